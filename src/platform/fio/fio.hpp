@@ -1,0 +1,185 @@
+// Record input and output on numbered units.
+//
+// The program addresses every file through a unit number, in the manner of
+// Fortran record I/O: a unit is connected to a file by open() with a status
+// (OLD, NEW, UNKNOWN, SCRATCH), a form (formatted or unformatted) and an
+// access (sequential or direct), and records are then read and written on
+// it.  Every operation returns an iostat: 0 on success, -1 (IOS_EOF) at end
+// of file, and a positive status number otherwise (the numbers of the
+// program's I/O status table, see the IOS_ constants).
+//
+// Units 5 and 6 start connected to standard input and standard output and
+// stay so until they are opened by name.  Units chosen at run time come
+// from free_unit(), which hands out numbers from 100 upward.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace fio {
+
+// ---- status numbers -------------------------------------------------------
+inline constexpr int IOS_OK = 0;
+inline constexpr int IOS_EOF = -1;
+inline constexpr int IOS_BACKSPACE_ERROR = 23;
+inline constexpr int IOS_EOF_DURING_READ = 24;      // read after end of file
+inline constexpr int IOS_RECORD_OUT_OF_RANGE = 25;
+inline constexpr int IOS_NOT_OPEN = 26;             // unit not connected
+inline constexpr int IOS_CLOSE_ERROR = 28;
+inline constexpr int IOS_FILE_NOT_FOUND = 29;
+inline constexpr int IOS_OPEN_FAILURE = 30;
+inline constexpr int IOS_MIXED_ACCESS = 31;          // wrong operation for form/access
+inline constexpr int IOS_INVALID_UNIT = 32;
+inline constexpr int IOS_ENDFILE_ERROR = 33;
+inline constexpr int IOS_NONEXISTENT_RECORD = 36;
+inline constexpr int IOS_INCONSISTENT_RECL = 37;
+inline constexpr int IOS_WRITE_ERROR = 38;
+inline constexpr int IOS_READ_ERROR = 39;
+inline constexpr int IOS_FILE_NAME_ERROR = 43;
+inline constexpr int IOS_KEYWORD_ERROR = 45;
+inline constexpr int IOS_WRITE_READONLY = 47;
+inline constexpr int IOS_LIST_SYNTAX = 59;
+inline constexpr int IOS_FORMAT_MISMATCH = 61;
+inline constexpr int IOS_FORMAT_SYNTAX = 62;
+inline constexpr int IOS_INPUT_CONVERSION = 64;      // bad number in a formatted read
+inline constexpr int IOS_RECORD_OVERFLOW = 66;
+inline constexpr int IOS_ACCESS_DENIED = 600;
+inline constexpr int IOS_FILE_EXISTS = 601;
+inline constexpr int IOS_TOO_MANY_OPEN = 603;
+inline constexpr int IOS_BAD_UNFORMATTED = 605;
+inline constexpr int IOS_READ_ONLY = 607;
+inline constexpr int IOS_DISK_FULL = 608;
+inline constexpr int IOS_INVALID_NUMBER = 616;       // bad number in list-directed input
+
+// ---- connecting units -----------------------------------------------------
+enum class OpenStatus { Old, New, Unknown, Scratch };
+enum class Form { Formatted, Unformatted };
+enum class Access { Sequential, Direct };
+
+struct OpenOptions {
+    OpenStatus status = OpenStatus::Unknown;
+    Form form = Form::Formatted;
+    Access access = Access::Sequential;
+    int recl = 0;           // record length in bytes (direct access: required)
+    bool read_only = false;
+    bool append = false;    // positioned at the end of the file
+};
+
+// Connects unit to file.  OLD and read-only opens try the exact name first,
+// then a case-insensitive match in the same directory; NEW and UNKNOWN
+// create the file under the given spelling.  NEW on an existing file fails
+// with IOS_FILE_EXISTS (keeping the predecessor as ".bak" is the caller's
+// business).  A connected unit is closed first.  On failure the unit is
+// left unconnected and a positive status is returned.
+int open(int unit, std::string_view file, const OpenOptions& options);
+
+enum class Disposition { Default, Keep, Delete };
+// Closes the unit (a scratch file is deleted, Keep or not).  Closing an
+// unconnected unit is no error.  Units 5 and 6 return to standard
+// input/output after a close.
+int close(int unit, Disposition disposition = Disposition::Default);
+// Flushes and closes every unit (end of the run).
+void close_all();
+int flush(int unit);
+void flush_all();
+
+int rewind(int unit);
+// Steps back over the last record read or written (also after end of file).
+int backspace(int unit);
+// Truncates the file at the current position.
+int endfile(int unit);
+
+// ---- formatted sequential records -----------------------------------------
+// Reads one record (without its line end; a trailing CR is dropped).
+// Returns 0, IOS_EOF at end of file, IOS_EOF_DURING_READ when reading again
+// after end of file was reported without a backspace/rewind.
+int read_line(int unit, std::string& record);
+// Reads one record into a fixed-length text: blank-padded, longer records cut.
+int read_text(int unit, char* text, std::size_t length);
+// Writes one record.  On a sequential file the record becomes the last one:
+// whatever followed the position (after a backspace or rewind) is cut away.
+int write_line(int unit, std::string_view record);
+// Writes text without ending the record (a "$" prompt); the next write or
+// write_line continues the same record.
+int write_partial(int unit, std::string_view text);
+
+// ---- list-directed input --------------------------------------------------
+// One item to be filled by a list-directed read.  A text target is a
+// fixed-length blank-padded character field (Fortran CHARACTER*len).
+struct ListItem {
+    enum class Kind { Int, Float, Double, Text, Logical };
+    Kind kind;
+    void* target;
+    std::size_t length = 0;  // Text only
+    static ListItem of(int& v) { return {Kind::Int, &v}; }
+    static ListItem of(float& v) { return {Kind::Float, &v}; }
+    static ListItem of(double& v) { return {Kind::Double, &v}; }
+    static ListItem of(bool& v) { return {Kind::Logical, &v}; }
+    static ListItem text(char* v, std::size_t len) { return {Kind::Text, v, len}; }
+    static ListItem of(std::string& v) { return {Kind::Text, &v, 0}; }  // whole word into a std::string
+};
+// Reads values separated by blanks or commas, across records as needed.
+// "/" ends the list and leaves the remaining items unchanged; "r*v" repeats
+// v r times and "r*" skips r items; texts may be quoted with ' or " ;
+// exponents may be written with E or D.  Returns 0, IOS_EOF when the file
+// ends before the first value, IOS_EOF_DURING_READ when it ends later, or
+// IOS_INVALID_NUMBER for a value that is no number of the item's kind.
+int read_list(int unit, std::span<const ListItem> items);
+// The same on an internal text (one record).  Running out of text before
+// the items are filled returns IOS_EOF.
+int read_list(std::string_view text, std::span<const ListItem> items);
+
+// ---- unformatted records ----------------------------------------------------
+// Sequential: each record is framed by a 4-byte little-endian length before
+// and after it, as gfortran writes them.
+int write_record(int unit, const void* data, std::size_t bytes);
+// Reads the next record; record receives all its bytes.
+int read_record(int unit, std::vector<std::byte>& record);
+// Reads the next record into data (at most bytes; a longer record is cut,
+// a shorter one leaves the rest unchanged); got receives the bytes copied.
+int read_record(int unit, void* data, std::size_t bytes, std::size_t* got = nullptr);
+
+// ---- direct access (records numbered from 1, fixed length recl) -----------
+// Unformatted: bytes beyond the data are zero-filled; more than recl bytes
+// is IOS_RECORD_OVERFLOW.  Formatted: the text is blank-padded to recl and
+// ends with a line feed (so the file reads as a text file).
+int write_direct(int unit, long record_number, const void* data, std::size_t bytes);
+int read_direct(int unit, long record_number, void* data, std::size_t bytes);
+int write_direct_text(int unit, long record_number, std::string_view text);
+int read_direct_text(int unit, long record_number, std::string& text);
+
+// ---- inquiry --------------------------------------------------------------
+struct UnitInfo {
+    bool connected = false;
+    std::string name;       // file name as opened (blank for standard streams and scratch)
+    Form form = Form::Formatted;
+    Access access = Access::Sequential;
+    int recl = 0;
+    bool read_only = false;
+};
+UnitInfo inquire_unit(int unit);
+
+struct FileInfo {
+    bool exists = false;
+    bool connected = false;
+    int unit = -1;          // the unit it is connected to, -1 when not
+    std::string name;       // the name found on disk (after the case-insensitive match)
+};
+FileInfo inquire_file(std::string_view file);
+
+// The name under which a read open would find file: the exact name when it
+// exists, else a case-insensitive match in the same directory, else file.
+std::string resolve_existing_name(std::string_view file);
+
+// A unit number from 100 upward that is not connected.
+int free_unit();
+
+// ---- tests --------------------------------------------------------------
+// Closes everything and reconnects units 5 and 6 to standard input/output.
+void reset();
+
+}  // namespace fio

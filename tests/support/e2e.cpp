@@ -1,0 +1,85 @@
+#include "support/e2e.hpp"
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <stdexcept>
+#include <thread>
+
+namespace e2e {
+
+bool RunResult::has(const std::string& name) const { return std::filesystem::exists(dir / name); }
+
+std::string RunResult::file(const std::string& name) const { return read_file(dir / name); }
+
+std::vector<std::string> RunResult::files() const {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+        names.push_back(entry.path().filename().string());
+    }
+    return names;
+}
+
+RunResult run_talvex(const ScratchDir& scratch, const RunOptions& options) {
+    for (const auto& [name, contents] : options.files) scratch.write(name, contents);
+
+    // Standard streams go through files in a side directory so that a chatty
+    // program can never block on a full pipe, and the run's own directory
+    // holds only what the program wrote.
+    ScratchDir side;
+    side.write("stdin", options.stdin_text);
+    const auto in = side / "stdin", out = side / "stdout", err = side / "stderr";
+
+    std::vector<std::string> argv_s{TALVEX_EXE};
+    argv_s.insert(argv_s.end(), options.args.begin(), options.args.end());
+
+    pid_t pid = fork();
+    if (pid < 0) throw std::runtime_error("fork failed");
+    if (pid == 0) {
+        if (chdir(scratch.path().c_str()) != 0) _exit(126);
+        int fi = ::open(in.c_str(), O_RDONLY);
+        int fo = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        int fe = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (fi < 0 || fo < 0 || fe < 0) _exit(126);
+        dup2(fi, 0);
+        dup2(fo, 1);
+        dup2(fe, 2);
+        setenv("TMPDIR", scratch.path().c_str(), 1);
+        for (const auto& [k, v] : options.env) setenv(k.c_str(), v.c_str(), 1);
+        std::vector<char*> argv;
+        for (auto& a : argv_s) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+
+    RunResult result;
+    result.dir = scratch.path();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(options.timeout_seconds);
+    int status = 0;
+    for (;;) {
+        pid_t r = waitpid(pid, &status, WNOHANG);
+        if (r == pid) break;
+        if (std::chrono::steady_clock::now() > deadline) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+            result.timed_out = true;
+            break;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    if (WIFEXITED(status)) result.exit_code = WEXITSTATUS(status);
+    else if (WIFSIGNALED(status)) result.exit_code = 128 + WTERMSIG(status);
+    result.out = read_file(out);
+    result.err = read_file(err);
+    return result;
+}
+
+std::string example(const std::string& relative_path) {
+    return read_file(std::filesystem::path(TALVEX_SOURCE_DIR) / "examples" / relative_path);
+}
+
+}  // namespace e2e

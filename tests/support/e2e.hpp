@@ -1,0 +1,43 @@
+// Runs the built talvex program in a fresh scratch directory and collects
+// what it wrote: the test helper of every end-to-end test.
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "support/scratch.hpp"
+
+namespace e2e {
+
+struct RunResult {
+    int exit_code = -1;          // the process's exit status (128 + signal when killed)
+    bool timed_out = false;      // killed because it ran past the time limit
+    std::string out;             // standard output
+    std::string err;             // standard error
+    std::filesystem::path dir;   // the scratch directory (kept while the ScratchDir lives)
+
+    bool has(const std::string& name) const;
+    // The contents of a file the run left in its directory ("" when missing).
+    std::string file(const std::string& name) const;
+    // The names of all files in the directory after the run.
+    std::vector<std::string> files() const;
+};
+
+struct RunOptions {
+    std::vector<std::string> args{"-L"};            // line mode by default
+    std::map<std::string, std::string> files;       // name -> contents, written before the run
+    std::string stdin_text;                          // fed on standard input (then end of file)
+    int timeout_seconds = 60;
+    std::map<std::string, std::string> env;          // extra environment (TMPDIR is the scratch dir)
+};
+
+// Runs talvex in scratch.path() (scratch must outlive the result's use).
+RunResult run_talvex(const ScratchDir& scratch, const RunOptions& options);
+
+// Contents of a shipped file below examples/.
+std::string example(const std::string& relative_path);
+
+}  // namespace e2e

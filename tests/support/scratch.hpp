@@ -1,0 +1,30 @@
+// A fresh temporary directory, removed again when the object goes out of
+// scope (kept when TALVEX_KEEP_SCRATCH is set, for debugging).
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+namespace e2e {
+
+class ScratchDir {
+public:
+    ScratchDir();
+    ~ScratchDir();
+    ScratchDir(const ScratchDir&) = delete;
+    ScratchDir& operator=(const ScratchDir&) = delete;
+
+    const std::filesystem::path& path() const { return path_; }
+    std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
+    void write(const std::string& name, const std::string& contents) const;
+    std::string read(const std::string& name) const;
+    bool exists(const std::string& name) const;
+
+private:
+    std::filesystem::path path_;
+};
+
+// Reads a whole file ("" when it cannot be read).
+std::string read_file(const std::filesystem::path& file);
+
+}  // namespace e2e

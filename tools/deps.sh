@@ -1,0 +1,14 @@
+#!/usr/bin/env bash
+# Installs what the build needs, when it is missing (Debian 12, as root).
+set -euo pipefail
+need=()
+for p in g++ gfortran cmake ninja-build ccache liblapack-dev liblapacke-dev \
+         libgtest-dev libgmock-dev libbenchmark-dev; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || need+=("$p")
+done
+if [ ${#need[@]} -gt 0 ]; then
+  echo "Installing: ${need[*]}"
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -qq
+  apt-get install -y -qq --no-install-recommends "${need[@]}"
+fi
