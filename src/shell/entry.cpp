@@ -20,13 +20,15 @@ bool has_space(const std::string& s) {
 }
 
 // One argument as a word of the option text.  The parser ends unquoted
-// values at white space, so a value that holds white space is quoted
-// (with double quotes, or apostrophes when it holds a double quote).
+// values at white space and at "/", so an option value that holds either
+// (a Linux path such as /ARGFILE=/home/me/run.arg) is quoted, with double
+// quotes, or apostrophes when it holds a double quote.
 std::string quoted_word(const std::string& arg) {
-    if (!has_space(arg) || arg.empty() || arg[0] != '/') return arg;
+    if (arg.empty() || arg[0] != '/') return arg;
     std::size_t eq = arg.find('=');
     if (eq == std::string::npos) return arg;
     std::string value = arg.substr(eq + 1);
+    if (!has_space(value) && value.find('/') == std::string::npos) return arg;
     if (!value.empty() && (value[0] == '"' || value[0] == '\'')) return arg;  // quoted by the user
     const char quote = value.find('"') == std::string::npos ? '"' : '\'';
     return arg.substr(0, eq + 1) + quote + value + quote;
