@@ -3,6 +3,7 @@
 #include <cctype>
 #include <string>
 
+#include "platform/fio/fio.hpp"
 #include "shell/registry.hpp"
 #include "shell/windows.hpp"
 #include "utility/run_stop.hpp"
@@ -48,6 +49,10 @@ std::string build_option_text(int argc, char** argv) {
 }
 
 int program_entry(int argc, char** argv, const AppMainRoutine& app_main_override) {
+    // Every unit is flushed and closed at the end of the run, however it
+    // ends.  Hooks run in reverse order, so this first one runs last, after
+    // the hooks of the layers above (record library write-back and the like).
+    register_closing_hook("units", [] { fio::close_all(); });
     REGISTER_APP();
     const std::string options = build_option_text(argc, argv);
     int code = EXIT_FAILURE_END;

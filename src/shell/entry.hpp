@@ -4,7 +4,8 @@
 
 namespace talvex {
 
-// Runs the program with the process's command line: registers the main
+// Runs the program with the process's command line: registers the closing
+// of every unit as the first closing hook, registers the main
 // program, builds the option text "/NOHEADER /INTERFACE=PICK /NAME=TALVEX"
 // followed by the user's arguments, reads the options, runs the routine
 // registered as "AppMain" and ends the run through RUN_STOP with its exit

@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/fio/fio.hpp"
 #include "shell/options.hpp"
+#include "utility/file_names.hpp"
 #include "shell/registry.hpp"
 #include "support/e2e.hpp"
 #include "utility/params.hpp"
@@ -97,6 +99,26 @@ TEST_F(EntryTest, ArgumentFileWithPathAndBlanks) {
     talvex::get_arg_text("PLOT-FORMAT", text, status);
     EXPECT_EQ(status, 0);
     EXPECT_EQ(text, "HPGL-2    ");
+}
+
+TEST_F(EntryTest, UnitsAreClosedByTheClosingHooksAfterTheRun) {
+    e2e::ScratchDir dir;
+    const std::string prefix = dir.path().string() + "/";
+    talvex::reset_closing_hooks();
+    int code = run({}, [&] {
+        int iostat = -1;
+        talvex::OPEN_SEQ_FILE(30, prefix, "LEFT", ".OPEN", "NEW", "FORMATTED", iostat);
+        if (iostat != 0) return 1;
+        fio::write_line(30, " written before the end");
+        talvex::RUN_STOP(1);  // ends the run without closing the unit
+        return 0;
+    });
+    EXPECT_EQ(code, 1);
+    EXPECT_TRUE(fio::inquire_unit(30).connected);
+    talvex::run_closing_hooks();  // what main() does after the run
+    EXPECT_FALSE(fio::inquire_unit(30).connected);
+    EXPECT_EQ(dir.read("LEFT.OPEN"), " written before the end\n");
+    fio::reset();
 }
 
 TEST(RunStop, ThrowsTheStopException) {
