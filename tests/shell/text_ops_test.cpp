@@ -84,7 +84,9 @@ TEST(NumberTexts, IntegersAreWholeAndInsideTheRange) {
     for (const auto& c : cases) {
         int v = 0;
         EXPECT_EQ(talvex::parse_int_text(c.text, v), c.ok) << c.text;
-        if (c.ok) EXPECT_EQ(v, c.value) << c.text;
+        if (c.ok) {
+            EXPECT_EQ(v, c.value) << c.text;
+        }
     }
 }
 
