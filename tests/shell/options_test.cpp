@@ -275,3 +275,29 @@ TEST_F(OptionsTest, ErrnoText) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(OptionParser, ArbitraryTextNeverCrashesOrHangs) {
+    // Texts made of the characters the parser reacts to, in every mix.
+    const std::string alphabet = "/ =-'\"LlNOoAaPF1.\t";
+    unsigned seed = 12345;
+    auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 16) & 0x7FFF;
+    };
+    for (int n = 0; n < 3000; ++n) {
+        talvex::reset_options();
+        std::string text;
+        const unsigned len = next() % 40;
+        for (unsigned i = 0; i < len; ++i) text += alphabet[next() % alphabet.size()];
+        testing::internal::CaptureStdout();
+        const int errors = talvex::parse_arg_string(text);
+        testing::internal::GetCapturedStdout();
+        EXPECT_GE(errors, text.empty() ? -1 : 0) << text;
+        EXPECT_LE(talvex::arg_value_store().size(), static_cast<std::size_t>(talvex::ARG_STORE_MAX));
+    }
+    talvex::reset_options();
+}
+
+}  // namespace
