@@ -5,6 +5,7 @@
 #include <cstring>
 #include <fstream>
 
+#include "platform/fio/fio.hpp"
 #include "shell/text_ops.hpp"
 
 namespace talvex {
@@ -386,7 +387,8 @@ int read_arg_file(std::string_view section) {
     int status = 0;
     auto name = get_arg_value("ARGFILE", status);
     if (status != 0 || !name) return -1;
-    std::ifstream in(*name, std::ios::binary);
+    // Like every read open: the exact name, else a case-insensitive match.
+    std::ifstream in(fio::resolve_existing_name(*name), std::ios::binary);
     if (!in) {
         if (s.log_level == 2) out("Arg. file : " + *name + " not found\n");
         return -1;

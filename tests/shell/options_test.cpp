@@ -246,6 +246,16 @@ TEST_F(ArgFileTest, BadLinesAreReportedAndSkipped) {
     EXPECT_EQ(entry("STATUS")->text, "OLD");
 }
 
+TEST_F(ArgFileTest, NameFoundWithoutRegardToCase) {
+    dir.write("talvex.arg", "[TALVEX]\n/PLOT-PAGE-SIZE=A2\n");
+    testing::internal::CaptureStdout();
+    talvex::parse_words(1, {"/ARGFILE=\"" + (dir.path() / "TALVEX.ARG").string() + "\""});
+    EXPECT_EQ(talvex::read_arg_file("TALVEX"), 0);
+    testing::internal::GetCapturedStdout();
+    ASSERT_NE(entry("PLOT-PAGE-SIZE"), nullptr);
+    EXPECT_EQ(entry("PLOT-PAGE-SIZE")->text, "A2");
+}
+
 TEST_F(ArgFileTest, LogOfTheArgumentFile) {
     const std::string name = (dir.path() / "talvex.arg").string();
     const std::string out = run("/ARGINFO=ALL", "[TALVEX]\n/PROGRAM=X\n");
