@@ -234,6 +234,10 @@ TEST(ShiftLoad, MomentAboutEachPoint) {
     EXPECT_FLOAT_EQ(out[3], 7 - rxf[0]);
     EXPECT_FLOAT_EQ(out[4], 11 - rxf[1]);
     EXPECT_FLOAT_EQ(out[5], -13 - rxf[2]);
+    // The output may be the load itself.
+    float inplace[6] = {2, -3, 5, 7, 11, -13};
+    SHIFT_LOAD_TO_POINTS(inplace, 1, p, inplace);
+    for (int k = 0; k < 6; ++k) EXPECT_EQ(inplace[k], out[k]) << k;
     // n <= 0 leaves the output alone.
     for (float& o : out) o = 99;
     SHIFT_LOAD_TO_POINTS(load, 0, p, out);
