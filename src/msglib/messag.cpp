@@ -394,7 +394,9 @@ void MSG_OUTPUT(int code, std::string_view text) {
     }
     const bool end_code = (code >= MSG_END_INFORMATION && code <= MSG_END_ERROR) ||
                           (code >= MSG_END_BOX + MSG_END_INFORMATION && code <= MSG_END_BOX + MSG_END_ERROR);
+    if (code == MSG_END_HELP) s.last_end_code = code;
     if (!end_code) return;  // help and unknown codes leave the held lines alone
+    s.last_end_code = code;
     if (code == MSG_END_BOX + MSG_END_ERROR && s.held_count > 0)
         msglib_services::error_box(trim_right(s.held[0]));
     s.held_count = 0;

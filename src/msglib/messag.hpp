@@ -49,6 +49,7 @@ struct MessageState {
     // Output stage: the first lines of the message being emitted.
     std::array<std::string, MSG_MAX_LINES> held{};
     int held_count = 0;
+    int last_end_code = -1;         // the end code of the last message that ended
 
     // Message unit: asked once per run whether it is open.
     bool unit_checked = false;

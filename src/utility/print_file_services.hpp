@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "utility/header_page.hpp"
+
 namespace talvex::print_file_services {
 
 // Value of a named parameter (blank when not stored).
@@ -26,6 +28,9 @@ std::string io_error_text(int iostat);
 bool batch_run();
 void error_box(std::string_view text);
 [[noreturn]] void stop(int code);
+
+// The identification values of this computer and the date and time now.
+HeaderIdentity system_identity();
 
 // Tests: replaces the batch decision (nullopt: the run's own decision).
 void override_batch_run(std::optional<bool> batch);

@@ -83,11 +83,7 @@ void error_box(std::string_view text) {
 
 void stop(int code) { stop_run(code, "print file cannot be opened"); }
 
-}  // namespace talvex::print_file_services
-
-namespace talvex {
-
-HeaderIdentity HEADER_PAGE_IDENTITY() {
+HeaderIdentity system_identity() {
     HeaderIdentity id;
     std::time_t now = std::time(nullptr);
     std::tm tm{};
@@ -99,8 +95,8 @@ HeaderIdentity HEADER_PAGE_IDENTITY() {
     id.date_text = date;
     id.time_text = time;
     id.installation = ",";
-    id.batch_run = print_file_services::batch_run();
+    id.batch_run = batch_run();
     return id;
 }
 
-}  // namespace talvex
+}  // namespace talvex::print_file_services
