@@ -111,7 +111,9 @@ TEST(HeaderPage, WideTitleDropsTheBoxAndStylesDecideTheLayout) {
     auto p = page(title72);
     EXPECT_EQ(from(p, 20, 1), "   " + title72);  // title from column 4
     for (int line = 15; line <= 23; ++line)
-        if (line != 18 && line != 20) EXPECT_EQ(p[static_cast<std::size_t>(line - 1)], " ") << line;
+        if (line != 18 && line != 20) {
+            EXPECT_EQ(p[static_cast<std::size_t>(line - 1)], " ") << line;
+        }
 
     EXPECT_TRUE(page("Test", "NONE").empty());
     EXPECT_TRUE(page("Test", "NONE", true).empty());

@@ -97,10 +97,11 @@ TEST_F(PrintFile, FailedOpenShowsBoxesAndStopsWithCodeOne) {
         }
         const std::string err = testing::internal::GetCapturedStderr();
         EXPECT_EQ(code, 1);
-        if (batch)
+        if (batch) {
             EXPECT_EQ(err, "Error: Error opening nodir/TALVEX.LIS\n");
-        else
+        } else {
             EXPECT_EQ(err, "Error: Error opening nodir/TALVEX.LIS\nError: 29:FILE NOT FOUND\n");
+        }
     }
 }
 
