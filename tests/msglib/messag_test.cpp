@@ -140,7 +140,7 @@ TEST_F(Messag, MissingFieldIsReportedAndTheValueAppended) {
     ASSERT_GE(report.size(), 6u);
     EXPECT_EQ(report[0], "***** ILLEGAL USE OF \"MESSAG\" MODULE *****");
     EXPECT_EQ(report[1], "      SUBROUTINE: FINDLC");
-    EXPECT_EQ(report[2], "      $$ FIELD NOT FOUND, J=    1921");
+    EXPECT_EQ(report[2], "      $$ FIELD NOT FOUND, J=     1921");
     EXPECT_EQ(report[3], "      CONTENTS OF MESSAGE BUFFER:");
     EXPECT_EQ(report[4], "      NO FIELDS HERE");
     EXPECT_EQ(report[5], " ");
@@ -227,7 +227,7 @@ TEST_F(Messag, SwitchedOffLevelDropsTheMessage) {
     EXPECT_EQ(messages(), expected);
     EXPECT_TRUE(print().empty());
     MSGLVL("ON", 0);  // counter already 0: tolerated report
-    EXPECT_EQ(print().at(2), "      ILLEGAL \"ON: CALL. LEVEL=       0");
+    EXPECT_EQ(print().at(2), "      ILLEGAL \"ON: CALL. LEVEL=        0");
     EXPECT_THROW(MSGLVL("SOMETIMES", 0), StopRun);
 }
 

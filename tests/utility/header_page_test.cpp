@@ -71,7 +71,7 @@ TEST(HeaderPage, ShortStyleLayoutOfNameTitleAndBox) {
 
 TEST(HeaderPage, ShortStyleIdentificationLines) {
     const auto p = page("Test");
-    EXPECT_EQ(from(p, 26, 1).substr(0, 24), "  Program id   : D6.3-10 ");
+    EXPECT_EQ(from(p, 26, 1).substr(0, 25), "  Program id   : D6.3-10 ");
     EXPECT_EQ(from(p, 26, 43), "Computer         : 8664");
     EXPECT_EQ(from(p, 27, 43), "Impl. update     :");
     EXPECT_EQ(from(p, 28, 1).substr(0, 37), "  Access time  : 12-DEC-2024 14:05:09");
