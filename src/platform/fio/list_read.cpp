@@ -35,10 +35,11 @@ public:
                     status = s;
                     return Tok::End;
                 }
+                // A record end separates values as a blank does, so a
+                // comma at the start of the next record still belongs to
+                // the separator after the previous value.
                 have_record_ = true;
                 pos_ = 0;
-                // A new record separates values as a blank does.
-                after_value_ = false;
             }
             while (pos_ < rec_.size() && is_blank(rec_[pos_])) ++pos_;
             if (pos_ < rec_.size()) break;
