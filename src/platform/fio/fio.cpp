@@ -215,7 +215,20 @@ std::string resolve_existing_name(std::string_view file) {
 
 // ---- connecting units ------------------------------------------------------------
 
+namespace {
+int open_unit(int unit, std::string_view file, const OpenOptions& options);
+}
+
 int open(int unit, std::string_view file, const OpenOptions& options) {
+    const int s = open_unit(unit, file, options);
+    // Units 5 and 6 are never left without a connection: after a failed
+    // open they are back on standard input and output, as after a close.
+    if (s != 0 && !find(unit)) connect_standard(unit);
+    return s;
+}
+
+namespace {
+int open_unit(int unit, std::string_view file, const OpenOptions& options) {
     if (unit < 0) return IOS_INVALID_UNIT;
     if (options.access == Access::Direct && options.recl <= 0) return IOS_INCONSISTENT_RECL;
     if (options.read_only && options.status == OpenStatus::New) return IOS_KEYWORD_ERROR;
@@ -295,6 +308,7 @@ int open(int unit, std::string_view file, const OpenOptions& options) {
     table().units[unit] = std::move(u);
     return IOS_OK;
 }
+}  // namespace
 
 int close(int unit, Disposition disposition) {
     Unit* u = find(unit);

@@ -74,7 +74,8 @@ struct OpenOptions {
 // create the file under the given spelling.  NEW on an existing file fails
 // with IOS_FILE_EXISTS (keeping the predecessor as ".bak" is the caller's
 // business).  A connected unit is closed first.  On failure the unit is
-// left unconnected and a positive status is returned.
+// left unconnected (units 5 and 6: back on standard input/output) and a
+// positive status is returned.
 int open(int unit, std::string_view file, const OpenOptions& options);
 
 enum class Disposition { Default, Keep, Delete };

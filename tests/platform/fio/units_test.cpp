@@ -157,6 +157,9 @@ TEST_F(Units, PromptRecordContinuesWithTheNextWrite) {
     EXPECT_EQ(dir_.read("TALVEX.LIS"), "Give a number: 42\nUnanswered \n");
     EXPECT_TRUE(fio::inquire_unit(6).connected);  // back on standard output
     EXPECT_EQ(fio::inquire_unit(6).name, "");
+    // A failed open of unit 6 leaves it on standard output as well.
+    EXPECT_EQ(fio::open(6, p("missing/TALVEX.LIS"), with(fio::OpenStatus::Unknown)), fio::IOS_FILE_NOT_FOUND);
+    EXPECT_TRUE(fio::inquire_unit(6).connected);
 }
 
 TEST_F(Units, WritesAreBufferedAndCloseAllFlushes) {
