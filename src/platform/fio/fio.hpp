@@ -112,7 +112,7 @@ int write_partial(int unit, std::string_view text);
 // One item to be filled by a list-directed read.  A text target is a
 // fixed-length blank-padded character field (Fortran CHARACTER*len).
 struct ListItem {
-    enum class Kind { Int, Float, Double, Text, Logical };
+    enum class Kind { Int, Float, Double, Text, Logical, String };
     Kind kind;
     void* target;
     std::size_t length = 0;  // Text only
@@ -121,7 +121,7 @@ struct ListItem {
     static ListItem of(double& v) { return {Kind::Double, &v}; }
     static ListItem of(bool& v) { return {Kind::Logical, &v}; }
     static ListItem text(char* v, std::size_t len) { return {Kind::Text, v, len}; }
-    static ListItem of(std::string& v) { return {Kind::Text, &v, 0}; }  // whole word into a std::string
+    static ListItem of(std::string& v) { return {Kind::String, &v, 0}; }  // whole word into a std::string
 };
 // Reads values separated by blanks or commas, across records as needed.
 // "/" ends the list and leaves the remaining items unchanged; "r*v" repeats

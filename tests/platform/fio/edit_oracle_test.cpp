@@ -239,6 +239,8 @@ TEST(EditDescriptors, SingleEditorsAndErrors) {
     EXPECT_EQ(status, fio::IOS_FORMAT_MISMATCH);
     fio::format_records("('no data')", {1}, &status);
     EXPECT_EQ(status, fio::IOS_FORMAT_MISMATCH);
+    fio::format_records("(I3,0(I3))", {1, 2}, &status);  // a reversion that takes nothing ends
+    EXPECT_EQ(status, fio::IOS_FORMAT_MISMATCH);
 }
 
 }  // namespace
