@@ -9,6 +9,7 @@
 
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -215,6 +216,37 @@ TEST_F(Units, DiskFullAndPermissionAndTooManyFiles) {
     int wstatus = 0;
     ::waitpid(pid, &wstatus, 0);
     EXPECT_TRUE(WIFEXITED(wstatus) && WEXITSTATUS(wstatus) == 0);
+}
+
+TEST_F(Units, StandardInputAndOutputOnUnits5And6) {
+    dir_.write("stdin.txt", "first answer\r\n 3, 4.5\n");
+    pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        const int in = ::open(p("stdin.txt").c_str(), O_RDONLY);
+        const int out = ::open(p("stdout.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (in < 0 || out < 0 || ::dup2(in, 0) < 0 || ::dup2(out, 1) < 0) ::_exit(2);
+        fio::reset();
+        std::string answer;
+        fio::write_partial(6, "Question ? ");
+        if (fio::read_line(5, answer) != 0) ::_exit(3);
+        fio::write_line(6, answer);
+        int n = 0;
+        float x = 0;
+        const fio::ListItem items[] = {fio::ListItem::of(n), fio::ListItem::of(x)};
+        if (fio::read_list(5, items) != 0) ::_exit(4);
+        fio::write_list(6, {n, x});
+        // End of standard input is reported each time it is read.
+        if (fio::read_line(5, answer) != fio::IOS_EOF || fio::read_line(5, answer) != fio::IOS_EOF) ::_exit(5);
+        if (fio::write_line(5, "x") == 0) ::_exit(6);
+        fio::close_all();
+        ::_exit(0);
+    }
+    int wstatus = 0;
+    ::waitpid(pid, &wstatus, 0);
+    ASSERT_TRUE(WIFEXITED(wstatus));
+    EXPECT_EQ(WEXITSTATUS(wstatus), 0);
+    EXPECT_EQ(dir_.read("stdout.txt"), "Question ? first answer\n           3   4.50000000    \n");
 }
 
 }  // namespace
