@@ -136,14 +136,25 @@ void begin_read(Unit& u) {
 int begin_write(Unit& u) {
     if (u.opt.read_only) return IOS_WRITE_READONLY;
     if (u.std_stream) return 0;
+    if (u.last == LastOp::Write) return 0;
     if (u.last == LastOp::Read) std::fseek(u.f, 0, SEEK_CUR);
     u.last = LastOp::Write;
     u.eof_hit = false;
-    if (u.opt.access == Access::Sequential && !u.at_end) {
+    if (u.opt.access != Access::Sequential) return 0;
+    if (!u.at_end) {
         if (std::fflush(u.f) != 0) return status_from_errno(errno, IOS_WRITE_ERROR);
         off_t pos = ::ftello(u.f);
         if (pos < 0 || ::ftruncate(::fileno(u.f), pos) != 0) return status_from_errno(errno, IOS_WRITE_ERROR);
         u.at_end = true;
+    }
+    if (u.opt.form == Form::Formatted && !u.partial) {
+        // A text file whose last line has no line end (written by an editor)
+        // gets one before a new record, so that the record is not glued to
+        // that line.
+        const off_t pos = ::ftello(u.f);
+        char c = '\n';
+        if (pos > 0 && ::pread(::fileno(u.f), &c, 1, pos - 1) == 1 && c != '\n' && std::fputc('\n', u.f) == EOF)
+            return status_from_errno(errno, IOS_WRITE_ERROR);
     }
     return 0;
 }

@@ -103,6 +103,8 @@ int read_line(int unit, std::string& record);
 int read_text(int unit, char* text, std::size_t length);
 // Writes one record.  On a sequential file the record becomes the last one:
 // whatever followed the position (after a backspace or rewind) is cut away.
+// A last line without a line end (a file from an editor) is ended before a
+// new record is written after it.
 int write_line(int unit, std::string_view record);
 // Writes text without ending the record (a "$" prompt); the next write or
 // write_line continues the same record.
