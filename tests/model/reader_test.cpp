@@ -417,6 +417,21 @@ TEST_F(ReaderTest, RecordsAreSqueezedAndCommentsSkipped) {
     EXPECT_EQ(r.out, "");
 }
 
+TEST_F(ReaderTest, ReadErrorIsAFailureNotData) {
+    // Unit 190 is not connected: every read returns a positive status.
+    e2e::ScratchDir dir;
+    const int out = 171;
+    ASSERT_EQ(fio::open(out, (dir / "o.txt").string(), {.status = fio::OpenStatus::New}), 0);
+    float x1 = 0, x2 = 0, x3 = 0, head = 0;
+    std::string text;
+    int status = 0;
+    READ_SYSTEM_FILE(190, out, x1, x2, x3, head, text, status);
+    fio::close(out);
+    EXPECT_EQ(status, -1);
+    EXPECT_NE(dir.read("o.txt").find(" Error in reading the mooring system file. IOSTAT ="), std::string::npos);
+    EXPECT_EQ(mooring_sizes()(MS_NLIN), 0);
+}
+
 // RECHCK on a store set up by hand.
 TEST_F(ReaderTest, ReferenceCheck) {
     e2e::ScratchDir dir;
