@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "tension/bisect_table_standin.hpp"
+#include "numerics/tables.hpp"
 #include "platform/fio/fio.hpp"
 #include "platform/fio/format.hpp"
 
@@ -99,7 +99,7 @@ void LINEEX(const float* XX, const float* YY, int n, float x, float YL, float YU
         return;
     }
     int k = 0;
-    tension_standin::BISECT_TABLE(XX, n, x, k);
+    BISECT_TABLE(StridedView<const float>(XX, n), n, x, k);
 
     if (k >= 1 && k < n) {
         line_through(XX, YY, k, k + 1, x, y, code, unit);
