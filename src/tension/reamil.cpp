@@ -8,6 +8,7 @@
 
 #include "platform/fio/fio.hpp"
 #include "platform/fio/format.hpp"
+#include "loads/kinematics.hpp"
 
 namespace talvex {
 
@@ -31,9 +32,9 @@ void write_numbers(int unit, const int* numbers, int count) {
 }
 
 bool in_list(const int* list, int n, int line) {
-    for (int i = 0; i < n; ++i)
-        if (list[i] == line) return true;
-    return false;
+    int position = 0;
+    LINOK(line, n, list, 0, -1, position);
+    return position > 0;
 }
 
 void show_line(TensionDialogue& dlg, int before, const std::string& text) {
