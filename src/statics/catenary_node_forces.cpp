@@ -42,10 +42,16 @@ void CURV1V2(const float* ZLEV, const float* V1, const float* V2, int NCUR, floa
     std::array<float, CURV1V2_MAX_LEVELS> speed;
     for (int i = 0; i < n; ++i) speed[i] = std::sqrt(V1[i] * V1[i] + V2[i] * V2[i]);
 
+    // The level lies within the profile, so the end options only decide the
+    // value exactly at the last level, which the look-up counts as past the
+    // table: the end value there, as at the first level.  Past a cut
+    // profile's 200th level the value is 0.
+    const bool cut = n < NCUR;
+    const int end_option = cut ? 3 : 2;
     float sz = 0.0f, u = 0.0f, v = 0.0f;
-    LINEEX(ZLEV, speed.data(), n, Z, 0.0f, 0.0f, 3, 3, sz, IERR, IUNIT);
-    if (IERR == 0) LINEEX(ZLEV, V1, n, Z, 0.0f, 0.0f, 3, 3, u, IERR, IUNIT);
-    if (IERR == 0) LINEEX(ZLEV, V2, n, Z, 0.0f, 0.0f, 3, 3, v, IERR, IUNIT);
+    LINEEX(ZLEV, speed.data(), n, Z, 0.0f, 0.0f, 3, end_option, sz, IERR, IUNIT);
+    if (IERR == 0) LINEEX(ZLEV, V1, n, Z, 0.0f, 0.0f, 3, end_option, u, IERR, IUNIT);
+    if (IERR == 0) LINEEX(ZLEV, V2, n, Z, 0.0f, 0.0f, 3, end_option, v, IERR, IUNIT);
     if (IERR != 0) {
         put(IUNIT, "");
         put(IUNIT, "     ** Error in routine CURV1V2 **");
