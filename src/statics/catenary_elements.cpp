@@ -120,7 +120,9 @@ void CABEL1(float PHI1, float T1, float S, float QT, float QNW, float QND, float
     const float fn = S * (QNW + QND * (1.0f + eps));
     const float k = 0.5f * fn / tm;
     if (ITYPE == 1 && k > 0.001f)
-        CHORD = ((T1 + T2) / qn) * std::log(k + std::sqrt(k * k + 1.0f));
+        // arsinh(k); the library function keeps its digits for small k,
+        // where ln(k + sqrt(k^2 + 1)) would be the logarithm of nearly 1.
+        CHORD = ((T1 + T2) / qn) * std::asinh(k);
     else
         CHORD = SLEN * (1.0f - k * k / 6.0f);
 

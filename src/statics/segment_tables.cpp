@@ -144,7 +144,12 @@ void GRVPOS(const int* ISEGDA, int LDSEG, const float* CRSDAT, int LDCRS, int /*
             fail();
             return;
         }
-        if (ieltyp == 1 || nsel <= 1 || TENS[iel1] > SEGMENT_UNFILLED_MARK) continue;
+        // A segment solved in one piece carries the marker at the node before
+        // its last node in the direction it was solved: node IEL1 + 1 when
+        // solved downward, node IEL2 when solved upward.
+        const bool unfilled =
+            TENS[iel1] <= SEGMENT_UNFILLED_MARK || TENS[iel2 - 1] <= SEGMENT_UNFILLED_MARK;
+        if (ieltyp == 1 || nsel <= 1 || !unfilled) continue;
         // The segment hangs in air when its first node lies above the
         // surface, in water otherwise (also exactly at the surface).
         const float z1 = COORD[3 * (iel1 - 1) + 2];
