@@ -24,15 +24,35 @@ double sign_of(double a, double b) { return b >= 0.0 ? std::fabs(a) : -std::fabs
 
 }  // namespace
 
+namespace {
+
+// Part of the chord across the load direction.
+double across_load(const double zl[3], const double c[3], double p[3]) {
+  const double zs = zl[0] * c[0] + zl[1] * c[1] + zl[2] * c[2];
+  for (int i = 0; i < 3; ++i) p[i] = c[i] - zs * zl[i];
+  return zs;
+}
+
+}  // namespace
+
 void CABXAX(const double zl[3], const double chord[3], double xl[3]) {
-  const double zs = zl[0] * chord[0] + zl[1] * chord[1] + zl[2] * chord[2];
-  const double p[3] = {chord[0] - zs * zl[0], chord[1] - zs * zl[1], chord[2] - zs * zl[2]};
+  double p[3];
+  across_load(zl, chord, p);
   const double xs = std::sqrt(p[0] * p[0] + p[1] * p[1] + p[2] * p[2]);
   if (xs > 0.0) {
     xl[0] = p[0] / xs;
     xl[1] = p[1] / xs;
     xl[2] = p[2] / xs;
-    return;
+    // For a chord along the load the part across it is rounding noise that
+    // need not be perpendicular to the load: project the unit vector once
+    // more so that the local axes stay orthonormal.
+    const double t = xl[0] * zl[0] + xl[1] * zl[1] + xl[2] * zl[2];
+    for (int i = 0; i < 3; ++i) xl[i] -= t * zl[i];
+    const double n = std::sqrt(xl[0] * xl[0] + xl[1] * xl[1] + xl[2] * xl[2]);
+    if (n > 0.5) {
+      for (int i = 0; i < 3; ++i) xl[i] /= n;
+      return;
+    }
   }
   // Chord along the load: any axis normal to the load will do; take the one
   // in the global x-z plane when the load has a z component, else global z.
@@ -55,8 +75,8 @@ void CABAX3(double qx, double qy, double qz, double x1, double y1, double z1, do
   zl[1] = -qy / w;
   zl[2] = -qz / w;
   const double c[3] = {x2 - x1, y2 - y1, z2 - z1};
-  zs = zl[0] * c[0] + zl[1] * c[1] + zl[2] * c[2];
-  const double p[3] = {c[0] - zs * zl[0], c[1] - zs * zl[1], c[2] - zs * zl[2]};
+  double p[3];
+  zs = across_load(zl, c, p);
   xs = std::sqrt(p[0] * p[0] + p[1] * p[1] + p[2] * p[2]);
   CABXAX(zl, c, xl);
   yl[0] = zl[1] * xl[2] - zl[2] * xl[1];
