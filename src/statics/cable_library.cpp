@@ -7,7 +7,7 @@
 
 #include "statics/cable_element.hpp"
 #include "statics/cable_loads.hpp"
-#include "statics/cable_numerics_standin.hpp"
+#include "numerics/tables.hpp"
 #include "statics/cable_solver.hpp"
 
 namespace talvex {
@@ -193,7 +193,7 @@ void SPRFRC(const double* force, const double* co, int n, double x, double& f, d
 
 void CURVLS(const float* x, const float* y, int n, float xv, float& value, float& slope) {
   int j = 0;
-  BISECT_TABLE(x, n, xv, j);
+  BISECT_TABLE(StridedView<const float>(x, n), n, xv, j);
   int a = j, b = j + 1;
   if (j <= 0) {
     a = 1;

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "statics/cable_element.hpp"
-#include "statics/cable_numerics_standin.hpp"
+#include "numerics/tables.hpp"
 
 namespace talvex {
 
@@ -117,7 +117,7 @@ void curin_n(const float* levels, const float* const* cols, int ncol, int n, flo
     return;
   }
   int j = 0;
-  BISECT_TABLE(levels, n, z, j);
+  BISECT_TABLE(StridedView<const float>(levels, n), n, z, j);
   if (j == 0) {
     for (int k = 0; k < ncol; ++k) {
       if (optbelow == 1) {
