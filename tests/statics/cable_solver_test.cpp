@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <vector>
 
+#include "platform/fio/fio.hpp"
 #include "statics/cable_solver.hpp"
+#include "support/scratch.hpp"
 
 namespace {
 
@@ -335,6 +338,80 @@ TEST(CableSolver, SpringsForcesAndBottomTakePart) {
   // The slack line carries (almost) nothing: the bottom takes the force.
   EXPECT_NEAR(m.coord[5], -11.0 - 500.0 / 1e4, 1e-3);
   EXPECT_NEAR(m.coord[3], 10.0, 1e-6);
+}
+
+TEST(CableSolver, MessagesAndTestPrintsOnTheOutputUnit) {
+  e2e::ScratchDir dir;
+  const int unit = 141;
+  ASSERT_EQ(fio::open(unit, (dir / "cable.lis").string(), {}), 0);
+  {
+    auto m = make_line(2, kBottom, kTop, 99.9, 100.0f, 1e8f);
+    for (int d = 0; d < 3; ++d) m.coord[3 + d] = m.coord[d];  // zero chord
+    m.iprint = 1;
+    m.unit = unit;
+    int ndump = 0, status = 0;
+    CABSOL(m, first_attempt(), ndump, status);
+    EXPECT_EQ(status, -1);
+  }
+  {
+    auto m = make_line(10, kBottom, kTop, 99.9, 100.0f, 1e8f);
+    m.iprint = 1;
+    m.unit = unit;
+    auto p = first_attempt();
+    p.incmet = 0;
+    p.maxit = 1;  // too few to converge: the warning block
+    int ndump = 0, status = 0;
+    CABSOL(m, p, ndump, status);
+    EXPECT_EQ(status, 1);
+  }
+  fio::close(unit);
+  const std::string text = e2e::read_file(dir / "cable.lis");
+  for (const char* line :
+       {"** Error in routine CAST3D **", "** Error in routine CABSK3 **",
+        "** Error in routine BCAFE3 **", "** Error in routine CABSOL **", "Increment no : ",
+        "IT=", "Total number of iterations : 1", "** Warning from routine BCAFE3 **",
+        "Number of iterations ........: 1", "Specified tolerance..........: ",
+        "Obtained accuracy............: "}) {
+    EXPECT_NE(text.find(line), std::string::npos) << line;
+  }
+  // The CABSK3 block names the failing element and its nodes.
+  EXPECT_NE(text.find("Element      1"), std::string::npos);
+}
+
+TEST(CableSolver, DumpRecordsPerIncrementOrPerIteration) {
+  e2e::ScratchDir dir;
+  const int unit = 142;
+  fio::OpenOptions unformatted;
+  unformatted.form = fio::Form::Unformatted;
+  for (int idump : {1, 2}) {
+    SCOPED_TRACE(idump);
+    ASSERT_EQ(fio::open(unit, (dir / "dump.bin").string(), unformatted), 0);
+    auto m = make_line(4, kBottom, kTop, 99.9, 100.0f, 1e8f);
+    m.idump = idump;
+    m.iudump = unit;
+    std::vector<CableIncrementTrace> trace;
+    int ndump = 0, status = 0;
+    const int its = CABSOL(m, first_attempt(), ndump, status, &trace);
+    ASSERT_EQ(status, 0);
+    EXPECT_EQ(ndump, idump == 1 ? static_cast<int>(trace.size()) : its);
+    fio::rewind(unit);
+    // Each record: coordinates, element loads, end forces.
+    const std::size_t bytes = 15 * sizeof(double) + 12 * sizeof(float) + 24 * sizeof(double);
+    int records = 0;
+    std::vector<std::byte> rec;
+    while (fio::read_record(unit, rec) == 0) {
+      EXPECT_EQ(rec.size(), bytes);
+      ++records;
+    }
+    EXPECT_EQ(records, ndump);
+    if (idump == 1) {
+      // The last record holds the final coordinates.
+      double z2;
+      std::memcpy(&z2, rec.data() + 5 * sizeof(double), sizeof z2);
+      EXPECT_EQ(z2, m.coord[5]);
+    }
+    fio::close(unit, fio::Disposition::Delete);
+  }
 }
 
 }  // namespace
