@@ -169,6 +169,10 @@ TEST(CableSolver, SuspendedOc3LineMatchesTheElasticCatenary) {
       EXPECT_NEAR(m.coord[3 * n], exact.x(s), 0.05) << "node " << n;
       EXPECT_NEAR(m.coord[3 * n + 1], 0.0, 1e-9);
       EXPECT_NEAR(m.coord[3 * n + 2], -320.0 + exact.z(s), 0.05) << "node " << n;
+      // And the curve of the published data in double precision.
+      const double s0 = n * L / nel;
+      EXPECT_NEAR(m.coord[3 * n], ref.x(s0), 0.05) << "node " << n;
+      EXPECT_NEAR(m.coord[3 * n + 2], -320.0 + ref.z(s0), 0.05) << "node " << n;
     }
   }
 }
