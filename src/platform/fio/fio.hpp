@@ -145,8 +145,8 @@ int read_record(int unit, void* data, std::size_t bytes, std::size_t* got = null
 
 // ---- direct access (records numbered from 1, fixed length recl) -----------
 // Unformatted: bytes beyond the data are zero-filled; more than recl bytes
-// is IOS_RECORD_OVERFLOW.  Formatted: the text is blank-padded to recl and
-// ends with a line feed (so the file reads as a text file).
+// is IOS_RECORD_OVERFLOW.  Formatted: the text is blank-padded to recl,
+// with no line end, as gfortran lays out formatted direct-access files.
 int write_direct(int unit, long record_number, const void* data, std::size_t bytes);
 int read_direct(int unit, long record_number, void* data, std::size_t bytes);
 int write_direct_text(int unit, long record_number, std::string_view text);

@@ -3,6 +3,8 @@
 // is byte for byte what gfortran writes for the same format and value.
 #pragma once
 
+#include "platform/fio/fio.hpp"
+
 #include <cstdint>
 #include <initializer_list>
 #include <span>
@@ -23,6 +25,9 @@ std::string edit_I(long long value, int w, int m = -1);   // Iw, Iw.m
 std::string edit_F(double value, int w, int d);           // Fw.d
 std::string edit_E(double value, int w, int d, int e = 2);  // Ew.d[Ee]
 std::string edit_G(double value, int w, int d, int e = 2);  // Gw.d[Ee]
+// G chooses between the F and E forms in the value's own precision, so a
+// single-precision value has its own overload.
+std::string edit_G(float value, int w, int d, int e = 2);
 std::string edit_A(std::string_view text, int w = -1);    // A, Aw
 
 // Writes values through a format string; returns the records (a "/" or the
@@ -42,8 +47,11 @@ int write_fmt(int unit, std::string_view format, std::span<const Value> values);
 
 // List-directed output: one record beginning with one blank, each value in
 // gfortran's default list-directed form.
+// No values give an empty record, as an empty list-directed write does.
 std::string list_directed(std::initializer_list<Value> values);
+std::string list_directed(std::span<const Value> values);
 int write_list(int unit, std::initializer_list<Value> values);
+int write_list(int unit, std::span<const Value> values);
 
 // Strict decimal readers for free-format numbers: optional sign, digits,
 // optional point and fraction, optional exponent with E or D (also e, d).

@@ -1,0 +1,739 @@
+// Record input and output on numbered units.
+//
+// Each connected unit owns a stdio stream with a large buffer: records are
+// written without a sync per record and flushed at close, flush_all() and
+// close_all().  Sequential files follow Fortran's rules: a write makes that
+// record the last one (what followed the position is cut away), BACKSPACE
+// steps back one record (also over the end-of-file condition), and
+// unformatted records carry 4-byte little-endian length markers before and
+// after their data, as gfortran writes them.
+#include "platform/fio/fio.hpp"
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <memory>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace fio {
+
+namespace {
+
+constexpr std::size_t kBufferSize = 1 << 16;
+constexpr int kFirstFreeUnit = 100;
+constexpr int kStdIn = 5;
+constexpr int kStdOut = 6;
+
+enum class LastOp { None, Read, Write };
+
+struct Unit {
+    std::FILE* f = nullptr;
+    bool owned = false;      // false for the standard streams
+    bool std_stream = false;
+    std::string name;        // name on disk ("" for standard streams)
+    OpenOptions opt;
+    bool scratch = false;
+    bool at_end = true;      // the position is known to be the end of the file
+    bool eof_hit = false;    // end of file was reported by the last read
+    bool partial = false;    // a non-advancing record is open
+    LastOp last = LastOp::None;
+    std::unique_ptr<char[]> buffer;
+    char* line = nullptr;    // getline buffer
+    std::size_t line_cap = 0;
+
+    ~Unit() {
+        // The stream uses buffer: close it before the buffer goes away.
+        if (owned && f) std::fclose(f);
+        std::free(line);
+    }
+};
+
+// The unit table: one owner, reached through table().
+struct UnitTable {
+    std::map<int, std::unique_ptr<Unit>> units;
+};
+
+UnitTable& table() {
+    static UnitTable t;
+    static bool started = false;
+    if (!started) {
+        started = true;
+        auto in = std::make_unique<Unit>();
+        in->f = stdin;
+        in->std_stream = true;
+        in->opt.read_only = true;
+        t.units[kStdIn] = std::move(in);
+        auto out = std::make_unique<Unit>();
+        out->f = stdout;
+        out->std_stream = true;
+        t.units[kStdOut] = std::move(out);
+    }
+    return t;
+}
+
+Unit* find(int unit) {
+    auto& u = table().units;
+    auto it = u.find(unit);
+    return it == u.end() ? nullptr : it->second.get();
+}
+
+void connect_standard(int unit) {
+    if (unit != kStdIn && unit != kStdOut) return;
+    auto u = std::make_unique<Unit>();
+    u->f = unit == kStdIn ? stdin : stdout;
+    u->std_stream = true;
+    u->opt.read_only = unit == kStdIn;
+    table().units[unit] = std::move(u);
+}
+
+int status_from_errno(int err, int fallback) {
+    switch (err) {
+    case ENOENT: return IOS_FILE_NOT_FOUND;
+    case EEXIST: return IOS_FILE_EXISTS;
+    case EACCES:
+    case EPERM: return IOS_ACCESS_DENIED;
+    case EROFS: return IOS_READ_ONLY;
+    case ENOSPC:
+    case EDQUOT: return IOS_DISK_FULL;
+    case EMFILE:
+    case ENFILE: return IOS_TOO_MANY_OPEN;
+    case ENAMETOOLONG:
+    case ENOTDIR:
+    case EISDIR:
+    case EINVAL: return IOS_FILE_NAME_ERROR;
+    default: return fallback;
+    }
+}
+
+bool exists(const std::string& path) {
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0;
+}
+
+// Makes the stream ready for a read (after writing, stdio needs a seek).
+void begin_read(Unit& u) {
+    if (u.std_stream) {
+        // A prompt written on the output unit must be visible before
+        // standard input is read.
+        if (u.f == stdin) std::fflush(stdout);
+        return;
+    }
+    if (u.last == LastOp::Write) std::fseek(u.f, 0, SEEK_CUR);
+    u.last = LastOp::Read;
+}
+
+// Makes the stream ready for a write.  On a sequential file the record
+// written becomes the last one: whatever followed the position is cut.
+int begin_write(Unit& u) {
+    if (u.opt.read_only) return IOS_WRITE_READONLY;
+    if (u.std_stream) return 0;
+    if (u.last == LastOp::Read) std::fseek(u.f, 0, SEEK_CUR);
+    u.last = LastOp::Write;
+    u.eof_hit = false;
+    if (u.opt.access == Access::Sequential && !u.at_end) {
+        if (std::fflush(u.f) != 0) return status_from_errno(errno, IOS_WRITE_ERROR);
+        off_t pos = ::ftello(u.f);
+        if (pos < 0 || ::ftruncate(::fileno(u.f), pos) != 0) return status_from_errno(errno, IOS_WRITE_ERROR);
+        u.at_end = true;
+    }
+    return 0;
+}
+
+int write_bytes(Unit& u, const void* data, std::size_t n) {
+    if (n == 0) return 0;
+    if (std::fwrite(data, 1, n, u.f) != n) {
+        int err = errno;
+        std::clearerr(u.f);
+        return status_from_errno(err, IOS_WRITE_ERROR);
+    }
+    return 0;
+}
+
+int close_unit(int unit, Unit& u, Disposition disposition) {
+    int status = 0;
+    if (u.partial && !u.opt.read_only) {
+        if (u.last != LastOp::Write && !u.std_stream) std::fseek(u.f, 0, SEEK_CUR);
+        std::fputc('\n', u.f);
+        u.partial = false;
+    }
+    if (u.std_stream) {
+        if (u.f == stdout && std::fflush(stdout) != 0) status = status_from_errno(errno, IOS_CLOSE_ERROR);
+    } else if (u.f) {
+        if (std::fclose(u.f) != 0) status = status_from_errno(errno, IOS_CLOSE_ERROR);
+        u.f = nullptr;
+        const bool remove = u.scratch || disposition == Disposition::Delete;
+        if (remove && !u.name.empty()) ::unlink(u.name.c_str());
+    }
+    (void)unit;
+    return status;
+}
+
+// The directory part (with its "/") and the name part of a path.
+void split_path(std::string_view file, std::string& dir, std::string& base) {
+    auto slash = file.rfind('/');
+    if (slash == std::string_view::npos) {
+        dir.clear();
+        base = std::string(file);
+    } else {
+        dir = std::string(file.substr(0, slash + 1));
+        base = std::string(file.substr(slash + 1));
+    }
+}
+
+int read_raw_record(Unit& u, std::vector<std::byte>* whole, void* data, std::size_t bytes, std::size_t* got);
+
+}  // namespace
+
+// ---- names -------------------------------------------------------------------
+
+std::string resolve_existing_name(std::string_view file) {
+    std::string path(file);
+    if (path.empty() || exists(path)) return path;
+    std::string dir, base;
+    split_path(file, dir, base);
+    if (base.empty()) return path;
+    DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
+    if (!d) return path;
+    std::vector<std::string> matches;
+    while (struct dirent* e = ::readdir(d)) {
+        if (::strcasecmp(e->d_name, base.c_str()) == 0) matches.emplace_back(e->d_name);
+    }
+    ::closedir(d);
+    if (matches.empty()) return path;
+    std::sort(matches.begin(), matches.end());  // a stable choice among several
+    return dir + matches.front();
+}
+
+// ---- connecting units ------------------------------------------------------------
+
+int open(int unit, std::string_view file, const OpenOptions& options) {
+    if (unit < 0) return IOS_INVALID_UNIT;
+    if (options.access == Access::Direct && options.recl <= 0) return IOS_INCONSISTENT_RECL;
+    if (options.read_only && options.status == OpenStatus::New) return IOS_KEYWORD_ERROR;
+
+    // Trailing blanks of a Fortran text are no part of the name.
+    std::string_view trimmed = file;
+    while (!trimmed.empty() && (trimmed.back() == ' ' || trimmed.back() == '\0')) trimmed.remove_suffix(1);
+    while (!trimmed.empty() && trimmed.front() == ' ') trimmed.remove_prefix(1);
+
+    if (Unit* old = find(unit)) {
+        int s = close_unit(unit, *old, Disposition::Default);
+        (void)s;
+        table().units.erase(unit);
+    }
+
+    auto u = std::make_unique<Unit>();
+    u->opt = options;
+    int fd = -1;
+    if (options.status == OpenStatus::Scratch) {
+        const char* tmp = std::getenv("TMPDIR");
+        std::string templ = std::string(tmp && *tmp ? tmp : "/tmp") + "/fioXXXXXX";
+        std::vector<char> buf(templ.begin(), templ.end());
+        buf.push_back('\0');
+        fd = ::mkstemp(buf.data());
+        if (fd < 0) return status_from_errno(errno, IOS_OPEN_FAILURE);
+        u->name = buf.data();
+        u->scratch = true;
+        u->opt.read_only = false;
+    } else {
+        if (trimmed.empty()) return IOS_FILE_NAME_ERROR;
+        std::string name(trimmed);
+        if (options.status == OpenStatus::Old || options.read_only) name = resolve_existing_name(name);
+        int flags = 0;
+        switch (options.status) {
+        case OpenStatus::Old: flags = 0; break;
+        case OpenStatus::New: flags = O_CREAT | O_EXCL; break;
+        default: flags = options.read_only ? 0 : O_CREAT; break;
+        }
+        flags |= O_CLOEXEC;
+        if (options.read_only) {
+            fd = ::open(name.c_str(), flags | O_RDONLY);
+        } else {
+            fd = ::open(name.c_str(), flags | O_RDWR, 0666);
+            if (fd < 0 && errno == EACCES && options.status != OpenStatus::New) {
+                // Like gfortran: a file that may only be read is still
+                // connected, and a later write is refused.
+                fd = ::open(name.c_str(), (flags & ~O_CREAT) | O_RDONLY);
+                if (fd >= 0) u->opt.read_only = true;
+                else errno = EACCES;
+            }
+        }
+        if (fd < 0) return status_from_errno(errno, IOS_OPEN_FAILURE);
+        struct stat st;
+        if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+            ::close(fd);
+            return IOS_FILE_NAME_ERROR;
+        }
+        u->name = name;
+    }
+    u->f = ::fdopen(fd, u->opt.read_only ? "r" : "r+");
+    if (!u->f) {
+        int err = errno;
+        ::close(fd);
+        if (u->scratch) ::unlink(u->name.c_str());
+        return status_from_errno(err, IOS_OPEN_FAILURE);
+    }
+    u->owned = true;
+    u->buffer = std::make_unique<char[]>(kBufferSize);
+    std::setvbuf(u->f, u->buffer.get(), _IOFBF, kBufferSize);
+    if (options.append) {
+        std::fseek(u->f, 0, SEEK_END);
+        u->at_end = true;
+    } else {
+        struct stat st;
+        u->at_end = ::fstat(fd, &st) == 0 && st.st_size == 0;
+    }
+    table().units[unit] = std::move(u);
+    return IOS_OK;
+}
+
+int close(int unit, Disposition disposition) {
+    Unit* u = find(unit);
+    if (!u) return IOS_OK;
+    int s = close_unit(unit, *u, disposition);
+    table().units.erase(unit);
+    connect_standard(unit);
+    return s;
+}
+
+void close_all() {
+    auto& units = table().units;
+    for (auto& [n, u] : units) close_unit(n, *u, Disposition::Default);
+    units.clear();
+    connect_standard(kStdIn);
+    connect_standard(kStdOut);
+}
+
+int flush(int unit) {
+    Unit* u = find(unit);
+    if (!u) return IOS_NOT_OPEN;
+    if (u->f && !u->opt.read_only && std::fflush(u->f) != 0) return status_from_errno(errno, IOS_WRITE_ERROR);
+    return IOS_OK;
+}
+
+void flush_all() {
+    for (auto& [n, u] : table().units)
+        if (u->f && !u->opt.read_only) std::fflush(u->f);
+}
+
+int rewind(int unit) {
+    Unit* u = find(unit);
+    if (!u) return IOS_NOT_OPEN;
+    if (u->std_stream) return IOS_OK;  // nothing to reposition on a terminal or pipe
+    if (u->partial) {
+        std::fputc('\n', u->f);
+        u->partial = false;
+    }
+    if (std::fseek(u->f, 0, SEEK_SET) != 0) return status_from_errno(errno, IOS_READ_ERROR);
+    u->last = LastOp::None;
+    u->eof_hit = false;
+    struct stat st;
+    u->at_end = ::fstat(::fileno(u->f), &st) == 0 && st.st_size == 0;
+    return IOS_OK;
+}
+
+int backspace(int unit) {
+    Unit* u = find(unit);
+    if (!u) return IOS_NOT_OPEN;
+    if (u->std_stream) return IOS_BACKSPACE_ERROR;
+    if (u->opt.access == Access::Direct) return IOS_MIXED_ACCESS;
+    if (u->eof_hit) {
+        // Back over the end-of-file condition: the position stays at the end.
+        u->eof_hit = false;
+        return IOS_OK;
+    }
+    if (u->partial) {
+        std::fputc('\n', u->f);
+        u->partial = false;
+    }
+    if (std::fflush(u->f) != 0) return status_from_errno(errno, IOS_BACKSPACE_ERROR);
+    std::fseek(u->f, 0, SEEK_CUR);
+    u->last = LastOp::None;
+    off_t pos = ::ftello(u->f);
+    if (pos <= 0) return IOS_OK;
+    const int fd = ::fileno(u->f);
+    off_t start = 0;
+    if (u->opt.form == Form::Unformatted) {
+        unsigned char m[4];
+        if (pos < 8 || ::pread(fd, m, 4, pos - 4) != 4) return IOS_BACKSPACE_ERROR;
+        const std::uint32_t len = std::uint32_t(m[0]) | std::uint32_t(m[1]) << 8 | std::uint32_t(m[2]) << 16 |
+                                  std::uint32_t(m[3]) << 24;
+        start = pos - 8 - static_cast<off_t>(len);
+        if (start < 0) return IOS_BACKSPACE_ERROR;
+    } else {
+        // The last record ends with the line feed just before pos (or at
+        // pos when the file has no final line feed); its start follows the
+        // line feed before that.
+        off_t p = pos - 1;
+        char c;
+        if (::pread(fd, &c, 1, p) != 1) return IOS_BACKSPACE_ERROR;
+        if (c != '\n') p = pos;
+        char chunk[4096];
+        start = 0;
+        while (p > 0) {
+            const off_t from = std::max<off_t>(0, p - static_cast<off_t>(sizeof chunk));
+            const ssize_t n = ::pread(fd, chunk, static_cast<std::size_t>(p - from), from);
+            if (n <= 0) return IOS_BACKSPACE_ERROR;
+            bool found = false;
+            for (ssize_t i = n - 1; i >= 0; --i) {
+                if (chunk[i] == '\n') {
+                    start = from + i + 1;
+                    found = true;
+                    break;
+                }
+            }
+            if (found) break;
+            p = from;
+        }
+    }
+    if (::fseeko(u->f, start, SEEK_SET) != 0) return IOS_BACKSPACE_ERROR;
+    u->at_end = false;
+    return IOS_OK;
+}
+
+int endfile(int unit) {
+    Unit* u = find(unit);
+    if (!u) return IOS_NOT_OPEN;
+    if (u->std_stream) return IOS_OK;
+    if (u->opt.read_only) return IOS_WRITE_READONLY;
+    if (u->opt.access == Access::Direct) return IOS_MIXED_ACCESS;
+    if (u->partial) {
+        std::fputc('\n', u->f);
+        u->partial = false;
+    }
+    if (u->last == LastOp::Read) std::fseek(u->f, 0, SEEK_CUR);
+    if (std::fflush(u->f) != 0) return status_from_errno(errno, IOS_ENDFILE_ERROR);
+    off_t pos = ::ftello(u->f);
+    if (pos < 0 || ::ftruncate(::fileno(u->f), pos) != 0) return status_from_errno(errno, IOS_ENDFILE_ERROR);
+    u->last = LastOp::None;
+    u->at_end = true;
+    u->eof_hit = true;  // positioned after the end-of-file record
+    return IOS_OK;
+}
+
+// ---- formatted sequential --------------------------------------------------------
+
+int read_line(int unit, std::string& record) {
+    Unit* u = find(unit);
+    if (!u) return IOS_NOT_OPEN;
+    if (u->opt.form != Form::Formatted || u->opt.access != Access::Sequential) return IOS_MIXED_ACCESS;
+    if (u->eof_hit) return IOS_EOF_DURING_READ;
+    if (u->partial && !u->std_stream) {
+        std::fputc('\n', u->f);
+        u->partial = false;
+    }
+    begin_read(*u);
+    errno = 0;
+    ssize_t n = ::getline(&u->line, &u->line_cap, u->f);
+    if (n < 0) {
+        if (std::ferror(u->f)) {
+            int err = errno;
+            std::clearerr(u->f);
+            return status_from_errno(err, IOS_READ_ERROR);
+        }
+        std::clearerr(u->f);
+        u->eof_hit = !u->std_stream;
+        u->at_end = true;
+        return IOS_EOF;
+    }
+    std::size_t len = static_cast<std::size_t>(n);
+    if (len > 0 && u->line[len - 1] == '\n') --len;
+    if (len > 0 && u->line[len - 1] == '\r') --len;
+    record.assign(u->line, len);
+    u->at_end = false;
+    return IOS_OK;
+}
+
+int read_text(int unit, char* text, std::size_t length) {
+    std::string rec;
+    int s = read_line(unit, rec);
+    if (s != 0) return s;
+    const std::size_t n = std::min(rec.size(), length);
+    std::memcpy(text, rec.data(), n);
+    std::memset(text + n, ' ', length - n);
+    return IOS_OK;
+}
+
+int write_line(int unit, std::string_view record) {
+    Unit* u = find(unit);
+    if (!u) return IOS_NOT_OPEN;
+    if (u->opt.form != Form::Formatted || u->opt.access != Access::Sequential) return IOS_MIXED_ACCESS;
+    int s = begin_write(*u);
+    if (s != 0) return s;
+    u->partial = false;
+    s = write_bytes(*u, record.data(), record.size());
+    if (s != 0) return s;
+    if (std::fputc('\n', u->f) == EOF) {
+        int err = errno;
+        std::clearerr(u->f);
+        return status_from_errno(err, IOS_WRITE_ERROR);
+    }
+    return IOS_OK;
+}
+
+int write_partial(int unit, std::string_view text) {
+    Unit* u = find(unit);
+    if (!u) return IOS_NOT_OPEN;
+    if (u->opt.form != Form::Formatted || u->opt.access != Access::Sequential) return IOS_MIXED_ACCESS;
+    int s = begin_write(*u);
+    if (s != 0) return s;
+    s = write_bytes(*u, text.data(), text.size());
+    if (s != 0) return s;
+    u->partial = true;
+    return IOS_OK;
+}
+
+// ---- unformatted sequential --------------------------------------------------------
+
+namespace {
+
+void put_marker(unsigned char* m, std::uint32_t v) {
+    m[0] = static_cast<unsigned char>(v);
+    m[1] = static_cast<unsigned char>(v >> 8);
+    m[2] = static_cast<unsigned char>(v >> 16);
+    m[3] = static_cast<unsigned char>(v >> 24);
+}
+
+std::int32_t get_marker(const unsigned char* m) {
+    return static_cast<std::int32_t>(std::uint32_t(m[0]) | std::uint32_t(m[1]) << 8 | std::uint32_t(m[2]) << 16 |
+                                     std::uint32_t(m[3]) << 24);
+}
+
+// Reads one record: into *whole when given, else into data (cut at bytes).
+// gfortran splits records above 2 GiB into subrecords whose leading marker
+// is negative while more follow; they are joined here.
+int read_raw_record(Unit& u, std::vector<std::byte>* whole, void* data, std::size_t bytes, std::size_t* got) {
+    std::size_t copied = 0;
+    if (whole) whole->clear();
+    bool first = true;
+    for (;;) {
+        unsigned char m[4];
+        std::size_t n = std::fread(m, 1, 4, u.f);
+        if (n == 0 && first && std::feof(u.f)) {
+            std::clearerr(u.f);
+            u.eof_hit = true;
+            u.at_end = true;
+            return IOS_EOF;
+        }
+        if (n != 4) {
+            std::clearerr(u.f);
+            return IOS_BAD_UNFORMATTED;
+        }
+        first = false;
+        std::int32_t head = get_marker(m);
+        const bool more = head < 0;
+        const std::uint64_t len = more ? static_cast<std::uint64_t>(-static_cast<std::int64_t>(head))
+                                       : static_cast<std::uint64_t>(head);
+        std::uint64_t left = len;
+        char chunk[8192];
+        while (left > 0) {
+            const std::size_t k = static_cast<std::size_t>(std::min<std::uint64_t>(left, sizeof chunk));
+            if (std::fread(chunk, 1, k, u.f) != k) {
+                std::clearerr(u.f);
+                return IOS_BAD_UNFORMATTED;
+            }
+            if (whole) {
+                const auto* b = reinterpret_cast<const std::byte*>(chunk);
+                whole->insert(whole->end(), b, b + k);
+            } else if (copied < bytes) {
+                const std::size_t c = std::min(k, bytes - copied);
+                std::memcpy(static_cast<char*>(data) + copied, chunk, c);
+                copied += c;
+            }
+            left -= k;
+        }
+        unsigned char t[4];
+        if (std::fread(t, 1, 4, u.f) != 4) {
+            std::clearerr(u.f);
+            return IOS_BAD_UNFORMATTED;
+        }
+        std::int32_t tail = get_marker(t);
+        if (static_cast<std::uint64_t>(tail < 0 ? -static_cast<std::int64_t>(tail) : tail) != len)
+            return IOS_BAD_UNFORMATTED;
+        if (!more) break;
+    }
+    if (got) *got = whole ? whole->size() : copied;
+    u.at_end = false;
+    return IOS_OK;
+}
+
+int check_unformatted_seq(Unit* u) {
+    if (!u) return IOS_NOT_OPEN;
+    if (u->opt.form != Form::Unformatted || u->opt.access != Access::Sequential || u->std_stream)
+        return IOS_MIXED_ACCESS;
+    return 0;
+}
+
+}  // namespace
+
+int write_record(int unit, const void* data, std::size_t bytes) {
+    Unit* u = find(unit);
+    if (int s = check_unformatted_seq(u)) return s;
+    int s = begin_write(*u);
+    if (s != 0) return s;
+    // Subrecords of at most 2**31 - 9 bytes, as gfortran writes long records.
+    constexpr std::size_t kMaxSub = 2147483639u;
+    const char* p = static_cast<const char*>(data);
+    std::size_t left = bytes;
+    do {
+        const std::size_t k = std::min(left, kMaxSub);
+        const bool more = left > kMaxSub;
+        unsigned char head[4], tail[4];
+        const std::int32_t v = static_cast<std::int32_t>(k);
+        put_marker(head, static_cast<std::uint32_t>(more ? -v : v));
+        put_marker(tail, static_cast<std::uint32_t>(v));
+        if ((s = write_bytes(*u, head, 4)) != 0) return s;
+        if ((s = write_bytes(*u, p, k)) != 0) return s;
+        if ((s = write_bytes(*u, tail, 4)) != 0) return s;
+        p += k;
+        left -= k;
+    } while (left > 0);
+    return IOS_OK;
+}
+
+int read_record(int unit, std::vector<std::byte>& record) {
+    Unit* u = find(unit);
+    if (int s = check_unformatted_seq(u)) return s;
+    if (u->eof_hit) return IOS_EOF_DURING_READ;
+    begin_read(*u);
+    return read_raw_record(*u, &record, nullptr, 0, nullptr);
+}
+
+int read_record(int unit, void* data, std::size_t bytes, std::size_t* got) {
+    Unit* u = find(unit);
+    if (int s = check_unformatted_seq(u)) return s;
+    if (u->eof_hit) return IOS_EOF_DURING_READ;
+    begin_read(*u);
+    return read_raw_record(*u, nullptr, data, bytes, got);
+}
+
+// ---- direct access --------------------------------------------------------------
+
+namespace {
+
+int direct_unit(int unit, Form form, Unit*& u) {
+    u = find(unit);
+    if (!u) return IOS_NOT_OPEN;
+    if (u->opt.access != Access::Direct || u->opt.form != form) return IOS_MIXED_ACCESS;
+    return 0;
+}
+
+int seek_record(Unit& u, long record_number, LastOp op) {
+    if (record_number < 1) return IOS_RECORD_OUT_OF_RANGE;
+    if (u.last != LastOp::None && u.last != op) std::fflush(u.f);
+    u.last = op;
+    const off_t at = static_cast<off_t>(record_number - 1) * u.opt.recl;
+    if (::fseeko(u.f, at, SEEK_SET) != 0) return status_from_errno(errno, IOS_RECORD_OUT_OF_RANGE);
+    return 0;
+}
+
+int direct_write(Unit& u, long record_number, const void* data, std::size_t bytes, char fill) {
+    if (u.opt.read_only) return IOS_WRITE_READONLY;
+    const std::size_t recl = static_cast<std::size_t>(u.opt.recl);
+    if (bytes > recl) return IOS_RECORD_OVERFLOW;
+    if (int s = seek_record(u, record_number, LastOp::Write)) return s;
+    if (int s = write_bytes(u, data, bytes)) return s;
+    if (bytes < recl) {
+        std::string pad(recl - bytes, fill);
+        if (int s = write_bytes(u, pad.data(), pad.size())) return s;
+    }
+    return 0;
+}
+
+int direct_read(Unit& u, long record_number, char* data, std::size_t bytes) {
+    const std::size_t recl = static_cast<std::size_t>(u.opt.recl);
+    if (bytes > recl) return IOS_RECORD_OVERFLOW;
+    if (int s = seek_record(u, record_number, LastOp::Read)) return s;
+    const std::size_t n = std::fread(data, 1, bytes, u.f);
+    if (n != bytes) {
+        std::clearerr(u.f);
+        return IOS_NONEXISTENT_RECORD;
+    }
+    return 0;
+}
+
+}  // namespace
+
+int write_direct(int unit, long record_number, const void* data, std::size_t bytes) {
+    Unit* u;
+    if (int s = direct_unit(unit, Form::Unformatted, u)) return s;
+    return direct_write(*u, record_number, data, bytes, '\0');
+}
+
+int read_direct(int unit, long record_number, void* data, std::size_t bytes) {
+    Unit* u;
+    if (int s = direct_unit(unit, Form::Unformatted, u)) return s;
+    return direct_read(*u, record_number, static_cast<char*>(data), bytes);
+}
+
+int write_direct_text(int unit, long record_number, std::string_view text) {
+    Unit* u;
+    if (int s = direct_unit(unit, Form::Formatted, u)) return s;
+    return direct_write(*u, record_number, text.data(), text.size(), ' ');
+}
+
+int read_direct_text(int unit, long record_number, std::string& text) {
+    Unit* u;
+    if (int s = direct_unit(unit, Form::Formatted, u)) return s;
+    text.assign(static_cast<std::size_t>(u->opt.recl), ' ');
+    return direct_read(*u, record_number, text.data(), text.size());
+}
+
+// ---- inquiry --------------------------------------------------------------------
+
+UnitInfo inquire_unit(int unit) {
+    UnitInfo info;
+    Unit* u = find(unit);
+    if (!u) return info;
+    info.connected = true;
+    info.name = u->scratch ? std::string() : u->name;
+    info.form = u->opt.form;
+    info.access = u->opt.access;
+    info.recl = u->opt.recl;
+    info.read_only = u->opt.read_only;
+    return info;
+}
+
+FileInfo inquire_file(std::string_view file) {
+    FileInfo info;
+    std::string_view trimmed = file;
+    while (!trimmed.empty() && (trimmed.back() == ' ' || trimmed.back() == '\0')) trimmed.remove_suffix(1);
+    std::string name = resolve_existing_name(trimmed);
+    info.name = name;
+    struct stat st;
+    info.exists = !name.empty() && ::stat(name.c_str(), &st) == 0;
+    for (auto& [n, u] : table().units) {
+        if (u->std_stream || u->scratch || u->name.empty()) continue;
+        struct stat su;
+        bool same = u->name == name;
+        if (!same && info.exists && ::stat(u->name.c_str(), &su) == 0)
+            same = su.st_dev == st.st_dev && su.st_ino == st.st_ino;
+        if (same) {
+            info.connected = true;
+            info.unit = n;
+            break;
+        }
+    }
+    return info;
+}
+
+int free_unit() {
+    int n = kFirstFreeUnit;
+    while (find(n)) ++n;
+    return n;
+}
+
+void reset() {
+    close_all();
+}
+
+}  // namespace fio
