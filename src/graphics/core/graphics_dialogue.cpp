@@ -48,8 +48,12 @@ void TerminalDialogue::echo(int mode, std::string_view text) {
 }
 
 int TerminalDialogue::read(std::string& line, std::span<const std::string>) {
-    // The pending prompt starts the input line.
-    put(prompt_);
+    // The pending prompt starts the input line; the answer follows after
+    // one blank, as on a line-mode transcript.
+    if (!prompt_.empty()) {
+        put(prompt_);
+        put(" ");
+    }
     std::fflush(stdout);
     const std::string prompt = prompt_;
     prompt_.clear();
