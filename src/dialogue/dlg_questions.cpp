@@ -678,7 +678,7 @@ void PRESS_RETURN(int& ifile, int& iresu, ResultUnits& result_units, int show_pr
 void GRTC(int input_unit, int output_unit, int show_prompt) {
     const DlgSwitches& sw = dlg_switches();
     if (sw[SW_IWAIT] != 1 || sw[SW_IBATCH] != 0) return;
-    if (show_prompt == 1) DLG_WRITE_LINE("$", output_unit, pad(" Press <return> to continue", 30) + " :");
+    if (show_prompt == 1) DLG_WRITE_LINE("$", output_unit, " Press <return> to continue     :");
     std::string line(30, ' ');
     int st = 0;
     KOLPRL(input_unit, line, st);
