@@ -342,10 +342,11 @@ void msg_file(const std::string& word) {
     }
 }
 
-void msg_text(const std::string& command_text) {
+void msg_text(const std::string& command_line) {
     const DlgSwitches& sw = dlg_switches();
-    std::string text = squeezed(command_text, COMMAND_TEXT_LENGTH);
-    // The text after the word MSG and its blank.
+    // The whole line (an apostrophe in the message is part of it), after
+    // the word MSG and its blank.
+    std::string text = squeezed(command_line, COMMAND_LINE_LENGTH);
     text = text.size() > 4 ? text.substr(4) : "";
     int unit = con_out();
     if (sw[SW_MSG_STATE] != 0) {
@@ -418,7 +419,7 @@ void at_command(int& ifile, int& iresu, ResultUnits& result_units, int& status,
             if (!recording && level > 0 && !from_macro) fio::backspace(macro_unit(level));
             break;
         case Cmd::MsgF: msg_file(second); break;
-        case Cmd::Msg: msg_text(command); break;
+        case Cmd::Msg: msg_text(line); break;
     }
     switch (cmd) {
         case Cmd::Wait: case Cmd::Display: case Cmd::Range: case Cmd::Batch: case Cmd::File:

@@ -117,6 +117,24 @@ TEST_F(Macro, MismatchAcceptTakesTheReplayedAnswer) {
     EXPECT_EQ(count_lines("I->  Select option : A"), 1);
 }
 
+TEST_F(Macro, ShortIdentificationsAreNotChecked) {
+    dir.write("M.MAC", " Y ' ab\n N ''\n Y\n");
+    start("@ DO M\n");
+    int st = 0;
+    EXPECT_EQ(yesno("Long-term simulation ?", 0, st), 1);
+    EXPECT_EQ(yesno("Long-term simulation ?", 1, st), 0);
+    EXPECT_EQ(yesno("Other question ?", 0, st), 1);
+    EXPECT_EQ(count_lines(" *** MACRO file error              ***"), 0);
+}
+
+TEST_F(Macro, IdentOffChecksNothing) {
+    dir.write("M.MAC", kOther);
+    start("@ IDENT 0\n@ DO M\n");
+    int st = 0;
+    EXPECT_EQ(yesno("Long-term simulation ?", 0, st), 1);
+    EXPECT_EQ(count_lines(" *** MACRO file error              ***"), 0);
+}
+
 TEST_F(Macro, MismatchIgnoreSkipsTheLine) {
     dir.write("M.MAC", kOther + " N                     ' Long-term simulation ? (N)\n");
     start("@ DO M\nI\n");
@@ -344,10 +362,10 @@ TEST_F(Macro, SwitchCommandsAreRecorded) {
 }
 
 TEST_F(Macro, MessageFileOnARuntimeUnit) {
-    start("@ MSG_F m.txt\n@ MSG hi there\n@ MSG_F CLOSE\n@ MSG on the console\nY\n");
+    start("@ MSG_F m.txt\n@ MSG hi   there\n@ MSG it's done\n@ MSG_F CLOSE\n@ MSG on the console\nY\n");
     int st = 0;
     EXPECT_EQ(yesno("Q ?", 0, st), 1);
-    EXPECT_EQ(file("M.TXT"), " hi there\n");
+    EXPECT_EQ(file("M.TXT"), " hi there\n it's done\n");
     EXPECT_GE(DLG_GET_SWITCH(SW_MSG_UNIT), 100);
     EXPECT_EQ(DLG_GET_SWITCH(SW_MSG_STATE), 0);
     EXPECT_EQ(count_lines(" on the console"), 1);
