@@ -101,6 +101,13 @@ void MATCH_IDENT(int split, std::string_view recorded, int recorded_length,
                  std::min(nwck, MATCH_MAX_WORDS), match);
 }
 
+int MATCH_IDENT(std::string_view recorded, std::string_view question) {
+    int match = 0;
+    MATCH_IDENT(1, recorded, static_cast<int>(recorded.size()), question,
+                static_cast<int>(question.size()), match);
+    return match;
+}
+
 void MATCH_WORDS(int split, std::string_view recorded, int recorded_length, std::string_view text,
                  int text_length, int& match) {
     match_common(words_memory(), split, recorded, recorded_length, text, text_length,

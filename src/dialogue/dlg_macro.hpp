@@ -58,6 +58,8 @@ void DLG_READ_ANSWER(int force_console, std::string_view question, std::string& 
 // the previous call are used.  match 1 or 0.
 void MATCH_IDENT(int split, std::string_view recorded, int recorded_length,
                  std::string_view question, int question_length, int& match);
+// Short form: splits anew, returns match.
+int MATCH_IDENT(std::string_view recorded, std::string_view question);
 // The same over all recorded words (at most 5), without the NWCK limit.
 void MATCH_WORDS(int split, std::string_view recorded, int recorded_length, std::string_view text,
                  int text_length, int& match);

@@ -240,4 +240,23 @@ void DECODE_NUMBER(float& real_value, int& integer_value, std::string& text, int
     }
 }
 
+int SQUEEZE_BLANKS(std::string& text) {
+    int n = static_cast<int>(text.size()), used = 0;
+    SQUEEZE_BLANKS(text, n, used);
+    return used;
+}
+
+void SPLIT_WORDS(std::string_view line, std::vector<std::string>& words, int& count, int maximum,
+                 int word_length) {
+    int n = static_cast<int>(line.size());
+    SPLIT_WORDS(line, n, words, count, maximum, word_length);
+}
+
+void DECODE_NUMBER(float& real_value, int& integer_value, std::string_view text, int& status,
+                   bool* fits_integer) {
+    std::string copy(text);
+    DECODE_NUMBER(real_value, integer_value, copy, static_cast<int>(copy.size()), status,
+                  fits_integer);
+}
+
 }  // namespace talvex

@@ -34,6 +34,14 @@ void SPLIT_WORDS(std::string_view line, int& n, std::vector<std::string>& words,
 void DECODE_NUMBER(float& real_value, int& integer_value, std::string& text, int length,
                    int& status, bool* fits_integer = nullptr);
 
+// Short forms for callers with whole texts: the squeezed length; the words
+// of the whole line; a word that is not changed (decoded from a copy).
+int SQUEEZE_BLANKS(std::string& text);
+void SPLIT_WORDS(std::string_view line, std::vector<std::string>& words, int& count, int maximum,
+                 int word_length);
+void DECODE_NUMBER(float& real_value, int& integer_value, std::string_view text, int& status,
+                   bool* fits_integer = nullptr);
+
 // Helpers for the dialogue's own use.
 std::string rtrim(std::string_view text);           // without trailing blanks and NULs
 std::string pad(std::string_view text, std::size_t length);  // cut or blank-filled

@@ -234,3 +234,22 @@ TEST(TextRoutines, DecodeNumberLengthAndCase) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TextRoutines, ShortForms) {
+    std::string t = "  A   B  ";
+    EXPECT_EQ(SQUEEZE_BLANKS(t), 3);
+    EXPECT_EQ(t, "A B      ");
+    std::vector<std::string> words;
+    int count = 0;
+    SPLIT_WORDS(",A,,B", words, count, 10, 4);
+    EXPECT_EQ(count, 4);
+    float r = 0;
+    int i = 0, st = 9;
+    DECODE_NUMBER(r, i, std::string_view("1e2"), st);
+    EXPECT_EQ(st, 0);
+    EXPECT_EQ(i, 100);
+}
+
+}  // namespace
