@@ -51,7 +51,8 @@ protected:
     }
 };
 
-const std::string kPause = " Press <return> to continue :";
+// The pause prompt, completed with the empty answer.
+const std::string kPause = " Press <return> to continue : ";
 
 TEST_F(Filadm, MissingReadFileReportsTheNameCutToTwentyWithoutDump) {
     start("\n");

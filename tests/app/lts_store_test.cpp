@@ -109,7 +109,7 @@ TEST_F(Lts, SecondStoreAppendsItsBlockAndOnlyAsksTheIdentificationName) {
     EXPECT_EQ(count_lines_starting(" Values per record"), 2);
     EXPECT_EQ(count_lines_starting(" File for identification of stored data"), 2);
     EXPECT_TRUE(lis_has(" Response file                        ( LT.DAT           ) : OTHER.DAT")) << lis();
-    EXPECT_TRUE(lis_has(" Values per record                    (                3 ) :")) << lis();
+    EXPECT_TRUE(lis_has(" Values per record                    (                3 ) : ")) << lis();
     EXPECT_TRUE(lis_has(" Old 1  (ID_LT.DAT" + std::string(63, ' ') + ")")) << lis();
 }
 
