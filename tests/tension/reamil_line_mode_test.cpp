@@ -108,3 +108,36 @@ TEST_F(ReamilLineMode, InputRunningDryEndsTheSelection) {
     EXPECT_EQ(count(lis, "            *** ERROR IN ROUTINE REAMIL ***"), 1);
     EXPECT_EQ(count(lis, " The following lines are selected:"), 0);
 }
+
+TEST_F(ReamilLineMode, DialoguesOneByOne) {
+    struct Row {
+        const char* what;
+        std::string script;
+        std::vector<int> list;
+        int mxrlin, ilchck;
+        std::vector<int> isel;
+        int istat;
+    } rows[] = {
+        {"single, default", "\n", {4, 6}, 1, 0, {4}, 0},
+        {"single, zero", "0\n", {4, 6}, 1, 0, {}, 0},
+        {"single, rejected then zero", "3\n0\n", {2, 5}, 1, 1, {}, 0},
+        {"single, rejected then good", "3\n5\n\n", {2, 5}, 1, 1, {5}, -1},
+        {"multiple, numbers and end", "5\n2\nE\n", {}, 4, 0, {5, 2}, 0},
+        {"multiple, full by itself", "7\n\n", {}, 2, 2, {7, 8}, 0},
+        {"multiple, nothing", "e\n", {1, 2}, 3, 1, {}, 0},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.what);
+        start(r.script);
+        int nsel = -1, istat = 99;
+        std::array<int, 10> isel{};
+        std::string prompt;
+        std::array<std::string, 3> help;
+        REAMIL(8, static_cast<int>(r.list.size()), r.list.data(), nsel, isel.data(), r.mxrlin,
+               r.ilchck, prompt, help, 6, istat);
+        EXPECT_EQ(istat, r.istat);
+        ASSERT_EQ(nsel, static_cast<int>(r.isel.size()));
+        EXPECT_EQ(std::vector<int>(isel.begin(), isel.begin() + nsel), r.isel);
+        fio::reset();
+    }
+}
