@@ -395,7 +395,9 @@ TEST(CableCabsk3, SwitchesSelectWhatIsComputedAndAssembled) {
     EXPECT_EQ(sysmat[0] != 0.0, c.matrix);
     EXPECT_EQ(resid[0] != 0.0, c.vector);
     EXPECT_EQ(elfor[3] != 0.0, c.stored);
-    if (c.vector && c.stored) EXPECT_EQ(resid[0], -elfor[3]);
+    if (c.vector && c.stored) {
+      EXPECT_EQ(resid[0], -elfor[3]);
+    }
   }
 }
 
