@@ -191,9 +191,11 @@ void ANDIST(float PI, float xb, float yb, float x1, float x2, float psi, float a
 
 void SHIFT_LOAD_TO_POINTS(const float* load, int n, const float* points, float* out) {
     if (n <= 0) return;
-    for (int i = 0; i < 6 * n; ++i) out[i] = 0.0f;
+    // The load is read before the output is cleared, so that the output may
+    // be the load's own storage.
     const float F1 = load[0], F2 = load[1], F3 = load[2];
     const float M1 = load[3], M2 = load[4], M3 = load[5];
+    for (int i = 0; i < 6 * n; ++i) out[i] = 0.0f;
     for (int i = 0; i < n; ++i) {
         const float x = points[3 * i], y = points[3 * i + 1], z = points[3 * i + 2];
         float* o = out + 6 * i;

@@ -101,6 +101,7 @@ void interval_rows(StridedView<float> YOUT, StridedView<float> DYDX, float X,
 
 void INTERP_COLUMN_CLAMPED(StridedView<float> YOUT, StridedView<float> DYDX, float X,
                            StridedView<const float> XTAB, StridedView2<const float> TABLE, int N) {
+    if (N < 1) return;  // no table: nothing to give
     if (X <= XTAB(1)) {
         end_row(YOUT, DYDX, TABLE, 1);
         return;
@@ -117,6 +118,7 @@ void INTERP_COLUMN_CLAMPED(StridedView<float> YOUT, StridedView<float> DYDX, flo
 void INTERP_COLUMN_HINT(StridedView<float> YOUT, StridedView<float> DYDX, float X,
                         StridedView<const float> XTAB, StridedView2<const float> TABLE, int N,
                         int& IHINT) {
+    if (N < 1) return;  // no table: nothing to give
     int i = IHINT < 1 ? 1 : IHINT;
     while (i <= N && XTAB(i) <= X) ++i;
     if (i == 1) {

@@ -36,7 +36,7 @@ void INTERP_TABLE_1D(StridedView<const float> X, StridedView<const float> Y, int
 // Interpolation of every column of TABLE(N, ·) (row i belongs to key XTAB(i))
 // at X: values into YOUT, slopes into DYDX, each filled over its own extent.
 // Outside the keys (and at X = XTAB(1) or XTAB(N)) the end row with zero
-// slopes.
+// slopes.  N < 1 writes nothing.
 void INTERP_COLUMN_CLAMPED(StridedView<float> YOUT, StridedView<float> DYDX, float X,
                            StridedView<const float> XTAB, StridedView2<const float> TABLE, int N);
 

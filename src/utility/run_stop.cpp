@@ -20,6 +20,10 @@ std::vector<Hook>& hooks() {
 
 void stop_run(int code, const std::string& reason) { throw StopRun(code, reason); }
 
+void RUN_STOP(int code) { throw StopRun(code, "run stopped with exit code " + std::to_string(code)); }
+
+void exit_with_code(int code) { throw StopRun(code, "exit with code " + std::to_string(code)); }
+
 void register_closing_hook(const std::string& name, std::function<void()> hook) {
     for (auto& h : hooks()) {
         if (h.name == name) {

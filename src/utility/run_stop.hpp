@@ -32,6 +32,12 @@ private:
 // Throws StopRun(code, reason).
 [[noreturn]] void stop_run(int code, const std::string& reason = {});
 
+// Ends the run with the exit code: throws StopRun(code).  main() then
+// closes every unit and returns the code.
+[[noreturn]] void RUN_STOP(int code);
+// The same service under the name the record library uses.
+[[noreturn]] void exit_with_code(int code);
+
 // Closing hooks run by main() at the end of every run, orderly or not, in the
 // reverse order of their registration.  A hook registered twice under the
 // same name replaces the first one.

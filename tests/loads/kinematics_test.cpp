@@ -234,6 +234,10 @@ TEST(ShiftLoad, MomentAboutEachPoint) {
     EXPECT_FLOAT_EQ(out[3], 7 - rxf[0]);
     EXPECT_FLOAT_EQ(out[4], 11 - rxf[1]);
     EXPECT_FLOAT_EQ(out[5], -13 - rxf[2]);
+    // The output may be the load itself.
+    float inplace[6] = {2, -3, 5, 7, 11, -13};
+    SHIFT_LOAD_TO_POINTS(inplace, 1, p, inplace);
+    for (int k = 0; k < 6; ++k) EXPECT_EQ(inplace[k], out[k]) << k;
     // n <= 0 leaves the output alone.
     for (float& o : out) o = 99;
     SHIFT_LOAD_TO_POINTS(load, 0, p, out);
@@ -265,6 +269,94 @@ TEST(LineList, FirstPositionAndMessage) {
     EXPECT_EQ(pos, 0);
     EXPECT_TRUE(written.empty());
     set_unit_record_writer(nullptr);
+}
+
+}  // namespace
+}  // namespace talvex
+
+// ---- helpers that read the mooring model ----
+#include "model/mooring_system.hpp"
+
+namespace talvex {
+namespace {
+
+struct ModelFixture : ::testing::Test {
+    void SetUp() override { reset_model_store(); }
+    void TearDown() override { reset_model_store(); }
+};
+
+using AndistTest = ModelFixture;
+
+TEST_F(AndistTest, ThreeAndSixComponentsAgreeAtZeroAttitude) {
+    line_views().vessel_x3_init = -2.5f;
+    const float fair[3] = {40, -10, 8};
+    const float anchor[3] = {700, 350, 120};
+    std::mt19937 rng(4);
+    std::uniform_real_distribution<float> u(-50, 50), h(-3, 3);
+    for (int t = 0; t < 50; ++t) {
+        const float x1 = u(rng), x2 = u(rng), psi = h(rng);
+        const std::vector<float> p3{x1, x2, psi};
+        const std::vector<float> p6{x1, x2, -2.5f, 0, 0, psi};
+        float hd3, dir3, v3, hd6, dir6, v6;
+        int s3 = 9, s6 = 9;
+        ANDIST_D(fair, p3, anchor, hd3, dir3, v3, s3);
+        ANDIST_D(fair, p6, anchor, hd6, dir6, v6, s6);
+        EXPECT_EQ(s3, 0);
+        EXPECT_EQ(s6, 0);
+        EXPECT_NEAR(hd3, hd6, 1e-3f);
+        EXPECT_NEAR(dir3, dir6, 1e-5f);
+        EXPECT_NEAR(v3, v6, 1e-4f);
+        EXPECT_NEAR(v3, 120.0f + 2.5f - 8.0f, 1e-4f);
+        // Against the scalar form and a hand rotation.
+        float xg, yg, hd, dir;
+        ANDIST(KINEMATICS_PI, fair[0], fair[1], x1, x2, psi, anchor[0], anchor[1], xg, yg, hd, dir);
+        EXPECT_NEAR(hd, hd3, 1e-3f);
+        EXPECT_NEAR(dir, dir3, 1e-5f);
+        const double fx = x1 + std::cos(psi) * 40.0 + std::sin(psi) * 10.0;
+        const double fy = x2 + std::sin(psi) * 40.0 - std::cos(psi) * 10.0;
+        EXPECT_NEAR(hd3, std::hypot(700 - fx, 350 - fy), 2e-3);
+    }
+}
+
+TEST_F(AndistTest, AttitudeAndComponentCount) {
+    line_views().vessel_x3_init = 1.0f;
+    const float fair[3] = {0, 0, 10};
+    const float anchor[3] = {100, 0, 60};
+    float hd = -1, dir = -1, v = -1;
+    int s = 0;
+    // 3 components: the fairlead height is vessel_x3_init + f3 whatever the attitude.
+    ANDIST_D(fair, std::vector<float>{0, 0, 0.3f}, anchor, hd, dir, v, s);
+    EXPECT_FLOAT_EQ(v, 49.0f);
+    EXPECT_FLOAT_EQ(hd, 100.0f);
+    // 6 components with roll 0.2: the fairlead 10 m below the origin swings
+    // to -10 sin(0.2) sideways and 10 cos(0.2) down.
+    ANDIST_D(fair, std::vector<float>{0, 0, 5, 0.2f, 0, 0}, anchor, hd, dir, v, s);
+    EXPECT_EQ(s, 0);
+    EXPECT_NEAR(v, 60 - 5 - 10 * std::cos(0.2), 1e-4);
+    EXPECT_NEAR(hd, std::hypot(100.0, 10 * std::sin(0.2)), 1e-4);
+    EXPECT_NEAR(dir, std::atan2(10 * std::sin(0.2), 100.0), 1e-6);
+    // 4 components: status -1, outputs left.
+    hd = dir = v = -7;
+    ANDIST_D(fair, std::vector<float>{0, 0, 0, 0}, anchor, hd, dir, v, s);
+    EXPECT_EQ(s, -1);
+    EXPECT_EQ(hd, -7.0f);
+    EXPECT_EQ(v, -7.0f);
+}
+
+TEST_F(ModelFixture, SegmentedLineByCharacteristicType) {
+    MOORING_SYSTEM& ms = mooring_system();
+    ms.lichar(1) = 3;
+    ms.lichar(2) = 4;
+    ms.lichar(3) = 5;
+    ms.linpty(3) = 1;
+    ms.linpty(4) = 2;
+    ms.linpty(5) = 3;
+    EXPECT_FALSE(IS_SEGMENTED_LINE(1));
+    EXPECT_TRUE(IS_SEGMENTED_LINE(2));
+    EXPECT_TRUE(IS_SEGMENTED_LINE(3));
+    EXPECT_FALSE(IS_SEGMENTED_LINE(4));    // no characteristic
+    EXPECT_FALSE(IS_SEGMENTED_LINE(0));    // outside the store
+    EXPECT_FALSE(IS_SEGMENTED_LINE(101));
 }
 
 }  // namespace

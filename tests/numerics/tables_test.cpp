@@ -206,6 +206,13 @@ TEST_F(ColumnFixture, OutputsFilledOverTheirOwnExtent) {
     INTERP_COLUMN_HINT(StridedView<float>(y, 2), StridedView<float>(d, 0), 0.5f, xtab, table, 3, hint);
     EXPECT_FLOAT_EQ(y[1], 4);
     EXPECT_FLOAT_EQ(d[1], -2);  // untouched by the call with no slopes
+    // No key points: nothing written, the hint kept.
+    float y2[2] = {-1, -1};
+    hint = 2;
+    INTERP_COLUMN_CLAMPED(y2, d, 0.5f, xtab, table, 0);
+    INTERP_COLUMN_HINT(y2, d, 0.5f, xtab, table, 0, hint);
+    EXPECT_EQ(y2[0], -1);
+    EXPECT_EQ(hint, 2);
 }
 
 TEST_F(ColumnFixture, HintSweepEqualsClamped) {
