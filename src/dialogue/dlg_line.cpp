@@ -1,0 +1,139 @@
+#include "dialogue/dlg_line.hpp"
+
+#include <cstdio>
+
+#include "dialogue/dialogue_deps_standin.hpp"
+#include "dialogue/dlg_switches.hpp"
+#include "dialogue/dlg_text.hpp"
+#include "graphics/core/graphics_dialogue.hpp"
+#include "platform/fio/fio.hpp"
+#include "utility/run_stop.hpp"
+
+namespace talvex {
+
+namespace {
+
+constexpr std::size_t ECHO_RECORD_LENGTH = 132;
+
+int decide_mode(std::size_t option_length) {
+    return rtrim(dlg_deps::option_text("INTERFACE", option_length)) == "LINE" ? 1 : 2;
+}
+
+// Ends an open "$" record of line mode with the answer (or as it stands).
+void close_prompt(int unit, std::string_view answer) {
+    DlgLineState& st = dlg_line_state();
+    if (!st.prompt_open) return;
+    st.prompt_open = false;
+    fio::write_line(unit, rtrim(answer));
+}
+
+}  // namespace
+
+DlgLineState& dlg_line_state() {
+    static DlgLineState state;
+    return state;
+}
+
+void dlg_line_reset() { dlg_line_state() = DlgLineState{}; }
+
+void KOLPRL(int unit, std::span<const std::string> picks, int npicks, std::string& line,
+            int& status) {
+    const DlgSwitches& sw = dlg_switches();
+    if (sw[SW_SILENT] == 1) return;
+    DlgLineState& st = dlg_line_state();
+    const int con_in = sw[SW_CON_IN];
+    const int con_out = sw[SW_CON_OUT];
+
+    if (st.read_mode == 0) {
+        st.read_mode = decide_mode(10);
+        if (st.read_mode == 1) {
+            const int rc =
+                dlg_deps::open_seq_file(con_in, " ", "TALVEX", ".INP", "READ", "FORMATTED");
+            if (rc != 0) {
+                dlg_deps::message_box(102, " COULD NOT OPEN TALVEX.INP");
+                DLG_WRITE_LINE(" ", con_out, " COULD NOT OPEN TALVEX.INP");
+                stop_run(EXIT_FAILURE_END, "COULD NOT OPEN TALVEX.INP");
+            }
+        }
+    }
+
+    const std::size_t length = line.size();
+    line.assign(length, ' ');
+    status = 0;
+
+    if (unit != con_in || st.read_mode == 1) {
+        std::string record;
+        const int rc = fio::read_line(unit, record);
+        if (rc == fio::IOS_OK) {
+            st.eof_count = 0;
+            line = pad(record, length);
+        } else if (rc == fio::IOS_EOF || rc == fio::IOS_EOF_DURING_READ) {
+            ++st.eof_count;
+            status = 1;
+        } else {
+            st.eof_count = 0;
+            status = -rc;
+        }
+        // Line-mode transcript: the open prompt record gets the answer.
+        if (unit == con_in && st.prompt_open) close_prompt(con_out, status == 0 ? record : "");
+    } else {
+        kvgl::GRAPHICS_READ_LINE(line, " ", picks, npicks, 0, status);
+    }
+
+    if (st.eof_count > DLG_MAX_EOF) {
+        fio::flush_all();
+        std::fputs("\n\n     Program terminated by routine KOLPRL\n\n", stdout);
+        std::fflush(stdout);
+        stop_run(EXIT_FAILURE_END, "input exhausted");
+    }
+}
+
+void DLG_WRITE_LINE(std::string_view control, int unit, std::string_view text) {
+    const DlgSwitches& sw = dlg_switches();
+    const int con_in = sw[SW_CON_IN];
+    const int con_out = sw[SW_CON_OUT];
+    if (sw[SW_SILENT] == 1 && (unit == con_in || unit == con_out)) return;
+    DlgLineState& st = dlg_line_state();
+    if (st.write_mode == 0) st.write_mode = decide_mode(132);
+
+    const std::string ctl = rtrim(control);
+    if (ctl == "CLEAR") return;
+    std::string t = rtrim(text);
+    if (t.empty()) t.push_back(' ');
+
+    if (unit != con_out) {
+        fio::write_line(unit, t);
+        return;
+    }
+    if (st.write_mode == 1) {
+        // A prompt still open (no answer was read for it) ends as it stands.
+        close_prompt(unit, "");
+        if (ctl == "$") {
+            fio::write_partial(unit, t + " ");
+            st.prompt_open = true;
+        } else {
+            fio::write_line(unit, t);
+        }
+        return;
+    }
+    // Window mode: what was written directly on the unit reaches the window
+    // first, in order, and the unit is emptied.
+    const fio::UnitInfo info = fio::inquire_unit(unit);
+    if (info.connected && !info.name.empty()) {
+        fio::endfile(unit);
+        fio::rewind(unit);
+        std::string record;
+        while (fio::read_line(unit, record) == fio::IOS_OK) {
+            if (record.size() > ECHO_RECORD_LENGTH) record.resize(ECHO_RECORD_LENGTH);
+            kvgl::GRAPHICS_ECHO_LINE(0, 0, rtrim(record));
+        }
+        fio::rewind(unit);
+        fio::endfile(unit);
+    } else {
+        // The unit is the terminal itself: its lines are already there.
+        fio::flush(unit);
+    }
+    kvgl::GRAPHICS_ECHO_LINE(ctl == "$" ? -1 : 0, 0, t);
+}
+
+}  // namespace talvex
