@@ -16,7 +16,7 @@ namespace {
 // then "Finished ?"; prints what the questions returned on standard output.
 // With the argument REVERSED the menu items stand in the reverse order.
 const ScenarioRegistration round_trip("round_trip", [](const std::vector<std::string>& args) {
-    start_dialogue(true);
+    start_run_dialogue();
     int ifile = 0, iresu = 0, st = 0;
     ResultUnits ru{};
     std::vector<std::string> items{"SYSTEM", "ENVIRONMENT", "STATICS"};
