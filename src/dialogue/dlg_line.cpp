@@ -78,7 +78,9 @@ void KOLPRL(int unit, std::span<const std::string> picks, int npicks, std::strin
             ++st.eof_count;
             status = 1;
         } else {
-            st.eof_count = 0;
+            // A read error counts like an end of file: a unit that fails on
+            // every read must end the run, not keep the dialogue asking.
+            ++st.eof_count;
             status = -rc;
         }
         // Line-mode transcript: the open prompt record gets the answer.

@@ -135,6 +135,18 @@ TEST_F(LineMode, SilentFlagReadsAndWritesNothingOnTheConsole) {
     EXPECT_EQ(lis(), "");
 }
 
+TEST_F(LineMode, ReadErrorsDoNotKeepTheDialogueAsking) {
+    start("");
+    std::string line(10, ' ');
+    int st = 0;
+    // Unit 44 is not connected: every read fails.
+    for (int k = 0; k < DLG_MAX_EOF; ++k) {
+        KOLPRL(44, line, st);
+        EXPECT_EQ(st, -fio::IOS_NOT_OPEN);
+    }
+    EXPECT_THROW(KOLPRL(44, line, st), StopRun);
+}
+
 TEST(LineModeRuns, ThreeQuestionsTranscript) {
     e2e::ScratchDir dir;
     dir.write("TALVEX.INP", "Y\nN\nmaybe\n");
