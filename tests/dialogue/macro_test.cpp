@@ -323,6 +323,15 @@ TEST_F(Macro, DoFindsTheMacroExtensionAndFailsCleanly) {
     EXPECT_EQ(level(), 1);
 }
 
+TEST_F(Macro, ReplaysNestAtMostThreeLevels) {
+    dir.write("R.MAC", "@ DO R\n" + kLongTerm);
+    start("@ DO R\n");
+    DLG_SET_SWITCH(SW_NLEVELS, 10);  // never beyond the level table
+    int st = 0;
+    EXPECT_EQ(yesno("Long-term simulation ?", 0, st), 1);
+    EXPECT_EQ(level(), 3);
+}
+
 TEST_F(Macro, NestedRecording) {
     start("@ CREATE A\n@ CREATE B\n@ CLOSE\n@ CLOSE\nY\n");
     int st = 0;
