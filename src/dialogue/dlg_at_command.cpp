@@ -240,6 +240,7 @@ void do_file(const std::string& name_word, std::string count_word, int& abort) {
     name = with_macro_extension(name);
     fio::OpenOptions o;
     o.status = fio::OpenStatus::Old;
+    o.read_only = true;  // a replay never writes its file
     const int unit = macro_unit(level + 1);
     if (fio::open(unit, name, o) != 0) {
         say(" Not possible to open file : " + name);
