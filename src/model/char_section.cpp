@@ -6,6 +6,7 @@
 
 #include "model/dialogue_standin.hpp"
 #include "model/model_angles.hpp"
+#include "numerics/waves_angles.hpp"
 #include "model/mooring_system.hpp"
 #include "model/reader_internal.hpp"
 #include "model/reader_text.hpp"
@@ -105,7 +106,7 @@ void READ_CHAR_SECTION(SystemReadState& s, int expected, int& status) {
         w.set_real(5, 1.0f, -1000.0f, 1000.0f);
         PARSE_DATA_FIELDS(s.record, 4, out, 5, w, pst);
         if (pst < 0) return fail();
-        m.anbot(ilchar) = model_deg_to_rad(w.rval(1));
+        m.anbot(ilchar) = DEG_TO_RAD(w.rval(1));
         m.tpx3(ilchar) = w.rval(2);
         m.x3ganc(ilchar) = w.rval(3);
         m.tmax(ilchar) = w.rval(4) * 1000.0f;

@@ -204,9 +204,9 @@ int press_return_count() { return pauses; }
 
 void PRINT_TEXT_BLOCK(int before, int after, const std::vector<std::string>& lines) {
     const int unit = switches[SW_CONSOLE_OUT];
-    for (int i = 0; i < before; ++i) fio::write_line(unit, " ");
+    for (int i = 0; i < before; ++i) fio::write_line(unit, "");
     for (const std::string& l : lines) fio::write_line(unit, " " + rtrim(l));
-    for (int i = 0; i < after; ++i) fio::write_line(unit, " ");
+    for (int i = 0; i < after; ++i) fio::write_line(unit, "");
 }
 
 void READ_DATA_RECORD(int unit, std::string& buffer, std::size_t length, int& status) {

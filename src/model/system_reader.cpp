@@ -9,6 +9,7 @@
 #include "hydro/readers/count_words.hpp"
 #include "model/dialogue_standin.hpp"
 #include "model/model_angles.hpp"
+#include "numerics/waves_angles.hpp"
 #include "model/reader_internal.hpp"
 #include "model/mooring_system.hpp"
 #include "model/reader_text.hpp"
@@ -73,7 +74,7 @@ void READ_POSITION_SECTION(SystemReadState& s, float& x1, float& x2, float& x3, 
         x1 = w.rval(1);
         x2 = w.rval(2);
         x3 = w.rval(3);
-        heading = model_deg_to_rad(w.rval(4));
+        heading = DEG_TO_RAD(w.rval(4));
         return;
     }
     status = -1;

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <exception>
 
+#include "platform/fio/fio.hpp"
 #include "shell/entry.hpp"
 #include "utility/run_stop.hpp"
 
@@ -18,5 +19,6 @@ int main(int argc, char** argv) {
         code = talvex::EXIT_FAILURE_END;
     }
     talvex::run_closing_hooks();
+    fio::close_all();  // whatever a hook left open is flushed and closed
     return code;
 }

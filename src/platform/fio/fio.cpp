@@ -136,14 +136,25 @@ void begin_read(Unit& u) {
 int begin_write(Unit& u) {
     if (u.opt.read_only) return IOS_WRITE_READONLY;
     if (u.std_stream) return 0;
+    if (u.last == LastOp::Write) return 0;
     if (u.last == LastOp::Read) std::fseek(u.f, 0, SEEK_CUR);
     u.last = LastOp::Write;
     u.eof_hit = false;
-    if (u.opt.access == Access::Sequential && !u.at_end) {
+    if (u.opt.access != Access::Sequential) return 0;
+    if (!u.at_end) {
         if (std::fflush(u.f) != 0) return status_from_errno(errno, IOS_WRITE_ERROR);
         off_t pos = ::ftello(u.f);
         if (pos < 0 || ::ftruncate(::fileno(u.f), pos) != 0) return status_from_errno(errno, IOS_WRITE_ERROR);
         u.at_end = true;
+    }
+    if (u.opt.form == Form::Formatted && !u.partial) {
+        // A text file whose last line has no line end (written by an editor)
+        // gets one before a new record, so that the record is not glued to
+        // that line.
+        const off_t pos = ::ftello(u.f);
+        char c = '\n';
+        if (pos > 0 && ::pread(::fileno(u.f), &c, 1, pos - 1) == 1 && c != '\n' && std::fputc('\n', u.f) == EOF)
+            return status_from_errno(errno, IOS_WRITE_ERROR);
     }
     return 0;
 }
@@ -215,7 +226,20 @@ std::string resolve_existing_name(std::string_view file) {
 
 // ---- connecting units ------------------------------------------------------------
 
+namespace {
+int open_unit(int unit, std::string_view file, const OpenOptions& options);
+}
+
 int open(int unit, std::string_view file, const OpenOptions& options) {
+    const int s = open_unit(unit, file, options);
+    // Units 5 and 6 are never left without a connection: after a failed
+    // open they are back on standard input and output, as after a close.
+    if (s != 0 && !find(unit)) connect_standard(unit);
+    return s;
+}
+
+namespace {
+int open_unit(int unit, std::string_view file, const OpenOptions& options) {
     if (unit < 0) return IOS_INVALID_UNIT;
     if (options.access == Access::Direct && options.recl <= 0) return IOS_INCONSISTENT_RECL;
     if (options.read_only && options.status == OpenStatus::New) return IOS_KEYWORD_ERROR;
@@ -295,6 +319,7 @@ int open(int unit, std::string_view file, const OpenOptions& options) {
     table().units[unit] = std::move(u);
     return IOS_OK;
 }
+}  // namespace
 
 int close(int unit, Disposition disposition) {
     Unit* u = find(unit);

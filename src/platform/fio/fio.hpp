@@ -74,7 +74,8 @@ struct OpenOptions {
 // create the file under the given spelling.  NEW on an existing file fails
 // with IOS_FILE_EXISTS (keeping the predecessor as ".bak" is the caller's
 // business).  A connected unit is closed first.  On failure the unit is
-// left unconnected and a positive status is returned.
+// left unconnected (units 5 and 6: back on standard input/output) and a
+// positive status is returned.
 int open(int unit, std::string_view file, const OpenOptions& options);
 
 enum class Disposition { Default, Keep, Delete };
@@ -102,6 +103,8 @@ int read_line(int unit, std::string& record);
 int read_text(int unit, char* text, std::size_t length);
 // Writes one record.  On a sequential file the record becomes the last one:
 // whatever followed the position (after a backspace or rewind) is cut away.
+// A last line without a line end (a file from an editor) is ended before a
+// new record is written after it.
 int write_line(int unit, std::string_view record);
 // Writes text without ending the record (a "$" prompt); the next write or
 // write_line continues the same record.
@@ -111,7 +114,7 @@ int write_partial(int unit, std::string_view text);
 // One item to be filled by a list-directed read.  A text target is a
 // fixed-length blank-padded character field (Fortran CHARACTER*len).
 struct ListItem {
-    enum class Kind { Int, Float, Double, Text, Logical };
+    enum class Kind { Int, Float, Double, Text, Logical, String };
     Kind kind;
     void* target;
     std::size_t length = 0;  // Text only
@@ -120,7 +123,7 @@ struct ListItem {
     static ListItem of(double& v) { return {Kind::Double, &v}; }
     static ListItem of(bool& v) { return {Kind::Logical, &v}; }
     static ListItem text(char* v, std::size_t len) { return {Kind::Text, v, len}; }
-    static ListItem of(std::string& v) { return {Kind::Text, &v, 0}; }  // whole word into a std::string
+    static ListItem of(std::string& v) { return {Kind::String, &v, 0}; }  // whole word into a std::string
 };
 // Reads values separated by blanks or commas, across records as needed.
 // "/" ends the list and leaves the remaining items unchanged; "r*v" repeats

@@ -672,7 +672,12 @@ std::vector<std::string> format_records(std::string_view fmt, std::span<const Va
         } else {
             while (more && wr.next < values.size()) {
                 wr.end_record();
+                const std::size_t before = wr.next;
                 more = wr.run(nodes, at);
+                if (more && wr.next == before) {  // a reversion that takes no value
+                    wr.status = IOS_FORMAT_MISMATCH;
+                    break;
+                }
             }
         }
     }
@@ -1001,7 +1006,9 @@ int read_fmt(std::string_view record, std::string_view fmt, std::span<const FmtT
         while (more && rd.next < targets.size()) {
             rd.rec = {};
             rd.col = 0;
+            const std::size_t before = rd.next;
             more = rd.run(nodes, at);
+            if (more && rd.next == before) return IOS_FORMAT_MISMATCH;
         }
     }
     return rd.status;

@@ -35,10 +35,11 @@ public:
                     status = s;
                     return Tok::End;
                 }
+                // A record end separates values as a blank does, so a
+                // comma at the start of the next record still belongs to
+                // the separator after the previous value.
                 have_record_ = true;
                 pos_ = 0;
-                // A new record separates values as a blank does.
-                after_value_ = false;
             }
             while (pos_ < rec_.size() && is_blank(rec_[pos_])) ++pos_;
             if (pos_ < rec_.size()) break;
@@ -146,16 +147,14 @@ bool assign(const ListItem& item, const std::string& text) {
         *static_cast<bool*>(item.target) = c == 'T';
         return true;
     }
-    case ListItem::Kind::Text:
-        if (item.length == 0) {
-            *static_cast<std::string*>(item.target) = text;
-        } else {
-            char* out = static_cast<char*>(item.target);
-            const std::size_t n = std::min(text.size(), item.length);
-            std::memcpy(out, text.data(), n);
-            std::memset(out + n, ' ', item.length - n);
-        }
+    case ListItem::Kind::String: *static_cast<std::string*>(item.target) = text; return true;
+    case ListItem::Kind::Text: {
+        char* out = static_cast<char*>(item.target);
+        const std::size_t n = std::min(text.size(), item.length);
+        if (n > 0) std::memcpy(out, text.data(), n);
+        if (item.length > n) std::memset(out + n, ' ', item.length - n);
         return true;
+    }
     }
     return false;
 }

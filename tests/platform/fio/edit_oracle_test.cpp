@@ -103,6 +103,28 @@ TEST(EditOracle, SingleValuesMatchGfortranByteForByte) {
                      99999999999999999.0, std::numeric_limits<double>::max(), 4.9e-324})
         for (const char* f : {"(G13.5)", "(E13.5)", "(E14.6)", "(G15.6)", "(F10.2)", "*"})
             cases.push_back({"R8", f, {v}, {}});
+    // Pseudo-random values over many decades, and values just around the
+    // decade boundaries where G changes form.
+    std::uint64_t seed = 12345;
+    auto next = [&seed] {
+        seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+        return seed >> 11;
+    };
+    std::vector<double> spread;
+    for (int i = 0; i < 150; ++i) {
+        const double mant = static_cast<double>(next() % 1000000) / 1000000.0;
+        const int ex = static_cast<int>(next() % 24) - 10;
+        spread.push_back((next() % 2 ? -1 : 1) * mant * std::pow(10.0, ex));
+    }
+    for (int ex = -3; ex <= 7; ++ex)
+        for (double f : {0.999995, 0.9999949, 0.99995, 0.9999951, 0.999999, 1.0000001})
+            spread.push_back(f * std::pow(10.0, ex));
+    for (const char* f : {"(G13.5)", "(G10.4)", "(G15.6)", "(E14.5)", "(F10.2)", "(F12.4)", "*"}) {
+        for (double v : spread) {
+            cases.push_back({"R4", f, {static_cast<float>(v)}, {}});
+            cases.push_back({"R8", f, {v}, {}});
+        }
+    }
     const int ints[] = {0, 1, -1, 9, -9, 10, 99, -99, 100, 999, 12345, -12345, 2147483647, -2147483647 - 1};
     for (const char* f : {"(I2)", "(I3)", "(I4)", "(I5)", "(I6)", "(I7)", "(I8)", "(I9)", "(I10)", "(I5.3)",
                           "(I3.0)", "(I10.8)", "(I1)", "(G10.4)", "*"})
@@ -216,6 +238,8 @@ TEST(EditDescriptors, SingleEditorsAndErrors) {
     fio::format_records("(F8.2)", {1}, &status);
     EXPECT_EQ(status, fio::IOS_FORMAT_MISMATCH);
     fio::format_records("('no data')", {1}, &status);
+    EXPECT_EQ(status, fio::IOS_FORMAT_MISMATCH);
+    fio::format_records("(I3,0(I3))", {1, 2}, &status);  // a reversion that takes nothing ends
     EXPECT_EQ(status, fio::IOS_FORMAT_MISMATCH);
 }
 

@@ -228,4 +228,36 @@ TEST_F(SeqVsGfortran, SevenValuesThroughOneFormatGiveGfortransFile) {
     EXPECT_EQ(ours_.read("seven.txt"), theirs_.read("seven.txt"));
 }
 
+// gfortran glues a new record to a last line that has no line end
+// ("a\nb" + "c" gives "a\nbc\n"); we end that line first.
+TEST_F(SeqVsGfortran, LastLineWithoutLineEndIsEndedBeforeANewRecord) {
+    ours_.write("x1.txt", "a\nb");
+    auto o = opts(fio::OpenStatus::Old);
+    o.append = true;
+    open_or_fail(10, path(ours_, "x1.txt"), o);
+    fio::write_line(10, "c");
+    fio::close(10);
+    EXPECT_EQ(ours_.read("x1.txt"), "a\nb\nc\n");
+
+    ours_.write("x2.txt", "a\nb");
+    open_or_fail(10, path(ours_, "x2.txt"), opts(fio::OpenStatus::Old));
+    std::string line;
+    while (fio::read_line(10, line) == 0) {
+    }
+    fio::backspace(10);
+    fio::write_line(10, "c");
+    fio::close(10);
+    EXPECT_EQ(ours_.read("x2.txt"), "a\nb\nc\n");
+
+    // Reading the last line and writing at once: the same.
+    ours_.write("x3.txt", "a\nb");
+    open_or_fail(10, path(ours_, "x3.txt"), opts(fio::OpenStatus::Old));
+    fio::read_line(10, line);
+    fio::read_line(10, line);
+    fio::write_partial(10, "c");
+    fio::write_line(10, "d");
+    fio::close(10);
+    EXPECT_EQ(ours_.read("x3.txt"), "a\nb\ncd\n");
+}
+
 }  // namespace

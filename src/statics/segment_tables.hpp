@@ -1,0 +1,50 @@
+// Per-line segment tables of the catenary solution, one segment's data, and
+// the interior nodes of segments hanging under gravity.
+//
+// ISEGDA(5, NSEG): element type, first element, last element, cross-section,
+//   buoy number.  CRSDAT(4, NCRS): weight in air, buoyancy (N/m), normal and
+//   tangential drag factors.  IEAPTR(2, NCRS): position in EATAB and number
+//   of elasticity points.  EATAB: one EA, or NEA tensions then NEA strains.
+//   SLGTH(NSEG): unstretched segment lengths.  All column by column with the
+//   given leading dimensions.
+// Node tables: COORD(3, nodes) with rows x, y, z; TENS; ANGLE (direction of
+// travel, unit tangent (sin, cos)).
+#pragma once
+
+namespace talvex {
+
+// Number of rows of ISEGDA, CRSDAT and IEAPTR.
+inline constexpr int SEGMENT_ISEGDA_ROWS = 5;
+inline constexpr int SEGMENT_CRSDAT_ROWS = 4;
+inline constexpr int SEGMENT_IEAPTR_ROWS = 2;
+// A tension at or below this value marks a segment whose interior nodes
+// are still to be placed (the gravity segment leaves -10).
+inline constexpr float SEGMENT_UNFILLED_MARK = -5.0f;
+
+// One segment's data.  IERR -1 with a message for an impossible segment or
+// cross-section number (outputs unset) or impossible data (outputs set).
+void CABDAT(const int* ISEGDA, int LDSEG, const float* CRSDAT, int LDCRS, const int* IEAPTR,
+            int ISEG, int NCRS, const float* SLGTH, int NSEG, int& IEL1, int& IEL2, int& NEA,
+            int& NSEL, float& SSEG, float* SEGDAT, int& IELTYP, int& IPEAF, int& IPELO, int& IBUOY,
+            int& IERR, int IUNIT);
+
+// Interior nodes of a segment of NSEL elements hanging under W per metre,
+// each computed from the known end node (the last node for IDIR -1, else
+// the first).  COORD, TENS, ANGLE start at the segment's first node.
+void CONSEG(float W, int NEA, const float* EA, float SSEG, int NSEL, float* COORD, float* TENS,
+            float* ANGLE, int IDIR, int IUNIT, int& IERR);
+
+// Interior nodes of every listed flexible segment still marked unfilled.
+// The fifth and eleventh arguments are not used.
+void GRVPOS(const int* ISEGDA, int LDSEG, const float* CRSDAT, int LDCRS, int UNUSED5, int NSEG,
+            int NCRS, const int* ISEGL, int NSEGL, float* COORD, int UNUSED11, const float* EATAB,
+            const int* IEAPTR, const float* SLGTH, float* TENS, float* ANGLE, int IDIR, float ZSURF,
+            int IUNIT, int& IERR);
+
+// Quadrant 1..4 of an angle.
+int IQUAD(float A);
+
+// Radians to degrees.
+float RAD_TO_DEG(float A);
+
+}  // namespace talvex

@@ -1,0 +1,105 @@
+#include "app/tvqerr.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/io_units.hpp"
+#include "platform/fio/fio.hpp"
+#include "support/scratch.hpp"
+
+namespace {
+
+using talvex::TVQERR;
+
+// Runs body with unit 40 connected to a fresh file and returns the bytes
+// written.
+template <class F>
+std::string captured(F body, int unit = 40) {
+    e2e::ScratchDir dir;
+    const auto file = (dir / "report.txt").string();
+    fio::OpenOptions o;
+    o.status = fio::OpenStatus::New;
+    EXPECT_EQ(fio::open(unit, file, o), 0);
+    body(unit);
+    fio::close(unit);
+    return e2e::read_file(file);
+}
+
+const std::string kMessage = "Error opening file - confer operative system manuals";
+
+TEST(Tvqerr, ByteTableForEachSeverity) {
+    struct Case {
+        int severity;
+        std::optional<int> ierr;
+        std::string expected;
+    };
+    const std::vector<Case> cases = {
+        {1, 4,
+         "\n *********** ERROR  4 in FILADM ************\n"
+         " Error opening file - confer operative system manuals\n \n"},
+        {1, std::nullopt,
+         "\n *********** ERROR in FILADM ************\n"
+         " Error opening file - confer operative system manuals\n \n"},
+        {2, 4, "\n ********** ERROR in FILADM *************\n Returned from lower level\n \n"},
+        {2, std::nullopt, "\n ********** ERROR in FILADM *************\n Returned from lower level\n \n"},
+        {3, 4,
+         "\n ********** WARNING  4 from FILADM ************\n"
+         " Error opening file - confer operative system manuals\n \n"},
+        {3, std::nullopt,
+         "\n *********** WARNING from FILADM ************\n"
+         " Error opening file - confer operative system manuals\n \n"},
+        {0, 4, "TVQERR: WRONG ERROR SEVERITY CODE:    0 !\n \n"},
+        {-12, std::nullopt, "TVQERR: WRONG ERROR SEVERITY CODE:  -12 !\n \n"},
+    };
+    for (const Case& c : cases) {
+        std::string out = captured([&](int unit) { TVQERR("FILADM  ", c.ierr, {kMessage}, c.severity, unit); });
+        EXPECT_EQ(out, c.expected) << "severity " << c.severity;
+    }
+}
+
+TEST(Tvqerr, MessageLinesAreCutSkippedAndTrimmed) {
+    const std::string long_line = std::string(70, 'A') + std::string(30, 'B');  // 100 characters
+    std::string out = captured([&](int unit) { TVQERR("X", std::nullopt, {long_line}, 1, unit); });
+    EXPECT_EQ(out, "\n *********** ERROR in X ************\n " + std::string(70, 'A') + std::string(9, 'B') + "\n \n");
+
+    out = captured([&](int unit) { TVQERR("X", 7, {"first   ", "        ", "third"}, 3, unit); });
+    EXPECT_EQ(out, "\n ********** WARNING  7 from X ************\n first\n third\n \n");
+}
+
+TEST(Tvqerr, LongNameIsCutTo40AndEmptyLinesGiveHeaderOnly) {
+    const std::string name = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789abcdefghijklmn";  // 50
+    std::string out = captured([&](int unit) {
+        TVQERR(name, std::nullopt, std::span<const std::string>{}, 1, unit);
+    });
+    EXPECT_EQ(out, "\n *********** ERROR in ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789abcd ************\n \n");
+}
+
+TEST(Tvqerr, ErrorFlagRaisedOnlyBySeverityOneOfTheShortForms) {
+    talvex::IO_UNITS_RESET();
+    talvex::ERRFLAG_CLEAR();
+    std::string out = captured(
+        [&](int unit) {
+            talvex::IO_UNITS().error_unit() = unit;
+            talvex::TVQERR_TEXT("STATIC", "no equilibrium", 3);
+            EXPECT_EQ(talvex::ERRFLAG_TEST(), 0);
+            TVQERR("STATIC", std::nullopt, {"plain report"}, 1, unit);
+            EXPECT_EQ(talvex::ERRFLAG_TEST(), 0);  // TVQERR itself leaves the flag alone
+            talvex::TVQERR_TEXT("STATIC", "line broke", 1);
+            EXPECT_EQ(talvex::ERRFLAG_TEST(), -1);
+            talvex::TVQERR_TEXT("STATIC", "passed up", 2);
+            EXPECT_EQ(talvex::ERRFLAG_TEST(), -1);  // stays until cleared
+        },
+        41);
+    EXPECT_NE(out.find(" *********** WARNING from STATIC ************\n no equilibrium\n"), std::string::npos);
+    EXPECT_NE(out.find(" *********** ERROR in STATIC ************\n line broke\n"), std::string::npos);
+    talvex::ERRFLAG_CLEAR();
+    EXPECT_EQ(talvex::ERRFLAG_TEST(), 0);
+    talvex::ERRFLAG_SET();
+    EXPECT_EQ(talvex::ERRFLAG_TEST(), -1);
+    talvex::ERRFLAG_CLEAR();
+    talvex::IO_UNITS_RESET();
+}
+
+}  // namespace
