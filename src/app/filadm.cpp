@@ -270,6 +270,9 @@ void FILADM(int iop, int ifil, int lfu, int iquest, std::string& name, int& ifty
     if (append == 1 && existed) {
         const int st = ifil == FILE_REPORT ? position_at_end(lfu) : position_at_end_mark(lfu);
         if (st != 0) {
+            // The file stays as it is: a write at an unknown place could cut
+            // it short.
+            fio::close(lfu);
             report(4, view(), status, st);
             return;
         }

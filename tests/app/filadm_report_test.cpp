@@ -65,7 +65,25 @@ TEST_F(ReportFile, AppendQuestionDecidesWhetherTheFileIsExtended) {
         ASSERT_EQ(open(FILE_REPORT), 0);
         ASSERT_EQ(fio::write_line(kReport, "NEW"), 0);
         EXPECT_EQ(close_and_read("REPORT.DAT"), c.expected) << "answer '" << c.answer << "'";
+        // The user named the file and declined to extend it: no copy is kept.
+        EXPECT_FALSE(dir.exists("REPORT.DAT.bak"));
     }
+}
+
+TEST_F(ReportFile, TextFileOpenedNewKeepsItsPredecessor) {
+    dir.write("OUT.DAT", "old contents\n");
+    dir.write("OUT.DAT.bak", "older contents\n");
+    start("");
+    int st = -1;
+    OPEN_TEXT_FILE(kReport, "  OUT.DAT  ", "NEW", st);
+    ASSERT_EQ(st, 0);
+    ASSERT_EQ(fio::write_line(kReport, "new contents"), 0);
+    EXPECT_EQ(close_and_read("OUT.DAT"), "new contents\n");
+    EXPECT_EQ(dir.read("OUT.DAT.bak"), "old contents\n");
+    // OLD on a missing file fails and leaves the unit unconnected.
+    OPEN_TEXT_FILE(kReport, "MISSING.DAT", "OLD", st);
+    EXPECT_GT(st, 0);
+    EXPECT_FALSE(fio::inquire_unit(kReport).connected);
 }
 
 TEST_F(ReportFile, AppendingExtendsALongReportAtItsTrueEnd) {
