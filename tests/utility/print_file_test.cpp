@@ -144,4 +144,19 @@ TEST_F(PrintFile, ShortHeaderPageOnTheNewPrintFile) {
     for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(page[15 + i], expected[i]) << "line " << 16 + i;
 }
 
+TEST_F(PrintFile, HeaderPageOnAnotherUnitAndStyleNone) {
+    fio::OpenOptions o;
+    o.status = fio::OpenStatus::New;
+    ASSERT_EQ(fio::open(20, "REPORT.DAT", o), 0);
+    talvex::HEADER_PAGE(20, "TALVEX", "Test", "D6.3-10", "", "", "21-OCT-2019", "NONE");
+    fio::flush(20);
+    EXPECT_EQ(dir_.read("REPORT.DAT"), "");
+    talvex::HEADER_PAGE(20, "TALVEX", "Test", "D6.3-10", "", "", "21-OCT-2019", "SHORT");
+    fio::close(20);
+    const auto page = lines("REPORT.DAT");
+    ASSERT_EQ(page.size(), 34u);
+    EXPECT_EQ(page[25].substr(0, 24), "  Program id   : D6.3-10");
+    EXPECT_EQ(page[31], "  Copyright (c) the TALVEX authors. All rights reserved.");
+}
+
 }  // namespace
