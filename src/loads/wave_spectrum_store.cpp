@@ -19,6 +19,16 @@ namespace {
 
 constexpr int DIRECTIONS_PER_BLOCK = 6;
 
+// A message line written in free format, without the leading blank of a
+// list-directed record: the error report puts its own blank before each
+// line and cuts lines at 79 characters, which would otherwise cut off the
+// last digit of the direction limit.
+std::string free_format_line(std::initializer_list<fio::Value> values) {
+    std::string line = fio::list_directed(values);
+    line.erase(0, line.find_first_not_of(' '));
+    return line;
+}
+
 WaveSpectrumView view_of(const WaveSpectrumBlock& b) {
     return WaveSpectrumView{b.table.data(), b.nfre + 1, b.ndir + 1, WAVESPEC_ROWS};
 }
@@ -102,14 +112,14 @@ void SET_WAVESPECTRUM(const SpectrumTable& S) {
         return;
     }
     if (nf > WAVESPEC_MAXFRE) {
-        const std::string line = fio::list_directed(
+        const std::string line = free_format_line(
             {std::string_view("Too many ("), nf, std::string_view(") frequencies in wave spectrum. Max is "),
              WAVESPEC_MAXFRE});
         TVQERR_LINES(name, {line}, SEVERITY_ERROR);
         return;
     }
     if (nd > WAVESPEC_MAXDIR) {
-        const std::string line = fio::list_directed(
+        const std::string line = free_format_line(
             {std::string_view("Wave spectrum given for too many ("), nd,
              std::string_view(") directions. Max is"), WAVESPEC_MAXDIR});
         TVQERR_LINES(name, {line}, SEVERITY_ERROR);
