@@ -2,7 +2,10 @@
 #include "model/env_list_input.hpp"
 
 #include <charconv>
+#include <cmath>
 #include <cstring>
+#include <limits>
+#include <type_traits>
 
 #include "platform/fio/fio.hpp"
 
@@ -26,10 +29,23 @@ bool decode(std::string_view w, T& value) {
     if (n == 0) return false;
     // from_chars takes neither "+" nor a bare exponent sign; a leading "."
     // and a trailing "." are both fine for it.
-    T v{};
+    // Decoded in double precision: a value below the range of the target
+    // type reads as 0 (or its nearest denormal), one above it is refused.
+    double v = 0.0;
     const auto r = std::from_chars(buf, buf + n, v, std::chars_format::general);
-    if (r.ec != std::errc() || r.ptr != buf + n) return false;
-    value = v;
+    if (r.ptr != buf + n) return false;
+    if (r.ec == std::errc::result_out_of_range) {
+        const std::string_view t(buf, n);
+        const auto e = t.find_first_of("eE");
+        if (e == std::string_view::npos || e + 1 >= t.size() || t[e + 1] != '-') return false;
+        v = 0.0;
+    } else if (r.ec != std::errc()) {
+        return false;
+    }
+    if constexpr (std::is_same_v<T, float>) {
+        if (std::fabs(v) > static_cast<double>(std::numeric_limits<float>::max())) return false;
+    }
+    value = static_cast<T>(v);
     return true;
 }
 
