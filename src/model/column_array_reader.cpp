@@ -32,7 +32,7 @@ struct Out {
     // "     Parameter NAME   =   v" and the tail.
     void parameter(std::string_view name, int value, std::string_view tail = {},
                    const int* changed_to = nullptr) const {
-        std::string s = "      Parameter " + fio::edit_A(name, 6) + " =" + fio::edit_I(value, 4);
+        std::string s = "      Parameter " + pad(name, 6) + " =" + fio::edit_I(value, 4);
         s += tail;
         if (changed_to) s += fio::edit_I(*changed_to, 4);
         line(s);
