@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/io_units.hpp"
+#include "app/lts.hpp"
 #include "app/tvqerr.hpp"
 #include "dialogue/dialogue.hpp"
 #include "model/column_array_reader.hpp"
@@ -20,8 +21,6 @@
 
 namespace talvex {
 
-using env_standin::LTS_ACTIVE;
-using env_standin::LTS_PICK_ITEMS;
 using env_standin::SET_WAVESPECTRUM;
 using env_standin::SpectrumTable;
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/io_units.hpp"
+#include "app/lts.hpp"
 #include "app/tvqerr.hpp"
 #include "dialogue/dialogue.hpp"
 #include "loads/kinematics.hpp"
@@ -23,7 +24,6 @@
 
 namespace talvex {
 
-using env_standin::LTS_PICK_ITEMS;
 using env_standin::SET_WAVESPECTRUM;
 using env_standin::SpectrumTable;
 

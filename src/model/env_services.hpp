@@ -1,10 +1,9 @@
-// Services of other parts of the program that the environment dialogue and
-// the environment file reader call: the long-term result store
-// (LTS_ACTIVE, LTS_PICK_ITEMS) and the directional wave spectrum of the
-// loads (SET_WAVESPECTRUM).  Until those land, stand-ins with the same
-// interface live in env_services_standin.cpp, in their own namespace so
-// that they never clash with the real routines; the environment code
-// reaches them only through this header.
+// The directional wave spectrum store of the loads (SET_WAVESPECTRUM),
+// which the environment dialogue and the environment file reader call.
+// Until it lands, a stand-in with the same interface lives in
+// env_services_standin.cpp, in its own namespace so that it never clashes
+// with the real routine; the environment code reaches it only through this
+// header.
 #pragma once
 
 #include <span>
@@ -12,24 +11,6 @@
 #include <vector>
 
 namespace talvex::env_standin {
-
-// ---- long-term store ----------------------------------------------------
-// The long-term flag: -1 on, 0 off.
-int LTS_ACTIVE();
-// Offers values under their item names; with the flag off (or nothing
-// offered) status 0 and nothing happens.
-void LTS_PICK_ITEMS(std::span<const float> values, std::span<const std::string> names,
-                    int& status);
-
-// Stand-in controls (tests): the flag, a forced non-zero status, and the
-// offers seen while the flag was on.
-struct LtsOffer {
-    std::vector<float> values;
-    std::vector<std::string> names;
-};
-void lts_standin_set_active(bool on);
-void lts_standin_set_full(bool full);
-std::vector<LtsOffer>& lts_standin_offers();
 
 // ---- directional wave spectrum -------------------------------------------
 inline constexpr int WAVESPECTRUM_MAX_FREQUENCIES = 500;

@@ -1,6 +1,6 @@
-// STAND-IN of the long-term store and of the loads' directional wave
-// spectrum store, behind the interface of env_services.hpp.  They keep only
-// what the environment code and its tests need.
+// STAND-IN of the loads' directional wave spectrum store, behind the
+// interface of env_services.hpp.  It keeps only what the environment code
+// and its tests need.
 #include <string>
 
 #include "app/io_units.hpp"
@@ -12,15 +12,6 @@
 namespace talvex::env_standin {
 
 namespace {
-struct Lts {
-    bool active = false;
-    bool full = false;
-    std::vector<LtsOffer> offers;
-};
-Lts& lts() {
-    static Lts l;
-    return l;
-}
 struct Spec {
     SpectrumTable table;
     int count = 0;
@@ -30,26 +21,6 @@ Spec& spec() {
     return s;
 }
 }  // namespace
-
-int LTS_ACTIVE() { return lts().active ? -1 : 0; }
-
-void LTS_PICK_ITEMS(std::span<const float> values, std::span<const std::string> names,
-                    int& status) {
-    status = 0;
-    if (!lts().active || values.empty()) return;
-    if (lts().full) {
-        status = -1;
-        return;
-    }
-    LtsOffer o;
-    o.values.assign(values.begin(), values.end());
-    o.names.assign(names.begin(), names.end());
-    lts().offers.push_back(std::move(o));
-}
-
-void lts_standin_set_active(bool on) { lts().active = on; }
-void lts_standin_set_full(bool full) { lts().full = full; }
-std::vector<LtsOffer>& lts_standin_offers() { return lts().offers; }
 
 void SET_WAVESPECTRUM(const SpectrumTable& table) {
     const int nfre = table.rows - 1, ndir = table.cols - 1;
@@ -70,7 +41,6 @@ const SpectrumTable& wavespectrum_standin_table() { return spec().table; }
 int wavespectrum_standin_count() { return spec().count; }
 
 void env_services_standin_reset() {
-    lts() = Lts{};
     spec() = Spec{};
 }
 

@@ -227,21 +227,23 @@ TEST_F(Enviro, SwellDefaultsAndDeviationMend) {
 }
 
 TEST_F(Enviro, LongTermPicksAndFullList) {
-    begin("1\nh\n12\n\n\n\n\n2\n0.5\n\n0\n0\n");
-    env_standin::lts_standin_set_active(true);
+    // Wind: pick the speed and the direction; current: pick the direction.
+    begin("1\nh\n12\n\n\n1\n3\n0\n\n\n2\n0.5\n\n0\n2\n0\n0\n");
+    LTS_SET_FLAG(-1);
     EXPECT_EQ(enviro(), 0);
-    auto& offers = env_standin::lts_standin_offers();
-    ASSERT_EQ(offers.size(), 2u);
-    EXPECT_EQ(offers[0].names,
-              (std::vector<std::string>{"MEAN WIND SPEED", "REF HEIGHT", "WIND DIR"}));
-    EXPECT_EQ(offers[0].values[0], 12.0f);
-    EXPECT_EQ(offers[1].names, (std::vector<std::string>{"CURRENT SPEED", "CURRENT DIR"}));
+    const LtsSavedValues& lts = LTS_SAVED_VALUES();
+    ASSERT_EQ(lts.count, 3);
+    EXPECT_EQ(rtrim(lts.names[0]), "MEAN WIND SPEED");
+    EXPECT_EQ(lts.values[0], 12.0f);
+    EXPECT_EQ(rtrim(lts.names[1]), "WIND DIR");
+    EXPECT_EQ(rtrim(lts.names[2]), "CURRENT DIR");
+    EXPECT_GE(count_containing(" 2 : REF HEIGHT"), 1);
+    EXPECT_GE(count_containing(" 1 : CURRENT SPEED"), 1);
     // A full list ends ENVIRO with error 11.
-    env_standin::lts_standin_set_full(true);
     fio::reset();
     begin("2\n0.7\n\n0\n0\n");
-    env_standin::lts_standin_set_active(true);
-    env_standin::lts_standin_set_full(true);
+    LTS_SET_FLAG(-1);
+    LTS_SAVED_VALUES().count = LTS_MAX_VALUES;
     EXPECT_EQ(enviro(), -1);
     EXPECT_GE(count_containing("Number of values to be saved is exceeded"), 1);
 }

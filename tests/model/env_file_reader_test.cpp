@@ -112,20 +112,19 @@ TEST_F(Reaenv, SparRecordsGammaClampedAndPm2) {
 
     reset_environment();
     fio::reset();
-    begin("1\n");
+    begin("1\n9\n0\n");
     open_file(example("spar"));
-    env_standin::lts_standin_set_active(true);
+    LTS_SET_FLAG(-1);
     EXPECT_FALSE(call(status));
     int type = 0;
     EXPECT_NEAR(params(&type)[1], 14.0f / 1.408f, 1e-5f);
     EXPECT_EQ(type, 2);
-    const auto& offers = env_standin::lts_standin_offers();
-    ASSERT_EQ(offers.size(), 1u);
-    ASSERT_EQ(offers[0].names.size(), 12u);
-    EXPECT_EQ(offers[0].names[8], "Zero crossing period (s)");
-    EXPECT_EQ(offers[0].values[8], 14.0f);
-    EXPECT_EQ(offers[0].names[6], "Wind propagation direction from global X1 dir. (deg)");
-    EXPECT_EQ(offers[0].names[11], "Current propagation direction from global X1 dir. (deg)");
+    const LtsSavedValues& lts = LTS_SAVED_VALUES();
+    ASSERT_EQ(lts.count, 1);
+    EXPECT_EQ(rtrim(lts.names[0]), "Zero crossing period (s)");
+    EXPECT_EQ(lts.values[0], 14.0f);
+    EXPECT_GE(count_containing(" 7 : Wind propagation direction from global X1 dir. (deg)"), 1);
+    EXPECT_GE(count_containing("12 : Current propagation direction from global X1 dir. (deg)"), 1);
 }
 
 TEST_F(Reaenv, RecordDirectionsAndScriptedIsoWind) {
@@ -240,9 +239,9 @@ TEST_F(Reaenv, PositionBlocksAreConvertedResampledAndTheFileEnds) {
     double m0 = 0, m0b = 0;
     const std::string b1 = position_block(m0, "Year : 2024 1 15 6", 270);
     const std::string b2 = position_block(m0b, "' comment\nyear: 2024 1 15 12", 90);
-    begin("");
+    begin("5\n7\n0\n4\n0\n");
     open_text("POSITION 60N 3E\n" + b1 + b2);
-    env_standin::lts_standin_set_active(true);
+    LTS_SET_FLAG(-1);
     int status = 0, unchanged = 1;
     EXPECT_FALSE(call(status, unchanged));
     EXPECT_EQ(status, 0);
@@ -271,15 +270,17 @@ TEST_F(Reaenv, PositionBlocksAreConvertedResampledAndTheFileEnds) {
         m += 0.5 * (a + b) * (S(i + 1, 1) - S(i, 1));
     }
     EXPECT_NEAR(m, m0, 0.01 * m0);
-    const auto& offers = env_standin::lts_standin_offers();
-    ASSERT_EQ(offers.size(), 1u);
-    EXPECT_EQ(offers[0].names[4], "TIME5 (dummy)");
-    EXPECT_EQ(offers[0].values[3], 6.0f);
-    EXPECT_NEAR(offers[0].values[6], 90.0f, 1e-3f);
+    const LtsSavedValues& lts = LTS_SAVED_VALUES();
+    ASSERT_EQ(lts.count, 2);
+    EXPECT_EQ(rtrim(lts.names[0]), "TIME5 (dummy)");
+    EXPECT_EQ(rtrim(lts.names[1]), "Wind propagation direction (deg)");
+    EXPECT_NEAR(lts.values[1], 90.0f, 1e-3f);
 
     EXPECT_FALSE(call(status));  // the second block reaches the end
     EXPECT_NEAR(WIND_PARAMS().direction, 3 * kPi / 2, 1e-6);
-    EXPECT_EQ(env_standin::lts_standin_offers()[1].values[3], 12.0f);
+    ASSERT_EQ(lts.count, 3);
+    EXPECT_EQ(rtrim(lts.names[2]), "TIME4 on ENVFIL");
+    EXPECT_EQ(lts.values[2], 12.0f);
     EXPECT_FALSE(fio::inquire_unit(kUnit).connected);
     EXPECT_FALSE(call(status));  // exhausted: only closes
     EXPECT_EQ(status, 0);

@@ -10,6 +10,7 @@
 
 #include "../dialogue/dialogue_harness.hpp"
 #include "app/io_units.hpp"
+#include "app/lts.hpp"
 #include "model/env_dialogue.hpp"
 #include "model/env_file_reader.hpp"
 #include "model/env_print.hpp"
@@ -32,6 +33,7 @@ inline void reset_environment() {
     reaenv_reset();
     env_standin::env_services_standin_reset();
     IO_UNITS_RESET();
+    LTS_RESET();
 }
 
 class EnvDialogue : public dlgtest::LineMode {
