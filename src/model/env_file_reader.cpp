@@ -67,8 +67,10 @@ std::string upper_copy(std::string s) {
     return s;
 }
 
-std::string left_adjusted(const std::string& line) {
-    std::string s = line.substr(0, std::min(line.size(), ENVFILE_LINE_LENGTH));
+// Lines read as text hold at most 400 characters; lines of numbers are
+// read whole (list-directed).
+std::string left_adjusted(const std::string& line, bool as_text) {
+    const std::string s = as_text ? line.substr(0, std::min(line.size(), ENVFILE_LINE_LENGTH)) : line;
     const auto p = s.find_first_not_of(" \t");
     return p == std::string::npos ? std::string() : s.substr(p);
 }
@@ -110,11 +112,11 @@ private:
         return true;
     }
     // Next non-comment line, left-adjusted.
-    bool next_line(std::string& line) {
+    bool next_line(std::string& line, bool as_text = true) {
         std::string raw;
         for (;;) {
             if (!raw_line(raw)) return false;
-            line = left_adjusted(raw);
+            line = left_adjusted(raw, as_text);
             if (!is_comment(line)) return true;
         }
     }
@@ -124,7 +126,7 @@ private:
         int got = 0;
         std::string line;
         while (got < n) {
-            if (!next_line(line)) {
+            if (!next_line(line, false)) {
                 if (at_start && got == 0) throw CleanEnd{};
                 throw ReadProblem{};
             }

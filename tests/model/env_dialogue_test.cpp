@@ -67,8 +67,6 @@ TEST_F(Enviro, WindHarrisWithSummaryAndStoredValues) {
     EXPECT_EQ(v[static_cast<std::size_t>(s + 5)], "        Surface drag coefficient :  0.0025");
     EXPECT_GE(find_line(" Spectrum types:  D = Davenport"), 0);
     EXPECT_GE(find_line("                  A = API"), 0);
-    // Switch 16 is back at its value after the type question.
-    EXPECT_EQ(DLG_GET_SWITCH(SW_NWCK), 5 == DLG_GET_SWITCH(SW_NWCK) ? 5 : DLG_GET_SWITCH(SW_NWCK));
 }
 
 TEST_F(Enviro, WindTypeLettersAndError) {
@@ -395,6 +393,25 @@ TEST(EnviroBatch, EndOfInputEndsTheItem) {
         EXPECT_FALSE(r.timed_out) << c.scenario << " " << c.script;
         EXPECT_EQ(r.exit_code, 7) << c.scenario << " " << c.script << r.out << r.err;
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The numerical spectrum from the default file, then the printout on the
+// report file, as the SYSTEM menu runs them.
+TEST_F(Enviro, NumericalSpectrumPrintedOnTheReport) {
+    write_numspec(dir.path() / "numspec.dat");
+    begin("Wave\nNUM\n\n\n");
+    EXPECT_EQ(enviro(), 0);
+    PRINT_ENVIRONMENT(20, 0);
+    const std::string report = file("REPORT.DAT");
+    EXPECT_NE(report.find("\n         WAVE           NUMERIC SPECTRUM\n"
+                          "                        Number of directions .............. :      12\n"
+                          "                        Number of frequencies  .............:      40\n"),
+              std::string::npos)
+        << report;
 }
 
 }  // namespace

@@ -320,9 +320,11 @@ TEST_F(Reaenv, PositionBlockErrors) {
 
 // ---- storm kind -------------------------------------------------------------
 // A record whose densities rise linearly with the frequency (c_j f per Hz),
-// so that the resampled values can be checked by hand.
+// so that the resampled values can be checked by hand.  Written with 17
+// digits, so that the frequency lines run past 400 characters.
 std::string storm_record(double wind_from, double speed) {
     std::ostringstream s;
+    s.precision(17);
     s << "5.0 60.0\n2024 1 1 0\n2024 1 1 6\n6\n0.5 90\n" << speed << " " << wind_from << "\n";
     s << "0";
     for (int j = 0; j < 36; ++j) s << " " << j * 10;
@@ -340,6 +342,12 @@ TEST_F(Reaenv, StormRecordsByHand) {
     begin("");
     open_text("STORM\n' two records\n" + storm_record(270, 20) + storm_record(45, 8));
     int status = 0;
+    {
+        std::istringstream in(storm_record(270, 20));
+        std::size_t longest = 0;
+        for (std::string l; std::getline(in, l);) longest = std::max(longest, l.size());
+        EXPECT_GT(longest, 400u);  // lines of numbers are read whole
+    }
     EXPECT_FALSE(call(status));
     EXPECT_EQ(status, 0);
     EXPECT_NEAR(WIND_PARAMS().direction, kPi / 2, 1e-6);  // 270 + 180
