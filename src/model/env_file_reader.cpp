@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/filadm.hpp"
 #include "app/io_units.hpp"
 #include "app/lts.hpp"
 #include "app/tvqerr.hpp"
@@ -101,6 +102,11 @@ private:
     long lines_ = 0;
 
     void say(const std::string& s) const { fio::write_line(out_, s); }
+    void close_file() const {
+        std::string name;
+        int st = 0;
+        FILADM(FILADM_CLOSE, FILE_ENVIRONMENT, unit_, 0, name, 0, 0, out_, st);
+    }
 
     // Next line (raw); false at the end of the file; a read error is a
     // problem.
@@ -163,7 +169,7 @@ private:
     }
     [[noreturn]] void clean_end() {
         records_line();
-        fio::close(unit_);
+        close_file();
         terminated_lines();
         RUN_STOP(EXIT_ORDERLY);
     }
@@ -176,7 +182,7 @@ private:
             say("     *** Error when reading from file containing environment data");
             say("     *** in record No." + fio::edit_I(rs().record_number, 5));
         }
-        fio::close(unit_);
+        close_file();
         status_ = -1;
         if (batch_ != 0) {
             say("");
@@ -206,7 +212,7 @@ private:
 void Reader::run() {
     status_ = 0;
     if (rs().exhausted) {
-        fio::close(unit_);
+        close_file();
         return;
     }
     try {
@@ -479,7 +485,7 @@ void Reader::position_block() {
     }
     if (freq.empty() || freq.back() <= 0.0f) throw ReadProblem{};
     if (at_end) {
-        fio::close(unit_);
+        close_file();
         rs().exhausted = true;
     }
     WindParams& w = WIND_PARAMS();
