@@ -164,6 +164,27 @@ TEST_F(Reaenv, RecordDirectionsAndScriptedIsoWind) {
     EXPECT_EQ(WIND_PARAMS().direction, 0.0f);
 }
 
+TEST_F(Reaenv, ScriptedLinePicksAreAnsweredAtTheConsole) {
+    // Console: no pick of the times, then the current speed; the rest of
+    // the answers come from the scripted line.
+    begin("0\n1\n0\n");
+    open_text("0 0 0 0 7 CU 0.5 90 0\n");
+    LTS_SET_FLAG(-1);
+    int status = 9;
+    EXPECT_FALSE(call(status));
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(current_profile().current_speed, 0.5f);
+    EXPECT_NEAR(current_profile().current_direction, kPi / 2, 1e-6);
+    EXPECT_EQ(current_profile().NLCUR, 0);
+    const LtsSavedValues& lts = LTS_SAVED_VALUES();
+    ASSERT_EQ(lts.count, 1);
+    EXPECT_EQ(rtrim(lts.names[0]), "CURRENT SPEED");
+    EXPECT_EQ(lts.values[0], 0.5f);
+    EXPECT_GE(count_containing(" 5 : TIME5 on ENVFIL"), 1);
+    EXPECT_EQ(DLG_GET_SWITCH(SW_LEVEL), 0);
+    EXPECT_EQ(DLG_GET_SWITCH(SW_MACRO_IN), 0);
+}
+
 TEST_F(Reaenv, ScriptedLineAtTheHighestMacroLevelIsRefused) {
     begin("");
     open_text("0 0 0 0 0 WI I 12 10 0\n");
