@@ -2,12 +2,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
 #include <numeric>
 #include <string>
 
 #include "hydro/readers/real_equal_tol.hpp"
 #include "loads/spectrum_sea.hpp"
 #include "loads/spectrum_support.hpp"
+#include "dialogue/dlg_switches.hpp"
 #include "numerics/integration.hpp"
 
 namespace {
@@ -511,6 +513,31 @@ TEST(RealEqualTol, StrictlyLessThanTheSharedTolerance) {
     EXPECT_TRUE(talvex::REAL_EQUAL_TOL(1.0f, 1.0009f));
     EXPECT_FALSE(talvex::REAL_EQUAL_TOL(0.0f, 1.0e-3f));
     talvex::equal_tol_reset();
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SpectrumDPS, PartitionPrint) {
+    // The split is shown on the dialogue output (the terminal here).
+    talvex::dlg_switches_reset();
+    testing::internal::CaptureStdout();
+    float h1, t1, g1, h2, t2, g2;
+    int kind;
+    DPS_PARTITION(9.81f, 1, 6.0f, 8.0f, h1, t1, g1, h2, t2, g2, kind);
+    fio::flush_all();
+    std::fflush(stdout);
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(out,
+              " \n"
+              "       Wind dominated sea\n"
+              "         Primary peak\n"
+              "      Hm0       Tp        Gamma\n"
+              "      4.71     8.00       2.551\n"
+              "         Secondary peak\n"
+              "      Hm0       Tp        Gamma\n"
+              "      3.72    13.99       1.000\n");
 }
 
 }  // namespace
