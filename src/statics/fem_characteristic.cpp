@@ -40,11 +40,21 @@ void heading(int unit, int line, int ch) {
 }  // namespace
 
 void LICHA2(int line, int ncur, std::span<const float> zlev, std::span<const float> ucur,
-            std::span<const float> vcur, float /*zves*/, float zl, std::span<float> xl,
+            std::span<const float> vcur, float zves, float zl, std::span<float> xl,
             std::span<float> ten, std::span<float> tx, std::span<float> ty, std::span<float> tz,
             std::span<float> susp, std::span<float> tena, std::span<float> extra, int mode,
             int& status) {
+  LICHA2(line, ncur, zlev, ucur, vcur, zves, zl, xl, ten, tx, ty, tz, susp, tena, extra, mode,
+         status, &LICON2);
+}
+
+void LICHA2(int line, int ncur, std::span<const float> zlev, std::span<const float> ucur,
+            std::span<const float> vcur, float /*zves*/, float zl, std::span<float> xl,
+            std::span<float> ten, std::span<float> tx, std::span<float> ty, std::span<float> tz,
+            std::span<float> susp, std::span<float> tena, std::span<float> extra, int mode,
+            int& status, FemConfigurationRoutine configure) {
   status = 0;
+  if (configure == nullptr) configure = &LICON2;
   FEM_LINE_STATE& st = fem_line_state();
   MOORING_SYSTEM& ms = mooring_system();
   const int out = IO_UNITS().unit(UV_OUTPUT);
@@ -203,7 +213,7 @@ void LICHA2(int line, int ncur, std::span<const float> zlev, std::span<const flo
   int itdn = 0;
   const int j_top = n - 1;  // 0-based index of the top point
   auto point = [&](int j, int ncurp, int istart, int& ist) {
-    LICON2(line, 1, zanc, zf, ncurp, zlev, ucur, vcur, prof, ntens, angl, comp, xl[j], ten[j],
+    configure(line, 1, zanc, zf, ncurp, zlev, ucur, vcur, prof, ntens, angl, comp, xl[j], ten[j],
            tx[j], ty[j], tz[j], susp[j], botlen, tena[j], istart, angtop, itdn, out, ist);
   };
   auto cannot = [&]() {

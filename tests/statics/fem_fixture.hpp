@@ -124,44 +124,55 @@ struct Catenary {
   double T() const { return std::hypot(H, V); }
 };
 
-inline Catenary seabed_catenary(double X, double h, double L, double w, double ea) {
-  // Unknowns H and the suspended unstretched length Ls; the line is taken as
-  // touching down (Ls <= L) or, beyond, fully suspended with the anchor
-  // force's vertical part Va >= 0.
-  auto eq = [&](double H, double Ls, double& fx, double& fz) {
-    if (Ls <= L) {
-      const double V = w * Ls;
-      fx = (L - Ls) + (H / w) * std::asinh(V / H) + H * L / ea - X;
-      fz = (H / w) * (std::sqrt(1.0 + (V / H) * (V / H)) - 1.0) + V * V / (2.0 * ea * w) - h;
-    } else {
-      const double Va = w * (Ls - L), Vt = w * Ls;
-      fx = (H / w) * (std::asinh(Vt / H) - std::asinh(Va / H)) + H * L / ea - X;
-      fz = (std::hypot(H, Vt) - std::hypot(H, Va)) / w + (Vt * Vt - Va * Va) / (2.0 * w * ea) - h;
-    }
-  };
-  double H = 200e3, Ls = std::min(L, 1.2 * h);
-  for (int it = 0; it < 200; ++it) {
-    double fx, fz;
-    eq(H, Ls, fx, fz);
-    if (std::hypot(fx, fz) < 1e-10) break;
-    const double dh = 1e-3 * H, dl = 1e-6 * L;
-    double fxh, fzh, fxl, fzl;
-    eq(H + dh, Ls, fxh, fzh);
-    eq(H, Ls + dl, fxl, fzl);
-    const double a11 = (fxh - fx) / dh, a12 = (fxl - fx) / dl;
-    const double a21 = (fzh - fz) / dh, a22 = (fzl - fz) / dl;
-    const double det = a11 * a22 - a12 * a21;
-    double dH = -(fx * a22 - fz * a12) / det, dL = -(a11 * fz - a21 * fx) / det;
-    // Damped steps keep H positive.
-    while (H + dH <= 0.0) dH *= 0.5;
-    H += dH;
-    Ls += dL;
+// Root of a rising function f on [lo, hi] by bisection.
+template <class F>
+double rising_root(F f, double lo, double hi) {
+  for (int i = 0; i < 200; ++i) {
+    const double mid = 0.5 * (lo + hi);
+    (f(mid) < 0.0 ? lo : hi) = mid;
   }
+  return 0.5 * (lo + hi);
+}
+
+// For a horizontal force H: the distance X, fairlead vertical force V and
+// grounded length LB of the line that spans the height h.
+inline Catenary seabed_shape(double H, double h, double L, double w, double ea, double& X) {
   Catenary c;
   c.H = H;
-  c.V = w * Ls;
-  c.LB = std::max(L - Ls, 0.0);
+  auto height_grounded = [&](double Ls) {
+    const double V = w * Ls;
+    return (H / w) * (std::sqrt(1.0 + (V / H) * (V / H)) - 1.0) + V * V / (2.0 * ea * w) - h;
+  };
+  if (height_grounded(L) >= 0.0) {
+    const double Ls = rising_root(height_grounded, 0.0, L);
+    c.V = w * Ls;
+    c.LB = L - Ls;
+    X = c.LB + (H / w) * std::asinh(c.V / H) + H * L / ea;
+  } else {
+    // Fully suspended: the anchor force has the upward part Va >= 0.
+    auto height = [&](double Va) {
+      const double Vt = Va + w * L;
+      return (std::hypot(H, Vt) - std::hypot(H, Va)) / w + (Vt * Vt - Va * Va) / (2.0 * w * ea) - h;
+    };
+    const double Va = rising_root(height, 0.0, 1e10);
+    c.V = Va + w * L;
+    c.LB = 0.0;
+    X = (H / w) * (std::asinh(c.V / H) - std::asinh(Va / H)) + H * L / ea;
+  }
   return c;
+}
+
+inline Catenary seabed_catenary(double X, double h, double L, double w, double ea) {
+  // X rises with H: bisection on H in log scale.
+  double lo = std::log(1.0), hi = std::log(1e10);
+  for (int i = 0; i < 200; ++i) {
+    const double mid = 0.5 * (lo + hi);
+    double x = 0.0;
+    seabed_shape(std::exp(mid), h, L, w, ea, x);
+    (x < X ? lo : hi) = mid;
+  }
+  double x = 0.0;
+  return seabed_shape(std::exp(0.5 * (lo + hi)), h, L, w, ea, x);
 }
 
 }  // namespace fem_fixture
