@@ -94,6 +94,29 @@ TEST(FemDriver, CurrentSpecificationIsCheckedFirst) {
   }
 }
 
+TEST(FemDriver, BottomCodeThreeSetsTheContactFlagsBetweenTwoPasses) {
+  define_line({oc3(50)}, 1, 0.0f, 0.0f, 320.0f, 2e6f);
+  ASSERT_EQ(licon2(2, 320.0f, 70.0f, 848.67f).istat, 0);
+  CABLE_MODEL m = fem_line_state().model;
+  // Pass 1 lumps every element's load (all flagged); pass 2 only that of
+  // the elements near the bottom after pass 1.
+  m.ibot = 3;
+  std::fill(m.icont.begin(), m.icont.end(), 1);
+  CableDriverControl control;
+  control.pass[0].ds = 0.049999997f;
+  control.pass[1] = control.pass[0];
+  int ndump = 0, status = 9;
+  long iterations = 0;
+  QUOB_CASANA(m, control, ndump, status, &iterations);
+  ASSERT_EQ(status, 0);
+  EXPECT_GT(iterations, 0);
+  const double* f2 = &m.elfor[6 * 49 + 3];
+  EXPECT_NEAR(std::sqrt(f2[0] * f2[0] + f2[2] * f2[2]), 911.088e3, 0.01 * 911.088e3);
+  // Flags from pass 1's shape: grounded elements lumped, suspended ones not.
+  EXPECT_EQ(m.icont[0], 1);
+  EXPECT_EQ(m.icont[49], 0);
+}
+
 // ---------------------------------------------------------------- errors
 
 TEST(FemConfigErrors, StartWithoutStoredConfigurationTouchesNothing) {
