@@ -9,6 +9,7 @@
 
 #include "app/io_units.hpp"
 #include "fem_fixture.hpp"
+#include "statics/characteristic_tables.hpp"
 #include "statics/fem_characteristic.hpp"
 #include "statics/fem_config.hpp"
 
@@ -72,6 +73,26 @@ TEST_F(FemCharacteristic, Oc3TableMatchesTheClosedForm) {
   // The lowest force is the estimate 0.01745 x the hanging weight of
   // 250 m of line (174.5 kN).
   EXPECT_NEAR(t.tx[0], 0.01745f * 250.0f * 698.094f, 0.01f * 3.05e3f);
+
+  // Stored as the line's characteristic, the table answers lookups by
+  // distance with the published OC3 tensions.
+  const float level[1] = {250.0f};
+  auto col = [](std::vector<float>& v) { return CharTableIn(v.data(), 40, 1); };
+  set_characteristic(1, CharLevelsIn(level, 1), col(t.xl), col(t.ten), col(t.tx), col(t.ty),
+                     col(t.tz), col(t.tena), col(t.susp));
+  struct Row {
+    float x;
+    double t, tx;
+  };
+  for (const Row& r : {Row{700.0f, 188.966e3, 14.489e3}, Row{750.0f, 230.486e3, 56.027e3},
+                       Row{800.0f, 353.530e3, 179.127e3}, Row{848.67f, 911.088e3, 736.938e3},
+                       Row{853.0f, 1039.009e3, 864.917e3}}) {
+    SCOPED_TRACE(r.x);
+    float ten = 0.0f, tcomp[3] = {0, 0, 0};
+    ASSERT_EQ(GET_LINESTATIC_FROM_DISTANCE(1, r.x, 250.0f, &ten, tcomp), 0);
+    EXPECT_NEAR(ten, r.t, 0.01 * r.t);
+    EXPECT_NEAR(tcomp[0], r.tx, 0.01 * r.t);
+  }
 }
 
 TEST_F(FemCharacteristic, ReusedRangeStepsQuadraticallyFromTheTop) {
