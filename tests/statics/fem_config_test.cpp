@@ -311,6 +311,15 @@ TEST(FemConfigOc3, CurrentInModeOneKeepsTheDistanceBeforeTheCurrent) {
   // fairlead takes a lateral force.
   EXPECT_GT(std::fabs(flow.fytop), 1e3f);
   EXPECT_GT(std::fabs(flow.prof[3 * 10 + 1]), 0.1f);
+  // Given distance: the current acts from the start.  The line drifts with
+  // the normal current (positive lateral offset in the caller's frame), the
+  // fairlead taking the lateral force.
+  const Result given =
+      licon2(2, 320.0f, 70.0f, still.xdist, 0, 400, 0, 1, {0.0f}, {0.0f}, {1.0f});
+  ASSERT_EQ(given.istat, 0);
+  EXPECT_GT(given.prof[3 * 10 + 1], 0.1f);
+  EXPECT_FLOAT_EQ(given.xdist, still.xdist);
+  EXPECT_EQ(fem_line_state().model.lcur, 1);
 }
 
 // ------------------------------------------------------------ buoys (S3)
