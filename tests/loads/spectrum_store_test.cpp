@@ -9,7 +9,7 @@
 #include "app/io_units.hpp"
 #include "app/tvqerr.hpp"
 #include "dialogue/dlg_switches.hpp"
-#include "loads/spectra_env_standin.hpp"
+#include "model/env_state.hpp"
 #include "loads/spectrum_support.hpp"
 #include "loads/wave_spectrum_store.hpp"
 #include "platform/fio/fio.hpp"
