@@ -4,6 +4,7 @@
 #include "statics/cable_band.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <vector>
@@ -26,17 +27,25 @@ int factorise(const Band& b, double tol, int& negatives, long& bad_row) {
   negatives = 0;
   const long n = b.n;
   const int m = b.m;
-  std::vector<double> t(static_cast<std::size_t>(m));
+  // Row temporaries; the cable models' bands are narrow, so the fixed
+  // buffer serves them without allocating in the iteration.
+  std::array<double, 64> fixed;
+  std::vector<double> wide;
+  double* t = fixed.data();
+  if (m > static_cast<int>(fixed.size())) {
+    wide.resize(static_cast<std::size_t>(m));
+    t = wide.data();
+  }
   for (long i = 1; i <= n; ++i) {
     const long k0 = std::max<long>(1, i - m + 1);
     // t(k) = l(i, k) * d_k = U(k, i) for the rows above that reach row i.
-    for (long k = k0; k < i; ++k) t[static_cast<std::size_t>(i - k)] = b(k, i) / b(k, k);
+    for (long k = k0; k < i; ++k) t[i - k] = b(k, i) / b(k, k);
     const long jmax = std::min<long>(n, i + m - 1);
     const double aii = b(i, i);
     for (long j = i; j <= jmax; ++j) {
       double s = b(i, j);
       const long kstart = std::max<long>(k0, j - m + 1);
-      for (long k = kstart; k < i; ++k) s -= t[static_cast<std::size_t>(i - k)] * b(k, j);
+      for (long k = kstart; k < i; ++k) s -= t[i - k] * b(k, j);
       b(i, j) = s;
     }
     const double d = b(i, i);

@@ -101,12 +101,13 @@ void BNDASN(const int* lm, int n, int neq, const double* kel, double* sysmat) {
 void VECASN(const int* lm, int n, const double* fel, double* resid) { VECASM(lm, n, fel, resid); }
 
 void ARTSPR(int neq, double* sysmat, float cofac, float vafac, float pred, int ipred, int it,
-            int maxit, float& astif, int unit) {
+            int maxit, float& astif) {
+  constexpr int kStandardOutput = 6;
   if (it == 1 && astif <= 0.0f) {
     astif = static_cast<float>(DIAMEA(sysmat, neq));
     char buf[80];
     std::snprintf(buf, sizeof buf, " Mean diagonal stiffness : %13.5E", double(astif));
-    cable_message(unit, buf);
+    cable_message(kStandardOutput, buf);
   }
   ADDDIA(neq, sysmat, ARTSTF(cofac, vafac, pred, ipred, it, maxit, astif));
 }

@@ -31,9 +31,10 @@ void BNDASN(const int* lm, int n, int neq, const double* kel, double* sysmat);
 void VECASN(const int* lm, int n, const double* fel, double* resid);
 
 // Artificial diagonal stiffness: at it = 1 with astif <= 0 the mean diagonal
-// (written on unit, and returned in astif); the ARTSTF factor is added.
+// (written on the standard output, and returned in astif); the ARTSTF factor
+// is added.
 void ARTSPR(int neq, double* sysmat, float cofac, float vafac, float pred, int ipred, int it,
-            int maxit, float& astif, int unit);
+            int maxit, float& astif);
 // Adds a to the diagonal terms of the nodes whose flag is 1.
 void ARTNOD(int nnod, const int* idnum, const int* flag, double a, double* sysmat);
 // Adds a0 to the diagonal of dofs with status 0 and a1 to those with status 1.

@@ -368,4 +368,37 @@ TEST(CableCabsk3, AssemblesNegatedForcesAndSkipsSuppressedDofs) {
   for (double v : r2) EXPECT_EQ(v, 0.0);
 }
 
+TEST(CableCabsk3, SwitchesSelectWhatIsComputedAndAssembled) {
+  const float eleng[1] = {50.0f};
+  const int icrsmt[1] = {1};
+  const float ea[1] = {1e8f};
+  const float elload[3] = {0, 0, -100};
+  const int conn[2] = {1, 2};
+  const double coord[6] = {0, 0, 0, 45, 0, -5};
+  const int idnum[6] = {0, 0, 0, 1, 2, 3};
+  struct Case {
+    int istiff, iasm, istore;
+    bool matrix, vector, stored;
+  } cases[] = {
+      {1, 1, 1, true, true, true},
+      {0, 1, 1, false, true, true},
+      {1, 0, 0, true, false, false},
+      {0, 0, 1, false, false, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.istiff << c.iasm << c.istore);
+    double sysmat[18] = {}, resid[3] = {}, elfor[6] = {};
+    int status = 9;
+    CABSK3(c.istiff, c.iasm, c.istore, 1, eleng, icrsmt, ea, 3, elload, conn, coord, 1e-10f,
+           idnum, sysmat, resid, elfor, 0, status);
+    ASSERT_EQ(status, 0);
+    EXPECT_EQ(sysmat[0] != 0.0, c.matrix);
+    EXPECT_EQ(resid[0] != 0.0, c.vector);
+    EXPECT_EQ(elfor[3] != 0.0, c.stored);
+    if (c.vector && c.stored) {
+      EXPECT_EQ(resid[0], -elfor[3]);
+    }
+  }
+}
+
 }  // namespace

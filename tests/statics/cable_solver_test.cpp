@@ -177,6 +177,50 @@ TEST(CableSolver, SuspendedOc3LineMatchesTheElasticCatenary) {
   }
 }
 
+TEST(CableSolver, LineOnTheSeabedApproachesTheCatenaryWithTouchdown) {
+  // OC3 line at 800 m with a level seabed through the anchor: bottom
+  // springs, contact flags every increment and load lumping near the
+  // bottom, kept fraction lowered from 1 to 0.01 in stages.
+  const double L = 902.2, w = 698.094, ea = 384.243e6, X = 800.0, Z = 250.0;
+  const int nel = 40;
+  const double anchor[3] = {0, 0, -320}, fairlead[3] = {X, 0, -70};
+  auto m = make_line(nel, anchor, fairlead, L, static_cast<float>(w), static_cast<float>(ea));
+  m.ibot = 2;
+  m.ilump = 1;
+  const float bot[9] = {0, 0, -320, 0, 0, 1, static_cast<float>(L / nel * w / 0.045), 0.1f, 1e-6f};
+  std::copy(bot, bot + 9, m.botdat);
+  int ndump = 0, status = 9;
+  for (float r : {1.0f, 0.5f, 0.1f, 0.01f}) {
+    m.rlump = r;
+    CABSOL(m, first_attempt(), ndump, status);
+    ASSERT_EQ(status, 0) << r;
+  }
+  // Closed form without friction: the grounded part carries H unchanged.
+  auto fx = [&](double H, double V) {
+    return L - V / w + (H / w) * std::asinh(V / H) + H * L / ea - X;
+  };
+  auto fz = [&](double H, double V) {
+    return (H / w) * (std::sqrt(1 + (V / H) * (V / H)) - 1) + V * V / (2 * ea * w) - Z;
+  };
+  double H = 400e3, V = 460e3;
+  for (int it = 0; it < 60; ++it) {
+    const double a = fx(H, V), b = fz(H, V), h = 1.0;
+    const double a11 = (fx(H + h, V) - a) / h, a12 = (fx(H, V + h) - a) / h;
+    const double a21 = (fz(H + h, V) - b) / h, a22 = (fz(H, V + h) - b) / h;
+    const double det = a11 * a22 - a12 * a21;
+    H -= (a * a22 - b * a12) / det;
+    V -= (a11 * b - a21 * a) / det;
+  }
+  ASSERT_LT(std::fabs(fx(H, V)) + std::fabs(fz(H, V)), 1e-6);
+  const double* f2 = &m.elfor[6 * (nel - 1) + 3];
+  // Touchdown resolved to one element of 22.6 m and the springs' give.
+  EXPECT_NEAR(f2[0], H, 0.01 * H);
+  EXPECT_NEAR(f2[2], V, 0.01 * V);
+  // Nodes on the grounded part rest on the bottom, none far below it.
+  for (int n = 0; n <= nel; ++n) EXPECT_GT(m.coord[3 * n + 2], -320.1) << n;
+  EXPECT_NEAR(m.coord[3 * 10 + 2], -320.0, 0.1);
+}
+
 TEST(CableSolver, FixedIncrementSchedule) {
   auto m = make_line(10, kBottom, kTop, 99.9, 100.0f, 1e8f);
   auto p = first_attempt();
