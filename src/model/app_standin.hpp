@@ -1,7 +1,6 @@
-// STAND-IN: the record reader READ_DATA_RECORD and the error report TVQERR
-// of the application frame, until the real ones are available.  Same
-// behaviour as those routines for what the model's readers need; kept in
-// their own namespace so that they never clash with the real ones.
+// STAND-IN: the record reader READ_DATA_RECORD of the application frame,
+// until the real one is available.  Same behaviour as that routine; kept in
+// its own namespace so that it never clashes with the real one.
 #pragma once
 
 #include <cstddef>
@@ -15,9 +14,5 @@ namespace talvex::model_standin {
 // comments (first non-blank an apostrophe) are skipped.  0, -1 at end of
 // file, or the positive read status.
 void READ_DATA_RECORD(int unit, std::string& buffer, std::size_t length, int& status);
-
-// Severity 1 error, 2 passed up, 3 warning; ierr < 0 means no number.
-void TVQERR(std::string_view name, int ierr, const std::vector<std::string>& lines,
-            int severity, int unit);
 
 }  // namespace talvex::model_standin

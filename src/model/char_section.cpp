@@ -2,9 +2,10 @@
 // segments (catenary or finite elements), or a table given directly.
 #include <algorithm>
 #include <limits>
+#include <span>
 #include <vector>
 
-#include "model/app_standin.hpp"
+#include "app/tvqerr.hpp"
 #include "model/model_angles.hpp"
 #include "numerics/waves_angles.hpp"
 #include "model/mooring_system.hpp"
@@ -272,10 +273,10 @@ void READ_CHAR_SECTION(SystemReadState& s, int expected, int& status) {
         m.ifseg(ilchar) = k;
         float b = m.brklin(line);
         if (b == 0.0f) {
-            model_standin::TVQERR("READ_CHAR_SECTION", 1,
-                        {" Break load not given for line " + fmt_I(line, 3),
-                         " Break load set equal to highest tension occurring in characteristic"},
-                        3, out);
+            const std::vector<std::string> lines{
+                " Break load not given for line " + fmt_I(line, 3),
+                " Break load set equal to highest tension occurring in characteristic"};
+            TVQERR("READ_CHAR_SECTION", 1, std::span<const std::string>(lines), SEVERITY_WARNING, out);
             model_pause();
             b = 0.0f;
             for (int v = 1; v <= nvl; ++v) b = std::max(b, m.tenslc(npocha, v, line));
