@@ -11,7 +11,7 @@
 #include "dialogue/dlg_questions.hpp"
 #include "dialogue/dlg_switches.hpp"
 #include "dialogue/dlg_text.hpp"
-#include "model/app_standin.hpp"
+#include "app/filadm.hpp"
 #include "model/model_angles.hpp"
 #include "numerics/waves_angles.hpp"
 #include "model/reader_internal.hpp"
@@ -46,8 +46,15 @@ int model_limit(int element, int table_max) {
     return std::min<int>(mooring_sizes()(element), table_max);
 }
 
+// The record buffer holds 132 characters; the readers work on the record
+// without its trailing blanks.
+static void read_record_132(int unit, std::string& record, int& st) {
+    READ_DATA_RECORD(unit, record, SYSTEM_RECORD_LENGTH, st);
+    record = rtrim(record);
+}
+
 bool read_model_record(SystemReadState& s, int& st) {
-    model_standin::READ_DATA_RECORD(s.in_unit, s.record, SYSTEM_RECORD_LENGTH, st);
+    read_record_132(s.in_unit, s.record, st);
     return st == 0;
 }
 
@@ -283,7 +290,7 @@ void READ_SYSTEM_FILE(int in_unit, int out_unit, float& x1, float& x2, float& x3
 
     for (;;) {
         int st = 0;
-        model_standin::READ_DATA_RECORD(in_unit, s.record, SYSTEM_RECORD_LENGTH, st);
+        read_record_132(in_unit, s.record, st);
         if (st < 0) {
             put_line(out, "");
             put_line(out, " A line containing \"END\" should mark end of input data");
