@@ -14,7 +14,9 @@
 #include "app/io_units.hpp"
 #include "app/tvqerr.hpp"
 #include "model/mooring_system.hpp"
-#include "model/reader_fixture.hpp"
+#include "dialogue/dlg_line.hpp"
+#include "dialogue/dlg_switches.hpp"
+#include "model/system_reader.hpp"
 #include "motions/precal_settings.hpp"
 #include "platform/fio/fio.hpp"
 #include "statics/characteristic_tables.hpp"
@@ -29,19 +31,51 @@ inline double H(double x) { return 1000.0e3 + 5.0e3 * (x - 500.0); }
 
 inline std::string fixture_path() { return std::string(TALVEX_TEST_DIR) + "/mooring_four_lines.txt"; }
 
+// The dialogue as at start-up in line mode, without pauses.
+inline void reset_dialogue() {
+    talvex::dlg_line_reset();
+    talvex::dlg_line_state().read_mode = 1;
+    talvex::dlg_line_state().write_mode = 1;
+    talvex::dlg_switches_reset();
+    talvex::dlg_switches()[talvex::SW_IRCK] = 1;
+    talvex::dlg_switches()[talvex::SW_NWCK] = 5;
+    talvex::dlg_switches()[talvex::SW_CON_IN] = 5;
+    talvex::dlg_switches()[talvex::SW_CON_OUT] = 6;
+}
+
+// Reads the fixture file into the model store; returns the reader's status
+// and its messages in `out`.
+inline int load_fixture(std::string& out) {
+    e2e::ScratchDir dir;
+    const int in = 150;
+    int msg = 151;
+    if (fio::open(in, fixture_path(), {.status = fio::OpenStatus::Old}) != 0) return -99;
+    fio::open(msg, (dir / "out.txt").string(), {.status = fio::OpenStatus::New});
+    talvex::dlg_switches()[talvex::SW_CON_OUT] = msg;
+    float x1 = 0, x2 = 0, x3 = 0, heading = 0;
+    std::string text;
+    int status = 0;
+    talvex::READ_SYSTEM_FILE(in, msg, x1, x2, x3, heading, text, status);
+    fio::close(in);
+    fio::close(msg);
+    talvex::dlg_switches()[talvex::SW_CON_OUT] = 6;
+    out = dir.read("out.txt");
+    return status;
+}
+
 // A model store holding the four-line system, mooring present, the error
 // reports of every kind captured in one scratch file.
 class FourLines : public ::testing::Test {
 protected:
     void SetUp() override {
         talvex::reset_model_store();
-        talvex::model_standin::reset_switches();
+        reset_dialogue();
         talvex::reset_stats_settings();
         talvex::reset_xlzlten_hint();
         talvex::ERRFLAG_CLEAR();
         talvex::IO_UNITS_RESET();
-        talvex::test::ReadResult r = talvex::test::read_system("", fixture_path());
-        ASSERT_EQ(r.status, 0) << r.out;
+        std::string out;
+        ASSERT_EQ(load_fixture(out), 0) << out;
         ASSERT_EQ(talvex::mooring_sizes()(talvex::MS_NLIN), 4);
         talvex::LINK_LINE_VIEWS();
         talvex::line_views().vessel_x3_init = 0.0f;
