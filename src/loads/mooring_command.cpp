@@ -42,9 +42,12 @@ void MOORING_STATIC_FORCE(std::span<const float> pos, int& status) {
     } else if (pos.size() == 3) {
         work = {pos[0], pos[1], 0.0f, 0.0f, 0.0f, pos[2]};
     } else {
-        std::string count = fio::list_directed({static_cast<int>(pos.size())});
-        TVQERR("MOORING_STATIC_FORCE", 1, {"Wrong number of DOFs: " + count.substr(1)},
-               SEVERITY_ERROR, error_unit);
+        // The text and the count as a free-format write gives them, without
+        // the record's leading blank.
+        const std::string line =
+            fio::list_directed({std::string_view("Wrong number of DOFs: "), static_cast<int>(pos.size())})
+                .substr(1);
+        TVQERR("MOORING_STATIC_FORCE", 1, {std::string_view(line)}, SEVERITY_ERROR, error_unit);
         status = -1;
         return;
     }
