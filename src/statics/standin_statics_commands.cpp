@@ -6,6 +6,7 @@
 
 #include "app/io_units.hpp"
 #include "platform/fio/fio.hpp"
+#include "statics/characteristic_tables.hpp"
 
 namespace talvex {
 namespace {
@@ -16,9 +17,13 @@ void not_available(std::string_view command) {
 
 StaticsCommands defaults() {
     StaticsCommands c;
-    c.get_characteristic = [](int, CharacteristicArrays& a) {
-        for (auto* v : {&a.distance, &a.tension, &a.tx, &a.ty, &a.tz, &a.suspended, &a.anchor_tension})
-            std::fill(v->begin(), v->end(), 0.0f);
+    c.get_characteristic = [](int line, CharacteristicArrays& a) {
+        auto view = [&a](std::vector<float>& v) {
+            v.resize(static_cast<std::size_t>(a.points) * static_cast<std::size_t>(a.levels), 0.0f);
+            return CharTableOut(v.data(), a.points, a.levels);
+        };
+        get_characteristic(line, std::nullopt, view(a.distance), view(a.tension), view(a.tx), view(a.ty),
+                           view(a.tz), view(a.anchor_tension), view(a.suspended));
     };
     c.PRINT_CHARACTERISTIC = [](int, const CharacteristicArrays&) {
         not_available("CHARACTERISTICS ( Draw/Print )");

@@ -3,10 +3,11 @@
 // resolution of the current profile into a line's plane and the line-data
 // computation.
 //
-// The menu reaches them through this table of hooks.  Until they exist the
-// services called without the user asking (get_characteristic, CURLI1,
-// POLAR_TO_X2) are silent and give zero results with status 0; each
-// command says on the output unit that it is not available yet.  As each
+// The menu reaches them through this table of hooks.  get_characteristic
+// is the line-characteristic module's own routine.  Until the others exist
+// the services called without the user asking (CURLI1, POLAR_TO_X2) are
+// silent and give zero results with status 0; each command says on the
+// output unit that it is not available yet.  As each
 // lands, its entry in reset_statics_commands() becomes the real routine.
 // Tests install recording or failing doubles in place of any entry.
 #pragma once
