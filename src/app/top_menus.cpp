@@ -174,7 +174,9 @@ void SYSTM(UnitVector units, std::span<float, 6> position, float& short_term_dur
                 if (batch_ends_menu(status, run_status)) return;
                 break;
             }
-            mooring_sizes()(MS_NCURLEV) = current_levels();
+            // The line count of LINE_VIEWS is element 2 of MOORING_SIZES
+            // itself; the current profile takes its level count from there.
+            cmd.set_current_profile_levels(mooring_sizes()(MS_NCURLEV));
             cmd.PRINT_SYSTEM_MENU(work_real, std::span<float>(position), TRANSFER_FUNCTION_DEPTH());
             break;
         case 5:
@@ -503,6 +505,7 @@ void MOORING_MENU(std::span<float, 6> position, int six_dof, int& top_menu_state
     LoadsCommands& loads = loads_commands();
     TensionCommands& tension = tension_commands();
 
+    // The line count of LINE_VIEWS is element 2 of MOORING_SIZES itself.
     refresh_position_copy(position);
     ENV_FORCES_VALID() = 0;
     external_forces(position, six_dof, reference_point, units);

@@ -29,6 +29,7 @@ SystemMenuCommands defaults() {
         not_available("PRINT/DRAW/STORE SYSTEM");
     };
     c.current_profile = [] { return CurrentProfileLevels{}; };
+    c.set_current_profile_levels = [](int) {};
     return c;
 }
 

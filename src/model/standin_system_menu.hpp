@@ -45,6 +45,9 @@ struct SystemMenuCommands {
     // The current profile: number of levels, depths (m), speeds (m/s) and
     // directions (rad) of the levels.
     std::function<CurrentProfileLevels()> current_profile;
+    // Sets the level count of the current profile (from MOORING_SIZES
+    // element 13 before the print/draw/store menu).
+    std::function<void(int)> set_current_profile_levels;
 };
 
 SystemMenuCommands& system_menu_commands();

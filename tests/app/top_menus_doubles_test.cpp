@@ -305,6 +305,8 @@ TEST_F(AppRun, SystemMenuCommandsAndTheCurrentLevels) {
         c.n = 4;
         return c;
     };
+    std::vector<int> levels_set;
+    system_menu_commands().set_current_profile_levels = [&](int n) { levels_set.push_back(n); };
     int reasys = 0, modsys = 0, print_menu = 0;
     std::vector<int> printed_on;
     system_menu_commands().REASYS = [&](std::span<int, UNIT_VECTOR_LENGTH> u, std::span<float>, int& s) {
@@ -343,6 +345,7 @@ TEST_F(AppRun, SystemMenuCommandsAndTheCurrentLevels) {
     EXPECT_EQ(modsys, 1);
     EXPECT_EQ(print_menu, 1);
     EXPECT_EQ(mooring_sizes()(MS_NCURLEV), 4);
+    EXPECT_EQ(levels_set, (std::vector<int>{4}));  // before PRINT/DRAW/STORE
     EXPECT_EQ(state().SHORT_TERM_DURATION, 3600.0f);
     EXPECT_EQ(count(app_test::kBox), 1);
 
