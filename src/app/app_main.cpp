@@ -126,7 +126,7 @@ bool start_questions() {
         if (status < 0) return false;
         dof = iv[0];
     }
-    vessel_hydro_data().six_dof = dof == 6 ? -1 : 0;
+    vessel_hydro_data().DOF6 = dof == 6 ? -1 : 0;
     return true;
 }
 
@@ -139,7 +139,7 @@ AppRunState& app_run_state() {
 
 void reset_app_run_state() { app_run_state() = AppRunState{}; }
 
-float& TRANSFER_FUNCTION_DEPTH() { return app_run_state().TRANSFER_FUNCTION_DEPTH; }
+float& TRANSFER_FUNCTION_DEPTH() { return wfm_depth(); }
 
 void CLEAR_SETTINGS_BLOCK() {
     ATA_SYSTEM& ata = ata_system();
@@ -159,7 +159,7 @@ int AppMain() {
     st.VESSEL_POSITION = {};
     st.SHORT_TERM_DURATION = DEFAULT_SHORT_TERM_DURATION;
     st.REFERENCE_POINT = {};
-    st.TRANSFER_FUNCTION_DEPTH = DEFAULT_TRANSFER_FUNCTION_DEPTH;
+    TRANSFER_FUNCTION_DEPTH() = DEFAULT_TRANSFER_FUNCTION_DEPTH;
 
     PARAM_STORE("PUT", "OUTNAME", "TALVEX.LIS");
     PROGRAM_IDENT(st.program_name, st.description, st.version, st.text4, st.text5, st.build_date);
@@ -227,7 +227,7 @@ int AppMain() {
     const std::span<float, 3> reference(st.REFERENCE_POINT);
     const UnitVector units = io.unit_vector();
     while (st.RUN_STATUS >= 0 && st.TOP_MENU_STATE != STATE_END) {
-        const int six_dof = vessel_hydro_data().six_dof;
+        const int six_dof = vessel_hydro_data().DOF6;
         switch (st.TOP_MENU_STATE) {
         case STATE_RESPONSE:
             if (six_dof != 0) {

@@ -20,7 +20,6 @@ struct AppRunState {
     std::array<float, 6> VESSEL_POSITION{};  // X1, X2, X3 (m), roll, pitch, yaw (rad)
     float SHORT_TERM_DURATION = DEFAULT_SHORT_TERM_DURATION;
     std::array<float, 3> REFERENCE_POINT{};  // m
-    float TRANSFER_FUNCTION_DEPTH = DEFAULT_TRANSFER_FUNCTION_DEPTH;
     std::string report_name = "REPORT.DAT";
     std::string run_text = std::string(RUN_TEXT_LENGTH, ' ');
     // From PROGRAM_IDENT: name (6), description (160), version (10), two
@@ -38,7 +37,8 @@ AppRunState& app_run_state();
 void reset_app_run_state();
 
 // The water depth (m) of the motion transfer functions: 1000 until the
-// transfer-function import sets it.
+// transfer-function import sets it.  Held with the vessel's hydrodynamic
+// data (wfm_depth).
 float& TRANSFER_FUNCTION_DEPTH();
 
 // The 26 reals of the thruster assistance settings 0, its state "not

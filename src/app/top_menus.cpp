@@ -126,7 +126,7 @@ void SYSTM(UnitVector units, std::span<float, 6> position, float& short_term_dur
         return;
     }
     SystemMenuCommands& cmd = system_menu_commands();
-    const int six_dof = vessel_hydro_data().six_dof;
+    const int six_dof = vessel_hydro_data().DOF6;
 
     for (;;) {
         int single_line = 0;
@@ -600,7 +600,7 @@ void MOORING_MENU(std::span<float, 6> position, int six_dof, int& top_menu_state
             }
             break;
         case 10:
-            if (vessel_hydro_data().mass_present == 1 && vessel_hydro_data().current_present == 1) {
+            if (vessel_hydro_data().mass_status == 1 && vessel_hydro_data().ccur_status == 1) {
                 motions_commands().TRAADM(units, std::span<float>(position));
                 if (ENV_FORCES_VALID() == 0) external_forces(position, six_dof, reference_point, units);
             } else {

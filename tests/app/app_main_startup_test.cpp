@@ -19,7 +19,7 @@ TEST_F(AppRun, StartUpWritesTheDefaultsOfTheSharedBlocks) {
     RUN_HEADING().thruster_mode = "X";
     state().VESSEL_POSITION = {1, 2, 3, 4, 5, 6};
     state().SHORT_TERM_DURATION = 1.0f;
-    state().TRANSFER_FUNCTION_DEPTH = 1.0f;
+    TRANSFER_FUNCTION_DEPTH() = 1.0f;
 
     EXPECT_EQ(run(app_test::kStart + "99\n"), 0);
 
@@ -44,10 +44,11 @@ TEST_F(AppRun, StartUpWritesTheDefaultsOfTheSharedBlocks) {
     EXPECT_EQ(state().REFERENCE_POINT, (std::array<float, 3>{}));
     EXPECT_EQ(state().SHORT_TERM_DURATION, 10800.0f);
     EXPECT_EQ(TRANSFER_FUNCTION_DEPTH(), 1000.0f);
+    EXPECT_EQ(wfm_depth(), 1000.0f);
     EXPECT_EQ(state().report_name, "REPORT.DAT");
     EXPECT_EQ(DLG_GET_SWITCH(SW_RESULT_UNIT), 20);
     EXPECT_EQ(LTS_ACTIVE(), 0);
-    EXPECT_EQ(vessel_hydro_data().six_dof, 0);
+    EXPECT_EQ(vessel_hydro_data().DOF6, 0);
     EXPECT_EQ(macl02_calls, 1);
 }
 
@@ -68,7 +69,7 @@ TEST_F(AppRun, StartQuestionsSetTheDegreesOfFreedomAndTheLongTermFlag) {
         fresh();
         EXPECT_EQ(run(std::string(c.answers) + "\nN\nRun one\nSecond line\n99\n"), 0);
         EXPECT_EQ(count(" Number of degrees of freedom (3 or 6)"), c.questions);
-        EXPECT_EQ(vessel_hydro_data().six_dof, c.six_dof);
+        EXPECT_EQ(vessel_hydro_data().DOF6, c.six_dof);
         EXPECT_EQ(LTS_ACTIVE(), c.long_term);
     }
 }

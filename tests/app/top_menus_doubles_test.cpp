@@ -272,8 +272,8 @@ TEST_F(AppRun, MooringMenuWithoutLinesOrThrusters) {
 
     // With the vessel data present the transient menu runs.
     fresh();
-    vessel_hydro_data().mass_present = 1;
-    vessel_hydro_data().current_present = 1;
+    vessel_hydro_data().mass_status = 1;
+    vessel_hydro_data().ccur_status = 1;
     motions_commands().TRAADM = [&](std::span<int, UNIT_VECTOR_LENGTH>, std::span<float> p) {
         EXPECT_EQ(p.size(), 6u);
         ++traadm;
