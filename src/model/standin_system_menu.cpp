@@ -1,8 +1,12 @@
 #include "model/standin_system_menu.hpp"
 
+#include <algorithm>
 #include <string>
 #include <string_view>
 
+#include "model/env_dialogue.hpp"
+#include "model/env_print.hpp"
+#include "model/env_state.hpp"
 #include "platform/fio/fio.hpp"
 
 namespace talvex {
@@ -18,18 +22,29 @@ SystemMenuCommands defaults() {
         not_available("READ SYSTEM");
         status = 0;
     };
-    c.ENVIRO = [](int&, const std::array<int, 4>&, int& status) {
-        not_available("DEFINE ENVIRONMENT");
-        status = 0;
+    c.ENVIRO = [](int& env_forces_valid, const std::array<int, 4>& caller_state, int& status) {
+        ENVIRO(env_forces_valid, caller_state, status);
     };
-    c.PRINT_ENVIRONMENT = [](int, int) { not_available("DEFINE ENVIRONMENT"); };
+    c.PRINT_ENVIRONMENT = [](int unit, int pause) { PRINT_ENVIRONMENT(unit, pause); };
     c.MODSYS = [](std::span<int, UNIT_VECTOR_LENGTH>, std::span<float>, std::span<int>, int,
                   std::span<float>, std::span<float, 3>, float&) { not_available("MODIFY SYSTEM"); };
     c.PRINT_SYSTEM_MENU = [](std::span<float>, std::span<float>, float&) {
         not_available("PRINT/DRAW/STORE SYSTEM");
     };
-    c.current_profile = [] { return CurrentProfileLevels{}; };
-    c.set_current_profile_levels = [](int) {};
+    c.current_profile = [] {
+        const CurrentProfile& cp = current_profile();
+        CurrentProfileLevels levels;
+        levels.n = std::clamp(cp.NLCUR, 0, MAX_CURRENT_LEVELS);
+        const auto n = static_cast<std::ptrdiff_t>(levels.n);
+        levels.depth.assign(cp.ZLEV.begin(), cp.ZLEV.begin() + n);
+        levels.speed.assign(cp.CURVEL.begin(), cp.CURVEL.begin() + n);
+        levels.direction.assign(cp.CURDIR.begin(), cp.CURDIR.begin() + n);
+        return levels;
+    };
+    // A count beyond the profile's table is not taken.
+    c.set_current_profile_levels = [](int n) {
+        if (n >= 0 && n <= MAX_CURRENT_LEVELS) current_profile().NLCUR = n;
+    };
     return c;
 }
 

@@ -313,3 +313,20 @@ TEST(AppMainRun, WindowModeInputClosedEarlyEndsWithFailure) {
     EXPECT_EQ(r.exit_code, 1);
     EXPECT_FALSE(contains(lines_of(r.file("TALVEX.LIS")), "T E R M I N A T E D"));
 }
+
+TEST(AppMainRun, EnvironmentDefinedAndPrintedOnTheReportFile) {
+    e2e::ScratchDir dir;
+    e2e::RunOptions o;
+    o.files["TALVEX.INP"] = "N\n3\n\nN\nRun one\nSecond line\n2\n0\nY\n99\n";
+    auto r = e2e::run_talvex(dir, o);
+    ASSERT_FALSE(r.timed_out);
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+    const auto lis = lines_of(r.file("TALVEX.LIS"));
+    EXPECT_GE(find_line(lis, " Print environment data to file ? (N) : Y"), 0);
+    EXPECT_EQ(count_line(lis, " SYSTEM                                               TALVEX"), 2);
+    // The printout goes to the report file, after the heading block and the header page.
+    const auto report = lines_of(r.file("REPORT.DAT"));
+    const int title = find_line(report, blanks(26) + "*       T A L V E X       *");
+    ASSERT_GE(title, 0);
+    EXPECT_TRUE(contains(std::vector<std::string>(report.begin() + title, report.end()), "ENVIRONMENTAL CONDITIONS"));
+}
