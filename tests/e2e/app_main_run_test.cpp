@@ -330,3 +330,17 @@ TEST(AppMainRun, EnvironmentDefinedAndPrintedOnTheReportFile) {
     ASSERT_GE(title, 0);
     EXPECT_TRUE(contains(std::vector<std::string>(report.begin() + title, report.end()), "ENVIRONMENTAL CONDITIONS"));
 }
+
+// Interactive input that ends at a menu: the dialogue ends the run after
+// repeated empty reads; the report file is still complete.
+TEST(AppMainRun, InputEndingAtAMenuEndsTheRunWithoutHanging) {
+    e2e::ScratchDir dir;
+    e2e::RunOptions o;
+    o.files["TALVEX.INP"] = "N\n3\n\nN\nRun one\nSecond line\n";
+    o.timeout_seconds = 20;
+    auto r = e2e::run_talvex(dir, o);
+    ASSERT_FALSE(r.timed_out);
+    EXPECT_EQ(r.exit_code, 1);
+    EXPECT_FALSE(contains(lines_of(r.file("TALVEX.LIS")), "T E R M I N A T E D"));
+    expect_report_heading(lines_of(r.file("REPORT.DAT")));
+}
