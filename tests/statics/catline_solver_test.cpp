@@ -78,3 +78,171 @@ INSTANTIATE_TEST_SUITE_P(
                       Oc3Row{864, 1592.979f, 1415.554f, 730.610f, 1419.137f, 905.688f, 0.0f}));
 
 }  // namespace
+
+namespace {
+
+TEST(Oc3, TensionGivenReachesTheTableDistance) {
+    build_oc3();
+    const Result r = licon1(1, 911088.0f, 320.0f, 70.0f);
+    ASSERT_EQ(r.status, 0);
+    EXPECT_NEAR(r.X, 848.67f, 0.05f);
+    EXPECT_NEAR(r.T, 911088.0f, 1.0f);
+}
+
+struct PlainRow {
+    const char* name;
+    int ibotco;
+    float fric;
+    float X, T, TX, TZ, TANCH;  // kN; negative: not checked
+};
+
+class Oc3Variants : public ::testing::TestWithParam<PlainRow> {};
+
+TEST_P(Oc3Variants, MatchClosedForm) {
+    const PlainRow row = GetParam();
+    build_oc3(row.ibotco, 0.0f, row.fric);
+    const Result r = licon1(2, row.X, 320.0f, 70.0f);
+    ASSERT_EQ(r.status, 0);
+    const auto l = oc3_truth(row.ibotco != 0, row.fric);
+    const auto s = catline_truth::solve(l, row.X, 250.0);
+    const double tol = tension_tol(l, row.X, s.T);
+    // The closed form and the published values agree; both are checked.
+    EXPECT_NEAR(r.T, s.T, tol);
+    EXPECT_NEAR(r.TX, s.H, tol);
+    EXPECT_NEAR(r.TANCH, s.Tanchor, tol);
+    if (row.T > 0) EXPECT_NEAR(r.T / 1000.0, row.T, tol / 1000.0 + 0.0005);
+    EXPECT_NEAR(r.TX / 1000.0, row.TX, tol / 1000.0 + 0.0005);
+    if (row.TZ > 0) EXPECT_NEAR(r.TZ / 1000.0, row.TZ, tol / 1000.0 + 0.0005);
+    EXPECT_NEAR(r.TANCH / 1000.0, row.TANCH, tol / 1000.0 + 0.0005);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Oc3, Oc3Variants,
+    ::testing::Values(PlainRow{"free_848", 0, 0.0f, 848.67f, 961.530f, 783.998f, 556.675f, 787.403f},
+                      PlainRow{"free_800", 0, 0.0f, 800.0f, 605.382f, 395.512f, 458.321f, 431.094f},
+                      PlainRow{"friction_848", 1, 1.0f, 848.67f, 911.526f, 737.376f, -1, 643.425f},
+                      PlainRow{"friction_800", 1, 1.0f, 800.0f, -1, 179.819f, -1, 0.0f}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Oc3, FrictionLeavesTheMissingTensionAtTheAnchorAsDeficit) {
+    build_oc3(1, 0.0f, 1.0f);
+    const Result r = licon1(2, 800.0f, 320.0f, 70.0f);
+    ASSERT_EQ(r.status, 0);
+    const auto s = catline_truth::solve(oc3_truth(true, 1.0), 800.0, 250.0);
+    // mu w L_B - H: 144.8 kN.
+    EXPECT_NEAR(r.defic[0], OC3_W * s.LB - s.H, 100.0);
+    EXPECT_NEAR(r.defic[0] / 1000.0f, 144.8f, 0.1f);
+    EXPECT_EQ(r.TANCH, 0.0f);
+    // Suspended nodes carry no deficit.
+    EXPECT_EQ(r.defic.back(), 0.0f);
+}
+
+TEST(Oc3, SlopingBottomGroundedPartFallsTowardsTheAnchor) {
+    const float slope = 5.0f * 3.1415927f / 180.0f;
+    build_oc3(1, slope, 0.0f);
+    const Result r = licon1(2, 848.67f, 320.0f, 70.0f);
+    ASSERT_EQ(r.status, 0);
+    // Published hand solution (kN); dT/dX about 18 kN/m here.
+    EXPECT_NEAR(r.T / 1000.0f, 711.03f, 0.07f + 0.4f);
+    EXPECT_NEAR(r.TX / 1000.0f, 555.07f, 0.06f + 0.4f);
+    EXPECT_NEAR(r.TANCH / 1000.0f, 536.79f, 0.05f + 0.4f);
+    // 335.21 m unstretched on the bottom.
+    const float lb_stretched = 335.21f * (1.0f + 547.0e3f / OC3_EA);
+    EXPECT_NEAR(r.GROUND, lb_stretched, 0.3f);
+    // Grounded nodes: on one straight line rising at 5 degrees towards the
+    // fairlead, all pointing along it, the tension rising by w sin 5 deg per
+    // unstretched metre away from the anchor.
+    ASSERT_GE(r.itouch, 3);
+    const float el = 902.2f / 20.0f;
+    for (int n = 2; n <= r.itouch; ++n) {
+        const float dx = r.x(1) - r.x(n), dd = r.depth(1) - r.depth(n);
+        EXPECT_NEAR(dd / dx, std::tan(slope), 1e-4f) << n;
+        EXPECT_NEAR(r.angle[n - 1], 1.5707964f - slope, 1e-5f) << n;
+        EXPECT_NEAR(r.tens[n - 1] - r.tens[0], OC3_W * std::sin(slope) * el * (n - 1), 2.0f) << n;
+    }
+    // The touchdown tension is the anchor tension plus the bottom's share.
+    const float lb = r.GROUND / (1.0f + 547.0e3f / OC3_EA);
+    EXPECT_NEAR((r.TANCH + OC3_W * std::sin(slope) * lb) / 1000.0f, 557.19f, 0.5f);
+}
+
+TEST(Oc4, DeepCwindLine) {
+    build_line({{835.5f, 1065.3f, 753.6e6f, 0.0766f, 20, 0}}, 200.0f, 14.0f, 1);
+    const Result r = licon1(2, 796.732f, 200.0f, 14.0f);
+    ASSERT_EQ(r.status, 0);
+    const catline_truth::Line l{835.5, 1065.3, 753.6e6, 0.0, true};
+    const auto s = catline_truth::solve(l, 796.732, 186.0);
+    const double tol = 1e-4 * s.T + std::fabs(catline_truth::slope(l, 796.732, 186.0)) * 0.02;
+    EXPECT_NEAR(r.T, s.T, tol);
+    EXPECT_NEAR(r.TX, s.H, tol);
+    EXPECT_NEAR(r.TZ, s.V, tol);
+    EXPECT_NEAR(r.T / 1000.0f, 1098.5f, 0.6f);
+    EXPECT_NEAR(r.TX / 1000.0f, 900.6f, 0.6f);
+    EXPECT_NEAR(r.TZ / 1000.0f, 629.0f, 0.6f);
+    EXPECT_NEAR(r.GROUND, 245.4f, 0.3f);
+    // Published vertical fairlead load per line, a coarse check.
+    EXPECT_NEAR(r.TZ / 1000.0f, 613.0f, 0.05f * 613.0f);
+}
+
+// Line S3: chain 500 m, wire 500 m, chain 100 m; a clump weight on the
+// wire's lower end or a buoy on the upper chain's lower end.
+enum class S3 { plain, clump, buoy };
+void build_s3(S3 v) {
+    build_line({{500, 1200, 600e6f, 0.084f, 10, 0},
+                {500, 300, 800e6f, 0.09f, 25, v == S3::clump ? 1 : 0},
+                {100, 1200, 600e6f, 0.084f, 5, v == S3::buoy ? 2 : 0}},
+               300.0f, 15.0f, 1);
+    set_buoy(1, -50.0e3f);
+    set_buoy(2, 60.0e3f);
+}
+
+struct S3Row {
+    float X;
+    S3 v;
+    float T, TX, TZ, d12, d23;
+};
+
+class S3Rows : public ::testing::TestWithParam<S3Row> {};
+
+TEST_P(S3Rows, PiecewiseClosedForm) {
+    const S3Row row = GetParam();
+    build_s3(row.v);
+    const Result r = licon1(2, row.X, 300.0f, 15.0f);
+    ASSERT_EQ(r.status, 0);
+    // Tolerance from the local slope of the tension curve.
+    const float dTdX = (licon1(2, row.X + 0.5f, 300.0f, 15.0f).T -
+                        licon1(2, row.X - 0.5f, 300.0f, 15.0f).T) / 1.0f;
+    const float tol = 1e-4f * row.T + std::fabs(dTdX) / 1000.0f * 0.02f + 0.005f;
+    EXPECT_NEAR(r.T / 1000.0f, row.T, tol);
+    EXPECT_NEAR(r.TX / 1000.0f, row.TX, tol);
+    EXPECT_NEAR(r.TZ / 1000.0f, row.TZ, tol);
+    EXPECT_NEAR(r.TANCH, r.TX, 1.0f);
+    EXPECT_NEAR(r.depth(11), row.d12, 0.3f);
+    EXPECT_NEAR(r.depth(36), row.d23, 0.3f);
+}
+
+INSTANTIATE_TEST_SUITE_P(S3, S3Rows,
+                         ::testing::Values(S3Row{1030, S3::plain, 569.69f, 416.10f, 389.11f, 286.06f, 76.85f},
+                                           S3Row{1040, S3::plain, 871.38f, 709.58f, 505.78f, 268.17f, 68.17f},
+                                           S3Row{1040, S3::clump, 993.43f, 819.55f, 561.46f, 270.94f, 67.20f},
+                                           S3Row{1040, S3::buoy, 791.61f, 662.02f, 434.02f, 269.24f, 64.14f},
+                                           S3Row{1045, S3::clump, 1239.18f, 1057.93f, 645.27f, 259.20f, 63.46f}));
+
+TEST(S3, TensionGivenOnTheClumpLineReachesItsDistance) {
+    build_s3(S3::clump);
+    const Result r = licon1(1, 993.43e3f, 300.0f, 15.0f);
+    ASSERT_EQ(r.status, 0);
+    EXPECT_NEAR(r.X, 1040.0f, 0.05f);
+}
+
+TEST(S3, SegmentTensionRangeNeverBelowTheHorizontalForce) {
+    build_s3(S3::clump);
+    const Result r = licon1(2, 1040.0f, 300.0f, 15.0f);
+    ASSERT_EQ(r.status, 0);
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_GE(r.tseg[2 * k], r.TX) << k;
+        EXPECT_GE(r.tseg[2 * k + 1], r.tseg[2 * k]) << k;
+    }
+    EXPECT_NEAR(r.tseg[5], r.T, 1.0f);
+}
+
+}  // namespace
