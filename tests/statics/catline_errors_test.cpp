@@ -1,0 +1,195 @@
+// ctest-labels: statics-catenary
+// Failure paths of the catenary line solver and the inputs it must leave
+// untouched: bad arguments, out-of-range line data, a line too short for its
+// depth, and the depth shooting's acceptance rules.
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "statics/catline_fixture.hpp"
+#include "tension/lookups_support.hpp"
+
+using namespace talvex;
+using namespace catline_test;
+using lookups_test::CapturedUnit;
+
+namespace {
+
+void build_short_line() {
+    build_line({{500, 1200, 600e6f, 0.084f, 10, 0}, {500, 300, 800e6f, 0.09f, 25, 1}}, 300.0f,
+               15.0f, 1);
+}
+
+TEST(Licon1Inputs, BuoyDepthsAndCurrentArraysAreNeverChanged) {
+    build_short_line();
+    auto& ms = mooring_system();
+    ms.nfz(1) = 2;
+    ms.zbuoy(1, 1) = 10.0f;
+    ms.zbuoy(1, 2) = 400.0f;
+    ms.fbuoy(1, 1) = -40.0e3f;
+    ms.fbuoy(1, 2) = -60.0e3f;
+    ms.cdh(1) = 500.0f;
+    mooring_sizes()(MS_NBUOY) = 1;
+    const auto buoys_before = ms.buoy_real.data;
+    const float zlev[3] = {0.0f, 100.0f, 400.0f};
+    const float u[3] = {0.8f, 0.5f, 0.1f};
+    const float v[3] = {0.3f, 0.2f, 0.0f};
+    float zc[3], uc[3], vc[3];
+    std::memcpy(zc, zlev, sizeof zc);
+    std::memcpy(uc, u, sizeof uc);
+    std::memcpy(vc, v, sizeof vc);
+
+    CapturedUnit out;
+    // A solved line, then one too short for its anchor depth.
+    const Result ok = licon1(2, 940.0f, 300.0f, 15.0f, out.unit(), 3, zc, uc, vc);
+    EXPECT_GE(ok.status, 0);
+    const Result bad = licon1(2, 940.0f, 2000.0f, 15.0f, out.unit(), 3, zc, uc, vc);
+    EXPECT_EQ(bad.status, -1);
+    EXPECT_EQ(std::memcmp(&ms.buoy_real.data, &buoys_before, sizeof buoys_before), 0);
+    EXPECT_EQ(std::memcmp(zc, zlev, sizeof zc), 0);
+    EXPECT_EQ(std::memcmp(uc, u, sizeof uc), 0);
+    EXPECT_EQ(std::memcmp(vc, v, sizeof vc), 0);
+    const std::string text = out.text();
+    EXPECT_NE(text.find("TOO SHORT LINE"), std::string::npos) << text;
+    EXPECT_NE(text.find("LICON1"), std::string::npos) << text;
+}
+
+TEST(Licon1Inputs, BadControlValuesGiveErrorTwoWithTheFourValues) {
+    build_short_line();
+    for (const auto& [ibcond, idefa] : {std::pair{3, 0}, std::pair{1, 2}}) {
+        CapturedUnit out;
+        Result r;
+        r.coord.assign(3 * 40, 0.0f);
+        r.tens.assign(40, 0.0f);
+        r.angle.assign(40, 0.0f);
+        r.defic.assign(40, 0.0f);
+        r.tseg.assign(40, 0.0f);
+        const float none[1] = {0};
+        LICON1(1, ibcond, 300, 15, 0, 0, 0, r.tseg.data(), 0, none, none, none, r.coord.data(),
+               r.tens.data(), r.angle.data(), r.defic.data(), r.X, r.T, r.TX, r.TZ, r.SUSP,
+               r.GROUND, r.TANCH, idefa, r.A, r.itouch, out.unit(), r.status);
+        EXPECT_EQ(r.status, -1);
+        const std::string text = out.text();
+        const std::string expected = " IBCOND = " + std::to_string(ibcond).insert(0, 4, ' ') +
+                                     "  IDEFA  = " + std::to_string(idefa).insert(0, 4, ' ') +
+                                     "NSEG   =     2 NNEL   =    35";
+        EXPECT_NE(text.find(expected), std::string::npos) << text;
+        EXPECT_NE(text.find("LICON1"), std::string::npos);
+    }
+}
+
+TEST(Licon1Inputs, DataOutsideTheFixedTablesIsRefused) {
+    struct Case {
+        const char* field;
+        void (*spoil)();
+    };
+    const Case cases[] = {
+        {"nseg", [] { mooring_system().nseg(1) = 21; }},
+        {"nea", [] { mooring_system().nea(2) = 11; }},
+        {"ibuoy", [] { mooring_system().ibuoy(2) = 21; }},
+        {"nfz", [] { mooring_system().nfz(1) = 7; }},
+    };
+    for (const Case& c : cases) {
+        build_short_line();
+        set_buoy(1, -10.0e3f);
+        c.spoil();
+        CapturedUnit out;
+        const Result r = licon1(2, 940.0f, 300.0f, 15.0f, out.unit());
+        EXPECT_EQ(r.status, -1) << c.field;
+        const std::string text = out.text();
+        EXPECT_NE(text.find(std::string("Line data out of range: ") + c.field), std::string::npos)
+            << text;
+    }
+    // More than 30 current levels.
+    build_short_line();
+    std::vector<float> z(31), u(31, 0.1f), v(31, 0.0f);
+    for (int i = 0; i < 31; ++i) z[i] = 10.0f * i;
+    CapturedUnit out;
+    const Result r = licon1(2, 940.0f, 300.0f, 15.0f, out.unit(), 31, z.data(), u.data(), v.data());
+    EXPECT_EQ(r.status, -1);
+    EXPECT_NE(out.text().find("Line data out of range: ncur"), std::string::npos);
+}
+
+// Depth shooting of one straight segment of 100 m, w 10 N/m, from z 0.
+struct Shooting {
+    int ISEGDA[5] = {0, 1, 4, 1, 0};
+    float CRSDAT[4] = {11.5f, 1.5f, 0.0f, 0.0f};
+    int IEAPTR[2] = {1, 1};
+    float EATAB[1] = {1.0e9f};
+    float SLGTH[1] = {100.0f};
+    int ISEGL[1] = {1};
+    int ISHCTL[9] = {0, 25, 1, 0, 2, 30, 0, -1, 0};
+    float RSHCTL[8] = {0.0001667f, 0.0f, 0.01f, 1e-8f, 1.5707964f, 0.0f, 0.0f, 0.0f};
+    int BI[2] = {0, 0};
+    float BR[17] = {};
+    float coord[15] = {}, tens[5] = {}, angle[5] = {}, defic[5] = {};
+    float astar = 0.0f, xend = 0.0f;
+    int ifnode = 0, ifseg = 0, status = 99;
+    void run(float zstop, float tstart, int unit, int iastar = 0) {
+        const int msg[2] = {1, 20};
+        const float none[1] = {0};
+        CABLIN_D(ISEGDA, 5, CRSDAT, 4, 4, 1, RSHCTL, msg, 1, ISEGL, 1, none, none, none, 0,
+                 100.0f, coord, 1, EATAB, IEAPTR, ISHCTL, SLGTH, 2, 17, 0, BI, BR, tens, angle,
+                 defic, 0.0f, 0.0f, tstart, astar, iastar, zstop, xend, ifnode, ifseg, 0, unit,
+                 status);
+    }
+};
+
+TEST(Shooting, AVerticalLineExactlyAsDeepAsItIsLongPassesTheLengthCheck) {
+    Shooting s;
+    s.ISHCTL[5] = 1;  // one shot, accepted as it is
+    CapturedUnit out;
+    s.run(-100.0f, 5000.0f, out.unit());
+    EXPECT_EQ(s.status, 0);
+    // First guess straight down.
+    EXPECT_NEAR(std::fabs(s.angle[4]), 3.1415927f, 1e-6f);
+    EXPECT_EQ(out.text().find("TOO SHORT LINE"), std::string::npos);
+
+    Shooting t;
+    CapturedUnit out2;
+    t.run(-101.0f, 5000.0f, out2.unit());
+    EXPECT_EQ(t.status, -1);
+    const std::string text = out2.text();
+    EXPECT_NE(text.find("** Error in routine CABLIN_D **"), std::string::npos);
+    EXPECT_NE(text.find("TOO SHORT LINE"), std::string::npos);
+    EXPECT_NE(text.find("SMSLIN ="), std::string::npos);
+    EXPECT_NE(text.find(" ZSTART-ZSTOP ="), std::string::npos);
+}
+
+TEST(Shooting, OneShotIsReturnedAsItLandsAndMoreShotsMeetTheDepth) {
+    Shooting one;
+    one.ISHCTL[5] = 1;
+    one.astar = -2.0f;
+    one.run(-60.0f, 2000.0f, -1, 1);
+    EXPECT_EQ(one.status, 0);
+    EXPECT_EQ(one.angle[4], -2.0f);
+    EXPECT_GT(std::fabs(one.coord[2] + 60.0f), 1.0f);  // depth missed, still accepted
+
+    Shooting many;
+    many.astar = -2.0f;
+    many.run(-60.0f, 2000.0f, -1, 1);
+    EXPECT_EQ(many.status, 0);
+    EXPECT_NEAR(many.coord[2], -60.0f, 0.01f);
+    EXPECT_NEAR(many.xend, many.coord[0], 0.0f);
+}
+
+TEST(Shooting, NoConvergenceWithinTheShotLimitIsReported) {
+    Shooting s;
+    s.ISHCTL[5] = 2;
+    s.astar = -2.0f;
+    CapturedUnit out;
+    s.run(-60.0f, 2000.0f, out.unit(), 1);
+    EXPECT_EQ(s.status, -12);
+    const std::string text = out.text();
+    EXPECT_NE(text.find("LINE CONFIGURATION COULD NOT BE OBTAINED WITHIN SPECIFIED ERROR LIMIT"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("NSHOTZ = "), std::string::npos);
+    EXPECT_NE(text.find("ZERR   = "), std::string::npos);
+    EXPECT_NE(text.find("ZERLIM = "), std::string::npos);
+}
+
+}  // namespace
