@@ -110,9 +110,13 @@ TEST_P(Oc3Variants, MatchClosedForm) {
     EXPECT_NEAR(r.T, s.T, tol);
     EXPECT_NEAR(r.TX, s.H, tol);
     EXPECT_NEAR(r.TANCH, s.Tanchor, tol);
-    if (row.T > 0) EXPECT_NEAR(r.T / 1000.0, row.T, tol / 1000.0 + 0.0005);
+    if (row.T > 0) {
+        EXPECT_NEAR(r.T / 1000.0, row.T, tol / 1000.0 + 0.0005);
+    }
     EXPECT_NEAR(r.TX / 1000.0, row.TX, tol / 1000.0 + 0.0005);
-    if (row.TZ > 0) EXPECT_NEAR(r.TZ / 1000.0, row.TZ, tol / 1000.0 + 0.0005);
+    if (row.TZ > 0) {
+        EXPECT_NEAR(r.TZ / 1000.0, row.TZ, tol / 1000.0 + 0.0005);
+    }
     EXPECT_NEAR(r.TANCH / 1000.0, row.TANCH, tol / 1000.0 + 0.0005);
 }
 

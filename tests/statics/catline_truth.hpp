@@ -68,8 +68,13 @@ inline State solve(const Line& l, double X, double h) {
         s.Tanchor = std::max(s.H - l.CB * l.w * s.LB, 0.0);
         s.suspended = s.V / l.w + (s.V * s.T + s.H * s.H * std::asinh(s.V / s.H)) / (2 * l.w * l.EA);
     } else {
+        // Stretched length of the whole hanging line.
+        const double Va = s.V - wL, Ta = std::hypot(s.H, Va);
         s.LB = 0;
-        s.Tanchor = std::hypot(s.H, s.V - wL);
+        s.Tanchor = Ta;
+        s.suspended = l.L + (s.V * s.T - Va * Ta +
+                             s.H * s.H * (std::asinh(s.V / s.H) - std::asinh(Va / s.H))) /
+                                (2 * l.w * l.EA);
     }
     return s;
 }
