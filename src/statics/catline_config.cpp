@@ -372,7 +372,8 @@ void BOTTAN_D(const int* ISEGDA, int LDSEG, const float* CRSDAT, int LDCRS, int 
     const float sa = std::sin(abot), ca = std::cos(abot);
     const float ttd = td.t;
     const bool friction = MODE == 2;
-    float T = ttd, cum = 0.0f, blen = 0.0f;
+    // cum: the touchdown tension with every element change so far, unclamped.
+    float T = ttd, cum = ttd, blen = 0.0f;
     float px = td.x, pz = td.z;
     for (int k = ktd; k >= 1; --k) {
         Seg g;
@@ -408,7 +409,7 @@ void BOTTAN_D(const int* ISEGDA, int LDSEG, const float* CRSDAT, int LDCRS, int 
             z(m) = pz;
             ANGLE[m - 1] = abot;
             TENS[m - 1] = T;
-            DEFIC[m - 1] = T - (ttd + cum);
+            DEFIC[m - 1] = T - cum;
         }
         if (friction && g.ibuoy > 0) {
             // Signed vertical force of the buoy (up positive) at the node.
@@ -424,7 +425,7 @@ void BOTTAN_D(const int* ISEGDA, int LDSEG, const float* CRSDAT, int LDCRS, int 
             const float P = -fb * std::cos(fa);
             T = std::max(T - (P * ca + std::max(FRIC * P * sa, 0.0f)), 0.0f);
             TENS[g.iel1 - 1] = T;
-            DEFIC[g.iel1 - 1] = T - (ttd + cum);
+            DEFIC[g.iel1 - 1] = T - cum;
         }
     }
     BLEN = blen;

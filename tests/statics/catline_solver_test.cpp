@@ -250,3 +250,32 @@ TEST(S3, SegmentTensionRangeNeverBelowTheHorizontalForce) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Oc3, EveryNodeLiesOnTheCatenary) {
+    // Interior nodes of the hanging part are placed after the shooting: the
+    // tension rises by w per metre of height above the touchdown point
+    // (less the small elastic share), the directions follow the nodes.
+    build_oc3();
+    const Result r = licon1(2, 800.0f, 320.0f, 70.0f);
+    ASSERT_EQ(r.status, 0);
+    const int nodes = static_cast<int>(r.tens.size());
+    ASSERT_EQ(nodes, 21);
+    for (int n = 1; n <= nodes; ++n) {
+        const float height = 320.0f - r.depth(n);
+        EXPECT_NEAR(r.tens[n - 1], r.TX + OC3_W * height, 0.003f * OC3_W * 250.0f) << n;
+        EXPECT_GE(r.tens[n - 1], r.TX - 1.0f) << n;
+        EXPECT_EQ(r.defic[n - 1], 0.0f) << n;
+        if (n > 1) {
+            // Node n's direction points from the fairlead side towards the
+            // anchor, along the chord to node n - 1 within the element's
+            // turning.
+            const float chord = std::atan2(r.x(n - 1) - r.x(n), r.depth(n - 1) - r.depth(n));
+            EXPECT_NEAR(r.angle[n - 1], chord, 0.12f) << n;
+        }
+    }
+    EXPECT_NEAR(r.angle[nodes - 1], r.A, 1e-6f);
+}
+
+}  // namespace
