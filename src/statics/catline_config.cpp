@@ -77,6 +77,13 @@ void bottan_label(int IUNIT, int label) {
 
 }  // namespace
 
+CatlineCounters& catline_counters() {
+    static CatlineCounters c;
+    return c;
+}
+
+void reset_catline_counters() { catline_counters() = CatlineCounters{}; }
+
 void LINCON_D(const int* ISEGDA, int LDSEG, const float* CRSDAT, int LDCRS, int NEL, int NSEG,
               float* RSET, int IPRSW, int NCRS, const int* ISEGL, int NMLSEG, const float* U,
               const float* V, const float* ZLEV, int NCUR, float* COORD, int /*UNUSED17*/,
@@ -96,6 +103,7 @@ void LINCON_D(const int* ISEGDA, int LDSEG, const float* CRSDAT, int LDCRS, int 
     IERR = 0;
     IFNODE = 0;
     IFSEG = 0;
+    ++catline_counters().passes;
     const int start = IDIR == -1 ? NEL + 1 : 1;
     float phi = ANGLE_PM_PI(ANGLE[start - 1]);
     ANGLE[start - 1] = phi;

@@ -91,6 +91,14 @@ void LICON1(int LINE, int IBCOND, float Z1DEPTH, float Z2DEPTH, int IONEEL, int 
 // characteristic.
 int LICON1_NODE_COUNT(int LINE, int IONEEL);
 
+// Count of line passes (LINCON_D calls) for measurements; one counter for
+// the program.
+struct CatlineCounters {
+    long passes = 0;
+};
+CatlineCounters& catline_counters();
+void reset_catline_counters();
+
 // Most current levels LICON1 takes.
 inline constexpr int LICON1_MAX_CURRENT_LEVELS = 30;
 
