@@ -279,3 +279,41 @@ TEST(Oc3, EveryNodeLiesOnTheCatenary) {
 }
 
 }  // namespace
+
+namespace {
+
+// A weightless taut line of 200 m, 100 m from fairlead to anchor, EA 1e8 N.
+void build_weightless() {
+    build_line({{200.0f, 1e-3f, 1.0e8f, 0.1f, 40, 0}}, 115.0f, 15.0f, 0);
+}
+
+TEST(WeightlessLine, StraightWithoutCurrent) {
+    build_weightless();
+    const Result r = licon1(1, 130.0e3f, 115.0f, 15.0f);
+    ASSERT_EQ(r.status, 0);
+    const double stretched = 200.0 * (1.0 + 130.0e3 / 1.0e8);
+    EXPECT_NEAR(r.X, std::sqrt(stretched * stretched - 100.0 * 100.0), 0.01);
+    EXPECT_NEAR(r.TANCH, 130.0e3f, 1.0f);
+    EXPECT_NEAR(r.TZ / r.T, 100.0 / stretched, 1e-4);
+}
+
+TEST(WeightlessLine, UniformCurrentDragBalancesTheEndForces) {
+    // A taut line stays nearly straight: across it the normal drag
+    // cn (u sin a)^2 per metre, along it the tangential drag ct (u cos a)^2
+    // (a the line's angle to the horizontal); their horizontal and vertical
+    // sums equal the differences of the end forces.
+    build_weightless();
+    const float z[1] = {0.0f}, u[1] = {1.0f}, v[1] = {0.0f};
+    const Result r = licon1(1, 130.0e3f, 115.0f, 15.0f, -1, 1, z, u, v);
+    ASSERT_EQ(r.status, 0);
+    const double stretched = 200.0 * (1.0 + 130.0e3 / 1.0e8);
+    const double sina = 100.0 / stretched, cosa = std::sqrt(1.0 - sina * sina);
+    const double qn = 512.5 * 1.2 * 0.1 * sina * sina;
+    const double qt = 512.5 * 0.2 * 0.1 * cosa * cosa;
+    const double ha = r.TANCH * std::sin(r.angle[0]), va = r.TANCH * std::cos(r.angle[0]);
+    const double tol = 0.02 * qn * stretched;
+    EXPECT_NEAR(r.TX - ha, (qn * sina + qt * cosa) * stretched, tol);
+    EXPECT_NEAR(va - r.TZ, (qn * cosa - qt * sina) * stretched, tol);
+}
+
+}  // namespace
