@@ -12,7 +12,7 @@
 #include <benchmark/benchmark.h>
 
 #include "dialogue/dialogue.hpp"
-#include "dialogue/dialogue_deps_standin.hpp"
+#include "shell/options.hpp"
 #include "platform/fio/fio.hpp"
 
 using namespace talvex;
@@ -50,8 +50,8 @@ void replay(const Script& s) {
     std::filesystem::current_path(s.dir);
     fio::reset();
     dialogue_reset();
-    dlg_deps::reset_options();
-    dlg_deps::set_option("INTERFACE", "LINE");
+    talvex::reset_options();
+    talvex::set_arg("INTERFACE", std::string("LINE"));
     fio::OpenOptions o;
     o.status = fio::OpenStatus::Unknown;
     fio::open(6, "TALVEX.LIS", o);

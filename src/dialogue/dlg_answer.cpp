@@ -134,6 +134,18 @@ MacroLevels& macro_levels() {
     return table;
 }
 
+MacroLevel& macro_level(int level) {
+    if (level >= 1 && level <= DLG_MAX_MACRO_LEVELS)
+        return macro_levels().level[static_cast<std::size_t>(level)];
+    static MacroLevel spare;
+    spare = MacroLevel{};
+    return spare;
+}
+
+int macro_level_limit() {
+    return std::clamp(static_cast<int>(dlg_switches()[SW_NLEVELS]), 0, DLG_MAX_MACRO_LEVELS);
+}
+
 int macro_unit(int level) { return dlg_switches()[SW_FIRST_MACRO_UNIT] + level - 1; }
 
 DlgCopies dlg_copies() {
@@ -157,7 +169,7 @@ void MACRO_CLOSE() {
     const bool recording = sw[SW_MACRO_OUT] == 1;
     while (sw[SW_LEVEL] > 0) {
         const int level = std::min(sw[SW_LEVEL], DLG_MAX_MACRO_LEVELS);
-        MacroLevel& m = macro_levels().level[static_cast<std::size_t>(level)];
+        MacroLevel& m = macro_level(level);
         fio::close(macro_unit(level));
         if (sw[SW_IBATCH] < 2) {
             say(" ** File " + pad(m.name, 16) + " is closed **");
@@ -183,7 +195,7 @@ void MACRO_MISMATCH(int kind, std::string_view answer, std::string_view question
         const int level = sw[SW_LEVEL];
         const bool open = level > 0 && level <= DLG_MAX_MACRO_LEVELS;
         const std::string name =
-            open ? rtrim(macro_levels().level[static_cast<std::size_t>(level)].name) : "";
+            open ? rtrim(macro_level(level).name) : "";
         say("");
         if (open) say(" *** MACRO file error              ***");
         if (kind == 1) {

@@ -144,7 +144,7 @@ void close_level(int& status) {
     DlgSwitches& sw = dlg_switches();
     const int level = sw[SW_LEVEL];
     if (level <= 0) return;
-    MacroLevel& m = macro_levels().level[static_cast<std::size_t>(level)];
+    MacroLevel& m = macro_level(level);
     const int unit = macro_unit(level);
     if (sw[SW_MACRO_IN] == 1 && m.remaining >= 2) {
         --m.remaining;
@@ -172,7 +172,7 @@ void create_file(const std::string& name_word, bool named, int& abort) {
     DlgSwitches& sw = dlg_switches();
     std::string name = upper(rtrim(name_word));
     const int level = sw[SW_LEVEL];
-    if ((sw[SW_MACRO_IN] == 1 && level > 0) || level >= sw[SW_NLEVELS] || !named ||
+    if ((sw[SW_MACRO_IN] == 1 && level > 0) || level >= macro_level_limit() || !named ||
         name.empty()) {
         say(" Not possible to open file : " + name);
         abort = -1;
@@ -209,7 +209,7 @@ void create_file(const std::string& name_word, bool named, int& abort) {
     }
     sw[SW_LEVEL] = level + 1;
     sw[SW_MACRO_OUT] = 1;
-    MacroLevel& m = macro_levels().level[static_cast<std::size_t>(level + 1)];
+    MacroLevel& m = macro_level(level + 1);
     m = MacroLevel{};
     m.name = name.substr(0, std::min(name.size(), MACRO_NAME_LENGTH));
 }
@@ -217,7 +217,7 @@ void create_file(const std::string& name_word, bool named, int& abort) {
 void do_file(const std::string& name_word, std::string count_word, int& abort) {
     DlgSwitches& sw = dlg_switches();
     const int level = sw[SW_LEVEL];
-    if (level >= sw[SW_NLEVELS] || (sw[SW_MACRO_OUT] == 1 && level > 0)) return;
+    if (level >= macro_level_limit() || (sw[SW_MACRO_OUT] == 1 && level > 0)) return;
     std::string name = upper(rtrim(name_word));
     if (name.empty()) {
         say(" Command has no meaning. See @ HELP");
@@ -240,6 +240,7 @@ void do_file(const std::string& name_word, std::string count_word, int& abort) {
     name = with_macro_extension(name);
     fio::OpenOptions o;
     o.status = fio::OpenStatus::Old;
+    o.read_only = true;  // a replay never writes its file
     const int unit = macro_unit(level + 1);
     if (fio::open(unit, name, o) != 0) {
         say(" Not possible to open file : " + name);
@@ -249,7 +250,7 @@ void do_file(const std::string& name_word, std::string count_word, int& abort) {
     }
     sw[SW_LEVEL] = level + 1;
     sw[SW_MACRO_IN] = 1;
-    MacroLevel& m = macro_levels().level[static_cast<std::size_t>(level + 1)];
+    MacroLevel& m = macro_level(level + 1);
     m.name = name.substr(0, std::min(name.size(), MACRO_NAME_LENGTH));
     m.remaining = runs;
     m.total = runs;
@@ -308,7 +309,7 @@ void show_status() {
     const int level = sw[SW_LEVEL];
     if (level > 0 && level <= DLG_MAX_MACRO_LEVELS &&
         (sw[SW_MACRO_IN] == 1 || sw[SW_MACRO_OUT] == 1)) {
-        const std::string name = rtrim(macro_levels().level[static_cast<std::size_t>(level)].name);
+        const std::string name = rtrim(macro_level(level).name);
         say(" The program operates at macro level :" + fmt_i(level, 3) + "  unit :" +
             fmt_i(macro_unit(level), 3));
         if (sw[SW_MACRO_IN] == 1) say(" Input is read from file : " + name);

@@ -2,11 +2,13 @@
 
 #include <cstdio>
 
-#include "dialogue/dialogue_deps_standin.hpp"
 #include "dialogue/dlg_switches.hpp"
 #include "dialogue/dlg_text.hpp"
 #include "graphics/core/graphics_dialogue.hpp"
 #include "platform/fio/fio.hpp"
+#include "shell/options.hpp"
+#include "shell/windows.hpp"
+#include "utility/file_names.hpp"
 #include "utility/run_stop.hpp"
 
 namespace talvex {
@@ -15,8 +17,12 @@ namespace {
 
 constexpr std::size_t ECHO_RECORD_LENGTH = 132;
 
+// 1 line mode (option INTERFACE is LINE), 2 window mode.
 int decide_mode(std::size_t option_length) {
-    return rtrim(dlg_deps::option_text("INTERFACE", option_length)) == "LINE" ? 1 : 2;
+    std::string value(option_length, ' ');
+    int status = 0;
+    get_arg_text("INTERFACE", value, status);
+    return rtrim(value) == "LINE" ? 1 : 2;
 }
 
 // Ends an open "$" record of line mode with the answer (or as it stands).
@@ -47,10 +53,11 @@ void KOLPRL(int unit, std::span<const std::string> picks, int npicks, std::strin
     if (st.read_mode == 0) {
         st.read_mode = decide_mode(10);
         if (st.read_mode == 1) {
-            const int rc =
-                dlg_deps::open_seq_file(con_in, " ", "TALVEX", ".INP", "READ", "FORMATTED");
+            int rc = 0;
+            OPEN_SEQ_FILE(con_in, " ", "TALVEX", ".INP", "READ", "FORMATTED", rc);
             if (rc != 0) {
-                dlg_deps::message_box(102, " COULD NOT OPEN TALVEX.INP");
+                const std::string text = " COULD NOT OPEN TALVEX.INP";
+                message_box(BOX_ERROR, text, static_cast<int>(text.size()));
                 DLG_WRITE_LINE(" ", con_out, " COULD NOT OPEN TALVEX.INP");
                 stop_run(EXIT_FAILURE_END, "COULD NOT OPEN TALVEX.INP");
             }
@@ -71,7 +78,9 @@ void KOLPRL(int unit, std::span<const std::string> picks, int npicks, std::strin
             ++st.eof_count;
             status = 1;
         } else {
-            st.eof_count = 0;
+            // A read error counts like an end of file: a unit that fails on
+            // every read must end the run, not keep the dialogue asking.
+            ++st.eof_count;
             status = -rc;
         }
         // Line-mode transcript: the open prompt record gets the answer.

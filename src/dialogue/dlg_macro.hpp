@@ -38,6 +38,12 @@ struct MacroLevels {
     std::array<MacroLevel, DLG_MAX_MACRO_LEVELS + 1> level;  // [1]..[3]
 };
 MacroLevels& macro_levels();
+// The entry of level L (1 to DLG_MAX_MACRO_LEVELS); a spare blank entry for
+// any other L, so that a switch set out of range never reaches past the
+// table.
+MacroLevel& macro_level(int level);
+// The highest level that may be opened: switch 9, never above the table.
+int macro_level_limit();
 // The unit of macro level L.
 int macro_unit(int level);
 

@@ -1,8 +1,8 @@
 #include "dialogue/dlg_switches.hpp"
 
-#include "dialogue/dialogue_deps_standin.hpp"
 #include "dialogue/dlg_text.hpp"
 #include "graphics/core/graphics_dialogue.hpp"
+#include "shell/options.hpp"
 
 namespace talvex {
 
@@ -42,7 +42,9 @@ void DLG_INIT(int iwait, int idisp, int ifile, int iresu, const ResultUnits& res
     s[SW_MSG_UNIT] = DLG_RUNTIME_UNIT_BASE;
     s[SW_MSG_STATE] = 0;
 
-    const std::string interface_option = dlg_deps::option_text("INTERFACE", 20);
+    std::string interface_option(20, ' ');
+    int status = 0;
+    get_arg_text("INTERFACE", interface_option, status);
     if (rtrim(interface_option) != "LINE") {
         kvgl::INIT_GRAPHICS_DIALOGUE("TALVEX", "TALVEX", -10.0f, 8, 20, 0);
     }

@@ -331,19 +331,7 @@ std::vector<std::string> HEADER_PAGE_RECORDS(std::string_view program_name, std:
     return page.records(rights + 2, width);
 }
 
-namespace {
-std::optional<HeaderIdentity>& identity_override() {
-    static std::optional<HeaderIdentity> id;
-    return id;
-}
-}  // namespace
-
-void HEADER_PAGE_SET_IDENTITY(std::optional<HeaderIdentity> identity) { identity_override() = std::move(identity); }
-
-HeaderIdentity HEADER_PAGE_IDENTITY() {
-    if (identity_override()) return *identity_override();
-    return print_file_services::system_identity();
-}
+HeaderIdentity HEADER_PAGE_IDENTITY() { return print_file_services::system_identity(); }
 
 void HEADER_PAGE(int unit, std::string_view program_name, std::string_view title,
                  std::string_view program_id, std::string_view implementation_update,

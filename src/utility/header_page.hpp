@@ -4,7 +4,6 @@
 #pragma once
 
 #include <array>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,11 +38,9 @@ struct HeaderIdentity {
     bool batch_run = false;         // decides the layout of an unknown style
 };
 
-// The identity of this computer and run now (or the one set by
-// HEADER_PAGE_SET_IDENTITY).
+// The identity of this computer and run now (the system identification,
+// the user, today's date and the time).
 HeaderIdentity HEADER_PAGE_IDENTITY();
-// Tests: makes HEADER_PAGE show this identity (nullopt: the real one).
-void HEADER_PAGE_SET_IDENTITY(std::optional<HeaderIdentity> identity);
 
 // The records of the header page (nothing for style "NONE").
 std::vector<std::string> HEADER_PAGE_RECORDS(std::string_view program_name, std::string_view title,

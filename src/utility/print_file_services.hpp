@@ -3,7 +3,6 @@
 // place so that those routines speak only of these services.
 #pragma once
 
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -31,8 +30,5 @@ void error_box(std::string_view text);
 
 // The identification values of this computer and the date and time now.
 HeaderIdentity system_identity();
-
-// Tests: replaces the batch decision (nullopt: the run's own decision).
-void override_batch_run(std::optional<bool> batch);
 
 }  // namespace talvex::print_file_services

@@ -24,7 +24,8 @@
 #include <gtest/gtest.h>
 
 #include "dialogue/dialogue.hpp"
-#include "dialogue/dialogue_deps_standin.hpp"
+#include "shell/entry.hpp"
+#include "shell/options.hpp"
 #include "graphics/core/graphics_dialogue.hpp"
 #include "platform/fio/fio.hpp"
 #include "support/scratch.hpp"
@@ -34,17 +35,29 @@ namespace dlgtest {
 
 using namespace talvex;
 
-// Starts the dialogue as the main program does: print file on unit 6,
-// DLG_INIT with the start-up values.
-inline void start_dialogue(bool line_mode) {
-    fio::reset();
-    dialogue_reset();
-    dlg_deps::reset_options();
-    if (line_mode) dlg_deps::set_option("INTERFACE", "LINE");
+inline bool interface_is_line() {
+    std::string value(10, ' ');
+    int status = 0;
+    get_arg_text("INTERFACE", value, status);
+    return value.substr(0, 5) == "LINE ";
+}
+
+// Starts the dialogue as the main program does, with the options of the
+// run: print file TALVEX.LIS on unit 6, DLG_INIT with the start-up values.
+inline void start_run_dialogue() {
     fio::OpenOptions o;
     o.status = fio::OpenStatus::Unknown;
     fio::open(6, "TALVEX.LIS", o);
     DLG_INIT(1, 1, 1, 1, {0, 0}, 0, 3, 11, 5, 6);
+}
+
+// The same in the test process, from a clean state, in line or window mode.
+inline void start_dialogue(bool line_mode) {
+    fio::reset();
+    dialogue_reset();
+    talvex::reset_options();
+    if (line_mode) talvex::set_arg("INTERFACE", std::string("LINE"));
+    start_run_dialogue();
 }
 
 // Line mode in a scratch directory: TALVEX.INP is the script, TALVEX.LIS
@@ -130,22 +143,28 @@ inline std::map<std::string, Scenario>& scenarios() {
     return s;
 }
 
-// The small main program of a child run: the options, the scenario, the
-// stop exception caught, every unit closed, the exit code returned.
+// The small main program of a child run, on the program's real entry: the
+// entry reads the options and runs the scenario in place of the main
+// program; the stop exception is caught, the closing hooks close every
+// unit, and the exit code is returned.
 inline int child_main(const std::string& name, const std::vector<std::string>& args) {
+    auto it = scenarios().find(name);
+    if (it == scenarios().end()) return 99;
+    std::vector<std::string> words{"talvex"};
+    words.insert(words.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (auto& w : words) argv.push_back(w.data());
+    argv.push_back(nullptr);
     int code = EXIT_ORDERLY;
     try {
-        dlg_deps::reset_options();
-        for (const auto& a : args)
-            if (a == "-L" || a == "-LINE" || a == "-l") dlg_deps::set_option("INTERFACE", "LINE");
-        auto it = scenarios().find(name);
-        if (it == scenarios().end()) return 99;
-        it->second(args);
+        code = program_entry(static_cast<int>(words.size()), argv.data(), [&] {
+            it->second(args);
+            return EXIT_ORDERLY;
+        });
     } catch (const StopRun& stop) {
         code = stop.code();
     }
     run_closing_hooks();
-    fio::close_all();
     std::fflush(nullptr);
     return code;
 }

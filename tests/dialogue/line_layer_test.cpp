@@ -22,8 +22,8 @@ std::string read_answer(std::size_t length = 40) {
 
 // Three "$" questions with lines between them and a direct write on unit 6.
 const ScenarioRegistration three_questions("three_questions", [](const std::vector<std::string>&) {
-    const bool line_mode = dlg_deps::option_text("INTERFACE", 4) == "LINE";
-    start_dialogue(line_mode);
+    const bool line_mode = interface_is_line();
+    start_run_dialogue();
     if (!line_mode) fio::close(6);  // window mode on a pipe: unit 6 is the terminal
     for (int k = 1; k <= 3; ++k) {
         DLG_WRITE_LINE("$", 6, " Question " + std::to_string(k) + " ? (N) :");
@@ -36,7 +36,7 @@ const ScenarioRegistration three_questions("three_questions", [](const std::vect
 
 // Reads unit 5 until the run is stopped, after writing a file on unit 20.
 const ScenarioRegistration read_to_the_end("read_to_the_end", [](const std::vector<std::string>&) {
-    start_dialogue(true);
+    start_run_dialogue();
     fio::OpenOptions o;
     o.status = fio::OpenStatus::Unknown;
     fio::open(20, "REPORT.DAT", o);
@@ -50,7 +50,7 @@ const ScenarioRegistration read_to_the_end("read_to_the_end", [](const std::vect
 
 // 20 ends of file on a macro unit, one good read, 20 more ends.
 const ScenarioRegistration eof_reset("eof_reset", [](const std::vector<std::string>&) {
-    start_dialogue(true);
+    start_run_dialogue();
     fio::OpenOptions o;
     o.status = fio::OpenStatus::Old;
     fio::open(11, "ONE.MAC", o);
@@ -133,6 +133,18 @@ TEST_F(LineMode, SilentFlagReadsAndWritesNothingOnTheConsole) {
     DLG_SET_SWITCH(17, zero);
     EXPECT_EQ(read_answer(), "first");
     EXPECT_EQ(lis(), "");
+}
+
+TEST_F(LineMode, ReadErrorsDoNotKeepTheDialogueAsking) {
+    start("");
+    std::string line(10, ' ');
+    int st = 0;
+    // Unit 44 is not connected: every read fails.
+    for (int k = 0; k < DLG_MAX_EOF; ++k) {
+        KOLPRL(44, line, st);
+        EXPECT_EQ(st, -fio::IOS_NOT_OPEN);
+    }
+    EXPECT_THROW(KOLPRL(44, line, st), StopRun);
 }
 
 TEST(LineModeRuns, ThreeQuestionsTranscript) {

@@ -16,7 +16,7 @@ namespace {
 // then "Finished ?"; prints what the questions returned on standard output.
 // With the argument REVERSED the menu items stand in the reverse order.
 const ScenarioRegistration round_trip("round_trip", [](const std::vector<std::string>& args) {
-    start_dialogue(true);
+    start_run_dialogue();
     int ifile = 0, iresu = 0, st = 0;
     ResultUnits ru{};
     std::vector<std::string> items{"SYSTEM", "ENVIRONMENT", "STATICS"};
@@ -321,6 +321,15 @@ TEST_F(Macro, DoFindsTheMacroExtensionAndFailsCleanly) {
     EXPECT_EQ(count_lines(" Command has no meaning. See @ HELP"), 1);
     EXPECT_EQ(count_lines(" Not possible to open file : NOSUCH.MAC"), 1);
     EXPECT_EQ(level(), 1);
+}
+
+TEST_F(Macro, ReplaysNestAtMostThreeLevels) {
+    dir.write("R.MAC", "@ DO R\n" + kLongTerm);
+    start("@ DO R\n");
+    DLG_SET_SWITCH(SW_NLEVELS, 10);  // never beyond the level table
+    int st = 0;
+    EXPECT_EQ(yesno("Long-term simulation ?", 0, st), 1);
+    EXPECT_EQ(level(), 3);
 }
 
 TEST_F(Macro, NestedRecording) {

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "dialogue/dialogue.hpp"
-#include "dialogue/dialogue_deps_standin.hpp"
+#include "shell/options.hpp"
 #include "graphics/core/graphics_dialogue.hpp"
 
 using namespace talvex;
@@ -26,14 +26,14 @@ protected:
     CountingWindow window;
     void SetUp() override {
         dialogue_reset();
-        dlg_deps::reset_options();
+        talvex::reset_options();
         kvgl::set_dialogue_window(&window);
     }
     void TearDown() override { kvgl::set_dialogue_window(nullptr); }
 };
 
 TEST_F(Switches, InitialValuesAsTheMainProgramSetsThem) {
-    dlg_deps::set_option("INTERFACE", "LINE");
+    talvex::set_arg("INTERFACE", std::string("LINE"));
     DLG_INIT(1, 1, 1, 1, {0, 0}, 0, 3, 11, 5, 6);
     const int expected[20] = {0, 1, 1, 1, 1, 0, 0, 0, 0, 3, 11, 0, 0, 5, 6, 1, 5, 0, 100, 0};
     for (int i = 1; i <= 19; ++i) EXPECT_EQ(DLG_GET_SWITCH(i), expected[i]) << "index " << i;
@@ -42,8 +42,8 @@ TEST_F(Switches, InitialValuesAsTheMainProgramSetsThem) {
 
 TEST_F(Switches, WindowOpenedUnlessLineMode) {
     for (const char* value : {"PICK", "WINDOWS", "COMMAND", ""}) {
-        dlg_deps::reset_options();
-        if (*value) dlg_deps::set_option("INTERFACE", value);
+        talvex::reset_options();
+        if (*value) talvex::set_arg("INTERFACE", std::string(value));
         window.inits = 0;
         DLG_INIT(1, 1, 1, 1, {0, 0}, 0, 3, 11, 5, 6);
         EXPECT_EQ(window.inits, 1) << value;
@@ -51,7 +51,7 @@ TEST_F(Switches, WindowOpenedUnlessLineMode) {
 }
 
 TEST_F(Switches, SilentFlagRules) {
-    dlg_deps::set_option("INTERFACE", "LINE");
+    talvex::set_arg("INTERFACE", std::string("LINE"));
     DLG_INIT(1, 1, 1, 1, {0, 0}, 0, 3, 11, 5, 6);
     int v = 7;
     DLG_SET_SWITCH(17, v);
@@ -69,7 +69,7 @@ TEST_F(Switches, SilentFlagRules) {
 }
 
 TEST_F(Switches, MessageUnitLockedWhileAFileIsSet) {
-    dlg_deps::set_option("INTERFACE", "LINE");
+    talvex::set_arg("INTERFACE", std::string("LINE"));
     DLG_INIT(1, 1, 1, 1, {0, 0}, 0, 3, 11, 5, 6);
     DLG_SET_SWITCH(19, 2);
     DLG_SET_SWITCH(18, 120);

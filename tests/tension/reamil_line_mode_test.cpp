@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "dialogue/dialogue.hpp"
-#include "dialogue/dialogue_deps_standin.hpp"
+#include "shell/options.hpp"
 #include "platform/fio/fio.hpp"
 #include "support/scratch.hpp"
 #include "tension/reamil.hpp"
@@ -37,8 +37,8 @@ protected:
         dir.write("TALVEX.INP", script);
         fio::reset();
         dialogue_reset();
-        dlg_deps::reset_options();
-        dlg_deps::set_option("INTERFACE", "LINE");
+        talvex::reset_options();
+        talvex::set_arg("INTERFACE", std::string("LINE"));
         fio::OpenOptions o;
         o.status = fio::OpenStatus::Unknown;
         ASSERT_EQ(fio::open(6, "TALVEX.LIS", o), 0);

@@ -10,21 +10,16 @@
 
 #include "platform/fio/fio.hpp"
 #include "support/scratch.hpp"
+#include "platform/winsys/winsys.hpp"
+#include "utility/file_names.hpp"
 #include "utility/header_page.hpp"
-#include "utility/print_file_services.hpp"
+#include "utility/params.hpp"
 #include "utility/run_stop.hpp"
-
-namespace talvex::print_file_services {
-// The stand-in parameter store of this folder.
-void param_put_standin(std::string_view name, std::string_view value);
-void param_clear_standin();
-}  // namespace talvex::print_file_services
+#include "utility/system_ident.hpp"
 
 namespace {
 
-namespace svc = talvex::print_file_services;
-
-void put_param(std::string_view name, std::string_view value) { svc::param_put_standin(name, value); }
+void put_param(std::string_view name, std::string_view value) { talvex::PARAM_STORE("PUT", name, value); }
 
 // Runs each test inside a fresh scratch directory with the units reset.
 class PrintFile : public ::testing::Test {
@@ -32,16 +27,18 @@ protected:
     void SetUp() override {
         old_ = std::filesystem::current_path();
         std::filesystem::current_path(dir_.path());
-        fio::reset();
-        svc::param_clear_standin();
-        svc::override_batch_run(false);
+        reset_all();
     }
     void TearDown() override {
-        fio::reset();
-        svc::param_clear_standin();
-        svc::override_batch_run(std::nullopt);
-        talvex::HEADER_PAGE_SET_IDENTITY(std::nullopt);
+        reset_all();
         std::filesystem::current_path(old_);
+    }
+    static void reset_all() {
+        fio::reset();
+        talvex::reset_params();
+        talvex::reset_file_names();
+        talvex::reset_system_ident();
+        winsys::reset_queries();
     }
     std::vector<std::string> lines(const std::string& name) {
         std::vector<std::string> out;
@@ -85,9 +82,10 @@ TEST_F(PrintFile, NoopenOpensNothingAndBlankNameUsesProgramName) {
 }
 
 TEST_F(PrintFile, FailedOpenShowsBoxesAndStopsWithCodeOne) {
-    put_param("OUTNAME", "nodir/TALVEX.LIS");
     for (bool batch : {false, true}) {
-        svc::override_batch_run(batch);
+        talvex::reset_params();  // the batch decision is made once per run
+        put_param("OUTNAME", "nodir/TALVEX.LIS");
+        if (batch) put_param("BATCH", "ON");
         testing::internal::CaptureStderr();
         int code = -1;
         try {
@@ -115,15 +113,18 @@ TEST_F(PrintFile, InputFileOnlyWhenNamed) {
 }
 
 TEST_F(PrintFile, ShortHeaderPageOnTheNewPrintFile) {
-    talvex::HeaderIdentity id;
-    id.computer_type = "8664";
-    id.operating_system = "Linux 6.1 [0]";
-    id.installation = ", HOST1";
-    id.machine_number = 1009475149;
-    id.user_name = "engineer";
-    id.date_text = "12-DEC-2024";
-    id.time_text = "14:05:09";
-    talvex::HEADER_PAGE_SET_IDENTITY(id);
+    // A computer named HOST1 with one adapter 00:1A:2B:3C:4D:5E (machine
+    // number 1009475149), on 12 December 2024 at 14:05:09.
+    winsys::Queries q;
+    q.computer_name = [] { return std::optional<std::string>("HOST1"); };
+    q.machine = [] { return std::string("x86_64"); };
+    q.release = [] { return std::string("6.1.0-13-amd64"); };
+    q.user_name = [] { return std::optional<std::string>("engineer"); };
+    q.adapter_addresses = [] {
+        return std::vector<winsys::HardwareAddress>{{0x00, 0x1A, 0x2B, 0x3C, 0x4D, 0x5E}};
+    };
+    q.local_time = [] { return winsys::make_time(2024, 12, 12, 14, 5, 9); };
+    winsys::set_queries(q);
 
     std::string title = "Mooring Analysis";
     title.resize(80, ' ');
@@ -141,6 +142,21 @@ TEST_F(PrintFile, ShortHeaderPageOnTheNewPrintFile) {
     ASSERT_EQ(page.size(), 36u);
     ASSERT_EQ(expected.size(), 21u);
     for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(page[15 + i], expected[i]) << "line " << 16 + i;
+}
+
+TEST_F(PrintFile, HeaderPageOnAnotherUnitAndStyleNone) {
+    fio::OpenOptions o;
+    o.status = fio::OpenStatus::New;
+    ASSERT_EQ(fio::open(20, "REPORT.DAT", o), 0);
+    talvex::HEADER_PAGE(20, "TALVEX", "Test", "D6.3-10", "", "", "21-OCT-2019", "NONE");
+    fio::flush(20);
+    EXPECT_EQ(dir_.read("REPORT.DAT"), "");
+    talvex::HEADER_PAGE(20, "TALVEX", "Test", "D6.3-10", "", "", "21-OCT-2019", "SHORT");
+    fio::close(20);
+    const auto page = lines("REPORT.DAT");
+    ASSERT_EQ(page.size(), 34u);
+    EXPECT_EQ(page[25].substr(0, 24), "  Program id   : D6.3-10");
+    EXPECT_EQ(page[31], "  Copyright (c) the TALVEX authors. All rights reserved.");
 }
 
 }  // namespace

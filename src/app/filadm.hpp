@@ -1,0 +1,82 @@
+// File administration: opening, closing, rewinding and backspacing the
+// application's text files by file kind, with the name question, the
+// existence check of files to be read, the append question of report and
+// print files, positioning for appending, and one fixed layout for every
+// failure.  Also the data-record reader of the model and environment file
+// readers, and the plain text-file opener under both.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace talvex {
+
+// Operations (IOP).
+inline constexpr int FILADM_OPEN = 1;
+inline constexpr int FILADM_CLOSE = 2;
+inline constexpr int FILADM_REWIND = 3;
+inline constexpr int FILADM_BACKSPACE = 4;
+inline constexpr int FILADM_ASK_ONLY = 5;
+
+// File kinds (IFIL).
+inline constexpr int FILE_EXTERNAL_READ = 3;
+inline constexpr int FILE_REPORT = 4;
+inline constexpr int FILE_RESPONSE_ID = 5;
+inline constexpr int FILE_SCRATCH = 6;
+inline constexpr int FILE_ENVIRONMENT = 7;
+inline constexpr int FILE_RESPONSE = 8;
+inline constexpr int FILE_EXTERNAL_PRINT = 9;
+
+// Characters of a file name that are used (the name question reads one
+// line of this length, of which the dialogue takes at most 70).
+inline constexpr int FILADM_NAME_LENGTH = 72;
+inline constexpr int FILADM_DESCRIPTION_LENGTH = 20;
+
+// Statuses FILADM returns on failure.
+inline constexpr int FILADM_BAD_PARAMETERS = -1;   // error 1; also error 8 (dialogue aborted)
+inline constexpr int FILADM_BAD_FILE_KIND = -2;    // error 2
+inline constexpr int FILADM_BAD_OPERATION = -3;    // error 3
+inline constexpr int FILADM_IO_FAILURE = -10;      // error 4
+inline constexpr int FILADM_FILE_MISSING = -11;    // error 7
+
+// The 20-character description of a file kind (blank for kinds without one).
+std::string filadm_description(int ifil);
+
+// iop: 1 open, 2 close, 3 rewind, 4 backspace, 5 ask only (the name and,
+// for kinds 4 and 9, the append question; nothing is opened).  ifil: the
+// file kind.  lfu: the unit.  iquest 1 asks for the name with name as the
+// default; the answer, blank-squeezed and without trailing blanks, is
+// returned in name.  iftyp and nrec are used by kinds 7 and 8 only: kind 7
+// sets iftyp to 1; kind 8 opens formatted for iftyp 1 and direct-access
+// unformatted with nrec words per record for iftyp 0, and returns in nrec
+// the record length in words when the unit is already connected to the
+// file.  Failures are reported on msg_unit and leave status negative (see
+// the FILADM_ constants) and a unit whose open failed unconnected; status
+// is otherwise left as it is, apart from the question routines resetting it
+// and appending setting it to 0.  Callers pass status in as 0.
+void FILADM(int iop, int ifil, int lfu, int iquest, std::string& name, int& iftyp, int& nrec,
+            int msg_unit, int& status);
+// For callers that have no use for iftyp and nrec.
+inline void FILADM(int iop, int ifil, int lfu, int iquest, std::string& name, int&& iftyp,
+                   int&& nrec, int msg_unit, int& status) {
+    FILADM(iop, ifil, lfu, iquest, name, iftyp, nrec, msg_unit, status);
+}
+
+// Opens name (its first 72 characters, blank-squeezed) on unit, formatted
+// and sequential, with the status text ("OLD", "UNKNOWN", "SCRATCH", ...).
+// result: the open's status, 0 on success.
+void OPEN_TEXT_FILE(int unit, std::string_view name, std::string_view status_text, int& result);
+
+// Reads the next data record into buffer, whose size is the record length
+// the caller takes (a longer record is cut, a shorter one blank-padded).
+// Entirely blank records are skipped; the others are blank-squeezed
+// (leading blanks removed, runs of blanks made one) and skipped when they
+// then begin with an apostrophe (comments).  status 0 with a record in
+// buffer, -1 at end of file, the positive read status on a read error.
+// An empty buffer takes the whole record (see below).
+void READ_DATA_RECORD(int unit, std::string& buffer, int& status);
+// The same with the record length given: buffer is resized to length.
+// Length 0 takes the whole record, returned without trailing blanks.
+void READ_DATA_RECORD(int unit, std::string& buffer, std::size_t length, int& status);
+
+}  // namespace talvex
