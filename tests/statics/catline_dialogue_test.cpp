@@ -8,8 +8,8 @@
 #include <gtest/gtest.h>
 
 #include "dialogue/dialogue.hpp"
-#include "dialogue/dialogue_deps_standin.hpp"
 #include "platform/fio/fio.hpp"
+#include "shell/options.hpp"
 #include "statics/catline_fixture.hpp"
 #include "support/scratch.hpp"
 
@@ -37,8 +37,8 @@ protected:
         dir.write("TALVEX.INP", script);
         fio::reset();
         dialogue_reset();
-        dlg_deps::reset_options();
-        dlg_deps::set_option("INTERFACE", "LINE");
+        talvex::reset_options();
+        talvex::set_arg("INTERFACE", std::string("LINE"));
         fio::OpenOptions o;
         o.status = fio::OpenStatus::Unknown;
         ASSERT_EQ(fio::open(6, "TALVEX.LIS", o), 0);
