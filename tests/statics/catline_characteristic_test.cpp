@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "statics/catline_current.hpp"
+#include "statics/characteristic_tables.hpp"
 #include "statics/catline_fixture.hpp"
 #include "statics/catline_truth.hpp"
 #include "tension/lookups_support.hpp"
@@ -144,6 +145,30 @@ TEST(Licha1Oc3, FortyPointsAgainstTheClosedForm) {
         if (j > 0) {
             EXPECT_GT(t.xl[j], t.xl[j - 1]) << j;
         }
+    }
+}
+
+TEST(Licha1Oc3, StoredTableAnswersDistanceLookups) {
+    // The table as the mooring initialisation stores it, then looked up at
+    // distances between its points.
+    build_line({{902.2f, 698.094f, 384.243e6f, 0.09f, 20, 0, 0.916084f}}, 320.0f, 70.0f, 1, 0.0f,
+               0.0f, 40, 2.0e6f);
+    LINK_LINE_VIEWS();
+    const Table t = licha1(0, -1);
+    ASSERT_EQ(t.status, 0);
+    const float zl[1] = {250.0f};
+    auto col = [](const std::vector<float>& v) { return CharTableIn(v.data(), 40, 1); };
+    set_characteristic(1, CharLevelsIn(zl, 1), col(t.xl), col(t.ten), col(t.tx), col(t.ty),
+                       col(t.tz), col(t.tena), col(t.susp));
+    const catline_truth::Line l{902.2, 698.094, 384.243e6, 0.0, true};
+    for (float x : {760.0f, 820.0f, 848.67f}) {
+        float ten = 0.0f, tcomp[3] = {}, tena = 0.0f, susp = 0.0f;
+        ASSERT_EQ(GET_LINESTATIC_FROM_DISTANCE(1, x, 250.0f, &ten, tcomp, &tena, &susp), 0);
+        const auto s = catline_truth::solve(l, x, 250.0);
+        EXPECT_NEAR(ten, s.T, 3e-3 * s.T) << x;
+        EXPECT_NEAR(tcomp[0], s.H, 3e-3 * s.T) << x;
+        EXPECT_NEAR(tcomp[2], s.V, 3e-3 * s.T) << x;
+        EXPECT_NEAR(susp, s.suspended, 1.0) << x;
     }
 }
 
