@@ -193,3 +193,73 @@ TEST(Shooting, NoConvergenceWithinTheShotLimitIsReported) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(TwoPointShooting, FromTheAnchorUpwardsMeetsBothEnds) {
+    // The OC3 line without seabed shot from the anchor (the reversed try):
+    // 848.67 m gives 961.530 kN at the fairlead and 787.403 kN at the anchor.
+    const float w = 698.094f, wair = w / 0.916084f;
+    int ISEGDA[5] = {0, 1, 20, 1, 0};
+    float CRSDAT[4] = {wair, wair - w, 0.0f, 0.0f};
+    int IEAPTR[2] = {1, 1};
+    float EATAB[1] = {384.243e6f};
+    float SLGTH[1] = {902.2f};
+    int ISEGL[1] = {1};
+    int ISHCTL[9] = {0, 25, 1, 0, 2, 30, 0, 1, 0};
+    float RSHCTL[8] = {0.0001667f, 0.0f, 0.01f, 1e-8f, 1.5707964f, 0.0f, 0.0f, 0.0f};
+    int BI[2] = {0, 0};
+    float BR[17] = {};
+    std::vector<float> coord(63), tens(21), angle(21), defic(21);
+    const int ICTL[2] = {0, 30};
+    const float RCTL[3] = {0.01f, 1.0e6f, 0.0f};
+    const float END[4] = {0.0f, -320.0f, 848.67f, -70.0f};
+    const float none[1] = {0};
+    int status = 99;
+    CABFIX(ISEGDA, 5, CRSDAT, 4, 20, 1, ICTL, RCTL, ISHCTL, RSHCTL, 1, 2, 17, 0, BI, BR, ISEGL, 1,
+           none, none, none, 0, 902.2f, coord.data(), 1, EATAB, IEAPTR, END, SLGTH, tens.data(),
+           angle.data(), defic.data(), 0, -1, status);
+    ASSERT_EQ(status, 0);
+    EXPECT_NEAR(coord[60], 848.67f, 0.01f);
+    EXPECT_NEAR(coord[62], -70.0f, 0.011f);
+    EXPECT_NEAR(coord[0], 0.0f, 0.0f);
+    EXPECT_NEAR(tens[20] / 1000.0f, 961.530f, 0.1f + 0.6f);
+    EXPECT_NEAR(tens[0] / 1000.0f, 787.403f, 0.08f + 0.6f);
+}
+
+TEST(TwoPointShooting, BoundaryChecksAreWarned) {
+    int ISEGDA[5] = {0, 1, 4, 1, 0};
+    float CRSDAT[4] = {11.5f, 1.5f, 0.0f, 0.0f};
+    int IEAPTR[2] = {1, 1};
+    float EATAB[1] = {1.0e9f};
+    float SLGTH[1] = {100.0f};
+    int ISEGL[1] = {1};
+    float RSHCTL[8] = {0.0001667f, 0.0f, 0.01f, 1e-8f, 1.5707964f, 0.0f, 0.0f, 0.0f};
+    int BI[2] = {0, 0};
+    float BR[17] = {};
+    float coord[15] = {}, tens[5] = {}, angle[5] = {}, defic[5] = {};
+    const int ICTL[2] = {0, 30};
+    const float RCTL[3] = {0.01f, 1.0e4f, 0.0f};
+    const float none[1] = {0};
+    struct Case {
+        float x2;
+        int idir, ibtang, status;
+        const char* text;
+    } cases[] = {{-5.0f, -1, 0, -4, "ERROR IN HORIZONTAL BOUNDARY CODITIONS, X1 >= X2"},
+                 {50.0f, 1, 2, -5, "WHEN BOTTOM CONTACT IS POSSIBLE, IBTANG=        2"}};
+    for (const Case& c : cases) {
+        int ISHCTL[9] = {0, 25, 1, 0, 2, 30, c.ibtang, c.idir, 0};
+        const float END[4] = {0.0f, -60.0f, c.x2, 0.0f};
+        CapturedUnit out;
+        int status = 99;
+        CABFIX(ISEGDA, 5, CRSDAT, 4, 4, 1, ICTL, RCTL, ISHCTL, RSHCTL, 1, 2, 17, 0, BI, BR, ISEGL,
+               1, none, none, none, 0, 100.0f, coord, 1, EATAB, IEAPTR, END, SLGTH, tens, angle,
+               defic, 0, out.unit(), status);
+        EXPECT_EQ(status, c.status);
+        const std::string text = out.text();
+        EXPECT_NE(text.find("***** WARNING FROM ROUTINE CABFIX *****"), std::string::npos) << text;
+        EXPECT_NE(text.find(c.text), std::string::npos) << text;
+    }
+}
+
+}  // namespace
