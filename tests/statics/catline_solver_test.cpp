@@ -317,3 +317,33 @@ TEST(WeightlessLine, UniformCurrentDragBalancesTheEndForces) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Oc3, GroundedClumpWeightAddsItsFrictionOnly) {
+    // The OC3 line in two halves with a 50 kN clump weight at the junction,
+    // which rests on the bottom at 800 m: with friction 0.2 the anchor
+    // tension drops by 0.2 x 50 kN, the hanging part does not change.
+    auto build = [](int buoy) {
+        build_line({{451.1f, OC3_W, OC3_EA, 0.09f, 10, 0, 0.916084f},
+                    {451.1f, OC3_W, OC3_EA, 0.09f, 10, buoy, 0.916084f}},
+                   320.0f, 70.0f, 1, 0.0f, 0.2f);
+        set_buoy(1, -50.0e3f);
+    };
+    build(0);
+    const Result plain = licon1(2, 800.0f, 320.0f, 70.0f);
+    build(1);
+    const Result clump = licon1(2, 800.0f, 320.0f, 70.0f);
+    ASSERT_EQ(plain.status, 0);
+    ASSERT_EQ(clump.status, 0);
+    ASSERT_GE(clump.itouch, 11);  // the junction node 11 lies on the bottom
+    // The grounded part stretches a little less: the distance accuracy
+    // (0.01 m) and that (about 0.012 m) at 4.4 kN/m.
+    EXPECT_NEAR(clump.TX, plain.TX, 150.0f);
+    EXPECT_NEAR(plain.TANCH - clump.TANCH, 0.2f * 50.0e3f, 150.0f);
+    // Closed form of the plain line with friction.
+    const auto s = catline_truth::solve(oc3_truth(true, 0.2), 800.0, 250.0);
+    EXPECT_NEAR(plain.TANCH, s.Tanchor, tension_tol(oc3_truth(true, 0.2), 800.0, s.T));
+}
+
+}  // namespace
