@@ -153,6 +153,16 @@ void LICHA1(int line, float zoff, int ncur, const float* zlev, const float* ucur
     // Points spaced quadratically over the range, densest at the slack end.
     int retries = 0;
     float tseg[2 * MAX_SEGS_PER_CHAR] = {};
+    if (nodes == 0) {
+        // Line data the solver refuses: one call for its report, no retries.
+        float x = 0.0f, t = st.tmax, a = 0.0f, r[5] = {};
+        int itouch = 0, ls = 0;
+        LICON1(line, 1, ms.x3ganc(c), zf, 0, E, 0, tseg, ncur, zlev, ucur, vcur, w.coord.data(),
+               w.tens.data(), w.angle.data(), w.defic.data(), x, t, r[0], r[1], r[2], r[3], r[4],
+               0, a, itouch, out, ls);
+        status = ls < 0 ? ls : -1;
+        return;
+    }
     for (;;) {
         const float tmin = st.tmin, tmax = st.tmax;
         if (tmax <= tmin) {

@@ -285,6 +285,10 @@ void CABFIX(const int* ISEGDA, int LDSEG, const float* CRSDAT, int LDCRS, int NE
                 if (a2 < 0.0f) a2 += TWO_PI_F;
             }
             const float d = P1.E - P2.E;
+            if (d == 0.0f) {
+                fail3();
+                return;
+            }
             T = (P2.T * P1.E - P2.E * P1.T) / d;
             A = std::remainder((P1.E * a2 - P2.E * a1) / d, TWO_PI_F);
             if (T <= TNOSOL) {
@@ -354,15 +358,35 @@ void CABFIX(const int* ISEGDA, int LDSEG, const float* CRSDAT, int LDCRS, int NE
 
 namespace {
 
-struct Limits {
-    bool ok = true;
-    std::string field;
-    long value = 0;
-};
-
 void report_range(const std::string& field, long value, int IUNIT) {
     const std::string line = "Line data out of range: " + field + " = " + std::to_string(value);
     TVQERR("LICON1", 3, {std::string_view(line)}, SEVERITY_ERROR, IUNIT);
+}
+
+// The table guards of a line's data: the first field outside its table with
+// its value; true when all fit.
+bool line_data_fits(int c, int IONEEL, std::string& field, long& value) {
+    auto& ms = mooring_system();
+    const int nseg = ms.nseg(c), ifseg = ms.ifseg(c);
+    auto refuse = [&](const char* f, long v) {
+        field = f;
+        value = v;
+        return false;
+    };
+    if (nseg > MAX_SEGS_PER_CHAR) return refuse("nseg", nseg);
+    if (ifseg < 1 || ifseg + nseg - 1 > MAX_SEG_SLOTS) return refuse("ifseg", ifseg);
+    for (int k = 0; k < nseg; ++k) {
+        const int m = ifseg + k;
+        if (IONEEL != 1 && (ms.nel(m) < 1 || ms.nel(m) > MAX_ELEMENTS_PER_SEG))
+            return refuse("nel", ms.nel(m));
+        if (ms.nea(m) < 1 || ms.nea(m) > MAX_STRESS_POINTS) return refuse("nea", ms.nea(m));
+        const int b = ms.ibuoy(m);
+        if (b != 0) {
+            if (b < 1 || b > MAX_BUOYS) return refuse("ibuoy", b);
+            if (ms.nfz(b) < 1 || ms.nfz(b) > MAX_BUOY_POINTS) return refuse("nfz", ms.nfz(b));
+        }
+    }
+    return true;
 }
 
 }  // namespace
@@ -373,15 +397,12 @@ int LICON1_NODE_COUNT(int LINE, int IONEEL) {
     const int c = ms.lichar(LINE);
     if (c < 1 || c > MAX_CHARS) return 0;
     const int nseg = ms.nseg(c), ifseg = ms.ifseg(c);
-    if (nseg < 1 || nseg > MAX_SEGS_PER_CHAR || ifseg < 1 || ifseg + nseg - 1 > MAX_SEG_SLOTS)
-        return 0;
+    std::string field;
+    long value = 0;
+    if (nseg < 1 || !line_data_fits(c, IONEEL, field, value)) return 0;
     if (IONEEL == 1) return nseg + 1;
     long total = 0;
-    for (int k = 0; k < nseg; ++k) {
-        const int nel = ms.nel(ifseg + k);
-        if (nel < 1 || nel > MAX_ELEMENTS_PER_SEG) return 0;
-        total += nel;
-    }
+    for (int k = 0; k < nseg; ++k) total += ms.nel(ifseg + k);
     return static_cast<int>(total) + 1;
 }
 
@@ -427,21 +448,11 @@ void LICON1(int LINE, int IBCOND, float Z1DEPTH, float Z2DEPTH, int IONEEL, int 
         report_range(field, value, IUNIT);
         IERR = -1;
     };
-    if (nseg > MAX_SEGS_PER_CHAR) return refuse("nseg", nseg);
-    if (!slots_ok) return refuse("ifseg", ifseg);
+    std::string field;
+    long value = 0;
     if (NCUR > LICON1_MAX_CURRENT_LEVELS) return refuse("ncur", NCUR);
+    if (!line_data_fits(c, IONEEL, field, value)) return refuse(field, value);
     const int nbuoy = mooring_sizes()(MS_NBUOY);
-    for (int k = 0; k < nseg; ++k) {
-        const int m = ifseg + k;
-        if (IONEEL != 1 && (ms.nel(m) < 1 || ms.nel(m) > MAX_ELEMENTS_PER_SEG))
-            return refuse("nel", ms.nel(m));
-        if (ms.nea(m) < 1 || ms.nea(m) > MAX_STRESS_POINTS) return refuse("nea", ms.nea(m));
-        const int b = ms.ibuoy(m);
-        if (b != 0) {
-            if (b < 1 || b > MAX_BUOYS) return refuse("ibuoy", b);
-            if (ms.nfz(b) < 1 || ms.nfz(b) > MAX_BUOY_POINTS) return refuse("nfz", ms.nfz(b));
-        }
-    }
     const int NEL = static_cast<int>(nel_total);
 
     if (IBCOND == 1) X = 200.0f;

@@ -288,3 +288,19 @@ TEST(NormalCurrent, AngleCheckWarnsBeyondTenDegrees) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Licha1Range, RefusedLineDataIsReportedOnce) {
+    build_estimate_line(0);
+    mooring_system().tmax(1) = 2.0e6f;
+    mooring_system().nea(2) = 11;
+    CapturedUnit out;
+    EXPECT_EQ(licha1(0, out.unit()).status, -1);
+    const std::string text = out.text();
+    const auto first = text.find("Line data out of range: nea = 11");
+    ASSERT_NE(first, std::string::npos) << text;
+    EXPECT_EQ(text.find("Line data out of range", first + 1), std::string::npos) << text;
+}
+
+}  // namespace
