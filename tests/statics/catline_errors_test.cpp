@@ -128,12 +128,12 @@ struct Shooting {
     float coord[15] = {}, tens[5] = {}, angle[5] = {}, defic[5] = {};
     float astar = 0.0f, xend = 0.0f;
     int ifnode = 0, ifseg = 0, status = 99;
-    void run(float zstop, float tstart, int unit, int iastar = 0) {
+    void run(float zstop, float tstart, int unit, int iastar = 0, float zstart = 0.0f) {
         const int msg[2] = {1, 20};
         const float none[1] = {0};
         CABLIN_D(ISEGDA, 5, CRSDAT, 4, 4, 1, RSHCTL, msg, 1, ISEGL, 1, none, none, none, 0,
                  100.0f, coord, 1, EATAB, IEAPTR, ISHCTL, SLGTH, 2, 17, 0, BI, BR, tens, angle,
-                 defic, 0.0f, 0.0f, tstart, astar, iastar, zstop, xend, ifnode, ifseg, 0, unit,
+                 defic, 0.0f, zstart, tstart, astar, iastar, zstop, xend, ifnode, ifseg, 0, unit,
                  status);
     }
 };
@@ -174,6 +174,25 @@ TEST(Shooting, OneShotIsReturnedAsItLandsAndMoreShotsMeetTheDepth) {
     EXPECT_EQ(many.status, 0);
     EXPECT_NEAR(many.coord[2], -60.0f, 0.01f);
     EXPECT_NEAR(many.xend, many.coord[0], 0.0f);
+}
+
+TEST(Shooting, WithoutCurrentTheStartAngleKeepsToTheSideOfTravel) {
+    // Upwards from the anchor, 200 degrees (third quadrant) would turn back:
+    // it is replaced by just below pi before the shot.
+    Shooting up;
+    up.ISHCTL[5] = 1;
+    up.ISHCTL[7] = 1;
+    up.astar = 200.0f * 3.1415927f / 180.0f;
+    up.run(0.0f, 2000.0f, -1, 1, -60.0f);
+    EXPECT_EQ(up.status, 0);
+    EXPECT_EQ(up.angle[0], 3.1415918f);
+    // Downwards from the fairlead, 30 degrees (first quadrant) becomes -1e-6.
+    Shooting down;
+    down.ISHCTL[5] = 1;
+    down.astar = 30.0f * 3.1415927f / 180.0f;
+    down.run(-60.0f, 2000.0f, -1, 1);
+    EXPECT_EQ(down.status, 0);
+    EXPECT_EQ(down.angle[4], -1e-6f);
 }
 
 TEST(Shooting, NoConvergenceWithinTheShotLimitIsReported) {
