@@ -5,6 +5,8 @@
 #pragma once
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -35,6 +37,7 @@ protected:
         reset_model_store();
     }
     void TearDown() override {
+        if (HasFailure() && std::getenv("EDIT_TEST_SHOW")) std::fputs(lis().c_str(), stderr);
         fio::reset();
         dialogue_reset();
         std::filesystem::current_path(old);
