@@ -384,7 +384,8 @@ struct Editor {
                         m.char_table[col](pt, 1, lt) = m.char_table[col](pt, 1, ls);
             }
             if (!seg) {
-                if (lt != 0) mark_table_lines(t);
+                // The target's lines take over the copied table.
+                if (ls != 0 && lt != 0) mark_table_lines(t);
                 continue;
             }
             m.nvl(t) = m.nvl(s);

@@ -6,6 +6,7 @@
 
 #include "edit_fixture.hpp"
 #include "model/system_reader.hpp"
+#include "platform/fio/format.hpp"
 #include "utility/run_stop.hpp"
 
 using namespace edittest;
@@ -278,6 +279,38 @@ TEST_F(Modcha, AZeroRatioInABatchRunThatStopsOnErrorsEndsTheRunWithCode1) {
         EXPECT_EQ(stop.code(), 1);
     }
     EXPECT_TRUE(has_line(" Ratio must be non-zero"));
+}
+
+TEST_F(Modcha, ACountOutOfRangeLeavesTheModelAlone) {
+    for (int n : {-1, 101}) {
+        SCOPED_TRACE(n);
+        reset_model_store();
+        start("");
+        sz(MS_NCHAR) = n;
+        MODCHA(6);
+        EXPECT_EQ(sz(MS_NCHAR), n);
+        EXPECT_TRUE(has_line(" *** ERROR IN ROUTINE MODCHA ***"));
+        EXPECT_TRUE(has_line(" Number of line characteristics = " + fio::edit_I(n, 3) +
+                             ", Out of range"));
+    }
+    reset_model_store();
+    start("");
+    sz(MS_NBUOY) = 21;
+    MODBUO(6);
+    EXPECT_TRUE(has_line(" *** ERROR IN ROUTINE MODBUO ***"));
+    EXPECT_TRUE(has_line(" Number of buoys =  21 Out of range"));
+}
+
+TEST_F(Modcha, ADirectInputCopyFromACharacteristicNoLineUsesLeavesTheTargetsLinesAlone) {
+    start("2\n2\nE\n0\n1\n0\n");
+    add_direct(1, 4);
+    add_direct(2, 4);
+    add_line(6, 2);
+    m.tabok(6) = 0;
+    MODCHA(6);
+    EXPECT_TRUE(has_line("  No line number associated with characteristic number   1"));
+    EXPECT_EQ(m.tabok(6), 0);
+    EXPECT_EQ(m.inireq(6), 0);
 }
 
 // ---- REAMIC ------------------------------------------------------------------------
