@@ -2,9 +2,10 @@
 // segments (catenary or finite elements), or a table given directly.
 #include <algorithm>
 #include <limits>
+#include <span>
 #include <vector>
 
-#include "model/dialogue_standin.hpp"
+#include "app/tvqerr.hpp"
 #include "model/model_angles.hpp"
 #include "numerics/waves_angles.hpp"
 #include "model/mooring_system.hpp"
@@ -14,20 +15,11 @@
 
 namespace talvex {
 
-namespace dlg = model_standin;
 
 namespace {
 
-void pause() {
-    int st = 0;
-    dlg::PRESS_RETURN(st);
-}
-
 int count_fields(std::string_view record, int maximum) {
-    std::vector<std::string> words;
-    int count = 0;
-    dlg::SPLIT_WORDS(rtrim_text(record), words, count, maximum, PARSE_WORD_LENGTH);
-    return count;
+    return static_cast<int>(model_words(rtrim_text(record), maximum).size());
 }
 
 }  // namespace
@@ -44,7 +36,7 @@ void READ_CHAR_SECTION(SystemReadState& s, int expected, int& status) {
         put_line(out, "  Error in reading LINE CHARACTERISTIC DATA");
         put_line(out, "  ILCHAR =" + fmt_I(expected, 6));
         put_line(out, "");
-        pause();
+        model_pause();
     };
     int st = 0, pst = 0;
 
@@ -59,7 +51,7 @@ void READ_CHAR_SECTION(SystemReadState& s, int expected, int& status) {
         put_line(out, " Error in reading LINE CHARACTERISTIC DATA. The characteristics must be");
         put_line(out, " given in increasing number starting with 1");
         put_line(out, " Expected number =" + fmt_I(expected, 3) + "  Read number =" + fmt_I(ilchar, 3));
-        pause();
+        model_pause();
         mismatch = true;
     }
 
@@ -145,7 +137,7 @@ void READ_CHAR_SECTION(SystemReadState& s, int expected, int& status) {
                 put_line(out, "  * WARNING *");
                 put_line(out, "    Breaking load is not given for");
                 put_line(out, "    line characteristic" + fmt_I(ilchar, 3) + " segment number" + fmt_I(j, 3));
-                pause();
+                model_pause();
             }
             if (linpty == 3 && m.nea(k) > 1) {
                 put_line(out, "");
@@ -226,7 +218,7 @@ void READ_CHAR_SECTION(SystemReadState& s, int expected, int& status) {
             put_line(out, "");
             put_line(out, " No line number associated with characteristic number " + fmt_I(ilchar, 3));
             put_line(out, " (LINE DATA must be given before CHARACTERISTIC DATA)");
-            pause();
+            model_pause();
             if (mismatch) status = -1;
             return;
         }
@@ -244,7 +236,7 @@ void READ_CHAR_SECTION(SystemReadState& s, int expected, int& status) {
                         put_line(out, "  Mooring line characteristic" + fmt_I(ilchar, 3) + ":");
                         put_line(out, "  Number of items on each line on file must be 5 or 7.  Line read:");
                         put_line(out, " " + rtrim_text(s.record));
-                        pause();
+                        model_pause();
                         return;
                     }
                 }
@@ -281,11 +273,11 @@ void READ_CHAR_SECTION(SystemReadState& s, int expected, int& status) {
         m.ifseg(ilchar) = k;
         float b = m.brklin(line);
         if (b == 0.0f) {
-            dlg::TVQERR("READ_CHAR_SECTION", 1,
-                        {" Break load not given for line " + fmt_I(line, 3),
-                         " Break load set equal to highest tension occurring in characteristic"},
-                        3, out);
-            pause();
+            const std::vector<std::string> lines{
+                " Break load not given for line " + fmt_I(line, 3),
+                " Break load set equal to highest tension occurring in characteristic"};
+            TVQERR("READ_CHAR_SECTION", 1, std::span<const std::string>(lines), SEVERITY_WARNING, out);
+            model_pause();
             b = 0.0f;
             for (int v = 1; v <= nvl; ++v) b = std::max(b, m.tenslc(npocha, v, line));
         }

@@ -3,13 +3,14 @@
 #include <string>
 #include <vector>
 
-#include "model/dialogue_standin.hpp"
+#include "dialogue/dlg_switches.hpp"
+#include "dialogue/dlg_text.hpp"
+#include "model/reader_internal.hpp"
 #include "model/reader_text.hpp"
 #include "model/system_reader.hpp"
 
 namespace talvex {
 
-namespace dlg = model_standin;
 
 void ParseWork::set_int(int i, std::int32_t def, float lo_, float hi_, bool guard) {
     const std::size_t k = static_cast<std::size_t>(i - 1);
@@ -57,11 +58,12 @@ void write_decoding_error(int out_unit, int inderr, std::string_view record) {
 
 void PARSE_DATA_RECORD(std::string_view record, int inderr, int out_unit, int n, ParseWork& work,
                        int& status) {
-    const int irck = dlg::DLG_GET_SWITCH(dlg::SW_IRCK);
+    const int irck = DLG_GET_SWITCH(SW_IRCK);
     std::string text(record.substr(0, record.size() < PARSE_RECORD_LENGTH ? record.size()
                                                                           : PARSE_RECORD_LENGTH));
     text.resize(PARSE_RECORD_LENGTH, ' ');
-    dlg::SQUEEZE_BLANKS(text);
+    int len = PARSE_RECORD_LENGTH, used = 0;
+    SQUEEZE_BLANKS(text, len, used);
     if (text[0] == ' ' || text[0] == '\'' || text[0] == '@') {
         status = 1;
         return;
@@ -70,9 +72,8 @@ void PARSE_DATA_RECORD(std::string_view record, int inderr, int out_unit, int n,
     if (n > PARSE_WORK_SIZE) n = PARSE_WORK_SIZE;
     if (n < 0) n = 0;
 
-    std::vector<std::string> words;
-    int count = 0;
-    dlg::SPLIT_WORDS(text, words, count, PARSE_MAX_WORDS, PARSE_WORD_LENGTH);
+    std::vector<std::string> words = model_words(text, PARSE_MAX_WORDS);
+    const int count = static_cast<int>(words.size());
     words.resize(PARSE_MAX_WORDS);
     for (int i = count + 1; i <= n; ++i) words[static_cast<std::size_t>(i - 1)] = "/";
 
@@ -96,7 +97,8 @@ void PARSE_DATA_RECORD(std::string_view record, int inderr, int out_unit, int n,
             std::int32_t iv = 0;
             int st = 0;
             bool fits = true;
-            dlg::DECODE_NUMBER(v, iv, word, st, &fits);
+            std::string decoded = word;
+            DECODE_NUMBER(v, iv, decoded, static_cast<int>(decoded.size()), st, &fits);
             if (st != 0 || (type == 'I' && !fits)) {
                 bad = true;
                 continue;

@@ -7,7 +7,11 @@
 #include <vector>
 
 #include "hydro/readers/count_words.hpp"
-#include "model/dialogue_standin.hpp"
+#include "dialogue/dlg_macro.hpp"
+#include "dialogue/dlg_questions.hpp"
+#include "dialogue/dlg_switches.hpp"
+#include "dialogue/dlg_text.hpp"
+#include "app/filadm.hpp"
 #include "model/model_angles.hpp"
 #include "numerics/waves_angles.hpp"
 #include "model/reader_internal.hpp"
@@ -17,7 +21,6 @@
 
 namespace talvex {
 
-namespace dlg = model_standin;
 
 namespace {
 
@@ -27,11 +30,6 @@ constexpr const char* KEYWORDS[5] = {"VESSEL POSITION", "LINE DATA", "LINE CHARA
 constexpr const char* GROUP_NAMES[4] = {"VESSEL POSITION DATA", "LINE DATA",
                                         "LINE CHARACTERISTIC DATA", "BUOY DATA"};
 
-void pause() {
-    int st = 0;
-    dlg::PRESS_RETURN(st);
-}
-
 // A group beyond the capacity of the store fails the read before anything
 // of it is stored.
 void report_too_many(int out, int group, int limit) {
@@ -39,7 +37,7 @@ void report_too_many(int out, int group, int limit) {
     put_line(out, std::string("  Error in reading ") + GROUP_NAMES[group]);
     put_line(out, "  Too many groups of this kind. Maximum is" + fmt_I(limit, 4));
     put_line(out, "");
-    pause();
+    model_pause();
 }
 
 }  // namespace
@@ -48,9 +46,31 @@ int model_limit(int element, int table_max) {
     return std::min<int>(mooring_sizes()(element), table_max);
 }
 
+// The record buffer holds 132 characters; the readers work on the record
+// without its trailing blanks.
+static void read_record_132(int unit, std::string& record, int& st) {
+    READ_DATA_RECORD(unit, record, SYSTEM_RECORD_LENGTH, st);
+    record = rtrim(record);
+}
+
 bool read_model_record(SystemReadState& s, int& st) {
-    dlg::READ_DATA_RECORD(s.in_unit, s.record, SYSTEM_RECORD_LENGTH, st);
+    read_record_132(s.in_unit, s.record, st);
     return st == 0;
+}
+
+void model_pause() {
+    int ifile = 0, iresu = 0, st = 0;
+    ResultUnits units{};
+    PRESS_RETURN(ifile, iresu, units, 1, st);
+}
+
+std::vector<std::string> model_words(std::string_view line, int maximum) {
+    std::vector<std::string> words;
+    int n = static_cast<int>(line.size()), count = 0;
+    SPLIT_WORDS(line, n, words, count, maximum, PARSE_WORD_LENGTH);
+    words.resize(static_cast<std::size_t>(count));
+    for (std::string& w : words) w = rtrim(w);
+    return words;
 }
 
 void READ_POSITION_SECTION(SystemReadState& s, float& x1, float& x2, float& x3, float& heading,
@@ -86,7 +106,7 @@ void READ_POSITION_SECTION(SystemReadState& s, float& x1, float& x2, float& x3, 
     put_line(out, "     X3VES = " + fmt_R(w.rval(3)) + " (m)");
     put_line(out, "     X6VES  = " + fmt_R(w.rval(4)) + " (deg)");
     put_line(out, "");
-    pause();
+    model_pause();
 }
 
 void READ_LINE_SECTION(SystemReadState& s, int igroup, int& status) {
@@ -100,7 +120,7 @@ void READ_LINE_SECTION(SystemReadState& s, int igroup, int& status) {
         put_line(out, "  Error in reading LINE DATA");
         put_line(out, "  IGROUP =" + fmt_I(igroup, 6));
         put_line(out, "");
-        pause();
+        model_pause();
     };
     int st = 0;
     if (!read_model_record(s, st)) return fail();
@@ -131,9 +151,7 @@ void READ_LINE_SECTION(SystemReadState& s, int igroup, int& status) {
 
     // Fairlead, with an optional breaking load.
     if (!read_model_record(s, st)) return fail();
-    std::vector<std::string> words;
-    int count = 0;
-    dlg::SPLIT_WORDS(s.record, words, count, 3, PARSE_WORD_LENGTH);
+    const int count = static_cast<int>(model_words(s.record, 3).size());
     if (count != 2 && count != 3) return fail();
     w.set_real(1, 0.0f, -1.0e6f, 1.0e6f);
     w.set_real(2, 0.0f, -1.0e6f, 1.0e6f);
@@ -147,7 +165,7 @@ void READ_LINE_SECTION(SystemReadState& s, int igroup, int& status) {
         put_line(out, "  * WARNING *");
         put_line(out, "  Breaking load is given for line" + fmt_I(iline, 3));
         put_line(out, "  Breaking load should be given with line  characteristic data");
-        pause();
+        model_pause();
     }
     m.brklin(iline) = count == 3 ? w.rval(3) * 1000.0f : 0.0f;
 
@@ -195,7 +213,7 @@ void READ_BUOY_SECTION(SystemReadState& s, int expected, int& status) {
         put_line(out, "  Error reading BUOY DATA");
         put_line(out, "  IGROUP =" + fmt_I(expected, 6));
         put_line(out, "");
-        pause();
+        model_pause();
     };
     int st = 0;
     if (!read_model_record(s, st)) return fail();
@@ -212,7 +230,7 @@ void READ_BUOY_SECTION(SystemReadState& s, int expected, int& status) {
         put_line(out, " Error in reading BUOY DATA. The buoys must be given");
         put_line(out, " in increasing number and start with 1");
         put_line(out, " Expected buoy number =" + fmt_I(expected, 3) + "  Read number =" + fmt_I(ib, 3));
-        pause();
+        model_pause();
         mismatch = true;
     }
     const int reals_per_buoy = model_limit(MS_BUOY_REALS, BUOY_REAL_FIELDS);
@@ -222,7 +240,7 @@ void READ_BUOY_SECTION(SystemReadState& s, int expected, int& status) {
         put_line(out, "  Error in reading BUOY DATA");
         put_line(out, "  Too many points in force characteristic:" + fmt_I(nfz, 3));
         put_line(out, "  Maximum is" + fmt_I((reals_per_buoy - 5) / 2, 3));
-        pause();
+        model_pause();
         return;
     }
     m.nfz(ib) = nfz;
@@ -272,12 +290,12 @@ void READ_SYSTEM_FILE(int in_unit, int out_unit, float& x1, float& x2, float& x3
 
     for (;;) {
         int st = 0;
-        dlg::READ_DATA_RECORD(in_unit, s.record, SYSTEM_RECORD_LENGTH, st);
+        read_record_132(in_unit, s.record, st);
         if (st < 0) {
             put_line(out, "");
             put_line(out, " A line containing \"END\" should mark end of input data");
             put_line(out, "");
-            pause();
+            model_pause();
             status = st;
             break;
         }
@@ -286,14 +304,18 @@ void READ_SYSTEM_FILE(int in_unit, int out_unit, float& x1, float& x2, float& x3
             put_line(out, "");
             put_line(out, " Error in reading the mooring system file. IOSTAT =" + fmt_I(st, 6));
             put_line(out, "");
-            pause();
+            model_pause();
             status = -1;
             break;
         }
         const std::string head = s.record.substr(0, 20);
         int matches = 0, which = -1;
         for (int k = 0; k < 5; ++k) {
-            if (dlg::MATCH_IDENT(k == 0 ? 1 : 0, head, KEYWORDS[k]) == 1) {
+            int match = 0;
+            const std::string_view keyword = KEYWORDS[k];
+            MATCH_IDENT(k == 0 ? 1 : 0, head, static_cast<int>(head.size()), keyword,
+                        static_cast<int>(keyword.size()), match);
+            if (match == 1) {
                 ++matches;
                 which = k;
             }
@@ -308,7 +330,7 @@ void READ_SYSTEM_FILE(int in_unit, int out_unit, float& x1, float& x2, float& x3
             put_line(out, " " + s.record);
             put_line(out, "");
             status = -1;
-            pause();
+            model_pause();
             break;
         }
         if (which == KW_END) {
@@ -319,7 +341,7 @@ void READ_SYSTEM_FILE(int in_unit, int out_unit, float& x1, float& x2, float& x3
                     put_line(out, " The following mandatory data group has not been read");
                     put_line(out, std::string(" ") + KEYWORDS[k]);
                     status = -1;
-                    pause();
+                    model_pause();
                     counter[k] = 0;
                 }
             }
@@ -344,7 +366,7 @@ void READ_SYSTEM_FILE(int in_unit, int out_unit, float& x1, float& x2, float& x3
                     put_line(out, " " + s.record);
                     put_line(out, "");
                     status = -1;
-                    pause();
+                    model_pause();
                 } else {
                     READ_POSITION_SECTION(s, x1, x2, x3, heading, position_text, status);
                 }
@@ -360,7 +382,8 @@ void READ_SYSTEM_FILE(int in_unit, int out_unit, float& x1, float& x2, float& x3
     // End, on every path.
     if (skipped > 0) {
         s.record = " " + fmt_I(skipped, 3) + " lines on the file are not mooring data  - skipped";
-        dlg::PRINT_TEXT_BLOCK(1, 1, {s.record});
+        const std::vector<std::string> lines{s.record};
+        PRINT_TEXT_BLOCK(1, 1, 1, lines);
     }
     int nlin = std::max(counter[KW_LINE], 0);
     // A LINE DATA group that failed before its line was listed leaves no line.
@@ -405,7 +428,7 @@ void RECHCK(int unit, int nlin, int maxlin, int nlchar, int nused, int nbuoy, in
             put_line(unit, "");
             put_line(unit, " ** Line" + fmt_I(l, 3) + " is using line characteristics" + fmt_I(c, 3));
             put_line(unit, "     Data for this characteristics has not been read");
-            pause();
+            model_pause();
         }
     }
     for (int k = 1; k <= std::min(nused, MAX_SEG_SLOTS); ++k) {

@@ -28,7 +28,7 @@ TEST_F(ReaderTest, SemisubmersibleHandValues) {
     ASSERT_EQ(r.status, 0) << r.out;
     // Only the separators before the 8 line groups and the characteristic
     // group are passed over.
-    EXPECT_EQ(r.out, "\n    9 lines on the file are not mooring data  - skipped\n\n");
+    EXPECT_EQ(r.out, " \n    9 lines on the file are not mooring data  - skipped\n \n");
     EXPECT_EQ(r.text.substr(0, 63), "Semi-submersible, 8 chain-wire-chain lines, 300 m water depth  ");
     EXPECT_EQ(r.x1, 0.0f);
     EXPECT_EQ(r.heading, 0.0f);

@@ -5,7 +5,8 @@
 
 #include <string>
 
-#include "model/dialogue_standin.hpp"
+#include "dialogue/dlg_switches.hpp"
+#include "model/reader_fixture.hpp"
 #include "model/system_reader.hpp"
 #include "platform/fio/fio.hpp"
 #include "support/scratch.hpp"
@@ -22,8 +23,8 @@ struct Parsed {
 // Fields: 1 I (default 7, range 1..100), 2 R (default 2.5, range -10..10),
 // 3 C, 4 R (default 0, range 0..1000, guarded) unless `guard4` is false.
 Parsed parse(const std::string& record, int n, int irck = 1, bool guard4 = true, int inderr = 12) {
-    model_standin::reset_switches();
-    model_standin::DLG_SET_SWITCH(model_standin::SW_IRCK, irck);
+    test::reset_dialogue_switches();
+    DLG_SET_SWITCH(SW_IRCK, irck);
     e2e::ScratchDir dir;
     const int out = 160;
     EXPECT_EQ(fio::open(out, (dir / "out.txt").string(), {.status = fio::OpenStatus::New}), 0);
@@ -36,7 +37,7 @@ Parsed parse(const std::string& record, int n, int irck = 1, bool guard4 = true,
     PARSE_DATA_RECORD(record, inderr, out, n, p.work, p.status);
     fio::close(out);
     p.out = dir.read("out.txt");
-    model_standin::reset_switches();
+    test::reset_dialogue_switches();
     return p;
 }
 
@@ -111,10 +112,10 @@ TEST(ParseDataRecord, GuardedFieldIsCheckedWhateverTheSwitch) {
     EXPECT_NE(p.out.find(" Valid range of parameter  4 is ( 0 , 1000 )"), std::string::npos) << p.out;
 
     // ... also when the field keeps a default that is outside its range.
-    model_standin::reset_switches();
+    test::reset_dialogue_switches();
     e2e::ScratchDir dir;
     ASSERT_EQ(fio::open(161, (dir / "o.txt").string(), {.status = fio::OpenStatus::New}), 0);
-    model_standin::DLG_SET_SWITCH(model_standin::SW_IRCK, 0);
+    DLG_SET_SWITCH(SW_IRCK, 0);
     ParseWork w;
     w.set_int(1, -1, 1.0f, 100.0f, true);
     int st = 0;
@@ -124,7 +125,7 @@ TEST(ParseDataRecord, GuardedFieldIsCheckedWhateverTheSwitch) {
     PARSE_DATA_RECORD("0 1", 1, 161, 2, w, st);  // a short record: field 1 given 0
     EXPECT_EQ(st, -1);
     fio::close(161);
-    model_standin::reset_switches();
+    test::reset_dialogue_switches();
 
     // Not guarded: the same value passes with IRCK 0.
     EXPECT_EQ(parse("3 1 A 2000", 4, 0, false).status, 0);

@@ -5,13 +5,28 @@
 
 #include <string>
 
-#include "model/dialogue_standin.hpp"
+#include "dialogue/dlg_line.hpp"
+#include "dialogue/dlg_switches.hpp"
 #include "model/mooring_system.hpp"
 #include "model/system_reader.hpp"
 #include "platform/fio/fio.hpp"
 #include "support/scratch.hpp"
 
 namespace talvex::test {
+
+// The dialogue switches the readers look at, as at start-up: no pauses,
+// range check on, five identification words, console output on unit 6,
+// line mode (screen texts go to the console output unit as plain records).
+inline void reset_dialogue_switches() {
+    dlg_line_reset();
+    dlg_line_state().read_mode = 1;
+    dlg_line_state().write_mode = 1;
+    dlg_switches_reset();
+    DLG_SET_SWITCH(SW_IRCK, 1);
+    DLG_SET_SWITCH(SW_NWCK, 5);
+    DLG_SET_SWITCH(SW_CON_IN, 5);
+    DLG_SET_SWITCH(SW_CON_OUT, 6);
+}
 
 struct ReadResult {
     int status = 99;
@@ -32,12 +47,12 @@ inline ReadResult read_system(const std::string& file_text, const std::string& p
     const int in = 150, out = 151;
     EXPECT_EQ(fio::open(in, name, {.status = fio::OpenStatus::Old}), 0);
     EXPECT_EQ(fio::open(out, (dir / "out.txt").string(), {.status = fio::OpenStatus::New}), 0);
-    model_standin::DLG_SET_SWITCH(model_standin::SW_CONSOLE_OUT, out);
+    DLG_SET_SWITCH(SW_CON_OUT, int(out));
     ReadResult r;
     READ_SYSTEM_FILE(in, out, r.x1, r.x2, r.x3, r.heading, r.text, r.status);
     fio::close(in);
     fio::close(out);
-    model_standin::DLG_SET_SWITCH(model_standin::SW_CONSOLE_OUT, 6);
+    DLG_SET_SWITCH(SW_CON_OUT, 6);
     r.out = dir.read("out.txt");
     return r;
 }
@@ -52,11 +67,11 @@ class ReaderTest : public ::testing::Test {
 protected:
     void SetUp() override {
         reset_model_store();
-        model_standin::reset_switches();
+        reset_dialogue_switches();
     }
     void TearDown() override {
         reset_model_store();
-        model_standin::reset_switches();
+        reset_dialogue_switches();
     }
 };
 

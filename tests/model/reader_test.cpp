@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "model/dialogue_standin.hpp"
+#include "dialogue/dlg_switches.hpp"
 #include "model/reader_fixture.hpp"
 
 namespace talvex::test {
@@ -61,7 +61,7 @@ TEST_F(ReaderTest, GroupFilesTable) {
          "     LINE NUMBER =    3 GIVEN MORE THAN ONCE\n\n  Error in reading LINE DATA\n  IGROUP =     2\n", 1, 0, 0},
         {"heading line with trailing words is no keyword",
          vessel_group() + "LINE DATA line 3\n" + line_group(1, 1) + seg_char_group(1) + kEnd, 0,
-         "\n    1 lines on the file are not mooring data  - skipped\n\n", 1, 1, 0},
+         " \n    1 lines on the file are not mooring data  - skipped\n \n", 1, 1, 0},
         {"line on a missing characteristic",
          vessel_group() + line_group(1, 4) + seg_char_group(1) + kEnd, -1,
          " ** Line  1 is using line characteristics  4\n     Data for this characteristics has not been read\n", 1, 1, 0},
@@ -103,7 +103,7 @@ TEST_F(ReaderTest, CharacteristicTitleOfTheWriterSelectsCharacteristics) {
 
     // Comparing one word only, both LINE keywords match.
     reset_model_store();
-    model_standin::DLG_SET_SWITCH(model_standin::SW_NWCK, 1);
+    DLG_SET_SWITCH(SW_NWCK, 1);
     r = read_system(file);
     EXPECT_EQ(r.status, -1);
     EXPECT_NE(r.out.find(" Identifier is not unique.  Text read from file :\n LINE DATA\n"),
@@ -399,7 +399,7 @@ TEST_F(ReaderTest, FixedTablesAreGuarded) {
     for (int irck : {1, 0}) {
         for (Case& c : cases) {
             reset_model_store();
-            model_standin::DLG_SET_SWITCH(model_standin::SW_IRCK, irck);
+            DLG_SET_SWITCH(SW_IRCK, irck);
             ReadResult r = read_system(c.file);
             EXPECT_EQ(r.status, -1) << c.name << " IRCK " << irck << "\n" << r.out;
             EXPECT_NE(r.out.find(c.message), std::string::npos) << c.name << " IRCK " << irck << "\n" << r.out;
@@ -446,7 +446,6 @@ TEST_F(ReaderTest, ReferenceCheck) {
     m.lichar(20) = 0;   // a characteristic 0 is a broken reference too
     m.ibuoy(1) = 0;
     m.ibuoy(2) = 2;     // slot 2 is above NUSED: not checked
-    const int before = model_standin::press_return_count();
     int status = 5;
     RECHCK(out, 4, 100, 3, 1, 1, status);
     fio::close(out);
@@ -457,7 +456,6 @@ TEST_F(ReaderTest, ReferenceCheck) {
               "\n ** Line 12 is using line characteristics  4\n     Data for this characteristics has not been read\n"
               "\n ** Line 13 is using line characteristics  4\n     Data for this characteristics has not been read\n"
               "\n ** Line 20 is using line characteristics  0\n     Data for this characteristics has not been read\n");
-    EXPECT_EQ(model_standin::press_return_count() - before, 4) << "each line message pauses";
 
     status = 5;
     RECHCK(6, 0, 100, 0, 0, 0, status);

@@ -1,0 +1,192 @@
+// Line state from a characteristic table: XLZLTEN and the two lookups of one
+// line of the mooring model (by distance, and the inverse by tension).
+#include <cmath>
+#include <string_view>
+
+#include "app/io_units.hpp"
+#include "app/tvqerr.hpp"
+#include "model/mooring_system.hpp"
+#include "statics/characteristic_internal.hpp"
+#include "statics/characteristic_tables.hpp"
+#include "tension/xlten.hpp"
+
+namespace talvex {
+
+namespace {
+
+XLZLTEN_HINT& hint_instance() {
+    static XLZLTEN_HINT h;
+    return h;
+}
+
+// Below this distance from level 1's ZL only level 1 is used.
+constexpr float LEVEL_TOLERANCE = 0.001f;
+
+void refuse(int& status, std::string_view text, int unit) {
+    status = -1;
+    TVQERR("XLZLTEN", 1, {text}, SEVERITY_ERROR, unit);
+}
+
+// Value of ordinate column y of level lv at x, for a point located as
+// `where` (-1 below, 0 inside, +1 beyond) with located index K.
+inline float level_value(const CharTableIn& a, const CharTableIn& y, int lv, int n, int where,
+                         int K, float x) {
+    if (where < 0) return y(1, lv);
+    if (where > 0) {
+        const float a1 = a(n - 1, lv);
+        const float a2 = a(n, lv);
+        return ((x - a1) * y(n, lv) + (a2 - x) * y(n - 1, lv)) / (a2 - a1);
+    }
+    const int M = (K == n) ? n - 2 : K - 1;
+    float v = 0.0f;
+    QUAD_INTERP_3PT(0, a(M, lv), y(M, lv), a(M + 1, lv), y(M + 1, lv), a(M + 2, lv),
+                    y(M + 2, lv), x, v);
+    return v;
+}
+
+}  // namespace
+
+XLZLTEN_HINT& xlzlten_hint() { return hint_instance(); }
+
+void reset_xlzlten_hint() { hint_instance() = XLZLTEN_HINT{}; }
+
+void XLZLTEN(int mode, float x, float z, CharTableIn ten_t, CharTableIn tx_t, CharTableIn ty_t,
+             CharTableIn tz_t, CharTableIn susp_t, CharTableIn tena_t, CharTableIn x_t,
+             int npocha, const float* zlv, int nvl, float& ten, float& tx, float& ty, float& tz,
+             float& susp, float& tena, int& outside, int& status, int unit) {
+    ten = tx = ty = tz = susp = tena = 0.0f;
+    if (npocha < 3) {
+        refuse(status, "Too few points in line characteristic", unit);
+        return;
+    }
+    // The tables hold at most 40 points and 2 levels; anything else would
+    // read past them.
+    if (npocha > MAX_TABLE_POINTS) {
+        refuse(status, "Too many points in line characteristic", unit);
+        return;
+    }
+    if (nvl < 1 || nvl > MAX_LEVELS) {
+        refuse(status, "Wrong number of levels in line characteristic", unit);
+        return;
+    }
+    status = 0;
+
+    // Levels and their weights.  With two levels the bracketing pair is
+    // always (1, 2); outside the two ZL values the weights extrapolate
+    // linearly.
+    int levels = 1;
+    float weight[MAX_LEVELS] = {1.0f, 0.0f};
+    if (nvl == 2 && !(std::fabs(z - zlv[0]) < LEVEL_TOLERANCE)) {
+        const float F = zlv[0];
+        const float E = zlv[1];
+        levels = 2;
+        weight[0] = (E - z) / (E - F);
+        weight[1] = (z - F) / (E - F);
+    }
+
+    const bool want_ten = mode != 1;
+    const bool want_components = mode != 0;
+    const bool want_all = mode == 3;
+    const int n = npocha;
+    int& hint = hint_instance().k;
+    int where = 0;
+    for (int lv = 1; lv <= levels; ++lv) {
+        const float W = weight[lv - 1];
+        // Locate x among the level's abscissas.
+        int K = 0;
+        if (x < x_t(1, lv)) {
+            where = -1;
+            K = 1;
+        } else if (x > x_t(n, lv)) {
+            where = 1;
+            K = n;
+        } else {
+            where = 0;
+            K = hint;
+            if (!(K >= 2 && K <= n && x_t(K - 1, lv) < x && x <= x_t(K, lv))) {
+                // x <= A(n) here, so the scan stops at n at the latest.
+                K = 2;
+                while (K < n && !(x <= x_t(K, lv))) ++K;
+            }
+        }
+        hint = K;
+
+        if (want_ten) ten += W * level_value(x_t, ten_t, lv, n, where, K, x);
+        if (want_components) {
+            tx += W * level_value(x_t, tx_t, lv, n, where, K, x);
+            ty += W * level_value(x_t, ty_t, lv, n, where, K, x);
+            tz += W * level_value(x_t, tz_t, lv, n, where, K, x);
+        }
+        if (want_all) {
+            susp += W * level_value(x_t, susp_t, lv, n, where, K, x);
+            tena += W * level_value(x_t, tena_t, lv, n, where, K, x);
+        }
+    }
+    outside = (where != 0) ? -1 : 0;
+}
+
+namespace {
+
+constexpr const char* DISTANCE_NAME = "GET_LINESTATIC_FROM_DISTANCE(LINE_CHARACTERISTIC)";
+constexpr const char* TENSION_NAME = "GET_LINESTATICS_FROM_TENSION (LINE_CHARACTERISTIC)";
+
+// The (40, 2) section of one line in one of the seven tables.
+CharTableIn line_section(const CharGrid* g, int line) {
+    return CharTableIn(&(*g)(1, 1, line), MAX_TABLE_POINTS, MAX_LEVELS, MAX_TABLE_POINTS);
+}
+
+// Both lookups: `first` is the total tension in the direct use and the
+// distance in the inverse one.
+int lookup(const char* name, bool inverse, int line, float abscissa, float z, float* first,
+           float* tcomp, float* tena, float* susp) {
+    int c = 0;
+    if (!characteristic_of_line(line, name, c)) return -1;
+    const LINE_VIEWS& v = line_views();
+
+    int mode = 2;
+    if (tena != nullptr || susp != nullptr)
+        mode = 3;
+    else if (first == nullptr)
+        mode = 1;
+    else if (tcomp == nullptr)
+        mode = 0;
+
+    const CharTableIn xl = line_section(v.xllc, line);
+    const CharTableIn tl = line_section(v.tenslc, line);
+    float r_first = 0.0f, r_tx = 0.0f, r_ty = 0.0f, r_tz = 0.0f, r_susp = 0.0f, r_tena = 0.0f;
+    int outside = 0;
+    int status = 0;
+    XLZLTEN(mode, abscissa, z, inverse ? xl : tl, line_section(v.txlc, line),
+            line_section(v.tylc, line), line_section(v.tzlc, line), line_section(v.susplc, line),
+            line_section(v.tenalc, line), inverse ? tl : xl, v.npocha(c), &(*v.char_levels)(1, c),
+            v.nvl(c), r_first, r_tx, r_ty, r_tz, r_susp, r_tena, outside, status,
+            IO_UNITS().error_unit());
+    if (status < 0) {
+        ERRFLAG_SET();
+        TVQERR_LINES(name, {std::string_view("Error returned from XLZLTEN")}, SEVERITY_PASSED_UP);
+        return status;
+    }
+    if (first != nullptr) *first = r_first;
+    if (tcomp != nullptr) {
+        tcomp[0] = r_tx;
+        tcomp[1] = r_ty;
+        tcomp[2] = r_tz;
+    }
+    if (tena != nullptr) *tena = r_tena;
+    if (susp != nullptr) *susp = r_susp;
+    return status;
+}
+
+}  // namespace
+
+int GET_LINESTATIC_FROM_DISTANCE(int line, float x, float z, float* ten, float* tcomp,
+                                 float* tena, float* susp) {
+    return lookup(DISTANCE_NAME, false, line, x, z, ten, tcomp, tena, susp);
+}
+
+int GET_LINESTATICS_FROM_TENSION(int line, float t, float z, float* x, float* tcomp, float* tena,
+                                 float* susp) {
+    return lookup(TENSION_NAME, true, line, t, z, x, tcomp, tena, susp);
+}
+
+}  // namespace talvex

@@ -1,0 +1,94 @@
+// Fixture of the environment tests: the dialogue in line mode in a scratch
+// directory (answers from TALVEX.INP, transcript in TALVEX.LIS), the
+// report file open on unit 20, and every environment block back at its
+// start values.
+#pragma once
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "../dialogue/dialogue_harness.hpp"
+#include "app/io_units.hpp"
+#include "app/lts.hpp"
+#include "model/env_dialogue.hpp"
+#include "model/env_file_reader.hpp"
+#include "model/env_print.hpp"
+#include "model/env_services.hpp"
+#include "model/env_state.hpp"
+#include "model/wind_params.hpp"
+
+namespace envtest {
+
+using namespace talvex;
+
+inline constexpr double kPi = 3.14159265358979323846;
+
+inline void reset_environment() {
+    env_state_reset();
+    gamjon_reset();
+    wind_params_reset();
+    current_profile_reset();
+    env_dialogue_reset();
+    reaenv_reset();
+    env_standin::env_services_standin_reset();
+    IO_UNITS_RESET();
+    LTS_RESET();
+}
+
+class EnvDialogue : public dlgtest::LineMode {
+protected:
+    void SetUp() override {
+        LineMode::SetUp();
+        reset_environment();
+    }
+    void TearDown() override {
+        reset_environment();
+        LineMode::TearDown();
+    }
+    // Starts the dialogue with the script; batch 1 makes an exhausted
+    // input an abort instead of a wait.
+    void begin(const std::string& script, int batch = 0) {
+        start(script);
+        if (batch != 0) dlg_switches()[SW_IBATCH] = batch;
+        fio::OpenOptions o;
+        o.status = fio::OpenStatus::Unknown;
+        fio::open(20, "REPORT.DAT", o);
+    }
+    int enviro(int& unchanged) {
+        int status = 0;
+        ENVIRO(unchanged, {0, 0, 0, 0}, status);
+        return status;
+    }
+    int enviro() {
+        int u = 1;
+        return enviro(u);
+    }
+    // Position (0-based) of the first TALVEX.LIS line equal to text, -1.
+    int find_line(const std::string& text, int from = 0) {
+        const auto v = lis_lines();
+        for (std::size_t i = static_cast<std::size_t>(from); i < v.size(); ++i)
+            if (v[i] == text) return static_cast<int>(i);
+        return -1;
+    }
+    int count_containing(const std::string& text) {
+        int n = 0;
+        for (const auto& l : lis_lines())
+            if (l.find(text) != std::string::npos) ++n;
+        return n;
+    }
+};
+
+// A directional JONSWAP sea: Hs 4, Tp 8, gamma exp(1.15), cos^2
+// spreading over directions in steps of dtheta.  Density per rad/s and rad
+// at w (rad/s) and relative direction th, in double precision.
+inline double jonswap_density(double w, double hs, double tp, double gamma, double alpha) {
+    const double g = 9.81, wp = 2 * kPi / tp;
+    (void)hs;
+    const double sigma = w <= wp ? 0.07 : 0.09;
+    const double r = std::exp(-(w - wp) * (w - wp) / (2 * sigma * sigma * wp * wp));
+    return alpha * g * g / std::pow(w, 5) * std::exp(-1.25 * std::pow(wp / w, 4)) *
+           std::pow(gamma, r);
+}
+
+}  // namespace envtest
