@@ -65,7 +65,7 @@ TEST_F(EditorTest, TheEditorsBuildTheSparsCharacteristicAndBuoy) {
     for (int k = 1; k <= 3; ++k) EXPECT_EQ(m.istrain(k), 1);
 
     reset_model_store();
-    talvex::model_standin::reset_switches();
+    talvex::test::reset_dialogue_switches();
     const auto r = talvex::test::read_system("", kSpar);
     ASSERT_EQ(r.status, 0) << r.out;
     const std::string read = part_of_dump();
