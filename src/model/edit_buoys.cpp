@@ -6,6 +6,7 @@
 // weight); the dialogue shows and asks it with the same sign.
 #include <algorithm>
 #include <array>
+#include <memory>
 #include <string>
 
 #include "dialogue/dialogue.hpp"
@@ -86,7 +87,7 @@ struct BuoyEditor {
     void mark(int ib) { IBCHCK(m, ib, sz(MS_NCHAR), sz(MS_SEGUSED)); }
     void heading(const std::string& text) { edit::show(2, 0, {text}); }
 
-    void remove() {
+    int remove() {
         heading("MODIFY BUOY DATA - DELETE BUOY DATA");
         edit::show(2, 0,
                    {"There exist " + i3(nbuoy()) + " buoys",
@@ -94,30 +95,31 @@ struct BuoyEditor {
                     "NDEL buoys, the NDEL last buoys will be deleted"});
         int st = 0, ndel = 0;
         edit::ask_int("How many buoy numbers are to be deleted ?", ndel, 0, nbuoy(), true, st);
-        if (st < 0 || ndel == 0) return;
+        if (st < 0 || ndel == 0) return st;
         int sure = 0;
         edit::ask_yesno("Are you sure ?", 0, sure, st);
-        if (st < 0 || sure != 1) return;
+        if (st < 0 || sure != 1) return st;
         const int old = nbuoy();
         nbuoy() = old - ndel;
         for (int ib = nbuoy() + 1; ib <= old; ++ib) mark(ib);
         edit::show(0, 0, {"There exist NOW " + i3(nbuoy()) + " buoys"});
         edit::pause();
+        return 0;
     }
 
-    void copy() {
+    int copy() {
         heading("MODIFY BUOY DATA - COPY DATA TO (NEW OR OLD) BUOYS");
         heading("SELECT ONE OR MORE buoys to copy TO");
         int st = 0, ntarget = 0;
         std::array<int, MAX_BUOYS> targets{};
         REAMIB(maxbuoy(), nbuoy(), maxbuoy(), 0, ntarget, targets, prompt, unit, st);
-        if (st < 0 || ntarget == 0) return;
+        if (st < 0 || ntarget == 0) return 0;
         int source = 1;
         if (nbuoy() > 0) {
             heading("SELECT ONE buoy to copy FROM");
             int n = 0;
             REAMIB(maxbuoy(), nbuoy(), 1, 1, n, list, prompt, unit, st);
-            if (st < 0 || n == 0) return;
+            if (st < 0 || n == 0) return 0;
             source = list[0];
         } else {
             edit::show(2, 0,
@@ -151,13 +153,14 @@ struct BuoyEditor {
             for (int f = 1; f <= BUOY_REAL_FIELDS; ++f) m.buoy_real(ib, f) = m.buoy_real(source, f);
             mark(ib);
         }
+        return 0;
     }
 
-    void force_table() {
+    int force_table() {
         heading("MODIFY BUOY DATA - VERTICAL FORCE VERSUS POSITION");
         int st = 0;
         REAMIB(maxbuoy(), nbuoy(), std::max(nbuoy(), 1), 1, nsel, list, prompt, unit, st);
-        if (st < 0) return;
+        if (st < 0) return 0;
         for (int i = 0; i < nsel; ++i) {
             const int ib = list[static_cast<std::size_t>(i)];
             heading("Input to buoy number " + i3(ib));
@@ -165,7 +168,7 @@ struct BuoyEditor {
             int nfz = old;
             edit::ask_int("Number of points in the force-vertical position table", nfz, 1,
                           MAX_BUOY_POINTS, true, st);
-            if (st < 0) return;
+            if (st < 0) return st;
             if (old >= 1 && old <= MAX_BUOY_POINTS && nfz != old) {
                 // The five coefficients move as one block (the ranges may overlap).
                 std::array<float, 5> coef{};
@@ -182,24 +185,25 @@ struct BuoyEditor {
                     const float lo = l == 1 ? -1.0E6f : m.zbuoy(ib, l - 1) + 1.0E-4f;
                     edit::ask_real("Vertical position for point no " + i3(l) + "(m)", z, lo, 1.0E6f,
                                    true, st);
-                    if (st < 0) return;
+                    if (st < 0) return st;
                     m.zbuoy(ib, l) = z;
                 }
                 float f = m.buoy_real(ib, nfz + l) / 1000.0f;
                 edit::ask_real("Vertical force for point no " + i3(l) + " (kN)", f, -1.0E6f, 1.0E6f,
                                false, st);
-                if (st < 0) return;
+                if (st < 0) return st;
                 m.fbuoy(ib, l) = f * 1000.0f;
             }
             mark(ib);
         }
+        return 0;
     }
 
-    void coefficients() {
+    int coefficients() {
         heading("MODIFY BUOY DATA - DRAG FORCE COEFFICIENTS");
         int st = 0;
         REAMIB(maxbuoy(), nbuoy(), std::max(nbuoy(), 1), 1, nsel, list, prompt, unit, st);
-        if (st < 0) return;
+        if (st < 0) return 0;
         for (int i = 0; i < nsel; ++i) {
             const int ib = list[static_cast<std::size_t>(i)];
             if (m.nfz(ib) < 1 || m.nfz(ib) > MAX_BUOY_POINTS) continue;  // no valid record
@@ -218,9 +222,10 @@ struct BuoyEditor {
                 -1.0E6f, 1.0f);
             ask("Vertical added mass coefficient of buoy No. " + i3(ib) + " (non-dim)", m.cmv(ib),
                 -1.0E6f, 1.0f);
-            if (st < 0) return;
+            if (st < 0) return st;
             mark(ib);
         }
+        return 0;
     }
 
     void run() {
@@ -247,12 +252,20 @@ struct BuoyEditor {
                             "VERTICAL FORCE VERSUS POSITION", "DRAG FORCE COEFFICIENTS"},
                            MENU_WITH_RETURN, item, st);
             if (st < 0 || item <= 0 || item > 4) return;
+            // An item ended by an aborted question leaves the model as it was.
+            const auto saved = std::make_unique<MOORING_SYSTEM>(m);
+            const MOORING_SIZES saved_sizes = sz;
+            int result = 0;
             switch (item) {
-                case 1: remove(); break;
-                case 2: copy(); break;
-                case 3: force_table(); break;
-                case 4: coefficients(); break;
+                case 1: result = remove(); break;
+                case 2: result = copy(); break;
+                case 3: result = force_table(); break;
+                case 4: result = coefficients(); break;
                 default: break;
+            }
+            if (result < 0) {
+                m = *saved;
+                sz = saved_sizes;
             }
         }
     }

@@ -1,6 +1,7 @@
 // The LINE CHARACTERISTICS editor of the SYSTEM.MODIFY menu.
 #include <algorithm>
 #include <array>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -492,52 +493,56 @@ struct Editor {
                            MENU_WITH_RETURN, item, st);
             if (st < 0 || item <= 0 || item > 18) return;
             const char* const lc = "Line characteristic";
+            // An item ended by an aborted question leaves the model as it was.
+            const auto saved = std::make_unique<MOORING_SYSTEM>(m);
+            const MOORING_SIZES saved_sizes = sz;
+            int result = 0;
             switch (item) {
-                case 1: remove(); break;
-                case 2: copy(); break;
+                case 1: result = remove(); break;
+                case 2: result = copy(); break;
                 case 3:
-                    per_char("MODIFY LINE CHARACTERISTICS - COMPUTATION METHOD", lc, 0, nullptr,
+                    result = per_char("MODIFY LINE CHARACTERISTICS - COMPUTATION METHOD", lc, 0, nullptr,
                              false, [&](int c) { return method(c); });
                     break;
                 case 4:
-                    per_char("MODIFY LINE CHARACTERISTICS - DIRECT INPUT DATA", lc, 1,
+                    result = per_char("MODIFY LINE CHARACTERISTICS - DIRECT INPUT DATA", lc, 1,
                              NOT_POSSIBLE_4, false, [&](int c) { return edit_table(c); });
                     break;
                 case 5:
-                    per_char("MODIFY LINE CHARACTERISTICS - BOTTOM TANGENT DATA", lc, 2,
+                    result = per_char("MODIFY LINE CHARACTERISTICS - BOTTOM TANGENT DATA", lc, 2,
                              NOT_POSSIBLE_5, true,
                              [&](int c) { return ask_bottom(c, "Model cable/seafloor contact ?"); });
                     break;
                 case 6:
-                    per_char("MODIFY LINE CHARACTERISTICS - CURRENT FORCE IN COMPUTATION OF LINE "
+                    result = per_char("MODIFY LINE CHARACTERISTICS - CURRENT FORCE IN COMPUTATION OF LINE "
                              "GEOMETRY",
                              lc, 2, NOT_POSSIBLE_5, true, [&](int c) { return ask_current(c); });
                     break;
                 case 7:
-                    per_char("MODIFY LINE CHARACTERISTIC - FAIRLEAD Z-COORDINATE", lc, 2,
+                    result = per_char("MODIFY LINE CHARACTERISTIC - FAIRLEAD Z-COORDINATE", lc, 2,
                              NOT_POSSIBLE_5, true, [&](int c) {
                                  return ask_length(m.tpx3(c), "Z-coordinate of fairlead (m)", 0.0f);
                              });
                     break;
                 case 8:
-                    per_char("MODIFY LINE CHARACTERISTICS - ANCHOR Z-COORDINATE", lc, 2,
+                    result = per_char("MODIFY LINE CHARACTERISTICS - ANCHOR Z-COORDINATE", lc, 2,
                              NOT_POSSIBLE_5, true, [&](int c) {
                                  return ask_length(m.x3ganc(c), "Z-coordinate of anchor (m)", 100.0f);
                              });
                     break;
                 case 9:
-                    per_char("MODIFY LINE CHARACTERISTICS - MAX TENSION IN LINE CHAR. TABLE", lc, 2,
+                    result = per_char("MODIFY LINE CHARACTERISTICS - MAX TENSION IN LINE CHAR. TABLE", lc, 2,
                              nullptr, true, [&](int c) { return ask_tmax(c); });
                     break;
                 case 10:
-                    per_char("MODIFY LINE CHARACTERISTICS - SELECT NUMBER OF SEGMENTS", lc, 2,
+                    result = per_char("MODIFY LINE CHARACTERISTICS - SELECT NUMBER OF SEGMENTS", lc, 2,
                              NOT_POSSIBLE_4, true, [&](int c) {
                                  m.chamod(c) = 1;
                                  return ask_segments(c);
                              });
                     break;
                 case 11:
-                    per_char("MODIFY LINE CHARACTERISTICS - NUMBER OF ELEMENETS", lc, 2,
+                    result = per_char("MODIFY LINE CHARACTERISTICS - NUMBER OF ELEMENETS", lc, 2,
                              NOT_POSSIBLE_5, true, [&](int c) {
                                  const int s = segment_item(c, 1, {});
                                  sum_elements(c);
@@ -545,35 +550,39 @@ struct Editor {
                              });
                     break;
                 case 12:
-                    per_char("MODIFY LINE CHARACTERISTICS - BUOY CONNECTED TO END 1 OF THE SEGMENT",
+                    result = per_char("MODIFY LINE CHARACTERISTICS - BUOY CONNECTED TO END 1 OF THE SEGMENT",
                              "Line char acteristic", 2, NOT_POSSIBLE_5, true,
                              [&](int c) { return segment_item(c, 2, {}); });
                     break;
                 case 13:
-                    per_char("MODIFY LINE CHARACTERISTICS - LENGTH OF SEGMENT", lc, 2,
+                    result = per_char("MODIFY LINE CHARACTERISTICS - LENGTH OF SEGMENT", lc, 2,
                              NOT_POSSIBLE_5, true, [&](int c) { return segment_item(c, 0, {1}); });
                     break;
                 case 14:
-                    per_char("MODIFY LINE CHARACTERISTICS - DIAMETER OF SEGMENT", lc, 2,
+                    result = per_char("MODIFY LINE CHARACTERISTICS - DIAMETER OF SEGMENT", lc, 2,
                              NOT_POSSIBLE_4, true, [&](int c) { return segment_item(c, 0, {2}); });
                     break;
                 case 15:
-                    per_char("MODIFY LINE CHARACTERISTICS - ELASTICITY DATA", lc, 2, NOT_POSSIBLE_5,
+                    result = per_char("MODIFY LINE CHARACTERISTICS - ELASTICITY DATA", lc, 2, NOT_POSSIBLE_5,
                              true, [&](int c) { return segment_item(c, 0, {3, 4}); });
                     break;
                 case 16:
-                    per_char("MODIFY LINE CHARACTERISTICS - WEIGHT DATA", lc, 2, NOT_POSSIBLE_5,
+                    result = per_char("MODIFY LINE CHARACTERISTICS - WEIGHT DATA", lc, 2, NOT_POSSIBLE_5,
                              true, [&](int c) { return segment_item(c, 0, {5, 6}); });
                     break;
                 case 17:
-                    per_char("MODIFY LINE CHARACTERISTICS - DRAG COEFFICIENTS", lc, 2,
+                    result = per_char("MODIFY LINE CHARACTERISTICS - DRAG COEFFICIENTS", lc, 2,
                              NOT_POSSIBLE_5, true, [&](int c) { return segment_item(c, 0, {7, 8}); });
                     break;
                 case 18:
-                    per_char("MODIFY LINE CHARACTERISTICS - BREAKING LOAD", lc, 0, nullptr, false,
+                    result = per_char("MODIFY LINE CHARACTERISTICS - BREAKING LOAD", lc, 0, nullptr, false,
                              [&](int c) { return segmented(c) ? segment_item(c, 0, {9}) : 0; });
                     break;
                 default: break;
+            }
+            if (result < 0) {
+                m = *saved;
+                sz = saved_sizes;
             }
         }
     }

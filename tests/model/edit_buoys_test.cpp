@@ -160,3 +160,42 @@ TEST_F(EditorTest, BuoySelection) {
 }
 
 }  // namespace
+
+#include "model_dump.hpp"
+
+namespace {
+
+TEST_F(EditorTest, AnAbortedQuestionLeavesTheModelAsItWas) {
+    struct Case {
+        const char* script;
+        bool buoys;
+        const char* last;  // the question the script ends at
+    };
+    const Case cases[] = {
+        // new segment count, then the end within the first segment
+        {"10\n1\nE\n3\n25\n0\n", false, "Length of segment (m)"},
+        // CAT, new table size, end at the levels
+        {"3\n1\nE\n2\n40\n", false, "Number of vertical levels"},
+        // 3 points, end at the second point
+        {"3\n1\n3\n-5\n100\n", true, "Vertical position for point no   2(m)"},
+        // end at the vertical drag coefficient
+        {"4\n1\n2\n", true, "Vertical drag force coeff. for buoy no.   1 (kN/(m/s)2)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        reset_model_store();
+        add_direct(2);
+        add_cat(1, 1, 1);
+        add_buoys(1);
+        m.cdh(1) = 7000.0f;
+        m.chamod(1) = 0;
+        const std::string before = talvex::test::model_dump();
+        start(c.script);
+        if (c.buoys) MODBUO(6);
+        else MODCHA(6);
+        EXPECT_NE(lis().find(squeezed(c.last, 80)), std::string::npos);
+        EXPECT_EQ(talvex::test::model_dump(), before);
+    }
+}
+
+}  // namespace
