@@ -114,6 +114,23 @@ TEST_F(Modcha, TheSameNumberOfSegmentsStillAsksEverySegment) {
     EXPECT_EQ(seg_reals(1), before);
 }
 
+TEST_F(Modcha, AFullStoreStillLetsACharacteristicReuseItsOwnSlots) {
+    // 200 slots in use: characteristic 1 may have up to its own 3 segments;
+    // 4 is refused, 2 taken.
+    std::string keep22;
+    for (int i = 0; i < 22; ++i) keep22 += "\n";
+    start("10\n1\nE\n4\n2\n" + keep22 + "0\n", 1, 0);
+    add_cat(1, 3);
+    add_cat(2, 197);
+    ASSERT_EQ(sz(MS_SEGUSED), MAX_SEG_SLOTS);
+    MODCHA(6);
+    EXPECT_EQ(m.nseg(1), 2);
+    EXPECT_EQ(m.ifseg(2), 1);
+    EXPECT_EQ(m.ifseg(1), 198);
+    EXPECT_EQ(sz(MS_SEGUSED), 199);
+    EXPECT_TRUE(has_line(" Valid range of parameter  1 is (    1.00000     ,    3.00000     )"));
+}
+
 TEST_F(Modcha, CatToFemAsksOnlyTheTableSizeAndLevels) {
     start("3\n1\n3\n25\n2\n0\n");
     add_cat(1, 1);
