@@ -12,7 +12,7 @@
 #include "app/tvqerr.hpp"
 #include "dialogue/dialogue.hpp"
 #include "model/column_array_reader.hpp"
-#include "model/env_services.hpp"
+#include "loads/wave_spectrum_store.hpp"
 #include "model/env_state.hpp"
 #include "model/wind_params.hpp"
 #include "numerics/tables.hpp"
@@ -21,8 +21,6 @@
 
 namespace talvex {
 
-using env_standin::SET_WAVESPECTRUM;
-using env_standin::SpectrumTable;
 
 namespace {
 

@@ -295,8 +295,8 @@ TEST_F(Enviro, NumericalSpectrumIsReadConvertedAndResampled) {
     EXPECT_EQ(cp, 0);
     EXPECT_EQ(sh, 0.0f);
     EXPECT_EQ(stp, 0.0f);
-    ASSERT_EQ(env_standin::wavespectrum_standin_count(), 1);
-    const auto& S = env_standin::wavespectrum_standin_table();
+    ASSERT_EQ(stored_spectrum_count(), 1);
+    const auto S = stored_spectrum();
     ASSERT_EQ(S.rows, 101);
     ASSERT_EQ(S.cols, 13);
     EXPECT_NEAR(S(101, 1), kPi, 1e-5);
@@ -353,7 +353,7 @@ TEST_F(Enviro, NumericalSpectrumRefusals) {
         GET_ENVIRONMENT(&type, p);
         EXPECT_EQ(type, 3) << c.what;
         EXPECT_EQ(changes(), 0) << c.what;
-        EXPECT_EQ(env_standin::wavespectrum_standin_count(), 0) << c.what;
+        EXPECT_EQ(stored_spectrum_count(), 0) << c.what;
         EXPECT_GE(count_containing(c.message), 1) << c.what << "\n" << lis();
     }
 }
