@@ -1,5 +1,5 @@
-// Stand-in for the mooring initialisation, until the line-data issue's
-// INIMOOR is in place (see precal_command.hpp).
+// Stand-in for the mooring initialisation, until the real INIMOOR is in
+// place (see precal_command.hpp).
 #include "model/mooring_system.hpp"
 #include "motions/precal_command.hpp"
 
