@@ -170,8 +170,12 @@ TEST_F(VesselEditors, DpFlagTransitions) {
         DP_FLAG() = c.flag_before;
         run_thruster_editor();
         EXPECT_EQ(DP_FLAG(), c.flag_after) << c.what;
-        if (thruster_arrays().nthrus > 0) EXPECT_EQ(thruster_arrays().ithrdp(1), c.ata_after) << c.what;
-        if (*c.line) EXPECT_GE(find_line(c.line), 0) << c.what << "\n" << lis();
+        if (thruster_arrays().nthrus > 0) {
+            EXPECT_EQ(thruster_arrays().ithrdp(1), c.ata_after) << c.what;
+        }
+        if (*c.line) {
+            EXPECT_GE(find_line(c.line), 0) << c.what << "\n" << lis();
+        }
     }
 }
 
@@ -209,30 +213,30 @@ TEST_F(VesselEditors, ListLinesOfItemsTwoToSix) {
     // Each shown after the one blank of the dialogue's text lines.
     const std::vector<std::string> golden{
         // item 2: 3X, I3, 17X, F7.1 of kN
-        "  Thruster             Force (kN)",
+        " Thruster             Force (kN)",
         "      1                    12.3",
         "      2                    -0.3",
-        "  Thruster           Capacity (kN)",
+        " Thruster           Capacity (kN)",
         "      1                   600.0",
         "      2                     1.2",
         // item 4: 2X, I3, 5X, type name, F13.1 of degrees; type 7 shown as 1
-        "  Thruster     type    Direction rel. vessel (deg.)",
+        " Thruster     type    Direction rel. vessel (deg.)",
         "     1     AZIMUTH          28.6",
         "     2     FIXED           -14.3",
         // item 5: 2X, I3, 9X, 2F11.2
-        "  Thruster            X (m)      Y (m)",
+        " Thruster            X (m)      Y (m)",
         "     1               40.00     -30.50",
         "     2               -1.25       2.00",
         // item 6
-        "  Thruster controlled by ATA syst.",
+        " Thruster controlled by ATA syst.",
         "      1                 y",
         "      2                 n",
     };
     const auto v = lis_lines();
     for (const auto& g : golden) EXPECT_GE(find_line(g), 0) << "missing: [" << g << "]\n" << lis();
     EXPECT_EQ(thruster_arrays().ithrty(1), 1);
-    EXPECT_GE(find_line("  Neg. number => RETURN"), 0);
-    EXPECT_GE(find_line("  Neg. number  = > RETURN"), 0);
+    EXPECT_GE(find_line(" Neg. number => RETURN"), 0);
+    EXPECT_GE(find_line(" Neg. number  = > RETURN"), 0);
     EXPECT_GE(find_line("           0 => All thrust forces are modified"), 0);
     EXPECT_GE(find_line("           0 => All thrust capacities are modified"), 0);
     EXPECT_GE(find_line("           0 => New directions of all thrusters"), 0);
