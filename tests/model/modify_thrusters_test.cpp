@@ -348,8 +348,9 @@ TEST_F(VesselEditors, DpQuestionsAndUnits) {
     EXPECT_EQ(prompts("Stiffness element 2 3").size(), 1u) << lis();
     EXPECT_GE(find_line(" Elment (3,1) mult. with diff. in Surge position gives Yaw moment"), 0);
     EXPECT_GE(find_line(" Units for stiffness matrix (kN/m) (kN/rad) (kNm/rad)"), 0);
-    EXPECT_GE(count_containing(" Present control mask:"), 1);
-    EXPECT_GE(count_containing(" New control mask:"), 1);
+    // List-directed: the text, then each integer in 12 positions.
+    EXPECT_GE(find_line("  Present control mask:            1           1           1"), 0);
+    EXPECT_GE(find_line("  New control mask:                1           1           0"), 0);
     EXPECT_EQ(prompts("Surge force (kN)").size(), 1u);
     EXPECT_EQ(prompts("Yaw moment (kNm)").size(), 1u);
     EXPECT_EQ(prompts("Heading priority ? (0=no, 1=yes)").size(), 1u);
