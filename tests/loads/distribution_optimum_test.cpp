@@ -173,7 +173,7 @@ TEST_F(Optimum, AcceptedTensionsCarryTheSameForce) {
 TEST_F(Optimum, SymmetricSpreadKeepsTheWantedLevel) {
     // Lines at equal distances: the wanted level itself carries the (zero)
     // force, so every line goes to 600 kN total.
-    begin("-1\n-1\n-1\ny\nn\n");
+    begin("-1\n-1\n-1\ny\nn\n-1\n-1\n-1\ny\nn\n");
     lines(4);
     const float fx[4] = {40, -40, -40, 40}, fy[4] = {30, 30, -30, -30};
     // Diagonal lines, mirror-symmetric about both axes: no net force or
@@ -191,6 +191,10 @@ TEST_F(Optimum, SymmetricSpreadKeepsTheWantedLevel) {
         EXPECT_NEAR(ms.xwinch(l), 5.0f, 1e-3f);
     }
     EXPECT_GE(find("           1      480.0       600.0           5.0        (     5.0 )"), 0);
+    // A second run finds the lines at their wanted level: no change.
+    run();
+    EXPECT_GE(find("           1      480.0       600.0           5.0        (     0.0 )"), 0);
+    EXPECT_NEAR(ms.xwinch(1), 5.0f, 1e-3f);
 }
 
 TEST_F(Optimum, DecliningKeepsTheModelAndResultLevelZeroHidesTables) {
