@@ -12,7 +12,7 @@
 #include "dialogue/dlg_switches.hpp"
 #include "loads/distribution_lsq.hpp"
 #include "loads/kinematics.hpp"
-#include "loads/optimum_lines_standin.hpp"
+#include "loads/mooring_horizontal.hpp"
 #include "loads/thrust_forces.hpp"
 #include "model/mooring_system.hpp"
 #include "model/thruster_system.hpp"
@@ -22,7 +22,6 @@
 namespace talvex {
 namespace {
 
-using namespace optimum_standin;
 
 constexpr float PI = 3.1415927f;
 constexpr float DEG = 57.295776f;

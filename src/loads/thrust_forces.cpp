@@ -8,6 +8,7 @@
 #include "app/tvqerr.hpp"
 #include "loads/thrust_allocation.hpp"
 #include "model/thruster_system.hpp"
+#include "motions/precal_settings.hpp"
 #include "numerics/waves_angles.hpp"
 #include "platform/fio/format.hpp"
 
@@ -35,8 +36,8 @@ void turn(float x, float y, float angle, float& xo, float& yo) {
 
 }  // namespace
 
-int thrusters_present_flag() { return thruster_arrays().nthrus > 0 ? 1 : 0; }
-int dp_flag() { return ata_system().ata_state; }
+int thrusters_present_flag() { return THRUSTERS_PRESENT(); }
+int dp_flag() { return DP_FLAG(); }
 
 void THRUSTER_FORCE_SUM(int T, const float* tforce, const float* tdir, const float* ttpx1,
                         const float* ttpx2, const int* ithrdp, int selector, float& F1, float& F2,

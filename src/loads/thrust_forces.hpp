@@ -44,9 +44,8 @@ void DPFOTH(const float* pos, const float* vel, const float* stiff, const float*
 void FMTHRU(std::span<const float> X, std::span<const float> V, std::span<float> F, int unit,
             int& status);
 
-// The flag words FMTHRU consults.  Until the run's settings block carries
-// them they are taken from the model: thrusters present when any are
-// defined, the DP flag as ata_state.
+// The settings words FMTHRU consults: thrusters defined (1) and the DP
+// flag (the copy of ata_state kept with the run's settings).
 int thrusters_present_flag();
 int dp_flag();
 

@@ -14,6 +14,7 @@
 #include "loads/thrust_allocation.hpp"
 #include "loads/thrust_forces.hpp"
 #include "model/thruster_system.hpp"
+#include "motions/precal_settings.hpp"
 #include "platform/fio/fio.hpp"
 #include "support/scratch.hpp"
 
@@ -38,12 +39,14 @@ protected:
         dlg_switches_reset();
         reset_thruster_arrays();
         reset_ata_system();
+        reset_stats_settings();
     }
     void TearDown() override {
         fio::reset();
         dlg_switches_reset();
         reset_thruster_arrays();
         reset_ata_system();
+        reset_stats_settings();
         std::filesystem::current_path(old);
     }
     std::string messages() {
@@ -279,6 +282,8 @@ TEST_F(Thrust, ThrusterForceOnTheVesselInSixDegreesOfFreedom) {
     th.tforce(1) = 100e3f, th.tdir(1) = 0.0f, th.ithrdp(1) = 1;
     th.ttpx3(2) = 5.0f, th.tforce(2) = 100e3f, th.tdir(2) = PI / 2, th.ithrdp(2) = 2;
     ata_system().ata_state = 0;
+    THRUSTERS_PRESENT() = 1;
+    DP_FLAG() = 0;
     const float X[6] = {0, 0, 0, 0, 0, 0}, V[6] = {0, 0, 0, 0, 0, 0};
     float F[6];
     int st = 5;
@@ -315,6 +320,7 @@ TEST_F(Thrust, AllocatedDpForceThroughTheModel) {
     th.dp_work_status = 0;
     ATA_SYSTEM& ata = ata_system();
     ata.ata_state = 2;
+    DP_FLAG() = 2;
     ata.ata_static_force(1) = -1000e3f;
     const float X[3] = {0, 0, 0}, V[3] = {0, 0, 0};
     float F[3];
