@@ -87,7 +87,7 @@ void PRINT_SYSTEM_MENU(std::span<float> work, std::span<float> position, float& 
         switch (choice) {
             case 1: w.PRSYS(scale_density, pos); break;
             case 2:
-                if (sysread_word(SYSREAD_WORD_MOORING) == 1) {
+                if (MOORING_PRESENT() == 1) {
                     w.PRINT_CHAR_BUOY(scale_density, DEG_PER_RAD, 72, units);
                 } else {
                     put_line(out, "");
@@ -136,7 +136,7 @@ void PRINT_SYSTEM_MENU(std::span<float> work, std::span<float> position, float& 
                 break;
             }
             case 10:
-                if (sysread_word(SYSREAD_WORD_TRANSFER_FUNCTIONS) == 0) {
+                if (PRECAL_STATE() == 0) {
                     text_block(2, 0, {"Motion transfer functions have not been read"});
                 } else {
                     const VESSEL_HYDRO_DATA& h = vessel_hydro_data();

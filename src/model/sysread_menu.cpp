@@ -236,7 +236,7 @@ Next read_transfer(Pass& p, int& status) {
     vessel_importers().RWFMTRA(state().name, p.code, depth, p.file, p.out, st);
     if (st != 0) {
         h.wfm_status = 0;
-        sysread_word(SYSREAD_WORD_TRANSFER_FUNCTIONS) = 0;
+        PRECAL_STATE() = 0;
         not_read(p, 7, "WF motion transfer functions have not been read");
         const Next n = after_failure(status);
         return n == Next::Leave ? n : Next::Stop;
@@ -244,7 +244,7 @@ Next read_transfer(Pass& p, int& status) {
     wfm_depth() = depth;
     ++h.wfm_count;
     h.wfm_status = 2;
-    sysread_word(SYSREAD_WORD_TRANSFER_FUNCTIONS) = 2;
+    PRECAL_STATE() = 2;
     if (!p.all_data) input_file_line(p);
     kind_lines(p, "* WF-motion transfer functions", vessel_text(vessel_data_texts().wfm_id));
     const std::string line =
@@ -312,7 +312,7 @@ int sysread_file_type(std::string_view name, std::string& base, std::string& ext
 }
 
 void REASYS_DP_CHECK(int out_unit, int& status) {
-    if (sysread_word(SYSREAD_WORD_THRUSTERS) == 0 || sysread_word(SYSREAD_WORD_DP) <= 0) return;
+    if (THRUSTERS_PRESENT() == 0 || DP_FLAG() <= 0) return;
     THRUSTER_ARRAYS& t = thruster_arrays();
     ATA_SYSTEM& a = ata_system();
     int components = 0;
@@ -337,7 +337,7 @@ void REASYS_DP_CHECK(int out_unit, int& status) {
         pause();
         return;
     }
-    sysread_word(SYSREAD_WORD_DP) = a.ata_state;
+    DP_FLAG() = a.ata_state;
 }
 
 void REASYS(std::span<int, UNIT_VECTOR_LENGTH> units, std::span<float> position, int& status) {
@@ -444,10 +444,10 @@ void REASYS(std::span<int, UNIT_VECTOR_LENGTH> units, std::span<float> position,
                 p.position[4] = 0.0f;
                 LINK_LINE_VIEWS();
                 if (st == 0) {
-                    sysread_word(SYSREAD_WORD_MOORING) = 1;
+                    MOORING_PRESENT() = 1;
                     report_system(p, "* Mooring system data", text);
                 } else {
-                    sysread_word(SYSREAD_WORD_MOORING) = 0;
+                    MOORING_PRESENT() = 0;
                     not_read(p, 17, "Mooring system data have not been read");
                     if (after_failure(status) == Next::Leave) {
                         close_file(p);
@@ -479,11 +479,11 @@ void REASYS(std::span<int, UNIT_VECTOR_LENGTH> units, std::span<float> position,
                 THRUSTER_ARRAYS& t = thruster_arrays();
                 RTHRUS(p.file, p.out, MAX_FILE_THRUSTERS, t, THRUSTER_SPLIT_LENGTH, text, st);
                 if (st == 0) {
-                    sysread_word(SYSREAD_WORD_THRUSTERS) = 1;
+                    THRUSTERS_PRESENT() = 1;
                     t.dp_work_status = 0;
                     report_system(p, "* Thruster data", text);
                 } else {
-                    sysread_word(SYSREAD_WORD_THRUSTERS) = 0;
+                    THRUSTERS_PRESENT() = 0;
                     t.nthrus = 0;
                     not_read(p, 11, "Thruster data were not read");
                     if (after_failure(status) == Next::Leave) {
@@ -504,7 +504,7 @@ void REASYS(std::span<int, UNIT_VECTOR_LENGTH> units, std::span<float> position,
                 if (st != 0) {
                     // Half-read matrices are not used: the DP system is undefined.
                     a.ata_state = ATA_NOT_DEFINED;
-                    sysread_word(SYSREAD_WORD_DP) = ATA_NOT_DEFINED;
+                    DP_FLAG() = ATA_NOT_DEFINED;
                     not_read(p, 13, "ATA system data were not read");
                     close_file(p);
                     if (after_failure(status) == Next::Leave) return;
@@ -532,7 +532,7 @@ void REASYS(std::span<int, UNIT_VECTOR_LENGTH> units, std::span<float> position,
                     return;
                 }
                 a.ata_state = answer;
-                sysread_word(SYSREAD_WORD_DP) = a.ata_state;
+                DP_FLAG() = a.ata_state;
                 break;
             }
             case I_CURVES: {

@@ -152,7 +152,7 @@ TEST_F(SysreadMenu, MooringSystemIsReadWithItsReportLines) {
     record_importers();
     begin("7\nsemisub.tvq\n7\nmoor.zvf\n0\n");
     EXPECT_EQ(reasys(), 0);
-    EXPECT_EQ(sysread_word(SYSREAD_WORD_MOORING), 1);
+    EXPECT_EQ(MOORING_PRESENT(), 1);
     EXPECT_EQ(mooring_sizes()(MS_NLIN), 8);
     EXPECT_FLOAT_EQ(position[3], 0.0f);
     EXPECT_FLOAT_EQ(position[4], 0.0f);
@@ -177,10 +177,10 @@ TEST_F(SysreadMenu, ThrustersDpAndCurvesThenTheDpCheck) {
     begin("9\nthrusters.tvq\n10\n\n\n11\nCURVFI.DAT\n0\n");
     EXPECT_EQ(reasys(), 0);
     EXPECT_EQ(thruster_arrays().nthrus, 4);
-    EXPECT_EQ(sysread_word(SYSREAD_WORD_THRUSTERS), 1);
+    EXPECT_EQ(THRUSTERS_PRESENT(), 1);
     // Four azimuth thrusters in the DP allocation give 8 components for 3 modes.
     EXPECT_EQ(ata_system().ata_state, 2);
-    EXPECT_EQ(sysread_word(SYSREAD_WORD_DP), 2);
+    EXPECT_EQ(DP_FLAG(), 2);
     EXPECT_EQ(mooring_sizes()(MS_NCURVESETS), 1);
     EXPECT_EQ(mooring_sizes()(MS_MAXCURVESETS), 10);
     EXPECT_EQ(mooring_sizes()(MS_MAXCURVEPOINTS), 500);
@@ -210,15 +210,15 @@ TEST_F(SysreadMenu, ControlMaskOfZerosKeepsTheDataWithoutTheQuestion) {
 
 TEST_F(SysreadMenu, FailedReadsClearTheirWords) {
     dir.write("empty.dat", "nothing here\n");
-    sysread_word(SYSREAD_WORD_DP) = 1;
+    DP_FLAG() = 1;
     ata_system().ata_state = 1;
-    sysread_word(SYSREAD_WORD_THRUSTERS) = 1;
+    THRUSTERS_PRESENT() = 1;
     thruster_arrays().nthrus = 3;
     begin("9\nempty.dat\n10\n\n11\n\n8\n\n0\n");
     EXPECT_EQ(reasys(), 0);
-    EXPECT_EQ(sysread_word(SYSREAD_WORD_THRUSTERS), 0);
+    EXPECT_EQ(THRUSTERS_PRESENT(), 0);
     EXPECT_EQ(thruster_arrays().nthrus, 0);
-    EXPECT_EQ(sysread_word(SYSREAD_WORD_DP), -1);
+    EXPECT_EQ(DP_FLAG(), -1);
     EXPECT_EQ(ata_system().ata_state, -1);
     EXPECT_EQ(mooring_sizes()(MS_NCURVESETS), 0);
     EXPECT_EQ(sysread_word(SYSREAD_WORD_LINE_DYNAMICS), 0);
@@ -242,7 +242,7 @@ TEST_F(SysreadMenu, AllDataFromATarnoFileMakesFiveCallsInOrder) {
     const VESSEL_HYDRO_DATA& h = vessel_hydro_data();
     EXPECT_EQ(h.mass_status + h.ccur_status + h.cwin_status + h.cwad_status, 4);
     EXPECT_EQ(h.wfm_count, 1);
-    EXPECT_EQ(sysread_word(SYSREAD_WORD_TRANSFER_FUNCTIONS), 2);
+    EXPECT_EQ(PRECAL_STATE(), 2);
     EXPECT_EQ(count_containing("Do you want to use a \"strip\" model ?"), 1);
     // One "Input file:" line, after the mass data.
     const std::string report = file("REPORT.DAT");
@@ -332,8 +332,8 @@ protected:
             t.ithrty(t.nthrus) = type;
             t.ithrdp(t.nthrus) = dp;
         }
-        sysread_word(SYSREAD_WORD_THRUSTERS) = 1;
-        sysread_word(SYSREAD_WORD_DP) = 1;
+        THRUSTERS_PRESENT() = 1;
+        DP_FLAG() = 1;
         ata_system().ata_state = 1;
         int status = 0;
         REASYS_DP_CHECK(6, status);
@@ -350,16 +350,16 @@ TEST_F(DpCheck, ComponentsAgainstControlledModes) {
     EXPECT_TRUE(lis_has("  but only one component is available."));
     EXPECT_EQ(check({{1, 1}, {2, 1}}), 0);
     EXPECT_EQ(ata_system().ata_state, 1);
-    EXPECT_EQ(sysread_word(SYSREAD_WORD_DP), 1);
+    EXPECT_EQ(DP_FLAG(), 1);
     EXPECT_EQ(check({{1, 2}, {1, 2}, {1, 2}, {1, 2}}), 0);
     EXPECT_EQ(ata_system().ata_state, 2);
-    EXPECT_EQ(sysread_word(SYSREAD_WORD_DP), 2);
+    EXPECT_EQ(DP_FLAG(), 2);
     // Two controlled modes: one azimuth thruster is enough.
     thruster_arrays().control_mask(3) = 0;
     EXPECT_EQ(check({{1, 2}}), 0);
     EXPECT_EQ(ata_system().ata_state, 2);
     // No check without thrusters or with DP off.
-    sysread_word(SYSREAD_WORD_THRUSTERS) = 0;
+    THRUSTERS_PRESENT() = 0;
     int status = 0;
     ata_system().ata_state = 1;
     REASYS_DP_CHECK(6, status);
@@ -444,8 +444,8 @@ TEST_F(PrintMenu, EntriesTwoEightNineTenEleven) {
 
     calls.clear();
     vessel_hydro_data().DOF6 = -1;
-    sysread_word(SYSREAD_WORD_MOORING) = 1;
-    sysread_word(SYSREAD_WORD_TRANSFER_FUNCTIONS) = 2;
+    MOORING_PRESENT() = 1;
+    PRECAL_STATE() = 2;
     mooring_sizes()(MS_MAXNELSUM) = 5000;
     begin("2\n8\n9\n10\n11\n0\n");
     run();
