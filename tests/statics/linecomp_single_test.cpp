@@ -319,4 +319,25 @@ TEST_F(SingleLine, BoundsOfTheTensionAndTheDistanceAreEnforced) {
     EXPECT_EQ(std::count(l.begin(), l.end(), std::string(PLOT_NOT_AVAILABLE)), 1);
 }
 
+TEST_F(SingleLine, FiniteElementLineGivesTheFemBlockWithTheBuoyConnection) {
+    start_with_report("2\n1040\nN\nN\nN\nN\n0\n");
+    build(3, s3(5, 3, 1), 300.0f, 15.0f, 1, 1040.0f, 800.0e3f);
+    set_buoy(1, 60.0e3f);
+    int ierr = 99;
+    const float pos[6] = {0, 0, 0, 0, 0, 0};
+    COLIDA(1, 0, none.data(), none.data(), none.data(), 800.0e3f, 1040.0f, pos, ierr);
+    EXPECT_EQ(ierr, 0);
+    const auto l = lis_lines();
+    ASSERT_GE(find(l, I9 + "* COMPUTATION OF LINE DATA (FEM - analysis) *"), 0) << lis();
+    EXPECT_NEAR(value_after(l, I9 + "Line tension ................................. :"), 791.61f, 0.01f * 791.61f);
+    EXPECT_NEAR(value_after(l, I9 + "Horizontal distance to anchor ................ :"), 1040.0f, 0.01f);
+    const int c23 = find(l, I9 + "Tension at connection between segments 2 and 3 :");
+    ASSERT_GE(c23, 0) << lis();
+    const std::string seg2 = I9 + std::string(35, ' ') + "- segment 2 :";
+    const std::string seg3 = I9 + std::string(35, ' ') + "- segment 3 :";
+    EXPECT_NEAR(std::stof(l[static_cast<std::size_t>(c23 + 1)].substr(seg2.size())), 760.37f, 0.01f * 760.37f);
+    EXPECT_NEAR(std::stof(l[static_cast<std::size_t>(c23 + 2)].substr(seg3.size())), 732.72f, 0.01f * 732.72f);
+    EXPECT_GE(find(l, I9 + "  touchdown or lift-off occurs"), 0);
+}
+
 }  // namespace
