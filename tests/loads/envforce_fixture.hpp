@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/io_units.hpp"
 #include "app/tvqerr.hpp"
 #include "hydro/import/vessel_hydro_data.hpp"
 #include "loads/total_force_hooks.hpp"
