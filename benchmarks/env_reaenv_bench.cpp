@@ -13,7 +13,7 @@
 
 #include "dialogue/dialogue.hpp"
 #include "model/env_file_reader.hpp"
-#include "model/env_services.hpp"
+#include "loads/wave_spectrum_store.hpp"
 #include "model/env_state.hpp"
 #include "platform/fio/fio.hpp"
 

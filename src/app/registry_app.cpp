@@ -1,5 +1,7 @@
 #include "app/registry_app.hpp"
 
+#include "app/app_main.hpp"
+
 #include <cstdio>
 
 #include "shell/registry.hpp"
@@ -44,12 +46,10 @@ void PROGRAM_IDENT(std::string& name, std::string& description, std::string& ver
     fill_field(build_date, build_date_text(BUILD_DATE));
 }
 
-int app_main_placeholder() { return 0; }
-
 void REGISTER_APP() {
     REGISTER_VERSION(IdentRoutine(PROGRAM_IDENT));
     int status = 0;
-    register_routine(AppMainRoutine(app_main_placeholder), "AppMain", status);
+    register_routine(AppMainRoutine(AppMain), "AppMain", status);
 }
 
 }  // namespace talvex

@@ -24,7 +24,4 @@ void REGISTER_APP();
 void PROGRAM_IDENT(std::string& name, std::string& description, std::string& version, std::string& text4,
                    std::string& text5, std::string& build_date);
 
-// The main program until the main menu loop exists: ends the run orderly.
-int app_main_placeholder();
-
 }  // namespace talvex

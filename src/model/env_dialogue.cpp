@@ -12,7 +12,7 @@
 #include "app/tvqerr.hpp"
 #include "dialogue/dialogue.hpp"
 #include "model/column_array_reader.hpp"
-#include "model/env_services.hpp"
+#include "loads/wave_spectrum_store.hpp"
 #include "model/env_state.hpp"
 #include "model/wind_params.hpp"
 #include "numerics/tables.hpp"
@@ -21,8 +21,6 @@
 
 namespace talvex {
 
-using env_standin::SET_WAVESPECTRUM;
-using env_standin::SpectrumTable;
 
 namespace {
 
@@ -547,8 +545,10 @@ void Enviro::numeric_spectrum(EnvParameters p) {
         return;
     }
     nrow = nsamp;
-    // A table needs directions, two frequencies and a positive last one.
-    if (ncol < 2 || nrow - 1 < 2 || t(nrow, 1) <= 0.0f) {
+    // The resampling needs two frequencies and a positive last one.  A file
+    // without direction columns is passed on: the spectrum store refuses it
+    // with its own message and the run goes on.
+    if (nrow - 1 < 2 || t(nrow, 1) <= 0.0f) {
         read_error();
         return;
     }

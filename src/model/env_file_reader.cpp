@@ -15,7 +15,7 @@
 #include "loads/kinematics.hpp"
 #include "model/env_dialogue.hpp"
 #include "model/env_list_input.hpp"
-#include "model/env_services.hpp"
+#include "loads/wave_spectrum_store.hpp"
 #include "model/env_state.hpp"
 #include "model/wind_params.hpp"
 #include "numerics/tables.hpp"
@@ -25,8 +25,6 @@
 
 namespace talvex {
 
-using env_standin::SET_WAVESPECTRUM;
-using env_standin::SpectrumTable;
 
 namespace {
 

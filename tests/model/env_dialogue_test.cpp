@@ -295,8 +295,8 @@ TEST_F(Enviro, NumericalSpectrumIsReadConvertedAndResampled) {
     EXPECT_EQ(cp, 0);
     EXPECT_EQ(sh, 0.0f);
     EXPECT_EQ(stp, 0.0f);
-    ASSERT_EQ(env_standin::wavespectrum_standin_count(), 1);
-    const auto& S = env_standin::wavespectrum_standin_table();
+    ASSERT_EQ(stored_spectrum_count(), 1);
+    const auto S = stored_spectrum();
     ASSERT_EQ(S.rows, 101);
     ASSERT_EQ(S.cols, 13);
     EXPECT_NEAR(S(101, 1), kPi, 1e-5);
@@ -338,7 +338,6 @@ TEST_F(Enviro, NumericalSpectrumRefusals) {
         {"502 rows", rows502, "Numeric spectrum has too many rows:          502", -1},
         {"74 columns", cols74, "Numeric spectrum has too many columns:           74", -1},
         {"no data rows", "' nothing\nhead only\n", "*** ERROR when reading wave spectrum", 0},
-        {"single column", "2\n0.1\n0.2\n", "*** ERROR when reading wave spectrum", 0},
         {"last frequency 0", "2 0 90\n0 1 1\n0 1 1\n0 1 1\n",
          "*** ERROR when reading wave spectrum", 0},
     };
@@ -353,9 +352,18 @@ TEST_F(Enviro, NumericalSpectrumRefusals) {
         GET_ENVIRONMENT(&type, p);
         EXPECT_EQ(type, 3) << c.what;
         EXPECT_EQ(changes(), 0) << c.what;
-        EXPECT_EQ(env_standin::wavespectrum_standin_count(), 0) << c.what;
+        EXPECT_EQ(stored_spectrum_count(), 0) << c.what;
         EXPECT_GE(count_containing(c.message), 1) << c.what << "\n" << lis();
     }
+    // Frequencies without a direction column are read, but the spectrum
+    // store refuses the table: nothing is stored and the dialogue goes on.
+    reset_environment();
+    fio::reset();
+    dir.write("spec.dat", "2\n0.1\n0.2\n");
+    begin("3\nNUM\nspec.dat\n0\n");
+    EXPECT_EQ(enviro(), 0);
+    EXPECT_EQ(stored_spectrum_count(), 0);
+    EXPECT_GE(count_containing("Wave spectrum must be given for at least one wave direction"), 1) << lis();
 }
 
 // ---- ends of input in batch mode -----------------------------------------------

@@ -275,7 +275,7 @@ TEST_F(Reaenv, PositionBlocksAreConvertedResampledAndTheFileEnds) {
     EXPECT_EQ(WIND_PARAMS().spectrum_type, 'I');
     EXPECT_EQ(WIND_PARAMS().reference_height, 10.0f);
     EXPECT_NEAR(current_profile().current_direction, 45 * kDeg, 1e-6);
-    const auto& S = env_standin::wavespectrum_standin_table();
+    const auto S = stored_spectrum();
     ASSERT_EQ(S.rows, 101);
     ASSERT_EQ(S.cols, 13);
     EXPECT_NEAR(S(2, 1), 0.5 * 2 * kPi / 100, 1e-6);
@@ -305,7 +305,7 @@ TEST_F(Reaenv, PositionBlocksAreConvertedResampledAndTheFileEnds) {
     EXPECT_FALSE(fio::inquire_unit(kUnit).connected);
     EXPECT_FALSE(call(status));  // exhausted: only closes
     EXPECT_EQ(status, 0);
-    EXPECT_EQ(env_standin::wavespectrum_standin_count(), 2);
+    EXPECT_EQ(stored_spectrum_count(), 2);
 }
 
 TEST_F(Reaenv, PositionBlockErrors) {
@@ -335,7 +335,7 @@ TEST_F(Reaenv, PositionBlockErrors) {
         EXPECT_FALSE(call(status)) << c.what;
         EXPECT_EQ(status, -1) << c.what;
         EXPECT_GE(count_containing(c.message), 1) << c.what << "\n" << lis();
-        EXPECT_EQ(env_standin::wavespectrum_standin_count(), 0) << c.what;
+        EXPECT_EQ(stored_spectrum_count(), 0) << c.what;
     }
 }
 
@@ -374,7 +374,7 @@ TEST_F(Reaenv, StormRecordsByHand) {
     EXPECT_NEAR(WIND_PARAMS().direction, kPi / 2, 1e-6);  // 270 + 180
     EXPECT_EQ(WIND_PARAMS().mean_speed, 20.0f);
     EXPECT_NEAR(current_profile().current_direction, kPi / 2, 1e-6);
-    const auto& S = env_standin::wavespectrum_standin_table();
+    const auto S = stored_spectrum();
     ASSERT_EQ(S.rows, 101);
     ASSERT_EQ(S.cols, 37);
     const double dw = 0.36 * 2 * kPi / 100;

@@ -14,13 +14,24 @@
 #include "model/env_dialogue.hpp"
 #include "model/env_file_reader.hpp"
 #include "model/env_print.hpp"
-#include "model/env_services.hpp"
+#include "loads/wave_spectrum_store.hpp"
 #include "model/env_state.hpp"
 #include "model/wind_params.hpp"
 
 namespace envtest {
 
 using namespace talvex;
+
+// The numerical spectrum in the store, as the table that was handed to it.
+inline SpectrumTable stored_spectrum() {
+    const auto& w = WAVE_SPECTRUM();
+    SpectrumTable t(w.nfre + 1, w.ndir + 1);
+    for (int i = 0; i <= w.nfre; ++i)
+        for (int j = 0; j <= w.ndir; ++j) t(i + 1, j + 1) = w.at(i, j);
+    return t;
+}
+// How often the store took a spectrum.
+inline int stored_spectrum_count() { return WAVE_SPECTRUM().change_count; }
 
 inline constexpr double kPi = 3.14159265358979323846;
 
@@ -31,7 +42,7 @@ inline void reset_environment() {
     current_profile_reset();
     env_dialogue_reset();
     reaenv_reset();
-    env_standin::env_services_standin_reset();
+    wave_spectrum_reset();
     IO_UNITS_RESET();
     LTS_RESET();
 }

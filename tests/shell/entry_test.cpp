@@ -49,8 +49,6 @@ protected:
 TEST_F(EntryTest, ExitCodeIsWhatTheMainProgramReturns) {
     EXPECT_EQ(run({}, [] { return 1; }), 1);
     EXPECT_EQ(run({}, [] { return 0; }), 0);
-    // Without a main program of its own the registered placeholder ends orderly.
-    EXPECT_EQ(run({}), 0);
 }
 
 TEST_F(EntryTest, RegistersBeforeParsingAndTheMainProgramSeesTheOptions) {
@@ -140,6 +138,7 @@ TEST(ProgramRun, ArginfoLogAndLineModeOnTheRealProgram) {
     e2e::ScratchDir dir;
     e2e::RunOptions opt;
     opt.args = {"/ARGINFO=ALL", "/PL-F=POST", "-L"};
+    opt.files["TALVEX.INP"] = "N\n3\n\nN\nRun one\nSecond line\n99\n";  // start questions, Terminate
     auto r = e2e::run_talvex(dir, opt);
     EXPECT_FALSE(r.timed_out);
     EXPECT_EQ(r.exit_code, 0) << r.err;
@@ -151,6 +150,7 @@ TEST(ProgramRun, AmbiguousOptionIsReported) {
     e2e::ScratchDir dir;
     e2e::RunOptions opt;
     opt.args = {"/P-F=X"};
+    opt.stdin_text = "N\n3\n\nN\nRun one\nSecond line\n99\n";  // start questions, Terminate
     auto r = e2e::run_talvex(dir, opt);
     EXPECT_EQ(r.exit_code, 0) << r.err;
     EXPECT_NE(r.out.find("Cmd.Line: Ambiguous match: /P-F has been ignored.\n"), std::string::npos) << r.out;

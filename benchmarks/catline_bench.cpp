@@ -1,0 +1,113 @@
+// Catenary line solver: one line configuration with the distance or the
+// tension given, and a 40-point characteristic, on a three-segment line with
+// a clump weight (chain 500 m, wire 500 m, chain 100 m; anchor 300 m, fairlead
+// 15 m deep).
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+#include "model/mooring_system.hpp"
+#include "statics/catline_characteristic.hpp"
+#include "statics/catline_solver.hpp"
+
+using namespace talvex;
+
+namespace {
+
+void build_s3(int element_factor, float tmax = 2.0e6f) {
+    reset_model_store();
+    reset_licha1_state();
+    auto& ms = mooring_system();
+    mooring_sizes()(MS_NLIN) = 1;
+    mooring_sizes()(MS_NCHAR) = 1;
+    ms.line_list(1) = 1;
+    ms.lichar(1) = 1;
+    ms.linpty(1) = 2;
+    ms.npocha(1) = 40;
+    ms.nseg(1) = 3;
+    ms.ifseg(1) = 1;
+    ms.ibotco(1) = 1;
+    ms.nvl(1) = 1;
+    ms.tpx3(1) = 15.0f;
+    ms.x3ganc(1) = 300.0f;
+    ms.tmax(1) = tmax;
+    struct S {
+        float len, w, ea, dia;
+        int nel, buoy;
+    } segs[3] = {{500, 1200, 600e6f, 0.084f, 10, 0},
+                 {500, 300, 800e6f, 0.09f, 25, 1},
+                 {100, 1200, 600e6f, 0.084f, 5, 0}};
+    for (int k = 0; k < 3; ++k) {
+        const int m = k + 1;
+        ms.nel(m) = segs[k].nel * element_factor;
+        ms.ibuoy(m) = segs[k].buoy;
+        ms.nea(m) = 1;
+        ms.sleng(m) = segs[k].len;
+        ms.dia(m) = segs[k].dia;
+        ms.emod(m) = segs[k].ea / (0.7853982f * segs[k].dia * segs[k].dia);
+        ms.emfact(m) = 1.0f;
+        ms.uwiw(m) = segs[k].w;
+        ms.watfac(m) = 0.87f;
+        ms.cdn(m) = 1.2f;
+        ms.cdl(m) = 0.2f;
+    }
+    ms.nfz(1) = 1;
+    ms.zbuoy(1, 1) = 0.0f;
+    ms.fbuoy(1, 1) = -50.0e3f;
+    ms.cdh(1) = 0.0f;
+    mooring_sizes()(MS_NBUOY) = 1;
+}
+
+void licon1_call(benchmark::State& state) {
+    const int ibcond = static_cast<int>(state.range(0));
+    build_s3(1);
+    const int nodes = LICON1_NODE_COUNT(1, 0);
+    std::vector<float> coord(3 * nodes), tens(nodes), angle(nodes), defic(nodes), tseg(6);
+    const float none[1] = {0};
+    reset_catline_counters();
+    long calls = 0;
+    for (auto _ : state) {
+        float X = 1040.0f, T = 993.43e3f, TX, TZ, SUSP, GROUND, TANCH, A = 0.0f;
+        int itouch = 0, status = 0;
+        LICON1(1, ibcond, 300.0f, 15.0f, 0, 0, 0, tseg.data(), 0, none, none, none, coord.data(),
+               tens.data(), angle.data(), defic.data(), X, T, TX, TZ, SUSP, GROUND, TANCH, 0, A,
+               itouch, -1, status);
+        benchmark::DoNotOptimize(T);
+        if (status < 0) state.SkipWithError("LICON1 failed");
+        ++calls;
+    }
+    state.counters["passes_per_call"] =
+        static_cast<double>(catline_counters().passes) / static_cast<double>(calls);
+}
+BENCHMARK(licon1_call)->Arg(2)->Arg(1)->ArgNames({"ibcond"})->Unit(benchmark::kMicrosecond);
+
+void licha1_call(benchmark::State& state) {
+    const int factor = static_cast<int>(state.range(0));
+    const bool current = state.range(1) != 0;
+    build_s3(factor);
+    std::vector<float> xl(40), ten(40), tx(40), ty(40), tz(40), susp(40), tena(40), extra(40);
+    int units[11] = {5, -1, 10, 20, 0, 14, 15, 16, 17, 72, -1};
+    const float zlev[1] = {0.0f}, u[1] = {1.0f}, v[1] = {0.5f};
+    reset_catline_counters();
+    long calls = 0;
+    for (auto _ : state) {
+        int status = 0;
+        LICHA1(1, 0.0f, current ? 1 : 0, zlev, u, v, 0.0f, xl.data(), ten.data(), tx.data(),
+               ty.data(), tz.data(), susp.data(), tena.data(), extra.data(), 0, units, status);
+        if (status != 0) state.SkipWithError("LICHA1 failed");
+        ++calls;
+    }
+    state.counters["passes_per_call"] =
+        static_cast<double>(catline_counters().passes) / static_cast<double>(calls);
+}
+BENCHMARK(licha1_call)
+    ->Args({1, 0})
+    ->Args({1, 1})
+    ->Args({4, 0})
+    ->Args({4, 1})
+    ->ArgNames({"elements_x", "current"})
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,141 @@
+// The wave spectrum store: GET_WAVESPECTRUM, SET_WAVESPECTRUM and the
+// listing.
+#include "loads/wave_spectrum_store.hpp"
+
+#include <algorithm>
+#include <string>
+
+#include "app/io_units.hpp"
+#include "app/tvqerr.hpp"
+#include "dialogue/dlg_switches.hpp"
+#include "model/env_state.hpp"
+#include "loads/spectrum_sea.hpp"
+#include "platform/fio/fio.hpp"
+#include "platform/fio/format.hpp"
+
+namespace talvex {
+
+namespace {
+
+constexpr int DIRECTIONS_PER_BLOCK = 6;
+
+// A message line written in free format, without the leading blank of a
+// list-directed record: the error report puts its own blank before each
+// line and cuts lines at 79 characters, which would otherwise cut off the
+// last digit of the direction limit.
+std::string free_format_line(std::initializer_list<fio::Value> values) {
+    std::string line = fio::list_directed(values);
+    line.erase(0, line.find_first_not_of(' '));
+    return line;
+}
+
+WaveSpectrumView view_of(const WaveSpectrumBlock& b) {
+    return WaveSpectrumView{b.table.data(), b.nfre + 1, b.ndir + 1, WAVESPEC_ROWS};
+}
+
+void listing(int unit, const WaveSpectrumBlock& b) {
+    auto put = [unit](const std::string& line) { fio::write_line(unit, line); };
+    put("");
+    put("    ========================= WAVE SPECTRUM =========================");
+    put("");
+    put("   (Frequency in radians per. second, direction in degrees,");
+    put("    spectral densities in m2 s/rad)");
+    put("");
+    for (int first = 1; first <= b.ndir; first += DIRECTIONS_PER_BLOCK) {
+        const int last = std::min(b.ndir, first + DIRECTIONS_PER_BLOCK - 1);
+        put("");
+        std::string heading(10, ' ');
+        std::string degrees = "     Freq.";
+        for (int j = first; j <= last; ++j) {
+            const std::string number = std::to_string(j);
+            heading += std::string(11 - 4 - number.size(), ' ') + "Dir " + number;
+            degrees += fio::edit_F(static_cast<double>(b.at(0, j) * 180.0f / 3.1415927f), 11, 2);
+        }
+        put(heading);
+        put(degrees);
+        put("");
+        for (int i = 1; i <= b.nfre; ++i) {
+            std::string row = fio::edit_F(static_cast<double>(b.at(i, 0)), 10, 3);
+            for (int j = first; j <= last; ++j) row += fio::edit_E(static_cast<double>(b.at(i, j)), 11, 3);
+            put(row);
+        }
+    }
+}
+
+}  // namespace
+
+WaveSpectrumBlock& WAVE_SPECTRUM() {
+    static WaveSpectrumBlock block;
+    return block;
+}
+
+void wave_spectrum_reset() { WAVE_SPECTRUM() = WaveSpectrumBlock{}; }
+
+WaveSpectrumView GET_WAVESPECTRUM() {
+    WaveSpectrumBlock& b = WAVE_SPECTRUM();
+    int count = 0;
+    GET_ENV_CHANGE_COUNT(count);
+    if (count == 0) return WaveSpectrumView{b.zero.data(), 1, 1, 1};
+    if (count == b.env_count_seen) return view_of(b);
+
+    int type = 0, ncos = 0;
+    EnvParameters p{};
+    float theta0 = 0, hss = 0, tps = 0, dts = 0, swell_dir = 0;
+    GET_ENVIRONMENT(&type, p, &ncos, &theta0, &hss, &tps, &dts, &swell_dir);
+    int wave = p[0] > 0.0f ? 1 : 0;
+    int swell = hss > 0.0f ? 1 : 0;
+    const int ifile = DLG_GET_SWITCH(SW_IFILE);
+    const IoUnitsBlock& units = IO_UNITS();
+    int status = 0;
+    // Whatever SPEC leaves in the table is the spectrum in force; its
+    // errors have been reported on the output unit.
+    SPEC(wave, swell, type, theta0, ncos, p, hss, tps, dts, swell_dir, WAVESPEC_MAXFRE,
+         WAVESPEC_MAXDIR, b.nfre, b.ndir, b.table, ifile, units.unit(UV_OUTPUT),
+         units.unit(UV_REPORT), status);
+    ++b.change_count;
+    b.env_count_seen = count;
+    if (ifile > 4) listing(units.unit(UV_REPORT), b);
+    return view_of(b);
+}
+
+void SET_WAVESPECTRUM(const SpectrumTable& S) {
+    const int nf = S.rows - 1;
+    const int nd = S.cols - 1;
+    const char* name = "SET_WAVESPECTRUM";
+    if (nf < 2) {
+        TVQERR_LINES(name, {"Less than 2 frequencies in wave spectrum"}, SEVERITY_ERROR);
+        return;
+    }
+    if (nd < 1) {
+        TVQERR_LINES(name, {"Wave spectrum must be given for at least one wave direction"},
+                     SEVERITY_ERROR);
+        return;
+    }
+    if (nf > WAVESPEC_MAXFRE) {
+        const std::string line = free_format_line(
+            {std::string_view("Too many ("), nf, std::string_view(") frequencies in wave spectrum. Max is "),
+             WAVESPEC_MAXFRE});
+        TVQERR_LINES(name, {line}, SEVERITY_ERROR);
+        return;
+    }
+    if (nd > WAVESPEC_MAXDIR) {
+        const std::string line = free_format_line(
+            {std::string_view("Wave spectrum given for too many ("), nd,
+             std::string_view(") directions. Max is"), WAVESPEC_MAXDIR});
+        TVQERR_LINES(name, {line}, SEVERITY_ERROR);
+        return;
+    }
+    WaveSpectrumBlock& b = WAVE_SPECTRUM();
+    for (int j = 0; j <= nd; ++j)
+        for (int i = 0; i <= nf; ++i) b.at(i, j) = S(i + 1, j + 1);
+    b.nfre = nf;
+    b.ndir = nd;
+    ++b.change_count;
+    SET_ENVIRONMENT(SPECTRUM_NUMERIC);
+}
+
+void PRINT_WAVESPECTRUM(int unit) { listing(unit, WAVE_SPECTRUM()); }
+
+void GET_WAVESPECTRUM_CHANGE_COUNT(int& count) { count = WAVE_SPECTRUM().change_count; }
+
+}  // namespace talvex

@@ -1,0 +1,60 @@
+#include "model/standin_system_menu.hpp"
+
+#include <algorithm>
+#include <string>
+#include <string_view>
+
+#include "model/env_dialogue.hpp"
+#include "model/env_print.hpp"
+#include "model/env_state.hpp"
+#include "platform/fio/fio.hpp"
+
+namespace talvex {
+namespace {
+
+void not_available(std::string_view command) {
+    fio::write_line(IO_UNITS().unit(UV_OUTPUT), " *** " + std::string(command) + " is not available yet ***");
+}
+
+SystemMenuCommands defaults() {
+    SystemMenuCommands c;
+    c.REASYS = [](std::span<int, UNIT_VECTOR_LENGTH>, std::span<float>, int& status) {
+        not_available("READ SYSTEM");
+        status = 0;
+    };
+    c.ENVIRO = [](int& env_forces_valid, const std::array<int, 4>& caller_state, int& status) {
+        ENVIRO(env_forces_valid, caller_state, status);
+    };
+    c.PRINT_ENVIRONMENT = [](int unit, int pause) { PRINT_ENVIRONMENT(unit, pause); };
+    c.MODSYS = [](std::span<int, UNIT_VECTOR_LENGTH>, std::span<float>, std::span<int>, int,
+                  std::span<float>, std::span<float, 3>, float&) { not_available("MODIFY SYSTEM"); };
+    c.PRINT_SYSTEM_MENU = [](std::span<float>, std::span<float>, float&) {
+        not_available("PRINT/DRAW/STORE SYSTEM");
+    };
+    c.current_profile = [] {
+        const CurrentProfile& cp = current_profile();
+        CurrentProfileLevels levels;
+        levels.n = std::clamp(cp.NLCUR, 0, MAX_CURRENT_LEVELS);
+        const auto n = static_cast<std::ptrdiff_t>(levels.n);
+        levels.depth.assign(cp.ZLEV.begin(), cp.ZLEV.begin() + n);
+        levels.speed.assign(cp.CURVEL.begin(), cp.CURVEL.begin() + n);
+        levels.direction.assign(cp.CURDIR.begin(), cp.CURDIR.begin() + n);
+        return levels;
+    };
+    // A count beyond the profile's table is not taken.
+    c.set_current_profile_levels = [](int n) {
+        if (n >= 0 && n <= MAX_CURRENT_LEVELS) current_profile().NLCUR = n;
+    };
+    return c;
+}
+
+}  // namespace
+
+SystemMenuCommands& system_menu_commands() {
+    static SystemMenuCommands commands = defaults();
+    return commands;
+}
+
+void reset_system_menu_commands() { system_menu_commands() = defaults(); }
+
+}  // namespace talvex
