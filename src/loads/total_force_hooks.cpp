@@ -1,23 +1,24 @@
 // The program's own entries of the total-force services.
 //
-// The thruster and dynamic-positioning force is not built yet: its entry
-// gives a zero force with status 0.  The entries for the mooring force, the
-// wave spectrum and the settings words forward to their owners once those
-// are part of the program; until then they are quiet stand-ins (no mooring
-// force, no wave spectrum, flags from the thruster tables).
+// The thruster and dynamic-positioning force and the mooring force are not
+// part of the program yet: their entries give a zero force (status 0 and
+// unchanged).  The wave spectrum and the flags come from their owners: the
+// wave spectrum store and the run's settings words.
 #include "loads/total_force_hooks.hpp"
 
 #include <algorithm>
 
-#include "model/thruster_system.hpp"
+#include "loads/wave_spectrum_store.hpp"
+#include "motions/stats_settings.hpp"
 
 namespace talvex {
 namespace {
 
-std::int32_t& standin_env_forces_valid() {
-    static std::int32_t word = 0;
-    return word;
-}
+// Settings words: 6 thrusters defined, 7 mooring system read, 9 the copy of
+// the thruster-assistance state.
+constexpr int kThrustersWord = 6;
+constexpr int kMooringWord = 7;
+constexpr int kDpWord = 9;
 
 TotalForceHooks defaults() {
     TotalForceHooks h;
@@ -29,13 +30,13 @@ TotalForceHooks defaults() {
         std::fill(force.begin(), force.end(), 0.0f);
     };
     h.GET_WAVESPECTRUM = [] {
-        static const float zero[1] = {0.0f};
-        return EnvSpectrumView{zero, 1, 1, 1};
+        const WaveSpectrumView v = GET_WAVESPECTRUM();
+        return EnvSpectrumView{v.data, v.rows, v.cols, v.ld};
     };
-    h.MOORING_PRESENT = [] { return std::int32_t{0}; };
-    h.THRUSTERS_PRESENT = [] { return std::int32_t{thruster_arrays().nthrus > 0 ? 1 : 0}; };
-    h.DP_FLAG = [] { return ata_system().ata_state; };
-    h.ENV_FORCES_VALID = []() -> std::int32_t& { return standin_env_forces_valid(); };
+    h.MOORING_PRESENT = [] { return stats_settings()(kMooringWord); };
+    h.THRUSTERS_PRESENT = [] { return stats_settings()(kThrustersWord); };
+    h.DP_FLAG = [] { return stats_settings()(kDpWord); };
+    h.ENV_FORCES_VALID = []() -> std::int32_t& { return ENV_FORCES_VALID(); };
     return h;
 }
 
@@ -48,7 +49,6 @@ TotalForceHooks& total_force_hooks() {
 
 void reset_total_force_hooks() {
     total_force_hooks() = defaults();
-    standin_env_forces_valid() = 0;
 }
 
 }  // namespace talvex
