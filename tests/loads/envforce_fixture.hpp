@@ -15,6 +15,9 @@
 #include "hydro/import/vessel_hydro_data.hpp"
 #include "loads/total_force_hooks.hpp"
 #include "model/env_state.hpp"
+#include "model/mooring_system.hpp"
+#include "numerics/strided.hpp"
+#include "motions/stats_settings.hpp"
 #include "model/wind_params.hpp"
 #include "platform/fio/fio.hpp"
 #include "presentation/fixed_force.hpp"
@@ -92,6 +95,7 @@ inline void reset_all() {
     env_state_reset();
     current_profile_reset();
     wind_params_reset();
+    reset_stats_settings();
     ERRFLAG_CLEAR();
 }
 
