@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <string_view>
 
+#include "loads/mooring_command.hpp"
+#include "loads/mooring_force.hpp"
+#include "model/mooring_system.hpp"
 #include "platform/fio/fio.hpp"
 
 namespace talvex {
@@ -41,18 +44,19 @@ LoadsCommands defaults() {
         not_available("MOVE VESSEL");
         status = 0;
     };
-    c.MOORING_STATIC_FORCE = [](std::span<float>, int& status) {
-        not_available("STATIC FORCE FROM MOORING SYSTEM");
-        status = 0;
+    c.MOORING_STATIC_FORCE = [](std::span<float> position, int& status) {
+        MOORING_STATIC_FORCE(position, status);
     };
     c.PDRES = [](int, std::span<float>) { not_available("RESTORING FORCE/MOMENT"); };
     c.OPTADM_WRAP = [](std::span<float>, std::array<int, 3>&, LoadsUnitVector, std::vector<float>&,
                        std::string&, int) {
         not_available("OPTIMUM FORCES IN POSITIONING SYSTEM (THRUSTERS, LINES)");
     };
-    c.FMMOOR = [](std::span<float>, std::span<float> force, int& status) {
-        zero(force);
-        status = 0;
+    // The mooring force also brings the total tension of every listed line
+    // up to date.
+    c.FMMOOR = [](std::span<float> position, std::span<float> force, int& status) {
+        FMMOOR(position, force, IO_UNITS().unit(UV_MESSAGE), status,
+               mooring_system().line_real.column(LR_TENS));
     };
     return c;
 }
