@@ -12,9 +12,9 @@ namespace talvex {
 //
 // position: 6 components in a 6-degree-of-freedom run, 3 (X1, X2, heading)
 // otherwise; velocity: its time derivative (global translation rates, then
-// the angular rates); force: the same length.  line_tensions (by line
-// number, at least the largest line number; empty when not wanted) receives
-// the fairlead tensions of the mooring force.
+// the angular rates); force: the same length.  line_tensions (entry n - 1
+// for line n, MAX_LINES entries; empty when not wanted) receives the
+// fairlead tensions of the mooring force; a shorter table is not filled.
 //
 // status 0, or negative after a failing term (reported where it failed, or
 // here for vectors that do not fit the run); force is written only on

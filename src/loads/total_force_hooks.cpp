@@ -1,24 +1,19 @@
 // The program's own entries of the total-force services.
 //
-// The thruster and dynamic-positioning force and the mooring force are not
-// part of the program yet: their entries give a zero force (status 0 and
-// unchanged).  The wave spectrum and the flags come from their owners: the
-// wave spectrum store and the run's settings words.
+// The thruster and dynamic-positioning force is not part of the program
+// yet: its entry gives a zero force with status 0.  The mooring force, the
+// wave spectrum and the flags come from their owners.
 #include "loads/total_force_hooks.hpp"
 
 #include <algorithm>
 
 #include "loads/wave_spectrum_store.hpp"
-#include "motions/stats_settings.hpp"
+#include "loads/mooring_force.hpp"
+#include "model/mooring_system.hpp"
+#include "motions/precal_settings.hpp"
 
 namespace talvex {
 namespace {
-
-// Settings words: 6 thrusters defined, 7 mooring system read, 9 the copy of
-// the thruster-assistance state.
-constexpr int kThrustersWord = 6;
-constexpr int kMooringWord = 7;
-constexpr int kDpWord = 9;
 
 TotalForceHooks defaults() {
     TotalForceHooks h;
@@ -26,16 +21,21 @@ TotalForceHooks defaults() {
         std::fill(force.begin(), force.end(), 0.0f);
         status = 0;
     };
-    h.FMMOOR = [](std::span<const float>, std::span<float> force, int, int&, std::span<float>) {
-        std::fill(force.begin(), force.end(), 0.0f);
+    h.FMMOOR = [](std::span<const float> position, std::span<float> force, int unit, int& status,
+                  std::span<float> tensions) {
+        if (tensions.size() >= static_cast<std::size_t>(MAX_LINES)) {
+            FMMOOR(position, force, unit, status, std::span<float, MAX_LINES>(tensions.data(), MAX_LINES));
+        } else {
+            FMMOOR(position, force, unit, status);
+        }
     };
     h.GET_WAVESPECTRUM = [] {
         const WaveSpectrumView v = GET_WAVESPECTRUM();
         return EnvSpectrumView{v.data, v.rows, v.cols, v.ld};
     };
-    h.MOORING_PRESENT = [] { return stats_settings()(kMooringWord); };
-    h.THRUSTERS_PRESENT = [] { return stats_settings()(kThrustersWord); };
-    h.DP_FLAG = [] { return stats_settings()(kDpWord); };
+    h.MOORING_PRESENT = [] { return MOORING_PRESENT(); };
+    h.THRUSTERS_PRESENT = [] { return THRUSTERS_PRESENT(); };
+    h.DP_FLAG = [] { return DP_FLAG(); };
     h.ENV_FORCES_VALID = []() -> std::int32_t& { return ENV_FORCES_VALID(); };
     return h;
 }
