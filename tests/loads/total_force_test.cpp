@@ -6,6 +6,7 @@
 #include "loads/envforce_current_wind.hpp"
 #include "loads/total_force.hpp"
 #include "envforce_fixture.hpp"
+#include "mooring_fixture.hpp"
 
 using namespace talvex;
 using namespace envtest;
@@ -191,6 +192,44 @@ TEST_F(TotalForce, NoEnvironmentGivesNoDrift) {
     FMTOT(f, pos, zero, 6, status);
     EXPECT_EQ(status, 0);
     for (float v : f) EXPECT_EQ(v, 0.0f);
+}
+
+// The program's own mooring force: the four-line system at X1 = 10 m with a
+// wind force on top; the line tensions reach the caller's table.
+class TotalForceFourLines : public mooringtest::FourLines {
+protected:
+    void SetUp() override {
+        reset_vessel_hydro_data();
+        reset_vessel_data_texts();
+        reset_fixed_force();
+        reset_total_force_hooks();
+        wind_params_reset();
+        current_profile_reset();
+        FourLines::SetUp();
+    }
+    void TearDown() override {
+        FourLines::TearDown();
+        reset_vessel_hydro_data();
+        wind_params_reset();
+    }
+};
+
+TEST_F(TotalForceFourLines, MooringAndWindAddUp) {
+    VESSEL_HYDRO_DATA& h = vessel_hydro_data();
+    fill_dir_table(h.cwin, h.cwin_dir, kQuarterDirs, 3, [](int, int q) { return q == 1 ? 100.0f : 0.0f; });
+    h.cwin_status = 1;
+    WIND_PARAMS().mean_speed = 10.0f;
+    const float pos[3] = {10.0f, 0.0f, 0.0f};
+    const float zero[3] = {0, 0, 0};
+    std::array<float, 3> f{};
+    std::array<float, MAX_LINES> tensions{};
+    int status = 0;
+    FMTOT(f, pos, zero, mooringtest::ERROR_UNIT, status, tensions);
+    ASSERT_EQ(status, 0) << errors();
+    const double surge = mooringtest::closed_form(10.0).surge + 100.0 * 100.0;
+    EXPECT_NEAR(f[0], surge, 1e-5 * 4.0 * mooringtest::H(500.0));
+    EXPECT_NEAR(f[1], 0.0, 1e-5 * mooringtest::H(500.0));
+    EXPECT_NEAR(tensions[0], 1.25 * mooringtest::H(490.0), 1.0);
 }
 
 }  // namespace
