@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "loads/envforce_current_wind.hpp"
 #include "loads/mooring_command.hpp"
 #include "loads/mooring_force.hpp"
 #include "model/mooring_system.hpp"
@@ -22,15 +23,10 @@ LoadsCommands defaults() {
     c.EXTFOR = [](std::span<float>, std::span<float, 3>, std::span<float>, LoadsUnitVector) {
         not_available("STATIC EXTERNAL FORCES");
     };
-    c.ENVIRONMENT_FORCE = [](std::span<float> force, std::span<float>, std::span<float> current,
+    c.ENVIRONMENT_FORCE = [](std::span<float> force, std::span<float> position, std::span<float> current,
                              std::span<float> wind, std::span<float> fixed, std::span<float> drift,
                              int& status) {
-        zero(force);
-        zero(current);
-        zero(wind);
-        zero(fixed);
-        zero(drift);
-        status = 0;
+        ENVIRONMENT_FORCE(force, drift, wind, current, fixed, position, IO_UNITS().unit(UV_MESSAGE), status);
     };
     c.FMTHRU = [](std::span<float>, std::span<float> force, int& status) {
         zero(force);
