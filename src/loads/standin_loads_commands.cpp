@@ -6,6 +6,8 @@
 #include "loads/envforce_current_wind.hpp"
 #include "loads/mooring_command.hpp"
 #include "loads/mooring_force.hpp"
+#include "loads/optimum_command.hpp"
+#include "loads/thrust_forces.hpp"
 #include "model/mooring_system.hpp"
 #include "platform/fio/fio.hpp"
 
@@ -28,9 +30,12 @@ LoadsCommands defaults() {
                              int& status) {
         ENVIRONMENT_FORCE(force, drift, wind, current, fixed, position, IO_UNITS().unit(UV_MESSAGE), status);
     };
-    c.FMTHRU = [](std::span<float>, std::span<float> force, int& status) {
-        zero(force);
-        status = 0;
+    // The thruster force of the vessel at rest at the position; errors on
+    // the message unit.
+    c.FMTHRU = [](std::span<float> position, std::span<float> force, int& status) {
+        const std::array<float, 6> still{};
+        FMTHRU(position, std::span<const float>(still.data(), position.size() <= 6 ? position.size() : 6), force,
+               IO_UNITS().unit(UV_MESSAGE), status);
     };
     c.EQPOS = [](std::span<float>, std::span<float, 3>, LoadsUnitVector, int& status) {
         not_available("EQUILIBRIUM POSITION");
@@ -44,10 +49,7 @@ LoadsCommands defaults() {
         MOORING_STATIC_FORCE(position, status);
     };
     c.PDRES = [](int, std::span<float>) { not_available("RESTORING FORCE/MOMENT"); };
-    c.OPTADM_WRAP = [](std::span<float>, std::array<int, 3>&, LoadsUnitVector, std::vector<float>&,
-                       std::string&, int) {
-        not_available("OPTIMUM FORCES IN POSITIONING SYSTEM (THRUSTERS, LINES)");
-    };
+    c.OPTADM_WRAP = OPTADM_WRAP;
     // The mooring force also brings the total tension of every listed line
     // up to date.
     c.FMMOOR = [](std::span<float> position, std::span<float> force, int& status) {
