@@ -18,8 +18,6 @@ void not_available(std::string_view command) {
     fio::write_line(IO_UNITS().unit(UV_OUTPUT), " *** " + std::string(command) + " is not available yet ***");
 }
 
-void zero(std::span<float> v) { std::fill(v.begin(), v.end(), 0.0f); }
-
 LoadsCommands defaults() {
     LoadsCommands c;
     c.EXTFOR = [](std::span<float>, std::span<float, 3>, std::span<float>, LoadsUnitVector) {

@@ -1,14 +1,13 @@
 // The program's own entries of the total-force services.
 //
-// The thruster and dynamic-positioning force is not part of the program
-// yet: its entry gives a zero force with status 0.  The mooring force, the
-// wave spectrum and the flags come from their owners.
+// Every entry forwards to the owner of the service: the thruster and
+// positioning force, the mooring force, the wave spectrum store and the
+// run's settings words.
 #include "loads/total_force_hooks.hpp"
 
-#include <algorithm>
-
-#include "loads/wave_spectrum_store.hpp"
 #include "loads/mooring_force.hpp"
+#include "loads/thrust_forces.hpp"
+#include "loads/wave_spectrum_store.hpp"
 #include "model/mooring_system.hpp"
 #include "motions/precal_settings.hpp"
 
@@ -17,10 +16,8 @@ namespace {
 
 TotalForceHooks defaults() {
     TotalForceHooks h;
-    h.FMTHRU = [](std::span<const float>, std::span<const float>, std::span<float> force, int, int& status) {
-        std::fill(force.begin(), force.end(), 0.0f);
-        status = 0;
-    };
+    h.FMTHRU = [](std::span<const float> X, std::span<const float> V, std::span<float> force, int unit,
+                  int& status) { FMTHRU(X, V, force, unit, status); };
     h.FMMOOR = [](std::span<const float> position, std::span<float> force, int unit, int& status,
                   std::span<float> tensions) {
         if (tensions.size() >= static_cast<std::size_t>(MAX_LINES)) {
