@@ -8,6 +8,8 @@
 #include "app/lts.hpp"
 #include "dialogue/dialogue_harness.hpp"
 #include "loads/extfor_command.hpp"
+#include "model/thruster_system.hpp"
+#include "motions/precal_settings.hpp"
 #include "envforce_fixture.hpp"
 
 using namespace talvex;
@@ -260,6 +262,36 @@ TEST_F(Extfor, SixDofPrintOrderAndMomentsAboutTheReferencePoint) {
         SEP, TL, row("  Thrusters", 0.0, 0.0, 0.0, kNm, kNm, kNm), SEP,
     });
     EXPECT_EQ(out, expected);
+}
+
+TEST_F(Extfor, PositioningForceOfTheRealThrusterSystem) {
+    // Thrust assistance on, force applied directly: stiffness 100 kN/m in
+    // surge and sway, reference at the origin, vessel at X1 = 10 m:
+    // 100 kN/m x -10 m = -1000 kN in surge.
+    start("N\n");
+    reset_thruster_arrays();
+    reset_ata_system();
+    ATA_SYSTEM& ata = ata_system();
+    ata.ata_stiffness(1, 1) = 1.0e5f;
+    ata.ata_stiffness(2, 2) = 1.0e5f;
+    ata.ata_stiffness(3, 3) = 1.0e7f;
+    ata.ata_state = ATA_ON;
+    DP_FLAG() = ATA_ON;
+    reference = {0.0f, 0.0f, 0.0f};
+    std::array<float, 3> total{};
+    const std::string out = run({10.0f, 0.0f, 0.0f}, total);
+    reset_thruster_arrays();
+    reset_ata_system();
+    const std::string expected = text({
+        SEP, row("  Thrusters", -1000.0, 0.0, 0.0), SEP, " ",
+        P + "Tot. horizontal",
+        P + "ATA + man. thrust:    1000.0 kN  Dir. rel. vessel :  180.0 deg",
+        P + "-------------------------------  Dir. rel. north  :  180.0 deg", "",
+    });
+    ASSERT_GE(out.size(), expected.size());
+    EXPECT_EQ(out.substr(out.size() - expected.size()), expected);
+    EXPECT_NE(out.find(row("  Total", 0.0, 0.0, 0.0)), std::string::npos);
+    EXPECT_NE(out.find(dashes("  Wind")), std::string::npos);
 }
 
 }  // namespace
