@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "loads/envforce_current_wind.hpp"
+#include "loads/extfor_command.hpp"
 #include "loads/mooring_command.hpp"
 #include "loads/mooring_force.hpp"
 #include "loads/optimum_command.hpp"
@@ -20,9 +21,8 @@ void not_available(std::string_view command) {
 
 LoadsCommands defaults() {
     LoadsCommands c;
-    c.EXTFOR = [](std::span<float>, std::span<float, 3>, std::span<float>, LoadsUnitVector) {
-        not_available("STATIC EXTERNAL FORCES");
-    };
+    c.EXTFOR = [](std::span<float> position, std::span<float, 3> reference_point, std::span<float> total,
+                  LoadsUnitVector units) { EXTFOR(position, reference_point, total, units); };
     c.ENVIRONMENT_FORCE = [](std::span<float> force, std::span<float> position, std::span<float> current,
                              std::span<float> wind, std::span<float> fixed, std::span<float> drift,
                              int& status) {
