@@ -545,8 +545,10 @@ void Enviro::numeric_spectrum(EnvParameters p) {
         return;
     }
     nrow = nsamp;
-    // A table needs directions, two frequencies and a positive last one.
-    if (ncol < 2 || nrow - 1 < 2 || t(nrow, 1) <= 0.0f) {
+    // The resampling needs two frequencies and a positive last one.  A file
+    // without direction columns is passed on: the spectrum store refuses it
+    // with its own message and the run goes on.
+    if (nrow - 1 < 2 || t(nrow, 1) <= 0.0f) {
         read_error();
         return;
     }

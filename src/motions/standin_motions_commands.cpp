@@ -3,8 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "model/inimoor.hpp"
-#include "model/modsys_settings.hpp"
+#include "motions/precal_command.hpp"
 #include "platform/fio/fio.hpp"
 
 namespace talvex {
@@ -16,12 +15,9 @@ void not_available(std::string_view command) {
 
 MotionsCommands defaults() {
     MotionsCommands c;
-    // Until the precalculation exists, its stand-in initialises the
-    // mooring when one is present, with the single-line flag as the first
-    // range request.
+    // The transfer functions' water depth is not the precalculation's.
     c.PRECAL = [](float, std::span<float> position, int single_line, int& status) {
-        status = 0;
-        if (settings_word::MOORING_PRESENT() == 1) INIMOOR(status, position, single_line);
+        PRECAL(position, single_line, status);
     };
     c.VESSEL_MOTION_STATS = [](std::span<int, UNIT_VECTOR_LENGTH>, std::span<float>, float&, int& status) {
         not_available("VESSEL MOTION");

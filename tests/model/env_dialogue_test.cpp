@@ -338,7 +338,6 @@ TEST_F(Enviro, NumericalSpectrumRefusals) {
         {"502 rows", rows502, "Numeric spectrum has too many rows:          502", -1},
         {"74 columns", cols74, "Numeric spectrum has too many columns:           74", -1},
         {"no data rows", "' nothing\nhead only\n", "*** ERROR when reading wave spectrum", 0},
-        {"single column", "2\n0.1\n0.2\n", "*** ERROR when reading wave spectrum", 0},
         {"last frequency 0", "2 0 90\n0 1 1\n0 1 1\n0 1 1\n",
          "*** ERROR when reading wave spectrum", 0},
     };
@@ -356,6 +355,15 @@ TEST_F(Enviro, NumericalSpectrumRefusals) {
         EXPECT_EQ(stored_spectrum_count(), 0) << c.what;
         EXPECT_GE(count_containing(c.message), 1) << c.what << "\n" << lis();
     }
+    // Frequencies without a direction column are read, but the spectrum
+    // store refuses the table: nothing is stored and the dialogue goes on.
+    reset_environment();
+    fio::reset();
+    dir.write("spec.dat", "2\n0.1\n0.2\n");
+    begin("3\nNUM\nspec.dat\n0\n");
+    EXPECT_EQ(enviro(), 0);
+    EXPECT_EQ(stored_spectrum_count(), 0);
+    EXPECT_GE(count_containing("Wave spectrum must be given for at least one wave direction"), 1) << lis();
 }
 
 // ---- ends of input in batch mode -----------------------------------------------
