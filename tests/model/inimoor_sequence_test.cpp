@@ -259,5 +259,31 @@ TEST_F(Inimoor, ModifiedCharacteristicRenewsEveryLinesTables) {
     EXPECT_EQ(rec.count("LININI"), 8);
 }
 
+TEST_F(Inimoor, LineGivenAnotherCharacteristicGetsThatCharacteristicsTables) {
+    read_semisub();
+    rec.install();
+    run(0);
+    // A second characteristic like the first, with the anchor 200 m down;
+    // line 2 is switched to it as the line data editor does.
+    MOORING_SYSTEM& m = mooring_system();
+    for (int f = 1; f <= CHAR_INT_FIELDS; ++f) m.char_int(2, f) = m.char_int(1, f);
+    for (int f = 1; f <= CHAR_REAL_FIELDS; ++f) m.char_real(2, f) = m.char_real(1, f);
+    m.x3ganc(2) = 200.0f;
+    m.chamod(2) = 1;
+    mooring_sizes()(MS_NCHAR) = 2;
+    m.lichar(2) = 2;
+    m.tabok(2) = 0;
+    m.inireq(2) = 1;
+    rec.calls.clear();
+    EXPECT_EQ(run(0), 0);
+    const auto set = rec.of("set");
+    ASSERT_EQ(set.size(), 1u);
+    EXPECT_EQ(set[0].line, 2);
+    EXPECT_EQ(set[0].heights, (std::vector<float>{185.0f, 183.0f}));
+    EXPECT_EQ(rec.count("copy"), 0);
+    EXPECT_EQ(rec.count("LININI"), 1);
+    EXPECT_EQ(m.chamod(2), 0);
+}
+
 }  // namespace
 }  // namespace inimoortest
