@@ -9,7 +9,7 @@
 #include "dialogue/dlg_questions.hpp"
 #include "loads/kinematics.hpp"
 #include "loads/mooring_force.hpp"
-#include "motions/precal_settings.hpp"
+#include "motions/stats_settings.hpp"
 #include "platform/fio/format.hpp"
 
 namespace talvex {

@@ -8,7 +8,7 @@
 #include "app/tvqerr.hpp"
 #include "loads/thrust_allocation.hpp"
 #include "model/thruster_system.hpp"
-#include "motions/precal_settings.hpp"
+#include "motions/stats_settings.hpp"
 #include "numerics/waves_angles.hpp"
 #include "platform/fio/format.hpp"
 

@@ -9,7 +9,7 @@
 
 #include "dialogue/dlg_questions.hpp"
 #include "dialogue/dlg_switches.hpp"
-#include "model/modsys_settings.hpp"
+#include "motions/stats_settings.hpp"
 #include "model/mooring_system.hpp"
 #include "numerics/waves_angles.hpp"
 #include "platform/fio/fio.hpp"
@@ -139,7 +139,7 @@ private:
         return true;
     }
 
-    void set_present() { settings_word::MOORING_PRESENT() = nlin() > 0 ? 1 : 0; }
+    void set_present() { MOORING_PRESENT() = nlin() > 0 ? 1 : 0; }
 
     void item_delete();
     void item_copy();

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "motions/precal_settings.hpp"
+#include "motions/stats_settings.hpp"
 #include "motions/stats_settings.hpp"
 
 namespace talvex {

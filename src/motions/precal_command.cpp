@@ -10,7 +10,7 @@
 #include "hydro/import/vessel_hydro_data.hpp"
 #include "loads/kinematics.hpp"
 #include "model/inimoor.hpp"
-#include "motions/precal_settings.hpp"
+#include "motions/stats_settings.hpp"
 #include "platform/fio/format.hpp"
 
 namespace talvex {

@@ -12,7 +12,14 @@ namespace talvex {
 
 inline constexpr int STATS_SETTINGS_WORDS = 14;
 // Integer word numbers (1-based).
+inline constexpr int SS_PRECAL_STATE = 4;        // 2: WF motion transfer functions read
+inline constexpr int SS_THRUSTERS_PRESENT = 6;   // 1: thrusters defined
+inline constexpr int SS_MOORING_PRESENT = 7;     // 1: a mooring system with lines is defined
+inline constexpr int SS_DP_FLAG = 9;             // copy of ata_state: -1 not defined, 0 off, 1 on, 2 on with thrusters
 inline constexpr int SS_ENV_FORCES_VALID = 10;
+inline constexpr int SS_RAYLEIGH_LF = 12;        // 1: Rayleigh-distributed LF motion peaks
+inline constexpr int SS_RAYLEIGH_WF = 13;        // 1: Rayleigh-distributed WF tension peaks
+inline constexpr int SS_EXTREME_KIND = 14;       // 0 expected, 1 most probable, 2 from the quantile
 
 struct STATS_SETTINGS {
     float QUANTILE = 0.9f;
@@ -28,7 +35,14 @@ STATS_SETTINGS& stats_settings();
 // Back to the start-up values (tests).
 void reset_stats_settings();
 
-// Word 10 of the block.
+// The words by name.
+inline std::int32_t& PRECAL_STATE() { return stats_settings()(SS_PRECAL_STATE); }
+inline std::int32_t& THRUSTERS_PRESENT() { return stats_settings()(SS_THRUSTERS_PRESENT); }
+inline std::int32_t& MOORING_PRESENT() { return stats_settings()(SS_MOORING_PRESENT); }
+inline std::int32_t& DP_FLAG() { return stats_settings()(SS_DP_FLAG); }
 inline std::int32_t& ENV_FORCES_VALID() { return stats_settings()(SS_ENV_FORCES_VALID); }
+inline std::int32_t& RAYLEIGH_LF() { return stats_settings()(SS_RAYLEIGH_LF); }
+inline std::int32_t& RAYLEIGH_WF() { return stats_settings()(SS_RAYLEIGH_WF); }
+inline std::int32_t& EXTREME_KIND() { return stats_settings()(SS_EXTREME_KIND); }
 
 }  // namespace talvex

@@ -14,7 +14,7 @@
 #include "loads/thrust_allocation.hpp"
 #include "loads/thrust_forces.hpp"
 #include "model/thruster_system.hpp"
-#include "motions/precal_settings.hpp"
+#include "motions/stats_settings.hpp"
 #include "platform/fio/fio.hpp"
 #include "support/scratch.hpp"
 

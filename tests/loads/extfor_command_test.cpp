@@ -9,7 +9,7 @@
 #include "dialogue/dialogue_harness.hpp"
 #include "loads/extfor_command.hpp"
 #include "model/thruster_system.hpp"
-#include "motions/precal_settings.hpp"
+#include "motions/stats_settings.hpp"
 #include "envforce_fixture.hpp"
 
 using namespace talvex;

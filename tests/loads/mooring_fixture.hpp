@@ -17,7 +17,7 @@
 #include "dialogue/dlg_line.hpp"
 #include "dialogue/dlg_switches.hpp"
 #include "model/system_reader.hpp"
-#include "motions/precal_settings.hpp"
+#include "motions/stats_settings.hpp"
 #include "platform/fio/fio.hpp"
 #include "statics/characteristic_tables.hpp"
 #include "support/scratch.hpp"

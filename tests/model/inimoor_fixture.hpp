@@ -12,7 +12,7 @@
 #include "app/io_units.hpp"
 #include "model/env_state.hpp"
 #include "model/inimoor.hpp"
-#include "model/modsys_settings.hpp"
+#include "motions/stats_settings.hpp"
 #include "model/mooring_system.hpp"
 #include "motions/stats_settings.hpp"
 #include "reader_fixture.hpp"

@@ -56,7 +56,7 @@ TEST_F(Modlin, DeleteKeepsTheOrderOfTheOthers) {
     make_lines({1, 3, 5, 7});
     run("1\n3\n7\nE\n0\n");
     EXPECT_EQ(lines(), (std::vector<int>{1, 5}));
-    EXPECT_EQ(settings_word::MOORING_PRESENT(), 1);
+    EXPECT_EQ(MOORING_PRESENT(), 1);
     EXPECT_TRUE(lis_has(" SYSTEM.MODIFY.LINE DATA                              TALVEX"));
     EXPECT_TRUE(lis_has(" MODIFY LINE DATA - DELETE DATA FOR LINE(S)"));
 }
@@ -86,7 +86,7 @@ TEST_F(Modlin, FirstLineGetsTheDefaultData) {
     EXPECT_EQ(m.brklin(3), 6.0e6f);
     EXPECT_EQ(m.iwirun(3), 1);
     EXPECT_TRUE(lis_has(" Breaking strength of line= 6000. (kN)"));
-    EXPECT_EQ(settings_word::MOORING_PRESENT(), 1);
+    EXPECT_EQ(MOORING_PRESENT(), 1);
 }
 
 TEST_F(Modlin, EqualAngularStepSkipsAnchorGivenLines) {
@@ -149,10 +149,10 @@ TEST_F(Modlin, WinchRunLengthKeptDefaultChangesNothing) {
 
 TEST_F(Modlin, DeletingEveryLineClearsTheMooring) {
     make_lines({1, 2});
-    settings_word::MOORING_PRESENT() = 1;
+    MOORING_PRESENT() = 1;
     run("1\nA\n0\nn\n");
     EXPECT_EQ(mooring_sizes()(MS_NLIN), 0);
-    EXPECT_EQ(settings_word::MOORING_PRESENT(), 0);
+    EXPECT_EQ(MOORING_PRESENT(), 0);
 }
 
 TEST_F(Modlin, LineNumberBeyondTheTableIsRefusedWithRangeCheckOff) {

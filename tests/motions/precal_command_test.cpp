@@ -16,7 +16,7 @@
 #include "hydro/import/vessel_hydro_data.hpp"
 #include "motions/precal_command.hpp"
 #include "model/mooring_system.hpp"
-#include "motions/precal_settings.hpp"
+#include "motions/stats_settings.hpp"
 #include "platform/fio/fio.hpp"
 #include "support/scratch.hpp"
 
