@@ -6,7 +6,7 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/tools/deps.sh"
 cmake -S "$top" -B "$top/build/release" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build "$top/build/release" --target talvex
-example=${1:-basic}
+example=${1:-semisub}
 work=$(mktemp -d "${TMPDIR:-/tmp}/talvex-run-XXXXXX")
 cp -r "$top/examples/$example/." "$work/"
 cd "$work"
