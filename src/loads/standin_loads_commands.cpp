@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "loads/equilibrium_command.hpp"
 #include "platform/fio/fio.hpp"
 
 namespace talvex {
@@ -33,10 +34,7 @@ LoadsCommands defaults() {
         zero(force);
         status = 0;
     };
-    c.EQPOS = [](std::span<float>, std::span<float, 3>, LoadsUnitVector, int& status) {
-        not_available("EQUILIBRIUM POSITION");
-        status = 0;
-    };
+    c.EQPOS = EQPOS;
     c.MOVE = [](std::span<float>, std::span<float, 3>, LoadsUnitVector, int& status) {
         not_available("MOVE VESSEL");
         status = 0;
