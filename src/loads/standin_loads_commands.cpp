@@ -4,6 +4,11 @@
 #include <string_view>
 
 #include "loads/equilibrium_command.hpp"
+#include "loads/mooring_command.hpp"
+#include "loads/mooring_force.hpp"
+#include "loads/optimum_command.hpp"
+#include "loads/thrust_forces.hpp"
+#include "model/mooring_system.hpp"
 #include "platform/fio/fio.hpp"
 
 namespace talvex {
@@ -30,27 +35,28 @@ LoadsCommands defaults() {
         zero(drift);
         status = 0;
     };
-    c.FMTHRU = [](std::span<float>, std::span<float> force, int& status) {
-        zero(force);
-        status = 0;
+    // The thruster force of the vessel at rest at the position; errors on
+    // the message unit.
+    c.FMTHRU = [](std::span<float> position, std::span<float> force, int& status) {
+        const std::array<float, 6> still{};
+        FMTHRU(position, std::span<const float>(still.data(), position.size() <= 6 ? position.size() : 6), force,
+               IO_UNITS().unit(UV_MESSAGE), status);
     };
     c.EQPOS = EQPOS;
     c.MOVE = [](std::span<float>, std::span<float, 3>, LoadsUnitVector, int& status) {
         not_available("MOVE VESSEL");
         status = 0;
     };
-    c.MOORING_STATIC_FORCE = [](std::span<float>, int& status) {
-        not_available("STATIC FORCE FROM MOORING SYSTEM");
-        status = 0;
+    c.MOORING_STATIC_FORCE = [](std::span<float> position, int& status) {
+        MOORING_STATIC_FORCE(position, status);
     };
     c.PDRES = [](int, std::span<float>) { not_available("RESTORING FORCE/MOMENT"); };
-    c.OPTADM_WRAP = [](std::span<float>, std::array<int, 3>&, LoadsUnitVector, std::vector<float>&,
-                       std::string&, int) {
-        not_available("OPTIMUM FORCES IN POSITIONING SYSTEM (THRUSTERS, LINES)");
-    };
-    c.FMMOOR = [](std::span<float>, std::span<float> force, int& status) {
-        zero(force);
-        status = 0;
+    c.OPTADM_WRAP = OPTADM_WRAP;
+    // The mooring force also brings the total tension of every listed line
+    // up to date.
+    c.FMMOOR = [](std::span<float> position, std::span<float> force, int& status) {
+        FMMOOR(position, force, IO_UNITS().unit(UV_MESSAGE), status,
+               mooring_system().line_real.column(LR_TENS));
     };
     return c;
 }

@@ -7,6 +7,8 @@
 #include "model/env_dialogue.hpp"
 #include "model/env_print.hpp"
 #include "model/env_state.hpp"
+#include "model/print_menu.hpp"
+#include "model/sysread_menu.hpp"
 #include "platform/fio/fio.hpp"
 
 namespace talvex {
@@ -18,9 +20,8 @@ void not_available(std::string_view command) {
 
 SystemMenuCommands defaults() {
     SystemMenuCommands c;
-    c.REASYS = [](std::span<int, UNIT_VECTOR_LENGTH>, std::span<float>, int& status) {
-        not_available("READ SYSTEM");
-        status = 0;
+    c.REASYS = [](std::span<int, UNIT_VECTOR_LENGTH> units, std::span<float> position, int& status) {
+        REASYS(units, position, status);
     };
     c.ENVIRO = [](int& env_forces_valid, const std::array<int, 4>& caller_state, int& status) {
         ENVIRO(env_forces_valid, caller_state, status);
@@ -28,8 +29,8 @@ SystemMenuCommands defaults() {
     c.PRINT_ENVIRONMENT = [](int unit, int pause) { PRINT_ENVIRONMENT(unit, pause); };
     c.MODSYS = [](std::span<int, UNIT_VECTOR_LENGTH>, std::span<float>, std::span<int>, int,
                   std::span<float>, std::span<float, 3>, float&) { not_available("MODIFY SYSTEM"); };
-    c.PRINT_SYSTEM_MENU = [](std::span<float>, std::span<float>, float&) {
-        not_available("PRINT/DRAW/STORE SYSTEM");
+    c.PRINT_SYSTEM_MENU = [](std::span<float> work, std::span<float> position, float& depth) {
+        PRINT_SYSTEM_MENU(work, position, depth);
     };
     c.current_profile = [] {
         const CurrentProfile& cp = current_profile();

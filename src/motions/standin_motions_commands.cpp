@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "motions/precal_command.hpp"
 #include "platform/fio/fio.hpp"
 
 namespace talvex {
@@ -14,7 +15,10 @@ void not_available(std::string_view command) {
 
 MotionsCommands defaults() {
     MotionsCommands c;
-    c.PRECAL = [](float, std::span<float>, int, int& status) { status = 0; };
+    // The transfer functions' water depth is not the precalculation's.
+    c.PRECAL = [](float, std::span<float> position, int single_line, int& status) {
+        PRECAL(position, single_line, status);
+    };
     c.VESSEL_MOTION_STATS = [](std::span<int, UNIT_VECTOR_LENGTH>, std::span<float>, float&, int& status) {
         not_available("VESSEL MOTION");
         status = 0;

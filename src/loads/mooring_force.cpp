@@ -1,0 +1,106 @@
+#include "loads/mooring_force.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <stdexcept>
+
+#include "app/tvqerr.hpp"
+#include "loads/kinematics.hpp"
+#include "statics/characteristic_tables.hpp"
+
+namespace talvex {
+
+namespace {
+
+void mooring_force(std::span<const float> pos, std::span<float> force, int unit, int& status,
+                   float* tensions) {
+    const bool six = pos.size() == 6;
+    const std::size_t ncomp = six ? 6 : 3;
+    if (force.size() < ncomp) throw std::invalid_argument("FMMOOR: force vector too short");
+    const float psi = six ? pos[5] : (pos.size() >= 3 ? pos[2] : 0.0f);
+
+    MOORING_SYSTEM& ms = mooring_system();
+    const int nlin = std::clamp<int>(mooring_sizes()(MS_NLIN), 0, MAX_LINES);
+
+    // The sum is built here and handed out only when every line succeeded,
+    // so a failed lookup never leaves a partial force with the caller.
+    std::array<float, 6> sum{};
+    std::array<float, MAX_LINES> slot{};
+    bool any_intact = false;
+
+    for (int i = 1; i <= nlin; ++i) {
+        const int line = ms.line_list(i);
+        const bool intact = ms.intact(line) != 0;  // also checks the line number
+        slot[static_cast<std::size_t>(line - 1)] = 0.0f;
+        if (!intact) continue;
+        any_intact = true;
+        const int c = ms.lichar(line);
+        const float fairlead[3] = {ms.tpx1(line), ms.tpx2(line), ms.tpx3(c)};
+        const float anchor[3] = {ms.x1ganc(line), ms.x2ganc(line), ms.x3ganc(c)};
+
+        float h = 0.0f, beta = 0.0f, v = 0.0f;
+        int geo = 0;
+        ANDIST_D(fairlead, pos, anchor, h, beta, v, geo);
+        if (geo < 0) {
+            TVQERR("FMMOOR", 1, {"Error in ANDIST_D. Wrong number of DOFS"}, SEVERITY_ERROR, unit);
+            status = -1;
+            return;
+        }
+
+        // The lookup's own result tells whether this line failed; a flag
+        // left set by an earlier failure elsewhere does not stop the sum.
+        float T = 0.0f;
+        float tc[3] = {0.0f, 0.0f, 0.0f};
+        if (GET_LINESTATIC_FROM_DISTANCE(line, h - ms.xwinch(line), v, &T, tc) < 0) {
+            status = -1;
+            return;
+        }
+        slot[static_cast<std::size_t>(line - 1)] = T;
+
+        // Direction to the anchor in vessel axes; TY lies a quarter turn
+        // further from x1 towards x2 than TX.
+        const float alpha = beta - psi;
+        const float ca = std::cos(alpha);
+        const float sa = std::sin(alpha);
+        const float D = tc[0] * ca - tc[1] * sa;
+        const float E = tc[0] * sa + tc[1] * ca;
+        if (!six) {
+            sum[0] += D;
+            sum[1] += E;
+            sum[2] += fairlead[0] * E - fairlead[1] * D;
+        } else {
+            const float pull[3] = {D, E, tc[2]};
+            float F[3];
+            TILT_ROTATE(F, pull, pos[3], pos[4]);
+            float M[3];
+            XVECPR(fairlead, F, M);
+            for (int k = 0; k < 3; ++k) {
+                sum[static_cast<std::size_t>(k)] += F[k];
+                sum[static_cast<std::size_t>(k + 3)] += M[k];
+            }
+        }
+    }
+
+    std::copy_n(sum.begin(), ncomp, force.begin());
+    if (any_intact) status = 0;
+    if (tensions != nullptr) {
+        for (int i = 1; i <= nlin; ++i) {
+            const int line = ms.line_list(i);
+            tensions[line - 1] = ms.intact(line) != 0 ? slot[static_cast<std::size_t>(line - 1)] : 0.0f;
+        }
+    }
+}
+
+}  // namespace
+
+void FMMOOR(std::span<const float> pos, std::span<float> force, int unit, int& status) {
+    mooring_force(pos, force, unit, status, nullptr);
+}
+
+void FMMOOR(std::span<const float> pos, std::span<float> force, int unit, int& status,
+            std::span<float, MAX_LINES> line_tension_at_fairlead) {
+    mooring_force(pos, force, unit, status, line_tension_at_fairlead.data());
+}
+
+}  // namespace talvex

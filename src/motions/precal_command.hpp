@@ -1,0 +1,40 @@
+// The precalculation that the SYSTEM menu runs before every item but READ
+// SYSTEM: the listing of the vessel's wave-frequency motion transfer
+// functions, and the mooring initialisation at the present position.
+#pragma once
+
+#include <functional>
+#include <span>
+
+namespace talvex {
+
+// The listing file, written on unit 52 when the file level IFILE is 5.
+inline constexpr const char* WFMTRAN_FILE = "wfmtran.out";
+inline constexpr int WFMTRAN_UNIT = 52;
+
+// position: the vessel position (3 or 6 components); single_line: 1 when
+// the user goes on to the single-line computations, handed on unchanged to
+// the mooring initialisation.  status: 0, or the negative status of the
+// mooring initialisation.  A listing that cannot be written is a warning
+// (under "PRECAL" on the message unit) and changes nothing else.
+void PRECAL(std::span<const float> position, int single_line, int& status);
+
+// Writes the listing of the transfer functions of VESSEL_HYDRO_DATA on
+// WFMTRAN_FILE.  Returns false (after closing the unit) when the file could
+// not be opened or written.
+bool WRITE_WFMTRAN_FILE();
+
+// The mooring initialisation that PRECAL runs when a mooring system has
+// been read: (status, position, single-line flag).  Tests install doubles.
+using InimoorRoutine = std::function<void(int&, std::span<const float>, int)>;
+InimoorRoutine& precal_inimoor();
+// Back to the program's own routine.
+void reset_precal_inimoor();
+
+// Stand-in for the mooring initialisation until the real one exists:
+// re-links the line views and keeps the position's X3 as the vessel's
+// vertical position for the line geometry; status 0.  The tables of
+// tabulated characteristics need no computation.
+void INIMOOR_STANDIN(int& status, std::span<const float> position, int single_line);
+
+}  // namespace talvex
