@@ -160,6 +160,26 @@ TEST_F(Eqpos, NoRootGivesNoticeAndAsksNothing) {
     EXPECT_EQ(screen.find("* EQUILIBRIUM POSITION *"), std::string::npos);
 }
 
+// A line without a characteristic table cannot be looked up: the move is
+// accepted but neither the position nor the line state changes.
+TEST_F(Eqpos, FailedLineUpdateLeavesThePosition) {
+    begin("Y\nN\n");
+    mooring_sizes()(MS_NLIN) = 1;
+    mooring_system().line_list(1) = 1;
+    mooring_system().lichar(1) = 1;
+    mooring_system().x1ganc(1) = 500.0f;
+    mooring_system().tens(1) = 77.0f;
+    linear_field({1e5f, 1e5f, 1e8f}, {2.0f, -1.0f, 0.1f});
+    std::vector<float> pos{0.25f, 0.5f, 0.125f};
+    const std::vector<float> before = pos;
+    float rp[3] = {0, 0, 0};
+    int st = 0;
+    EQPOS(pos, std::span<float, 3>(rp), units, st);
+    EXPECT_EQ(st, -1);
+    EXPECT_EQ(pos, before);
+    EXPECT_EQ(mooring_system().tens(1), 77.0f);
+}
+
 TEST_F(Eqpos, WrongComponentCountIsRefused) {
     begin("");
     int calls = 0;
