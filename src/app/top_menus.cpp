@@ -382,14 +382,14 @@ void line_data_command(int line, std::span<float, 6> position) {
         depth.assign(cp.depth.begin(), cp.depth.begin() + nlev);
         along.assign(static_cast<std::size_t>(nlev), 0.0f);
         across.assign(static_cast<std::size_t>(nlev), 0.0f);
-        // The current direction relative to the line's vertical plane: the
-        // line's direction in the vessel and the vessel's heading taken off.
+        // The current resolved along and across the line's horizontal
+        // direction: the line's direction in the vessel plus the heading.
         const std::span<const float> r(cp.speed.data(), static_cast<std::size_t>(nlev));
         const std::span<const float> th(cp.direction.data(), static_cast<std::size_t>(nlev));
         int status = 0;
-        st.CURLI1(nlev, r, th, -ms.alfa(line), -position[5], along, status);
+        st.CURLI1(nlev, r, th, ms.alfa(line), position[5], along, status);
         if (status < 0) return;
-        st.POLAR_TO_X2(nlev, r, th, -ms.alfa(line), -position[5], across, status);
+        st.POLAR_TO_X2(nlev, r, th, ms.alfa(line), position[5], across, status);
         if (status < 0) return;
     }
     int status = 0;

@@ -10,7 +10,7 @@
 
 #include "app/tvqerr.hpp"
 #include "dialogue/dlg_questions.hpp"
-#include "loads/equilibrium_fmtot_standin.hpp"
+#include "loads/total_force.hpp"
 #include "loads/kinematics.hpp"
 #include "numerics/lapack.hpp"
 
@@ -20,7 +20,10 @@ namespace {
 
 EquilibriumSolverStats g_stats;
 
-EquilibriumForceFunction default_force_function() { return EquilibriumForceFunction(EQUILIBRIUM_FMTOT); }
+EquilibriumForceFunction default_force_function() {
+    return [](std::span<float> force, std::span<const float> position, std::span<const float> velocity, int unit,
+              int& status) { FMTOT(force, position, velocity, unit, status); };
+}
 
 // Working state of one EQLSOLVE call.
 class Solver {

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <string_view>
 
+#include "loads/envforce_current_wind.hpp"
 #include "loads/equilibrium_command.hpp"
+#include "loads/extfor_command.hpp"
 #include "loads/mooring_command.hpp"
 #include "loads/mooring_force.hpp"
 #include "loads/optimum_command.hpp"
@@ -18,22 +20,14 @@ void not_available(std::string_view command) {
     fio::write_line(IO_UNITS().unit(UV_OUTPUT), " *** " + std::string(command) + " is not available yet ***");
 }
 
-void zero(std::span<float> v) { std::fill(v.begin(), v.end(), 0.0f); }
-
 LoadsCommands defaults() {
     LoadsCommands c;
-    c.EXTFOR = [](std::span<float>, std::span<float, 3>, std::span<float>, LoadsUnitVector) {
-        not_available("STATIC EXTERNAL FORCES");
-    };
-    c.ENVIRONMENT_FORCE = [](std::span<float> force, std::span<float>, std::span<float> current,
+    c.EXTFOR = [](std::span<float> position, std::span<float, 3> reference_point, std::span<float> total,
+                  LoadsUnitVector units) { EXTFOR(position, reference_point, total, units); };
+    c.ENVIRONMENT_FORCE = [](std::span<float> force, std::span<float> position, std::span<float> current,
                              std::span<float> wind, std::span<float> fixed, std::span<float> drift,
                              int& status) {
-        zero(force);
-        zero(current);
-        zero(wind);
-        zero(fixed);
-        zero(drift);
-        status = 0;
+        ENVIRONMENT_FORCE(force, drift, wind, current, fixed, position, IO_UNITS().unit(UV_MESSAGE), status);
     };
     // The thruster force of the vessel at rest at the position; errors on
     // the message unit.

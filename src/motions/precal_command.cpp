@@ -9,6 +9,7 @@
 #include "dialogue/dlg_switches.hpp"
 #include "hydro/import/vessel_hydro_data.hpp"
 #include "loads/kinematics.hpp"
+#include "model/inimoor.hpp"
 #include "motions/precal_settings.hpp"
 #include "platform/fio/format.hpp"
 
@@ -16,7 +17,7 @@ namespace talvex {
 
 namespace {
 
-InimoorRoutine default_inimoor() { return INIMOOR_STANDIN; }
+InimoorRoutine default_inimoor() { return INIMOOR; }
 
 // The file level that asks for listing files.
 constexpr int IFILE_LISTINGS = 5;

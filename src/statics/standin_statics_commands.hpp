@@ -3,12 +3,8 @@
 // resolution of the current profile into a line's plane and the line-data
 // computation.
 //
-// The menu reaches them through this table of hooks.  get_characteristic
-// is the line-characteristic module's own routine.  Until the others exist
-// the services called without the user asking (CURLI1, POLAR_TO_X2) are
-// silent and give zero results with status 0; each command says on the
-// output unit that it is not available yet.  As each
-// lands, its entry in reset_statics_commands() becomes the real routine.
+// The menu reaches them through this table of hooks; every default entry
+// is the real routine (the plot waits for the plot frame and says so).
 // Tests install recording or failing doubles in place of any entry.
 #pragma once
 
@@ -32,8 +28,10 @@ struct StaticsCommands {
     std::function<void(int, const CharacteristicArrays&)> PRINT_CHARACTERISTIC;
     // Line, arrays, 0 on the screen, 1 to a plot file.
     std::function<void(int, const CharacteristicArrays&, int)> PLOT_CHARACTERISTIC;
-    // n levels, radii, angles (rad), two angle offsets (rad), output, status:
-    // x(i) = r(i) cos(theta(i) + a + b); y(i) = r(i) sin(theta(i) + a + b).
+    // n levels, speeds, directions the current goes to (rad), the line's
+    // direction alfa and the vessel heading (rad), output, status:
+    // along the line   v(i) = speed(i) cos(alfa + heading - direction(i)),
+    // across the line  v(i) = speed(i) sin(direction(i) - alfa - heading).
     std::function<void(int, std::span<const float>, std::span<const float>, float, float, std::span<float>,
                        int&)>
         CURLI1;
@@ -42,6 +40,8 @@ struct StaticsCommands {
         POLAR_TO_X2;
     // Line, number of current levels used (0: none), level depths, speed
     // in the line's plane and across it, the line's tension entry, status.
+    // The default distance is the line's xhor, the position the run's
+    // VESSEL_POSITION.
     std::function<void(int, int, std::span<const float>, std::span<const float>, std::span<const float>,
                        float, int&)>
         COLIDA;

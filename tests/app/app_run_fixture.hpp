@@ -76,6 +76,10 @@ protected:
         talvex::reset_system_menu_commands();
         talvex::reset_motions_commands();
         talvex::reset_loads_commands();
+        // The menus' routing is under test here, not the forces: the static
+        // external forces that run on entering the MOORING menu stay quiet.
+        talvex::loads_commands().EXTFOR = [](std::span<float>, std::span<float, 3>, std::span<float>,
+                                             talvex::LoadsUnitVector) {};
         talvex::reset_tension_commands();
         talvex::reset_statics_commands();
         talvex::reset_record_library_hooks();

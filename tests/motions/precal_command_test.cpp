@@ -196,7 +196,7 @@ TEST_F(Precal, UnwritableListingIsAWarningOnly) {
 }
 
 TEST_F(Precal, StandInKeepsTheVesselHeight) {
-    reset_precal_inimoor();
+    precal_inimoor() = INIMOOR_STANDIN;
     line_views().vessel_x3_init = 0.0f;
     MOORING_PRESENT() = 1;
     EXPECT_EQ(precal(0), 0);

@@ -1,5 +1,8 @@
 #include "hydro/import/standin_importers.hpp"
 
+#include "hydro/import/calc_wddc.hpp"
+#include "hydro/import/vessel_hydro_data.hpp"
+
 #include "platform/fio/fio.hpp"
 
 namespace talvex {
@@ -32,9 +35,11 @@ VesselImporters defaults() {
         not_available(out, "RWACOF");
         status = -1;
     };
-    // Reached only after a drift import, which cannot succeed while the
-    // stand-ins are in place.
-    v.CALC_WDDC = [] {};
+    // The estimate of the wave-drift damping on the present drift table.
+    v.CALC_WDDC = [] {
+        VESSEL_HYDRO_DATA& h = vessel_hydro_data();
+        CALC_WDDC(h.wddc, h.cwad, h.cwad_fre, h.cwad_dir, h.wddc_length);
+    };
     return v;
 }
 

@@ -49,7 +49,10 @@ std::string vessel_text(const VesselText& field) {
     return s;
 }
 
-int FILE_TYPE_CODE(std::string_view file_name) {
+int FILE_TYPE_CODE(std::string_view path) {
+    // Only the file-name part counts: a dot in a directory name is no extension.
+    const auto slash = path.find_last_of('/');
+    const std::string_view file_name = slash == std::string_view::npos ? path : path.substr(slash + 1);
     const auto dot = file_name.find('.');
     const std::string_view ext =
         dot == std::string_view::npos ? file_name.substr(0, 3) : file_name.substr(dot + 1, 3);

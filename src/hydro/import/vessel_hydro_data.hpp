@@ -101,11 +101,12 @@ inline constexpr int FILE_TYPE_TARNO = 1;
 inline constexpr int FILE_TYPE_ZVF = 2;
 inline constexpr int FILE_TYPE_WAMIT = 3;
 
-// The file-type code of a vessel data file, decided from its name: the
+// The file-type code of a vessel data file, decided from the file-name
+// part of its path (what follows the last "/"): the
 // extension (the 3 characters after the first ".", or the name itself when
 // it has no ".") ZVF/ZVN/ZVU in any case gives 2; a first extension
 // character 4, 8 or 9 gives 3; a name ending in ".out" (lower case, exactly
 // three characters after the dot) gives 3; anything else 1.
-int FILE_TYPE_CODE(std::string_view file_name);
+int FILE_TYPE_CODE(std::string_view path);
 
 }  // namespace talvex

@@ -22,6 +22,7 @@ TEST(FileTypeCode, DecidedFromTheName) {
         {"INFILE.DAT", 1}, {"vessel.tzo", 1},
         {"a.b.zvf", 1},    // the extension follows the first dot
         {"run.out   ", 3},  // trailing blanks do not count
+        {"./run.d/vessel.zvf", 2}, {"data.v2/4dof", 3}, {"a.zvf/INFILE.DAT", 1},  // directories do not count
     };
     for (const auto& c : cases) EXPECT_EQ(FILE_TYPE_CODE(c.name), c.code) << c.name;
 }

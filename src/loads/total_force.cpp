@@ -1,0 +1,116 @@
+#include "loads/total_force.hpp"
+
+#include <array>
+#include <cmath>
+
+#include "app/tvqerr.hpp"
+#include "hydro/import/vessel_hydro_data.hpp"
+#include "loads/envforce_current_wind.hpp"
+#include "loads/envforce_drift.hpp"
+#include "loads/kinematics.hpp"
+#include "loads/total_force_hooks.hpp"
+#include "model/env_state.hpp"
+#include "model/wind_params.hpp"
+
+namespace talvex {
+
+void HYDROSTATIC_FORCE(std::span<float, 6> force, std::span<const float, 6> position,
+                       std::span<const float, 9> stif) {
+    const float x[3] = {position[2], position[3], position[4]};
+    float r[3];
+    for (int i = 0; i < 3; ++i) {
+        r[i] = 0.0f;
+        for (int j = 0; j < 3; ++j) r[i] += stif[static_cast<std::size_t>(i + 3 * j)] * x[j];
+    }
+    const float f_global[3] = {0.0f, 0.0f, -r[0]};
+    const float m_global[3] = {-r[1], -r[2], 0.0f};
+    TILT_ROTATE(force.data(), f_global, position[3], position[4]);
+    TILT_ROTATE(force.data() + 3, m_global, position[3], position[4]);
+}
+
+void FMTOT(std::span<float> force, std::span<const float> position, std::span<const float> velocity, int unit,
+           int& status, std::span<float> line_tensions) {
+    const VESSEL_HYDRO_DATA& h = vessel_hydro_data();
+    const bool dof6 = h.dof6();
+    const std::size_t n = dof6 ? 6 : 3;
+    if (position.size() != n) {
+        TVQERR("FMTOT", 1, {"Number of position components does not match the degrees of freedom of the run"},
+               SEVERITY_ERROR, unit);
+        status = -1;
+        return;
+    }
+    if (velocity.size() != n || force.size() != n) {
+        TVQERR("FMTOT", 2, {"Velocity and force must have as many components as the position"}, SEVERITY_ERROR,
+               unit);
+        status = -1;
+        return;
+    }
+    TotalForceHooks& hooks = total_force_hooks();
+    const float psi = position[n - 1];
+
+    // Velocity in vessel axes: the heading turn undone on the translation
+    // rates, the angular rates unchanged.
+    std::array<float, 6> Vv{};
+    if (dof6) {
+        ROTATE_2D_INV(Vv.data(), velocity.subspan(0, 3), psi);
+        Vv[3] = velocity[3];
+        Vv[4] = velocity[4];
+        Vv[5] = velocity[5];
+    } else {
+        ROTATE_2D_INV(Vv.data(), velocity.subspan(0, 2), psi);
+        Vv[2] = velocity[2];
+    }
+    const std::span<const float> vv(Vv.data(), n);
+
+    std::array<float, 6> thrust{}, drift{}, current{}, wind{}, hydro{}, mooring{}, fixed{};
+    auto term = [n](std::array<float, 6>& a) { return std::span<float>(a.data(), n); };
+
+    hooks.FMTHRU(position, velocity, term(thrust), unit, status);
+    if (status < 0) return;
+
+    const CurrentProfile& cp = current_profile();
+    if (h.cwad_status != 0) {
+        const EnvSpectrumView s = hooks.GET_WAVESPECTRUM();
+        if (s.nfre() >= 1 && s.ndir() >= 1) {
+            WAFOR(term(drift), vv, psi, cp.current_speed, cp.current_direction,
+                  StridedView<const float>(s.data + 1, s.nfre()),
+                  StridedView<const float>(s.data + s.ld, s.ndir(), s.ld),
+                  StridedView2<const float>(s.data + 1 + s.ld, s.nfre(), s.ndir(), s.ld), h.cwad_dir, h.cwad_fre,
+                  h.cwad, h.wddc, drift_damping_switch(h), h.wddc_rate, h.wddc_extra, unit, status);
+            if (status < 0) return;
+        }
+    }
+
+    const float alpha = cp.current_direction - psi;
+    const float water[2] = {cp.current_speed * std::cos(alpha), cp.current_speed * std::sin(alpha)};
+    CURRENT_FORCE(term(current), water, vv);
+
+    const WindParams& wp = WIND_PARAMS();
+    WIND_FORCE(term(wind), wp.mean_speed, ANGLE_0_2PI(wp.direction - psi));
+
+    if (dof6) {
+        HYDROSTATIC_FORCE(std::span<float, 6>(hydro.data(), 6), std::span<const float, 6>(position.data(), 6),
+                          std::span<const float, 9>(vessel_data_texts().stif));
+    }
+
+    if (hooks.MOORING_PRESENT() != 0) {
+        int mooring_status = status;
+        hooks.FMMOOR(position, term(mooring), unit, mooring_status, line_tensions);
+        if (mooring_status < 0) {
+            status = mooring_status;
+            return;
+        }
+    }
+
+    int fixed_status = 0;
+    FIXED_FORCE_VESSEL(term(fixed), position, fixed_status);
+    if (fixed_status < 0) {
+        status = -1;
+        return;
+    }
+
+    for (std::size_t k = 0; k < n; ++k)
+        force[k] = thrust[k] + drift[k] + current[k] + wind[k] + hydro[k] + mooring[k] + fixed[k];
+}
+
+}  // namespace talvex

@@ -1,0 +1,122 @@
+// Vessel data, environment and hook fixtures of the environmental and total
+// force tests.  Tables are filled the way the import leaves them: 1-based,
+// column by column, directions ascending from 0 to 2 pi inclusive.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/io_units.hpp"
+#include "app/tvqerr.hpp"
+#include "hydro/import/vessel_hydro_data.hpp"
+#include "loads/total_force_hooks.hpp"
+#include "model/env_state.hpp"
+#include "model/mooring_system.hpp"
+#include "numerics/strided.hpp"
+#include "motions/stats_settings.hpp"
+#include "model/wind_params.hpp"
+#include "platform/fio/fio.hpp"
+#include "presentation/fixed_force.hpp"
+#include "support/scratch.hpp"
+
+namespace envtest {
+
+using namespace talvex;
+
+constexpr float PI = 3.1415927f;
+// Five directions 0, 90, 180, 270, 360 degrees.
+inline const std::vector<float> kQuarterDirs{0.0f, PI / 2, PI, 1.5f * PI, 2.0f * PI};
+
+inline void fill_list(HydroArray<float>& a, const std::vector<float>& v) {
+    a.allocate({static_cast<int>(v.size())});
+    for (std::size_t i = 0; i < v.size(); ++i) a(static_cast<int>(i + 1)) = v[i];
+}
+
+// A (direction, n) table from value(direction index, component), both 1-based.
+inline void fill_dir_table(HydroArray<float>& table, HydroArray<float>& dirs, const std::vector<float>& d, int n,
+                           const std::function<float(int, int)>& value) {
+    fill_list(dirs, d);
+    table.allocate({static_cast<int>(d.size()), n});
+    for (int i = 1; i <= static_cast<int>(d.size()); ++i)
+        for (int q = 1; q <= n; ++q) table(i, q) = value(i, q);
+}
+
+// Drift coefficients cwad(f, d, q) = value(f, d, q).
+inline void fill_drift(const std::vector<float>& freqs, const std::vector<float>& dirs, int n,
+                       const std::function<float(int, int, int)>& value) {
+    VESSEL_HYDRO_DATA& h = vessel_hydro_data();
+    fill_list(h.cwad_fre, freqs);
+    fill_list(h.cwad_dir, dirs);
+    h.cwad.allocate({static_cast<int>(freqs.size()), static_cast<int>(dirs.size()), n});
+    for (int f = 1; f <= static_cast<int>(freqs.size()); ++f)
+        for (int d = 1; d <= static_cast<int>(dirs.size()); ++d)
+            for (int q = 1; q <= n; ++q) h.cwad(f, d, q) = value(f, d, q);
+    h.cwad_status = 1;
+}
+
+// A spectrum table in the layout of the wave-spectrum view.
+struct SpectrumFixture {
+    int nf = 0, nd = 0;
+    std::vector<float> v;  // (nf + 1) x (nd + 1), column by column
+    SpectrumFixture(const std::vector<float>& freqs, const std::vector<float>& dirs,
+                    const std::function<float(int, int)>& density) {
+        nf = static_cast<int>(freqs.size());
+        nd = static_cast<int>(dirs.size());
+        v.assign(static_cast<std::size_t>((nf + 1) * (nd + 1)), 0.0f);
+        for (int i = 1; i <= nf; ++i) at(i + 1, 1) = freqs[static_cast<std::size_t>(i - 1)];
+        for (int j = 1; j <= nd; ++j) at(1, j + 1) = dirs[static_cast<std::size_t>(j - 1)];
+        for (int i = 1; i <= nf; ++i)
+            for (int j = 1; j <= nd; ++j) at(i + 1, j + 1) = density(i, j);
+    }
+    float& at(int i, int j) { return v[static_cast<std::size_t>((i - 1) + (j - 1) * (nf + 1))]; }
+    EnvSpectrumView view() const { return EnvSpectrumView{v.data(), nf + 1, nd + 1, nf + 1}; }
+    StridedView<const float> freq() const { return StridedView<const float>(v.data() + 1, nf); }
+    StridedView<const float> dirs() const { return StridedView<const float>(v.data() + nf + 1, nd, nf + 1); }
+    StridedView2<const float> dens() const {
+        return StridedView2<const float>(v.data() + nf + 2, nf, nd, nf + 1);
+    }
+    // The hook hands out this table.
+    void install() const {
+        const SpectrumFixture* self = this;
+        total_force_hooks().GET_WAVESPECTRUM = [self] { return self->view(); };
+    }
+};
+
+// Everything the force routines read, back to the start of a run.
+inline void reset_all() {
+    reset_vessel_hydro_data();
+    reset_vessel_data_texts();
+    reset_fixed_force();
+    reset_total_force_hooks();
+    env_state_reset();
+    current_profile_reset();
+    wind_params_reset();
+    reset_stats_settings();
+    ERRFLAG_CLEAR();
+}
+
+class EnvForceTest : public ::testing::Test {
+protected:
+    void SetUp() override { reset_all(); }
+    void TearDown() override { reset_all(); }
+    static void dof6(bool six) { vessel_hydro_data().DOF6 = six ? -1 : 0; }
+};
+
+// Runs body with unit connected to a fresh file; returns what was written.
+template <class F>
+std::string captured(F body, int unit = 40) {
+    e2e::ScratchDir dir;
+    const auto file = (dir / "out.txt").string();
+    fio::OpenOptions o;
+    o.status = fio::OpenStatus::New;
+    EXPECT_EQ(fio::open(unit, file, o), 0);
+    body(unit);
+    fio::close(unit);
+    return e2e::read_file(file);
+}
+
+}  // namespace envtest
