@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "loads/envforce_current_wind.hpp"
+#include "loads/equilibrium_command.hpp"
 #include "loads/extfor_command.hpp"
 #include "loads/mooring_command.hpp"
 #include "loads/mooring_force.hpp"
@@ -35,10 +36,7 @@ LoadsCommands defaults() {
         FMTHRU(position, std::span<const float>(still.data(), position.size() <= 6 ? position.size() : 6), force,
                IO_UNITS().unit(UV_MESSAGE), status);
     };
-    c.EQPOS = [](std::span<float>, std::span<float, 3>, LoadsUnitVector, int& status) {
-        not_available("EQUILIBRIUM POSITION");
-        status = 0;
-    };
+    c.EQPOS = EQPOS;
     c.MOVE = [](std::span<float>, std::span<float, 3>, LoadsUnitVector, int& status) {
         not_available("MOVE VESSEL");
         status = 0;
