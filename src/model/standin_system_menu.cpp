@@ -1,22 +1,16 @@
 #include "model/standin_system_menu.hpp"
 
 #include <algorithm>
-#include <string>
-#include <string_view>
 
 #include "model/env_dialogue.hpp"
 #include "model/env_print.hpp"
 #include "model/env_state.hpp"
+#include "model/modsys_menu.hpp"
 #include "model/print_menu.hpp"
 #include "model/sysread_menu.hpp"
-#include "platform/fio/fio.hpp"
 
 namespace talvex {
 namespace {
-
-void not_available(std::string_view command) {
-    fio::write_line(IO_UNITS().unit(UV_OUTPUT), " *** " + std::string(command) + " is not available yet ***");
-}
 
 SystemMenuCommands defaults() {
     SystemMenuCommands c;
@@ -27,8 +21,10 @@ SystemMenuCommands defaults() {
         ENVIRO(env_forces_valid, caller_state, status);
     };
     c.PRINT_ENVIRONMENT = [](int unit, int pause) { PRINT_ENVIRONMENT(unit, pause); };
-    c.MODSYS = [](std::span<int, UNIT_VECTOR_LENGTH>, std::span<float>, std::span<int>, int,
-                  std::span<float>, std::span<float, 3>, float&) { not_available("MODIFY SYSTEM"); };
+    c.MODSYS = [](std::span<int, UNIT_VECTOR_LENGTH> units, std::span<float> rwork, std::span<int> iwork,
+                  int six_dof, std::span<float> position, std::span<float, 3> refpoint, float& duration) {
+        MODSYS(units, rwork, iwork, six_dof, position, refpoint, duration);
+    };
     c.PRINT_SYSTEM_MENU = [](std::span<float> work, std::span<float> position, float& depth) {
         PRINT_SYSTEM_MENU(work, position, depth);
     };

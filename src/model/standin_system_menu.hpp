@@ -3,13 +3,9 @@
 // print/draw/store menu, and the current profile whose level count the
 // menu copies into MOORING_SIZES.
 //
-// The menu reaches them through this table of hooks.  The environment
-// dialogue, its printout and the current profile are the real ones.  Until
-// the other commands exist each default entry says on the output unit that
-// the command is not available yet and returns status 0 with its outputs
-// unchanged.  As each command lands, its entry in
-// reset_system_menu_commands() becomes the real routine.  Tests install
-// recording or failing doubles in place of any entry.
+// The menu reaches them through this table of hooks; every default entry
+// is the real routine.  Tests install recording or failing doubles in place
+// of any entry.
 #pragma once
 
 #include <array>
