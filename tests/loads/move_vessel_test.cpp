@@ -174,4 +174,30 @@ TEST_F(MoveFourLines, DeclinedOrAbortedMoveChangesNothing) {
     }
 }
 
+TEST_F(MoveFourLines, WinchRunKeepsTensions) {
+    begin("r10\n\n\nY\nY\nN\n");
+    for (int k = 1; k <= 4; ++k) mooring_system().iwirun(mooring_system().line_list(k)) = 1;
+    std::vector<float> pos{0.0f, 0.0f, 0.0f};
+    float rp[3] = {0, 0, 0};
+    int st = 0;
+    MOVE(pos, std::span<float, 3>(rp), units, st);
+    EXPECT_EQ(st, 0) << errors();
+    EXPECT_FLOAT_EQ(pos[0], 10.0f);
+    const double s = std::sqrt(500.0 * 500.0 + 100.0);
+    const std::vector<double> want_x{490.0, s, s, 510.0};
+    std::vector<double> x, t;
+    line_state(x, t);
+    for (int i = 0; i < 4; ++i) {
+        // The new distance, the winch taking up its change, the tension of
+        // the old position (all lines at 500 m before).
+        EXPECT_NEAR(x[i], want_x[i], 1e-3) << i;
+        EXPECT_NEAR(t[i], 1.25 * H(500.0), 1e-5 * 1.25 * H(500.0)) << i;
+    }
+    for (int k = 1; k <= 4; ++k) {
+        const int L = mooring_system().line_list(k);
+        EXPECT_NEAR(mooring_system().xhor(L) - mooring_system().xwinch(L), 500.0, 1e-3) << L;
+    }
+    EXPECT_NE(lis().find("Run length of        Relative"), std::string::npos);
+}
+
 }  // namespace
