@@ -60,6 +60,7 @@ bool MOVE_READ_COORDINATE(std::string_view answer, float current, float& value) 
 // ---------------------------------------------------------------------------
 // The command.
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <vector>
@@ -69,6 +70,7 @@ bool MOVE_READ_COORDINATE(std::string_view answer, float current, float& value) 
 #include "dialogue/dlg_switches.hpp"
 #include "loads/equilibrium_command.hpp"
 #include "loads/kinematics.hpp"
+#include "loads/mooring_force.hpp"
 #include "loads/mooring_horizontal.hpp"
 #include "loads/standin_loads_commands.hpp"
 #include "model/mooring_system.hpp"
@@ -309,18 +311,135 @@ void MOVE_3DOF(std::span<float> position, std::span<float, 3> reference_point,
     position[2] = nhd;
 }
 
+void MOVE_6DOF(std::span<float> position, std::span<float, 3> reference_point,
+               std::span<int, UNIT_VECTOR_LENGTH> units, int& status) {
+    constexpr float DEG = 57.295776f;
+    MOORING_SYSTEM& m = mooring_system();
+    const int out = units[UV_OUTPUT - 1], rep = units[UV_REPORT - 1], err = units[UV_MESSAGE - 1];
+    const int nlin = mooring_sizes()(MS_NLIN);
+    const bool moored = MOORING_PRESENT() > 0;
+    int ifile = 0, iresu = 0;
+    ResultUnits ru{0, 0};
+    GETFR(ifile, iresu);
+    std::array<float, 6> nx{};
+    std::copy(position.begin(), position.begin() + 6, nx.begin());
+
+    if (iresu > 0) {
+        reference_point_block(out, reference_point, position[0], position[1], position[5]);
+        fio::write_line(out, "");
+        fio::write_line(out, "");
+        fio::write_line(out, blanks(5) + "The vessel will not be in equilibrium position after move.");
+        fio::write_line(out, "");
+        fio::write_line(out, blanks(5) + "Current position of vessel in global system :");
+        fio::write_line(out, "");
+        for (int i = 0; i < 6; ++i)
+            fio::write_line(out, blanks(5) + "X" + std::to_string(i + 1) + "      =" +
+                                     fmt("%8.1f", i < 3 ? position[static_cast<std::size_t>(i)]
+                                                        : position[static_cast<std::size_t>(i)] * DEG) +
+                                     (i < 3 ? " m" : " deg"));
+        fio::write_line(out, "");
+    }
+    for (int i = 0; i < 6; ++i) {
+        const bool length = i < 3;
+        const std::array<std::string, 1> names{"X" + std::to_string(i + 1) + (length ? " (m)" : " (deg)")};
+        const std::array<float, 2> ranges = length ? std::array<float, 2>{-10000.0f, 10000.0f}
+                                                   : std::array<float, 2>{-180.0f, 360.0f};
+        std::array<float, 1> reals{length ? nx[static_cast<std::size_t>(i)] : nx[static_cast<std::size_t>(i)] * DEG};
+        std::array<int, 1> ints{};
+        std::array<std::string, 1> texts{};
+        int st = 0;
+        READ_PARAMETERS(ifile, iresu, ru, "", 1, "R", names, ranges, reals, ints, texts, st);
+        if (st < 0) {
+            status = st;
+            return;
+        }
+        nx[static_cast<std::size_t>(i)] = length ? reals[0] : reals[0] / DEG;
+    }
+
+    // Directions and tensions at the new position, held apart from the
+    // model's line state until the move is decided.
+    std::array<float, MAX_LINES> dir{}, tens{};
+    auto show = [&](int unit) {
+        table_header(unit);
+        for (int j = 1; j <= nlin; ++j) {
+            const int L = m.line_list(j);
+            const std::size_t i = static_cast<std::size_t>(L - 1);
+            table_row(unit, L, m.intact(L) != 0, ANGLE_0_2PI(dir[i] - nx[5]), tens[i] / 1000.0f, m.xwinch(L));
+        }
+    };
+    if (moored) {
+        for (int j = 1; j <= nlin; ++j) {
+            const int L = m.line_list(j);
+            const int c = m.lichar(L);
+            const float f[3] = {m.tpx1(L), m.tpx2(L), m.tpx3(c)};
+            const float a[3] = {m.x1ganc(L), m.x2ganc(L), m.x3ganc(c)};
+            float h = 0, v = 0;
+            int st = 0;
+            ANDIST_D(f, nx, a, h, dir[static_cast<std::size_t>(L - 1)], v, st);
+        }
+        std::array<float, 6> force{};
+        int st = 0;
+        FMMOOR(nx, force, err, st, std::span<float, MAX_LINES>(tens));
+        if (st < 0) {
+            status = st;
+            return;
+        }
+        if (iresu > 0) show(out);
+    }
+
+    int accept = 0, to_file = 0;
+    YESNO(ifile, iresu, ru, "Use this position in further computations ?", 1, accept, status);
+    if (status < 0) return;
+    YESNO(ifile, iresu, ru, "Results to file ?", 0, to_file, status);
+    if (status < 0) return;
+    if (to_file == 1 && iresu > 0) {
+        static const char* const labels[6] = {
+            "New Position  X1 (Northwards) .... :", "              X2 (Eastwards) ..... :",
+            "              X3 (Downwards) ..... :", "              X4 (Roll) .......... :",
+            "              X5 (Pitch) ......... :", "              X6 (Yaw) ........... :"};
+        for (int i = 0; i < 4; ++i) fio::write_line(rep, "");
+        fio::write_line(rep, blanks(9) + "* MOVE VESSEL *");
+        fio::write_line(rep, blanks(9) + std::string(15, '-'));
+        fio::write_line(rep, "");
+        for (int i = 0; i < 6; ++i)
+            fio::write_line(rep, blanks(9) + labels[i] +
+                                     fmt("%8.1f", i < 3 ? nx[static_cast<std::size_t>(i)]
+                                                        : nx[static_cast<std::size_t>(i)] * DEG) +
+                                     (i < 3 ? " m" : " deg"));
+        reference_point_block(rep, reference_point, nx[0], nx[1], nx[5]);
+        if (moored) {
+            show(rep);
+            fio::write_line(rep, "");
+            fio::write_line(rep, blanks(9) + (accept == 1 ? "Vessel is moved to New Position !"
+                                                          : "Vessel is NOT moved to New Position !"));
+        }
+    }
+    status = 0;
+    // The line state follows the position the vessel keeps; the position
+    // changes only together with it.
+    int st = 0;
+    UPDATE_TENS_ETC(accept == 1 ? std::span<const float>(nx) : std::span<const float>(position), err, st);
+    if (st < 0) {
+        status = -1;
+        return;
+    }
+    if (accept != 1) return;
+    ENV_FORCES_VALID() = 0;
+    std::copy(nx.begin(), nx.end(), position.begin());
+}
+
 }  // namespace
 
 void MOVE(std::span<float> position, std::span<float, 3> reference_point, std::span<int, UNIT_VECTOR_LENGTH> units,
           int& status) {
     ERRFLAG_CLEAR();
     status = 0;
-    if (position.size() != 3) {
-        // Only the 3-degree-of-freedom move is available in this version.
-        fio::write_line(units[UV_OUTPUT - 1], " *** NOTE: MOVE VESSEL is available with 3 degrees of freedom only");
+    if (position.size() == 3)
+        MOVE_3DOF(position, reference_point, units, status);
+    else if (position.size() == 6)
+        MOVE_6DOF(position, reference_point, units, status);
+    else
         return;
-    }
-    MOVE_3DOF(position, reference_point, units, status);
     if (status < 0) return;
     // The thruster state follows the vessel position; the force itself is
     // not needed here.

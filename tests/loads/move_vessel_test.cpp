@@ -200,4 +200,18 @@ TEST_F(MoveFourLines, WinchRunKeepsTensions) {
     EXPECT_NE(lis().find("Run length of        Relative"), std::string::npos);
 }
 
+TEST_F(MoveFourLines, SixDofMoveTakesNewPositionAndLineState) {
+    begin("10\n\n\n\n\n\nY\nN\n");
+    std::vector<float> pos(6, 0.0f);
+    float rp[3] = {0, 0, 0};
+    ENV_FORCES_VALID() = 1;
+    int st = 0;
+    MOVE(pos, std::span<float, 3>(rp), units, st);
+    EXPECT_EQ(st, 0) << errors();
+    EXPECT_FLOAT_EQ(pos[0], 10.0f);
+    for (int i = 1; i < 6; ++i) EXPECT_EQ(pos[static_cast<std::size_t>(i)], 0.0f) << i;
+    EXPECT_EQ(ENV_FORCES_VALID(), 0);
+    expect_offset_state(10.0);
+}
+
 }  // namespace
