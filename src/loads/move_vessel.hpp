@@ -13,3 +13,18 @@ namespace talvex {
 bool MOVE_READ_COORDINATE(std::string_view answer, float current, float& value);
 
 }  // namespace talvex
+
+#include <span>
+
+#include "app/io_units.hpp"
+
+namespace talvex {
+
+// The MOVE VESSEL command: the user types a new position (3 components:
+// X1, X2, heading; otherwise 6), sees the line state there and on
+// acceptance the vessel and its line state move there.  A negative status
+// from a question ends the command with nothing changed.
+void MOVE(std::span<float> position, std::span<float, 3> reference_point,
+          std::span<int, UNIT_VECTOR_LENGTH> units, int& status);
+
+}  // namespace talvex

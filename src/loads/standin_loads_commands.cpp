@@ -5,6 +5,7 @@
 
 #include "loads/envforce_current_wind.hpp"
 #include "loads/equilibrium_command.hpp"
+#include "loads/move_vessel.hpp"
 #include "loads/extfor_command.hpp"
 #include "loads/mooring_command.hpp"
 #include "loads/mooring_force.hpp"
@@ -37,10 +38,7 @@ LoadsCommands defaults() {
                IO_UNITS().unit(UV_MESSAGE), status);
     };
     c.EQPOS = EQPOS;
-    c.MOVE = [](std::span<float>, std::span<float, 3>, LoadsUnitVector, int& status) {
-        not_available("MOVE VESSEL");
-        status = 0;
-    };
+    c.MOVE = MOVE;
     c.MOORING_STATIC_FORCE = [](std::span<float> position, int& status) {
         MOORING_STATIC_FORCE(position, status);
     };
