@@ -31,10 +31,4 @@ InimoorRoutine& precal_inimoor();
 // Back to the program's own routine.
 void reset_precal_inimoor();
 
-// Stand-in for the mooring initialisation until the real one exists:
-// re-links the line views and keeps the position's X3 as the vessel's
-// vertical position for the line geometry; status 0.  The tables of
-// tabulated characteristics need no computation.
-void INIMOOR_STANDIN(int& status, std::span<const float> position, int single_line);
-
 }  // namespace talvex

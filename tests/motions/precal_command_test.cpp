@@ -195,12 +195,5 @@ TEST_F(Precal, UnwritableListingIsAWarningOnly) {
     EXPECT_TRUE(std::filesystem::is_directory(dir_.path() / WFMTRAN_FILE));
 }
 
-TEST_F(Precal, StandInKeepsTheVesselHeight) {
-    precal_inimoor() = INIMOOR_STANDIN;
-    line_views().vessel_x3_init = 0.0f;
-    MOORING_PRESENT() = 1;
-    EXPECT_EQ(precal(0), 0);
-    EXPECT_EQ(line_views().vessel_x3_init, 4.0f);
-}
 
 }  // namespace
