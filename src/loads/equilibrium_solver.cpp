@@ -43,6 +43,7 @@ public:
     }
 
     void run(std::span<const float> X0, int& status);
+    int count() const { return count_; }
 
 private:
     std::span<const float> nominal() const { return {nominal_.data(), static_cast<std::size_t>(n_)}; }
@@ -297,6 +298,7 @@ void EQLSOLVE(int n, std::span<const float> X0, std::span<float> X,
     }
     Solver s(n, X.first(static_cast<std::size_t>(n)), units);
     s.run(X0, status);
+    g_stats.count = s.count();
 }
 
 }  // namespace talvex

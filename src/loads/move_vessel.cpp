@@ -65,6 +65,7 @@ bool MOVE_READ_COORDINATE(std::string_view answer, float current, float& value) 
 #include <cstdio>
 #include <vector>
 
+#include "app/lts.hpp"
 #include "app/tvqerr.hpp"
 #include "dialogue/dlg_questions.hpp"
 #include "dialogue/dlg_switches.hpp"
@@ -76,6 +77,7 @@ bool MOVE_READ_COORDINATE(std::string_view answer, float current, float& value) 
 #include "model/mooring_system.hpp"
 #include "motions/stats_settings.hpp"
 #include "platform/fio/fio.hpp"
+#include "platform/fio/format.hpp"
 
 namespace talvex {
 
@@ -86,11 +88,18 @@ constexpr float RAD_TO_DEG = 180.0f / MOVE_PI;
 constexpr int WORK_TABLE_LENGTH = 100;
 static_assert(WORK_TABLE_LENGTH >= MAX_LINES);
 
-std::string fmt(const char* f, double v) {
+// The default answer of a coordinate question: always readable again, also
+// where a 7-position field would overflow.
+std::string default_text(float v) {
     char b[64];
-    std::snprintf(b, sizeof b, f, v);
+    std::snprintf(b, sizeof b, "%7.2f", static_cast<double>(v));
     return b;
 }
+
+// Fortran editing of the printed fields: a value too wide for its field
+// shows as stars, as the layouts of the report expect.
+std::string F(double v, int w, int d) { return fio::edit_F(v, w, d); }
+std::string I(int v, int w) { return fio::edit_I(v, w); }
 
 std::string blanks(int n) { return std::string(static_cast<std::size_t>(n), ' '); }
 
@@ -100,8 +109,8 @@ void reference_point_block(int unit, std::span<const float, 3> rp, float x1, flo
     TPXGL(x1, x2, psi, rp[0], rp[1], g1, g2);
     fio::write_line(unit, "");
     fio::write_line(unit, blanks(9) + "Global position of reference point:");
-    fio::write_line(unit, blanks(9) + "              X1 (Northwards) .... :" + fmt("%8.1f", g1) + " m");
-    fio::write_line(unit, blanks(9) + "              X2 (Eastwards) ..... :" + fmt("%8.1f", g2) + " m");
+    fio::write_line(unit, blanks(9) + "              X1 (Northwards) .... :" + F(g1, 8, 1) + " m");
+    fio::write_line(unit, blanks(9) + "              X2 (Eastwards) ..... :" + F(g2, 8, 1) + " m");
 }
 
 void table_header(int unit) {
@@ -114,11 +123,11 @@ void table_header(int unit) {
 
 void table_row(int unit, int line, bool intact, float dir, float value, float winch) {
     if (!intact) {
-        fio::write_line(unit, blanks(12) + fmt("%2.0f", line) + "        BROKEN");
+        fio::write_line(unit, blanks(12) + I(line, 2) + "        BROKEN");
         return;
     }
-    fio::write_line(unit, blanks(12) + fmt("%2.0f", line) + blanks(8) + fmt("%8.1f", dir * RAD_TO_DEG) + blanks(4) +
-                              fmt("%13.1f", value) + blanks(12) + "(" + fmt("%8.1f", winch) + " )");
+    fio::write_line(unit, blanks(12) + I(line, 2) + blanks(8) + F(dir * RAD_TO_DEG, 8, 1) + blanks(4) +
+                              F(value, 13, 1) + blanks(12) + "(" + F(winch, 8, 1) + " )");
 }
 
 // The line state at the new position and whether each line's winch runs.
@@ -187,7 +196,7 @@ bool ask_coordinate(int& ifile, int& iresu, ResultUnits& ru, const std::string& 
         const std::array<float, 2> ranges{0.0f, 0.0f};
         std::array<float, 1> reals{};
         std::array<int, 1> ints{};
-        std::array<std::string, 1> texts{fmt("%7.2f", value)};
+        std::array<std::string, 1> texts{default_text(value)};
         int st = 0;
         READ_PARAMETERS(ifile, iresu, ru, "", 1, "C", names, ranges, reals, ints, texts, st);
         if (st < 0) {
@@ -198,6 +207,22 @@ bool ask_coordinate(int& ifile, int& iresu, ResultUnits& ru, const std::string& 
         const std::array<std::string, 1> msg{wrong};
         PRINT_TEXT_BLOCK(1, 1, 1, msg);
     }
+}
+
+void accept_3dof(std::span<float> position, const MoveWork& k, float nx1, float nx2, float nhd, bool moored);
+
+// The global X1 and X2 of the reference point at the position (x1, x2,
+// heading psi), added to the long-term offer when |x| + |y| of the point
+// exceeds 0.1 m.
+void position_reference_items(std::span<const float, 3> rp, float x1, float x2, float psi,
+                              std::vector<float>& values, std::vector<std::string>& names) {
+    if (std::fabs(rp[0]) + std::fabs(rp[1]) <= 0.1f) return;
+    float g1 = 0, g2 = 0;
+    TPXGL(x1, x2, psi, rp[0], rp[1], g1, g2);
+    values.push_back(g1);
+    values.push_back(g2);
+    names.emplace_back(" Ref. point X1, m");
+    names.emplace_back(" Ref. point X2, m");
 }
 
 void MOVE_3DOF(std::span<float> position, std::span<float, 3> reference_point,
@@ -224,9 +249,9 @@ void MOVE_3DOF(std::span<float> position, std::span<float, 3> reference_point,
         fio::write_line(out, "");
         fio::write_line(out, blanks(5) + "Current position of vessel in global system :");
         fio::write_line(out, "");
-        fio::write_line(out, blanks(5) + "X1      =" + fmt("%8.1f", position[0]) + " m");
-        fio::write_line(out, blanks(5) + "X2      =" + fmt("%8.1f", position[1]) + " m");
-        fio::write_line(out, blanks(5) + "HEADING =" + fmt("%8.1f", position[2] * RAD_TO_DEG) + " deg");
+        fio::write_line(out, blanks(5) + "X1      =" + F(position[0], 8, 1) + " m");
+        fio::write_line(out, blanks(5) + "X2      =" + F(position[1], 8, 1) + " m");
+        fio::write_line(out, blanks(5) + "HEADING =" + F(position[2] * RAD_TO_DEG, 8, 1) + " deg");
         fio::write_line(out, "");
         fio::write_line(out, blanks(5) + "Use prefix 'r' to move relative to current position");
     }
@@ -274,9 +299,9 @@ void MOVE_3DOF(std::span<float> position, std::span<float, 3> reference_point,
         fio::write_line(rep, blanks(9) + "* MOVE VESSEL *");
         fio::write_line(rep, blanks(9) + std::string(15, '-'));
         fio::write_line(rep, "");
-        fio::write_line(rep, blanks(9) + "New Position  X1 (Northwards) .... :" + fmt("%8.1f", nx1) + " m");
-        fio::write_line(rep, blanks(9) + "              X2 (Eastwards) ..... :" + fmt("%8.1f", nx2) + " m");
-        fio::write_line(rep, blanks(9) + "Heading .......................... :" + fmt("%8.1f", nhd * RAD_TO_DEG) +
+        fio::write_line(rep, blanks(9) + "New Position  X1 (Northwards) .... :" + F(nx1, 8, 1) + " m");
+        fio::write_line(rep, blanks(9) + "              X2 (Eastwards) ..... :" + F(nx2, 8, 1) + " m");
+        fio::write_line(rep, blanks(9) + "Heading .......................... :" + F(nhd * RAD_TO_DEG, 8, 1) +
                                  " deg");
         reference_point_block(rep, reference_point, nx1, nx2, nhd);
         if (moored) {
@@ -286,8 +311,46 @@ void MOVE_3DOF(std::span<float> position, std::span<float, 3> reference_point,
                                                           : "Vessel is NOT moved to New Position !"));
         }
     }
+    // Reports of the long-term offer go where the print went.
+    const int unit = to_file == 1 && iresu > 0 ? rep : out;
     status = 0;
-    if (accept != 1) return;
+    if (accept == 1) accept_3dof(position, k, nx1, nx2, nhd, moored);
+
+    if (LTS_ACTIVE() == 0) return;
+    std::vector<float> values;
+    std::vector<std::string> names;
+    for (int j = 1; j <= nlin; ++j) {
+        const int L = m.line_list(j);
+        const std::size_t i = static_cast<std::size_t>(L - 1);
+        const float intact = m.intact(L) != 0 ? 1.0f : 0.0f;
+        values.push_back(ANGLE_0_2PI(k.w[0][i]) * RAD_TO_DEG);
+        names.push_back("Line" + I(L, 2) + " Direction (deg)");
+        if (k.winch) {
+            values.push_back((k.run[i] ? k.w[5][i] : m.xwinch(L)) * intact);
+            names.push_back("Winch" + I(L, 2) + " Total run length (m)");
+        } else {
+            values.push_back(k.w[1][i] / 1000.0f * intact);
+            names.push_back("Line" + I(L, 2) + " Tension (kN)");
+        }
+    }
+    LTS_PICK_ITEMS(values, names, status);
+    if (status != 0) {
+        TVQERR("MOVE_3DOF", 11, {}, SEVERITY_PASSED_UP, unit);
+        return;
+    }
+    values = {position[0], position[1], position[2] * RAD_TO_DEG};
+    names = {" Position X1, m", " Position X2, m", " Heading, deg"};
+    position_reference_items(reference_point, position[0], position[1], position[2], values, names);
+    LTS_PICK_ITEMS(values, names, status);
+    if (status != 0)
+        TVQERR("MOVE_3DOF", 11, {" Number of values to be saved is exceeded"}, SEVERITY_ERROR, unit);
+}
+
+// The accepted 3-degree-of-freedom move: the line state and the position
+// take the values at the new position.
+void accept_3dof(std::span<float> position, const MoveWork& k, float nx1, float nx2, float nhd, bool moored) {
+    MOORING_SYSTEM& m = mooring_system();
+    const int nlin = mooring_sizes()(MS_NLIN);
     if (moored) {
         for (int j = 1; j <= nlin; ++j) {
             const int L = m.line_list(j);
@@ -334,8 +397,8 @@ void MOVE_6DOF(std::span<float> position, std::span<float, 3> reference_point,
         fio::write_line(out, "");
         for (int i = 0; i < 6; ++i)
             fio::write_line(out, blanks(5) + "X" + std::to_string(i + 1) + "      =" +
-                                     fmt("%8.1f", i < 3 ? position[static_cast<std::size_t>(i)]
-                                                        : position[static_cast<std::size_t>(i)] * DEG) +
+                                     F(i < 3 ? position[static_cast<std::size_t>(i)] : position[static_cast<std::size_t>(i)] * DEG,
+                                       8, 1) +
                                      (i < 3 ? " m" : " deg"));
         fio::write_line(out, "");
     }
@@ -381,6 +444,7 @@ void MOVE_6DOF(std::span<float> position, std::span<float, 3> reference_point,
         int st = 0;
         FMMOOR(nx, force, err, st, std::span<float, MAX_LINES>(tens));
         if (st < 0) {
+            TVQERR("MOVE_6DOF", std::nullopt, {}, SEVERITY_PASSED_UP, out);
             status = st;
             return;
         }
@@ -403,8 +467,7 @@ void MOVE_6DOF(std::span<float> position, std::span<float, 3> reference_point,
         fio::write_line(rep, "");
         for (int i = 0; i < 6; ++i)
             fio::write_line(rep, blanks(9) + labels[i] +
-                                     fmt("%8.1f", i < 3 ? nx[static_cast<std::size_t>(i)]
-                                                        : nx[static_cast<std::size_t>(i)] * DEG) +
+                                     F(i < 3 ? nx[static_cast<std::size_t>(i)] : nx[static_cast<std::size_t>(i)] * DEG, 8, 1) +
                                      (i < 3 ? " m" : " deg"));
         reference_point_block(rep, reference_point, nx[0], nx[1], nx[5]);
         if (moored) {
@@ -414,18 +477,42 @@ void MOVE_6DOF(std::span<float> position, std::span<float, 3> reference_point,
                                                           : "Vessel is NOT moved to New Position !"));
         }
     }
+    const int unit = to_file == 1 && iresu > 0 ? rep : out;
     status = 0;
     // The line state follows the position the vessel keeps; the position
     // changes only together with it.
     int st = 0;
     UPDATE_TENS_ETC(accept == 1 ? std::span<const float>(nx) : std::span<const float>(position), err, st);
     if (st < 0) {
-        status = -1;
+        TVQERR("MOVE_6DOF", std::nullopt, {}, SEVERITY_PASSED_UP, unit);
+        status = st;
         return;
     }
-    if (accept != 1) return;
-    ENV_FORCES_VALID() = 0;
-    std::copy(nx.begin(), nx.end(), position.begin());
+    if (accept == 1) {
+        ENV_FORCES_VALID() = 0;
+        std::copy(nx.begin(), nx.end(), position.begin());
+    }
+
+    if (LTS_ACTIVE() == 0) return;
+    std::vector<float> values;
+    std::vector<std::string> names;
+    for (int j = 1; j <= nlin; ++j) {
+        const int L = m.line_list(j);
+        const float intact = m.intact(L) != 0 ? 1.0f : 0.0f;
+        values.push_back(ANGLE_0_2PI(m.alfa(L)) * DEG);
+        names.push_back("Line" + I(L, 2) + " Direction (deg)");
+        values.push_back(m.tens(L) / 1000.0f * intact);
+        names.push_back("Line" + I(L, 2) + " Tension (kN)");
+    }
+    LTS_PICK_ITEMS(values, names, status);
+    if (status != 0)
+        TVQERR("MOVE_6DOF", 11, {" Number of values to be saved is exceeded"}, SEVERITY_ERROR, unit);
+    values = {position[0], position[1], position[2], position[3] * DEG, position[4] * DEG, position[5] * DEG};
+    names = {" Position X1, m", " Position X2, m", " Position X3, m", " Roll, deg", " Pitch, deg", " Heading, deg"};
+    position_reference_items(reference_point, position[0], position[1], position[5], values, names);
+    LTS_PICK_ITEMS(values, names, status);
+    if (status != 0)
+        TVQERR("MOVE_6DOF", 11, {" Number of values to be saved is exceeded"}, SEVERITY_ERROR, unit);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/lts.hpp"
 #include "loads/equilibrium_command.hpp"
 #include "loads/equilibrium_harness.hpp"
 #include "model/mooring_system.hpp"
@@ -25,6 +26,11 @@ protected:
     void SetUp() override {
         EquilibriumFixture::SetUp();
         reset_model_store();
+        LTS_RESET();
+    }
+    void TearDown() override {
+        LTS_RESET();
+        EquilibriumFixture::TearDown();
     }
     // Linear springs towards Xe with the stiffness K (global forces).
     static void linear_field(std::vector<float> K, std::vector<float> Xe) {
@@ -122,6 +128,88 @@ TEST_F(Eqpos, SixDofAnglesAreNormalised) {
     EXPECT_EQ(std::count(screen.begin(), screen.end(), B15 + "* EQUILIBRIUM POSITION OF REFERENCE *"), 0);
     EXPECT_NEAR(pos[5], 355 * kDeg, 1e-4f);
     EXPECT_NEAR(pos[3], -2 * kDeg, 1e-5f);
+}
+
+// Reference point 10 m forward; equilibrium at (1, 2, 0.5) m with roll -2,
+// pitch 1 and yaw -5 deg.  By hand: (1, 2, 0.5) + 10 (cos(yaw) cos(pitch),
+// sin(yaw) cos(pitch), -sin(pitch)) = (10.9604, 1.1286, 0.3255).
+TEST_F(Eqpos, SixDofGoldenWithReferencePoint) {
+    begin("Y\nY\n");
+    linear_field({1e5f, 1e5f, 1e6f, 1e8f, 1e8f, 1e8f}, {1.0f, 2.0f, 0.5f, -2 * kDeg, 1 * kDeg, -5 * kDeg});
+    std::vector<float> pos(6, 0.0f);
+    float rp[3] = {10.0f, 0.0f, 0.0f};
+    int st = 5;
+    EQPOS(pos, std::span<float, 3>(rp), units, st);
+    EXPECT_EQ(st, 0);
+    const std::string labels = B15 + "     XG        YG        ZG        ROLL     PITCH      YAW  ";
+    const std::string unit_row = B15 + "     (m)       (m)       (m)      (deg)     (deg)     (deg) ";
+    const std::vector<std::string> pos_block{
+        "",
+        "",
+        B15 + "* EQUILIBRIUM POSITION *",
+        B15 + std::string(24, '-'),
+        labels,
+        unit_row,
+        B15 + std::string(60, '-'),
+        B15 + "      1.00      2.00      0.50     -2.00      1.00    355.00",
+        "",
+        "     Change:         1.00      2.00      0.50     -2.00      1.00    355.00",
+    };
+    const std::vector<std::string> rp_block{
+        "",
+        "",
+        B15 + "* EQUILIBRIUM POSITION OF REFERENCE *",
+        B15 + "  POINT(   10.00,    0.00,    0.00)",
+        B15 + std::string(37, '-'),
+        labels,
+        unit_row,
+        B15 + std::string(60, '-'),
+        B15 + "     10.96      1.13      0.33     -2.00      1.00    355.00",
+        "",
+        "     Change:         0.96      1.13      0.33     -2.00      1.00    355.00",
+    };
+    std::vector<std::string> screen_all = pos_block;
+    screen_all.insert(screen_all.end(), rp_block.begin(), rp_block.end());
+    EXPECT_TRUE(contains_block(lis_lines(), screen_all));
+    std::vector<std::string> report_all = screen_all;
+    report_all.insert(report_all.end(), {"", "", "         Vessel is moved to equilibrium position"});
+    EXPECT_EQ(lines_of(report()), report_all);
+    EXPECT_NEAR(pos[5], 355 * kDeg, 1e-4f);
+}
+
+// Long-term mode: the position items and the reference point's, under
+// their 17-character names; a full list is reported under EQPOS.
+TEST_F(Eqpos, LongTermItems) {
+    // Pick YAW and the reference point's X, then end.
+    begin("Y\nN\n3\n4\n0\n");
+    LTS_SET_FLAG(-1);
+    linear_field({1e5f, 1e5f, 1e8f}, {2.0f, -1.0f, 9 * kDeg});
+    std::vector<float> pos{0.0f, 0.0f, 10 * kDeg};
+    float rp[3] = {10.0f, 0.0f, 0.0f};
+    int st = 5;
+    EQPOS(pos, std::span<float, 3>(rp), units, st);
+    EXPECT_EQ(st, 0);
+    const LtsSavedValues& lts = LTS_SAVED_VALUES();
+    ASSERT_EQ(lts.count, 2);
+    EXPECT_EQ(lts.names[0], "YAW   Equilibrium" + std::string(64 - 17, ' '));
+    EXPECT_NEAR(lts.values[0], 9.0f, 1e-3f);
+    EXPECT_EQ(lts.names[1], "X_Pos_RP Equil" + std::string(64 - 14, ' '));
+    EXPECT_NEAR(lts.values[1], 2.0 + 10.0 * std::cos(9 * 3.14159265358979 / 180), 1e-3);
+    const std::string offered = lis();
+    for (const char* name : {"X_pos Equilibrium", "Y_pos Equilibrium", "Y_Pos_RP Equil", "YAW_RP   Equil"})
+        EXPECT_NE(offered.find(name), std::string::npos) << name;
+
+    fio::reset();
+    begin("N\nN\n");
+    LTS_SET_FLAG(-1);
+    LTS_SAVED_VALUES().count = LTS_MAX_VALUES;
+    pos = {0.0f, 0.0f, 10 * kDeg};
+    st = 5;
+    EQPOS(pos, std::span<float, 3>(rp), units, st);
+    EXPECT_EQ(st, -1);
+    EXPECT_EQ(count_of(lis(), "\n *********** ERROR 11 in EQPOS ************\n"
+                              "  Number of values that can be saved is exceeded\n \n"),
+              1);
 }
 
 TEST_F(Eqpos, DecliningLeavesEverythingAsItWas) {

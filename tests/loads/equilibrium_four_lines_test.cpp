@@ -12,6 +12,7 @@
 #include "loads/equilibrium_solver.hpp"
 #include "loads/kinematics.hpp"
 #include "loads/mooring_force.hpp"
+#include "loads/equilibrium_dialogue_fixture.hpp"
 #include "mooring_fixture.hpp"
 
 using namespace talvex;
@@ -82,6 +83,72 @@ TEST_F(FourLinesEquilibrium, FailedUpdateWritesNothing) {
     EXPECT_LT(st, 0);
     EXPECT_EQ(mooring_system().tens(L), 123.0f);
     EXPECT_NE(errors().find("Error in ANDIST_D. Wrong number of DOFS"), std::string::npos);
+}
+
+// ---------------------------------------------------------------------------
+// The command on the four lines with the fixed force of 140.012 kN north.
+
+class EqposFourLines : public eqltest::DialogueFourLines {
+protected:
+    void SetUp() override {
+        DialogueFourLines::SetUp();
+        equilibrium_force_function() = [](std::span<float> F, std::span<const float> X, std::span<const float>,
+                                          int unit, int& status) {
+            FMMOOR(X, F, unit, status);
+            if (status < 0) return;
+            const float fixed[3] = {140012.0f, 0.0f, 0.0f};
+            float v[3] = {0, 0, 0};
+            ROTATE_2D_INV(v, std::span<const float>(fixed, 3), X[2]);
+            for (int i = 0; i < 3; ++i) F[i] += v[i];
+        };
+    }
+    void TearDown() override {
+        reset_equilibrium_force_function();
+        DialogueFourLines::TearDown();
+    }
+};
+
+TEST_F(EqposFourLines, AcceptedMoveBringsTheLineStateAlong) {
+    begin("Y\nN\n");
+    std::vector<float> pos{0.0f, 0.0f, 0.0f};
+    float rp[3] = {0, 0, 0};
+    int st = 0;
+    UPDATE_TENS_ETC(pos, ERROR_UNIT, st);
+    ASSERT_EQ(st, 0);
+    ENV_FORCES_VALID() = 1;
+    EQPOS(pos, std::span<float, 3>(rp), units, st);
+    EXPECT_EQ(st, 0) << errors();
+    EXPECT_NEAR(pos[0], 10.0f, 0.013f);
+    EXPECT_NEAR(pos[1], 0.0f, 0.013f);
+    EXPECT_EQ(ENV_FORCES_VALID(), 0);
+    // The line state of the position taken, by the closed form.
+    const double d = pos[0];
+    expect_offset_state(d);
+    EXPECT_EQ(report(), "");
+}
+
+TEST_F(EqposFourLines, DeclinedMoveLeavesTheModelBitIdentical) {
+    begin("N\nY\n");
+    std::vector<float> pos{0.0f, 0.0f, 0.0f};
+    float rp[3] = {0, 0, 0};
+    int st = 0;
+    UPDATE_TENS_ETC(pos, ERROR_UNIT, st);
+    ASSERT_EQ(st, 0);
+    const auto state = snapshot();
+    const std::vector<float> before = pos;
+    ENV_FORCES_VALID() = 1;
+    EQPOS(pos, std::span<float, 3>(rp), units, st);
+    EXPECT_EQ(st, 0) << errors();
+    EXPECT_EQ(pos, before);
+    EXPECT_EQ(ENV_FORCES_VALID(), 1);
+    EXPECT_TRUE(same(state, snapshot()));
+    const auto rep = lines_of(report());
+    ASSERT_GE(rep.size(), 3u);
+    EXPECT_EQ(rep[rep.size() - 3], "");
+    EXPECT_EQ(rep[rep.size() - 2], "");
+    EXPECT_EQ(rep.back(), "         Last position is retained.");
+    // The block in the report holds the equilibrium all the same.
+    EXPECT_EQ(count_of(report(), "\n" + std::string(15, ' ') + "* EQUILIBRIUM POSITION *\n"), 1) << report();
 }
 
 }  // namespace
