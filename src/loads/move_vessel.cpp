@@ -101,6 +101,14 @@ std::string default_text(float v) {
 std::string F(double v, int w, int d) { return fio::edit_F(v, w, d); }
 std::string I(int v, int w) { return fio::edit_I(v, w); }
 
+// A text with a number in a field of width w between head and tail, as
+// "Line 3 Tension (kN)".
+std::string line_item(const char* head, int number, const char* tail, int w = 2) {
+    std::string s(head);
+    s.append(I(number, w)).append(tail);
+    return s;
+}
+
 std::string blanks(int n) { return std::string(static_cast<std::size_t>(n), ' '); }
 
 void reference_point_block(int unit, std::span<const float, 3> rp, float x1, float x2, float psi) {
@@ -324,13 +332,13 @@ void MOVE_3DOF(std::span<float> position, std::span<float, 3> reference_point,
         const std::size_t i = static_cast<std::size_t>(L - 1);
         const float intact = m.intact(L) != 0 ? 1.0f : 0.0f;
         values.push_back(ANGLE_0_2PI(k.w[0][i]) * RAD_TO_DEG);
-        names.push_back("Line" + I(L, 2) + " Direction (deg)");
+        names.push_back(line_item("Line", L, " Direction (deg)"));
         if (k.winch) {
             values.push_back((k.run[i] ? k.w[5][i] : m.xwinch(L)) * intact);
-            names.push_back("Winch" + I(L, 2) + " Total run length (m)");
+            names.push_back(line_item("Winch", L, " Total run length (m)"));
         } else {
             values.push_back(k.w[1][i] / 1000.0f * intact);
-            names.push_back("Line" + I(L, 2) + " Tension (kN)");
+            names.push_back(line_item("Line", L, " Tension (kN)"));
         }
     }
     LTS_PICK_ITEMS(values, names, status);
@@ -404,7 +412,7 @@ void MOVE_6DOF(std::span<float> position, std::span<float, 3> reference_point,
     }
     for (int i = 0; i < 6; ++i) {
         const bool length = i < 3;
-        const std::array<std::string, 1> names{"X" + std::to_string(i + 1) + (length ? " (m)" : " (deg)")};
+        const std::array<std::string, 1> names{line_item("X", i + 1, length ? " (m)" : " (deg)", 1)};
         const std::array<float, 2> ranges = length ? std::array<float, 2>{-10000.0f, 10000.0f}
                                                    : std::array<float, 2>{-180.0f, 360.0f};
         std::array<float, 1> reals{length ? nx[static_cast<std::size_t>(i)] : nx[static_cast<std::size_t>(i)] * DEG};
@@ -500,9 +508,9 @@ void MOVE_6DOF(std::span<float> position, std::span<float, 3> reference_point,
         const int L = m.line_list(j);
         const float intact = m.intact(L) != 0 ? 1.0f : 0.0f;
         values.push_back(ANGLE_0_2PI(m.alfa(L)) * DEG);
-        names.push_back("Line" + I(L, 2) + " Direction (deg)");
+        names.push_back(line_item("Line", L, " Direction (deg)"));
         values.push_back(m.tens(L) / 1000.0f * intact);
-        names.push_back("Line" + I(L, 2) + " Tension (kN)");
+        names.push_back(line_item("Line", L, " Tension (kN)"));
     }
     LTS_PICK_ITEMS(values, names, status);
     if (status != 0)
