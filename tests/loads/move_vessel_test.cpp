@@ -373,4 +373,27 @@ TEST_F(MoveFourLines, FullLongTermList) {
     EXPECT_EQ(count_of(lis(), "MOVE_6DOF"), 0);
 }
 
+// A line whose characteristic cannot be looked up makes the mooring force
+// at the new position fail: the move ends there, reported under its own
+// name, with nothing asked and nothing changed.
+TEST_F(MoveFourLines, SixDofFailedLineForceEndsTheMove) {
+    begin("10\n\n\n\n\n\nY\nN\n");
+    mooring_system().npocha(mooring_system().lichar(2)) = 0;
+    std::vector<float> pos(6, 0.0f);
+    const std::vector<float> before = pos;
+    const auto state = snapshot();
+    float rp[3] = {0, 0, 0};
+    ENV_FORCES_VALID() = 1;
+    int st = 0;
+    MOVE(pos, std::span<float, 3>(rp), units, st);
+    EXPECT_LT(st, 0);
+    EXPECT_EQ(pos, before);
+    EXPECT_EQ(ENV_FORCES_VALID(), 1);
+    EXPECT_TRUE(same(state, snapshot()));
+    const std::string out = lis();
+    EXPECT_EQ(count_of(out, "\n ********** ERROR in MOVE_6DOF *************\n Returned from lower level\n \n"), 1)
+        << out;
+    EXPECT_EQ(out.find("Use this position"), std::string::npos);
+}
+
 }  // namespace
