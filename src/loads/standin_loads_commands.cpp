@@ -10,16 +10,13 @@
 #include "loads/mooring_command.hpp"
 #include "loads/mooring_force.hpp"
 #include "loads/optimum_command.hpp"
+#include "loads/restoring_curves.hpp"
 #include "loads/thrust_forces.hpp"
 #include "model/mooring_system.hpp"
 #include "platform/fio/fio.hpp"
 
 namespace talvex {
 namespace {
-
-void not_available(std::string_view command) {
-    fio::write_line(IO_UNITS().unit(UV_OUTPUT), " *** " + std::string(command) + " is not available yet ***");
-}
 
 LoadsCommands defaults() {
     LoadsCommands c;
@@ -42,7 +39,7 @@ LoadsCommands defaults() {
     c.MOORING_STATIC_FORCE = [](std::span<float> position, int& status) {
         MOORING_STATIC_FORCE(position, status);
     };
-    c.PDRES = [](int, std::span<float>) { not_available("RESTORING FORCE/MOMENT"); };
+    c.PDRES = [](int six_dof, std::span<float> position) { PDRES(six_dof != 0, position); };
     c.OPTADM_WRAP = OPTADM_WRAP;
     // The mooring force also brings the total tension of every listed line
     // up to date.

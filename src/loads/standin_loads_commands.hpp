@@ -1,14 +1,9 @@
 // The commands and services of loads, equilibrium and positioning that the
 // top-level menus call.
 //
-// The menus reach them through this table of hooks.  Until they exist the
-// services called without the user asking (ENVIRONMENT_FORCE, FMMOOR) are
-// silent and return status 0 with zero results; each command
-// says on the output unit that it is not available yet and returns status
-// 0 with its outputs unchanged.  As each lands, its entry in
-// reset_loads_commands() becomes the real routine (FMTHRU and OPTADM_WRAP
-// already are).  Tests install recording
-// or failing doubles in place of any entry.
+// The menus reach them through this table of hooks; reset_loads_commands()
+// installs the real routines.  Tests install recording or failing doubles
+// in place of any entry.
 //
 // A position is 6 components (X1, X2, X3, roll, pitch, yaw) or, with 3
 // degrees of freedom where the menus say so, 3 (X1, X2, yaw); force vectors
