@@ -115,11 +115,15 @@ TEST_F(Inimoor, AnchorGivenLineIsProjectedOnTheFairleadToAnchorDirection) {
     cp.CURDIR[0] = float(kPi / 2);
     rec.install();
     run(0);
+    int seen = 0;
     for (const Call& c : rec.of("LICHA1")) {
         if (c.line != 3) continue;
+        ++seen;
+        ASSERT_EQ(c.ncur, 1);
         EXPECT_NEAR(c.along[0], 1.0, 1e-5);
         EXPECT_NEAR(c.across[0], 0.0, 1e-5);
     }
+    EXPECT_EQ(seen, 2);  // both levels
 }
 
 TEST_F(Inimoor, AskedRangeIsAskedForTheFirstLevelOnly) {

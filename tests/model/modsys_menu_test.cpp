@@ -3,7 +3,10 @@
 // dispatch to the thruster editor, its own dialogues, and the steps run
 // when it is left (reference check, ATA check, mooring initialisation),
 // recorded through doubles.
+#include <unistd.h>
+
 #include <array>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -199,6 +202,91 @@ TEST_F(ModsysMenu, NewPositionMarksLinesAndCharacteristicsOnlyWhenX3Changes) {
         EXPECT_EQ(m.chamod(1), x3 != 0 ? 1 : 0);
         EXPECT_EQ(m.chamod(2), x3 != 0 ? 1 : 0);
     }
+}
+
+// An aborted heading question ends the item and goes on with the reference
+// point; nothing is marked for a new initialisation.
+TEST_F(ModsysMenu, AbortAtTheHeadingGoesToTheReferencePoint) {
+    MOORING_SYSTEM& m = mooring_system();
+    mooring_sizes()(MS_NLIN) = 1;
+    mooring_sizes()(MS_NCHAR) = 1;
+    m.line_list(1) = 2;
+    m.tabok(2) = 1;
+    m.inireq(2) = 0;
+    ENV_FORCES_VALID() = 1;
+    // In batch mode a failed @-command aborts the question it answers.
+    begin("11\n1\n2\n3\n@ DO NOSUCHFILE\n7\n8\n9\n0\n", 1);
+    position = {0, 0, 0, 0.1f, 0.2f, 0.5f};
+    run(1);
+    EXPECT_FLOAT_EQ(position[0], 1.0f);
+    EXPECT_FLOAT_EQ(position[1], 2.0f);
+    EXPECT_FLOAT_EQ(position[2], 3.0f);
+    EXPECT_FLOAT_EQ(position[3], 0.1f);
+    EXPECT_FLOAT_EQ(position[4], 0.2f);
+    EXPECT_FLOAT_EQ(position[5], 0.5f);
+    EXPECT_EQ(refpoint, (std::array<float, 3>{7.0f, 8.0f, 9.0f}));
+    EXPECT_GE(find_line(" Specify reference point for which the"), 0);
+    EXPECT_EQ(m.inireq(2), 0);
+    EXPECT_EQ(m.tabok(2), 1);
+    EXPECT_EQ(m.chamod(1), 0);
+    EXPECT_EQ(ENV_FORCES_VALID(), 1);
+    EXPECT_EQ(calls, (std::vector<std::string>{"RECHCK", "INIMOOR ask 0 MOORING_PRESENT 0"}));
+}
+
+// A failed environment dialogue ends the menu at once: no reference check,
+// no initialisation, and the answers after it stay unread.
+TEST_F(ModsysMenu, AbortedEnvironmentDialogueReturnsWithoutInitialising) {
+    begin("13\n@ DO NOSUCHFILE\n0\n", 1);
+    MOORING_PRESENT() = 1;
+    run(1);
+    EXPECT_GE(find_line(" SYSTEM.MODIFY.ENVIRONMENTAL CONDITIONS                  TALVEX"), 0) << lis();
+    EXPECT_TRUE(calls.empty());
+    EXPECT_EQ(MOORING_PRESENT(), 1);
+}
+
+// After the warning the user adds an azimuth thruster under the ATA: with
+// three components the second leave settles the ATA as allocated.
+TEST_F(ModsysMenu, AddingAnAzimuthAtaThrusterAfterTheWarningAllocatesTheAta) {
+    // Leave: warning, pause; thruster editor: two thrusters, the new one an
+    // azimuth thruster of 600 kN at (40, 30) under the ATA; Return; leave.
+    begin("0\n\n1\n2\n1\n0\n0\n600\n40\n30\ny\n0\n0\n");
+    put_thruster(1, 10, 0, 0, 0, 0, 8.0e5f, 2, 2);
+    thruster_arrays().nthrus = 1;
+    THRUSTERS_PRESENT() = 1;
+    DP_FLAG() = 1;
+    ata_system().ata_state = 1;
+    run(1);
+    EXPECT_GE(find_line("    1 components is given"), 0);
+    ASSERT_EQ(thruster_arrays().nthrus, 2);
+    EXPECT_EQ(thruster_arrays().ithrty(2), 1);
+    EXPECT_EQ(thruster_arrays().ithrdp(2), 2);
+    EXPECT_EQ(find_line("    3 components is given"), -1);
+    EXPECT_EQ(DP_FLAG(), 2);
+    EXPECT_EQ(ata_system().ata_state, 2);
+    EXPECT_EQ(calls, (std::vector<std::string>{"RECHCK", "RECHCK", "INIMOOR ask 0 MOORING_PRESENT 0"}));
+}
+
+// End of input in batch mode at a fixed-force question ends the item with
+// nothing stored, and the menu then ends without its leaving steps.  Run
+// in a child process with an alarm: a question asked again and again would
+// never end.
+TEST_F(ModsysMenu, BatchEndOfInputAtAFixedForceQuestionEndsTheItem) {
+    begin("12\n100\n", 1);
+    ENV_FORCES_VALID() = 1;
+    auto child = [this] {
+        alarm(20);
+        run(0);
+        std::array<float, 3> force{-1, -1, -1};
+        std::array<float, 2> point{-1, -1};
+        get_fixedforce(std::span<float>(force), std::span<float>(point));
+        int bad = 0;
+        if (force[0] != 0.0f || force[1] != 0.0f) bad |= 1;
+        if (ENV_FORCES_VALID() != 1) bad |= 2;
+        if (!calls.empty()) bad |= 4;
+        if (count_containing("Static force in global Y-dir. (kN)") != 1) bad |= 8;
+        std::_Exit(bad);
+    };
+    EXPECT_EXIT(child(), ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace
