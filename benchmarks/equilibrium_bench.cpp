@@ -35,6 +35,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_paths.hpp"
 #include "app/io_units.hpp"
 #include "app/lts.hpp"
 #include "app/tvqerr.hpp"
@@ -68,13 +69,6 @@ namespace fs = std::filesystem;
 constexpr float PI = 3.1415927f;
 constexpr float DEG = PI / 180.0f;
 constexpr int IN_UNIT = 150;
-
-// The source tree: TALVEX_SOURCE_DIR when set, else two levels above this
-// file (CMake compiles it by its absolute path).
-fs::path source_dir() {
-    if (const char* s = std::getenv("TALVEX_SOURCE_DIR")) return s;
-    return fs::path(__FILE__).parent_path().parent_path();
-}
 
 // A scratch directory under TMPDIR that the benchmark works in.
 class ScratchDir {
@@ -250,7 +244,7 @@ void read_system(const fs::path& file) {
 // The semi-submersible's lines with their characteristics from the mooring
 // initialisation.
 void semisub_mooring() {
-    read_system(source_dir() / "examples/semisub/semisub.tvq");
+    read_system(bench::source_dir() / "examples/semisub/semisub.tvq");
     const std::array<float, 6> position{};
     int status = 0;
     INIMOOR(status, position, 0);
@@ -286,7 +280,7 @@ void table_mooring(int n) {
 // The four azimuth thrusters of examples/semisub/thrusters.tvq under
 // allocation by the automatic thruster assistance.
 void thrusters() {
-    const fs::path file = source_dir() / "examples/semisub/thrusters.tvq";
+    const fs::path file = bench::source_dir() / "examples/semisub/thrusters.tvq";
     fio::OpenOptions o;
     o.status = fio::OpenStatus::Old;
     if (fio::open(IN_UNIT, file.string(), o) != 0) throw std::runtime_error("cannot open " + file.string());

@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_paths.hpp"
 #include "app/io_units.hpp"
 #include "dialogue/dialogue.hpp"
 #include "model/env_state.hpp"
@@ -37,14 +38,8 @@ using namespace talvex;
 
 constexpr float kDeg = 3.14159265f / 180.0f;
 
-// examples/semisub/semisub.tvq, found from this source file's place (or
-// TALVEX_SOURCE_DIR in the environment).
-std::string semisub_path() {
-    if (const char* root = std::getenv("TALVEX_SOURCE_DIR"))
-        return (std::filesystem::path(root) / "examples/semisub/semisub.tvq").string();
-    return (std::filesystem::path(__FILE__).parent_path().parent_path() / "examples/semisub/semisub.tvq")
-        .string();
-}
+// examples/semisub/semisub.tvq of the source tree.
+std::string semisub_path() { return (bench::source_dir() / "examples/semisub/semisub.tvq").string(); }
 
 // The dialogue in line mode with every output unit on /dev/null; no
 // question is asked on these paths.
