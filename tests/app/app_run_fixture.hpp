@@ -108,19 +108,7 @@ protected:
 
     // TALVEX.LIS, trailing blanks dropped.
     std::vector<std::string> lis() const {
-        std::vector<std::string> out;
-        std::string cur;
-        auto push = [&] {
-            while (!cur.empty() && cur.back() == ' ') cur.pop_back();
-            out.push_back(cur);
-            cur.clear();
-        };
-        for (char c : dir.read("TALVEX.LIS")) {
-            if (c == '\n') push();
-            else cur.push_back(c);
-        }
-        if (!cur.empty()) push();
-        return out;
+        return e2e::split_lines(dir.read("TALVEX.LIS"), true);
     }
     int count(const std::string& line) const {
         const auto l = lis();

@@ -92,18 +92,7 @@ protected:
     }
     // The lines of TALVEX.LIS.
     std::vector<std::string> lis_lines() {
-        std::vector<std::string> v;
-        std::string s = lis(), cur;
-        for (char c : s) {
-            if (c == '\n') {
-                v.push_back(cur);
-                cur.clear();
-            } else {
-                cur.push_back(c);
-            }
-        }
-        if (!cur.empty()) v.push_back(cur);
-        return v;
+        return e2e::split_lines(lis());
     }
     bool lis_has(const std::string& line) {
         for (const auto& l : lis_lines())

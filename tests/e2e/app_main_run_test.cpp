@@ -15,19 +15,7 @@ namespace {
 
 // The lines of a text, trailing blanks dropped.
 std::vector<std::string> lines_of(const std::string& text) {
-    std::vector<std::string> out;
-    std::string cur;
-    auto push = [&] {
-        while (!cur.empty() && cur.back() == ' ') cur.pop_back();
-        out.push_back(cur);
-        cur.clear();
-    };
-    for (char c : text) {
-        if (c == '\n') push();
-        else cur.push_back(c);
-    }
-    if (!cur.empty()) push();
-    return out;
+    return e2e::split_lines(text, true);
 }
 
 std::string blanks(int n) { return std::string(static_cast<std::size_t>(n), ' '); }

@@ -12,6 +12,7 @@
 
 #include "app/app_run_fixture.hpp"
 #include "model/system_reader.hpp"
+#include "support/scratch.hpp"
 
 namespace {
 
@@ -85,19 +86,7 @@ TEST_F(SingleLineRun, Oc3LineDataAtThePublishedDistanceGoesToTheReport) {
 
     const std::string I9(9, ' ');
     const auto lis_lines = lis();
-    std::vector<std::string> report;
-    {
-        std::string cur;
-        for (char c : dir.read("REPORT.DAT")) {
-            if (c == '\n') {
-                while (!cur.empty() && cur.back() == ' ') cur.pop_back();
-                report.push_back(cur);
-                cur.clear();
-            } else {
-                cur.push_back(c);
-            }
-        }
-    }
+    const std::vector<std::string> report = e2e::split_lines(dir.read("REPORT.DAT"), true);
     struct Expect {
         std::string label;
         float value, tol;

@@ -13,6 +13,7 @@
 #include "loads/equilibrium_harness.hpp"
 #include "model/mooring_system.hpp"
 #include "motions/stats_settings.hpp"
+#include "support/scratch.hpp"
 
 using namespace talvex;
 using namespace eqltest;
@@ -39,17 +40,7 @@ protected:
         });
     }
     std::vector<std::string> lines_of(const std::string& s) {
-        std::vector<std::string> v;
-        std::string cur;
-        for (char c : s) {
-            if (c == '\n') {
-                v.push_back(cur);
-                cur.clear();
-            } else {
-                cur.push_back(c);
-            }
-        }
-        return v;
+        return e2e::split_lines(s);
     }
     // True when want appears as consecutive lines of have.
     static bool contains_block(const std::vector<std::string>& have, const std::vector<std::string>& want) {

@@ -16,6 +16,7 @@
 #include "dialogue/dialogue_harness.hpp"
 #include "loads/mooring_fixture.hpp"
 #include "model/mooring_system.hpp"
+#include "support/scratch.hpp"
 
 namespace eqltest {
 
@@ -68,18 +69,7 @@ protected:
         return dir_.read("REPORT.DAT");
     }
     static std::vector<std::string> lines_of(const std::string& s) {
-        std::vector<std::string> v;
-        std::string cur;
-        for (char c : s) {
-            if (c == '\n') {
-                v.push_back(cur);
-                cur.clear();
-            } else {
-                cur.push_back(c);
-            }
-        }
-        if (!cur.empty()) v.push_back(cur);
-        return v;
+        return e2e::split_lines(s);
     }
     static int count_of(const std::string& text, const std::string& what) {
         int c = 0;

@@ -59,18 +59,7 @@ protected:
         return dir.read("TALVEX.LIS");
     }
     std::vector<std::string> lines() {
-        std::vector<std::string> v;
-        std::string cur;
-        for (char c : lis()) {
-            if (c == '\n') {
-                v.push_back(cur);
-                cur.clear();
-            } else {
-                cur.push_back(c);
-            }
-        }
-        if (!cur.empty()) v.push_back(cur);
-        return v;
+        return e2e::split_lines(lis());
     }
     bool has_line(const std::string& line) {
         const auto v = lines();

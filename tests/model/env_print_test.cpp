@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "env_fixture.hpp"
+#include "support/scratch.hpp"
 
 using namespace envtest;
 
@@ -19,17 +20,7 @@ protected:
         fio::open(kPrint, "PRINT.TXT", o);
         PRINT_ENVIRONMENT(kPrint, pause);
         fio::close(kPrint);
-        std::vector<std::string> v;
-        std::string s = dir.read("PRINT.TXT"), cur;
-        for (char c : s) {
-            if (c == '\n') {
-                v.push_back(cur);
-                cur.clear();
-            } else {
-                cur.push_back(c);
-            }
-        }
-        return v;
+        return e2e::split_lines(dir.read("PRINT.TXT"));
     }
     static std::string title(const std::string& s) { return std::string(9, ' ') + s; }
     static std::string value(const std::string& s) { return std::string(24, ' ') + s; }

@@ -19,6 +19,7 @@
 #include "model/modify_wddc.hpp"
 #include "model/thruster_system.hpp"
 #include "motions/stats_settings.hpp"
+#include "support/scratch.hpp"
 
 namespace modtest {
 
@@ -132,17 +133,7 @@ protected:
     }
     void run_stats() { SET_STATISTICS_MENU(stats_settings().word, stats_settings().QUANTILE, duration); }
     std::vector<std::string> report_lines() {
-        std::vector<std::string> v;
-        std::string s = file("REPORT.DAT"), cur;
-        for (char c : s) {
-            if (c == '\n') {
-                v.push_back(cur);
-                cur.clear();
-            } else {
-                cur.push_back(c);
-            }
-        }
-        return v;
+        return e2e::split_lines(file("REPORT.DAT"));
     }
     int find_line(const std::string& text, int from = 0) {
         const auto v = lis_lines();

@@ -16,6 +16,7 @@
 #include "linecomp_fixture.hpp"
 #include "statics/characteristic_tables.hpp"
 #include "statics/linecomp_single.hpp"
+#include "support/scratch.hpp"
 
 namespace {
 
@@ -33,18 +34,7 @@ protected:
         fio::open(20, "REPORT.DAT", o);
     }
     std::vector<std::string> lines_of(const std::string& text) {
-        std::vector<std::string> v;
-        std::string cur;
-        for (char c : text) {
-            if (c == '\n') {
-                v.push_back(cur);
-                cur.clear();
-            } else {
-                cur.push_back(c);
-            }
-        }
-        if (!cur.empty()) v.push_back(cur);
-        return v;
+        return e2e::split_lines(text);
     }
     int find(const std::vector<std::string>& v, const std::string& s, int from = 0) {
         for (int i = from; i < static_cast<int>(v.size()); ++i)

@@ -43,4 +43,23 @@ std::string read_file(const std::filesystem::path& file) {
     return s.str();
 }
 
+std::vector<std::string> split_lines(const std::string& text, bool trim_right) {
+    std::vector<std::string> out;
+    std::string cur;
+    auto push = [&] {
+        if (trim_right)
+            while (!cur.empty() && cur.back() == ' ') cur.pop_back();
+        out.push_back(cur);
+        cur.clear();
+    };
+    for (char c : text) {
+        if (c == '\n')
+            push();
+        else
+            cur.push_back(c);
+    }
+    if (!cur.empty()) push();
+    return out;
+}
+
 }  // namespace e2e

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace e2e {
 
@@ -26,5 +27,9 @@ private:
 
 // Reads a whole file ("" when it cannot be read).
 std::string read_file(const std::filesystem::path& file);
+
+// The lines of a text without their line ends; a last line without a line
+// end counts too.  With trim_right, trailing blanks are dropped as well.
+std::vector<std::string> split_lines(const std::string& text, bool trim_right = false);
 
 }  // namespace e2e

@@ -46,18 +46,7 @@ protected:
     }
     std::vector<std::string> transcript() {
         fio::flush_all();
-        std::vector<std::string> lines;
-        std::string cur;
-        for (char c : dir.read("TALVEX.LIS")) {
-            if (c == '\n') {
-                lines.push_back(cur);
-                cur.clear();
-            } else {
-                cur.push_back(c);
-            }
-        }
-        if (!cur.empty()) lines.push_back(cur);
-        return lines;
+        return e2e::split_lines(dir.read("TALVEX.LIS"));
     }
 };
 
