@@ -17,13 +17,6 @@ namespace {
 // Horizontal tension of the fixture's characteristic at distance x (kN).
 double H(double x) { return 1000.0 + 5.0 * (x - 500.0); }
 
-std::vector<std::string> lines_of(const std::string& text) {
-    std::vector<std::string> v;
-    std::istringstream in(text);
-    for (std::string s; std::getline(in, s);) v.push_back(s);
-    return v;
-}
-
 TEST(RestoringRun, FourLineFixtureCurveFilesGiveTheClosedForm) {
     e2e::ScratchDir dir;
     e2e::RunOptions o;
@@ -42,12 +35,12 @@ TEST(RestoringRun, FourLineFixtureCurveFilesGiveTheClosedForm) {
     ASSERT_EQ(r.exit_code, 0) << r.err;
 
     // restor.npl: nine heading records, then the eleven rows.
-    const std::vector<std::string> f = lines_of(r.file("restor.npl"));
+    const std::vector<std::string> f = e2e::split_lines(r.file("restor.npl"));
     ASSERT_EQ(f.size(), 20u) << r.file("TALVEX.LIS");
     EXPECT_EQ(f[0], " Restoring force in    0.0 deg.");
     EXPECT_EQ(f[8], "   11");
     // ten_res.npl: eight heading records (four lines), then the rows.
-    const std::vector<std::string> t = lines_of(r.file("ten_res.npl"));
+    const std::vector<std::string> t = e2e::split_lines(r.file("ten_res.npl"));
     ASSERT_EQ(t.size(), 19u);
     EXPECT_EQ(t[1], "      5    1");
     for (int k = 0; k < 11; ++k) {

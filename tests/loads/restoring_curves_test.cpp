@@ -18,6 +18,7 @@
 #include "model/mooring_system.hpp"
 #include "model/thruster_system.hpp"
 #include "motions/stats_settings.hpp"
+#include "support/scratch.hpp"
 
 using namespace talvex;
 using namespace mooringtest;
@@ -33,13 +34,6 @@ struct Row {
     int line = -1;
 };
 
-std::vector<std::string> lines_of(const std::string& text) {
-    std::vector<std::string> v;
-    std::istringstream in(text);
-    for (std::string s; std::getline(in, s);) v.push_back(s);
-    return v;
-}
-
 Row parse_row(const std::string& s) {
     Row r;
     std::istringstream in(s);
@@ -50,7 +44,7 @@ Row parse_row(const std::string& s) {
 // The eleven rows of the table that follows the first occurrence of title.
 std::vector<Row> table_rows(const std::string& text, const std::string& title) {
     std::vector<Row> rows;
-    const std::vector<std::string> v = lines_of(text);
+    const std::vector<std::string> v = e2e::split_lines(text);
     std::size_t i = 0;
     while (i < v.size() && v[i].find(title) == std::string::npos) ++i;
     while (i < v.size() && v[i].find("(kNm)") == std::string::npos) ++i;
@@ -127,7 +121,7 @@ TEST_F(Restoring, OffsetRowsFollowTheClosedForm) {
             table_rows(out, "* RESTORING FORCE *"), table_rows(file("REPORT.DAT"), "* RESTORING FORCE *"),
             [&] {
                 std::vector<Row> r;
-                const auto v = lines_of(file("restor.npl"));
+                const auto v = e2e::split_lines(file("restor.npl"));
                 for (std::size_t i = 9; i < v.size(); ++i) r.push_back(parse_row(v[i]));
                 return r;
             }()};
@@ -148,14 +142,14 @@ TEST_F(Restoring, OffsetRowsFollowTheClosedForm) {
         EXPECT_NEAR(tables[0][0].tmax, 1312.5, 0.06);
         EXPECT_NEAR(tables[0][10].tmax, 1375.0, 0.06);
         // The table rows and their frame, 9 blanks in.
-        const std::vector<std::string> v = lines_of(out);
+        const std::vector<std::string> v = e2e::split_lines(out);
         int framed = 0;
         for (const std::string& s : v)
             if (s == "          " + std::string(65, '-') + " ") ++framed;
         EXPECT_EQ(framed, 3);  // two header rules and the closing line
 
         // restor.npl: the heading records.
-        const std::vector<std::string> r = lines_of(file("restor.npl"));
+        const std::vector<std::string> r = e2e::split_lines(file("restor.npl"));
         ASSERT_EQ(r.size(), 20u);
         EXPECT_EQ(r[0], " Restoring force in    0.0 deg.");
         EXPECT_EQ(r[1], "      6    1");
@@ -168,7 +162,7 @@ TEST_F(Restoring, OffsetRowsFollowTheClosedForm) {
         EXPECT_EQ(r[8], "   11");
 
         // ten_res.npl: one record per step, the abscissa and four tensions.
-        const std::vector<std::string> t = lines_of(file("ten_res.npl"));
+        const std::vector<std::string> t = e2e::split_lines(file("ten_res.npl"));
         ASSERT_EQ(t.size(), 19u);
         EXPECT_EQ(t[0], " Line tens. as a function of offset in    0.0 deg.");
         EXPECT_EQ(t[1], "      5    1");
@@ -281,7 +275,7 @@ TEST_F(Restoring, TwelveLinesWrapLineTensionRows) {
     begin("N\n0\n10\nY\nN\nN\n", 5);
     const std::vector<float> pos{0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f};
     PDRES(false, pos);
-    const std::vector<std::string> t = lines_of(file("ten_res.npl"));
+    const std::vector<std::string> t = e2e::split_lines(file("ten_res.npl"));
     ASSERT_EQ(t.size(), 3u + 12u + 1u + 22u) << lis();
     EXPECT_EQ(t[1], "     13    1");
     EXPECT_EQ(t[14], " Tension in line 12 (kN)");
@@ -460,7 +454,7 @@ TEST_F(Restoring, StiffnessPrintedAtTheOrigin) {
     const std::vector<float> pos{0.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f};
     PDRES(false, pos);
     for (const std::string& text : {lis(), file("REPORT.DAT")}) {
-        const std::vector<std::string> v = lines_of(text);
+        const std::vector<std::string> v = e2e::split_lines(text);
         std::size_t i = 0;
         while (i < v.size() && v[i].find(" ***** Mooring stiffness at position") == std::string::npos) ++i;
         ASSERT_LT(i + 7, v.size()) << text;
