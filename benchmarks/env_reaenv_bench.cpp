@@ -12,7 +12,7 @@
 #include <string>
 
 #include "dialogue/dialogue.hpp"
-#include "model/env_file_reader.hpp"
+#include "menus/env_file_reader.hpp"
 #include "loads/wave_spectrum_store.hpp"
 #include "model/env_state.hpp"
 #include "platform/fio/fio.hpp"

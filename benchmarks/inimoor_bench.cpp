@@ -21,10 +21,10 @@
 #include <vector>
 
 #include "bench_paths.hpp"
-#include "app/io_units.hpp"
+#include "services/io_units.hpp"
 #include "dialogue/dialogue.hpp"
 #include "model/env_state.hpp"
-#include "model/inimoor.hpp"
+#include "statics/inimoor.hpp"
 #include "model/mooring_system.hpp"
 #include "model/system_reader.hpp"
 #include "platform/fio/fio.hpp"

@@ -4,17 +4,17 @@
 #include <string_view>
 #include <vector>
 
-#include "app/filadm.hpp"
-#include "app/io_units.hpp"
-#include "app/lts.hpp"
+#include "services/filadm.hpp"
+#include "services/io_units.hpp"
+#include "services/lts.hpp"
 #include "app/registry_app.hpp"
-#include "app/report_heading.hpp"
+#include "services/report_heading.hpp"
 #include "app/top_menus.hpp"
-#include "app/tvqerr.hpp"
+#include "services/tvqerr.hpp"
 #include "dialogue/dlg_questions.hpp"
 #include "dialogue/dlg_switches.hpp"
 #include "graphics/core/graphics_dialogue.hpp"
-#include "hydro/import/vessel_hydro_data.hpp"
+#include "model/vessel_hydro_data.hpp"
 #include "model/mooring_system.hpp"
 #include "model/thruster_system.hpp"
 #include "platform/fio/fio.hpp"
@@ -131,13 +131,6 @@ bool start_questions() {
 }
 
 }  // namespace
-
-AppRunState& app_run_state() {
-    static AppRunState state;
-    return state;
-}
-
-void reset_app_run_state() { app_run_state() = AppRunState{}; }
 
 float& TRANSFER_FUNCTION_DEPTH() { return wfm_depth(); }
 

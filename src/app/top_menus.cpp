@@ -7,21 +7,22 @@
 #include <string_view>
 
 #include "app/app_main.hpp"
-#include "app/tvqerr.hpp"
+#include "services/tvqerr.hpp"
 #include "dialogue/dlg_questions.hpp"
 #include "dialogue/dlg_switches.hpp"
-#include "hydro/import/vessel_hydro_data.hpp"
-#include "loads/kinematics.hpp"
-#include "loads/standin_loads_commands.hpp"
+#include "model/vessel_hydro_data.hpp"
+#include "numerics/kinematics.hpp"
+#include "model/line_geometry.hpp"
+#include "menus/standin_loads_commands.hpp"
 #include "model/mooring_system.hpp"
-#include "model/standin_system_menu.hpp"
+#include "menus/standin_system_menu.hpp"
 #include "model/thruster_system.hpp"
-#include "motions/standin_motions_commands.hpp"
-#include "motions/stats_settings.hpp"
+#include "menus/standin_motions_commands.hpp"
+#include "services/stats_settings.hpp"
 #include "platform/fio/fio.hpp"
 #include "platform/fio/format.hpp"
-#include "statics/standin_statics_commands.hpp"
-#include "tension/standin_tension_commands.hpp"
+#include "menus/standin_statics_commands.hpp"
+#include "menus/standin_tension_commands.hpp"
 
 namespace talvex {
 namespace {

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "app/io_units.hpp"
+#include "services/io_units.hpp"
 
 namespace talvex {
 

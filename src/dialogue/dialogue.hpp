@@ -6,4 +6,4 @@
 #include "dialogue/dlg_macro.hpp"
 #include "dialogue/dlg_questions.hpp"
 #include "dialogue/dlg_switches.hpp"
-#include "dialogue/dlg_text.hpp"
+#include "utility/text_words.hpp"

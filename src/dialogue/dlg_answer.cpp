@@ -3,7 +3,7 @@
 
 #include "dialogue/dlg_line.hpp"
 #include "dialogue/dlg_macro.hpp"
-#include "dialogue/dlg_text.hpp"
+#include "utility/text_words.hpp"
 #include "platform/fio/fio.hpp"
 #include "utility/run_stop.hpp"
 

@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "dialogue/dlg_switches.hpp"
-#include "dialogue/dlg_text.hpp"
+#include "utility/text_words.hpp"
 #include "graphics/core/graphics_dialogue.hpp"
 #include "platform/fio/fio.hpp"
 #include "shell/options.hpp"

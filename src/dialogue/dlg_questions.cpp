@@ -5,7 +5,7 @@
 
 #include "dialogue/dlg_line.hpp"
 #include "dialogue/dlg_macro.hpp"
-#include "dialogue/dlg_text.hpp"
+#include "utility/text_words.hpp"
 #include "platform/fio/format.hpp"
 #include "utility/run_stop.hpp"
 

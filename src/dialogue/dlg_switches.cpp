@@ -1,6 +1,6 @@
 #include "dialogue/dlg_switches.hpp"
 
-#include "dialogue/dlg_text.hpp"
+#include "utility/text_words.hpp"
 #include "graphics/core/graphics_dialogue.hpp"
 #include "shell/options.hpp"
 

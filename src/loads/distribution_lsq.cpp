@@ -3,8 +3,8 @@
 #include <cmath>
 #include <string>
 
-#include "app/tvqerr.hpp"
-#include "loads/kinematics.hpp"
+#include "services/tvqerr.hpp"
+#include "numerics/kinematics.hpp"
 #include "platform/fio/format.hpp"
 
 namespace talvex {

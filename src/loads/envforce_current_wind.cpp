@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <cmath>
 
-#include "hydro/import/vessel_hydro_data.hpp"
+#include "model/vessel_hydro_data.hpp"
 #include "loads/envforce_drift.hpp"
-#include "loads/kinematics.hpp"
+#include "numerics/kinematics.hpp"
 #include "loads/total_force_hooks.hpp"
 #include "model/env_state.hpp"
 #include "model/wind_params.hpp"
 #include "numerics/tables.hpp"
-#include "presentation/fixed_force.hpp"
+#include "model/fixed_force.hpp"
 
 namespace talvex {
 namespace {

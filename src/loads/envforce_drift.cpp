@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "app/tvqerr.hpp"
-#include "loads/kinematics.hpp"
+#include "services/tvqerr.hpp"
+#include "numerics/kinematics.hpp"
 #include "numerics/tables.hpp"
 #include "platform/fio/format.hpp"
 
@@ -140,7 +140,7 @@ void WAFOR(std::span<float> force, std::span<const float> V, float psi, float Uc
 
 }  // namespace talvex
 
-#include "hydro/import/vessel_hydro_data.hpp"
+#include "model/vessel_hydro_data.hpp"
 
 namespace talvex {
 

@@ -4,7 +4,7 @@
 #include <array>
 #include <span>
 
-#include "hydro/import/hydro_array.hpp"
+#include "model/hydro_array.hpp"
 #include "numerics/strided.hpp"
 
 namespace talvex {

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "app/tvqerr.hpp"
+#include "services/tvqerr.hpp"
 #include "dialogue/dlg_questions.hpp"
 #include "loads/total_force.hpp"
-#include "loads/kinematics.hpp"
+#include "numerics/kinematics.hpp"
 #include "numerics/lapack.hpp"
 
 namespace talvex {

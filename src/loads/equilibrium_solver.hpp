@@ -5,7 +5,7 @@
 #include <functional>
 #include <span>
 
-#include "app/io_units.hpp"
+#include "services/io_units.hpp"
 
 namespace talvex {
 

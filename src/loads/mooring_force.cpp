@@ -5,8 +5,9 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "app/tvqerr.hpp"
-#include "loads/kinematics.hpp"
+#include "services/tvqerr.hpp"
+#include "numerics/kinematics.hpp"
+#include "model/line_geometry.hpp"
 #include "statics/characteristic_tables.hpp"
 
 namespace talvex {

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "loads/kinematics.hpp"
-#include "tension/xlten.hpp"
+#include "numerics/kinematics.hpp"
+#include "numerics/characteristic_interp.hpp"
 
 namespace talvex {
 

@@ -4,7 +4,7 @@
 #include <span>
 #include <string>
 
-#include "app/io_units.hpp"
+#include "services/io_units.hpp"
 
 namespace talvex {
 

@@ -1,6 +1,6 @@
 #include "loads/restoring_stiffness.hpp"
 
-#include "loads/kinematics.hpp"
+#include "numerics/kinematics.hpp"
 #include "loads/mooring_force.hpp"
 
 namespace talvex {

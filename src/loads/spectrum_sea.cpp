@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/tvqerr.hpp"
+#include "services/tvqerr.hpp"
 #include "dialogue/dlg_questions.hpp"
 #include "hydro/readers/real_equal_tol.hpp"
 #include "numerics/integration.hpp"

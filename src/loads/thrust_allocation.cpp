@@ -3,10 +3,10 @@
 #include <cmath>
 #include <string>
 
-#include "app/tvqerr.hpp"
+#include "services/tvqerr.hpp"
 #include "dialogue/dlg_switches.hpp"
 #include "loads/distribution_lsq.hpp"
-#include "loads/kinematics.hpp"
+#include "numerics/kinematics.hpp"
 #include "platform/fio/format.hpp"
 
 namespace talvex {

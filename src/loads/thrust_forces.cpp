@@ -5,10 +5,10 @@
 #include <cmath>
 #include <string>
 
-#include "app/tvqerr.hpp"
+#include "services/tvqerr.hpp"
 #include "loads/thrust_allocation.hpp"
 #include "model/thruster_system.hpp"
-#include "motions/stats_settings.hpp"
+#include "services/stats_settings.hpp"
 #include "numerics/waves_angles.hpp"
 #include "platform/fio/format.hpp"
 

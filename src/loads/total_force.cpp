@@ -3,11 +3,11 @@
 #include <array>
 #include <cmath>
 
-#include "app/tvqerr.hpp"
-#include "hydro/import/vessel_hydro_data.hpp"
+#include "services/tvqerr.hpp"
+#include "model/vessel_hydro_data.hpp"
 #include "loads/envforce_current_wind.hpp"
 #include "loads/envforce_drift.hpp"
-#include "loads/kinematics.hpp"
+#include "numerics/kinematics.hpp"
 #include "loads/total_force_hooks.hpp"
 #include "model/env_state.hpp"
 #include "model/wind_params.hpp"

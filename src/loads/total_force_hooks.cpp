@@ -9,7 +9,7 @@
 #include "loads/thrust_forces.hpp"
 #include "loads/wave_spectrum_store.hpp"
 #include "model/mooring_system.hpp"
-#include "motions/stats_settings.hpp"
+#include "services/stats_settings.hpp"
 
 namespace talvex {
 namespace {

@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <string>
 
-#include "app/io_units.hpp"
-#include "app/tvqerr.hpp"
+#include "services/io_units.hpp"
+#include "services/tvqerr.hpp"
 #include "dialogue/dlg_switches.hpp"
 #include "model/env_state.hpp"
 #include "loads/spectrum_sea.hpp"

@@ -5,7 +5,7 @@
 #include <span>
 #include <vector>
 
-#include "app/tvqerr.hpp"
+#include "services/tvqerr.hpp"
 #include "model/model_angles.hpp"
 #include "numerics/waves_angles.hpp"
 #include "model/mooring_system.hpp"

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <vector>
 
-#include "dialogue/dlg_text.hpp"
+#include "utility/text_words.hpp"
 #include "model/env_list_input.hpp"
 #include "platform/fio/fio.hpp"
 #include "platform/fio/format.hpp"

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "dialogue/dialogue.hpp"
-#include "loads/kinematics.hpp"
+#include "numerics/kinematics.hpp"
 #include "model/env_state.hpp"
 #include "model/wind_params.hpp"
 #include "platform/fio/fio.hpp"

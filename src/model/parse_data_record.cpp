@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "dialogue/dlg_switches.hpp"
-#include "dialogue/dlg_text.hpp"
+#include "utility/text_words.hpp"
 #include "model/reader_internal.hpp"
 #include "model/reader_text.hpp"
 #include "model/system_reader.hpp"

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <vector>
 
-#include "app/filadm.hpp"
-#include "dialogue/dlg_text.hpp"
+#include "services/filadm.hpp"
+#include "utility/text_words.hpp"
 #include "dialogue/dlg_switches.hpp"
 #include "model/reader_text.hpp"
 #include "model/sysread_readers.hpp"

@@ -5,8 +5,8 @@
 
 #include <cstdint>
 
-#include "motions/stats_settings.hpp"
-#include "motions/stats_settings.hpp"
+#include "services/stats_settings.hpp"
+#include "services/stats_settings.hpp"
 
 namespace talvex {
 

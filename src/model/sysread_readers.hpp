@@ -9,7 +9,7 @@
 #include <string>
 
 #include "model/thruster_system.hpp"
-#include "tension/line_rao_data.hpp"
+#include "model/line_rao_data.hpp"
 
 namespace talvex {
 

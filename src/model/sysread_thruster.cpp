@@ -3,12 +3,12 @@
 #include <cmath>
 #include <vector>
 
-#include "app/filadm.hpp"
-#include "app/tvqerr.hpp"
+#include "services/filadm.hpp"
+#include "services/tvqerr.hpp"
 #include "dialogue/dlg_macro.hpp"
 #include "dialogue/dlg_questions.hpp"
 #include "dialogue/dlg_switches.hpp"
-#include "dialogue/dlg_text.hpp"
+#include "utility/text_words.hpp"
 #include "model/reader_text.hpp"
 #include "model/sysread_readers.hpp"
 #include "model/sysread_section_search.hpp"

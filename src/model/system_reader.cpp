@@ -6,12 +6,12 @@
 #include <algorithm>
 #include <vector>
 
-#include "hydro/readers/count_words.hpp"
+#include "utility/count_words.hpp"
 #include "dialogue/dlg_macro.hpp"
 #include "dialogue/dlg_questions.hpp"
 #include "dialogue/dlg_switches.hpp"
-#include "dialogue/dlg_text.hpp"
-#include "app/filadm.hpp"
+#include "utility/text_words.hpp"
+#include "services/filadm.hpp"
 #include "model/model_angles.hpp"
 #include "numerics/waves_angles.hpp"
 #include "model/reader_internal.hpp"

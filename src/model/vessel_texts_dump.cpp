@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "hydro/import/vessel_hydro_data.hpp"
+#include "model/vessel_hydro_data.hpp"
 #include "platform/fio/format.hpp"
 
 namespace talvex {

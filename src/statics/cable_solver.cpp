@@ -14,7 +14,7 @@
 #include "statics/cable_band.hpp"
 #include "statics/cable_element.hpp"
 #include "statics/cable_loads.hpp"
-#include "linedyn/zero_real8_array.hpp"
+#include "numerics/zero_real8_array.hpp"
 
 namespace talvex {
 

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "loads/kinematics.hpp"
+#include "numerics/kinematics.hpp"
 #include "statics/catenary_listing.hpp"
 
 namespace talvex {

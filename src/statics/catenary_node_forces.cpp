@@ -6,7 +6,7 @@
 
 #include "numerics/waves_angles.hpp"
 #include "statics/catenary_listing.hpp"
-#include "tension/lineex.hpp"
+#include "numerics/table_lookup.hpp"
 
 namespace talvex {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/tvqerr.hpp"
+#include "services/tvqerr.hpp"
 #include "dialogue/dlg_questions.hpp"
 #include "model/mooring_system.hpp"
 #include "platform/fio/fio.hpp"

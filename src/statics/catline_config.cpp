@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "loads/kinematics.hpp"
+#include "numerics/kinematics.hpp"
 #include "numerics/tables.hpp"
 #include "statics/catenary_elements.hpp"
 #include "statics/catenary_listing.hpp"

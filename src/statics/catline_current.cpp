@@ -8,7 +8,7 @@
 #include "numerics/waves_angles.hpp"
 #include "statics/catenary_listing.hpp"
 #include "statics/catenary_node_forces.hpp"
-#include "tension/lineex.hpp"
+#include "numerics/table_lookup.hpp"
 
 namespace talvex {
 

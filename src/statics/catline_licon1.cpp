@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "app/tvqerr.hpp"
+#include "services/tvqerr.hpp"
 #include "dialogue/dlg_switches.hpp"
-#include "loads/kinematics.hpp"
+#include "numerics/kinematics.hpp"
 #include "model/mooring_system.hpp"
 #include "statics/catenary_listing.hpp"
 #include "statics/catline_solver.hpp"

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "loads/kinematics.hpp"
+#include "numerics/kinematics.hpp"
 #include "statics/catenary_elements.hpp"
 #include "statics/catenary_listing.hpp"
 #include "statics/catline_solver.hpp"

@@ -3,12 +3,12 @@
 #include <cmath>
 #include <string_view>
 
-#include "app/io_units.hpp"
-#include "app/tvqerr.hpp"
+#include "services/io_units.hpp"
+#include "services/tvqerr.hpp"
 #include "model/mooring_system.hpp"
 #include "statics/characteristic_internal.hpp"
 #include "statics/characteristic_tables.hpp"
-#include "tension/xlten.hpp"
+#include "numerics/characteristic_interp.hpp"
 
 namespace talvex {
 

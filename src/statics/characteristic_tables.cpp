@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "app/tvqerr.hpp"
+#include "services/tvqerr.hpp"
 #include "model/mooring_system.hpp"
 #include "platform/fio/format.hpp"
 #include "statics/characteristic_internal.hpp"

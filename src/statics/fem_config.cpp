@@ -11,8 +11,8 @@
 #include <new>
 #include <string>
 
-#include "app/tvqerr.hpp"
-#include "loads/kinematics.hpp"
+#include "services/tvqerr.hpp"
+#include "numerics/kinematics.hpp"
 #include "model/mooring_system.hpp"
 #include "platform/fio/format.hpp"
 

@@ -9,8 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "app/tvqerr.hpp"
-#include "loads/kinematics.hpp"
+#include "services/tvqerr.hpp"
+#include "numerics/kinematics.hpp"
+#include "model/line_geometry.hpp"
 #include "model/mooring_system.hpp"
 #include "platform/fio/format.hpp"
 #include "statics/characteristic_tables.hpp"

@@ -7,7 +7,7 @@
 #include <span>
 #include <string>
 
-#include "app/tvqerr.hpp"
+#include "services/tvqerr.hpp"
 #include "model/mooring_system.hpp"
 #include "platform/fio/fio.hpp"
 #include "platform/fio/format.hpp"

@@ -4,7 +4,7 @@
 #include <cassert>
 #include <cmath>
 
-#include "loads/kinematics.hpp"
+#include "numerics/kinematics.hpp"
 #include "numerics/tables.hpp"
 #include "statics/catenary_elements.hpp"
 #include "statics/catenary_listing.hpp"

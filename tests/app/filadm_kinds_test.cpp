@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/filadm.hpp"
+#include "services/filadm.hpp"
 #include "dialogue/dialogue_harness.hpp"
 #include "utility/file_names.hpp"
 

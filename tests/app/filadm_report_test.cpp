@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "app/filadm.hpp"
-#include "app/io_units.hpp"
-#include "app/report_heading.hpp"
+#include "services/filadm.hpp"
+#include "services/io_units.hpp"
+#include "services/report_heading.hpp"
 #include "dialogue/dialogue_harness.hpp"
 #include "platform/winsys/winsys.hpp"
 

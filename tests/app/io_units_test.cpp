@@ -1,4 +1,4 @@
-#include "app/io_units.hpp"
+#include "services/io_units.hpp"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/lts.hpp"
+#include "services/lts.hpp"
 #include "dialogue/dialogue_harness.hpp"
 
 using namespace talvex;

@@ -1,11 +1,11 @@
-#include "app/tvqerr.hpp"
+#include "services/tvqerr.hpp"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "app/io_units.hpp"
+#include "services/io_units.hpp"
 #include "platform/fio/fio.hpp"
 #include "support/scratch.hpp"
 

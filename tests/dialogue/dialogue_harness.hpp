@@ -24,7 +24,7 @@
 #include <gtest/gtest.h>
 
 #include "dialogue/dialogue.hpp"
-#include "shell/entry.hpp"
+#include "app/entry.hpp"
 #include "shell/options.hpp"
 #include "graphics/core/graphics_dialogue.hpp"
 #include "platform/fio/fio.hpp"

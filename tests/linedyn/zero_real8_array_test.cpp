@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "linedyn/zero_real8_array.hpp"
+#include "numerics/zero_real8_array.hpp"
 
 namespace talvex {
 namespace {

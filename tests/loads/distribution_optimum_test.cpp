@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "../dialogue/dialogue_harness.hpp"
-#include "app/lts.hpp"
-#include "loads/optimum_command.hpp"
+#include "services/lts.hpp"
+#include "menus/optimum_command.hpp"
 #include "model/mooring_system.hpp"
 #include "model/thruster_system.hpp"
 

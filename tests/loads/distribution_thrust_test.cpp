@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "dialogue/dlg_switches.hpp"
-#include "loads/kinematics.hpp"
+#include "numerics/kinematics.hpp"
 #include "loads/thrust_allocation.hpp"
 #include "loads/thrust_forces.hpp"
 #include "model/thruster_system.hpp"
-#include "motions/stats_settings.hpp"
+#include "services/stats_settings.hpp"
 #include "platform/fio/fio.hpp"
 #include "support/scratch.hpp"
 

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "loads/envforce_current_wind.hpp"
-#include "loads/kinematics.hpp"
+#include "numerics/kinematics.hpp"
 #include "envforce_fixture.hpp"
 
 using namespace talvex;

@@ -10,17 +10,17 @@
 #include <string>
 #include <vector>
 
-#include "app/io_units.hpp"
-#include "app/tvqerr.hpp"
-#include "hydro/import/vessel_hydro_data.hpp"
+#include "services/io_units.hpp"
+#include "services/tvqerr.hpp"
+#include "model/vessel_hydro_data.hpp"
 #include "loads/total_force_hooks.hpp"
 #include "model/env_state.hpp"
 #include "model/mooring_system.hpp"
 #include "numerics/strided.hpp"
-#include "motions/stats_settings.hpp"
+#include "services/stats_settings.hpp"
 #include "model/wind_params.hpp"
 #include "platform/fio/fio.hpp"
-#include "presentation/fixed_force.hpp"
+#include "model/fixed_force.hpp"
 #include "support/scratch.hpp"
 
 namespace envtest {

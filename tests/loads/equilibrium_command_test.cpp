@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "app/lts.hpp"
-#include "loads/equilibrium_command.hpp"
+#include "services/lts.hpp"
+#include "menus/equilibrium_command.hpp"
 #include "loads/equilibrium_harness.hpp"
 #include "model/mooring_system.hpp"
-#include "motions/stats_settings.hpp"
+#include "services/stats_settings.hpp"
 #include "support/scratch.hpp"
 
 using namespace talvex;

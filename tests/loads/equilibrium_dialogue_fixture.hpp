@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "app/lts.hpp"
+#include "services/lts.hpp"
 #include "dialogue/dialogue_harness.hpp"
 #include "loads/mooring_fixture.hpp"
 #include "model/mooring_system.hpp"

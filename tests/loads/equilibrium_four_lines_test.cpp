@@ -8,9 +8,10 @@
 #include <cmath>
 #include <vector>
 
-#include "loads/equilibrium_command.hpp"
+#include "menus/equilibrium_command.hpp"
 #include "loads/equilibrium_solver.hpp"
-#include "loads/kinematics.hpp"
+#include "numerics/kinematics.hpp"
+#include "model/line_geometry.hpp"
 #include "loads/mooring_force.hpp"
 #include "loads/equilibrium_dialogue_fixture.hpp"
 #include "mooring_fixture.hpp"

@@ -9,10 +9,10 @@
 #include <span>
 #include <string>
 
-#include "app/io_units.hpp"
+#include "services/io_units.hpp"
 #include "dialogue/dialogue_harness.hpp"
 #include "loads/equilibrium_solver.hpp"
-#include "loads/kinematics.hpp"
+#include "numerics/kinematics.hpp"
 
 namespace eqltest {
 

@@ -5,11 +5,11 @@
 #include <cmath>
 #include <cstdio>
 
-#include "app/lts.hpp"
+#include "services/lts.hpp"
 #include "dialogue/dialogue_harness.hpp"
-#include "loads/extfor_command.hpp"
+#include "menus/extfor_command.hpp"
 #include "model/thruster_system.hpp"
-#include "motions/stats_settings.hpp"
+#include "services/stats_settings.hpp"
 #include "envforce_fixture.hpp"
 
 using namespace talvex;

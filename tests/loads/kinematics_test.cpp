@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "loads/kinematics.hpp"
+#include "numerics/kinematics.hpp"
+#include "model/line_geometry.hpp"
 #include "numerics/unit_output.hpp"
 
 namespace talvex {

@@ -6,7 +6,7 @@
 #include "app/app_run_fixture.hpp"
 #include "dialogue/dlg_switches.hpp"
 #include "loads/mooring_fixture.hpp"
-#include "motions/precal_command.hpp"
+#include "menus/precal_command.hpp"
 
 using namespace talvex;
 using app_test::AppRun;

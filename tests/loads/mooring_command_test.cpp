@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "dialogue/dialogue_harness.hpp"
-#include "loads/mooring_command.hpp"
+#include "menus/mooring_command.hpp"
 #include "loads/mooring_fixture.hpp"
 
 namespace {

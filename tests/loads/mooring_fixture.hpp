@@ -11,13 +11,13 @@
 #include <cmath>
 #include <string>
 
-#include "app/io_units.hpp"
-#include "app/tvqerr.hpp"
+#include "services/io_units.hpp"
+#include "services/tvqerr.hpp"
 #include "model/mooring_system.hpp"
 #include "dialogue/dlg_line.hpp"
 #include "dialogue/dlg_switches.hpp"
 #include "model/system_reader.hpp"
-#include "motions/stats_settings.hpp"
+#include "services/stats_settings.hpp"
 #include "platform/fio/fio.hpp"
 #include "statics/characteristic_tables.hpp"
 #include "support/scratch.hpp"

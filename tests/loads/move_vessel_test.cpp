@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "dialogue/dialogue_harness.hpp"
-#include "loads/move_vessel.hpp"
+#include "menus/move_vessel.hpp"
 #include "loads/equilibrium_dialogue_fixture.hpp"
 #include "loads/mooring_horizontal.hpp"
 #include "model/mooring_system.hpp"
-#include "motions/stats_settings.hpp"
+#include "services/stats_settings.hpp"
 
 using namespace talvex;
 

@@ -10,14 +10,14 @@
 #include <string>
 #include <vector>
 
-#include "app/io_units.hpp"
+#include "services/io_units.hpp"
 #include "dialogue/dialogue_harness.hpp"
 #include "loads/mooring_fixture.hpp"
-#include "loads/restoring_curves.hpp"
+#include "menus/restoring_curves.hpp"
 #include "loads/restoring_stiffness.hpp"
 #include "model/mooring_system.hpp"
 #include "model/thruster_system.hpp"
-#include "motions/stats_settings.hpp"
+#include "services/stats_settings.hpp"
 #include "support/scratch.hpp"
 
 using namespace talvex;

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "app/io_units.hpp"
-#include "app/tvqerr.hpp"
+#include "services/io_units.hpp"
+#include "services/tvqerr.hpp"
 #include "dialogue/dlg_switches.hpp"
 #include "model/env_state.hpp"
 #include "loads/spectrum_support.hpp"

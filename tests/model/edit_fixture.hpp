@@ -14,7 +14,7 @@
 #include <gtest/gtest.h>
 
 #include "dialogue/dialogue.hpp"
-#include "model/edit_editors.hpp"
+#include "menus/edit_editors.hpp"
 #include "model/mooring_system.hpp"
 #include "platform/fio/fio.hpp"
 #include "shell/options.hpp"

@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "../dialogue/dialogue_harness.hpp"
-#include "app/io_units.hpp"
-#include "app/lts.hpp"
-#include "model/env_dialogue.hpp"
-#include "model/env_file_reader.hpp"
+#include "services/io_units.hpp"
+#include "services/lts.hpp"
+#include "menus/env_dialogue.hpp"
+#include "menus/env_file_reader.hpp"
 #include "model/env_print.hpp"
 #include "loads/wave_spectrum_store.hpp"
 #include "model/env_state.hpp"

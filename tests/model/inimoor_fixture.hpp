@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "../dialogue/dialogue_harness.hpp"
-#include "app/io_units.hpp"
+#include "services/io_units.hpp"
 #include "model/env_state.hpp"
-#include "model/inimoor.hpp"
-#include "motions/stats_settings.hpp"
+#include "statics/inimoor.hpp"
+#include "services/stats_settings.hpp"
 #include "model/mooring_system.hpp"
-#include "motions/stats_settings.hpp"
+#include "services/stats_settings.hpp"
 #include "reader_fixture.hpp"
 #include "statics/catline_characteristic.hpp"
 

@@ -10,15 +10,15 @@
 #include <vector>
 
 #include "../dialogue/dialogue_harness.hpp"
-#include "app/io_units.hpp"
-#include "app/report_heading.hpp"
-#include "hydro/import/vessel_hydro_data.hpp"
-#include "model/modify_dp.hpp"
-#include "model/modify_statistics.hpp"
-#include "model/modify_thrusters.hpp"
-#include "model/modify_wddc.hpp"
+#include "services/io_units.hpp"
+#include "services/report_heading.hpp"
+#include "model/vessel_hydro_data.hpp"
+#include "menus/modify_dp.hpp"
+#include "menus/modify_statistics.hpp"
+#include "menus/modify_thrusters.hpp"
+#include "menus/modify_wddc.hpp"
 #include "model/thruster_system.hpp"
-#include "motions/stats_settings.hpp"
+#include "services/stats_settings.hpp"
 #include "support/scratch.hpp"
 
 namespace modtest {

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "inimoor_fixture.hpp"
-#include "model/modlin_editor.hpp"
+#include "menus/modlin_editor.hpp"
 
 namespace inimoortest {
 namespace {

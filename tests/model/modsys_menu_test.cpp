@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "model/modsys_menu.hpp"
+#include "menus/modsys_menu.hpp"
 #include "model/mooring_system.hpp"
 #include "modify_fixture.hpp"
-#include "presentation/fixed_force.hpp"
+#include "model/fixed_force.hpp"
 
 using namespace modtest;
 

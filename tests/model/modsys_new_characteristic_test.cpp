@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "inimoor_fixture.hpp"
-#include "model/modlin_editor.hpp"
-#include "model/modsys_menu.hpp"
+#include "menus/modlin_editor.hpp"
+#include "menus/modsys_menu.hpp"
 
 namespace inimoortest {
 namespace {

@@ -7,9 +7,9 @@
 
 #include "app/app_run_fixture.hpp"
 #include "model/env_state.hpp"
-#include "model/inimoor.hpp"
-#include "model/modlin_editor.hpp"
-#include "model/modsys_menu.hpp"
+#include "statics/inimoor.hpp"
+#include "menus/modlin_editor.hpp"
+#include "menus/modsys_menu.hpp"
 #include "model/mooring_system.hpp"
 #include "support/e2e.hpp"
 

@@ -9,21 +9,21 @@
 #include <vector>
 
 #include "../dialogue/dialogue_harness.hpp"
-#include "app/io_units.hpp"
-#include "app/lts.hpp"
+#include "services/io_units.hpp"
+#include "services/lts.hpp"
 #include "hydro/import/standin_importers.hpp"
-#include "hydro/import/vessel_hydro_data.hpp"
+#include "model/vessel_hydro_data.hpp"
 #include "hydro/readers/standin_wzvfin.hpp"
 #include "model/mooring_system.hpp"
-#include "model/print_menu.hpp"
+#include "menus/print_menu.hpp"
 #include "model/sysread_flags.hpp"
-#include "model/sysread_menu.hpp"
+#include "menus/sysread_menu.hpp"
 #include "model/thruster_system.hpp"
 #include "model/vessel_texts_dump.hpp"
-#include "motions/stats_settings.hpp"
+#include "services/stats_settings.hpp"
 #include "platform/fio/format.hpp"
 #include "presentation/standin_workers.hpp"
-#include "tension/line_rao_data.hpp"
+#include "model/line_rao_data.hpp"
 
 namespace {
 

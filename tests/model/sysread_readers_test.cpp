@@ -9,7 +9,7 @@
 
 #include "model/reader_fixture.hpp"
 #include "model/sysread_readers.hpp"
-#include "dialogue/dlg_text.hpp"
+#include "utility/text_words.hpp"
 #include "platform/fio/format.hpp"
 
 namespace {

@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "app/io_units.hpp"
+#include "services/io_units.hpp"
 #include "dialogue/dlg_switches.hpp"
-#include "hydro/import/vessel_hydro_data.hpp"
-#include "motions/precal_command.hpp"
+#include "model/vessel_hydro_data.hpp"
+#include "menus/precal_command.hpp"
 #include "model/mooring_system.hpp"
-#include "motions/stats_settings.hpp"
+#include "services/stats_settings.hpp"
 #include "platform/fio/fio.hpp"
 #include "support/scratch.hpp"
 

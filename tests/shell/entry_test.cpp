@@ -1,4 +1,4 @@
-#include "shell/entry.hpp"
+#include "app/entry.hpp"
 
 #include <gtest/gtest.h>
 

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "app/io_units.hpp"
-#include "app/tvqerr.hpp"
+#include "services/io_units.hpp"
+#include "services/tvqerr.hpp"
 #include "model/mooring_system.hpp"
 #include "platform/fio/fio.hpp"
 #include "statics/characteristic_tables.hpp"

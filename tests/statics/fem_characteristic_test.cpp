@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "app/io_units.hpp"
+#include "services/io_units.hpp"
 #include "fem_fixture.hpp"
 #include "statics/characteristic_tables.hpp"
 #include "statics/fem_characteristic.hpp"

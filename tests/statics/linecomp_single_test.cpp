@@ -8,14 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "app/io_units.hpp"
-#include "app/lts.hpp"
+#include "services/io_units.hpp"
+#include "services/lts.hpp"
 #include "dialogue/dialogue_harness.hpp"
 #include "dialogue/dlg_switches.hpp"
 #include "fem_fixture.hpp"
 #include "linecomp_fixture.hpp"
 #include "statics/characteristic_tables.hpp"
-#include "statics/linecomp_single.hpp"
+#include "menus/linecomp_single.hpp"
 #include "support/scratch.hpp"
 
 namespace {

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tension/lineex.hpp"
+#include "numerics/table_lookup.hpp"
 #include "tension/lookups_support.hpp"
 
 using namespace talvex;

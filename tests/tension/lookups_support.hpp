@@ -14,7 +14,7 @@
 
 #include "platform/fio/fio.hpp"
 #include "support/scratch.hpp"
-#include "tension/tension_dialogue.hpp"
+#include "numerics/lookup_dialogue.hpp"
 
 namespace lookups_test {
 

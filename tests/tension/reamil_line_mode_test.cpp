@@ -13,7 +13,7 @@
 #include "shell/options.hpp"
 #include "platform/fio/fio.hpp"
 #include "support/scratch.hpp"
-#include "tension/reamil.hpp"
+#include "model/line_selection.hpp"
 
 using namespace talvex;
 

@@ -9,7 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "tension/lookups_support.hpp"
-#include "tension/reamil.hpp"
+#include "model/line_selection.hpp"
 
 using namespace talvex;
 using lookups_test::CapturedUnit;

@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "tension/lookups_support.hpp"
-#include "tension/xlten.hpp"
+#include "numerics/characteristic_interp.hpp"
 
 using namespace talvex;
 using lookups_test::CapturedUnit;

@@ -1,7 +1,7 @@
 #include "hydro/import/standin_importers.hpp"
 
 #include "hydro/import/calc_wddc.hpp"
-#include "hydro/import/vessel_hydro_data.hpp"
+#include "model/vessel_hydro_data.hpp"
 
 #include "platform/fio/fio.hpp"
 

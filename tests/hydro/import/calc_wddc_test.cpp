@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/io_units.hpp"
+#include "services/io_units.hpp"
 #include "dialogue/dlg_switches.hpp"
 #include "hydro/import/calc_wddc.hpp"
 #include "platform/fio/fio.hpp"

@@ -1,4 +1,4 @@
-#include "hydro/import/vessel_hydro_data.hpp"
+#include "model/vessel_hydro_data.hpp"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "hydro/readers/count_words.hpp"
+#include "utility/count_words.hpp"
 
 namespace talvex {
 namespace {

@@ -1,0 +1,82 @@
+#include "menus/precal_command.hpp"
+
+#include <algorithm>
+#include <complex>
+#include <string>
+
+#include "services/io_units.hpp"
+#include "services/tvqerr.hpp"
+#include "dialogue/dlg_switches.hpp"
+#include "model/vessel_hydro_data.hpp"
+#include "numerics/kinematics.hpp"
+#include "statics/inimoor.hpp"
+#include "services/stats_settings.hpp"
+#include "platform/fio/format.hpp"
+
+namespace talvex {
+
+namespace {
+
+InimoorRoutine default_inimoor() { return INIMOOR; }
+
+// The file level that asks for listing files.
+constexpr int IFILE_LISTINGS = 5;
+
+}  // namespace
+
+InimoorRoutine& precal_inimoor() {
+    static InimoorRoutine routine = default_inimoor();
+    return routine;
+}
+
+void reset_precal_inimoor() { precal_inimoor() = default_inimoor(); }
+
+bool WRITE_WFMTRAN_FILE() {
+    const int u = WFMTRAN_UNIT;
+    fio::OpenOptions o;
+    o.status = fio::OpenStatus::Unknown;
+    if (fio::open(u, WFMTRAN_FILE, o) != 0) return false;
+
+    int ios = 0;
+    auto put = [&](const std::string& record) {
+        if (ios == 0) ios = fio::write_line(u, record);
+    };
+    put("  ");
+    put("  ============= Wave-to-motion transfer functions (WAMIT form) ============");
+    put("  ");
+    put("  Order: Period (s), Direction (deg), Motion No., (Mod,Arg), (Re,Im)");
+    put("  ");
+
+    // The table's extents and its lists must agree; only what both hold is
+    // listed, so a short list can never be read past.
+    const VESSEL_HYDRO_DATA& h = vessel_hydro_data();
+    const int nfre = std::min<int>(h.wfm.extent(1), static_cast<int>(h.wfm_fre.size()));
+    const int ndir = std::min<int>(h.wfm.extent(2), static_cast<int>(h.wfm_dir.size()));
+    const int nmot = std::min(h.wfm.extent(3), 6);
+    for (int i = nfre; i >= 1; --i) {
+        const float period = 2.0f * KINEMATICS_PI / h.wfm_fre(i);
+        for (int j = 1; j <= ndir; ++j) {
+            const float direction = h.wfm_dir(j) * 57.295776f;
+            for (int m = 1; m <= nmot; ++m) {
+                const std::complex<float> H = h.wfm(i, j, m);
+                const float v[2] = {H.real(), H.imag()};
+                put(fio::format("(F8.2,F8.2,I5,4E14.5)",
+                                {period, direction, m, VECLEN_2D(v), DIRECTION_DEG(v), v[0], v[1]}));
+            }
+        }
+    }
+    put("  ");
+    const int closed = fio::close(u);
+    return ios == 0 && closed == 0;
+}
+
+void PRECAL(std::span<const float> position, int single_line, int& status) {
+    status = 0;
+    if (DLG_GET_SWITCH(SW_IFILE) == IFILE_LISTINGS && !WRITE_WFMTRAN_FILE()) {
+        TVQERR("PRECAL", std::nullopt, {"Could not write file wfmtran.out"}, SEVERITY_WARNING,
+               IO_UNITS().unit(UV_MESSAGE));
+    }
+    if (MOORING_PRESENT() == 1) precal_inimoor()(status, position, single_line);
+}
+
+}  // namespace talvex

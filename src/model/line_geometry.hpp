@@ -1,0 +1,21 @@
+// Line geometry that reads the mooring model: the fairlead-to-anchor
+// geometry of a line at a vessel position (the vessel's vertical position in
+// 3 degrees of freedom is the one of the last mooring initialisation) and
+// whether a line's characteristic is built from segments.
+#pragma once
+
+#include <span>
+
+namespace talvex {
+
+// Fairlead (vessel axes) to anchor (global axes) for the position vector
+// pos (3 or 6 components): horizontal distance, direction (from the
+// fairlead towards the anchor, [0, 2pi)) and vertical distance (anchor depth
+// below the fairlead).  Any other component count gives status -1.
+void ANDIST_D(const float* fairlead, std::span<const float> pos, const float* anchor,
+              float& horizontal, float& direction, float& vertical, int& status);
+
+// True when the line's characteristic is computed from segments (type 2 or 3).
+bool IS_SEGMENTED_LINE(int line);
+
+}  // namespace talvex

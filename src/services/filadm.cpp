@@ -1,0 +1,302 @@
+// File administration by file kind, the data-record reader and the text
+// file opener.
+#include "services/filadm.hpp"
+
+#include <array>
+#include <optional>
+#include <vector>
+
+#include "services/tvqerr.hpp"
+#include "dialogue/dlg_macro.hpp"
+#include "dialogue/dlg_questions.hpp"
+#include "utility/text_words.hpp"
+#include "platform/fio/fio.hpp"
+#include "platform/fio/format.hpp"
+#include "utility/file_names.hpp"
+
+namespace talvex {
+namespace {
+
+constexpr int FIRST_KIND = FILE_EXTERNAL_READ;
+constexpr int LAST_KIND = FILE_EXTERNAL_PRINT;
+
+// Descriptions and name prompts of kinds 3 to 9.
+constexpr std::array<std::string_view, 7> kDescriptions = {
+    "External read file", "Report file",   "Response ID file",   "",
+    "Environment file",   "Response file", "External print file"};
+constexpr std::array<std::string_view, 7> kPrompts = {
+    "External read file name", "Name of report file ", "File for identification of stored data", "",
+    "Environment file ",       "Response file ",       "External print file name"};
+
+constexpr std::string_view kAppendQuestion = "Append data to file if it already exists ?";
+constexpr std::string_view kScratchName = "MTEMPO";
+// Width of the field in which the name of the file connected to a unit is
+// searched for the given name (kind 7), and of the given name in it.
+constexpr std::size_t CONNECTED_NAME_FIELD = 80;
+constexpr std::size_t GIVEN_NAME_FIELD = 73;
+// Bytes per word of an unformatted direct-access record length.
+constexpr int BYTES_PER_WORD = 4;
+
+bool valid_kind(int ifil) { return ifil >= FIRST_KIND && ifil <= LAST_KIND; }
+
+std::string_view prompt_of(int ifil) {
+    return valid_kind(ifil) ? kPrompts[static_cast<std::size_t>(ifil - FIRST_KIND)] : "";
+}
+
+std::string i5(int value) { return fio::edit_I(value, 5); }
+
+// What an error report shows of the call.
+struct CallView {
+    int iop, ifil, lfu, iquest;
+    const std::string& name;
+    int iftyp, nrec;
+    int msg_unit;
+};
+
+void write_dump(const CallView& c, std::optional<int> iostat) {
+    const int u = c.msg_unit;
+    fio::write_line(u, "     ROUTINE OPTION.............IOP     = " + i5(c.iop));
+    fio::write_line(u, rtrim("     FILE NUMBER................IFIL    = " + i5(c.ifil) + " " +
+                             filadm_description(c.ifil)));
+    fio::write_line(u, "     FILE UNIT..................LFU     = " + i5(c.lfu));
+    fio::write_line(u, "     QUESTION OF FILE NAME......IQUEST  = " + i5(c.iquest));
+    fio::write_line(u, "     FILE TYPE..................IFTYP   = " + i5(c.iftyp));
+    fio::write_line(u, "     NUMBER OF WORDS PR RECORD..NREC    = " + i5(c.nrec));
+    if (c.iquest == 1) fio::write_line(u, rtrim("     FILE NAME: " + c.name));
+    if (iostat) fio::write_line(u, "     ERROR CODE..................IOSTAT = " + i5(*iostat));
+}
+
+// The pause after every report; its own status is of no interest here.
+void pause_after_report() {
+    int ifile = 0, iresu = 0, st = 0;
+    ResultUnits ru{0, 0};
+    PRESS_RETURN(ifile, iresu, ru, 1, st);
+}
+
+// Reports error number err and sets status.
+void report(int err, const CallView& c, int& status, std::optional<int> iostat = std::nullopt) {
+    switch (err) {
+    case 1:
+        TVQERR("FILADM", 1, {"Input parameters out of range"}, SEVERITY_ERROR, c.msg_unit);
+        write_dump(c, std::nullopt);
+        status = FILADM_BAD_PARAMETERS;
+        break;
+    case 2:
+        TVQERR("FILADM", 2, {"File number out of range"}, SEVERITY_ERROR, c.msg_unit);
+        write_dump(c, std::nullopt);
+        status = FILADM_BAD_FILE_KIND;
+        break;
+    case 3:
+        TVQERR("FILADM", 3, {"Wrong routine option number, IOP"}, SEVERITY_ERROR, c.msg_unit);
+        write_dump(c, std::nullopt);
+        status = FILADM_BAD_OPERATION;
+        break;
+    case 4:
+        TVQERR("FILADM", 4, {"Error opening file - confer operative system manuals"}, SEVERITY_ERROR,
+               c.msg_unit);
+        write_dump(c, iostat);
+        status = FILADM_IO_FAILURE;
+        break;
+    case 7: {
+        const std::string first20 = pad(c.name, FILADM_DESCRIPTION_LENGTH);
+        TVQERR("FILADM", 7, {"System data file is not found : " + first20}, SEVERITY_ERROR, c.msg_unit);
+        status = FILADM_FILE_MISSING;
+        break;
+    }
+    default:  // 8: the dialogue was aborted below us
+        TVQERR("FILADM", 8, {"Error returned from KOLP routine"}, SEVERITY_PASSED_UP, c.msg_unit);
+        status = FILADM_BAD_PARAMETERS;
+        break;
+    }
+    pause_after_report();
+}
+
+// Kind 7: true when the unit is connected to a file whose reported name,
+// blank-squeezed in 80 characters, contains the given name followed by
+// blanks to 73 characters.
+bool environment_file_connected(int lfu, const std::string& file) {
+    const fio::UnitInfo info = fio::inquire_unit(lfu);
+    if (!info.connected) return false;
+    std::string connected = pad(squeezed(info.name, CONNECTED_NAME_FIELD), CONNECTED_NAME_FIELD);
+    return connected.find(pad(file, GIVEN_NAME_FIELD)) != std::string::npos;
+}
+
+// Positions a report file at its end so that the next write extends it.
+// Returns 0 or the failing read or backspace status.
+int position_at_end(int lfu) {
+    std::string record;
+    for (;;) {
+        const int st = fio::read_line(lfu, record);
+        if (st == fio::IOS_EOF) break;
+        if (st != 0) return st;
+    }
+    return fio::backspace(lfu);
+}
+
+// Positions a print file on its first record whose first word begins with
+// "END" (so that the next write replaces it and all that follows), or at
+// its end.  The comparison is that of menu answers: every word counts,
+// whatever the identification-word switch says.  Returns 0 or the failing
+// read or backspace status.
+int position_at_end_mark(int lfu) {
+    std::string record;
+    for (;;) {
+        int st = 0;
+        READ_DATA_RECORD(lfu, record, 0, st);
+        if (st == fio::IOS_EOF) break;
+        if (st != 0) return st;
+        int match = 0;
+        MATCH_WORDS(1, "END", 3, record, static_cast<int>(record.size()), match);
+        if (match == 1) break;
+    }
+    return fio::backspace(lfu);
+}
+
+void read_data_record(int unit, std::string& buffer, std::optional<std::size_t> length, int& status) {
+    for (;;) {
+        std::string record;
+        status = fio::read_line(unit, record);
+        if (status < 0) status = -1;
+        if (status != 0) return;
+        if (length) record = pad(record, *length);
+        if (record.find_first_not_of(' ') == std::string::npos) continue;
+        int n = static_cast<int>(record.size()), used = 0;
+        SQUEEZE_BLANKS(record, n, used);
+        if (record[0] == '\'') continue;
+        if (!length) record.resize(static_cast<std::size_t>(used));
+        buffer = std::move(record);
+        return;
+    }
+}
+
+}  // namespace
+
+std::string filadm_description(int ifil) {
+    const std::string_view d =
+        valid_kind(ifil) ? kDescriptions[static_cast<std::size_t>(ifil - FIRST_KIND)] : "";
+    return pad(d, FILADM_DESCRIPTION_LENGTH);
+}
+
+void FILADM(int iop, int ifil, int lfu, int iquest, std::string& name, int& iftyp, int& nrec,
+            int msg_unit, int& status) {
+    auto view = [&]() { return CallView{iop, ifil, lfu, iquest, name, iftyp, nrec, msg_unit}; };
+
+    if (iop < FILADM_OPEN || iop > FILADM_ASK_ONLY) {
+        report(3, view(), status);
+        return;
+    }
+    if (iop == FILADM_CLOSE) {
+        fio::close(lfu);
+        return;
+    }
+    if (iop == FILADM_REWIND || iop == FILADM_BACKSPACE) {
+        const int st = iop == FILADM_REWIND ? fio::rewind(lfu) : fio::backspace(lfu);
+        if (st > 0) report(4, view(), status, st);
+        return;
+    }
+    if (!valid_kind(ifil)) {
+        report(2, view(), status);
+        return;
+    }
+
+    int ifile = 0, iresu = 0;
+    ResultUnits ru{0, 0};
+    if (iquest == 1 && ifil != FILE_SCRATCH) {
+        std::vector<std::string> line{pad(name, FILADM_NAME_LENGTH)};
+        READ_TEXT_LINES(ifile, iresu, ru, prompt_of(ifil), 1, FILADM_NAME_LENGTH, line, status);
+        if (status < 0) {
+            report(8, view(), status);
+            return;
+        }
+        name = squeezed(line[0], FILADM_NAME_LENGTH);
+    }
+    const std::string file =
+        ifil == FILE_SCRATCH ? std::string(kScratchName) : squeezed(name, FILADM_NAME_LENGTH);
+    const bool existed = ifil != FILE_SCRATCH && fio::inquire_file(file).exists;
+
+    int append = 0;
+    if (ifil == FILE_REPORT || ifil == FILE_EXTERNAL_PRINT) {
+        int deflt = 0;
+        YESNO(ifile, iresu, ru, kAppendQuestion, deflt, append, status);
+        if (status < 0) {
+            report(8, view(), status);
+            return;
+        }
+    }
+    if (iop == FILADM_ASK_ONLY) return;
+
+    int code = 0;
+    switch (ifil) {
+    case FILE_EXTERNAL_READ:
+        if (!existed) {
+            report(7, view(), status);
+            return;
+        }
+        OPEN_TEXT_FILE(lfu, file, "OLD", code);
+        break;
+    case FILE_SCRATCH:
+        OPEN_TEXT_FILE(lfu, file, "SCRATCH", code);
+        break;
+    case FILE_ENVIRONMENT:
+        iftyp = 1;
+        if (environment_file_connected(lfu, file)) return;
+        OPEN_TEXT_FILE(lfu, file, "OLD", code);
+        break;
+    case FILE_RESPONSE: {
+        const fio::UnitInfo info = fio::inquire_unit(lfu);
+        if (info.connected && info.name == file) {
+            if (iftyp == 0) nrec = info.recl / BYTES_PER_WORD;
+            return;
+        }
+        if (iftyp == 1) {
+            OPEN_TEXT_FILE(lfu, file, "UNKNOWN", code);
+        } else if (iftyp == 0) {
+            BACKUP_OPEN(lfu, "", file, "", "UNKNOWN", nrec, "UNFORMATTED", code);
+        } else {
+            report(1, view(), status);
+            return;
+        }
+        break;
+    }
+    default:  // report, identification and print files
+        OPEN_TEXT_FILE(lfu, file, "UNKNOWN", code);
+        break;
+    }
+    if (code != 0) {
+        report(4, view(), status, code);
+        return;
+    }
+
+    if (append == 1 && existed) {
+        const int st = ifil == FILE_REPORT ? position_at_end(lfu) : position_at_end_mark(lfu);
+        if (st != 0) {
+            // The file stays as it is: a write at an unknown place could cut
+            // it short.
+            fio::close(lfu);
+            report(4, view(), status, st);
+            return;
+        }
+        status = 0;
+    }
+}
+
+void OPEN_TEXT_FILE(int unit, std::string_view name, std::string_view status_text, int& result) {
+    const std::string file = squeezed(name.substr(0, std::min<std::size_t>(name.size(), FILADM_NAME_LENGTH)),
+                                      FILADM_NAME_LENGTH);
+    OPEN_SEQ_FILE(unit, "", file, "", status_text, "FORMATTED", result);
+}
+
+void READ_DATA_RECORD(int unit, std::string& buffer, int& status) {
+    READ_DATA_RECORD(unit, buffer, buffer.size(), status);
+}
+
+void READ_DATA_RECORD(int unit, std::string& buffer, std::size_t length, int& status) {
+    if (length == 0) {
+        // The whole record, without trailing blanks.
+        read_data_record(unit, buffer, std::nullopt, status);
+        return;
+    }
+    read_data_record(unit, buffer, length, status);
+}
+
+}  // namespace talvex

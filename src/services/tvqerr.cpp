@@ -1,0 +1,111 @@
+#include "services/tvqerr.hpp"
+
+#include <cstdio>
+#include <vector>
+
+#include "services/io_units.hpp"
+#include "platform/fio/fio.hpp"
+
+namespace talvex {
+namespace {
+
+constexpr std::size_t kNameWidth = 40;
+constexpr std::size_t kLineWidth = 79;
+
+std::string_view trim_right(std::string_view s) {
+    std::size_t n = s.size();
+    while (n > 0 && (s[n - 1] == ' ' || s[n - 1] == '\0')) --n;
+    return s.substr(0, n);
+}
+
+// Integer right-aligned in w positions, or w stars when it does not fit.
+std::string right_aligned(int value, int w) {
+    std::string digits = std::to_string(value);
+    if (digits.size() > static_cast<std::size_t>(w)) return std::string(static_cast<std::size_t>(w), '*');
+    return std::string(static_cast<std::size_t>(w) - digits.size(), ' ') + digits;
+}
+
+void report(std::string_view name, std::optional<int> ierr, const std::vector<std::string_view>& lines,
+            int severity, int unit) {
+    const std::string nm(trim_right(name).substr(0, kNameWidth));
+    std::vector<std::string> out;
+    switch (severity) {
+        case SEVERITY_ERROR:
+            out.emplace_back("");
+            if (ierr)
+                out.push_back(" *********** ERROR" + right_aligned(*ierr, 3) + " in " + nm + " ************");
+            else
+                out.push_back(" *********** ERROR in " + nm + " ************");
+            break;
+        case SEVERITY_PASSED_UP:
+            out.emplace_back("");
+            out.push_back(" ********** ERROR in " + nm + " *************");
+            out.emplace_back(" Returned from lower level");
+            break;
+        case SEVERITY_WARNING:
+            out.emplace_back("");
+            if (ierr)
+                out.push_back(" ********** WARNING" + right_aligned(*ierr, 3) + " from " + nm + " ************");
+            else
+                out.push_back(" *********** WARNING from " + nm + " ************");
+            break;
+        default:
+            out.push_back("TVQERR: WRONG ERROR SEVERITY CODE:" + right_aligned(severity, 5) + " !");
+            break;
+    }
+    if (severity == SEVERITY_ERROR || severity == SEVERITY_WARNING) {
+        for (std::string_view line : lines) {
+            std::string_view text = trim_right(line);
+            if (text.find_first_not_of(" \0", 0, 2) == std::string_view::npos) continue;  // all blank
+            out.push_back(" " + std::string(text.substr(0, kLineWidth)));
+        }
+    }
+    out.emplace_back(" ");
+    for (const std::string& record : out) fio::write_line(unit, record);
+}
+
+}  // namespace
+
+void TVQERR(std::string_view name, std::optional<int> ierr, std::span<const std::string> lines,
+            int severity, int unit) {
+    std::vector<std::string_view> v(lines.begin(), lines.end());
+    report(name, ierr, v, severity, unit);
+}
+
+void TVQERR(std::string_view name, std::optional<int> ierr, std::span<const std::string_view> lines,
+            int severity, int unit) {
+    std::vector<std::string_view> v(lines.begin(), lines.end());
+    report(name, ierr, v, severity, unit);
+}
+
+void TVQERR(std::string_view name, std::optional<int> ierr,
+            std::initializer_list<std::string_view> lines, int severity, int unit) {
+    std::vector<std::string_view> v(lines.begin(), lines.end());
+    report(name, ierr, v, severity, unit);
+}
+
+void TVQERR_LINES(std::string_view name, std::span<const std::string> lines, int severity) {
+    if (severity == SEVERITY_ERROR) ERRFLAG_SET();
+    TVQERR(name, std::nullopt, lines, severity, IO_UNITS().error_unit());
+}
+
+void TVQERR_LINES(std::string_view name, std::initializer_list<std::string_view> lines,
+                  int severity) {
+    if (severity == SEVERITY_ERROR) ERRFLAG_SET();
+    TVQERR(name, std::nullopt, lines, severity, IO_UNITS().error_unit());
+}
+
+void TVQERR_TEXT(std::string_view name, std::string_view text, int severity) {
+    TVQERR_LINES(name, {text}, severity);
+}
+
+ErrorFlagBlock& ERROR_FLAG() {
+    static ErrorFlagBlock block;
+    return block;
+}
+
+void ERRFLAG_CLEAR() { ERROR_FLAG().flag = 0; }
+void ERRFLAG_SET() { ERROR_FLAG().flag = -1; }
+int ERRFLAG_TEST() { return ERROR_FLAG().flag; }
+
+}  // namespace talvex
