@@ -49,7 +49,7 @@ void replay(const Script& s) {
     const auto old = std::filesystem::current_path();
     std::filesystem::current_path(s.dir);
     fio::reset();
-    dialogue_reset();
+    reset_dialogue();
     talvex::reset_options();
     talvex::set_arg("INTERFACE", std::string("LINE"));
     fio::OpenOptions o;

@@ -48,11 +48,11 @@ std::string make_storm_file() {
 
 void BM_ReaenvStormRecords(benchmark::State& state) {
     const std::string file = make_storm_file();
-    talvex::dialogue_reset();
+    talvex::reset_dialogue();
     talvex::DLG_INIT(0, 0, 0, 0, {0, 0}, 0, 3, 11, 5, 6);
     for (auto _ : state) {
-        talvex::reaenv_reset();
-        talvex::env_state_reset();
+        talvex::reset_reaenv();
+        talvex::reset_env_state();
         fio::OpenOptions o;
         o.status = fio::OpenStatus::Old;
         if (fio::open(kUnit, file, o) != 0) {

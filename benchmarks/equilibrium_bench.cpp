@@ -102,7 +102,7 @@ private:
 void start_dialogue() {
     std::ofstream(fs::current_path() / "TALVEX.INP") << std::string(5000, '\n');
     fio::reset();
-    dialogue_reset();
+    reset_dialogue();
     reset_options();
     set_arg("INTERFACE", std::string("LINE"));
     fio::OpenOptions o;
@@ -119,15 +119,15 @@ void reset_everything() {
     reset_fixed_force();
     reset_total_force_hooks();
     reset_equilibrium_force_function();
-    env_state_reset();
-    current_profile_reset();
-    wind_params_reset();
-    wave_spectrum_reset();
+    reset_env_state();
+    reset_current_profile();
+    reset_wind_params();
+    reset_wave_spectrum();
     reset_thruster_arrays();
     reset_ata_system();
-    IO_UNITS_RESET();
+    reset_io_units();
     ERRFLAG_CLEAR();
-    LTS_RESET();
+    reset_lts();
 }
 
 // ---- vessel: coefficient tables every 30 degrees, 6 components ---------------
@@ -220,7 +220,7 @@ void environment() {
     CurrentProfile& cp = current_profile();
     cp.current_speed = 0.8f;
     cp.current_direction = 70.0f * DEG;
-    WindParams& wp = WIND_PARAMS();
+    WindParams& wp = wind_params();
     wp.mean_speed = 25.0f;
     wp.direction = 70.0f * DEG;
 }
@@ -335,8 +335,8 @@ void run_fmtot(benchmark::State& state, int table_lines) {
         }
         state.SetItemsProcessed(state.iterations());
         state.counters["lines"] = mooring_sizes()(MS_NLIN);
-        state.counters["spectrum_dirs"] = WAVE_SPECTRUM().ndir;
-        state.counters["spectrum_freqs"] = WAVE_SPECTRUM().nfre;
+        state.counters["spectrum_dirs"] = wave_spectrum().ndir;
+        state.counters["spectrum_freqs"] = wave_spectrum().nfre;
         state.counters["surge_kN"] = F[0] / 1000.0f;
     } catch (const std::exception& e) {
         state.SkipWithError(e.what());

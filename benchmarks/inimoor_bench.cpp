@@ -45,21 +45,21 @@ std::string semisub_path() { return (bench::source_dir() / "examples/semisub/sem
 // question is asked on these paths.
 void quiet_dialogue() {
     fio::reset();
-    dialogue_reset();
+    reset_dialogue();
     reset_options();
     set_arg("INTERFACE", std::string("LINE"));
     fio::OpenOptions o;
     o.status = fio::OpenStatus::Unknown;
     fio::open(6, "/dev/null", o);
     DLG_INIT(0, 1, 1, 1, {0, 0}, 0, 3, 11, 5, 6);
-    IO_UNITS_RESET();
+    reset_io_units();
 }
 
 std::vector<float> g_position(6, 0.0f);
 
 bool read_semisub() {
     reset_model_store();
-    current_profile_reset();
+    reset_current_profile();
     reset_inimoor_services();
     reset_licha1_state();
     reset_fem_line_state();

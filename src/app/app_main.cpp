@@ -54,7 +54,7 @@ void defaults_of_shared_blocks() {
     ms(27) = 4;
     ms(28) = 2;
 
-    RunHeading& h = RUN_HEADING();
+    RunHeading& h = run_heading();
     h.plot_title_length = PLOT_TITLE_LENGTH;
     h.report_lines = 0;
     h.thruster_mode = "AZIMUTH FIXED   ";
@@ -168,7 +168,7 @@ int AppMain() {
     kvgl::KVGL();
     kvgl::CFONT(2);
 
-    IoUnitsBlock& io = IO_UNITS();
+    IoUnitsBlock& io = io_units();
     const int in_unit = io.unit(UV_INPUT);
     const int out_unit = io.unit(UV_OUTPUT);
     const int report_unit = io.unit(UV_REPORT);
@@ -196,7 +196,7 @@ int AppMain() {
         started = status >= 0;
         if (started) {
             st.run_text = padded(lines[0], RUN_LINE_LENGTH) + padded(lines[1], RUN_LINE_LENGTH);
-            RunHeading& h = RUN_HEADING();
+            RunHeading& h = run_heading();
             h.run_line1 = st.run_text.substr(0, RUN_LINE_LENGTH);
             h.run_line2 = st.run_text.substr(RUN_LINE_LENGTH, RUN_LINE_LENGTH);
 

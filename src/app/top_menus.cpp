@@ -28,8 +28,8 @@ namespace talvex {
 namespace {
 
 
-int output_unit() { return IO_UNITS().unit(UV_OUTPUT); }
-int input_unit() { return IO_UNITS().unit(UV_INPUT); }
+int output_unit() { return io_units().unit(UV_OUTPUT); }
+int input_unit() { return io_units().unit(UV_INPUT); }
 
 void say(std::string_view line) { fio::write_line(output_unit(), line); }
 std::string blanks(int n) { return std::string(static_cast<std::size_t>(n), ' '); }
@@ -587,7 +587,7 @@ void MOORING_MENU(std::span<float, 6> position, int six_dof, int& top_menu_state
             }
             const float fx = kept.external_force[0], fy = kept.external_force[1];
             const float magnitude = std::sqrt(fx * fx + fy * fy);
-            const float direction = ATAN2_0_2PI(KINEMATICS_PI, fy, fx);
+            const float direction = ATAN2_0_2PI(PI_F, fy, fx);
             tension.TENOPT(magnitude, direction, kept.external_force[5], kept.position_copy, kept.work);
             break;
         }

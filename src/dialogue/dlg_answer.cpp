@@ -156,9 +156,9 @@ DlgCopies dlg_copies() {
     return c;
 }
 
-void dialogue_reset() {
-    dlg_switches_reset();
-    dlg_line_reset();
+void reset_dialogue() {
+    reset_dlg_switches();
+    reset_dlg_line();
     macro_levels() = MacroLevels{};
     ident_memory() = MatchMemory{};
     words_memory() = MatchMemory{};

@@ -40,7 +40,7 @@ DlgLineState& dlg_line_state() {
     return state;
 }
 
-void dlg_line_reset() { dlg_line_state() = DlgLineState{}; }
+void reset_dlg_line() { dlg_line_state() = DlgLineState{}; }
 
 void KOLPRL(int unit, std::span<const std::string> picks, int npicks, std::string& line,
             int& status) {

@@ -39,7 +39,7 @@ struct DlgLineState {
     bool prompt_open = false;  // line mode: a "$" record waits for its answer
 };
 DlgLineState& dlg_line_state();
-void dlg_line_reset();
+void reset_dlg_line();
 
 // Maximum successive ends of file before the run is stopped.
 inline constexpr int DLG_MAX_EOF = 20;

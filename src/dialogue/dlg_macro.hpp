@@ -89,7 +89,7 @@ void AT_COMMAND(int& ifile, int& iresu, ResultUnits& result_units, int& status,
 
 // Everything of the dialogue back to its start state (tests): switches,
 // line layer, macro levels.  Units are not closed.
-void dialogue_reset();
+void reset_dialogue();
 
 namespace dlg_detail {
 // AT_COMMAND, told whether the line was read from the current macro file.

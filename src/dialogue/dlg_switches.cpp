@@ -11,7 +11,7 @@ DlgSwitches& dlg_switches() {
     return block;
 }
 
-void dlg_switches_reset() { dlg_switches() = DlgSwitches{}; }
+void reset_dlg_switches() { dlg_switches() = DlgSwitches{}; }
 
 void DLG_INIT(int iwait, int idisp, int ifile, int iresu, const ResultUnits& result_units,
               int ibatch, int number_of_levels, int first_macro_unit, int console_in,

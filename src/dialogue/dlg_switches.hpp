@@ -52,7 +52,7 @@ struct DlgSwitches {
 // The one block.
 DlgSwitches& dlg_switches();
 // All switches to 0 (tests; DLG_INIT fills the block at start-up).
-void dlg_switches_reset();
+void reset_dlg_switches();
 
 // Fills the block and opens the dialogue window unless INTERFACE is LINE.
 void DLG_INIT(int iwait, int idisp, int ifile, int iresu, const ResultUnits& result_units,

@@ -43,7 +43,7 @@ void CURRENT_FORCE(std::span<float> force, std::span<const float> current, std::
     const float ur1 = current[0] - V[0], ur2 = current[1] - V[1];
     const float U2 = ur1 * ur1 + ur2 * ur2;
     const float U = std::sqrt(U2);
-    const float beta = ATAN2_0_2PI(KINEMATICS_PI, ur2, ur1);
+    const float beta = ATAN2_0_2PI(PI_F, ur2, ur1);
     add_interpolated(force, h.ccurq, h.ccurq_dir, beta, U2);
     add_interpolated(force, h.ccurl, h.ccurl_dir, beta, U);
 
@@ -160,10 +160,10 @@ void ENVIRONMENT_FORCE(std::span<float> total, std::span<float> drift, std::span
     const float water[2] = {cp.current_speed * std::cos(alpha), cp.current_speed * std::sin(alpha)};
     CURRENT_FORCE(current, water, V);
 
-    const WindParams& wp = WIND_PARAMS();
+    const WindParams& wp = wind_params();
     float x = wp.direction - psi;
-    if (x < 0.0f) x += 2.0f * KINEMATICS_PI;
-    x = std::fmod(x, 2.0f * KINEMATICS_PI);
+    if (x < 0.0f) x += 2.0f * PI_F;
+    x = std::fmod(x, 2.0f * PI_F);
     WIND_FORCE(wind, wp.mean_speed, x);
 
     int fixed_status = 0;

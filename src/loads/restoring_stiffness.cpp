@@ -1,4 +1,5 @@
 #include "loads/restoring_stiffness.hpp"
+#include "utility/math_constants.hpp"
 
 #include "numerics/kinematics.hpp"
 #include "loads/mooring_force.hpp"
@@ -7,12 +8,11 @@ namespace talvex {
 
 namespace {
 
-constexpr float DEG_PER_RAD = 57.295776f;
 
 }  // namespace
 
 void MOORING_STIFFNESS(std::span<const float, 6> p0, StiffnessMatrix& K, int unit, int& status) {
-    const float dx[6] = {2.0f, 2.0f, 2.0f, 2.0f / DEG_PER_RAD, 2.0f / DEG_PER_RAD, 2.0f / DEG_PER_RAD};
+    const float dx[6] = {2.0f, 2.0f, 2.0f, 2.0f / DEG_PER_RAD_F, 2.0f / DEG_PER_RAD_F, 2.0f / DEG_PER_RAD_F};
     const float roll0 = p0[3], pitch0 = p0[4], yaw0 = p0[5];
 
     // The vessel origin in the reference vessel axes.

@@ -1,5 +1,6 @@
 // Sea-state wave spectra: SPEC and the densities beneath it.
 #include "loads/spectrum_sea.hpp"
+#include "utility/math_constants.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -17,9 +18,6 @@ namespace talvex {
 
 namespace {
 
-constexpr float PI = 3.1415927f;
-constexpr float TWO_PI = 6.2831855f;
-constexpr float DEG_PER_RAD = 180.0f / 3.1415927f;
 constexpr int WAVE_FREQUENCIES = 200;  // frequencies of the wave grid
 constexpr int SPREAD_DIRECTIONS = 11;  // directions of a short-crested sea
 
@@ -79,7 +77,7 @@ void OHSPEC(std::span<const float> omega, float hs1, float tp1, float lambda1, f
     const int count = std::min({n, static_cast<int>(omega.size()), static_cast<int>(s1.size()),
                                 static_cast<int>(s2.size())});
     for (int j = 0; j < 2; ++j) {
-        const float wp = TWO_PI / tp[j];
+        const float wp = TWO_PI_F / tp[j];
         const float c = (4.0f * lambda[j] + 1.0f) / 4.0f;
         const float a = std::pow(c, lambda[j]) * hs[j] * hs[j] / (4.0f * wp * GAMMA(lambda[j]));
         for (int i = 0; i < count; ++i) {
@@ -110,7 +108,7 @@ void DPS_PARTITION(float g, int print, float hs, float tp, float& h1, float& t1,
         const float r = 0.7f + 0.3f * std::exp(-(2.0f * eps_l) * (2.0f * eps_l));
         h1 = r * hs;
         t1 = tp;
-        gamma1 = 35.0f * std::pow(TWO_PI * h1 / (g * tp * tp), 0.857142866f);
+        gamma1 = 35.0f * std::pow(TWO_PI_F * h1 / (g * tp * tp), 0.857142866f);
         h2 = hs * std::sqrt(1.0f - r * r);
         t2 = tf + 2.0f;
         kind = 1;
@@ -121,7 +119,7 @@ void DPS_PARTITION(float g, int print, float hs, float tp, float& h1, float& t1,
         const float r = 0.6f + 0.4f * std::exp(-q * q);
         h1 = r * hs;
         t1 = tp;
-        gamma1 = 35.0f * std::pow(TWO_PI * hs / (g * tf * tf), 0.857142866f) * (1.0f + 6.0f * eps_u);
+        gamma1 = 35.0f * std::pow(TWO_PI_F * hs / (g * tf * tf), 0.857142866f) * (1.0f + 6.0f * eps_u);
         h2 = hs * std::sqrt(1.0f - r * r);
         t2 = 6.6f * std::pow(h2, 1.0f / 3.0f);
         kind = 0;
@@ -151,11 +149,11 @@ void DPS_PRIMARY_PEAK(int unit, int add, float h, float tp, float gamma, float f
     const float agamma =
         gamma > 1.0f ? (1.0f + 1.1f * std::pow(std::log(gamma), 1.19f)) / gamma : 1.0f / gamma;
     float a1 = 3.26f * h * h * tp / 16.0f * agamma;
-    if (unit == 1) a1 /= TWO_PI;
+    if (unit == 1) a1 /= TWO_PI_F;
     for (int i = 0; i < n; ++i) {
         const float f = f0 + static_cast<float>(i) * df;
         if (!(f > 0.0f)) continue;
-        const float x = unit == 1 ? f * tp / TWO_PI : f * tp;
+        const float x = unit == 1 ? f * tp / TWO_PI_F : f * tp;
         const float y = 1.0f / (x * x * x * x);
         if (!std::isfinite(y)) continue;  // exp(-y) is 0 long before y overflows
         const float sigma = x <= 1.0f ? 0.07f : 0.09f;
@@ -171,11 +169,11 @@ void DPS_SECONDARY_PEAK(int unit, int add, float h, float tp, float f0, float df
     n = std::min(n, static_cast<int>(s.size()));
     if (add != 1) std::fill_n(s.begin(), std::max(n, 0), 0.0f);
     float a2 = 3.26f * h * h * tp / 16.0f;
-    if (unit == 1) a2 /= TWO_PI;
+    if (unit == 1) a2 /= TWO_PI_F;
     for (int i = 0; i < n; ++i) {
         const float f = f0 + static_cast<float>(i) * df;
         if (!(f > 0.0f)) continue;
-        const float x = unit == 1 ? f * tp / TWO_PI : f * tp;
+        const float x = unit == 1 ? f * tp / TWO_PI_F : f * tp;
         const float y = 1.0f / (x * x * x * x);
         if (y > 50.0f) continue;
         s[static_cast<std::size_t>(i)] += a2 * y * std::exp(-y);
@@ -212,8 +210,8 @@ void DIRFAC(int mode, const std::array<float, 2>& pair, int& nd, std::span<float
         return;
     }
     const float power = pair[1];
-    const float delta = PI / static_cast<float>(nd + 1);
-    float phi = -PI / 2.0f;
+    const float delta = PI_F / static_cast<float>(nd + 1);
+    float phi = -PI_F / 2.0f;
     for (int i = 0; i < nd; ++i) {
         phi += delta;
         directions[static_cast<std::size_t>(i)] = theta0 + phi;
@@ -265,12 +263,12 @@ void SPEC(int& wave, int& swell, int& type, float& theta0, int& ncos, std::array
 
         // 4. The wave type on its grid.
         const float hs = p[0];
-        auto grid_step = [&](float omega_p) { return std::min(4.0f * omega_p, 4.0f * PI) / static_cast<float>(nfre); };
+        auto grid_step = [&](float omega_p) { return std::min(4.0f * omega_p, 4.0f * PI_F) / static_cast<float>(nfre); };
         if (type == 1 || type == 2) {
             float tz = type == 1 ? 5.0f * std::sqrt(hs) / 1.408f : p[1];
             if (hs < 0.01f) tz = 5.0f;
             if (tz < 0.01f) tz = 5.0f;
-            const float omega_p = TWO_PI / (1.408f * tz);
+            const float omega_p = TWO_PI_F / (1.408f * tz);
             domega = grid_step(omega_p);
             frequency_column(S, nfre, domega);
             for (int i = 1; i <= nfre; ++i) {
@@ -294,7 +292,7 @@ void SPEC(int& wave, int& swell, int& type, float& theta0, int& ncos, std::array
                            err_unit);
                     tp = 5.0f;
                 }
-                omega_p = TWO_PI / tp;
+                omega_p = TWO_PI_F / tp;
             }
             const float gamma = p[3];
             const float hw = hs * omega_p * omega_p / 39.24f;
@@ -317,7 +315,7 @@ void SPEC(int& wave, int& swell, int& type, float& theta0, int& ncos, std::array
             float tp = p[1];
             if (hs < 0.01f) tp = 5.0f;
             if (tp < 0.01f) tp = 5.0f;
-            const float omega_p = TWO_PI / tp;
+            const float omega_p = TWO_PI_F / tp;
             domega = grid_step(omega_p);
             DPSPEC(SPEC_G, 1, nfre, domega, domega, std::span<float>(&S(1, 1), static_cast<std::size_t>(nfre)),
                    hs, tp);
@@ -332,7 +330,7 @@ void SPEC(int& wave, int& swell, int& type, float& theta0, int& ncos, std::array
             float tp1 = p[1], tp2 = p[4];
             if (hs1 < 0.01f || tp1 < 0.01f) tp1 = 5.0f;
             if (hs2 < 0.01f || tp2 < 0.01f) tp2 = 5.0f;
-            const float omega_p = std::max(TWO_PI / tp1, TWO_PI / tp2);
+            const float omega_p = std::max(TWO_PI_F / tp1, TWO_PI_F / tp2);
             domega = grid_step(omega_p);
             frequency_column(S, nfre, domega);
             const auto n = static_cast<std::size_t>(nfre);
@@ -355,7 +353,7 @@ void SPEC(int& wave, int& swell, int& type, float& theta0, int& ncos, std::array
                     const std::string c = std::to_string(k);
                     return "     Hs" + c + " =" + F(h, 6, 2) + " m     Tp" + c + " =" + F(t, 6, 2) +
                            " s     Lambda" + c + " =" + F(lambda, 6, 2) + "     Dir" + c + " =" +
-                           F(dir * DEG_PER_RAD, 6, 1) + " deg";
+                           F(dir * DEG_PER_RAD_F, 6, 1) + " deg";
                 };
                 put(report_unit, "");
                 put(report_unit, "     Ochi-Hubble spectrum");
@@ -423,8 +421,8 @@ void SPEC(int& wave, int& swell, int& type, float& theta0, int& ncos, std::array
         return;
     }
     ndir = c;
-    const float omega_s = TWO_PI / tps;
-    const float sigma = PI * (1.0f / (tps - dts) - 1.0f / (tps + dts));
+    const float omega_s = TWO_PI_F / tps;
+    const float sigma = PI_F * (1.0f / (tps - dts) - 1.0f / (tps + dts));
     if (wave == 0) {
         domega = sigma / 10.0f;
         const float omega_max = 4.0f * sigma + omega_s;

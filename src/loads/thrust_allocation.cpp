@@ -1,4 +1,5 @@
 #include "loads/thrust_allocation.hpp"
+#include "utility/math_constants.hpp"
 
 #include <cmath>
 #include <string>
@@ -112,7 +113,6 @@ void THRALL(float* force, const int* mask, int heading_priority, int T, int Tmax
             float* tforce, float* tdir, const float* x, const float* y, const int* type,
             const int* ithrdp, float* gain, float* amat, int& built, int unit, int& status,
             float* factor, float* ytab, float* work, int work_size) {
-    const float PI = KINEMATICS_PI;
     if (work_size < 25 * Tmax) {
         TVQERR("THRALL", 2,
                {"Insufficient workspace. Needed:" + fio::edit_I(25 * Tmax, 5) + ". Available:" +
@@ -157,7 +157,7 @@ void THRALL(float* force, const int* mask, int heading_priority, int T, int Tmax
     float* w_y = work + 10 * Tmax;
     float* w_atbi = work + 12 * Tmax;
     int opt_status = 0;
-    OPTFOR(PI, unit, 0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, cap, T, type, x,
+    OPTFOR(PI_F, unit, 0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, cap, T, type, x,
            y, factor, request, mask, nullptr, tforce, tdir, built, ld, gain, amat, w_at, w_d, w_x0, w_y,
            w_atbi, opt_status);
     if (opt_status != 0) {
@@ -219,7 +219,7 @@ void THRALL(float* force, const int* mask, int heading_priority, int T, int Tmax
             const float c2 = t1 * ytab[k2] + t2 * ytab[k2 + ld] + s * ytab[k2 + 2 * ld];
             if (type[i] == 1) {
                 tforce[i] = std::sqrt(c1 * c1 + c2 * c2);
-                tdir[i] = ATAN2_0_2PI(PI, c2, c1);
+                tdir[i] = ATAN2_0_2PI(PI_F, c2, c1);
             } else {
                 tforce[i] = c1;
             }

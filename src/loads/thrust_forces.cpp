@@ -1,4 +1,5 @@
 #include "loads/thrust_forces.hpp"
+#include "utility/math_constants.hpp"
 
 #include <algorithm>
 #include <array>
@@ -55,12 +56,11 @@ void THRUSTER_FORCE_SUM(int T, const float* tforce, const float* tdir, const flo
 
 void DPFOR(const float* pos, const float* vel, const float* stiff, const float* damp,
            const float* ref_global, const float* ref_vessel, const float* static_force, float* F) {
-    const float PI = 3.1415927f;
     float e[3], u[3];
     turn(ref_global[0] - pos[0], ref_global[1] - pos[1], pos[2], e[0], e[1]);
     e[0] -= ref_vessel[0];
     e[1] -= ref_vessel[1];
-    e[2] = PIPI(PI, ref_global[2] - pos[2]);
+    e[2] = PIPI(PI_F, ref_global[2] - pos[2]);
     turn(vel[0], vel[1], pos[2], u[0], u[1]);
     u[2] = vel[2];
     for (int r = 0; r < 3; ++r) {

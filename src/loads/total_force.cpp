@@ -85,7 +85,7 @@ void FMTOT(std::span<float> force, std::span<const float> position, std::span<co
     const float water[2] = {cp.current_speed * std::cos(alpha), cp.current_speed * std::sin(alpha)};
     CURRENT_FORCE(term(current), water, vv);
 
-    const WindParams& wp = WIND_PARAMS();
+    const WindParams& wp = wind_params();
     WIND_FORCE(term(wind), wp.mean_speed, ANGLE_0_2PI(wp.direction - psi));
 
     if (dof6) {

@@ -64,15 +64,15 @@ void listing(int unit, const WaveSpectrumBlock& b) {
 
 }  // namespace
 
-WaveSpectrumBlock& WAVE_SPECTRUM() {
+WaveSpectrumBlock& wave_spectrum() {
     static WaveSpectrumBlock block;
     return block;
 }
 
-void wave_spectrum_reset() { WAVE_SPECTRUM() = WaveSpectrumBlock{}; }
+void reset_wave_spectrum() { wave_spectrum() = WaveSpectrumBlock{}; }
 
 WaveSpectrumView GET_WAVESPECTRUM() {
-    WaveSpectrumBlock& b = WAVE_SPECTRUM();
+    WaveSpectrumBlock& b = wave_spectrum();
     int count = 0;
     GET_ENV_CHANGE_COUNT(count);
     if (count == 0) return WaveSpectrumView{b.zero.data(), 1, 1, 1};
@@ -85,7 +85,7 @@ WaveSpectrumView GET_WAVESPECTRUM() {
     int wave = p[0] > 0.0f ? 1 : 0;
     int swell = hss > 0.0f ? 1 : 0;
     const int ifile = DLG_GET_SWITCH(SW_IFILE);
-    const IoUnitsBlock& units = IO_UNITS();
+    const IoUnitsBlock& units = io_units();
     int status = 0;
     // Whatever SPEC leaves in the table is the spectrum in force; its
     // errors have been reported on the output unit.
@@ -125,7 +125,7 @@ void SET_WAVESPECTRUM(const SpectrumTable& S) {
         TVQERR_LINES(name, {line}, SEVERITY_ERROR);
         return;
     }
-    WaveSpectrumBlock& b = WAVE_SPECTRUM();
+    WaveSpectrumBlock& b = wave_spectrum();
     for (int j = 0; j <= nd; ++j)
         for (int i = 0; i <= nf; ++i) b.at(i, j) = S(i + 1, j + 1);
     b.nfre = nf;
@@ -134,8 +134,8 @@ void SET_WAVESPECTRUM(const SpectrumTable& S) {
     SET_ENVIRONMENT(SPECTRUM_NUMERIC);
 }
 
-void PRINT_WAVESPECTRUM(int unit) { listing(unit, WAVE_SPECTRUM()); }
+void PRINT_WAVESPECTRUM(int unit) { listing(unit, wave_spectrum()); }
 
-void GET_WAVESPECTRUM_CHANGE_COUNT(int& count) { count = WAVE_SPECTRUM().change_count; }
+void GET_WAVESPECTRUM_CHANGE_COUNT(int& count) { count = wave_spectrum().change_count; }
 
 }  // namespace talvex

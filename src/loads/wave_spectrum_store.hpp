@@ -32,9 +32,9 @@ struct WaveSpectrumBlock {
     }
 };
 
-WaveSpectrumBlock& WAVE_SPECTRUM();
+WaveSpectrumBlock& wave_spectrum();
 // Back to the start (tests).
-void wave_spectrum_reset();
+void reset_wave_spectrum();
 
 // A read-only view of rows x cols elements numbered from 1: (1, 1) the
 // corner without meaning, (i + 1, 1) frequency i, (1, j + 1) direction j,

@@ -28,6 +28,6 @@ struct WindIsoState {
     int solutions = 0;  // profile solutions made (for tests)
 };
 WindIsoState& wind_iso_state();
-void wind_iso_reset();
+void reset_wind_iso();
 
 }  // namespace talvex

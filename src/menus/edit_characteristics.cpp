@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "dialogue/dialogue.hpp"
+#include "utility/math_constants.hpp"
 #include "menus/edit_dialogue.hpp"
 #include "menus/edit_editors.hpp"
 #include "numerics/waves_angles.hpp"
@@ -110,7 +111,7 @@ struct Editor {
         if (st < 0) return st;
         m.ibotco(c) = a;
         if (a == 1) {
-            float deg = m.anbot(c) * 180.0f / 3.14159265f;
+            float deg = m.anbot(c) * 180.0f / PI_F;
             if (!(deg >= -360.0f && deg <= 360.0f)) deg = 0.0f;
             edit::ask_real("Bottom slope (=0.=> Horizontal bottom) (DEG)", deg, -360.0f, 360.0f,
                            false, st);

@@ -1,5 +1,6 @@
 // The environment dialogue: main menu, wind, current, waves and swell.
 #include "menus/env_dialogue.hpp"
+#include "utility/math_constants.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -24,10 +25,6 @@ namespace talvex {
 
 namespace {
 
-constexpr float PI = 3.1415927f;
-constexpr float DEG = PI / 180.0f;
-constexpr float RAD = 180.0f / PI;
-constexpr float TWO_PI = 2.0f * PI;
 
 // Defaults of wave questions that are the last answers given.
 struct KeptDefaults {
@@ -120,7 +117,7 @@ private:
         if (redirected) SET_DIALOGUE_STATE();
         if (st != 0) {
             TVQERR("ENVIRO", 11, {"Number of values to be saved is exceeded"}, SEVERITY_ERROR,
-                   IO_UNITS().error_unit());
+                   io_units().error_unit());
             error_ = true;
             return false;
         }
@@ -163,7 +160,7 @@ void Enviro::run(int& status) {
 
 // ---- wind ---------------------------------------------------------------
 void Enviro::wind() {
-    WindParams& w = WIND_PARAMS();
+    WindParams& w = wind_params();
     {
         const char t = w.spectrum_type;
         const std::string name = t == 'D'   ? "Davenport"
@@ -176,7 +173,7 @@ void Enviro::wind() {
             "       Mean speed ............. : " + F(w.mean_speed, 7, 2) + " m/s",
             "       Heightion .............. : " + F(w.reference_height, 7, 1) + " m",
             "       Direction .............. : " +
-                F(std::fmod(w.direction, TWO_PI) * RAD, 7, 2) + " deg."};
+                F(std::fmod(w.direction, TWO_PI_F) * DEG_PER_RAD_F, 7, 2) + " deg."};
         if (t == 'D' || t == 'H') {
             lines.push_back("       Scale length ........... : " + F(w.scale_length, 7, 0) + " m");
             lines.push_back("       Surface drag coefficient : " + F(w.surface_drag, 7, 4));
@@ -213,11 +210,11 @@ void Enviro::wind() {
     if (ask_real("Mean wind speed (m/s)", w.mean_speed, 0.0f, 500.0f) < 0) return;
     const float hmin = letter == 'I' ? 1.1f * ISO_WIND_MIN_HEIGHT(w.mean_speed) : 0.1f;
     if (ask_real("Height (m)", w.reference_height, hmin, 100000.0f) < 0) return;
-    float deg = std::fmod(w.direction, TWO_PI) * RAD;
+    float deg = std::fmod(w.direction, TWO_PI_F) * DEG_PER_RAD_F;
     const int st = ask_real("Wind direction (deg)", deg, -360.0f, 360.0f);
     if (st < 0) return;
-    if (st == 0) w.direction = std::fmod(deg * DEG, TWO_PI);
-    if (!pick({w.mean_speed, w.reference_height, w.direction * RAD},
+    if (st == 0) w.direction = std::fmod(deg * RAD_PER_DEG_F, TWO_PI_F);
+    if (!pick({w.mean_speed, w.reference_height, w.direction * DEG_PER_RAD_F},
               {"MEAN WIND SPEED", "REF HEIGHT", "WIND DIR"}))
         return;
     if (letter == 'D' || letter == 'H') {
@@ -234,12 +231,12 @@ void Enviro::current() {
     PRINT_TEXT_BLOCK(1, 1, 2,
                      std::vector<std::string>{
                          "CURRENT    Speed     :" + F(c.current_speed, 7, 2) + " m/s",
-                         "           Direction :" + F(c.current_direction * RAD, 7, 2) + " deg."});
+                         "           Direction :" + F(c.current_direction * DEG_PER_RAD_F, 7, 2) + " deg."});
     if (ask_real("Current speed (m/s)", c.current_speed, 0.0f, 10.0f) < 0) return;
-    float deg = c.current_direction * RAD;
+    float deg = c.current_direction * DEG_PER_RAD_F;
     const int sd = ask_real("Current direction (deg)", deg, -360.0f, 360.0f);
     if (sd < 0) return;
-    if (sd == 0) c.current_direction = deg * DEG;
+    if (sd == 0) c.current_direction = deg * RAD_PER_DEG_F;
     PRINT_TEXT_BLOCK(
         1, 1, 4,
         std::vector<std::string>{
@@ -259,7 +256,7 @@ void Enviro::current() {
     }
     c.profile_changed = n != c.NLCUR ? 1 : 0;
     c.NLCUR = n;
-    if (!pick({c.current_speed, c.current_direction * RAD}, {"CURRENT SPEED", "CURRENT DIR"}))
+    if (!pick({c.current_speed, c.current_direction * DEG_PER_RAD_F}, {"CURRENT SPEED", "CURRENT DIR"}))
         return;
     if (c.NLCUR >= 2) {
         PRINT_TEXT_BLOCK(1, 0, 7,
@@ -288,14 +285,14 @@ void Enviro::current() {
                                                     "Direction of current (deg)"};
         for (int i = 1; i <= c.NLCUR; ++i) {
             const std::size_t k = static_cast<std::size_t>(i - 1);
-            float r[3] = {c.ZLEV[k], c.CURVEL[k], c.CURDIR[k] * RAD};
+            float r[3] = {c.ZLEV[k], c.CURVEL[k], c.CURDIR[k] * DEG_PER_RAD_F};
             float lo = 0.0f;
             if (i > 1) {
                 lo = c.ZLEV[k - 1];
                 if (c.ZLEV[k - 1] >= c.ZLEV[k]) {
                     r[0] = c.ZLEV[k - 1] + (c.NLCUR == 2 ? 1000.0f : 100.0f);
                     r[1] = c.CURVEL[k - 1];
-                    r[2] = c.CURDIR[k - 1] * RAD;
+                    r[2] = c.CURDIR[k - 1] * DEG_PER_RAD_F;
                 }
             }
             const float range[6] = {lo, 1e8f, 0.0f, 1e8f, -360.0f, 360.0f};
@@ -309,7 +306,7 @@ void Enviro::current() {
             // The defaults shown count as given values for this level.
             c.ZLEV[k] = r[0];
             c.CURVEL[k] = r[1];
-            c.CURDIR[k] = r[2] * DEG;
+            c.CURDIR[k] = r[2] * RAD_PER_DEG_F;
         }
     }
 }
@@ -324,7 +321,7 @@ void Enviro::wave() {
     {
         std::vector<std::string> lines;
         const std::string hs = "HS    = " + F(p[0], 7, 2) + " m   (Significant wave height)";
-        const std::string dl = "DIR   = " + F(dir * RAD, 7, 2) + " deg";
+        const std::string dl = "DIR   = " + F(dir * DEG_PER_RAD_F, 7, 2) + " deg";
         const std::string tp = "TP    = " + F(p[1], 6, 3) + " s     (Peak period)";
         switch (type) {
         case SPECTRUM_PM1:
@@ -354,11 +351,11 @@ void Enviro::wave() {
                      "HS1     = " + F(p[0], 6, 2) + " m   (Significant wave height 1)",
                      "TP1     = " + F(p[1], 6, 2) + " s   (Peak period 1)",
                      "LAMBDA1 = " + F(p[2], 6, 2) + "     (Peakedness 1)",
-                     "DIR1    = " + F(dir * RAD, 6, 2) + " deg (Propagation direction 1)",
+                     "DIR1    = " + F(dir * DEG_PER_RAD_F, 6, 2) + " deg (Propagation direction 1)",
                      "HS2     = " + F(p[3], 6, 2) + " m   (Significant wave height 2)",
                      "TP2     = " + F(p[4], 6, 2) + " s   (Peak period 2)",
                      "LAMBDA2 = " + F(p[5], 6, 2) + "     (Peakedness 2)",
-                     "DIR2    = " + F(p[6] * RAD, 6, 2) + " deg (Propagation direction 2)"};
+                     "DIR2    = " + F(p[6] * DEG_PER_RAD_F, 6, 2) + " deg (Propagation direction 2)"};
             break;
         default: break;
         }
@@ -437,10 +434,10 @@ void Enviro::wave() {
         p[2] = kd.lambda1;
         if (ask_real("Peakedness parameter Lambda 1", p[2], 0.0f, 100.0f) < 0) return;
         kd.lambda1 = p[2];
-        float d1 = dir * RAD;
+        float d1 = dir * DEG_PER_RAD_F;
         const int sd = ask_real("Direction 1 (deg)", d1, -360.0f, 360.0f);
         if (sd < 0) return;
-        if (sd == 0) dir = d1 * DEG;
+        if (sd == 0) dir = d1 * RAD_PER_DEG_F;
         p[3] = kd.hs2;
         if (ask_real("Significant wave height 2 (m)", p[3], 0.0f, 100.0f) < 0) return;
         kd.hs2 = p[3];
@@ -452,8 +449,8 @@ void Enviro::wave() {
         float d2 = kd.dir2_deg;
         if (ask_real("Direction 2 (deg)", d2, -360.0f, 360.0f) < 0) return;
         kd.dir2_deg = d2;
-        p[6] = d2 * DEG;
-        if (!pick({p[0], p[1], p[2], dir * RAD, p[3], p[4], p[5], p[6] * RAD},
+        p[6] = d2 * RAD_PER_DEG_F;
+        if (!pick({p[0], p[1], p[2], dir * DEG_PER_RAD_F, p[3], p[4], p[5], p[6] * DEG_PER_RAD_F},
                   {"SIGNIFICANT WAVE 1", "PEAK PERIOD 1", "LAMBDA 1", "WAVE DIR 1",
                    "SIGNIFICANT WAVE 2", "PEAK PERIOD 2", "LAMBDA 2", "WAVE DIR 2"}))
             return;
@@ -466,10 +463,10 @@ void Enviro::wave() {
     }
 
     if (type != SPECTRUM_OH) {
-        float d = dir * RAD;
+        float d = dir * DEG_PER_RAD_F;
         const int sd = ask_real("Wave direction (deg)", d, -360.0f, 360.0f);
         if (sd < 0) return;
-        if (sd == 0) dir = d * DEG;
+        if (sd == 0) dir = d * RAD_PER_DEG_F;
     }
     PRINT_TEXT_BLOCK(1, 1, 2,
                      std::vector<std::string>{
@@ -477,11 +474,11 @@ void Enviro::wave() {
                          "     0 => Long crested waves"});
     if (ask_int("Short-crested representation", cos_power, 0, 100) < 0) return;
     SET_ENVIRONMENT(type, &p, cos_power, dir, sh, stp, ssd, sdir);
-    pick({dir * RAD, static_cast<float>(cos_power)}, {"WAVE DIRECTION", "SHORT-CRESTED PARAMETER"});
+    pick({dir * DEG_PER_RAD_F, static_cast<float>(cos_power)}, {"WAVE DIRECTION", "SHORT-CRESTED PARAMETER"});
 }
 
 void Enviro::numeric_spectrum(EnvParameters p) {
-    IoUnitsBlock& io = IO_UNITS();
+    IoUnitsBlock& io = io_units();
     const int out = io.unit(UV_OUTPUT);
     const int report = io.unit(UV_REPORT);
     std::vector<std::string> lines{"numspec.dat"};
@@ -560,11 +557,11 @@ void Enviro::numeric_spectrum(EnvParameters p) {
 
     if (static_cast<int>(t(1, 1)) == 2) {
         for (int i = 2; i <= nrow; ++i) {
-            t(i, 1) *= TWO_PI;
-            for (int j = 2; j <= ncol; ++j) t(i, j) /= TWO_PI;
+            t(i, 1) *= TWO_PI_F;
+            for (int j = 2; j <= ncol; ++j) t(i, j) /= TWO_PI_F;
         }
     }
-    for (int j = 2; j <= ncol; ++j) t(1, j) *= DEG;
+    for (int j = 2; j <= ncol; ++j) t(1, j) *= RAD_PER_DEG_F;
 
     // Resampling on an even frequency step from dw to the last frequency.
     // Below the first file frequency the densities of the first one are
@@ -604,22 +601,22 @@ void Enviro::swell() {
                          "HSS   = " + F(sh, 7, 2) + " m   (Swell height)",
                          "TPS   = " + F(stp, 7, 2) + " s   (Peak period)",
                          "SIGS  = " + F(ssd, 6, 2) + " s   (Standard deviation of TPS)",
-                         "DIR   = " + F(sdir * RAD, 7, 2) + " deg "});
+                         "DIR   = " + F(sdir * DEG_PER_RAD_F, 7, 2) + " deg "});
     if (ask_real("Significant swell height (m)", sh, 0.0f, 100.0f) < 0) return;
     if (ask_real("Peak period of swell (s)", stp, 0.0f, 100.0f) < 0) return;
     ssd = 0.1f * stp;
     if (ask_real("Standard dev. in period (s)", ssd, 0.0f, 10.0f) < 0) return;
-    float d = sdir * RAD;
+    float d = sdir * DEG_PER_RAD_F;
     const int sd = ask_real("Swell direction (deg)", d, -360.0f, 360.0f);
     if (sd < 0) return;
-    if (sd == 0) sdir = d * DEG;
+    if (sd == 0) sdir = d * RAD_PER_DEG_F;
     if (sh > 0.0f && ssd >= stp) {
         // The Gauss distribution needs a deviation below the peak period.
         ssd = 0.1f * stp;
         say(" ** WARNING ** Standard deviation must be below the peak period");
     }
     SET_ENVIRONMENT(type, &p, cos_power, dir, sh, stp, ssd, sdir);
-    pick({sh, stp, ssd, sdir * RAD}, {"SIGN SWELL HEIGHT", "SWELL PEAK PERIOD",
+    pick({sh, stp, ssd, sdir * DEG_PER_RAD_F}, {"SIGN SWELL HEIGHT", "SWELL PEAK PERIOD",
                                       "STANDARD DEVIATION IN PERIOD", "SWELL DIRECTION"});
 }
 
@@ -660,11 +657,11 @@ float ISO_WIND_MIN_HEIGHT(float u) {
 }
 
 float JONSWAP_ALPHA(float hs, float tp, float gamma) {
-    const float wp = hs < 0.01f ? 1.2566371f : TWO_PI / tp;
+    const float wp = hs < 0.01f ? 1.2566371f : TWO_PI_F / tp;
     const float a = wp * wp * hs / 39.24f;
     return a * a / (0.065f * std::pow(gamma, 0.803f) + 0.135f);
 }
 
-void env_dialogue_reset() { keep() = DialogueKeep{}; }
+void reset_env_dialogue() { keep() = DialogueKeep{}; }
 
 }  // namespace talvex

@@ -27,7 +27,7 @@ float JONSWAP_ALPHA(float hs, float tp, float gamma);
 
 // The kept defaults of the wave questions and the kept switches back to
 // their start values (tests).
-void env_dialogue_reset();
+void reset_env_dialogue();
 
 // Answers come from the next macro level (switches of the last redirected
 // call) / back to the kept switches.

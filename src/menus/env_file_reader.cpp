@@ -1,5 +1,6 @@
 // The environment file reader.
 #include "menus/env_file_reader.hpp"
+#include "utility/math_constants.hpp"
 
 #include <algorithm>
 #include <array>
@@ -28,10 +29,6 @@ namespace talvex {
 
 namespace {
 
-constexpr float PI = 3.1415927f;
-constexpr float DEG = PI / 180.0f;
-constexpr float RAD = 180.0f / PI;
-constexpr float TWO_PI = 2.0f * PI;
 
 enum class Kind { Undecided, Records, Position, Storm };
 
@@ -329,12 +326,12 @@ void Reader::data_record() {
     float v[12];
     values(12, v);
     std::copy(v, v + 5, rs().times.begin());
-    WindParams& w = WIND_PARAMS();
+    WindParams& w = wind_params();
     w.mean_speed = v[5];
-    w.direction = reduce(v[6] * DEG);
+    w.direction = reduce(v[6] * RAD_PER_DEG_F);
     CurrentProfile& c = current_profile();
     c.current_speed = v[10];
-    c.current_direction = reduce(v[11] * DEG);
+    c.current_direction = reduce(v[11] * RAD_PER_DEG_F);
     int t = 0, cos_power = 0;
     EnvParameters p{};
     float dir = 0, sh = 0, stp = 0, ssd = 0, sdir = 0;
@@ -342,7 +339,7 @@ void Reader::data_record() {
     p[0] = v[7];
     p[1] = type == SPECTRUM_PM2 ? v[8] / 1.408f : v[8];
     if (type == SPECTRUM_JONSWAP) p[3] = GAMJON(p[0], p[1]);
-    SET_ENVIRONMENT(type, &p, cos_power, reduce(v[9] * DEG), sh, stp, ssd, sdir);
+    SET_ENVIRONMENT(type, &p, cos_power, reduce(v[9] * RAD_PER_DEG_F), sh, stp, ssd, sdir);
     unchanged_ = 0;
     ++rs().records_read;
     offer({v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[8], v[9], v[10], v[11]},
@@ -476,9 +473,9 @@ void Reader::position_block() {
                    SEVERITY_ERROR, out_);
             throw ReadProblem{};
         }
-        freq.push_back(row[0] * TWO_PI);
+        freq.push_back(row[0] * TWO_PI_F);
         std::vector<float> d(static_cast<std::size_t>(ndir));
-        for (int j = 0; j < ndir; ++j) d[static_cast<std::size_t>(j)] = row[static_cast<std::size_t>(j + 1)] / TWO_PI;
+        for (int j = 0; j < ndir; ++j) d[static_cast<std::size_t>(j)] = row[static_cast<std::size_t>(j + 1)] / TWO_PI_F;
         dens.push_back(std::move(d));
     }
     if (freq.empty() || freq.back() <= 0.0f) throw ReadProblem{};
@@ -486,20 +483,20 @@ void Reader::position_block() {
         close_file();
         rs().exhausted = true;
     }
-    WindParams& w = WIND_PARAMS();
+    WindParams& w = wind_params();
     w.mean_speed = rs().wind_speed;
     w.reference_height = 10.0f;
-    w.direction = reduce((rs().wind_dir_from + 180.0f) * DEG);
+    w.direction = reduce((rs().wind_dir_from + 180.0f) * RAD_PER_DEG_F);
     w.spectrum_type = 'I';
     CurrentProfile& c = current_profile();
     c.current_speed = rs().current_speed;
-    c.current_direction = reduce(rs().current_dir * DEG);
-    for (float& d : dirs) d = reduce((d + 180.0f) * DEG);
+    c.current_direction = reduce(rs().current_dir * RAD_PER_DEG_F);
+    for (float& d : dirs) d = reduce((d + 180.0f) * RAD_PER_DEG_F);
     spectrum(freq, dens, dirs);
     ++rs().records_read;
     const auto& t = rs().times;
-    offer({t[0], t[1], t[2], t[3], 0.0f, w.mean_speed, w.direction * RAD, c.current_speed,
-           c.current_direction * RAD},
+    offer({t[0], t[1], t[2], t[3], 0.0f, w.mean_speed, w.direction * DEG_PER_RAD_F, c.current_speed,
+           c.current_direction * DEG_PER_RAD_F},
           {"TIME1 on ENVFIL", "TIME2 on ENVFIL", "TIME3 on ENVFIL", "TIME4 on ENVFIL",
            "TIME5 (dummy)", "Wind speed (m/s)", "Wind propagation direction (deg)",
            "Current speed (m/s)", "Current propagation direction from (deg)"});
@@ -524,7 +521,7 @@ void Reader::storm_record() {
     float row[ND + 1];
     for (int i = 0; i < ND; ++i) {
         values(ND + 1, row);
-        freq[static_cast<std::size_t>(i)] = row[0] * TWO_PI;
+        freq[static_cast<std::size_t>(i)] = row[0] * TWO_PI_F;
         // Densities of the storm files are divided by the number of
         // directions.
         for (int j = 0; j < ND; ++j)
@@ -533,13 +530,13 @@ void Reader::storm_record() {
     if (freq.back() <= 0.0f) throw ReadProblem{};
     CurrentProfile& c = current_profile();
     c.current_speed = cur[0];
-    c.current_direction = reduce(cur[1] * DEG);
-    WindParams& w = WIND_PARAMS();
+    c.current_direction = reduce(cur[1] * RAD_PER_DEG_F);
+    WindParams& w = wind_params();
     w.mean_speed = wind[0];
     w.reference_height = 10.0f;
-    w.direction = reduce(wind[1] * DEG + PI);
+    w.direction = reduce(wind[1] * RAD_PER_DEG_F + PI_F);
     w.spectrum_type = 'I';
-    for (int j = 0; j < ND; ++j) dirs[static_cast<std::size_t>(j)] = reduce(dl[j + 1] * DEG);
+    for (int j = 0; j < ND; ++j) dirs[static_cast<std::size_t>(j)] = reduce(dl[j + 1] * RAD_PER_DEG_F);
     spectrum(freq, dens, dirs);
     ++rs().records_read;
     offer({head[0], head[1], ana[0], ana[1], ana[2], ana[3], valid[0], valid[1], valid[2],
@@ -592,6 +589,6 @@ void REAENV(int unit, int formatted, int& unchanged, int& status) {
     r.run();
 }
 
-void reaenv_reset() { rs() = ReaderState{}; }
+void reset_reaenv() { rs() = ReaderState{}; }
 
 }  // namespace talvex

@@ -25,6 +25,6 @@ inline constexpr std::size_t ENVFILE_LINE_LENGTH = 400;
 void REAENV(int unit, int formatted, int& unchanged, int& status);
 
 // The reader's kept state back to the start (tests).
-void reaenv_reset();
+void reset_reaenv();
 
 }  // namespace talvex

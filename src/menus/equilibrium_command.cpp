@@ -1,5 +1,6 @@
 // The equilibrium position command.
 #include "menus/equilibrium_command.hpp"
+#include "utility/math_constants.hpp"
 
 #include <array>
 #include <cmath>
@@ -28,11 +29,10 @@ const char* const kItem[6] = {"X_pos Equilibrium", "Y_pos Equilibrium", "Z_pos E
                               "ROLL  Equilibrium", "PITCH Equilibrium", "YAW   Equilibrium"};
 const char* const kItemRP[6] = {"X_Pos_RP Equil", "Y_Pos_RP Equil", "Z_Pos_RP Equil",
                                 "ROLL_RP  Equil", "PITCH_RP Equil", "YAW_RP   Equil"};
-constexpr float kDegree = 3.1415927f / 180.0f;
 
 // The table entry (0-based) of component i of an n-component position.
 int entry(int n, int i) { return n == 3 ? (i == 2 ? 5 : i) : i; }
-float factor(int k) { return k >= 3 ? kDegree : 1.0f; }
+float factor(int k) { return k >= 3 ? RAD_PER_DEG_F : 1.0f; }
 
 std::string f10(float v) {
     char b[64];

@@ -1,4 +1,5 @@
 #include "menus/extfor_command.hpp"
+#include "utility/math_constants.hpp"
 
 #include <algorithm>
 #include <array>
@@ -17,7 +18,6 @@
 namespace talvex {
 namespace {
 
-constexpr float kDegree = 0.017453292f;
 const std::string P(9, ' ');
 const std::string kSeparator = " ------------------------------------------------------------- ";
 const std::string kHeader3 = std::string("  Ext. Forces       Surge comp.     Sway comp.   ") + "  Yaw comp.    ";
@@ -124,7 +124,7 @@ std::string label(int load) {
 }
 
 std::string kn(float v) { return fio::edit_F(v / 1000.0f, 10, 1); }
-std::string deg(float v, int w) { return fio::edit_F(v / kDegree, w, 1); }
+std::string deg(float v, int w) { return fio::edit_F(v / RAD_PER_DEG_F, w, 1); }
 
 // A value row of three components with their unit texts.
 std::string value_row(int load, const float* v, const int comp[3], const char* const units[3]) {
@@ -268,10 +268,10 @@ void EXTFOR(std::span<float> position, std::span<float, 3> reference_point, std:
     if (status != 0) return;
 
     const float psi = position[un - 1];
-    const float two_pi = 2.0f * KINEMATICS_PI;
+    const float two_pi = 2.0f * PI_F;
     const float* T = d.loads[TOTAL];
     d.R = std::sqrt(T[0] * T[0] + T[1] * T[1]);
-    d.beta = ATAN2_0_2PI(KINEMATICS_PI, T[1], T[0]);
+    d.beta = ATAN2_0_2PI(PI_F, T[1], T[0]);
     d.betaN = std::fmod(d.beta + psi + two_pi, two_pi);
 
     const float zero_velocity[6] = {0, 0, 0, 0, 0, 0};
@@ -280,7 +280,7 @@ void EXTFOR(std::span<float> position, std::span<float, 3> reference_point, std:
     const float* Pt = d.loads[THRUST];
     d.H = std::sqrt(Pt[0] * Pt[0] + Pt[1] * Pt[1]);
     if (d.H > 10.0f) {
-        d.gamma = ATAN2_0_2PI(KINEMATICS_PI, Pt[1], Pt[0]);
+        d.gamma = ATAN2_0_2PI(PI_F, Pt[1], Pt[0]);
     } else {
         d.H = 0.0f;
         d.gamma = 0.0f;
@@ -323,8 +323,8 @@ void EXTFOR(std::span<float> position, std::span<float, 3> reference_point, std:
     for (int load : {WIND, WAVE, CURRENT, TOTAL})
         for (int k = 0; k < m; ++k) values.push_back(d.loads[load][k] / 1000.0f);
     values.push_back(d.R / 1000.0f);
-    values.push_back(d.beta / kDegree);
-    values.push_back(d.betaN / kDegree);
+    values.push_back(d.beta / RAD_PER_DEG_F);
+    values.push_back(d.betaN / RAD_PER_DEG_F);
     int lts_status = 0;
     if (m == 6) {
         LTS_PICK_ITEMS(values, kOrigin6, lts_status);

@@ -1,6 +1,7 @@
 // COMPUTATION OF LINE DATA and the characteristic printout and plot of the
 // SINGLE LINE menu.
 #include "menus/linecomp_single.hpp"
+#include "utility/math_constants.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -25,7 +26,6 @@ namespace talvex {
 
 namespace {
 
-constexpr float RAD_TO_DEG = 180.0f / 3.1415927f;
 const std::string kIndent(9, ' ');
 
 void put(int unit, std::string_view line) { fio::write_line(unit, line); }
@@ -81,7 +81,7 @@ void WRITE_LINE_DATA_BLOCK(int unit, const LineDataBlock& b) {
         value_line(unit, "Suspended length ............................. :", b.suspended, " m");
         value_line(unit, "Horizontal projection of suspended length..... :", b.xp, " m");
         value_line(unit, "Vertical projection of suspended length....... :", b.zp, " m");
-        value_line(unit, "Angle at upper end from vertical ............. :", b.angle * RAD_TO_DEG, " deg");
+        value_line(unit, "Angle at upper end from vertical ............. :", b.angle * DEG_PER_RAD_F, " deg");
     } else {
         value_line(unit, "Horizontal component of tension .............. :", b.horizontal / 1000.0f, " kN");
         value_line(unit, "Vertical component of tension ................ :", b.vertical / 1000.0f, " kN");
@@ -90,7 +90,7 @@ void WRITE_LINE_DATA_BLOCK(int unit, const LineDataBlock& b) {
         value_line(unit, "Line length from anchor to first lift-off .... :", b.bottom_length, " m *)");
         value_line(unit, "Suspended length from fairl. to first touchdown:", b.suspended, " m *)");
         value_line(unit, "Vertical projection of suspended length ...... :", b.zp, " m");
-        value_line(unit, "Angle from vertical at upper end ............. :", b.angle * RAD_TO_DEG, " deg");
+        value_line(unit, "Angle from vertical at upper end ............. :", b.angle * DEG_PER_RAD_F, " deg");
     }
     connection_lines(unit, b);
     if (fem) {
@@ -118,7 +118,7 @@ void LINE_DATA_SAVE_LIST(const LineDataBlock& b, std::span<const float> segment_
     add(b.suspended, " SUSPL ");
     add(b.xp, " XCHORD ");
     add(b.zp, " ZCHORD ");
-    add(b.angle * RAD_TO_DEG, " CATANG, deg");
+    add(b.angle * DEG_PER_RAD_F, " CATANG, deg");
     const int n = std::min(static_cast<int>(segment_tensions.size()), COLIDA_MAX_SAVE_SEGMENTS);
     for (int i = 1; i <= n; ++i)
         add(segment_tensions[static_cast<std::size_t>(i - 1)] / 1000.0f,
@@ -137,10 +137,10 @@ struct Work {
 void COLIDA(int IL, int NCUR, const float* V1, const float* V2, const float* ZLEV, float TENS0, float DIST0,
             std::span<const float> POS, int& IERR) {
     IERR = 0;
-    const int out = IO_UNITS().unit(UV_OUTPUT);
-    const int report = IO_UNITS().unit(UV_REPORT);
-    const int input = IO_UNITS().unit(UV_INPUT);
-    const int err_unit = IO_UNITS().unit(UV_MESSAGE);
+    const int out = io_units().unit(UV_OUTPUT);
+    const int report = io_units().unit(UV_REPORT);
+    const int input = io_units().unit(UV_INPUT);
+    const int err_unit = io_units().unit(UV_MESSAGE);
     auto error_exit = [&] {
         IERR = -1;
         put(out, "");

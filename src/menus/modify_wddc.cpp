@@ -50,8 +50,8 @@ void list_damping(const VESSEL_HYDRO_DATA& h, int report) {
 void MODWDDMP(int& status) {
     status = 0;
     VESSEL_HYDRO_DATA& h = vessel_hydro_data();
-    const int out = IO_UNITS().unit(UV_OUTPUT);
-    const int report = IO_UNITS().unit(UV_REPORT);
+    const int out = io_units().unit(UV_OUTPUT);
+    const int report = io_units().unit(UV_REPORT);
 
     PRINT_TEXT_BLOCK(1, 1, 1,
                      std::vector<std::string>{h.wddc_status == 1 ? "     Wave-drift damping coefficients exist"
@@ -133,6 +133,6 @@ void MODWDDMP(int& status) {
     if (ifile == 5 && h.wddc_status == 1) list_damping(h, report);
 }
 
-void MODWDDMP_RESET() { last_answer() = 0; }
+void reset_modwddmp() { last_answer() = 0; }
 
 }  // namespace talvex

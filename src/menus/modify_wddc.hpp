@@ -10,6 +10,6 @@ namespace talvex {
 void MODWDDMP(int& status);
 
 // Forgets the last answer (tests).
-void MODWDDMP_RESET();
+void reset_modwddmp();
 
 }  // namespace talvex

@@ -1,5 +1,6 @@
 // MODLIN: the line data editor.
 #include "menus/modlin_editor.hpp"
+#include "utility/math_constants.hpp"
 
 #include <algorithm>
 #include <array>
@@ -20,8 +21,6 @@ namespace talvex {
 
 namespace {
 
-constexpr float PI = 3.1415927f;
-constexpr float DEG = 180.0f / PI;
 constexpr float KN = 1000.0f;
 constexpr int KEPT_DEFAULT = 10;  // READ_PARAMETERS: the present value was kept
 
@@ -411,12 +410,12 @@ void LineEditor::item_option() {
         m_.inireq(l) = 1;
         m_.tabok(l) = 0;  // a new direction or anchor changes the current on the line
         if (choice == 1 || choice == 2) {
-            float a = m_.alfa(l) * DEG;
+            float a = m_.alfa(l) * DEG_PER_RAD_F;
             if (!(a >= -360.0f && a <= 360.0f)) a = 0.0f;
             if (ask_real("Hor. angle from vessel x-axis of line No. " + I3(l) + " (deg)", a,
                          -360.0f, 360.0f) < 0)
                 return;
-            m_.alfa(l) = a * PI / 180.0f;
+            m_.alfa(l) = a * PI_F / 180.0f;
         }
         if (choice == 1) {
             float t = m_.tens(l) / KN;
@@ -462,7 +461,7 @@ void LineEditor::item_angles() {
     for (int l : lines()) {
         const int o = m_.inilin(l);
         if (o == 1 || o == 2) {
-            rows.push_back(value_row(l, {m_.alfa(l) * DEG}));
+            rows.push_back(value_row(l, {m_.alfa(l) * DEG_PER_RAD_F}));
             chg.push_back(l);
         } else if (o == 3) {
             rows.push_back(text_row(l, "          Anchor coordinates are used"));
@@ -482,7 +481,7 @@ void LineEditor::item_angles() {
         float angle = step / 2.0f;
         if (ask_real("Start angle ( deg )", angle, -180.0f, 360.0f) < 0) return;
         for (int l : chg) {
-            m_.alfa(l) = std::fmod(angle * PI / 180.0f, 2.0f * PI);
+            m_.alfa(l) = std::fmod(angle * PI_F / 180.0f, 2.0f * PI_F);
             m_.inireq(l) = 1;
             m_.tabok(l) = 0;
             angle += step;
@@ -490,10 +489,10 @@ void LineEditor::item_angles() {
         return;
     }
     for (int l : select(chg, static_cast<int>(chg.size()), 1)) {
-        float a = m_.alfa(l) * DEG;
+        float a = m_.alfa(l) * DEG_PER_RAD_F;
         if (!(a >= -360.0f && a <= 360.0f)) a = 0.0f;
         if (ask_real("Direction of line" + I3(l) + " ( deg )", a, -360.0f, 360.0f) < 0) return;
-        m_.alfa(l) = a * PI / 180.0f;
+        m_.alfa(l) = a * PI_F / 180.0f;
         m_.inireq(l) = 1;
         m_.tabok(l) = 0;
     }

@@ -1,4 +1,5 @@
 #include "menus/modsys_menu.hpp"
+#include "utility/math_constants.hpp"
 
 #include <cstdio>
 #include <new>
@@ -28,7 +29,6 @@
 namespace talvex {
 namespace {
 
-constexpr float DEG_PER_RAD = 57.29578f;
 constexpr int MAX_EDIT_THRUSTERS = 12;
 
 ModsysServices default_services() {
@@ -163,7 +163,7 @@ void ModifyMenu::run() {
                 THRUSTER_ARRAYS& t = thruster_arrays();
                 MODIFY_ATA_MENU(a.ata_stiffness, a.ata_damping, a.ata_global_ref, a.ata_vessel_ref,
                                 a.ata_static_force, t.control_mask, t.heading_priority, a.ata_state, units_,
-                                DEG_PER_RAD);
+                                DEG_PER_RAD_NEAREST);
                 DP_FLAG() = a.ata_state;
                 break;
             }
@@ -190,7 +190,7 @@ void ModifyMenu::run() {
 
 void ModifyMenu::thruster_editor() {
     THRUSTER_ARRAYS& t = thruster_arrays();
-    MODIFY_THRUSTER_MENU(MAX_EDIT_THRUSTERS, t, DP_FLAG(), RUN_HEADING().thruster_mode, units_, DEG_PER_RAD);
+    MODIFY_THRUSTER_MENU(MAX_EDIT_THRUSTERS, t, DP_FLAG(), run_heading().thruster_mode, units_, DEG_PER_RAD_NEAREST);
     ata_system().ata_state = DP_FLAG();
     // The DP work tables no longer match the thrusters.
     t.dp_work_status = 0;
@@ -252,12 +252,12 @@ void ModifyMenu::new_position() {
             return;
         }
     }
-    float heading = position_[5] * DEG_PER_RAD;
+    float heading = position_[5] * DEG_PER_RAD_NEAREST;
     if (q_.real("Vessel heading rel. north. (deg)", heading, -180.0f, 360.0f) < 0) {
         reference_point();
         return;
     }
-    position_[5] = heading / DEG_PER_RAD;
+    position_[5] = heading / DEG_PER_RAD_NEAREST;
     position_[3] = 0.0f;
     position_[4] = 0.0f;
     ENV_FORCES_VALID() = 0;

@@ -33,7 +33,7 @@ void title_and_header(int unit) {
 }  // namespace
 
 void MOORING_STATIC_FORCE(std::span<const float> pos, int& status) {
-    IoUnitsBlock& io = IO_UNITS();
+    IoUnitsBlock& io = io_units();
     const int error_unit = io.unit(UV_MESSAGE);
 
     std::array<float, 6> work{};
@@ -83,7 +83,7 @@ void MOORING_STATIC_FORCE(std::span<const float> pos, int& status) {
 
         const float horizontal = std::sqrt(G[0] * G[0] + G[1] * G[1]) / 1000.0f;
         const float direction =
-            ANGLE_0_2PI(ATAN2_0_2PI(KINEMATICS_PI, G[1], G[0])) * 180.0f / KINEMATICS_PI;
+            ANGLE_0_2PI(ATAN2_0_2PI(PI_F, G[1], G[0])) * 180.0f / PI_F;
         put(unit, " Horizontal force component: " + fio::edit_G(horizontal, 12, 4) + " kN" +
                       "   Direction rel. north: " + fio::edit_F(direction, 5, 1) + " deg");
         put(unit, " Vertical component        : " + fio::edit_G(G[2] / 1000.0f, 12, 4) + " kN");

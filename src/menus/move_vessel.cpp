@@ -1,5 +1,6 @@
 // Moving the vessel to a typed position.
 #include "menus/move_vessel.hpp"
+#include "utility/math_constants.hpp"
 
 #include <cerrno>
 #include <cmath>
@@ -84,8 +85,6 @@ namespace talvex {
 
 namespace {
 
-constexpr float MOVE_PI = 3.1415927f;
-constexpr float RAD_TO_DEG = 180.0f / MOVE_PI;
 constexpr int WORK_TABLE_LENGTH = 100;
 static_assert(WORK_TABLE_LENGTH >= MAX_LINES);
 
@@ -135,7 +134,7 @@ void table_row(int unit, int line, bool intact, float dir, float value, float wi
         fio::write_line(unit, blanks(12) + I(line, 2) + "        BROKEN");
         return;
     }
-    fio::write_line(unit, blanks(12) + I(line, 2) + blanks(8) + F(dir * RAD_TO_DEG, 8, 1) + blanks(4) +
+    fio::write_line(unit, blanks(12) + I(line, 2) + blanks(8) + F(dir * DEG_PER_RAD_F, 8, 1) + blanks(4) +
                               F(value, 13, 1) + blanks(12) + "(" + F(winch, 8, 1) + " )");
 }
 
@@ -193,7 +192,7 @@ void evaluate_lines(float x1, float x2, float psi, LineReals xhor, LineReals alf
                      ms.char_table[CT_TENSLC - 1], ms.char_table[CT_TXLC - 1],
                      ms.char_table[CT_SUSPLC - 1], ms.char_table[CT_TENALC - 1], ms.char_table[CT_XLLC - 1], MAX_TABLE_POINTS,
                      ms.char_int.column(CI_NPOCHA), nlin, list, ms.line_int.column(LI_LICHAR),
-                     ms.line_int.column(LI_INTACT), in, out, MOVE_PI, xhor, alfa, tens, tens_hor, tens_anchor,
+                     ms.line_int.column(LI_INTACT), in, out, PI_F, xhor, alfa, tens, tens_hor, tens_anchor,
                      susp_len, f1, f2, ym, tmax, lmax);
 }
 
@@ -260,18 +259,18 @@ void MOVE_3DOF(std::span<float> position, std::span<float, 3> reference_point,
         fio::write_line(out, "");
         fio::write_line(out, blanks(5) + "X1      =" + F(position[0], 8, 1) + " m");
         fio::write_line(out, blanks(5) + "X2      =" + F(position[1], 8, 1) + " m");
-        fio::write_line(out, blanks(5) + "HEADING =" + F(position[2] * RAD_TO_DEG, 8, 1) + " deg");
+        fio::write_line(out, blanks(5) + "HEADING =" + F(position[2] * DEG_PER_RAD_F, 8, 1) + " deg");
         fio::write_line(out, "");
         fio::write_line(out, blanks(5) + "Use prefix 'r' to move relative to current position");
     }
 
-    float nx1 = position[0], nx2 = position[1], nhd = position[2] * RAD_TO_DEG;
+    float nx1 = position[0], nx2 = position[1], nhd = position[2] * DEG_PER_RAD_F;
     const char* wrong_x = "               ****** WRONG INPUT ****** ";
     const char* wrong_h = "                  ****** WRONG INPUT *******";
     if (!ask_coordinate(ifile, iresu, ru, "X1 (m)", nx1, wrong_x, status)) return;
     if (!ask_coordinate(ifile, iresu, ru, "X2 (m)", nx2, wrong_x, status)) return;
     if (!ask_coordinate(ifile, iresu, ru, "Heading (deg)", nhd, wrong_h, status)) return;
-    nhd /= RAD_TO_DEG;
+    nhd /= DEG_PER_RAD_F;
 
     MoveWork k;
     for (auto& t : k.w) t.assign(WORK_TABLE_LENGTH, 0.0f);
@@ -310,7 +309,7 @@ void MOVE_3DOF(std::span<float> position, std::span<float, 3> reference_point,
         fio::write_line(rep, "");
         fio::write_line(rep, blanks(9) + "New Position  X1 (Northwards) .... :" + F(nx1, 8, 1) + " m");
         fio::write_line(rep, blanks(9) + "              X2 (Eastwards) ..... :" + F(nx2, 8, 1) + " m");
-        fio::write_line(rep, blanks(9) + "Heading .......................... :" + F(nhd * RAD_TO_DEG, 8, 1) +
+        fio::write_line(rep, blanks(9) + "Heading .......................... :" + F(nhd * DEG_PER_RAD_F, 8, 1) +
                                  " deg");
         reference_point_block(rep, reference_point, nx1, nx2, nhd);
         if (moored) {
@@ -332,7 +331,7 @@ void MOVE_3DOF(std::span<float> position, std::span<float, 3> reference_point,
         const int L = m.line_list(j);
         const std::size_t i = static_cast<std::size_t>(L - 1);
         const float intact = m.intact(L) != 0 ? 1.0f : 0.0f;
-        values.push_back(ANGLE_0_2PI(k.w[0][i]) * RAD_TO_DEG);
+        values.push_back(ANGLE_0_2PI(k.w[0][i]) * DEG_PER_RAD_F);
         names.push_back(line_item("Line", L, " Direction (deg)"));
         if (k.winch) {
             values.push_back((k.run[i] ? k.w[5][i] : m.xwinch(L)) * intact);
@@ -347,7 +346,7 @@ void MOVE_3DOF(std::span<float> position, std::span<float, 3> reference_point,
         TVQERR("MOVE_3DOF", 11, {}, SEVERITY_PASSED_UP, unit);
         return;
     }
-    values = {position[0], position[1], position[2] * RAD_TO_DEG};
+    values = {position[0], position[1], position[2] * DEG_PER_RAD_F};
     names = {" Position X1, m", " Position X2, m", " Heading, deg"};
     position_reference_items(reference_point, position[0], position[1], position[2], values, names);
     LTS_PICK_ITEMS(values, names, status);
@@ -385,7 +384,6 @@ void accept_3dof(std::span<float> position, const MoveWork& k, float nx1, float 
 
 void MOVE_6DOF(std::span<float> position, std::span<float, 3> reference_point,
                std::span<int, UNIT_VECTOR_LENGTH> units, int& status) {
-    constexpr float DEG = 57.295776f;
     MOORING_SYSTEM& m = mooring_system();
     const int out = units[UV_OUTPUT - 1], rep = units[UV_REPORT - 1], err = units[UV_MESSAGE - 1];
     const int nlin = mooring_sizes()(MS_NLIN);
@@ -406,7 +404,7 @@ void MOVE_6DOF(std::span<float> position, std::span<float, 3> reference_point,
         fio::write_line(out, "");
         for (int i = 0; i < 6; ++i)
             fio::write_line(out, blanks(5) + "X" + std::to_string(i + 1) + "      =" +
-                                     F(i < 3 ? position[static_cast<std::size_t>(i)] : position[static_cast<std::size_t>(i)] * DEG,
+                                     F(i < 3 ? position[static_cast<std::size_t>(i)] : position[static_cast<std::size_t>(i)] * DEG_PER_RAD_F,
                                        8, 1) +
                                      (i < 3 ? " m" : " deg"));
         fio::write_line(out, "");
@@ -416,7 +414,7 @@ void MOVE_6DOF(std::span<float> position, std::span<float, 3> reference_point,
         const std::array<std::string, 1> names{line_item("X", i + 1, length ? " (m)" : " (deg)", 1)};
         const std::array<float, 2> ranges = length ? std::array<float, 2>{-10000.0f, 10000.0f}
                                                    : std::array<float, 2>{-180.0f, 360.0f};
-        std::array<float, 1> reals{length ? nx[static_cast<std::size_t>(i)] : nx[static_cast<std::size_t>(i)] * DEG};
+        std::array<float, 1> reals{length ? nx[static_cast<std::size_t>(i)] : nx[static_cast<std::size_t>(i)] * DEG_PER_RAD_F};
         std::array<int, 1> ints{};
         std::array<std::string, 1> texts{};
         int st = 0;
@@ -425,7 +423,7 @@ void MOVE_6DOF(std::span<float> position, std::span<float, 3> reference_point,
             status = st;
             return;
         }
-        nx[static_cast<std::size_t>(i)] = length ? reals[0] : reals[0] / DEG;
+        nx[static_cast<std::size_t>(i)] = length ? reals[0] : reals[0] / DEG_PER_RAD_F;
     }
 
     // Directions and tensions at the new position, held apart from the
@@ -476,7 +474,7 @@ void MOVE_6DOF(std::span<float> position, std::span<float, 3> reference_point,
         fio::write_line(rep, "");
         for (int i = 0; i < 6; ++i)
             fio::write_line(rep, blanks(9) + labels[i] +
-                                     F(i < 3 ? nx[static_cast<std::size_t>(i)] : nx[static_cast<std::size_t>(i)] * DEG, 8, 1) +
+                                     F(i < 3 ? nx[static_cast<std::size_t>(i)] : nx[static_cast<std::size_t>(i)] * DEG_PER_RAD_F, 8, 1) +
                                      (i < 3 ? " m" : " deg"));
         reference_point_block(rep, reference_point, nx[0], nx[1], nx[5]);
         if (moored) {
@@ -508,7 +506,7 @@ void MOVE_6DOF(std::span<float> position, std::span<float, 3> reference_point,
     for (int j = 1; j <= nlin; ++j) {
         const int L = m.line_list(j);
         const float intact = m.intact(L) != 0 ? 1.0f : 0.0f;
-        values.push_back(ANGLE_0_2PI(m.alfa(L)) * DEG);
+        values.push_back(ANGLE_0_2PI(m.alfa(L)) * DEG_PER_RAD_F);
         names.push_back(line_item("Line", L, " Direction (deg)"));
         values.push_back(m.tens(L) / 1000.0f * intact);
         names.push_back(line_item("Line", L, " Tension (kN)"));
@@ -516,7 +514,7 @@ void MOVE_6DOF(std::span<float> position, std::span<float, 3> reference_point,
     LTS_PICK_ITEMS(values, names, status);
     if (status != 0)
         TVQERR("MOVE_6DOF", 11, {" Number of values to be saved is exceeded"}, SEVERITY_ERROR, unit);
-    values = {position[0], position[1], position[2], position[3] * DEG, position[4] * DEG, position[5] * DEG};
+    values = {position[0], position[1], position[2], position[3] * DEG_PER_RAD_F, position[4] * DEG_PER_RAD_F, position[5] * DEG_PER_RAD_F};
     names = {" Position X1, m", " Position X2, m", " Position X3, m", " Roll, deg", " Pitch, deg", " Heading, deg"};
     position_reference_items(reference_point, position[0], position[1], position[5], values, names);
     LTS_PICK_ITEMS(values, names, status);

@@ -1,4 +1,5 @@
 #include "menus/optimum_command.hpp"
+#include "utility/math_constants.hpp"
 
 #include <cmath>
 #include <memory>
@@ -23,8 +24,6 @@ namespace talvex {
 namespace {
 
 
-constexpr float PI = 3.1415927f;
-constexpr float DEG = 57.295776f;
 constexpr std::string_view HEADING = "OPTIMUM FORCES IN POSITIONING SYSTEM";
 constexpr std::string_view TYPE_NAMES = "AZIMUTH FIXED   ";
 
@@ -299,7 +298,7 @@ void write_tables(int unit, bool report, bool thrusters, bool lines, const FreeL
             const auto ui = static_cast<std::size_t>(i - 1);
             fio::write_fmt(unit, "(8X,I4,5X,2A4,F13.1,F15.1)",
                            {i, std::string_view(name).substr(0, 4), std::string_view(name).substr(4, 4),
-                            o.force[ui] / 1000.0f, o.dir[ui] * DEG});
+                            o.force[ui] / 1000.0f, o.dir[ui] * DEG_PER_RAD_F});
         }
         if (report) {
             if (thr_taken != 0)
@@ -372,7 +371,7 @@ void OPTADM(float x1, float x2, float heading, const TableCopy& tc, Dialogue& d)
     TOTAL_LINE_FORCE(1, x1, x2, heading, ms.line_real.column(LR_XWINCH), tpx1, tpx2,
                      ms.line_real.column(LR_X1GANC), ms.line_real.column(LR_X2GANC), tc.tenslc, tc.txlc,
                      tc.susplc, tc.tenalc, tc.xllc, MAX_TABLE_POINTS, ms.char_int.column(CI_NPOCHA), nlin, list,
-                     ms.line_int.column(LI_LICHAR), intact, d.in, d.out, PI, ms.line_real.column(LR_XHOR),
+                     ms.line_int.column(LI_LICHAR), intact, d.in, d.out, PI_F, ms.line_real.column(LR_XHOR),
                      ms.line_real.column(LR_ALFA), ms.line_real.column(LR_TENS), tens_hor,
                      tens_anchor_field(ms), susp_len_field(ms), g1, g2, ym, tmax, lmax);
     float req[3];
@@ -504,7 +503,7 @@ void OPTADM(float x1, float x2, float heading, const TableCopy& tc, Dialogue& d)
     std::vector<float> weights(fl.weight.begin(), fl.weight.begin() + nl);
     const int mask[3] = {1, 1, 1};
     int built = 0, st = 0;
-    OPTFOR(PI, d.err, nl, dir.data(), fx.data(), fy.data(), weights.data(), hlevel.data(), hcap.data(),
+    OPTFOR(PI_F, d.err, nl, dir.data(), fx.data(), fy.data(), weights.data(), hlevel.data(), hcap.data(),
            fl.intact.data(), th.ftmax.data.data(), Tn, th.ithrty.data.data(), th.ttpx1.data.data(),
            th.ttpx2.data.data(), factor.data(), req, mask, o.hor.data(), o.force.data(), o.dir.data(), built, ld,
            gain.data(), wA, wAT, wD, wX0, wY, wATBI, st);
@@ -575,7 +574,7 @@ void OPTADM(float x1, float x2, float heading, const TableCopy& tc, Dialogue& d)
             const auto ui = static_cast<std::size_t>(i - 1);
             values.push_back(o.force[ui] / 1000.0f);
             names.push_back(fio::format("('Thruster',I2,' Force (kN)')", {i}));
-            values.push_back(o.dir[ui] * DEG);
+            values.push_back(o.dir[ui] * DEG_PER_RAD_F);
             names.push_back(fio::format("('Thruster',I2,' Dir. (deg.) rel. vessel')", {i}));
         }
         offer();

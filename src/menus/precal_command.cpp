@@ -1,4 +1,5 @@
 #include "menus/precal_command.hpp"
+#include "utility/math_constants.hpp"
 
 #include <algorithm>
 #include <complex>
@@ -54,9 +55,9 @@ bool WRITE_WFMTRAN_FILE() {
     const int ndir = std::min<int>(h.wfm.extent(2), static_cast<int>(h.wfm_dir.size()));
     const int nmot = std::min(h.wfm.extent(3), 6);
     for (int i = nfre; i >= 1; --i) {
-        const float period = 2.0f * KINEMATICS_PI / h.wfm_fre(i);
+        const float period = 2.0f * PI_F / h.wfm_fre(i);
         for (int j = 1; j <= ndir; ++j) {
-            const float direction = h.wfm_dir(j) * 57.295776f;
+            const float direction = h.wfm_dir(j) * DEG_PER_RAD_F;
             for (int m = 1; m <= nmot; ++m) {
                 const std::complex<float> H = h.wfm(i, j, m);
                 const float v[2] = {H.real(), H.imag()};
@@ -74,7 +75,7 @@ void PRECAL(std::span<const float> position, int single_line, int& status) {
     status = 0;
     if (DLG_GET_SWITCH(SW_IFILE) == IFILE_LISTINGS && !WRITE_WFMTRAN_FILE()) {
         TVQERR("PRECAL", std::nullopt, {"Could not write file wfmtran.out"}, SEVERITY_WARNING,
-               IO_UNITS().unit(UV_MESSAGE));
+               io_units().unit(UV_MESSAGE));
     }
     if (MOORING_PRESENT() == 1) precal_inimoor()(status, position, single_line);
 }

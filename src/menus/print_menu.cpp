@@ -2,6 +2,7 @@
 // distance calculations and export files, and keeps the scale and water
 // density of model-scale printouts for one visit.
 #include "menus/print_menu.hpp"
+#include "utility/math_constants.hpp"
 
 #include <array>
 #include <string>
@@ -22,7 +23,6 @@ namespace talvex {
 namespace {
 
 constexpr const char* HEADING = "PRINT/DRAW/STORE SYSTEM DATA                         TALVEX";
-constexpr float DEG_PER_RAD = 57.29578f;
 
 const std::vector<std::string> ENTRIES = {
     "POSITIONING SYSTEM PRINTOUT",
@@ -61,7 +61,7 @@ CurveWorkSplit curve_work_split(long long n, long long m) {
 }
 
 void PRINT_SYSTEM_MENU(std::span<float> work, std::span<float> position, float& depth) {
-    IoUnitsBlock& io = IO_UNITS();
+    IoUnitsBlock& io = io_units();
     std::span<int> units = io.unit_vector();
     const int out = io.unit(UV_OUTPUT);
     const int report = io.unit(UV_REPORT);
@@ -88,7 +88,7 @@ void PRINT_SYSTEM_MENU(std::span<float> work, std::span<float> position, float& 
             case 1: w.PRSYS(scale_density, pos); break;
             case 2:
                 if (MOORING_PRESENT() == 1) {
-                    w.PRINT_CHAR_BUOY(scale_density, DEG_PER_RAD, 72, units);
+                    w.PRINT_CHAR_BUOY(scale_density, DEG_PER_RAD_NEAREST, 72, units);
                 } else {
                     put_line(out, "");
                     put_line(out, "      NO MOORING SYSTEM !");

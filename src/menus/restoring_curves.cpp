@@ -1,5 +1,6 @@
 // The restoring-force command.
 #include "menus/restoring_curves.hpp"
+#include "utility/math_constants.hpp"
 
 #include <algorithm>
 #include <array>
@@ -25,8 +26,6 @@ namespace talvex {
 
 namespace {
 
-constexpr float RES_PI = 3.1415927f;
-constexpr float DEG_PER_RAD = 57.295776f;
 constexpr int NSTEP = RESTORING_CURVE_POINTS;
 constexpr int TABLE_WIDTH = 67;        // header lines after the indentation
 constexpr int TITLE_WIDTH = 28;        // column titles of the curve files
@@ -118,7 +117,7 @@ bool evaluate(Curves& c, int k, std::span<const float> p, int err, float& F1, fl
         FMTHRU(p, std::span<const float>(still.data(), n), std::span<float>(ft.data(), n), err, st);
         if (st < 0) return false;  // FMTHRU has reported the cause
         c.thrust_magnitude = std::sqrt(ft[0] * ft[0] + ft[1] * ft[1]);
-        c.thrust_direction = ATAN2_0_2PI(RES_PI, ft[1], ft[0]);
+        c.thrust_direction = ATAN2_0_2PI(PI_F, ft[1], ft[0]);
         c.thrust_moment = ft[n - 1];
     }
     for (std::size_t i = 0; i < n; ++i) tot[i] = fm[i] + ft[i];
@@ -151,7 +150,7 @@ void print_block(int unit, const Curves& c) {
     }
     if (c.thrust) {
         fio::write_line(unit, in + "Thrust" + F(c.thrust_magnitude / 1000.0f, 9, 1) + " kN in" +
-                                  F(c.thrust_direction * DEG_PER_RAD, 7, 1) + " deg. rel. vessel. " + "Moment =" +
+                                  F(c.thrust_direction * DEG_PER_RAD_F, 7, 1) + " deg. rel. vessel. " + "Moment =" +
                                   G(c.thrust_moment / 1000.0f, 10, 4) + " kNm");
     }
     fio::write_line(unit, "");
@@ -288,7 +287,7 @@ void print_stiffness(int unit, std::span<const float, 6> p0, const StiffnessMatr
 }  // namespace
 
 void PDRES(bool six_dof, std::span<const float> position) {
-    IoUnitsBlock& io = IO_UNITS();
+    IoUnitsBlock& io = io_units();
     const int out = io.unit(UV_OUTPUT), rep = io.unit(UV_REPORT), curve = io.unit(UV_FILE_2),
               err = io.unit(UV_MESSAGE);
     if (position.size() != 6) {
@@ -330,7 +329,7 @@ void PDRES(bool six_dof, std::span<const float> position) {
         p = {position[0], position[1], position[5], 0.0f, 0.0f, 0.0f};
     const std::span<const float> wp(p.data(), ndof);
     if (c.mode == 0) {
-        const float d = c.direction / DEG_PER_RAD;
+        const float d = c.direction / DEG_PER_RAD_F;
         const float cs = std::cos(d), sn = std::sin(d);
         const float step = max_offset / 10.0f;
         for (int k = 0; k < NSTEP; ++k) {
@@ -346,14 +345,14 @@ void PDRES(bool six_dof, std::span<const float> position) {
         }
     } else {
         const float step = max_rotation / 10.0f;
-        const float step_rad = step / DEG_PER_RAD;
+        const float step_rad = step / DEG_PER_RAD_F;
         for (int k = 0; k < NSTEP; ++k) {
             const std::size_t K = static_cast<std::size_t>(k);
             c.a[K] = static_cast<float>(k) * step;
             float F1 = 0, F2 = 0, M = 0;
             if (!evaluate(c, k, wp, err, F1, F2, M)) return;
             c.f1[K] = std::sqrt(F1 * F1 + F2 * F2);
-            c.f2[K] = ATAN2_0_2PI(RES_PI, F2, F1) * DEG_PER_RAD;
+            c.f2[K] = ATAN2_0_2PI(PI_F, F2, F1) * DEG_PER_RAD_F;
             c.m[K] = M;
             p[ndof - 1] += step_rad;
         }
@@ -372,7 +371,7 @@ void PDRES(bool six_dof, std::span<const float> position) {
         YESNO(ifile, iresu, ru, screen ? "Plot on screen ?" : "Plot to file ?", 0, answer, st);
         if (st < 0) return;
         if (answer == 1)
-            RESTORING_PLOT(RES_PI, io.unit_vector(), text, 0, c.mode, c.thrust ? 1 : 0, c.direction, position[0],
+            RESTORING_PLOT(PI_F, io.unit_vector(), text, 0, c.mode, c.thrust ? 1 : 0, c.direction, position[0],
                            position[1], position[5], c.a, c.f1, c.m, c.tmax, screen);
     }
 

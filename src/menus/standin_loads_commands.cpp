@@ -25,14 +25,14 @@ LoadsCommands defaults() {
     c.ENVIRONMENT_FORCE = [](std::span<float> force, std::span<float> position, std::span<float> current,
                              std::span<float> wind, std::span<float> fixed, std::span<float> drift,
                              int& status) {
-        ENVIRONMENT_FORCE(force, drift, wind, current, fixed, position, IO_UNITS().unit(UV_MESSAGE), status);
+        ENVIRONMENT_FORCE(force, drift, wind, current, fixed, position, io_units().unit(UV_MESSAGE), status);
     };
     // The thruster force of the vessel at rest at the position; errors on
     // the message unit.
     c.FMTHRU = [](std::span<float> position, std::span<float> force, int& status) {
         const std::array<float, 6> still{};
         FMTHRU(position, std::span<const float>(still.data(), position.size() <= 6 ? position.size() : 6), force,
-               IO_UNITS().unit(UV_MESSAGE), status);
+               io_units().unit(UV_MESSAGE), status);
     };
     c.EQPOS = EQPOS;
     c.MOVE = MOVE;
@@ -44,7 +44,7 @@ LoadsCommands defaults() {
     // The mooring force also brings the total tension of every listed line
     // up to date.
     c.FMMOOR = [](std::span<float> position, std::span<float> force, int& status) {
-        FMMOOR(position, force, IO_UNITS().unit(UV_MESSAGE), status,
+        FMMOOR(position, force, io_units().unit(UV_MESSAGE), status,
                mooring_system().line_real.column(LR_TENS));
     };
     return c;

@@ -30,7 +30,7 @@ StaticsCommands defaults() {
     };
     c.PRINT_CHARACTERISTIC = [](int line, const CharacteristicArrays& a) {
         const int p = a.points;
-        const std::span<const int> units = IO_UNITS().unit_vector();
+        const std::span<const int> units = io_units().unit_vector();
         PRINT_CHARACTERISTIC(line, level1(a.tx, p), level1(a.ty, p), level1(a.tz, p), level1(a.suspended, p),
                              level1(a.tension, p), level1(a.anchor_tension, p), level1(a.distance, p), units, p);
     };
@@ -43,20 +43,20 @@ StaticsCommands defaults() {
         const std::vector<float> extra(MAX_TABLE_POINTS, 0.0f);
         std::string text(80, ' ');
         const int p = a.points;
-        PLOT_CHARACTERISTIC(IO_UNITS().unit_vector(), text, line, linpty, depth, level1(a.tension, p),
+        PLOT_CHARACTERISTIC(io_units().unit_vector(), text, line, linpty, depth, level1(a.tension, p),
                             level1(a.tx, p), level1(a.distance, p), p, extra, to_file == 0);
     };
     c.CURLI1 = [](int n, std::span<const float> speed, std::span<const float> dir, float a, float b,
                   std::span<float> out, int& status) {
         const int m = std::min<int>({n, static_cast<int>(speed.size()), static_cast<int>(dir.size()),
                                      static_cast<int>(out.size())});
-        CURLI1(n < 0 ? n : m, speed.data(), dir.data(), out.data(), a, b, IO_UNITS().unit(UV_OUTPUT), status);
+        CURLI1(n < 0 ? n : m, speed.data(), dir.data(), out.data(), a, b, io_units().unit(UV_OUTPUT), status);
     };
     c.POLAR_TO_X2 = [](int n, std::span<const float> speed, std::span<const float> dir, float a, float b,
                        std::span<float> out, int& status) {
         const int m = std::min<int>({n, static_cast<int>(speed.size()), static_cast<int>(dir.size()),
                                      static_cast<int>(out.size())});
-        POLAR_TO_X2(n < 0 ? n : m, speed.data(), dir.data(), out.data(), a, b, IO_UNITS().unit(UV_OUTPUT),
+        POLAR_TO_X2(n < 0 ? n : m, speed.data(), dir.data(), out.data(), a, b, io_units().unit(UV_OUTPUT),
                     status);
     };
     c.COLIDA = [](int line, int nlev, std::span<const float> depth, std::span<const float> along,

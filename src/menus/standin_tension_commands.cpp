@@ -8,7 +8,7 @@ namespace talvex {
 namespace {
 
 void not_available(std::string_view command) {
-    fio::write_line(IO_UNITS().unit(UV_OUTPUT), " *** " + std::string(command) + " is not available yet ***");
+    fio::write_line(io_units().unit(UV_OUTPUT), " *** " + std::string(command) + " is not available yet ***");
 }
 
 TensionCommands defaults() {

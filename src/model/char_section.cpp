@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "services/tvqerr.hpp"
-#include "model/model_angles.hpp"
+#include "utility/math_constants.hpp"
 #include "numerics/waves_angles.hpp"
 #include "model/mooring_system.hpp"
 #include "model/reader_internal.hpp"

@@ -1,5 +1,6 @@
 // The environment printout.
 #include "model/env_print.hpp"
+#include "utility/math_constants.hpp"
 
 #include <cmath>
 #include <string>
@@ -15,7 +16,6 @@ namespace talvex {
 
 namespace {
 
-constexpr float RAD = 180.0f / 3.1415927f;
 
 struct Printer {
     int unit;
@@ -48,7 +48,7 @@ void PRINT_ENVIRONMENT(int unit, int pause) {
     p.line(std::string(40, ' ') + "(90 deg : towards East )");
 
     // Wind.
-    const WindParams& w = WIND_PARAMS();
+    const WindParams& w = wind_params();
     p.line("");
     if (w.mean_speed <= 0.0f) {
         p.title("NO WIND");
@@ -65,7 +65,7 @@ void PRINT_ENVIRONMENT(int unit, int pause) {
             p.value("Mean speed ........................ : " + F(w.mean_speed, 7, 2) + " m/s");
             p.value("Height above mean water level...... : " + F(w.reference_height, 7, 2) +
                     " m");
-            p.value("Direction ......................... : " + F(w.direction * RAD, 7, 2) +
+            p.value("Direction ......................... : " + F(w.direction * DEG_PER_RAD_F, 7, 2) +
                     " deg.");
             if (t == 'D' || t == 'H') {
                 p.value("Scale length ...................... : " + F(w.scale_length, 7, 0) +
@@ -86,7 +86,7 @@ void PRINT_ENVIRONMENT(int unit, int pause) {
     } else {
         p.title("CURRENT ACTING ON VESSEL");
         p.value("Speed ............................. : " + F(c.current_speed, 7, 2) + " m/s");
-        p.value("Direction ......................... : " + F(c.current_direction * RAD, 7, 2) +
+        p.value("Direction ......................... : " + F(c.current_direction * DEG_PER_RAD_F, 7, 2) +
                 " deg.");
     }
 
@@ -99,7 +99,7 @@ void PRINT_ENVIRONMENT(int unit, int pause) {
     } else if (nl == 1) {
         p.value("Constant current profile used");
         p.value("Speed ............................. : " + F(c.CURVEL[0], 7, 2) + " m/s");
-        p.value("Direction ......................... : " + F(c.CURDIR[0] * RAD, 7, 2) + " deg.");
+        p.value("Direction ......................... : " + F(c.CURDIR[0] * DEG_PER_RAD_F, 7, 2) + " deg.");
     } else {
         p.value("Current profile");
         p.value("Number    Depth     Speed      Direction rel.");
@@ -109,7 +109,7 @@ void PRINT_ENVIRONMENT(int unit, int pause) {
             const std::size_t k = static_cast<std::size_t>(i - 1);
             p.line(std::string(26, ' ') + fio::edit_I(i, 2) + std::string(7, ' ') +
                    F(c.ZLEV[k], 7, 2) + "  " + F(c.CURVEL[k], 6, 3) + std::string(6, ' ') +
-                   F(c.CURDIR[k] * RAD, 7, 2));
+                   F(c.CURDIR[k] * DEG_PER_RAD_F, 7, 2));
         }
     }
     if (pauses) pause_now();
@@ -121,7 +121,7 @@ void PRINT_ENVIRONMENT(int unit, int pause) {
     GET_ENVIRONMENT(&type, q, &cos_power, &dir, &sh, &stp, &ssd, &sdir);
     p.line("");
     const std::string hs = "Significant wave height (HS) ...... : " + F(q[0], 7, 2) + " m";
-    const std::string dl = "Direction ......................... : " + F(dir * RAD, 7, 2) + " deg";
+    const std::string dl = "Direction ......................... : " + F(dir * DEG_PER_RAD_F, 7, 2) + " deg";
     bool waves = false;
     auto no_waves = [&]() {
         p.title("NO WAVES");
@@ -134,7 +134,7 @@ void PRINT_ENVIRONMENT(int unit, int pause) {
         } else {
             p.title("WAVE           PM-1 (One parameter Pierson-Moskowitz spectrum)");
             p.value(hs);
-            p.value("Direction.......................... : " + F(dir * RAD, 7, 2) + " deg");
+            p.value("Direction.......................... : " + F(dir * DEG_PER_RAD_F, 7, 2) + " deg");
             waves = true;
         }
         break;
@@ -191,11 +191,11 @@ void PRINT_ENVIRONMENT(int unit, int pause) {
             p.value("Significant wave height HS1 ....... : " + F(q[0], 7, 2) + " m");
             p.value("Peak period TP1 ................... : " + F(q[1], 7, 3) + " s");
             p.value("Peakedness parameter LAMBDA1 ...... : " + F(q[2], 7, 5));
-            p.value("Direction 1 ....................... : " + F(dir * RAD, 7, 3));
+            p.value("Direction 1 ....................... : " + F(dir * DEG_PER_RAD_F, 7, 3));
             p.value("Significant wave height HS2 ....... : " + F(q[3], 7, 3));
             p.value("Peak period TP2 ................... : " + F(q[4], 7, 3));
             p.value("Peakedness parameter LAMBDA2 ...... : " + F(q[5], 7, 3));
-            p.value("Direction 2 ....................... : " + F(ANGLE_0_2PI(q[6]) * RAD, 7, 2) +
+            p.value("Direction 2 ....................... : " + F(ANGLE_0_2PI(q[6]) * DEG_PER_RAD_F, 7, 2) +
                     " deg");
             waves = true;
         }
@@ -221,7 +221,7 @@ void PRINT_ENVIRONMENT(int unit, int pause) {
         p.value("Swell height (HSS) ................ : " + F(sh, 7, 2) + " m");
         p.value("Peak period (TPS) ................. : " + F(stp, 7, 2) + " s");
         p.value("Standard Deviation in TPS (SIGS) .. : " + F(ssd, 7, 2) + " s");
-        p.value("Direction ......................... : " + F(sdir * RAD, 7, 2) + " deg ");
+        p.value("Direction ......................... : " + F(sdir * DEG_PER_RAD_F, 7, 2) + " deg ");
     }
     if (pauses) pause_now();
 }

@@ -24,7 +24,7 @@ bool differs(float stored, float given) {
 
 }  // namespace
 
-void env_state_reset() { state() = EnvState{}; }
+void reset_env_state() { state() = EnvState{}; }
 
 void GET_ENVIRONMENT(int* type, EnvParameters& parameters, int* cos_power, float* wave_direction,
                      float* swell_height, float* swell_peak_period,
@@ -91,13 +91,13 @@ float GAMJON(float hs, float tp) {
     return gamma;
 }
 
-void gamjon_reset() { previous_gamma() = 1.0f; }
+void reset_gamjon() { previous_gamma() = 1.0f; }
 
 CurrentProfile& current_profile() {
     static CurrentProfile c;
     return c;
 }
 
-void current_profile_reset() { current_profile() = CurrentProfile{}; }
+void reset_current_profile() { current_profile() = CurrentProfile{}; }
 
 }  // namespace talvex

@@ -36,7 +36,7 @@ struct EnvState {
 };
 
 // Back to the initial state (tests); the change count starts again at 0.
-void env_state_reset();
+void reset_env_state();
 
 // Every argument is an output; the absent ones are skipped.  The parameters
 // are always returned.
@@ -64,7 +64,7 @@ void GET_ENV_CHANGE_COUNT(int& count);
 // previous result (1 before any).
 float GAMJON(float hs, float tp);
 // Forgets the previous GAMJON result (tests).
-void gamjon_reset();
+void reset_gamjon();
 
 // ---- current ----------------------------------------------------------------
 inline constexpr int MAX_CURRENT_LEVELS = 30;
@@ -82,6 +82,6 @@ struct CurrentProfile {
 };
 
 CurrentProfile& current_profile();
-void current_profile_reset();
+void reset_current_profile();
 
 }  // namespace talvex

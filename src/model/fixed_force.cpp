@@ -24,17 +24,17 @@ constexpr std::size_t kThreeMap[3] = {0, 1, 5};
 
 }  // namespace
 
-FIXED_FORCE_BLOCK& FIXED_FORCE() {
+FIXED_FORCE_BLOCK& fixed_force() {
     static FIXED_FORCE_BLOCK block;
     return block;
 }
 
-void reset_fixed_force() { FIXED_FORCE() = FIXED_FORCE_BLOCK{}; }
+void reset_fixed_force() { fixed_force() = FIXED_FORCE_BLOCK{}; }
 
 bool set_fixedforce(std::optional<std::span<const float>> force,
                     std::optional<std::span<const float>> point) {
     ERRFLAG_CLEAR();
-    FIXED_FORCE_BLOCK& b = FIXED_FORCE();
+    FIXED_FORCE_BLOCK& b = fixed_force();
     if (force) {
         if (!force_size_ok(force->size())) return false;
         if (force->size() == 6) {
@@ -52,7 +52,7 @@ bool set_fixedforce(std::optional<std::span<const float>> force,
 
 bool get_fixedforce(std::optional<std::span<float>> force, std::optional<std::span<float>> point) {
     ERRFLAG_CLEAR();
-    const FIXED_FORCE_BLOCK& b = FIXED_FORCE();
+    const FIXED_FORCE_BLOCK& b = fixed_force();
     if (force) {
         if (!force_size_ok(force->size())) return false;
         if (force->size() == 6) {

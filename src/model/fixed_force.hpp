@@ -18,7 +18,7 @@ struct FIXED_FORCE_BLOCK {
     std::array<float, 6> force{};  // N, N, N, N m, N m, N m
 };
 
-FIXED_FORCE_BLOCK& FIXED_FORCE();
+FIXED_FORCE_BLOCK& fixed_force();
 // All zero (program start; tests).
 void reset_fixed_force();
 

@@ -29,7 +29,7 @@ void ANDIST_D(const float* fairlead, std::span<const float> pos, const float* an
         return;
     }
     status = 0;
-    direction = ATAN2_0_2PI(KINEMATICS_PI, d2, d1);
+    direction = ATAN2_0_2PI(PI_F, d2, d1);
     horizontal = std::sqrt(d1 * d1 + d2 * d2);
 }
 

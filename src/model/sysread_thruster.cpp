@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "services/filadm.hpp"
+#include "utility/math_constants.hpp"
 #include "services/tvqerr.hpp"
 #include "dialogue/dlg_macro.hpp"
 #include "dialogue/dlg_questions.hpp"
@@ -40,8 +41,6 @@ void sysread_pause() {
 
 namespace {
 
-constexpr float DEG_PER_RAD = 57.29578f;
-constexpr float PI_SINGLE = 3.1415927f;
 constexpr float BIG = 1.0e12f;
 
 // The integer value of a word: an integer, or a real truncated when it
@@ -197,7 +196,7 @@ void RTHRUS(int in_unit, int out_unit, int max_thrusters, THRUSTER_ARRAYS& t, in
         t.ttpx2(i) = w.rval(3);
         t.ttpx3(i) = with_x3 ? w.rval(kx3) : 0.0f;
         t.tforce(i) = w.rval(kforce) * 1000.0f;
-        t.tdir(i) = w.rval(kdir) * PI_SINGLE / 180.0f;
+        t.tdir(i) = w.rval(kdir) * PI_F / 180.0f;
         t.ithrty(i) = w.ival(ktype);
         t.ftmax(i) = w.rval(kmax) * 1000.0f;
         t.ithrdp(i) = ithrdp;
@@ -281,7 +280,7 @@ void READ_ATA_SECTION(int in_unit, int out_unit, std::string& text, ATA_SYSTEM& 
     if (!read_fields(3)) return fail();
     a.ata_global_ref(1) = w.rval(1);
     a.ata_global_ref(2) = w.rval(2);
-    a.ata_global_ref(3) = w.rval(3) / DEG_PER_RAD;
+    a.ata_global_ref(3) = w.rval(3) / DEG_PER_RAD_NEAREST;
     for (int j = 1; j <= 2; ++j) w.set_real(j, 0.0f, -1000.0f, 1000.0f);
     if (!read_fields(2)) return fail();
     a.ata_vessel_ref(1) = w.rval(1);

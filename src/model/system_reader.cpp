@@ -12,7 +12,7 @@
 #include "dialogue/dlg_switches.hpp"
 #include "utility/text_words.hpp"
 #include "services/filadm.hpp"
-#include "model/model_angles.hpp"
+#include "utility/math_constants.hpp"
 #include "numerics/waves_angles.hpp"
 #include "model/reader_internal.hpp"
 #include "model/mooring_system.hpp"
@@ -178,7 +178,7 @@ void READ_LINE_SECTION(SystemReadState& s, int igroup, int& status) {
         w.set_real(3, 0.0f, -1.0e6f, 1.0e6f);
         PARSE_DATA_FIELDS(s.record, 4, out, 3, w, pst);
         if (pst < 0) return fail();
-        m.alfa(iline) = w.rval(1) / DEGREES_PER_RADIAN;
+        m.alfa(iline) = w.rval(1) / DEG_PER_RAD_NEAREST;
         m.xhor(iline) = w.rval(2);
         m.xwinch(iline) = w.rval(3);
     } else if (inilin == 3) {
@@ -196,7 +196,7 @@ void READ_LINE_SECTION(SystemReadState& s, int igroup, int& status) {
         w.set_real(3, 0.0f, -1.0e6f, 1.0e6f);
         PARSE_DATA_FIELDS(s.record, 3, out, 3, w, pst);
         if (pst < 0) return fail();
-        m.alfa(iline) = w.rval(1) / DEGREES_PER_RADIAN;
+        m.alfa(iline) = w.rval(1) / DEG_PER_RAD_NEAREST;
         m.tens(iline) = w.rval(2) * 1000.0f;
         m.xwinch(iline) = w.rval(3);
     }

@@ -1,4 +1,5 @@
 #include "model/vessel_texts_dump.hpp"
+#include "utility/math_constants.hpp"
 
 #include <algorithm>
 #include <string>
@@ -12,8 +13,6 @@ namespace talvex {
 namespace {
 
 constexpr int STDOUT_UNIT = 6;
-constexpr double DEG_PER_RAD = 57.29577951308232;
-constexpr float TWO_PI = 6.2831855f;
 
 void list(std::initializer_list<fio::Value> values) { fio::write_list(STDOUT_UNIT, values); }
 
@@ -55,7 +54,7 @@ std::vector<float> values(const HydroArray<float>& a) {
 
 std::vector<float> degrees(const HydroArray<float>& a) {
     std::vector<float> v;
-    for (std::size_t i = 0; i < a.size(); ++i) v.push_back(float(double(a.data()[i]) * DEG_PER_RAD));
+    for (std::size_t i = 0; i < a.size(); ++i) v.push_back(float(double(a.data()[i]) * DEG_PER_RAD_D));
     return v;
 }
 
@@ -77,7 +76,7 @@ void matrix_rows(const HydroArray<float>& a, int ndof) {
 void direction_rows(const HydroArray<float>& table, const HydroArray<float>& dirs, int ndof) {
     const int n = std::min<int>(int(dirs.size()), table.extent(1));
     for (int i = 1; i <= n; ++i) {
-        row(fio::edit_F(double(dirs(i)) * DEG_PER_RAD, 9, 1), table_row(table, i, ndof));
+        row(fio::edit_F(double(dirs(i)) * DEG_PER_RAD_D, 9, 1), table_row(table, i, ndof));
     }
 }
 
@@ -87,7 +86,7 @@ void transfer_function_lists(const HydroArray<float>& dir, const HydroArray<floa
     list({std::string_view("isympr"), isympr});
     list("dir", degrees(dir));
     std::vector<float> periods;
-    for (std::size_t i = 0; i < fre.size(); ++i) periods.push_back(TWO_PI / fre.data()[i]);
+    for (std::size_t i = 0; i < fre.size(); ++i) periods.push_back(TWO_PI_F / fre.data()[i]);
     list("fre", periods);
 }
 

@@ -3,11 +3,11 @@
 
 namespace talvex {
 
-WindParams& WIND_PARAMS() {
+WindParams& wind_params() {
     static WindParams w;
     return w;
 }
 
-void wind_params_reset() { WIND_PARAMS() = WindParams{}; }
+void reset_wind_params() { wind_params() = WindParams{}; }
 
 }  // namespace talvex

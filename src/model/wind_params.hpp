@@ -14,7 +14,7 @@ struct WindParams {
     char spectrum_type = 'H';          // D Davenport, H Harris, I ISO, A API
 };
 
-WindParams& WIND_PARAMS();
-void wind_params_reset();
+WindParams& wind_params();
+void reset_wind_params();
 
 }  // namespace talvex

@@ -1,5 +1,6 @@
 // Spectral moments and short-term Rayleigh extremes.
 #include "motions/stats_short_term.hpp"
+#include "utility/math_constants.hpp"
 
 #include <cmath>
 
@@ -43,7 +44,7 @@ void SHORT_TERM_EXTREME(int kind, float quantile, float m0, float m2, float T, f
                         float& extreme, float& tz) {
     significant = extreme = tz = 0.0f;
     if (T <= 0.0f || m0 <= 0.0f || m2 < 0.0f) return;
-    const float period = 6.2831855f * std::sqrt(m0 / m2);
+    const float period = TWO_PI_F * std::sqrt(m0 / m2);
     const float cycles = T / period;
     const float L = std::log(cycles);
     if (!(L >= 0.0f)) return;

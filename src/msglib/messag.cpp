@@ -68,7 +68,7 @@ int field_start(int line, int column) { return (line - 1) * MSG_LINE_LENGTH + co
 
 }  // namespace
 
-MessageState& MESSAGE_STATE() {
+MessageState& message_state() {
     static MessageState state = [] {
         MessageState s;
         s.buffer.fill(' ');
@@ -80,11 +80,11 @@ MessageState& MESSAGE_STATE() {
 void MSG_RESET_STATE() {
     MessageState fresh;
     fresh.buffer.fill(' ');
-    MESSAGE_STATE() = fresh;
+    message_state() = fresh;
 }
 
 void MESSAG(int unit, int& NSTARS, int& MSTARU) {
-    MessageState& s = MESSAGE_STATE();
+    MessageState& s = message_state();
     if (MSTARU > MSG_MAX_LEVEL) {
         tolerable("MESSAG", "MSTARU TOO LARGE. MAX VALUE USED:", MSG_MAX_LEVEL);
         MSTARU = MSG_MAX_LEVEL;
@@ -112,7 +112,7 @@ void MESSAG(int unit, int& NSTARS, int& MSTARU) {
 }
 
 void MSGDSU(int LSTARU) {
-    MessageState& s = MESSAGE_STATE();
+    MessageState& s = message_state();
     if (LSTARU < 0 || LSTARU > s.mstaru) {
         int used = std::clamp(LSTARU, 0, s.mstaru);
         tolerable("MSGDSU", "ILLEGAL VALUE OF LSTARU. USING:", used);
@@ -123,7 +123,7 @@ void MSGDSU(int LSTARU) {
 
 void MSGPUT(std::string_view text) {
     MSGICK(1);
-    MessageState& s = MESSAGE_STATE();
+    MessageState& s = message_state();
     if (s.line_count >= MSG_MAX_LINES) {
         tolerable("MSGPUT", "CLEARING BUFFER: TOO MANY LINES IN BUFFER:", s.line_count);
         MSG_CLEAR();
@@ -145,7 +145,7 @@ void MSGPUT(std::string_view text) {
 }
 
 void FINDLC(int& line, int& column, int& width, int& decimals, char& kind) {
-    MessageState& s = MESSAGE_STATE();
+    MessageState& s = message_state();
     int j = std::max(s.field_position, 1);
     int start = 0;
     for (; j <= MSG_BUFFER_SIZE; ++j) {
@@ -204,7 +204,7 @@ void MSG_FIELD_TEXT(std::string_view text) {
         MSG_APPEND(1, text);
         return;
     }
-    MessageState& s = MESSAGE_STATE();
+    MessageState& s = message_state();
     std::string_view t = trim_right(text);
     int start = field_start(line, column);
     if (static_cast<int>(t.size()) > width)
@@ -221,11 +221,11 @@ void MSG_FIELD_INT(int value) {
         MSG_APPEND(1, std::to_string(value));
         return;
     }
-    fill_field(MESSAGE_STATE(), field_start(line, column), width, right_aligned(value, width));
+    fill_field(message_state(), field_start(line, column), width, right_aligned(value, width));
 }
 
 void MSG_CLEAR() {
-    MessageState& s = MESSAGE_STATE();
+    MessageState& s = message_state();
     s.line_count = 0;
     s.field_position = 1;
     // Blank the lines as well, so that a field left unfilled in an earlier
@@ -235,7 +235,7 @@ void MSG_CLEAR() {
 
 void MSG_APPEND(int indent, std::string_view text) {
     MSGICK(1);
-    MessageState& s = MESSAGE_STATE();
+    MessageState& s = message_state();
     if (s.line_count == 0) {
         s.line_count = 1;
         set_line(s, 1, "");
@@ -263,7 +263,7 @@ void MSG_APPEND(int indent, std::string_view text) {
 }
 
 void MSGUSE(int ISEV) {
-    MessageState& s = MESSAGE_STATE();
+    MessageState& s = message_state();
     int level = s.lstaru;
     bool help = false;
     if (ISEV == -1 || ISEV == 99) {
@@ -310,7 +310,7 @@ void MSGUSE(int ISEV) {
 }
 
 void MSGLVL(std::string_view option, int level) {
-    MessageState& s = MESSAGE_STATE();
+    MessageState& s = message_state();
     std::string_view opt = trim_right(option);
     // Levels above the highest usable one are never consulted.
     const int top = std::min(level, s.mstaru);
@@ -333,7 +333,7 @@ void MSGLVL(std::string_view option, int level) {
 }
 
 void MSGSEV(int IERR, int IWAR) {
-    MessageState& s = MESSAGE_STATE();
+    MessageState& s = message_state();
     if (IWAR < IERR) {
         s.ierr = IERR;
         s.iwar = IWAR;
@@ -343,7 +343,7 @@ void MSGSEV(int IERR, int IWAR) {
 }
 
 void MSGICK(int flag) {
-    MessageState& s = MESSAGE_STATE();
+    MessageState& s = message_state();
     if (flag == 0) {
         s.initialised = true;
     } else if (!s.initialised) {
@@ -352,7 +352,7 @@ void MSGICK(int flag) {
 }
 
 void MSG_ILLEGAL_USE(std::string_view routine, std::string_view text, int value) {
-    MessageState& s = MESSAGE_STATE();
+    MessageState& s = message_state();
     std::string_view name = trim_right(routine);
     if (name == "NO ABORT") {
         s.abort_next = false;
@@ -382,7 +382,7 @@ void MSG_ILLEGAL_USE(std::string_view routine, std::string_view text, int value)
 }
 
 void MSG_OUTPUT(int code, std::string_view text) {
-    MessageState& s = MESSAGE_STATE();
+    MessageState& s = message_state();
     if (code == MSG_LINE_CODE) {
         std::string_view t = trim_right(text);
         std::string line(t.substr(0, 127));
@@ -404,7 +404,7 @@ void MSG_OUTPUT(int code, std::string_view text) {
 }
 
 void MSG_TO_LOG(std::string_view text) {
-    MessageState& s = MESSAGE_STATE();
+    MessageState& s = message_state();
     if (s.unit <= 0) return;
     if (!s.unit_checked) {
         s.unit_checked = true;

@@ -57,7 +57,7 @@ struct MessageState {
 };
 
 // The one message state of the run.
-MessageState& MESSAGE_STATE();
+MessageState& message_state();
 // Back to the state before the first MESSAG, including the once-per-run
 // check of the message unit (tests).
 void MSG_RESET_STATE();

@@ -3,48 +3,48 @@
 #include <string>
 
 #include "numerics/kinematics.hpp"
+#include "utility/math_constants.hpp"
 #include "numerics/unit_output.hpp"
 
 namespace talvex {
 
 namespace {
 
-constexpr float TWO_PI = 2.0f * KINEMATICS_PI;
 // Beyond this magnitude the stepping reductions first take the remainder,
 // so that they end after a step or two for any finite angle.
-constexpr float STEP_REDUCTION_LIMIT = 4.0f * TWO_PI;
+constexpr float STEP_REDUCTION_LIMIT = 4.0f * TWO_PI_F;
 
 }  // namespace
 
 // ---------------------------------------------------------------- angles ----
 
 float ANGLE_PM_PI(float a) {
-    float r = std::fmod(a, TWO_PI);
-    if (r > KINEMATICS_PI) r -= TWO_PI;
-    if (r < -KINEMATICS_PI) r += TWO_PI;
+    float r = std::fmod(a, TWO_PI_F);
+    if (r > PI_F) r -= TWO_PI_F;
+    if (r < -PI_F) r += TWO_PI_F;
     return r;
 }
 
 float ANGLE_0_2PI(float a) {
     float r = a;
-    if (std::fabs(r) > KINEMATICS_PI) r = ANGLE_PM_PI(r);
-    if (r < 0.0f) r += TWO_PI;
+    if (std::fabs(r) > PI_F) r = ANGLE_PM_PI(r);
+    if (r < 0.0f) r += TWO_PI_F;
     return r;
 }
 
 float ANGLE_PM_PI_STEP(float a) {
     float r = a;
-    if (std::fabs(r) > STEP_REDUCTION_LIMIT) r = std::fmod(r, TWO_PI);
-    while (r > KINEMATICS_PI) r -= TWO_PI;
-    while (r <= -KINEMATICS_PI) r += TWO_PI;
+    if (std::fabs(r) > STEP_REDUCTION_LIMIT) r = std::fmod(r, TWO_PI_F);
+    while (r > PI_F) r -= TWO_PI_F;
+    while (r <= -PI_F) r += TWO_PI_F;
     return r;
 }
 
 float ANGLE_0_2PI_STEP(float a) {
     float r = a;
-    if (std::fabs(r) > STEP_REDUCTION_LIMIT) r = std::fmod(r, TWO_PI);
-    while (r >= TWO_PI) r -= TWO_PI;
-    while (r < 0.0f) r += TWO_PI;
+    if (std::fabs(r) > STEP_REDUCTION_LIMIT) r = std::fmod(r, TWO_PI_F);
+    while (r >= TWO_PI_F) r -= TWO_PI_F;
+    while (r < 0.0f) r += TWO_PI_F;
     return r;
 }
 
@@ -58,7 +58,7 @@ float ATAN2_0_2PI(float PI, float y, float x) {
 float DIRECTION_DEG(const float* v) {
     constexpr float tiny = 1.1754944e-37f;
     if (std::fabs(v[0]) < tiny && std::fabs(v[1]) < tiny) return 0.0f;
-    return std::atan2(v[1], v[0]) * 180.0f / KINEMATICS_PI;
+    return std::atan2(v[1], v[0]) * 180.0f / PI_F;
 }
 
 // --------------------------------------------------------------- vectors ----

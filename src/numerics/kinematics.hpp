@@ -10,11 +10,9 @@
 #include <span>
 
 #include "numerics/strided.hpp"
+#include "utility/math_constants.hpp"
 
 namespace talvex {
-
-// pi as the program uses it everywhere.
-inline constexpr float KINEMATICS_PI = 3.1415927f;
 
 // ---- angles ----
 // Into [-pi, pi] by fmod (sign of a).

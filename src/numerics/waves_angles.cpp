@@ -1,4 +1,5 @@
 #include "numerics/waves_angles.hpp"
+#include "utility/math_constants.hpp"
 
 #include <cmath>
 #include <vector>
@@ -59,7 +60,7 @@ float PIPI(float PI, float A) {
     return a1 - std::trunc(a1 / PI) * c;
 }
 
-float DEG_TO_RAD(float A) { return A * 0.017453292f; }
+float DEG_TO_RAD(float A) { return A * RAD_PER_DEG_F; }
 
 void SORT(int N, StridedView<const float> X, StridedView<int> IDX) {
     if (N <= 0) return;

@@ -19,11 +19,11 @@ IoUnitsBlock make_initial() {
 
 }  // namespace
 
-IoUnitsBlock& IO_UNITS() {
+IoUnitsBlock& io_units() {
     static IoUnitsBlock block = make_initial();
     return block;
 }
 
-void IO_UNITS_RESET() { IO_UNITS() = make_initial(); }
+void reset_io_units() { io_units() = make_initial(); }
 
 }  // namespace talvex

@@ -55,8 +55,8 @@ private:
 };
 
 // The one unit block of the run.
-IoUnitsBlock& IO_UNITS();
+IoUnitsBlock& io_units();
 // Back to the initial values (tests).
-void IO_UNITS_RESET();
+void reset_io_units();
 
 }  // namespace talvex

@@ -36,23 +36,23 @@ void report_write_failure(int msg_unit, const std::string& name) {
 
 }  // namespace
 
-LtsSavedValues& LTS_SAVED_VALUES() {
+LtsSavedValues& lts_saved_values() {
     static LtsSavedValues block;
     return block;
 }
 
-void LTS_RESET() { LTS_SAVED_VALUES() = LtsSavedValues{}; }
+void reset_lts() { lts_saved_values() = LtsSavedValues{}; }
 
-void LTS_SET_FLAG(int flag) { LTS_SAVED_VALUES().flag = flag == 0 ? 0 : -1; }
+void LTS_SET_FLAG(int flag) { lts_saved_values().flag = flag == 0 ? 0 : -1; }
 
-int LTS_ACTIVE() { return LTS_SAVED_VALUES().flag; }
+int LTS_ACTIVE() { return lts_saved_values().flag; }
 
 std::string lts_record_format(int values_per_record) {
     return "(1X," + std::to_string(values_per_record) + "G13.5)";
 }
 
 void LTS_PICK_ITEMS(std::span<const float> values, std::span<const std::string> names, int& status) {
-    LtsSavedValues& lts = LTS_SAVED_VALUES();
+    LtsSavedValues& lts = lts_saved_values();
     const int n = static_cast<int>(std::min(values.size(), names.size()));
     if (lts.flag == 0 || n == 0) {
         status = 0;
@@ -90,7 +90,7 @@ void LTS_PICK_ITEMS(std::span<const float> values, std::span<const std::string> 
 }
 
 void LTS_STORE(int msg_unit, int response_unit, int id_unit) {
-    LtsSavedValues& lts = LTS_SAVED_VALUES();
+    LtsSavedValues& lts = lts_saved_values();
     int status = 0;
     const int nvalues = lts.count;
     int ifile = 0, iresu = 0;

@@ -32,9 +32,9 @@ struct LtsSavedValues {
 };
 
 // The one list of the run.
-LtsSavedValues& LTS_SAVED_VALUES();
+LtsSavedValues& lts_saved_values();
 // Back to the start of the run (tests).
-void LTS_RESET();
+void reset_lts();
 // The main program's setter of the long-term flag (-1 on, 0 off).
 void LTS_SET_FLAG(int flag);
 

@@ -18,15 +18,15 @@ std::string two_digits(int v) { return fio::edit_I(v, 2, 2); }
 
 }  // namespace
 
-RunHeading& RUN_HEADING() {
+RunHeading& run_heading() {
     static RunHeading block;
     return block;
 }
 
-void RUN_HEADING_RESET() { RUN_HEADING() = RunHeading{}; }
+void reset_run_heading() { run_heading() = RunHeading{}; }
 
 void PAGE_LINES(std::span<const int> units, int /*page_size*/, int n, int& new_count) {
-    RunHeading& h = RUN_HEADING();
+    RunHeading& h = run_heading();
     h.report_lines += n;
     new_count = h.report_lines;
     if (n == 1 || units.size() < static_cast<std::size_t>(UV_REPORT)) return;

@@ -26,9 +26,9 @@ struct RunHeading {
 };
 
 // The one block of the run.
-RunHeading& RUN_HEADING();
+RunHeading& run_heading();
 // Back to the start-up values (tests).
-void RUN_HEADING_RESET();
+void reset_run_heading();
 
 // Adds n to the report line counter and returns the new value in
 // new_count; unless n is 1 it then writes the heading block on the report

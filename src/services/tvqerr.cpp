@@ -86,26 +86,26 @@ void TVQERR(std::string_view name, std::optional<int> ierr,
 
 void TVQERR_LINES(std::string_view name, std::span<const std::string> lines, int severity) {
     if (severity == SEVERITY_ERROR) ERRFLAG_SET();
-    TVQERR(name, std::nullopt, lines, severity, IO_UNITS().error_unit());
+    TVQERR(name, std::nullopt, lines, severity, io_units().error_unit());
 }
 
 void TVQERR_LINES(std::string_view name, std::initializer_list<std::string_view> lines,
                   int severity) {
     if (severity == SEVERITY_ERROR) ERRFLAG_SET();
-    TVQERR(name, std::nullopt, lines, severity, IO_UNITS().error_unit());
+    TVQERR(name, std::nullopt, lines, severity, io_units().error_unit());
 }
 
 void TVQERR_TEXT(std::string_view name, std::string_view text, int severity) {
     TVQERR_LINES(name, {text}, severity);
 }
 
-ErrorFlagBlock& ERROR_FLAG() {
+ErrorFlagBlock& error_flag() {
     static ErrorFlagBlock block;
     return block;
 }
 
-void ERRFLAG_CLEAR() { ERROR_FLAG().flag = 0; }
-void ERRFLAG_SET() { ERROR_FLAG().flag = -1; }
-int ERRFLAG_TEST() { return ERROR_FLAG().flag; }
+void ERRFLAG_CLEAR() { error_flag().flag = 0; }
+void ERRFLAG_SET() { error_flag().flag = -1; }
+int ERRFLAG_TEST() { return error_flag().flag; }
 
 }  // namespace talvex

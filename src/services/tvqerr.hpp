@@ -41,7 +41,7 @@ void TVQERR_TEXT(std::string_view name, std::string_view text, int severity);
 struct ErrorFlagBlock {
     int flag = 0;
 };
-ErrorFlagBlock& ERROR_FLAG();
+ErrorFlagBlock& error_flag();
 
 void ERRFLAG_CLEAR();
 void ERRFLAG_SET();

@@ -1,5 +1,6 @@
 // Element mechanics of the catenary solution.
 #include "statics/catenary_elements.hpp"
+#include "utility/math_constants.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -182,8 +183,8 @@ float ANGDIF(float A, float B) {
 
 void ANGESI(float& A1, float& A2) {
     if (A1 * A2 < 0.0f) {
-        if (A1 < 0.0f) A1 += 6.2831855f;
-        if (A2 < 0.0f) A2 += 6.2831855f;
+        if (A1 < 0.0f) A1 += TWO_PI_F;
+        if (A2 < 0.0f) A2 += TWO_PI_F;
     }
 }
 

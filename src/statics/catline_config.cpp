@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "numerics/kinematics.hpp"
+#include "utility/math_constants.hpp"
 #include "numerics/tables.hpp"
 #include "statics/catenary_elements.hpp"
 #include "statics/catenary_listing.hpp"
@@ -22,8 +23,6 @@ using catenary_listing::real_line;
 
 namespace {
 
-constexpr float PI_F = 3.1415927f;
-constexpr float HALF_PI_F = 1.5707964f;
 
 // One segment's data through CABDAT.
 struct Seg {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "services/tvqerr.hpp"
+#include "utility/math_constants.hpp"
 #include "dialogue/dlg_switches.hpp"
 #include "numerics/kinematics.hpp"
 #include "model/mooring_system.hpp"
@@ -21,8 +22,6 @@ using catenary_listing::real_line;
 
 namespace {
 
-constexpr float PI_F = 3.1415927f;
-constexpr float TWO_PI_F = 6.2831855f;
 // Shots of the stop-solution search.
 constexpr int CABFIX_STAGE1_SHOTS = 20;
 
@@ -521,7 +520,7 @@ void LICON1(int LINE, int IBCOND, float Z1DEPTH, float Z2DEPTH, int IONEEL, int 
     auto fill_control = [&](int idir) {
         const int ish[ISHCTL_WORDS] = {0, 25, 1, 0, 2, 30, 2 * ibotco, idir, 0};
         const float rsh[RSHCTL_WORDS] = {0.0001667f, 0.0f, 0.01f, 1e-8f,
-                                         1.5707964f - ms.anbot(c), ms.fric(c), 0.0f, 0.0f};
+                                         HALF_PI_F - ms.anbot(c), ms.fric(c), 0.0f, 0.0f};
         std::copy(ish, ish + ISHCTL_WORDS, ISHCTL);
         std::copy(rsh, rsh + RSHCTL_WORDS, RSHCTL);
     };

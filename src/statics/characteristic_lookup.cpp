@@ -160,7 +160,7 @@ int lookup(const char* name, bool inverse, int line, float abscissa, float z, fl
             line_section(v.tylc, line), line_section(v.tzlc, line), line_section(v.susplc, line),
             line_section(v.tenalc, line), inverse ? tl : xl, v.npocha(c), &(*v.char_levels)(1, c),
             v.nvl(c), r_first, r_tx, r_ty, r_tz, r_susp, r_tena, outside, status,
-            IO_UNITS().error_unit());
+            io_units().error_unit());
     if (status < 0) {
         ERRFLAG_SET();
         TVQERR_LINES(name, {std::string_view("Error returned from XLZLTEN")}, SEVERITY_PASSED_UP);

@@ -57,8 +57,8 @@ void LICHA2(int line, int ncur, std::span<const float> zlev, std::span<const flo
   if (configure == nullptr) configure = &LICON2;
   FEM_LINE_STATE& st = fem_line_state();
   MOORING_SYSTEM& ms = mooring_system();
-  const int out = IO_UNITS().unit(UV_OUTPUT);
-  const int err = IO_UNITS().error_unit();
+  const int out = io_units().unit(UV_OUTPUT);
+  const int err = io_units().error_unit();
   const int n = static_cast<int>(xl.size());
   const std::string line_no = fio::edit_I(line, 3);
 

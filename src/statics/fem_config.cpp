@@ -5,6 +5,7 @@
 // Nodes run from the anchor (node 1) to the fairlead; element ie joins nodes
 // ie and ie + 1.
 #include "statics/fem_config.hpp"
+#include "utility/math_constants.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -20,7 +21,6 @@ namespace talvex {
 
 namespace {
 
-constexpr float kPi = 3.1415927f;
 constexpr const char* kName = "LICON2";
 
 FEM_LINE_STATE& state_instance() {
@@ -624,15 +624,15 @@ void LICON2(int line, int mode, float zanc, float zfair, int ncurp, std::span<co
   fztop = static_cast<float>(ft[2]);
   ttop = static_cast<float>(std::sqrt(ft[0] * ft[0] + ft[1] * ft[1] + ft[2] * ft[2]));
   const float H = std::sqrt(fxtop * fxtop + fytop * fytop);
-  angtop = ATAN2_0_2PI(kPi, fztop, H);
+  angtop = ATAN2_0_2PI(PI_F, fztop, H);
   auto norm3 = [](const double* v) { return std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]); };
   tanc = std::max(static_cast<float>(norm3(F1(1))) - f[0], 0.0f);
   for (int ie = 1; ie <= nel; ++ie) {
     const double* a = F1(ie);
-    angl[ie - 1] = ATAN2_0_2PI(kPi, static_cast<float>(std::sqrt(a[0] * a[0] + a[1] * a[1])),
+    angl[ie - 1] = ATAN2_0_2PI(PI_F, static_cast<float>(std::sqrt(a[0] * a[0] + a[1] * a[1])),
                                static_cast<float>(-a[2]));
   }
-  angl[nnod - 1] = ATAN2_0_2PI(kPi, static_cast<float>(std::sqrt(ft[0] * ft[0] + ft[1] * ft[1])),
+  angl[nnod - 1] = ATAN2_0_2PI(PI_F, static_cast<float>(std::sqrt(ft[0] * ft[0] + ft[1] * ft[1])),
                                static_cast<float>(ft[2]));
   for (int i = 1; i <= nnod; ++i) {
     const float d = i <= nel ? static_cast<float>(norm3(F1(i))) - f[i - 1]

@@ -82,8 +82,8 @@ class Initialiser {
 public:
     Initialiser(std::span<const float> position, int ask) : ask_(ask) {
         for (std::size_t i = 0; i < pos_.size() && i < position.size(); ++i) pos_[i] = position[i];
-        out_ = IO_UNITS().unit(UV_OUTPUT);
-        last_ = IO_UNITS().unit(UNIT_VECTOR_LENGTH);
+        out_ = io_units().unit(UV_OUTPUT);
+        last_ = io_units().unit(UNIT_VECTOR_LENGTH);
     }
 
     void run(int& status);
@@ -271,7 +271,7 @@ void Initialiser::compute(int line, int c) {
                         along.data(), across.data(), pos_[2], w.level(CT_XLLC, k),
                         w.level(CT_TENSLC, k), w.level(CT_TXLC, k), w.level(CT_TYLC, k),
                         w.level(CT_TZLC, k), w.level(CT_SUSPLC, k), w.level(CT_TENALC, k),
-                        aux.data(), request, IO_UNITS().unit_vector().data(), st);
+                        aux.data(), request, io_units().unit_vector().data(), st);
         }
         if (st < 0) {
             report_not_computed(line, c);

@@ -1,5 +1,6 @@
 // Carrying the line state over one segment.
 #include "statics/segment_integration.hpp"
+#include "utility/math_constants.hpp"
 
 #include <cassert>
 #include <cmath>
@@ -19,8 +20,6 @@ using catenary_listing::real_line;
 
 namespace {
 
-constexpr float PI_F = 3.1415927f;
-constexpr float HALF_PI_F = 1.5707964f;
 
 // Node n (1-based) of the segment's node arrays.
 struct Nodes {

@@ -1,5 +1,6 @@
 // Segment data and the gravity configuration of segments.
 #include "statics/segment_tables.hpp"
+#include "utility/math_constants.hpp"
 
 #include <cmath>
 
@@ -97,8 +98,8 @@ void CONSEG(float W, int NEA, const float* EA, float SSEG, int NSEL, float* COOR
     const float z0 = COORD[3 * (known - 1) + 2];
     const float t = TENS[known - 1];
     const float a = ANGLE[known - 1];
-    const float h = t * std::sin(a + 3.1415927f);
-    const float v1 = t * std::cos(a + 3.1415927f);
+    const float h = t * std::sin(a + PI_F);
+    const float v1 = t * std::cos(a + PI_F);
 
     // One stiffness for the whole segment, from the known node's tension.
     float ea = EA[0];
@@ -166,12 +167,12 @@ void GRVPOS(const int* ISEGDA, int LDSEG, const float* CRSDAT, int LDCRS, int /*
 
 int IQUAD(float A) {
     const float a = ANGLE_0_2PI(A);
-    if (a < 1.5707964f) return 1;
-    if (a < 3.1415927f) return 2;
+    if (a < HALF_PI_F) return 1;
+    if (a < PI_F) return 2;
     if (a < 4.712389f) return 3;
     return 4;
 }
 
-float RAD_TO_DEG(float A) { return A * 57.29578f; }
+float RAD_TO_DEG(float A) { return A * DEG_PER_RAD_NEAREST; }
 
 }  // namespace talvex

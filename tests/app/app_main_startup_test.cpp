@@ -14,9 +14,9 @@ TEST_F(AppRun, StartUpWritesTheDefaultsOfTheSharedBlocks) {
     ata_system().ata_stiffness(2, 3) = 5.0f;
     ata_system().ata_static_force(3) = 1.0f;
     ata_system().ata_state = ATA_ON;
-    RUN_HEADING().plot_title_length = 1;
-    RUN_HEADING().report_lines = 9;
-    RUN_HEADING().thruster_mode = "X";
+    run_heading().plot_title_length = 1;
+    run_heading().report_lines = 9;
+    run_heading().thruster_mode = "X";
     state().VESSEL_POSITION = {1, 2, 3, 4, 5, 6};
     state().SHORT_TERM_DURATION = 1.0f;
     TRANSFER_FUNCTION_DEPTH() = 1.0f;
@@ -31,7 +31,7 @@ TEST_F(AppRun, StartUpWritesTheDefaultsOfTheSharedBlocks) {
     EXPECT_EQ(ata.ata_state, ATA_NOT_DEFINED);
     EXPECT_EQ(ata.ata_stiffness(2, 3), 0.0f);
     EXPECT_EQ(ata.ata_static_force(3), 0.0f);
-    const RunHeading& h = RUN_HEADING();
+    const RunHeading& h = run_heading();
     EXPECT_EQ(h.plot_title_length, 64);
     EXPECT_EQ(h.report_lines, 0);
     EXPECT_EQ(h.thruster_mode, "AZIMUTH FIXED   ");

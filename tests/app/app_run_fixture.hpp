@@ -60,14 +60,14 @@ protected:
     void fresh() {
         macl02_calls = 0;
         fio::reset();
-        talvex::dialogue_reset();
+        talvex::reset_dialogue();
         talvex::reset_options();
         talvex::set_arg("INTERFACE", std::string("LINE"));
         talvex::reset_params();
         talvex::reset_file_names();
-        talvex::IO_UNITS_RESET();
-        talvex::LTS_RESET();
-        talvex::RUN_HEADING_RESET();
+        talvex::reset_io_units();
+        talvex::reset_lts();
+        talvex::reset_run_heading();
         talvex::reset_app_run_state();
         talvex::reset_mooring_menu_kept();
         talvex::reset_model_store();

@@ -28,11 +28,11 @@ class ReportFile : public LineMode {
 protected:
     void SetUp() override {
         LineMode::SetUp();
-        RUN_HEADING_RESET();
-        IO_UNITS_RESET();
+        reset_run_heading();
+        reset_io_units();
     }
     void TearDown() override {
-        RUN_HEADING_RESET();
+        reset_run_heading();
         winsys::reset_queries();
         LineMode::TearDown();
     }
@@ -137,13 +137,13 @@ TEST_F(ReportFile, PrintFileIsExtendedFromItsEndMark) {
 TEST_F(ReportFile, TwoRunsWriteTheirHeadingBlocksOneAfterTheOther) {
     auto run = [&](const std::string& script, const std::string& heading, const std::string& line) {
         start(script);
-        RunHeading& h = RUN_HEADING();
+        RunHeading& h = run_heading();
         h.heading = heading;
         h.run_line1 = "Mooring of the test barge";
         h.run_line2 = "Case 12";
         ASSERT_EQ(open(FILE_REPORT, "REPORT.DAT"), 0);
         int count = -1;
-        PAGE_LINES(IO_UNITS().unit_vector(), 7, 0, count);
+        PAGE_LINES(io_units().unit_vector(), 7, 0, count);
         EXPECT_EQ(count, 0);
         ASSERT_EQ(fio::write_line(kReport, line), 0);
         fio::close(kReport);
@@ -166,9 +166,9 @@ TEST_F(ReportFile, PageLinesCountsAndWritesTheBlockUnlessOne) {
     start("");
     fio::OpenOptions o;
     ASSERT_EQ(fio::open(kReport, "R.DAT", o), 0);
-    RUN_HEADING().heading = "H";
-    RUN_HEADING().run_line1 = "L1";
-    RUN_HEADING().run_line2 = "L2";
+    run_heading().heading = "H";
+    run_heading().run_line1 = "L1";
+    run_heading().run_line2 = "L2";
     const std::string block = "     H" + std::string(66, ' ') + "\n               L1" + std::string(48, ' ') +
                               "\n               L2" + std::string(48, ' ') + "\n\n";
     struct Step {
@@ -182,7 +182,7 @@ TEST_F(ReportFile, PageLinesCountsAndWritesTheBlockUnlessOne) {
         int count = -99;
         PAGE_LINES(units, 33, s.n, count);
         EXPECT_EQ(count, s.count) << "N " << s.n;
-        EXPECT_EQ(RUN_HEADING().report_lines, s.count);
+        EXPECT_EQ(run_heading().report_lines, s.count);
         if (s.writes) expected += block;
         fio::flush(kReport);
         EXPECT_EQ(dir.read("R.DAT"), expected) << "N " << s.n;

@@ -8,8 +8,8 @@
 namespace {
 
 TEST(IoUnits, LayoutOfTheBlockAndTheUnitVector) {
-    talvex::IO_UNITS_RESET();
-    auto& u = talvex::IO_UNITS();
+    talvex::reset_io_units();
+    auto& u = talvex::io_units();
     EXPECT_EQ(u.error_unit(), 6);
     const std::vector<int> expected = {5, 6, 10, 20, -2190, 14, 15, 16, 17, 72, 6};
     auto v = u.unit_vector();
@@ -23,13 +23,13 @@ TEST(IoUnits, LayoutOfTheBlockAndTheUnitVector) {
 }
 
 TEST(IoUnits, VectorIsMutableThroughTheBlockAndResetRestoresIt) {
-    talvex::IO_UNITS_RESET();
-    auto v = talvex::IO_UNITS().unit_vector();
+    talvex::reset_io_units();
+    auto v = talvex::io_units().unit_vector();
     v[talvex::UV_NEXT_PLOT - 1] = -2191;  // the plot frame numbers its plots this way
-    EXPECT_EQ(talvex::IO_UNITS().unit(talvex::UV_NEXT_PLOT), -2191);
-    EXPECT_EQ(talvex::IO_UNITS().word[5], -2191);
-    talvex::IO_UNITS_RESET();
-    EXPECT_EQ(talvex::IO_UNITS().unit(talvex::UV_NEXT_PLOT), -2190);
+    EXPECT_EQ(talvex::io_units().unit(talvex::UV_NEXT_PLOT), -2191);
+    EXPECT_EQ(talvex::io_units().word[5], -2191);
+    talvex::reset_io_units();
+    EXPECT_EQ(talvex::io_units().unit(talvex::UV_NEXT_PLOT), -2190);
 }
 
 }  // namespace

@@ -24,14 +24,14 @@ class Lts : public LineMode {
 protected:
     void SetUp() override {
         LineMode::SetUp();
-        LTS_RESET();
+        reset_lts();
     }
     void TearDown() override {
-        LTS_RESET();
+        reset_lts();
         LineMode::TearDown();
     }
     static void save(const std::vector<float>& values, const std::vector<std::string>& names) {
-        LtsSavedValues& l = LTS_SAVED_VALUES();
+        LtsSavedValues& l = lts_saved_values();
         for (std::size_t i = 0; i < values.size(); ++i) {
             l.values[static_cast<std::size_t>(l.count)] = values[i];
             l.names[static_cast<std::size_t>(l.count)] = names[i];
@@ -81,9 +81,9 @@ TEST_F(Lts, FirstStoreWritesTheResponseAndIdentificationFiles) {
     EXPECT_EQ(id.substr(0, 27), "    1  Wind force surge, kN");
     EXPECT_FALSE(fio::inquire_unit(32).connected);
     EXPECT_TRUE(fio::inquire_unit(31).connected);
-    EXPECT_EQ(LTS_SAVED_VALUES().count, 0);
-    EXPECT_EQ(LTS_SAVED_VALUES().response_name, "RES.DAT");
-    EXPECT_EQ(LTS_SAVED_VALUES().id_name, "ID_RES.DAT");
+    EXPECT_EQ(lts_saved_values().count, 0);
+    EXPECT_EQ(lts_saved_values().response_name, "RES.DAT");
+    EXPECT_EQ(lts_saved_values().id_name, "ID_RES.DAT");
 }
 
 TEST_F(Lts, SecondStoreAppendsItsBlockAndOnlyAsksTheIdentificationName) {
@@ -118,7 +118,7 @@ TEST_F(Lts, ResponseFileThatCannotBeOpenedKeepsTheList) {
     start("RESDIR\n\n\n\n\n");
     save(kValues, kNames);
     LTS_STORE(6, 31, 32);
-    EXPECT_EQ(LTS_SAVED_VALUES().count, 7);
+    EXPECT_EQ(lts_saved_values().count, 7);
     EXPECT_FALSE(fio::inquire_unit(31).connected);
     const auto v = lis_lines();
     std::size_t at = 0;
@@ -133,7 +133,7 @@ TEST_F(Lts, ResponseFileThatCannotBeOpenedKeepsTheList) {
     LTS_STORE(6, 31, 32);
     fio::flush_all();
     EXPECT_EQ(dir.read("RES.DAT"), oracle(5, kValues));
-    EXPECT_EQ(LTS_SAVED_VALUES().count, 0);
+    EXPECT_EQ(lts_saved_values().count, 0);
 }
 
 TEST_F(Lts, NothingToPickWhenTheFlagIsOffOrNoItems) {
@@ -146,7 +146,7 @@ TEST_F(Lts, NothingToPickWhenTheFlagIsOffOrNoItems) {
     status = -5;
     LTS_PICK_ITEMS({}, {}, status);
     EXPECT_EQ(status, 0);
-    EXPECT_EQ(LTS_SAVED_VALUES().count, 0);
+    EXPECT_EQ(lts_saved_values().count, 0);
     EXPECT_EQ(lis(), "");
 }
 
@@ -156,7 +156,7 @@ TEST_F(Lts, PicksAppendTheChosenItemsUntilReturn) {
     int status = -5;
     LTS_PICK_ITEMS(kValues, kNames, status);
     EXPECT_EQ(status, 0);
-    const LtsSavedValues& l = LTS_SAVED_VALUES();
+    const LtsSavedValues& l = lts_saved_values();
     ASSERT_EQ(l.count, 3);
     EXPECT_EQ(l.values[0], kValues[2]);
     EXPECT_EQ(l.values[1], kValues[2]);
@@ -177,24 +177,24 @@ TEST_F(Lts, MenuOffersOnlyWhatTheListHasRoomFor) {
     }
     start("0\n");
     LTS_SET_FLAG(-1);
-    LTS_SAVED_VALUES().count = 1995;
+    lts_saved_values().count = 1995;
     int status = -5;
     LTS_PICK_ITEMS(values, names, status);
     EXPECT_EQ(status, 0);
     EXPECT_TRUE(lis_has(" I      5 : item 5"));
     EXPECT_FALSE(lis_has(" I      6 : item 6"));
-    EXPECT_EQ(LTS_SAVED_VALUES().count, 1995);
+    EXPECT_EQ(lts_saved_values().count, 1995);
 }
 
 TEST_F(Lts, PickingEndsWhenTheListBecomesFull) {
     start("1\n1\n");
     LTS_SET_FLAG(-1);
-    LTS_SAVED_VALUES().count = 1999;
+    lts_saved_values().count = 1999;
     int status = -5;
     LTS_PICK_ITEMS(kValues, kNames, status);
     EXPECT_EQ(status, 0);
-    EXPECT_EQ(LTS_SAVED_VALUES().count, 2000);
-    EXPECT_EQ(LTS_SAVED_VALUES().values[1999], kValues[0]);
+    EXPECT_EQ(lts_saved_values().count, 2000);
+    EXPECT_EQ(lts_saved_values().values[1999], kValues[0]);
     EXPECT_TRUE(lis_has(" I      1 : Wind force surge, kN"));
     EXPECT_FALSE(lis_has(" I      2 : Wind force sway, kN"));
     EXPECT_TRUE(lis_has(" ** Long-term list is full: 2000 values saved **"));
@@ -208,7 +208,7 @@ TEST_F(Lts, PickingEndsWhenTheListBecomesFull) {
     status = 0;
     LTS_PICK_ITEMS(kValues, kNames, status);
     EXPECT_EQ(status, -1);
-    EXPECT_EQ(LTS_SAVED_VALUES().count, 2000);
+    EXPECT_EQ(lts_saved_values().count, 2000);
 }
 
 TEST_F(Lts, AbortedPickMenuPassesItsStatusOn) {
@@ -218,7 +218,7 @@ TEST_F(Lts, AbortedPickMenuPassesItsStatusOn) {
     int status = 0;
     LTS_PICK_ITEMS(kValues, kNames, status);
     EXPECT_LT(status, 0);
-    EXPECT_EQ(LTS_SAVED_VALUES().count, 0);
+    EXPECT_EQ(lts_saved_values().count, 0);
 }
 
 }  // namespace

@@ -77,11 +77,11 @@ TEST(Tvqerr, LongNameIsCutTo40AndEmptyLinesGiveHeaderOnly) {
 }
 
 TEST(Tvqerr, ErrorFlagRaisedOnlyBySeverityOneOfTheShortForms) {
-    talvex::IO_UNITS_RESET();
+    talvex::reset_io_units();
     talvex::ERRFLAG_CLEAR();
     std::string out = captured(
         [&](int unit) {
-            talvex::IO_UNITS().error_unit() = unit;
+            talvex::io_units().error_unit() = unit;
             talvex::TVQERR_TEXT("STATIC", "no equilibrium", 3);
             EXPECT_EQ(talvex::ERRFLAG_TEST(), 0);
             TVQERR("STATIC", std::nullopt, {"plain report"}, 1, unit);
@@ -99,7 +99,7 @@ TEST(Tvqerr, ErrorFlagRaisedOnlyBySeverityOneOfTheShortForms) {
     talvex::ERRFLAG_SET();
     EXPECT_EQ(talvex::ERRFLAG_TEST(), -1);
     talvex::ERRFLAG_CLEAR();
-    talvex::IO_UNITS_RESET();
+    talvex::reset_io_units();
 }
 
 }  // namespace

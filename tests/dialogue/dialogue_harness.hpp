@@ -54,7 +54,7 @@ inline void start_run_dialogue() {
 // The same in the test process, from a clean state, in line or window mode.
 inline void start_dialogue(bool line_mode) {
     fio::reset();
-    dialogue_reset();
+    reset_dialogue();
     talvex::reset_options();
     if (line_mode) talvex::set_arg("INTERFACE", std::string("LINE"));
     start_run_dialogue();

@@ -25,7 +25,7 @@ class Switches : public ::testing::Test {
 protected:
     CountingWindow window;
     void SetUp() override {
-        dialogue_reset();
+        reset_dialogue();
         talvex::reset_options();
         kvgl::set_dialogue_window(&window);
     }

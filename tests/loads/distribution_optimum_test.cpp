@@ -50,11 +50,11 @@ protected:
     void SetUp() override {
         LineMode::SetUp();
         reset_model_store();
-        LTS_RESET();
+        reset_lts();
     }
     void TearDown() override {
         reset_model_store();
-        LTS_RESET();
+        reset_lts();
         LineMode::TearDown();
     }
     void begin(const std::string& script, int batch = 0) {

@@ -36,14 +36,14 @@ protected:
         fio::OpenOptions o;
         o.status = fio::OpenStatus::Unknown;
         fio::open(30, "MESSAGES.TXT", o);
-        dlg_switches_reset();
+        reset_dlg_switches();
         reset_thruster_arrays();
         reset_ata_system();
         reset_stats_settings();
     }
     void TearDown() override {
         fio::reset();
-        dlg_switches_reset();
+        reset_dlg_switches();
         reset_thruster_arrays();
         reset_ata_system();
         reset_stats_settings();

@@ -188,10 +188,10 @@ TEST_F(EnvForceTest, FixedForceOfAWrongLengthIsRefused) {
     float f[4] = {1, 1, 1, 1};
     int status = 0;
     const std::string out = captured([&](int unit) {
-        IO_UNITS().error_unit() = unit;
+        io_units().error_unit() = unit;
         FIXED_FORCE_VESSEL(f, pos, status);
     });
-    IO_UNITS_RESET();
+    reset_io_units();
     EXPECT_EQ(status, -1);
     EXPECT_NE(ERRFLAG_TEST(), 0);
     EXPECT_NE(out.find("set_fixedforce"), std::string::npos);
@@ -219,10 +219,10 @@ TEST_F(EnvForceTest, FixedForceStoreMapsThreeComponents) {
     const float point_new[3] = {-1, -1, -1};
     ERRFLAG_CLEAR();
     captured([&](int unit) {
-        IO_UNITS().error_unit() = unit;
+        io_units().error_unit() = unit;
         EXPECT_FALSE(set_fixedforce(std::span<const float>(four), std::span<const float>(point_new)));
     });
-    IO_UNITS_RESET();
+    reset_io_units();
     EXPECT_NE(ERRFLAG_TEST(), 0);
     get_fixedforce(std::span<float>(f6), std::span<float>(p3));
     EXPECT_EQ(std::vector<float>(f6, f6 + 6), (std::vector<float>{7, 8, 3, 4, 5, 9}));

@@ -92,9 +92,9 @@ inline void reset_all() {
     reset_vessel_data_texts();
     reset_fixed_force();
     reset_total_force_hooks();
-    env_state_reset();
-    current_profile_reset();
-    wind_params_reset();
+    reset_env_state();
+    reset_current_profile();
+    reset_wind_params();
     reset_stats_settings();
     ERRFLAG_CLEAR();
 }

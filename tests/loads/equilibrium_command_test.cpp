@@ -27,10 +27,10 @@ protected:
     void SetUp() override {
         EquilibriumFixture::SetUp();
         reset_model_store();
-        LTS_RESET();
+        reset_lts();
     }
     void TearDown() override {
-        LTS_RESET();
+        reset_lts();
         EquilibriumFixture::TearDown();
     }
     // Linear springs towards Xe with the stiffness K (global forces).
@@ -180,7 +180,7 @@ TEST_F(Eqpos, LongTermItems) {
     int st = 5;
     EQPOS(pos, std::span<float, 3>(rp), units, st);
     EXPECT_EQ(st, 0);
-    const LtsSavedValues& lts = LTS_SAVED_VALUES();
+    const LtsSavedValues& lts = lts_saved_values();
     ASSERT_EQ(lts.count, 2);
     EXPECT_EQ(lts.names[0], "YAW   Equilibrium" + std::string(64 - 17, ' '));
     EXPECT_NEAR(lts.values[0], 9.0f, 1e-3f);
@@ -193,7 +193,7 @@ TEST_F(Eqpos, LongTermItems) {
     fio::reset();
     begin("N\nN\n");
     LTS_SET_FLAG(-1);
-    LTS_SAVED_VALUES().count = LTS_MAX_VALUES;
+    lts_saved_values().count = LTS_MAX_VALUES;
     pos = {0.0f, 0.0f, 10 * kDeg};
     st = 5;
     EQPOS(pos, std::span<float, 3>(rp), units, st);

@@ -54,7 +54,7 @@ protected:
         old_.clear();
     }
     void TearDown() override {
-        LTS_RESET();
+        reset_lts();
         FourLines::TearDown();
         fio::reset();
         kvgl::set_dialogue_window(nullptr);

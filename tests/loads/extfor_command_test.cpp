@@ -48,11 +48,11 @@ protected:
     void SetUp() override {
         LineMode::SetUp();
         reset_all();
-        LTS_RESET();
+        reset_lts();
     }
     void TearDown() override {
         reset_all();
-        LTS_RESET();
+        reset_lts();
         LineMode::TearDown();
     }
     // Wind (10, -5, 100) kN, drift (30, 20, 0), current (4, 2, 8), fixed
@@ -62,7 +62,7 @@ protected:
         const float wind[3] = {25.0f, -12.5f, 250.0f};
         fill_dir_table(h.cwin, h.cwin_dir, kQuarterDirs, 3, [&](int, int q) { return wind[q - 1]; });
         h.cwin_status = 1;
-        WIND_PARAMS().mean_speed = 20.0f;
+        wind_params().mean_speed = 20.0f;
         const float cur[3] = {1000.0f, 500.0f, 2000.0f};
         fill_dir_table(h.ccurq, h.ccurq_dir, kQuarterDirs, 3, [&](int, int q) { return cur[q - 1]; });
         h.ccur_status = 1;
@@ -206,7 +206,7 @@ TEST_F(Extfor, FullLongTermListIsReportedForBothOffers) {
     start("N\n");
     fixture();
     LTS_SET_FLAG(-1);
-    LTS_SAVED_VALUES().count = LTS_MAX_VALUES;
+    lts_saved_values().count = LTS_MAX_VALUES;
     std::array<float, 3> total{};
     const std::string out = run({10.0f, 0.0f, 0.0f}, total);
     const std::string report =
@@ -225,7 +225,7 @@ TEST_F(Extfor, SixDofPrintOrderAndMomentsAboutTheReferencePoint) {
     const float wind[6] = {10.0f, 0.0f, 0.0f, 0.0f, 0.0f, 20.0f};
     fill_dir_table(h.cwin, h.cwin_dir, kQuarterDirs, 6, [&](int, int q) { return wind[q - 1]; });
     h.cwin_status = 1;
-    WIND_PARAMS().mean_speed = 10.0f;
+    wind_params().mean_speed = 10.0f;
     thrusters_hook();
     thrust = {0.0f, 0.0f, 0.0f};
     stats_settings()(9) = 1;

@@ -310,7 +310,7 @@ TEST_F(AndistTest, ThreeAndSixComponentsAgreeAtZeroAttitude) {
         EXPECT_NEAR(v3, 120.0f + 2.5f - 8.0f, 1e-4f);
         // Against the scalar form and a hand rotation.
         float xg, yg, hd, dir;
-        ANDIST(KINEMATICS_PI, fair[0], fair[1], x1, x2, psi, anchor[0], anchor[1], xg, yg, hd, dir);
+        ANDIST(PI_F, fair[0], fair[1], x1, x2, psi, anchor[0], anchor[1], xg, yg, hd, dir);
         EXPECT_NEAR(hd, hd3, 1e-3f);
         EXPECT_NEAR(dir, dir3, 1e-5f);
         const double fx = x1 + std::cos(psi) * 40.0 + std::sin(psi) * 10.0;

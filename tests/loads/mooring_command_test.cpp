@@ -66,7 +66,7 @@ protected:
         reset_stats_settings();
         reset_xlzlten_hint();
         ERRFLAG_CLEAR();
-        IO_UNITS_RESET();
+        reset_io_units();
         mooringtest::reset_dialogue();
         std::string out;
         ASSERT_EQ(mooringtest::load_fixture(out), 0) << out;
@@ -76,7 +76,7 @@ protected:
     }
     void TearDown() override {
         LineMode::TearDown();
-        IO_UNITS_RESET();
+        reset_io_units();
         reset_stats_settings();
         reset_model_store();
         ERRFLAG_CLEAR();
@@ -88,7 +88,7 @@ protected:
         fio::OpenOptions o;
         o.status = fio::OpenStatus::New;
         std::filesystem::remove(dir.path() / "REPORT.DAT");
-        EXPECT_EQ(fio::open(IO_UNITS().unit(UV_REPORT), "REPORT.DAT", o), 0);
+        EXPECT_EQ(fio::open(io_units().unit(UV_REPORT), "REPORT.DAT", o), 0);
         int status = 77;
         MOORING_STATIC_FORCE(pos, status);
         return status;

@@ -33,10 +33,10 @@ inline std::string fixture_path() { return std::string(TALVEX_TEST_DIR) + "/moor
 
 // The dialogue as at start-up in line mode, without pauses.
 inline void reset_dialogue() {
-    talvex::dlg_line_reset();
+    talvex::reset_dlg_line();
     talvex::dlg_line_state().read_mode = 1;
     talvex::dlg_line_state().write_mode = 1;
-    talvex::dlg_switches_reset();
+    talvex::reset_dlg_switches();
     talvex::dlg_switches()[talvex::SW_IRCK] = 1;
     talvex::dlg_switches()[talvex::SW_NWCK] = 5;
     talvex::dlg_switches()[talvex::SW_CON_IN] = 5;
@@ -73,7 +73,7 @@ protected:
         talvex::reset_stats_settings();
         talvex::reset_xlzlten_hint();
         talvex::ERRFLAG_CLEAR();
-        talvex::IO_UNITS_RESET();
+        talvex::reset_io_units();
         std::string out;
         ASSERT_EQ(load_fixture(out), 0) << out;
         ASSERT_EQ(talvex::mooring_sizes()(talvex::MS_NLIN), 4);
@@ -84,12 +84,12 @@ protected:
         fio::OpenOptions o;
         o.status = fio::OpenStatus::New;
         ASSERT_EQ(fio::open(ERROR_UNIT, errors_, o), 0);
-        talvex::IO_UNITS().error_unit() = ERROR_UNIT;
-        talvex::IO_UNITS().unit(talvex::UV_MESSAGE) = ERROR_UNIT;
+        talvex::io_units().error_unit() = ERROR_UNIT;
+        talvex::io_units().unit(talvex::UV_MESSAGE) = ERROR_UNIT;
     }
     void TearDown() override {
         fio::close(ERROR_UNIT);
-        talvex::IO_UNITS_RESET();
+        talvex::reset_io_units();
         talvex::ERRFLAG_CLEAR();
         talvex::reset_stats_settings();
         talvex::reset_model_store();

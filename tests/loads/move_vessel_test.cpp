@@ -251,7 +251,7 @@ TEST_F(MoveFourLines, BrokenLineShownAndSavedAsZero) {
     MOVE(pos, std::span<float, 3>(rp), units, st);
     EXPECT_EQ(st, 0) << errors();
     EXPECT_NE(lis().find("\n" + std::string(12, ' ') + " 4        BROKEN\n"), std::string::npos);
-    const LtsSavedValues& lts = LTS_SAVED_VALUES();
+    const LtsSavedValues& lts = lts_saved_values();
     ASSERT_EQ(lts.count, 2);
     EXPECT_EQ(rtrim_copy(lts.names[0]), "Line 4 Tension (kN)");
     EXPECT_EQ(lts.values[0], 0.0f);
@@ -271,7 +271,7 @@ TEST_F(MoveFourLines, ThreeDofLongTermItems) {
         // Line 2 direction and tension; the heading and, when offered, the
         // global X1 of the reference point (item 4).
         begin(std::string("r10\n\n\nN\nY\nN\n3\n4\n0\n3\n") + (c.offered ? "4\n" : "") + "0\n");
-        LTS_RESET();
+        reset_lts();
         LTS_SET_FLAG(-1);
         std::vector<float> pos{0.0f, 0.0f, 0.0f};
         float rp[3] = {c.rp[0], c.rp[1], c.rp[2]};
@@ -281,7 +281,7 @@ TEST_F(MoveFourLines, ThreeDofLongTermItems) {
         const std::string out = lis();
         EXPECT_NE(out.find("Global position of reference point:"), std::string::npos);
         EXPECT_EQ(out.find(" Ref. point X1, m") != std::string::npos, c.offered) << c.offered;
-        const LtsSavedValues& lts = LTS_SAVED_VALUES();
+        const LtsSavedValues& lts = lts_saved_values();
         ASSERT_EQ(lts.count, c.offered ? 4 : 3);
         // Line 2 at X1 = 10: fairlead (10, 10), anchor (0, 510).
         const double s = std::sqrt(500.0 * 500.0 + 100.0);
@@ -309,7 +309,7 @@ TEST_F(MoveFourLines, WinchRunSavesRunLengths) {
     int st = 0;
     MOVE(pos, std::span<float, 3>(rp), units, st);
     EXPECT_EQ(st, 0) << errors();
-    const LtsSavedValues& lts = LTS_SAVED_VALUES();
+    const LtsSavedValues& lts = lts_saved_values();
     ASSERT_EQ(lts.count, 1);
     EXPECT_EQ(rtrim_copy(lts.names[0]), "Winch 2 Total run length (m)");
     // The winch takes up the whole change of the distance, 500 m to s.
@@ -327,7 +327,7 @@ TEST_F(MoveFourLines, SixDofLongTermItems) {
     int st = 0;
     MOVE(pos, std::span<float, 3>(rp), units, st);
     EXPECT_EQ(st, 0) << errors();
-    const LtsSavedValues& lts = LTS_SAVED_VALUES();
+    const LtsSavedValues& lts = lts_saved_values();
     ASSERT_EQ(lts.count, 4);
     EXPECT_EQ(rtrim_copy(lts.names[0]), "Line 1 Tension (kN)");
     EXPECT_NEAR(lts.values[0], 1.25 * H(490.0) / 1000.0, 1e-3);
@@ -346,7 +346,7 @@ TEST_F(MoveFourLines, SixDofLongTermItems) {
 TEST_F(MoveFourLines, FullLongTermList) {
     begin("r10\n\n\nN\nY\nN\n");
     LTS_SET_FLAG(-1);
-    LTS_SAVED_VALUES().count = LTS_MAX_VALUES;
+    lts_saved_values().count = LTS_MAX_VALUES;
     std::vector<float> pos{0.0f, 0.0f, 0.0f};
     float rp[3] = {0, 0, 0};
     int st = 0;
@@ -361,7 +361,7 @@ TEST_F(MoveFourLines, FullLongTermList) {
 
     begin("10\n\n\n\n\n\nY\nY\n");
     LTS_SET_FLAG(-1);
-    LTS_SAVED_VALUES().count = LTS_MAX_VALUES;
+    lts_saved_values().count = LTS_MAX_VALUES;
     std::vector<float> pos6(6, 0.0f);
     st = 0;
     MOVE(pos6, std::span<float, 3>(rp), units, st);

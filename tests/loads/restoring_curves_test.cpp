@@ -84,8 +84,8 @@ protected:
         o.status = fio::OpenStatus::Unknown;
         ASSERT_EQ(fio::open(ERROR_UNIT, errors_, o), 0);
         ASSERT_EQ(fio::open(REPORT_UNIT, "REPORT.DAT", o), 0);
-        IO_UNITS().unit(UV_REPORT) = REPORT_UNIT;
-        IO_UNITS().unit(UV_OUTPUT) = 6;
+        io_units().unit(UV_REPORT) = REPORT_UNIT;
+        io_units().unit(UV_OUTPUT) = 6;
     }
     void TearDown() override {
         FourLines::TearDown();

@@ -505,14 +505,14 @@ TEST(SpectrumPrint, JonswapDpsAndOchiHubbleLines) {
 }
 
 TEST(RealEqualTol, StrictlyLessThanTheSharedTolerance) {
-    talvex::equal_tol_reset();
+    talvex::reset_equal_tol();
     EXPECT_FALSE(talvex::REAL_EQUAL_TOL(1.0f, 1.00001f));
     EXPECT_TRUE(talvex::REAL_EQUAL_TOL(0.0f, 0.000009f));
     talvex::SET_EQUAL_TOL(-1.0e-3f);
-    EXPECT_EQ(talvex::EQUAL_TOL().tolerance, 1.0e-3f);
+    EXPECT_EQ(talvex::equal_tol().tolerance, 1.0e-3f);
     EXPECT_TRUE(talvex::REAL_EQUAL_TOL(1.0f, 1.0009f));
     EXPECT_FALSE(talvex::REAL_EQUAL_TOL(0.0f, 1.0e-3f));
-    talvex::equal_tol_reset();
+    talvex::reset_equal_tol();
 }
 
 }  // namespace
@@ -521,7 +521,7 @@ namespace {
 
 TEST(SpectrumDPS, PartitionPrint) {
     // The split is shown on the dialogue output (the terminal here).
-    talvex::dlg_switches_reset();
+    talvex::reset_dlg_switches();
     testing::internal::CaptureStdout();
     float h1, t1, g1, h2, t2, g2;
     int kind;

@@ -26,23 +26,23 @@ class WaveSpectrumStore : public ::testing::Test {
 protected:
     void SetUp() override {
         fio::reset();
-        env_state_reset();
-        wave_spectrum_reset();
-        dlg_switches_reset();
-        IO_UNITS_RESET();
+        reset_env_state();
+        reset_wave_spectrum();
+        reset_dlg_switches();
+        reset_io_units();
         ERRFLAG_CLEAR();
-        IO_UNITS().error_unit() = ERR_UNIT;
+        io_units().error_unit() = ERR_UNIT;
         fio::OpenOptions o;
         o.status = fio::OpenStatus::New;
         ASSERT_EQ(fio::open(ERR_UNIT, (dir / "err.txt").string(), o), 0);
-        ASSERT_EQ(fio::open(IO_UNITS().unit(UV_REPORT), (dir / "report.txt").string(), o), 0);
+        ASSERT_EQ(fio::open(io_units().unit(UV_REPORT), (dir / "report.txt").string(), o), 0);
     }
     void TearDown() override {
         fio::reset();
-        env_state_reset();
-        wave_spectrum_reset();
-        dlg_switches_reset();
-        IO_UNITS_RESET();
+        reset_env_state();
+        reset_wave_spectrum();
+        reset_dlg_switches();
+        reset_io_units();
         ERRFLAG_CLEAR();
     }
     std::string read(const std::string& name) {

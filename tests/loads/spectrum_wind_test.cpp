@@ -117,7 +117,7 @@ double iso_density(double u10, double z, double f) {
 }
 
 TEST(WindSpectrum, IsoAgainstIndependentProfileAndDensity) {
-    wind_iso_reset();
+    reset_wind_iso();
     struct Case {
         float U, z;
         double u10;
@@ -140,7 +140,7 @@ TEST(WindSpectrum, IsoAgainstIndependentProfileAndDensity) {
 }
 
 TEST(WindSpectrum, IsoClampsAndKeptSolution) {
-    wind_iso_reset();
+    reset_wind_iso();
     float U = 25.0f, z = 30.0f;
     float w_half = static_cast<float>(2 * PI * 0.5);
     EXPECT_GT(WIND_SPECTRUM_ISO(w_half, U, z), 0.0f);

@@ -32,8 +32,8 @@ protected:
         h.ccur_status = 1;
         fill_drift({0.3f, 1.0f}, kQuarterDirs, n, [](int, int d, int q) { return 50.0f * static_cast<float>(d + q); });
         spectrum.install();
-        WIND_PARAMS().mean_speed = 15.0f;
-        WIND_PARAMS().direction = 2.0f;
+        wind_params().mean_speed = 15.0f;
+        wind_params().direction = 2.0f;
         current_profile().current_speed = 1.2f;
         current_profile().current_direction = 0.7f;
         const float F[6] = {1000, 2000, 3000, 400, 500, 600};
@@ -203,14 +203,14 @@ protected:
         reset_vessel_data_texts();
         reset_fixed_force();
         reset_total_force_hooks();
-        wind_params_reset();
-        current_profile_reset();
+        reset_wind_params();
+        reset_current_profile();
         FourLines::SetUp();
     }
     void TearDown() override {
         FourLines::TearDown();
         reset_vessel_hydro_data();
-        wind_params_reset();
+        reset_wind_params();
     }
 };
 
@@ -218,7 +218,7 @@ TEST_F(TotalForceFourLines, MooringAndWindAddUp) {
     VESSEL_HYDRO_DATA& h = vessel_hydro_data();
     fill_dir_table(h.cwin, h.cwin_dir, kQuarterDirs, 3, [](int, int q) { return q == 1 ? 100.0f : 0.0f; });
     h.cwin_status = 1;
-    WIND_PARAMS().mean_speed = 10.0f;
+    wind_params().mean_speed = 10.0f;
     const float pos[3] = {10.0f, 0.0f, 0.0f};
     const float zero[3] = {0, 0, 0};
     std::array<float, 3> f{};

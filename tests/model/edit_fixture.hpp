@@ -39,14 +39,14 @@ protected:
     void TearDown() override {
         if (HasFailure() && std::getenv("EDIT_TEST_SHOW")) std::fputs(lis().c_str(), stderr);
         fio::reset();
-        dialogue_reset();
+        reset_dialogue();
         std::filesystem::current_path(old);
         reset_model_store();
     }
     void start(const std::string& script, int idisp = 1, int ibatch = 1) {
         dir.write("TALVEX.INP", script);
         fio::reset();
-        dialogue_reset();
+        reset_dialogue();
         talvex::reset_options();
         talvex::set_arg("INTERFACE", std::string("LINE"));
         fio::OpenOptions o;

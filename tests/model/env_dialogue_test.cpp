@@ -49,7 +49,7 @@ TEST_F(Enviro, WindHarrisWithSummaryAndStoredValues) {
     int unchanged = 1;
     EXPECT_EQ(enviro(unchanged), 0);
     EXPECT_EQ(unchanged, 0);
-    const WindParams& w = WIND_PARAMS();
+    const WindParams& w = wind_params();
     EXPECT_EQ(w.spectrum_type, 'H');
     EXPECT_EQ(w.mean_speed, 20.0f);
     EXPECT_EQ(w.reference_height, 25.0f);
@@ -78,7 +78,7 @@ TEST_F(Enviro, WindTypeLettersAndError) {
     EXPECT_EQ(DLG_GET_SWITCH(SW_NWCK), nwck);
     EXPECT_EQ(count_containing(" *** ERROR ***"), 1);
     EXPECT_GE(find_line(" Choose type (D, H, I or A)           ( X                ) : n"), 0);
-    const WindParams& w = WIND_PARAMS();
+    const WindParams& w = wind_params();
     EXPECT_EQ(w.spectrum_type, 'A');
     EXPECT_EQ(w.frequency_factor, 0.05f);
     EXPECT_EQ(w.direction, 0.0f);  // 400 is outside the range and was asked again
@@ -91,8 +91,8 @@ TEST_F(Enviro, IsoHeightLowerLimit) {
     // At 10 m/s the limit is 1.1 * 0.03939 = 0.0433 m: 0.04 is refused.
     begin("1\nI\n10\n0.04\n0.05\n30\n0\n");
     EXPECT_EQ(enviro(), 0);
-    EXPECT_EQ(WIND_PARAMS().reference_height, 0.05f);
-    EXPECT_NEAR(WIND_PARAMS().direction, 30 * kPi / 180, 1e-6);
+    EXPECT_EQ(wind_params().reference_height, 0.05f);
+    EXPECT_NEAR(wind_params().direction, 30 * kPi / 180, 1e-6);
     EXPECT_GE(count_containing("Valid range of parameter"), 1);
 }
 
@@ -229,7 +229,7 @@ TEST_F(Enviro, LongTermPicksAndFullList) {
     begin("1\nh\n12\n\n\n1\n3\n0\n\n\n2\n0.5\n\n0\n2\n0\n0\n");
     LTS_SET_FLAG(-1);
     EXPECT_EQ(enviro(), 0);
-    const LtsSavedValues& lts = LTS_SAVED_VALUES();
+    const LtsSavedValues& lts = lts_saved_values();
     ASSERT_EQ(lts.count, 3);
     EXPECT_EQ(rtrim(lts.names[0]), "MEAN WIND SPEED");
     EXPECT_EQ(lts.values[0], 12.0f);
@@ -241,7 +241,7 @@ TEST_F(Enviro, LongTermPicksAndFullList) {
     fio::reset();
     begin("2\n0.7\n\n0\n0\n");
     LTS_SET_FLAG(-1);
-    LTS_SAVED_VALUES().count = LTS_MAX_VALUES;
+    lts_saved_values().count = LTS_MAX_VALUES;
     EXPECT_EQ(enviro(), -1);
     EXPECT_GE(count_containing("Number of values to be saved is exceeded"), 1);
 }
@@ -373,7 +373,7 @@ dlgtest::ScenarioRegistration batch_wind("env_batch_wind", [](const std::vector<
     dlg_switches()[SW_IBATCH] = 1;
     int u = 1, st = 0;
     ENVIRO(u, {0, 0, 0, 0}, st);
-    if (WIND_PARAMS().spectrum_type != 'H') RUN_STOP(3);
+    if (wind_params().spectrum_type != 'H') RUN_STOP(3);
     RUN_STOP(st < 0 ? 7 : 8);
 });
 dlgtest::ScenarioRegistration batch_wave("env_batch_wave", [](const std::vector<std::string>&) {

@@ -65,8 +65,8 @@ TEST_F(Reaenv, SemisubRecordThenScriptedCurrentProfileThenCleanEnd) {
     EXPECT_EQ(p[0], 6.0f);
     EXPECT_EQ(p[1], 11.0f);
     EXPECT_NEAR(p[3], 1.79617f, 1e-4f);
-    EXPECT_EQ(WIND_PARAMS().mean_speed, 25.0f);
-    EXPECT_NEAR(WIND_PARAMS().direction, 1.2217305, 1e-6);
+    EXPECT_EQ(wind_params().mean_speed, 25.0f);
+    EXPECT_NEAR(wind_params().direction, 1.2217305, 1e-6);
     EXPECT_NEAR(wdir, 1.2217305, 1e-6);
     EXPECT_EQ(current_profile().current_speed, 0.8f);
     EXPECT_NEAR(current_profile().current_direction, 1.2217305, 1e-6);
@@ -106,7 +106,7 @@ TEST_F(Reaenv, SparRecordsGammaClampedAndPm2) {
     float wdir = 0;
     EXPECT_NEAR(params(nullptr, &wdir)[3], 3.01117f, 1e-4f);
     EXPECT_NEAR(wdir, 5.2359878, 1e-6);
-    EXPECT_NEAR(WIND_PARAMS().direction, 5.2359878, 1e-6);
+    EXPECT_NEAR(wind_params().direction, 5.2359878, 1e-6);
     EXPECT_FALSE(call(status));
     EXPECT_EQ(params()[3], 1.0f);
 
@@ -119,7 +119,7 @@ TEST_F(Reaenv, SparRecordsGammaClampedAndPm2) {
     int type = 0;
     EXPECT_NEAR(params(&type)[1], 14.0f / 1.408f, 1e-5f);
     EXPECT_EQ(type, 2);
-    const LtsSavedValues& lts = LTS_SAVED_VALUES();
+    const LtsSavedValues& lts = lts_saved_values();
     ASSERT_EQ(lts.count, 1);
     EXPECT_EQ(rtrim(lts.names[0]), "Zero crossing period (s)");
     EXPECT_EQ(lts.values[0], 14.0f);
@@ -140,8 +140,8 @@ TEST_F(Reaenv, RecordDirectionsAndScriptedIsoWind) {
     int type = 0;
     EnvParameters p = params(&type, &wdir);
     EXPECT_EQ(type, 3);
-    EXPECT_EQ(WIND_PARAMS().mean_speed, 10.0f);
-    EXPECT_NEAR(WIND_PARAMS().direction, 3 * kPi / 2, 1e-6);
+    EXPECT_EQ(wind_params().mean_speed, 10.0f);
+    EXPECT_NEAR(wind_params().direction, 3 * kPi / 2, 1e-6);
     EXPECT_EQ(p[0], 4.0f);
     EXPECT_EQ(p[1], 8.0f);
     EXPECT_NEAR(p[3], 3.158f, 1e-3f);
@@ -151,17 +151,17 @@ TEST_F(Reaenv, RecordDirectionsAndScriptedIsoWind) {
 
     EXPECT_FALSE(call(status));
     p = params(nullptr, &wdir);
-    EXPECT_NEAR(WIND_PARAMS().direction, 3 * kPi / 2, 1e-6);
+    EXPECT_NEAR(wind_params().direction, 3 * kPi / 2, 1e-6);
     EXPECT_NEAR(wdir, 40 * kDeg, 1e-6);
     EXPECT_NEAR(current_profile().current_direction, 3 * kPi / 2, 1e-6);
 
-    WIND_PARAMS().direction = 1.0f;
+    wind_params().direction = 1.0f;
     EXPECT_FALSE(call(status));
     EXPECT_EQ(status, 0);
-    EXPECT_EQ(WIND_PARAMS().spectrum_type, 'I');
-    EXPECT_EQ(WIND_PARAMS().mean_speed, 12.0f);
-    EXPECT_EQ(WIND_PARAMS().reference_height, 10.0f);
-    EXPECT_EQ(WIND_PARAMS().direction, 0.0f);
+    EXPECT_EQ(wind_params().spectrum_type, 'I');
+    EXPECT_EQ(wind_params().mean_speed, 12.0f);
+    EXPECT_EQ(wind_params().reference_height, 10.0f);
+    EXPECT_EQ(wind_params().direction, 0.0f);
 }
 
 TEST_F(Reaenv, ScriptedLinePicksAreAnsweredAtTheConsole) {
@@ -176,7 +176,7 @@ TEST_F(Reaenv, ScriptedLinePicksAreAnsweredAtTheConsole) {
     EXPECT_EQ(current_profile().current_speed, 0.5f);
     EXPECT_NEAR(current_profile().current_direction, kPi / 2, 1e-6);
     EXPECT_EQ(current_profile().NLCUR, 0);
-    const LtsSavedValues& lts = LTS_SAVED_VALUES();
+    const LtsSavedValues& lts = lts_saved_values();
     ASSERT_EQ(lts.count, 1);
     EXPECT_EQ(rtrim(lts.names[0]), "CURRENT SPEED");
     EXPECT_EQ(lts.values[0], 0.5f);
@@ -193,7 +193,7 @@ TEST_F(Reaenv, ScriptedLineAtTheHighestMacroLevelIsRefused) {
     EXPECT_FALSE(call(status));
     EXPECT_EQ(status, -1);
     EXPECT_GE(count_containing("Scripted line needs a free macro level"), 1);
-    EXPECT_EQ(WIND_PARAMS().mean_speed, 0.0f);
+    EXPECT_EQ(wind_params().mean_speed, 0.0f);
 }
 
 TEST_F(Reaenv, MalformedRecordEndsBatchRunOrReturnsInteractively) {
@@ -270,10 +270,10 @@ TEST_F(Reaenv, PositionBlocksAreConvertedResampledAndTheFileEnds) {
     int type = 0;
     params(&type);
     EXPECT_EQ(type, 4);
-    EXPECT_NEAR(WIND_PARAMS().direction, kPi / 2, 1e-6);  // from 270: towards 90
-    EXPECT_EQ(WIND_PARAMS().mean_speed, 15.0f);
-    EXPECT_EQ(WIND_PARAMS().spectrum_type, 'I');
-    EXPECT_EQ(WIND_PARAMS().reference_height, 10.0f);
+    EXPECT_NEAR(wind_params().direction, kPi / 2, 1e-6);  // from 270: towards 90
+    EXPECT_EQ(wind_params().mean_speed, 15.0f);
+    EXPECT_EQ(wind_params().spectrum_type, 'I');
+    EXPECT_EQ(wind_params().reference_height, 10.0f);
     EXPECT_NEAR(current_profile().current_direction, 45 * kDeg, 1e-6);
     const auto S = stored_spectrum();
     ASSERT_EQ(S.rows, 101);
@@ -291,14 +291,14 @@ TEST_F(Reaenv, PositionBlocksAreConvertedResampledAndTheFileEnds) {
         m += 0.5 * (a + b) * (S(i + 1, 1) - S(i, 1));
     }
     EXPECT_NEAR(m, m0, 0.01 * m0);
-    const LtsSavedValues& lts = LTS_SAVED_VALUES();
+    const LtsSavedValues& lts = lts_saved_values();
     ASSERT_EQ(lts.count, 2);
     EXPECT_EQ(rtrim(lts.names[0]), "TIME5 (dummy)");
     EXPECT_EQ(rtrim(lts.names[1]), "Wind propagation direction (deg)");
     EXPECT_NEAR(lts.values[1], 90.0f, 1e-3f);
 
     EXPECT_FALSE(call(status));  // the second block reaches the end
-    EXPECT_NEAR(WIND_PARAMS().direction, 3 * kPi / 2, 1e-6);
+    EXPECT_NEAR(wind_params().direction, 3 * kPi / 2, 1e-6);
     ASSERT_EQ(lts.count, 3);
     EXPECT_EQ(rtrim(lts.names[2]), "TIME4 on ENVFIL");
     EXPECT_EQ(lts.values[2], 12.0f);
@@ -371,8 +371,8 @@ TEST_F(Reaenv, StormRecordsByHand) {
     }
     EXPECT_FALSE(call(status));
     EXPECT_EQ(status, 0);
-    EXPECT_NEAR(WIND_PARAMS().direction, kPi / 2, 1e-6);  // 270 + 180
-    EXPECT_EQ(WIND_PARAMS().mean_speed, 20.0f);
+    EXPECT_NEAR(wind_params().direction, kPi / 2, 1e-6);  // 270 + 180
+    EXPECT_EQ(wind_params().mean_speed, 20.0f);
     EXPECT_NEAR(current_profile().current_direction, kPi / 2, 1e-6);
     const auto S = stored_spectrum();
     ASSERT_EQ(S.rows, 101);
@@ -387,7 +387,7 @@ TEST_F(Reaenv, StormRecordsByHand) {
     EXPECT_NEAR(S(101, 37), 36 * 0.36 / 36, 1e-5);
 
     EXPECT_FALSE(call(status));
-    EXPECT_NEAR(WIND_PARAMS().direction, 225 * kDeg, 1e-6);
+    EXPECT_NEAR(wind_params().direction, 225 * kDeg, 1e-6);
     const auto end = call(status);
     ASSERT_TRUE(end);
     EXPECT_EQ(*end, 0);

@@ -24,27 +24,27 @@ using namespace talvex;
 
 // The numerical spectrum in the store, as the table that was handed to it.
 inline SpectrumTable stored_spectrum() {
-    const auto& w = WAVE_SPECTRUM();
+    const auto& w = wave_spectrum();
     SpectrumTable t(w.nfre + 1, w.ndir + 1);
     for (int i = 0; i <= w.nfre; ++i)
         for (int j = 0; j <= w.ndir; ++j) t(i + 1, j + 1) = w.at(i, j);
     return t;
 }
 // How often the store took a spectrum.
-inline int stored_spectrum_count() { return WAVE_SPECTRUM().change_count; }
+inline int stored_spectrum_count() { return wave_spectrum().change_count; }
 
 inline constexpr double kPi = 3.14159265358979323846;
 
 inline void reset_environment() {
-    env_state_reset();
-    gamjon_reset();
-    wind_params_reset();
-    current_profile_reset();
-    env_dialogue_reset();
-    reaenv_reset();
-    wave_spectrum_reset();
-    IO_UNITS_RESET();
-    LTS_RESET();
+    reset_env_state();
+    reset_gamjon();
+    reset_wind_params();
+    reset_current_profile();
+    reset_env_dialogue();
+    reset_reaenv();
+    reset_wave_spectrum();
+    reset_io_units();
+    reset_lts();
 }
 
 class EnvDialogue : public dlgtest::LineMode {

@@ -52,7 +52,7 @@ TEST_F(PrintEnv, InitialState) {
 
 TEST_F(PrintEnv, JonswapHarrisProfileAndSwell) {
     begin("");
-    WindParams& w = WIND_PARAMS();
+    WindParams& w = wind_params();
     w.mean_speed = 20.0f;
     w.direction = static_cast<float>(kPi / 2);
     CurrentProfile& c = current_profile();

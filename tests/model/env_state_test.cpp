@@ -36,7 +36,7 @@ TEST_F(EnvState, InitialState) {
     EXPECT_EQ(ssd, 1.0f);
     EXPECT_EQ(sdir, 0.0f);
     EXPECT_EQ(count(), 0);
-    const WindParams& w = WIND_PARAMS();
+    const WindParams& w = wind_params();
     EXPECT_EQ(w.mean_speed, 0.0f);
     EXPECT_EQ(w.reference_height, 10.0f);
     EXPECT_EQ(w.direction, 0.0f);
@@ -101,10 +101,10 @@ TEST_F(EnvState, Gamjon) {
     const Case cases[] = {{4, 8, 3.158193f}, {4, 6, 5.0f},        {1, 10, 1.0f},
                           {6, 11, 1.796170f}, {12, 14, 3.011171f}, {2.5f, 8, 1.0f}};
     for (const auto& c : cases) {
-        gamjon_reset();
+        reset_gamjon();
         EXPECT_NEAR(GAMJON(c.hs, c.tp), c.gamma, 2e-5f * c.gamma) << c.hs << " " << c.tp;
     }
-    gamjon_reset();
+    reset_gamjon();
     EXPECT_EQ(GAMJON(0.0f, 8.0f), 1.0f);  // no previous result
     EXPECT_NEAR(GAMJON(4, 8), 3.158193f, 1e-4f);
     EXPECT_NEAR(GAMJON(0.0f, 3.0f), 3.158193f, 1e-4f);  // the previous result
@@ -119,7 +119,7 @@ TEST_F(EnvState, JonswapAlphaAgainstHandValueAndPublishedApproximation) {
         float hs, tp;
     };
     for (const Case c : {Case{4, 8}, Case{6, 11}, Case{12, 14}}) {
-        gamjon_reset();
+        reset_gamjon();
         const float g = GAMJON(c.hs, c.tp);
         const double approx = 5.058 * c.hs * c.hs / std::pow(c.tp, 4) * (1 - 0.287 * std::log(g));
         EXPECT_NEAR(JONSWAP_ALPHA(c.hs, c.tp, g), approx, 0.01 * approx) << c.hs;
@@ -131,7 +131,7 @@ TEST_F(EnvState, JonswapWithDerivedAlphaHasItsSignificantHeight) {
         float hs, tp;
     };
     for (const Case c : {Case{4, 8}, Case{6, 11}, Case{12, 14}}) {
-        gamjon_reset();
+        reset_gamjon();
         const double g = GAMJON(c.hs, c.tp);
         const double a = JONSWAP_ALPHA(c.hs, c.tp, static_cast<float>(g));
         // m0 by the trapezoid rule on a fine grid, double precision.

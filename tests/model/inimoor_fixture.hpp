@@ -130,17 +130,17 @@ protected:
     void SetUp() override {
         LineMode::SetUp();
         reset_model_store();
-        current_profile_reset();
+        reset_current_profile();
         reset_stats_settings();
         reset_inimoor_services();
         reset_licha1_state();
-        IO_UNITS_RESET();
+        reset_io_units();
         start(std::string(60, '\n'));  // answers for the pauses
     }
     void TearDown() override {
         reset_inimoor_services();
         reset_model_store();
-        current_profile_reset();
+        reset_current_profile();
         reset_stats_settings();
         LineMode::TearDown();
     }

@@ -32,9 +32,9 @@ inline void reset_blocks() {
     reset_ata_system();
     reset_stats_settings();
     reset_vessel_hydro_data();
-    MODWDDMP_RESET();
-    IO_UNITS_RESET();
-    RUN_HEADING_RESET();
+    reset_modwddmp();
+    reset_io_units();
+    reset_run_heading();
 }
 
 inline std::string dump_value(double v) {
@@ -101,14 +101,14 @@ inline void numbered_thrusters(int n) {
 }
 
 inline void run_thruster_editor() {
-    MODIFY_THRUSTER_MENU(12, thruster_arrays(), DP_FLAG(), RUN_HEADING().thruster_mode,
-                         IO_UNITS().unit_vector(), DEG_PER_RAD);
+    MODIFY_THRUSTER_MENU(12, thruster_arrays(), DP_FLAG(), run_heading().thruster_mode,
+                         io_units().unit_vector(), DEG_PER_RAD);
 }
 inline void run_ata_editor() {
     ATA_SYSTEM& a = ata_system();
     THRUSTER_ARRAYS& t = thruster_arrays();
     MODIFY_ATA_MENU(a.ata_stiffness, a.ata_damping, a.ata_global_ref, a.ata_vessel_ref, a.ata_static_force,
-                    t.control_mask, t.heading_priority, a.ata_state, IO_UNITS().unit_vector(), DEG_PER_RAD);
+                    t.control_mask, t.heading_priority, a.ata_state, io_units().unit_vector(), DEG_PER_RAD);
 }
 
 class VesselEditors : public dlgtest::LineMode {

@@ -51,7 +51,7 @@ protected:
         VesselEditors::TearDown();
     }
     void run(int six_dof) {
-        auto uv = IO_UNITS().unit_vector();
+        auto uv = io_units().unit_vector();
         std::copy(uv.begin(), uv.end(), units.begin());
         MODSYS(units, rwork, iwork, six_dof, position, refpoint, duration);
     }

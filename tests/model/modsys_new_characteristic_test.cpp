@@ -66,7 +66,7 @@ TEST_F(Inimoor, NewCharacteristicNumberGivesThatCharacteristicsTablesOnLeaving) 
     const Tables old_tables = tables_of(2);
 
     std::array<int, UNIT_VECTOR_LENGTH> units{};
-    const auto uv = IO_UNITS().unit_vector();
+    const auto uv = io_units().unit_vector();
     std::copy(uv.begin(), uv.end(), units.begin());
     std::vector<float> rwork(25000, 0.0f);
     std::vector<int> iwork(1000, 0);

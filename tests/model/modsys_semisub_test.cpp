@@ -31,7 +31,7 @@ protected:
 
     void SetUp() override {
         AppRun::SetUp();
-        current_profile_reset();
+        reset_current_profile();
         reset_modlin_kept();
         reset_inimoor_services();
         for (const char* f : {"semisub.tvq", "ENV.DAT"})
@@ -48,7 +48,7 @@ protected:
         };
     }
     void TearDown() override {
-        current_profile_reset();
+        reset_current_profile();
         AppRun::TearDown();
     }
     int lis_count(const std::string& part) const {

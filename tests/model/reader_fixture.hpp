@@ -18,10 +18,10 @@ namespace talvex::test {
 // range check on, five identification words, console output on unit 6,
 // line mode (screen texts go to the console output unit as plain records).
 inline void reset_dialogue_switches() {
-    dlg_line_reset();
+    reset_dlg_line();
     dlg_line_state().read_mode = 1;
     dlg_line_state().write_mode = 1;
-    dlg_switches_reset();
+    reset_dlg_switches();
     DLG_SET_SWITCH(SW_IRCK, 1);
     DLG_SET_SWITCH(SW_NWCK, 5);
     DLG_SET_SWITCH(SW_CON_IN, 5);

@@ -44,8 +44,8 @@ void reset_all() {
     reset_vessel_importers();
     reset_wzvfin_entry();
     reset_presentation_workers();
-    IO_UNITS_RESET();
-    LTS_RESET();
+    reset_io_units();
+    reset_lts();
 }
 
 // ---- file-type code ---------------------------------------------------------
@@ -98,7 +98,7 @@ protected:
     }
     int reasys() {
         int status = 99;
-        REASYS(IO_UNITS().unit_vector(), position, status);
+        REASYS(io_units().unit_vector(), position, status);
         return status;
     }
     void copy_example(const std::string& name, const std::string& as) {

@@ -88,12 +88,12 @@ protected:
         std::filesystem::current_path(dir_.path());
         reset_vessel_hydro_data();
         reset_stats_settings();
-        dlg_switches_reset();
-        IO_UNITS_RESET();
+        reset_dlg_switches();
+        reset_io_units();
         fio::OpenOptions o;
         o.status = fio::OpenStatus::New;
         ASSERT_EQ(fio::open(MESSAGE_UNIT, "messages.txt", o), 0);
-        IO_UNITS().unit(UV_MESSAGE) = MESSAGE_UNIT;
+        io_units().unit(UV_MESSAGE) = MESSAGE_UNIT;
         // A recording double of the mooring initialisation.
         precal_inimoor() = [this](int& status, std::span<const float> pos, int single_line) {
             calls_.push_back({status, std::vector<float>(pos.begin(), pos.end()), single_line});
@@ -106,8 +106,8 @@ protected:
         reset_precal_inimoor();
         reset_vessel_hydro_data();
         reset_stats_settings();
-        dlg_switches_reset();
-        IO_UNITS_RESET();
+        reset_dlg_switches();
+        reset_io_units();
         std::filesystem::current_path(old_);
     }
     int precal(int ifile, int single_line = 0) {

@@ -60,7 +60,7 @@ protected:
     }
     // Text of buffer line i (1-based) without trailing blanks.
     static std::string buffer_line(int i) {
-        const auto& b = MESSAGE_STATE().buffer;
+        const auto& b = message_state().buffer;
         std::string l(b.data() + (i - 1) * MSG_LINE_LENGTH, MSG_LINE_LENGTH);
         return l.substr(0, l.find_last_not_of(' ') + 1);
     }
@@ -81,8 +81,8 @@ TEST_F(Messag, FilledRecordLibraryLineAtLevelZeroAndTwoLinesAtLevelTwo) {
         "      SECOND LINE",
     };
     EXPECT_EQ(messages(), expected);
-    EXPECT_EQ(MESSAGE_STATE().line_count, 0);
-    EXPECT_EQ(MESSAGE_STATE().field_position, 1);
+    EXPECT_EQ(message_state().line_count, 0);
+    EXPECT_EQ(message_state().field_position, 1);
 }
 
 TEST_F(Messag, LongTextsAreSplitWithContinuationMarks) {
@@ -91,14 +91,14 @@ TEST_F(Messag, LongTextsAreSplitWithContinuationMarks) {
     std::string t200;
     for (int i = 0; i < 200; ++i) t200 += static_cast<char>('A' + i % 26);
     MSGPUT(t80);
-    EXPECT_EQ(MESSAGE_STATE().line_count, 1);
+    EXPECT_EQ(message_state().line_count, 1);
     EXPECT_EQ(buffer_line(1), t80);
     MSGPUT(t81);
-    EXPECT_EQ(MESSAGE_STATE().line_count, 3);
+    EXPECT_EQ(message_state().line_count, 3);
     EXPECT_EQ(buffer_line(2), std::string(78, 'b') + " &");
     EXPECT_EQ(buffer_line(3), "& xyz");
     MSGPUT(t200);  // 78 + 76 + 46
-    EXPECT_EQ(MESSAGE_STATE().line_count, 6);
+    EXPECT_EQ(message_state().line_count, 6);
     EXPECT_EQ(buffer_line(4), t200.substr(0, 78) + " &");
     EXPECT_EQ(buffer_line(5), "& " + t200.substr(78, 76) + " &");
     EXPECT_EQ(buffer_line(6), "& " + t200.substr(154));
@@ -167,7 +167,7 @@ TEST_F(Messag, RealFieldEndingWithMarkerStopsTheRun) {
     EXPECT_EQ(report[5], " ");
     EXPECT_EQ(report[6], " ***** WINDUP DUMMY ROUTINE CALLED");
     EXPECT_EQ(report[9], " %PROGRAM WALKBACK BY TERNIK:WALK:");
-    EXPECT_TRUE(MESSAGE_STATE().abort_next);
+    EXPECT_TRUE(message_state().abort_next);
 }
 
 TEST_F(Messag, EndCodesAndTheErrorBox) {
@@ -184,18 +184,18 @@ TEST_F(Messag, EndCodesAndTheErrorBox) {
         return testing::internal::GetCapturedStderr();
     };
     EXPECT_EQ(emit(2), "");
-    EXPECT_EQ(MESSAGE_STATE().last_end_code, 1);
+    EXPECT_EQ(message_state().last_end_code, 1);
     EXPECT_EQ(emit(0), "");
-    EXPECT_EQ(MESSAGE_STATE().last_end_code, 0);
+    EXPECT_EQ(message_state().last_end_code, 0);
     EXPECT_EQ(emit(102), "");
-    EXPECT_EQ(MESSAGE_STATE().last_end_code, 101);
+    EXPECT_EQ(message_state().last_end_code, 101);
     MSGSEV(2, 1);
     EXPECT_EQ(emit(102), "Error: ** CHECK THE LINE DATA\n");
-    EXPECT_EQ(MESSAGE_STATE().last_end_code, 102);
+    EXPECT_EQ(message_state().last_end_code, 102);
     EXPECT_EQ(emit(2), "");  // error class, but no box without ISEV >= 99
-    EXPECT_EQ(MESSAGE_STATE().last_end_code, 2);
+    EXPECT_EQ(message_state().last_end_code, 2);
     EXPECT_EQ(emit(-1), "");  // default level 0
-    EXPECT_EQ(MESSAGE_STATE().last_end_code, 0);
+    EXPECT_EQ(message_state().last_end_code, 0);
     EXPECT_TRUE(print().empty());
     // Every message reached the message unit: 6 messages of two lines.
     EXPECT_EQ(messages().size(), 12u);
@@ -205,7 +205,7 @@ TEST_F(Messag, IgnoredThresholdsAndIllegalSeverityAreTolerated) {
     MSGSEV(1, 1);  // IWAR must be < IERR: ignored
     MSGPUT("X");
     MSGUSE(-5);  // illegal: reported, default level used
-    EXPECT_EQ(MESSAGE_STATE().last_end_code, 0);
+    EXPECT_EQ(message_state().last_end_code, 0);
     const std::vector<std::string> report = print();
     ASSERT_GE(report.size(), 10u);
     EXPECT_EQ(report[2], "      CALL IGNORED: IWAR MUST BE < IERR. IERR:        1");
@@ -217,7 +217,7 @@ TEST_F(Messag, SwitchedOffLevelDropsTheMessage) {
     MSGLVL("OFF", 1);
     MSGPUT("DROPPED");
     MSGUSE(1);
-    EXPECT_EQ(MESSAGE_STATE().line_count, 0);
+    EXPECT_EQ(message_state().line_count, 0);
     MSGPUT("KEPT AT LEVEL 2");
     MSGUSE(2);
     MSGLVL("ON", 1);
@@ -235,7 +235,7 @@ TEST_F(Messag, TwentyFifthLineClearsTheBuffer) {
     for (int i = 1; i <= 24; ++i) MSGPUT("LINE " + std::to_string(i));
     EXPECT_TRUE(print().empty());
     MSGPUT("LINE 25");
-    EXPECT_EQ(MESSAGE_STATE().line_count, 1);
+    EXPECT_EQ(message_state().line_count, 1);
     EXPECT_EQ(buffer_line(1), "LINE 25");
     const std::vector<std::string> report = print();
     ASSERT_GE(report.size(), 4u);
@@ -255,11 +255,11 @@ TEST_F(Messag, AppendBreaksAtTheLastBlankThatFits) {
     // Usable width 78 - NSTARS = 73 characters.
     MSGPUT(std::string(60, 'a'));
     MSG_APPEND(1, "bbbb cccc dddd eeee");  // starts in column 62; "bbbb cccc " fits, the rest goes on
-    EXPECT_EQ(MESSAGE_STATE().line_count, 2);
+    EXPECT_EQ(message_state().line_count, 2);
     EXPECT_EQ(buffer_line(1), std::string(60, 'a') + " bbbb cccc");
     EXPECT_EQ(buffer_line(2), "dddd eeee");
     MSG_APPEND(3, std::string(70, 'z'));  // no blank to break at: a line of its own
-    EXPECT_EQ(MESSAGE_STATE().line_count, 3);
+    EXPECT_EQ(message_state().line_count, 3);
     EXPECT_EQ(buffer_line(3), std::string(70, 'z'));
 }
 
@@ -295,10 +295,10 @@ TEST_F(Messag, InitialisationCorrectsTheCallersLevels) {
     EXPECT_EQ(report[2], "      MSTARU TOO LARGE. MAX VALUE USED:       10");
     EXPECT_EQ(report[7], "      NSTARS AND MSTARU INCOMPATIBLE. USING NSTARS:       10");
     MSGDSU(11);
-    EXPECT_EQ(MESSAGE_STATE().lstaru, 10);
+    EXPECT_EQ(message_state().lstaru, 10);
     MSGPUT("DEFAULT LEVEL");
     MSGUSE(99);
-    EXPECT_EQ(MESSAGE_STATE().last_end_code, 102);  // level 10 >= IERR 4, box requested
+    EXPECT_EQ(message_state().last_end_code, 102);  // level 10 >= IERR 4, box requested
 }
 
 }  // namespace

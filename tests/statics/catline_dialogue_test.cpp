@@ -36,7 +36,7 @@ protected:
     void start(const std::string& script) {
         dir.write("TALVEX.INP", script);
         fio::reset();
-        dialogue_reset();
+        reset_dialogue();
         talvex::reset_options();
         talvex::set_arg("INTERFACE", std::string("LINE"));
         fio::OpenOptions o;

@@ -31,16 +31,16 @@ protected:
         talvex::reset_model_store();
         talvex::reset_xlzlten_hint();
         talvex::ERRFLAG_CLEAR();
-        talvex::IO_UNITS_RESET();
+        talvex::reset_io_units();
         file_ = (dir_ / "reports.txt").string();
         fio::OpenOptions o;
         o.status = fio::OpenStatus::New;
         ASSERT_EQ(fio::open(REPORT_UNIT, file_, o), 0);
-        talvex::IO_UNITS().error_unit() = REPORT_UNIT;
+        talvex::io_units().error_unit() = REPORT_UNIT;
     }
     void TearDown() override {
         fio::close(REPORT_UNIT);
-        talvex::IO_UNITS_RESET();
+        talvex::reset_io_units();
         talvex::ERRFLAG_CLEAR();
     }
     // Everything reported so far (the unit is flushed first).

@@ -33,16 +33,16 @@ void licha2(Table& t, float zl, int mode, FemConfigurationRoutine routine = null
 // Runs body with the error unit on a scratch file; returns what was written.
 template <class F>
 std::string errors_of(F body) {
-  IO_UNITS_RESET();
-  IO_UNITS().error_unit() = 45;
+  reset_io_units();
+  io_units().error_unit() = 45;
   const std::string text = captured(45, body);
-  IO_UNITS_RESET();
+  reset_io_units();
   return text;
 }
 
 class FemCharacteristic : public ::testing::Test {
  protected:
-  void TearDown() override { IO_UNITS_RESET(); }
+  void TearDown() override { reset_io_units(); }
 };
 
 TEST_F(FemCharacteristic, Oc3TableMatchesTheClosedForm) {
@@ -255,8 +255,8 @@ TEST_F(FemCharacteristic, BuoyWeightRuleAveragesOverTheSegments) {
 
 TEST_F(FemCharacteristic, ZeroLengthLineWritesItsBlock) {
   define_line({{0.0f, 100.0f, 1e9f, 0.1f, 10}}, 0, 0.0f, 0.0f, 400.0f, 1000e3f);
-  IO_UNITS_RESET();
-  IO_UNITS().unit(UV_OUTPUT) = 46;
+  reset_io_units();
+  io_units().unit(UV_OUTPUT) = 46;
   Table t(5);
   const std::string text = captured(46, [&] { licha2(t, 300.0f, 0); });
   EXPECT_EQ(t.status, -1);

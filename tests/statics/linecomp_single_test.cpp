@@ -27,8 +27,8 @@ class SingleLine : public dlgtest::LineMode {
 protected:
     void start_with_report(const std::string& script) {
         start(script);
-        IO_UNITS_RESET();
-        LTS_RESET();
+        reset_io_units();
+        reset_lts();
         fio::OpenOptions o;
         o.status = fio::OpenStatus::Unknown;
         fio::open(20, "REPORT.DAT", o);
@@ -179,7 +179,7 @@ TEST_F(SingleLine, CharacteristicPrintPausesOnTheScreenOnly) {
         s[static_cast<std::size_t>(j)] = 700.0f + 0.5f * static_cast<float>(j);
         ta[static_cast<std::size_t>(j)] = 350000.0f;
     }
-    PRINT_CHARACTERISTIC(9, tx, ty, tz, s, t, ta, x, IO_UNITS().unit_vector(), n);
+    PRINT_CHARACTERISTIC(9, tx, ty, tz, s, t, ta, x, io_units().unit_vector(), n);
     fio::close(20);
     const std::vector<std::string> header{"",
                                           "",

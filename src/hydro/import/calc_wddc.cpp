@@ -4,6 +4,7 @@
 // itself and its derivatives over wave frequency and wave direction; the
 // derivatives are finite differences on the grid of the drift table.
 #include "hydro/import/calc_wddc.hpp"
+#include "utility/math_constants.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -22,7 +23,6 @@ namespace talvex {
 namespace {
 
 constexpr float GRAVITY = 9.81f;      // m/s2
-constexpr float PI_LIST = 3.1415927f;  // for the degrees of the listing
 
 // Scratch table of the drift table's shape restricted to the three force
 // components used (surge, sway, yaw): index (i, j, c) with c = 0, 1, 2.
@@ -41,7 +41,7 @@ private:
 
 void list_table(const HydroArray<float>& wddc, const HydroArray<float>& fre,
                 const HydroArray<float>& dir, int nf, int nd, int nc) {
-    const int unit = IO_UNITS().unit(UV_REPORT);
+    const int unit = io_units().unit(UV_REPORT);
     fio::write_list(unit, {std::string_view(" ")});
     fio::write_list(unit, {std::string_view("Wave-drift damping coefficients")});
     fio::write_list(unit, {std::string_view(
@@ -52,7 +52,7 @@ void list_table(const HydroArray<float>& wddc, const HydroArray<float>& fre,
     const int comps[3] = {1, 2, nc};
     for (int j = 1; j <= nd; ++j) {
         for (int i = 1; i <= nf; ++i) {
-            std::string line = fio::edit_F(fre(i), 10, 3) + fio::edit_F(dir(j) * 180.0f / PI_LIST, 10, 3);
+            std::string line = fio::edit_F(fre(i), 10, 3) + fio::edit_F(dir(j) * 180.0f / PI_F, 10, 3);
             for (int k : comps)
                 for (int l = 1; l <= 3; ++l) line += fio::edit_F(wddc(i, j, k, l), 12, 4);
             fio::write_line(unit, line);

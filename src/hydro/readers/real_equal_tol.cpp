@@ -4,15 +4,15 @@
 
 namespace talvex {
 
-EqualTolBlock& EQUAL_TOL() {
+EqualTolBlock& equal_tol() {
     static EqualTolBlock block;
     return block;
 }
 
-void equal_tol_reset() { EQUAL_TOL() = EqualTolBlock{}; }
+void reset_equal_tol() { equal_tol() = EqualTolBlock{}; }
 
-bool REAL_EQUAL_TOL(float a, float b) { return std::fabs(a - b) < EQUAL_TOL().tolerance; }
+bool REAL_EQUAL_TOL(float a, float b) { return std::fabs(a - b) < equal_tol().tolerance; }
 
-void SET_EQUAL_TOL(float t) { EQUAL_TOL().tolerance = std::fabs(t); }
+void SET_EQUAL_TOL(float t) { equal_tol().tolerance = std::fabs(t); }
 
 }  // namespace talvex

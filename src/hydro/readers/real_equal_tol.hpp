@@ -12,9 +12,9 @@ struct EqualTolBlock {
 };
 
 // The one tolerance block of the run.
-EqualTolBlock& EQUAL_TOL();
+EqualTolBlock& equal_tol();
 // Back to the start value (tests).
-void equal_tol_reset();
+void reset_equal_tol();
 
 // True when |a - b| is strictly less than the shared tolerance.
 bool REAL_EQUAL_TOL(float a, float b);

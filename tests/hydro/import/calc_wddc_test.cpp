@@ -53,8 +53,8 @@ protected:
     HydroArray<float> wddc;
     void SetUp() override {
         fio::reset();
-        talvex::dlg_switches_reset();
-        talvex::IO_UNITS_RESET();
+        talvex::reset_dlg_switches();
+        talvex::reset_io_units();
     }
     void TearDown() override { fio::reset(); }
 };
