@@ -46,7 +46,7 @@
 #include "loads/equilibrium_solver.hpp"
 #include "loads/mooring_force.hpp"
 #include "loads/total_force.hpp"
-#include "loads/total_force_hooks.hpp"
+#include "loads/total_force_services.hpp"
 #include "loads/wave_spectrum_store.hpp"
 #include "model/env_state.hpp"
 #include "statics/inimoor.hpp"
@@ -117,8 +117,8 @@ void reset_everything() {
     reset_vessel_hydro_data();
     reset_vessel_data_texts();
     reset_fixed_force();
-    reset_total_force_hooks();
-    reset_equilibrium_force_function();
+    reset_total_force_services();
+    reset_equilibrium_services();
     reset_env_state();
     reset_current_profile();
     reset_wind_params();

@@ -2,7 +2,7 @@
 # Installs what the build needs, when it is missing (Debian 12, as root).
 set -euo pipefail
 need=()
-for p in g++ gfortran cmake ninja-build ccache liblapack-dev liblapacke-dev \
+for p in g++ gfortran cmake ninja-build ccache python3 liblapack-dev liblapacke-dev \
          libgtest-dev libgmock-dev libbenchmark-dev; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || need+=("$p")
 done

@@ -18,7 +18,7 @@
 #include "model/mooring_system.hpp"
 #include "model/thruster_system.hpp"
 #include "platform/fio/fio.hpp"
-#include "records/dhs/standin_macl02.hpp"
+#include "records/dhs/dhs_commands.hpp"
 #include "utility/file_names.hpp"
 #include "utility/fixed_text.hpp"
 #include "utility/header_page.hpp"
@@ -97,7 +97,7 @@ void termination_box(int unit, std::string_view report_name) {
 
 void close_run(const AppRunState& st) {
     PROGRAM_END(st.program_name);
-    record_library_hooks().MACL02(0);
+    record_library_services().MACL02(0);
 }
 
 // The start questions before the report file: long-term simulation and

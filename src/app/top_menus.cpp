@@ -13,16 +13,16 @@
 #include "model/vessel_hydro_data.hpp"
 #include "numerics/kinematics.hpp"
 #include "model/line_geometry.hpp"
-#include "menus/standin_loads_commands.hpp"
+#include "menus/loads_commands.hpp"
 #include "model/mooring_system.hpp"
-#include "menus/standin_system_menu.hpp"
+#include "menus/system_menu_commands.hpp"
 #include "model/thruster_system.hpp"
-#include "menus/standin_motions_commands.hpp"
+#include "menus/motions_commands.hpp"
 #include "services/stats_settings.hpp"
 #include "platform/fio/fio.hpp"
 #include "platform/fio/format.hpp"
-#include "menus/standin_statics_commands.hpp"
-#include "menus/standin_tension_commands.hpp"
+#include "menus/statics_commands.hpp"
+#include "menus/tension_commands.hpp"
 
 namespace talvex {
 namespace {

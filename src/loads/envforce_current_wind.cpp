@@ -6,7 +6,7 @@
 #include "model/vessel_hydro_data.hpp"
 #include "loads/envforce_drift.hpp"
 #include "numerics/kinematics.hpp"
-#include "loads/total_force_hooks.hpp"
+#include "loads/total_force_services.hpp"
 #include "model/env_state.hpp"
 #include "model/wind_params.hpp"
 #include "numerics/tables.hpp"
@@ -142,7 +142,7 @@ void ENVIRONMENT_FORCE(std::span<float> total, std::span<float> drift, std::span
     const CurrentProfile& cp = current_profile();
 
     if (h.cwad_status == 1) {
-        const EnvSpectrumView s = total_force_hooks().GET_WAVESPECTRUM();
+        const EnvSpectrumView s = total_force_services().GET_WAVESPECTRUM();
         if (s.nfre() >= 1) {
             WAFOR(drift, V, psi, cp.current_speed, cp.current_direction,
                   StridedView<const float>(s.data + 1, s.nfre()),

@@ -59,7 +59,7 @@ private:
         std::array<float, 6> F{};
         ++g_stats.evaluations;
         int st = 0;
-        equilibrium_force_function()(std::span<float>(F.data(), static_cast<std::size_t>(n_)), Y,
+        equilibrium_services().FMTOT(std::span<float>(F.data(), static_cast<std::size_t>(n_)), Y,
                                      zero_velocity_, error_unit_, st);
         status = st;
         if (st < 0) return;
@@ -262,12 +262,12 @@ void Solver::run(std::span<const float> X0, int& status) {
 
 }  // namespace
 
-EquilibriumForceFunction& equilibrium_force_function() {
-    static EquilibriumForceFunction f = default_force_function();
-    return f;
+EquilibriumServices& equilibrium_services() {
+    static EquilibriumServices services{default_force_function()};
+    return services;
 }
 
-void reset_equilibrium_force_function() { equilibrium_force_function() = default_force_function(); }
+void reset_equilibrium_services() { equilibrium_services() = EquilibriumServices{default_force_function()}; }
 
 const EquilibriumSolverStats& equilibrium_solver_stats() { return g_stats; }
 

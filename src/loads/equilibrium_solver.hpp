@@ -14,10 +14,13 @@ namespace talvex {
 using EquilibriumForceFunction =
     std::function<void(std::span<float>, std::span<const float>, std::span<const float>, int, int&)>;
 
-// The force function in use (FMTOT by default); tests install analytic
-// force fields here.
-EquilibriumForceFunction& equilibrium_force_function();
-void reset_equilibrium_force_function();
+// The services the solver calls: the force evaluation, FMTOT by default;
+// tests install analytic force fields here and reset afterwards.
+struct EquilibriumServices {
+    EquilibriumForceFunction FMTOT;
+};
+EquilibriumServices& equilibrium_services();
+void reset_equilibrium_services();
 
 // Per-degree-of-freedom constants (surge, sway, heave, roll, pitch, yaw).
 inline constexpr float EQL_NOMINAL_STEP[6] = {1.0f, 1.0f, 0.1f, 0.001f, 0.001f, 0.01f};

@@ -8,7 +8,7 @@
 #include "loads/envforce_current_wind.hpp"
 #include "loads/envforce_drift.hpp"
 #include "numerics/kinematics.hpp"
-#include "loads/total_force_hooks.hpp"
+#include "loads/total_force_services.hpp"
 #include "model/env_state.hpp"
 #include "model/wind_params.hpp"
 
@@ -45,7 +45,7 @@ void FMTOT(std::span<float> force, std::span<const float> position, std::span<co
         status = -1;
         return;
     }
-    TotalForceHooks& hooks = total_force_hooks();
+    TotalForceServices& hooks = total_force_services();
     const float psi = position[n - 1];
 
     // Velocity in vessel axes: the heading turn undone on the translation

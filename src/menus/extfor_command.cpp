@@ -11,7 +11,7 @@
 #include "dialogue/dlg_switches.hpp"
 #include "loads/envforce_current_wind.hpp"
 #include "numerics/kinematics.hpp"
-#include "loads/total_force_hooks.hpp"
+#include "loads/total_force_services.hpp"
 #include "platform/fio/fio.hpp"
 #include "platform/fio/format.hpp"
 
@@ -275,7 +275,7 @@ void EXTFOR(std::span<float> position, std::span<float, 3> reference_point, std:
     d.betaN = std::fmod(d.beta + psi + two_pi, two_pi);
 
     const float zero_velocity[6] = {0, 0, 0, 0, 0, 0};
-    total_force_hooks().FMTHRU(position, std::span<const float>(zero_velocity, un), vec(THRUST), out_unit, status);
+    total_force_services().FMTHRU(position, std::span<const float>(zero_velocity, un), vec(THRUST), out_unit, status);
     if (status < 0) return;
     const float* Pt = d.loads[THRUST];
     d.H = std::sqrt(Pt[0] * Pt[0] + Pt[1] * Pt[1]);
@@ -300,7 +300,7 @@ void EXTFOR(std::span<float> position, std::span<float, 3> reference_point, std:
         SHIFT_LOAD_TO_POINTS(wide, 1, reference_point.data(), d.shifted[load]);
     }
     std::copy_n(reference_point.data(), 3, d.reference);
-    TotalForceHooks& hooks = total_force_hooks();
+    TotalForceServices& hooks = total_force_services();
     d.thrusters = hooks.THRUSTERS_PRESENT() == 1 || hooks.DP_FLAG() >= 1;
 
     int ifile = 0, iresu = 0;

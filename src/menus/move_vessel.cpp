@@ -75,7 +75,7 @@ bool MOVE_READ_COORDINATE(std::string_view answer, float current, float& value) 
 #include "model/line_geometry.hpp"
 #include "loads/mooring_force.hpp"
 #include "loads/mooring_horizontal.hpp"
-#include "menus/standin_loads_commands.hpp"
+#include "menus/loads_commands.hpp"
 #include "model/mooring_system.hpp"
 #include "services/stats_settings.hpp"
 #include "platform/fio/fio.hpp"

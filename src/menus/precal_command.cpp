@@ -25,12 +25,12 @@ constexpr int IFILE_LISTINGS = 5;
 
 }  // namespace
 
-InimoorRoutine& precal_inimoor() {
-    static InimoorRoutine routine = default_inimoor();
-    return routine;
+PrecalServices& precal_services() {
+    static PrecalServices services{default_inimoor()};
+    return services;
 }
 
-void reset_precal_inimoor() { precal_inimoor() = default_inimoor(); }
+void reset_precal_services() { precal_services() = PrecalServices{default_inimoor()}; }
 
 bool WRITE_WFMTRAN_FILE() {
     const int u = WFMTRAN_UNIT;
@@ -77,7 +77,7 @@ void PRECAL(std::span<const float> position, int single_line, int& status) {
         TVQERR("PRECAL", std::nullopt, {"Could not write file wfmtran.out"}, SEVERITY_WARNING,
                io_units().unit(UV_MESSAGE));
     }
-    if (MOORING_PRESENT() == 1) precal_inimoor()(status, position, single_line);
+    if (MOORING_PRESENT() == 1) precal_services().INIMOOR(status, position, single_line);
 }
 
 }  // namespace talvex

@@ -27,8 +27,11 @@ bool WRITE_WFMTRAN_FILE();
 // The mooring initialisation that PRECAL runs when a mooring system has
 // been read: (status, position, single-line flag).  Tests install doubles.
 using InimoorRoutine = std::function<void(int&, std::span<const float>, int)>;
-InimoorRoutine& precal_inimoor();
+struct PrecalServices {
+    InimoorRoutine INIMOOR;
+};
+PrecalServices& precal_services();
 // Back to the program's own routine.
-void reset_precal_inimoor();
+void reset_precal_services();
 
 }  // namespace talvex

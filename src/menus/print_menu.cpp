@@ -16,7 +16,7 @@
 #include "model/mooring_system.hpp"
 #include "model/reader_text.hpp"
 #include "model/sysread_flags.hpp"
-#include "presentation/standin_workers.hpp"
+#include "presentation/presentation_commands.hpp"
 
 namespace talvex {
 

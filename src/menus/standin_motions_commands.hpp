@@ -1,35 +1,18 @@
-// The commands and services of the vessel motions that the top-level menus
-// call: the precalculation after a system change, the motion statistics,
-// the specific force and the transient menu.
-//
-// The menus reach them through this table of hooks.  Until the commands
-// exist, PRECAL (called without the user asking) is silent and returns
-// status 0; each command says on the output unit that it is not available
-// yet and returns status 0 with its outputs unchanged.  As each lands, its
-// entry in reset_motions_commands() becomes the real routine.  Tests
-// install recording or failing doubles in place of any entry.
+// Stand-ins for the vessel motion commands that do not exist yet.  Each
+// says on the output unit that it is not available yet and returns status
+// 0 with its outputs unchanged.
 #pragma once
 
-#include <functional>
 #include <span>
 
 #include "services/io_units.hpp"
 
 namespace talvex {
 
-struct MotionsCommands {
-    // TRANSFER_FUNCTION_DEPTH (m), position (6), single-line flag, status.
-    std::function<void(float, std::span<float>, int, int&)> PRECAL;
-    // Unit vector, position (6 or 3), SHORT_TERM_DURATION (s), status
-    // (non-zero: failure).
-    std::function<void(std::span<int, UNIT_VECTOR_LENGTH>, std::span<float>, float&, int&)>
-        VESSEL_MOTION_STATS;
-    std::function<void(std::span<int, UNIT_VECTOR_LENGTH>, std::span<float>, float&, int&)> SPEC_FORCE;
-    // Unit vector, position (6).
-    std::function<void(std::span<int, UNIT_VECTOR_LENGTH>, std::span<float>)> TRAADM;
-};
-
-MotionsCommands& motions_commands();
-void reset_motions_commands();
+void VESSEL_MOTION_STATS(std::span<int, UNIT_VECTOR_LENGTH> units, std::span<float> position,
+                         float& duration, int& status);
+void SPEC_FORCE(std::span<int, UNIT_VECTOR_LENGTH> units, std::span<float> position, float& duration,
+                int& status);
+void TRAADM(std::span<int, UNIT_VECTOR_LENGTH> units, std::span<float> position);
 
 }  // namespace talvex

@@ -11,26 +11,14 @@ void not_available(std::string_view command) {
     fio::write_line(io_units().unit(UV_OUTPUT), " *** " + std::string(command) + " is not available yet ***");
 }
 
-TensionCommands defaults() {
-    TensionCommands c;
-    c.MAXTEN = [](std::span<int, UNIT_VECTOR_LENGTH>, std::string_view which, std::span<float>, int, float,
-                  int& status) {
-        not_available(which == "MIN" ? "MINIMUM LINE TENSIONS" : "MAXIMUM LINE TENSIONS");
-        status = 0;
-    };
-    c.TENOPT = [](float, float, float, std::span<float, 4>, std::span<float>) {
-        not_available("OPTIMUM LINE TENSIONS");
-    };
-    return c;
-}
-
 }  // namespace
 
-TensionCommands& tension_commands() {
-    static TensionCommands commands = defaults();
-    return commands;
+void MAXTEN(std::span<int, UNIT_VECTOR_LENGTH>, std::string_view which, std::span<float>, int, float,
+            int& status) {
+    not_available(which == "MIN" ? "MINIMUM LINE TENSIONS" : "MAXIMUM LINE TENSIONS");
+    status = 0;
 }
 
-void reset_tension_commands() { tension_commands() = defaults(); }
+void TENOPT(float, float, float, std::span<float, 4>, std::span<float>) { not_available("OPTIMUM LINE TENSIONS"); }
 
 }  // namespace talvex

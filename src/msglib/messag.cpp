@@ -77,7 +77,7 @@ MessageState& message_state() {
     return state;
 }
 
-void MSG_RESET_STATE() {
+void reset_message_state() {
     MessageState fresh;
     fresh.buffer.fill(' ');
     message_state() = fresh;

@@ -60,7 +60,7 @@ struct MessageState {
 MessageState& message_state();
 // Back to the state before the first MESSAG, including the once-per-run
 // check of the message unit (tests).
-void MSG_RESET_STATE();
+void reset_message_state();
 
 // Initialises the library.  MSTARU above 10 is reduced to 10, NSTARS below
 // MSTARU raised to MSTARU (both reported as tolerable misuse, and the

@@ -27,6 +27,8 @@ TableInterpState& table_interp_state() {
     return state;
 }
 
+void reset_table_interp_state() { table_interp_state().reset(); }
+
 // ----------------------------------------------------------------- engine ----
 
 void BISECT_LAST_INDEX(StridedView<const float> X, StridedView<const float> XT,

@@ -64,6 +64,8 @@ struct TableInterpState {
 
 // The program's one instance.
 TableInterpState& table_interp_state();
+// Back to the start-up state (tests).
+void reset_table_interp_state();
 
 using cfloat = std::complex<float>;
 

@@ -1,44 +1,25 @@
-// The printouts, drawings, distance calculations and export files that the
-// PRINT/DRAW/STORE menu dispatches to, behind replaceable entries.  The
-// workers read the model store themselves; the menu hands each what its
-// call needs beyond that.
-//
-// Until a worker exists its default entry writes on the output unit that
-// it is not available yet (statuses 0: the menu is simply shown again).
-// When a worker lands its entry in reset_presentation_workers() becomes
-// the real routine.  Tests install recording doubles.
+// Stand-ins for the printouts, drawings, distance calculations and export
+// files that do not exist yet.  Each writes on the output unit that it is
+// not available yet (statuses 0: the menu is simply shown again).
 #pragma once
 
-#include <array>
-#include <functional>
 #include <span>
 #include <string>
 
 namespace talvex {
 
-struct PresentationWorkers {
-    // scale and density pair, vessel position (6).
-    std::function<void(std::span<const float, 2>, std::span<const float, 6>)> PRSYS;
-    // scale and density pair, degrees per radian, text length (72), unit table.
-    std::function<void(std::span<const float, 2>, float, int, std::span<int>)> PRINT_CHAR_BUOY;
-    // unit table, number of frequencies, number of directions, water depth,
-    // identification text (132 characters).
-    std::function<void(std::span<int>, int, int, float, const std::string&)> PRINT_TRANSFER_FUNCS;
-    // vessel position (6), status.
-    std::function<void(std::span<float, 6>, int&)> HORMOO;
-    std::function<void(std::span<float, 6>, int&)> VRTMOO;
-    // X1, X2, X3, heading, unit table, mode (-1 mooring sections, 0 thrusters).
-    std::function<void(float, float, float, float, std::span<int>, int)> SYSTEM_FILE_WRITER;
-    // unit table, curve-area length, work area, X1, X2, X3, heading, status.
-    std::function<void(std::span<int>, int, std::span<float>, float, float, float, float, int&)>
-        STCUDA;
-    std::function<void(std::span<int>, int, std::span<float>, float, float, float, float, int&)>
-        DISTCA;
-    std::function<void()> EXPORT_TARNO_MASS;
-    std::function<void()> EXPORT_TARNO_DAMPING;
-};
-
-PresentationWorkers& presentation_workers();
-void reset_presentation_workers();
+void PRSYS(std::span<const float, 2> scale_density, std::span<const float, 6> position);
+void PRINT_CHAR_BUOY(std::span<const float, 2> scale_density, float deg_per_rad, int text_length,
+                     std::span<int> units);
+void PRINT_TRANSFER_FUNCS(std::span<int> units, int nfre, int ndir, float depth, const std::string& text);
+void HORMOO(std::span<float, 6> position, int& status);
+void VRTMOO(std::span<float, 6> position, int& status);
+void SYSTEM_FILE_WRITER(float x1, float x2, float x3, float heading, std::span<int> units, int mode);
+void STCUDA(std::span<int> units, int length, std::span<float> work, float x1, float x2, float x3,
+            float heading, int& status);
+void DISTCA(std::span<int> units, int length, std::span<float> work, float x1, float x2, float x3,
+            float heading, int& status);
+void EXPORT_TARNO_MASS();
+void EXPORT_TARNO_DAMPING();
 
 }  // namespace talvex

@@ -18,18 +18,18 @@
 #include "app/top_menus.hpp"
 #include "dialogue/dialogue.hpp"
 #include "model/vessel_hydro_data.hpp"
-#include "menus/standin_loads_commands.hpp"
+#include "menus/loads_commands.hpp"
 #include "model/mooring_system.hpp"
-#include "menus/standin_system_menu.hpp"
+#include "menus/system_menu_commands.hpp"
 #include "model/thruster_system.hpp"
-#include "menus/standin_motions_commands.hpp"
+#include "menus/motions_commands.hpp"
 #include "services/stats_settings.hpp"
 #include "platform/fio/fio.hpp"
-#include "records/dhs/standin_macl02.hpp"
+#include "records/dhs/dhs_commands.hpp"
 #include "shell/options.hpp"
-#include "menus/standin_statics_commands.hpp"
+#include "menus/statics_commands.hpp"
 #include "support/scratch.hpp"
-#include "menus/standin_tension_commands.hpp"
+#include "menus/tension_commands.hpp"
 #include "utility/file_names.hpp"
 #include "utility/params.hpp"
 #include "utility/run_stop.hpp"
@@ -82,8 +82,8 @@ protected:
                                              talvex::LoadsUnitVector) {};
         talvex::reset_tension_commands();
         talvex::reset_statics_commands();
-        talvex::reset_record_library_hooks();
-        talvex::record_library_hooks().MACL02 = [this](int file) {
+        talvex::reset_record_library_services();
+        talvex::record_library_services().MACL02 = [this](int file) {
             EXPECT_EQ(file, 0);
             ++macl02_calls;
         };

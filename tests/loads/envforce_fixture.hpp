@@ -13,7 +13,7 @@
 #include "services/io_units.hpp"
 #include "services/tvqerr.hpp"
 #include "model/vessel_hydro_data.hpp"
-#include "loads/total_force_hooks.hpp"
+#include "loads/total_force_services.hpp"
 #include "model/env_state.hpp"
 #include "model/mooring_system.hpp"
 #include "numerics/strided.hpp"
@@ -82,7 +82,7 @@ struct SpectrumFixture {
     // The hook hands out this table.
     void install() const {
         const SpectrumFixture* self = this;
-        total_force_hooks().GET_WAVESPECTRUM = [self] { return self->view(); };
+        total_force_services().GET_WAVESPECTRUM = [self] { return self->view(); };
     }
 };
 
@@ -91,7 +91,7 @@ inline void reset_all() {
     reset_vessel_hydro_data();
     reset_vessel_data_texts();
     reset_fixed_force();
-    reset_total_force_hooks();
+    reset_total_force_services();
     reset_env_state();
     reset_current_profile();
     reset_wind_params();

@@ -262,7 +262,7 @@ TEST_F(Eqpos, FailedLineUpdateLeavesThePosition) {
 TEST_F(Eqpos, WrongComponentCountIsRefused) {
     begin("");
     int calls = 0;
-    equilibrium_force_function() = [&](std::span<float>, std::span<const float>, std::span<const float>, int,
+    equilibrium_services().FMTOT = [&](std::span<float>, std::span<const float>, std::span<const float>, int,
                                        int& s) {
         ++calls;
         s = 0;

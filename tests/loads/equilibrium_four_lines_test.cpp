@@ -24,7 +24,7 @@ namespace {
 class FourLinesEquilibrium : public FourLines {
 protected:
     void TearDown() override {
-        reset_equilibrium_force_function();
+        reset_equilibrium_services();
         FourLines::TearDown();
     }
 };
@@ -33,7 +33,7 @@ protected:
 // the root at X1 = 10 m (H(490) - H(510) - 2 H(s) 10 / s = -140.012 kN).
 TEST_F(FourLinesEquilibrium, FixedForceIsBalancedAtTenMetres) {
     EXPECT_NEAR(-closed_form(10.0).surge, 140012.0, 1.0);
-    equilibrium_force_function() = [](std::span<float> F, std::span<const float> X, std::span<const float>, int unit,
+    equilibrium_services().FMTOT = [](std::span<float> F, std::span<const float> X, std::span<const float>, int unit,
                                       int& status) {
         FMMOOR(X, F, unit, status);
         if (status < 0) return;
@@ -93,7 +93,7 @@ class EqposFourLines : public eqltest::DialogueFourLines {
 protected:
     void SetUp() override {
         DialogueFourLines::SetUp();
-        equilibrium_force_function() = [](std::span<float> F, std::span<const float> X, std::span<const float>,
+        equilibrium_services().FMTOT = [](std::span<float> F, std::span<const float> X, std::span<const float>,
                                           int unit, int& status) {
             FMMOOR(X, F, unit, status);
             if (status < 0) return;
@@ -104,7 +104,7 @@ protected:
         };
     }
     void TearDown() override {
-        reset_equilibrium_force_function();
+        reset_equilibrium_services();
         DialogueFourLines::TearDown();
     }
 };

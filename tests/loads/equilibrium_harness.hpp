@@ -32,7 +32,7 @@ protected:
         units[10] = 6;
     }
     void TearDown() override {
-        talvex::reset_equilibrium_force_function();
+        talvex::reset_equilibrium_services();
         dlgtest::LineMode::TearDown();
     }
     std::string report() { return file("REPORT.DAT"); }
@@ -48,7 +48,7 @@ protected:
 using GlobalField = std::function<void(std::span<const float> X, std::span<float> G)>;
 
 inline void install_global_field(GlobalField g) {
-    talvex::equilibrium_force_function() = [g](std::span<float> F, std::span<const float> X,
+    talvex::equilibrium_services().FMTOT = [g](std::span<float> F, std::span<const float> X,
                                                std::span<const float>, int, int& status) {
         status = 0;
         std::array<float, 6> G{};

@@ -166,7 +166,7 @@ TEST_F(Solver, FailingEvaluationIsPassedUp) {
     begin("");
     for (int fail_at : {1, 3, 8}) {
         int calls = 0;
-        equilibrium_force_function() = [&](std::span<float> F, std::span<const float> X,
+        equilibrium_services().FMTOT = [&](std::span<float> F, std::span<const float> X,
                                            std::span<const float>, int, int& status) {
             status = ++calls == fail_at ? -7 : 0;
             for (std::size_t i = 0; i < X.size(); ++i) F[i] = -1e5f * (X[i] - 3);

@@ -76,7 +76,7 @@ protected:
         stats_settings()(6) = 1;
     }
     void thrusters_hook() {
-        total_force_hooks().FMTHRU = [this](std::span<const float>, std::span<const float> v, std::span<float> f,
+        total_force_services().FMTHRU = [this](std::span<const float>, std::span<const float> v, std::span<float> f,
                                             int, int& status) {
             for (float x : v) EXPECT_EQ(x, 0.0f);
             std::fill(f.begin(), f.end(), 0.0f);

@@ -40,7 +40,7 @@ protected:
         const float a[3] = {3, -2, 1};
         set_fixedforce(std::span<const float>(F, static_cast<std::size_t>(n)), std::span<const float>(a));
         stats_settings()(7) = 1;  // a mooring system exists
-        total_force_hooks().FMMOOR = [this](std::span<const float>, std::span<float> f, int, int& status,
+        total_force_services().FMMOOR = [this](std::span<const float>, std::span<float> f, int, int& status,
                                             std::span<float> tensions) {
             ++mooring_calls;
             tensions_seen = tensions.size();
@@ -137,7 +137,7 @@ TEST_F(TotalForce, FailingTermsLeaveTheForceUntouched) {
     const float zero[3] = {0, 0, 0};
     std::array<float, 3> f{777, 777, 777};
     int status = 0;
-    total_force_hooks().FMMOOR = [](std::span<const float>, std::span<float>, int, int& s, std::span<float>) {
+    total_force_services().FMMOOR = [](std::span<const float>, std::span<float>, int, int& s, std::span<float>) {
         s = -1;
     };
     FMTOT(f, pos, zero, 6, status);
@@ -145,7 +145,7 @@ TEST_F(TotalForce, FailingTermsLeaveTheForceUntouched) {
     for (float v : f) EXPECT_EQ(v, 777.0f);
 
     status = 0;
-    total_force_hooks().FMTHRU = [](std::span<const float>, std::span<const float>, std::span<float>, int, int& s) {
+    total_force_services().FMTHRU = [](std::span<const float>, std::span<const float>, std::span<float>, int, int& s) {
         s = -1;
     };
     FMTOT(f, pos, zero, 6, status);
@@ -183,7 +183,7 @@ TEST_F(TotalForce, APositionThatDoesNotFitTheRunIsRefused) {
 
 TEST_F(TotalForce, NoEnvironmentGivesNoDrift) {
     // The store's 1 x 1 view before any sea state: drift data alone give nothing.
-    reset_total_force_hooks();
+    reset_total_force_services();
     fill_drift({0.3f, 1.0f}, kQuarterDirs, 3, [](int, int, int) { return 100.0f; });
     const float pos[3] = {0, 0, 0};
     const float zero[3] = {0, 0, 0};
@@ -202,7 +202,7 @@ protected:
         reset_vessel_hydro_data();
         reset_vessel_data_texts();
         reset_fixed_force();
-        reset_total_force_hooks();
+        reset_total_force_services();
         reset_wind_params();
         reset_current_profile();
         FourLines::SetUp();

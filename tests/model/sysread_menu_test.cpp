@@ -11,9 +11,9 @@
 #include "../dialogue/dialogue_harness.hpp"
 #include "services/io_units.hpp"
 #include "services/lts.hpp"
-#include "hydro/import/standin_importers.hpp"
+#include "hydro/import/import_commands.hpp"
 #include "model/vessel_hydro_data.hpp"
-#include "hydro/readers/standin_wzvfin.hpp"
+#include "hydro/readers/readers_commands.hpp"
 #include "model/mooring_system.hpp"
 #include "menus/print_menu.hpp"
 #include "model/sysread_flags.hpp"
@@ -22,7 +22,7 @@
 #include "model/vessel_texts_dump.hpp"
 #include "services/stats_settings.hpp"
 #include "platform/fio/format.hpp"
-#include "presentation/standin_workers.hpp"
+#include "presentation/presentation_commands.hpp"
 #include "model/line_rao_data.hpp"
 
 namespace {

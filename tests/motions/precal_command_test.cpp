@@ -95,7 +95,7 @@ protected:
         ASSERT_EQ(fio::open(MESSAGE_UNIT, "messages.txt", o), 0);
         io_units().unit(UV_MESSAGE) = MESSAGE_UNIT;
         // A recording double of the mooring initialisation.
-        precal_inimoor() = [this](int& status, std::span<const float> pos, int single_line) {
+        precal_services().INIMOOR = [this](int& status, std::span<const float> pos, int single_line) {
             calls_.push_back({status, std::vector<float>(pos.begin(), pos.end()), single_line});
             status = inimoor_status_;
         };
@@ -103,7 +103,7 @@ protected:
     void TearDown() override {
         fio::close(MESSAGE_UNIT);
         fio::close(WFMTRAN_UNIT);
-        reset_precal_inimoor();
+        reset_precal_services();
         reset_vessel_hydro_data();
         reset_stats_settings();
         reset_dlg_switches();

@@ -35,7 +35,7 @@ class Messag : public ::testing::Test {
 protected:
     void SetUp() override {
         fio::reset();
-        MSG_RESET_STATE();
+        reset_message_state();
         open(kMessageUnit, "messages.txt");
         open(kPrintUnit, "print.txt");
         int nstars = 5, mstaru = 2;
@@ -43,7 +43,7 @@ protected:
     }
     void TearDown() override {
         fio::reset();
-        MSG_RESET_STATE();
+        reset_message_state();
     }
     void open(int unit, const std::string& name) {
         fio::OpenOptions o;
@@ -246,7 +246,7 @@ TEST_F(Messag, TwentyFifthLineClearsTheBuffer) {
 }
 
 TEST_F(Messag, UseBeforeInitialisationStopsTheRun) {
-    MSG_RESET_STATE();
+    reset_message_state();
     EXPECT_THROW(MSGPUT("TOO EARLY"), StopRun);
     EXPECT_EQ(print().at(2), "      MESSAG HAS NOT BEEN INITIALISED        1");
 }
@@ -264,7 +264,7 @@ TEST_F(Messag, AppendBreaksAtTheLastBlankThatFits) {
 }
 
 TEST_F(Messag, MessageUnitNotOpenAtTheFirstMessageGetsNothing) {
-    MSG_RESET_STATE();
+    reset_message_state();
     int nstars = 5, mstaru = 2;
     MESSAG(31, nstars, mstaru);
     MSGPUT("LOST");
@@ -285,7 +285,7 @@ TEST_F(Messag, LineFeedsSplitRecordsOnTheMessageUnit) {
 }
 
 TEST_F(Messag, InitialisationCorrectsTheCallersLevels) {
-    MSG_RESET_STATE();
+    reset_message_state();
     int nstars = 3, mstaru = 12;
     MESSAG(kMessageUnit, nstars, mstaru);
     EXPECT_EQ(mstaru, 10);

@@ -1,40 +1,19 @@
-// The vessel-data importers as the SYSTEM READ menu calls them, behind
-// replaceable entries.  Each importer fills VESSEL_HYDRO_DATA and
-// VESSEL_DATA_TEXTS itself; the menu hands it the file-type code, the
-// open unit or the file name, the output unit and a status (0 on
-// success, negative after the importer's own report).
-//
-// Until the importers exist, each default entry writes on the output unit
-// that it is not available yet and fails with status -1, so that nothing
-// is reported as read.  When an importer lands, its entry in
-// reset_vessel_importers() becomes the real routine.  Tests install
-// recording doubles.
+// Stand-ins for the vessel-data importers that do not exist yet.  Each
+// writes on the output unit that it is not available yet and fails with
+// status -1, so that nothing is reported as read.
 #pragma once
 
-#include <functional>
 #include <span>
 #include <string>
 
 namespace talvex {
 
-struct VesselImporters {
-    // file-type code, input unit, output unit, status.
-    std::function<void(int, int, int, int&)> READ_MASS_DATA;
-    // the menu's unit table (input, output, file, report), status.
-    std::function<void(std::span<const int>, int&)> RDRACO;
-    // input unit, output unit, status.
-    std::function<void(int, int, int&)> RWINCO;
-    // file name, file-type code, water depth (out, m), input unit, output unit, status.
-    std::function<void(const std::string&, int, float&, int, int, int&)> RWFMTRA;
-    // file name, file-type code, wave-drift damping status (out), vessel
-    // position (6), input unit, output unit, status.
-    std::function<void(const std::string&, int, int&, std::span<float>, int, int, int&)> RWACOF;
-    // The wave-drift damping estimate from the drift coefficients of
-    // VESSEL_HYDRO_DATA (CALC_WDDC on its tables).
-    std::function<void()> CALC_WDDC;
-};
-
-VesselImporters& vessel_importers();
-void reset_vessel_importers();
+void READ_MASS_DATA(int file_type, int input_unit, int output_unit, int& status);
+void RDRACO(std::span<const int> units, int& status);
+void RWINCO(int input_unit, int output_unit, int& status);
+void RWFMTRA(const std::string& file, int file_type, float& depth, int input_unit, int output_unit,
+             int& status);
+void RWACOF(const std::string& file, int file_type, int& wddc_status, std::span<float> position,
+            int input_unit, int output_unit, int& status);
 
 }  // namespace talvex

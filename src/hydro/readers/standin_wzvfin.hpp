@@ -1,20 +1,13 @@
-// Opening of a ZVF interface file for the vessel-data importers, behind a
-// replaceable entry.  Until the interface-file reader exists the default
-// entry says it is not available yet and fails with status -1.
+// Stand-in for the opening of a ZVF interface file, which does not exist
+// yet: it says so on the output unit and fails with status -1.
 #pragma once
 
 #include <array>
-#include <functional>
 #include <string>
 
 namespace talvex {
 
-// output unit, the four unit numbers (30..33), a 72-character text, the
-// file name up to its full stop, the upper-case extension, status.
-using WzvfinEntry = std::function<void(int, const std::array<int, 4>&, const std::string&,
-                                       const std::string&, const std::string&, int&)>;
-
-WzvfinEntry& wzvfin_entry();
-void reset_wzvfin_entry();
+void WZVFIN(int output_unit, const std::array<int, 4>& units, const std::string& text,
+            const std::string& name, const std::string& extension, int& status);
 
 }  // namespace talvex

@@ -2,7 +2,7 @@
 // other parts of the loads subsystem and from the run's settings words:
 // thruster and positioning force, mooring force, the wave spectrum in force
 // and four flags.  Each entry can be replaced (tests install doubles);
-// reset_total_force_hooks() restores the program's own.
+// reset_total_force_services() restores the program's own.
 #pragma once
 
 #include <cstdint>
@@ -24,7 +24,7 @@ struct EnvSpectrumView {
     int ndir() const { return cols > 0 ? cols - 1 : 0; }
 };
 
-struct TotalForceHooks {
+struct TotalForceServices {
     // Position and velocity (global form), force (out, same length), unit, status.
     std::function<void(std::span<const float>, std::span<const float>, std::span<float>, int, int&)> FMTHRU;
     // Position, force (out), unit, status, line tensions by line number
@@ -37,7 +37,7 @@ struct TotalForceHooks {
     std::function<std::int32_t&()> ENV_FORCES_VALID;
 };
 
-TotalForceHooks& total_force_hooks();
-void reset_total_force_hooks();
+TotalForceServices& total_force_services();
+void reset_total_force_services();
 
 }  // namespace talvex

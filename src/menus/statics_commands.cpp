@@ -1,4 +1,4 @@
-#include "menus/standin_statics_commands.hpp"
+#include "menus/statics_commands.hpp"
 
 #include <algorithm>
 #include <string>

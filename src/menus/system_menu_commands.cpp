@@ -1,4 +1,4 @@
-#include "menus/standin_system_menu.hpp"
+#include "menus/system_menu_commands.hpp"
 
 #include <algorithm>
 

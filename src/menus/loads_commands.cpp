@@ -1,4 +1,4 @@
-#include "menus/standin_loads_commands.hpp"
+#include "menus/loads_commands.hpp"
 
 #include <algorithm>
 #include <string_view>

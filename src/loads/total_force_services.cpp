@@ -3,7 +3,7 @@
 // Every entry forwards to the owner of the service: the thruster and
 // positioning force, the mooring force, the wave spectrum store and the
 // run's settings words.
-#include "loads/total_force_hooks.hpp"
+#include "loads/total_force_services.hpp"
 
 #include "loads/mooring_force.hpp"
 #include "loads/thrust_forces.hpp"
@@ -14,8 +14,8 @@
 namespace talvex {
 namespace {
 
-TotalForceHooks defaults() {
-    TotalForceHooks h;
+TotalForceServices defaults() {
+    TotalForceServices h;
     h.FMTHRU = [](std::span<const float> X, std::span<const float> V, std::span<float> force, int unit,
                   int& status) { FMTHRU(X, V, force, unit, status); };
     h.FMMOOR = [](std::span<const float> position, std::span<float> force, int unit, int& status,
@@ -39,13 +39,13 @@ TotalForceHooks defaults() {
 
 }  // namespace
 
-TotalForceHooks& total_force_hooks() {
-    static TotalForceHooks hooks = defaults();
+TotalForceServices& total_force_services() {
+    static TotalForceServices hooks = defaults();
     return hooks;
 }
 
-void reset_total_force_hooks() {
-    total_force_hooks() = defaults();
+void reset_total_force_services() {
+    total_force_services() = defaults();
 }
 
 }  // namespace talvex

@@ -1,0 +1,118 @@
+#include "app/shared_blocks.hpp"
+
+#include "app/top_menus.hpp"
+#include "dialogue/dlg_line.hpp"
+#include "dialogue/dlg_macro.hpp"
+#include "dialogue/dlg_switches.hpp"
+#include "hydro/import/import_commands.hpp"
+#include "hydro/readers/readers_commands.hpp"
+#include "hydro/readers/real_equal_tol.hpp"
+#include "loads/equilibrium_solver.hpp"
+#include "loads/total_force_services.hpp"
+#include "loads/wave_spectrum_store.hpp"
+#include "loads/wind_spectrum.hpp"
+#include "menus/env_dialogue.hpp"
+#include "menus/env_file_reader.hpp"
+#include "menus/loads_commands.hpp"
+#include "menus/modify_wddc.hpp"
+#include "menus/modlin_editor.hpp"
+#include "menus/modsys_menu.hpp"
+#include "menus/motions_commands.hpp"
+#include "menus/precal_command.hpp"
+#include "menus/statics_commands.hpp"
+#include "menus/sysread_menu.hpp"
+#include "menus/system_menu_commands.hpp"
+#include "menus/tension_commands.hpp"
+#include "model/env_state.hpp"
+#include "model/fixed_force.hpp"
+#include "model/line_rao_data.hpp"
+#include "model/mooring_system.hpp"
+#include "model/vessel_hydro_data.hpp"
+#include "model/wind_params.hpp"
+#include "msglib/messag.hpp"
+#include "numerics/table_interp.hpp"
+#include "platform/winsys/winsys.hpp"
+#include "presentation/presentation_commands.hpp"
+#include "records/dhs/dhs_commands.hpp"
+#include "services/io_units.hpp"
+#include "services/lts.hpp"
+#include "services/report_heading.hpp"
+#include "services/run_state.hpp"
+#include "services/stats_settings.hpp"
+#include "shell/options.hpp"
+#include "shell/registry.hpp"
+#include "statics/catline_characteristic.hpp"
+#include "statics/catline_solver.hpp"
+#include "statics/characteristic_tables.hpp"
+#include "statics/fem_config.hpp"
+#include "statics/inimoor.hpp"
+#include "utility/file_names.hpp"
+#include "utility/params.hpp"
+#include "utility/run_stop.hpp"
+#include "utility/system_ident.hpp"
+#include "utility/text_utils.hpp"
+
+namespace talvex {
+
+void reset_run_state() {
+    // Foundations.
+    reset_options();
+    reset_registry();
+    winsys::reset_queries();
+    reset_params();
+    reset_file_names();
+    reset_system_ident();
+    reset_version_counter();
+    reset_closing_hooks();
+    reset_message_state();
+    reset_dialogue();
+    reset_table_interp_state();
+    // Run services.
+    reset_io_units();
+    reset_app_run_state();
+    reset_run_heading();
+    reset_lts();
+    reset_stats_settings();
+    reset_equal_tol();
+    // The model.
+    reset_model_store();
+    reset_env_state();
+    reset_gamjon();
+    reset_current_profile();
+    reset_wind_params();
+    reset_fixed_force();
+    reset_line_rao_data();
+    reset_vessel_hydro_data();
+    reset_vessel_data_texts();
+    // Computations.
+    reset_licha1_state();
+    reset_catline_counters();
+    reset_xlzlten_hint();
+    reset_fem_line_state();
+    reset_wave_spectrum();
+    reset_wind_iso();
+    // Kept answers of the menus.
+    reset_env_dialogue();
+    reset_reaenv();
+    reset_reasys_state();
+    reset_modwddmp();
+    reset_modlin_kept();
+    reset_mooring_menu_kept();
+    // Seams.
+    reset_inimoor_services();
+    reset_total_force_services();
+    reset_equilibrium_services();
+    reset_statics_commands();
+    reset_loads_commands();
+    reset_motions_commands();
+    reset_tension_commands();
+    reset_system_menu_commands();
+    reset_modsys_services();
+    reset_precal_services();
+    reset_presentation_workers();
+    reset_vessel_importers();
+    reset_wzvfin_entry();
+    reset_record_library_services();
+}
+
+}  // namespace talvex

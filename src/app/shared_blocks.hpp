@@ -1,0 +1,78 @@
+// Every shared data block of the run, with its owner, its units and its
+// reset, and the replaceable routine tables (seams) that tests fill with
+// doubles.  reset_run_state() puts them all back to their start-up state.
+//
+// A block is one struct behind one accessor, spelled in lower case after
+// the block (mooring_system(), io_units()), with its limits as named
+// constants in the owner's header and a reset spelled reset_<block>().
+// The model holds SI units (N, N m, m, kg, s, rad); the dialogue, the files
+// and the prints convert.
+//
+// Block               Owner (header)                     Units / content                    Reset
+// ------------------- ---------------------------------- ---------------------------------- ---------------------------
+// options, registry   shell/options, shell/registry      command-line options, routines     reset_options, reset_registry
+// system queries      platform/winsys/winsys             host, user, OS, machine number     reset_queries
+// params              utility/params                     named parameters, run mode         reset_params
+// file names          utility/file_names                 unit pair, temporary names         reset_file_names
+// system ident        utility/system_ident               kept identification values         reset_system_ident
+// version counter     utility/text_utils                 next "VERSION_n"                   reset_version_counter
+// closing hooks       utility/run_stop                   routines run when the run stops    reset_closing_hooks
+// message_state       msglib/messag                      message buffer and levels          reset_message_state
+// dlg_switches, line, dialogue/dlg_switches, dlg_line,      switches, line layer, macro levels reset_dlg_switches,
+//   macro_levels        dlg_macro                                                            reset_dlg_line, reset_dialogue
+// table_interp_state  numerics/table_interp              error text, last search index      reset_table_interp_state
+// io_units            services/io_units                  unit numbers of the run            reset_io_units
+// app_run_state       services/run_state                 status, menu state, position (m,   reset_app_run_state
+//                                                        rad), duration (s), reference (m)
+// run_heading         services/report_heading            report heading, line counter       reset_run_heading
+// lts_saved_values    services/lts                       long-term result list              reset_lts
+// stats_settings      services/stats_settings            run-wide settings words            reset_stats_settings
+// equal_tol           hydro/readers/real_equal_tol       comparison tolerance               reset_equal_tol
+// mooring_sizes,      model/mooring_system               lines, characteristics, segments,  reset_model_store (all of
+//   mooring_system,                                      buoys (SI), line views             the model store), and
+//   line_views                                                                               reset_mooring_sizes,
+//                                                                                            reset_mooring_system,
+//                                                                                            reset_line_views
+// thruster_arrays,    model/thruster_system              thrusters (N, m, rad), DP settings reset_thruster_arrays,
+//   ata_system,                                          curves (m)                         reset_ata_system,
+//   curve_sets                                                                               reset_curve_sets
+// env_state, gamjon,  model/env_state                    sea state (m, s, rad), current      reset_env_state, reset_gamjon,
+//   current_profile                                      profile (m, m/s, rad)              reset_current_profile
+// wind_params         model/wind_params                  wind (m/s, m, rad)                 reset_wind_params
+// fixed_force         model/fixed_force                  fixed force (N, N m) and point (m) reset_fixed_force
+// line_rao_data       model/line_rao_data                line transfer functions            reset_line_rao_data
+// vessel_hydro_data,  model/vessel_hydro_data            vessel hydrodynamic tables (SI)    reset_vessel_hydro_data,
+//   vessel_data_texts                                    and their identification texts     reset_vessel_data_texts
+// licha1, catline     statics/catline_characteristic,    kept state and counters of the     reset_licha1_state,
+//   counters            statics/catline_solver           catenary solution                  reset_catline_counters
+// xlzlten_hint        statics/characteristic_tables      last table interval used           reset_xlzlten_hint
+// fem_line_state      statics/fem_config                 finite-element line model          reset_fem_line_state
+// wave_spectrum       loads/wave_spectrum_store          directional spectrum (m2 s/rad)    reset_wave_spectrum
+// wind_iso_state      loads/wind_spectrum                kept ISO wind values               reset_wind_iso
+// kept answers        menus/env_dialogue, env_file_reader, defaults kept between calls      reset_env_dialogue,
+//                       sysread_menu, modify_wddc,                                           reset_reaenv, reset_reasys_state,
+//                       modlin_editor, app/top_menus                                         reset_modwddmp, reset_modlin_kept,
+//                                                                                            reset_mooring_menu_kept
+//
+// Seams.  Where a routine calls another through a table of routines, the
+// table is a struct of std::function members named after the routines it
+// holds, reached through one accessor (<subsystem>_commands() for what a
+// menu runs, <subsystem>_services() for what a computation calls), filled
+// with the real routines by default and put back by its reset:
+// statics_commands, loads_commands, motions_commands, tension_commands,
+// system_menu_commands (menus); presentation_workers (presentation);
+// vessel_importers (hydro/import); wzvfin_entry (hydro/readers);
+// record_library_services (records/dhs); inimoor_services (statics);
+// total_force_services, equilibrium_services (loads); modsys_services,
+// precal_services (menus).  Routines that do not exist yet are the
+// stand-ins of the standin_* files, one routine each, each saying it is
+// not available yet.
+#pragma once
+
+namespace talvex {
+
+// Every block and every seam above back to its start-up state.  Open units
+// are not closed.  For tests.
+void reset_run_state();
+
+}  // namespace talvex

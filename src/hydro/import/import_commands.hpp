@@ -1,0 +1,38 @@
+// The vessel-data importers as the SYSTEM READ menu calls them, behind
+// replaceable entries.  Each importer fills VESSEL_HYDRO_DATA and
+// VESSEL_DATA_TEXTS itself; the menu hands it the file-type code, the
+// open unit or the file name, the output unit and a status (0 on
+// success, negative after the importer's own report).
+//
+// Each default entry is the routine of that name (the importers still
+// missing are the stand-ins of standin_importers.hpp).  Tests install
+// recording doubles in place of any entry and reset the table afterwards.
+#pragma once
+
+#include <functional>
+#include <span>
+#include <string>
+
+namespace talvex {
+
+struct VesselImporters {
+    // file-type code, input unit, output unit, status.
+    std::function<void(int, int, int, int&)> READ_MASS_DATA;
+    // the menu's unit table (input, output, file, report), status.
+    std::function<void(std::span<const int>, int&)> RDRACO;
+    // input unit, output unit, status.
+    std::function<void(int, int, int&)> RWINCO;
+    // file name, file-type code, water depth (out, m), input unit, output unit, status.
+    std::function<void(const std::string&, int, float&, int, int, int&)> RWFMTRA;
+    // file name, file-type code, wave-drift damping status (out), vessel
+    // position (6), input unit, output unit, status.
+    std::function<void(const std::string&, int, int&, std::span<float>, int, int, int&)> RWACOF;
+    // The wave-drift damping estimate from the drift coefficients of
+    // VESSEL_HYDRO_DATA (CALC_WDDC on its tables).
+    std::function<void()> CALC_WDDC;
+};
+
+VesselImporters& vessel_importers();
+void reset_vessel_importers();
+
+}  // namespace talvex

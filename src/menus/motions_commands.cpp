@@ -1,0 +1,34 @@
+#include "menus/motions_commands.hpp"
+
+#include <string>
+#include <string_view>
+
+#include "menus/precal_command.hpp"
+#include "menus/standin_motions_commands.hpp"
+#include "platform/fio/fio.hpp"
+
+namespace talvex {
+namespace {
+
+MotionsCommands defaults() {
+    MotionsCommands c;
+    // The transfer functions' water depth is not the precalculation's.
+    c.PRECAL = [](float, std::span<float> position, int single_line, int& status) {
+        PRECAL(position, single_line, status);
+    };
+    c.VESSEL_MOTION_STATS = VESSEL_MOTION_STATS;
+    c.SPEC_FORCE = SPEC_FORCE;
+    c.TRAADM = TRAADM;
+    return c;
+}
+
+}  // namespace
+
+MotionsCommands& motions_commands() {
+    static MotionsCommands commands = defaults();
+    return commands;
+}
+
+void reset_motions_commands() { motions_commands() = defaults(); }
+
+}  // namespace talvex

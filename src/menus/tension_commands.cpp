@@ -1,0 +1,28 @@
+#include "menus/tension_commands.hpp"
+
+#include "menus/standin_tension_commands.hpp"
+
+#include <string>
+
+#include "platform/fio/fio.hpp"
+
+namespace talvex {
+namespace {
+
+TensionCommands defaults() {
+    TensionCommands c;
+    c.MAXTEN = MAXTEN;
+    c.TENOPT = TENOPT;
+    return c;
+}
+
+}  // namespace
+
+TensionCommands& tension_commands() {
+    static TensionCommands commands = defaults();
+    return commands;
+}
+
+void reset_tension_commands() { tension_commands() = defaults(); }
+
+}  // namespace talvex
