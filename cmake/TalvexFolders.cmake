@@ -19,7 +19,7 @@
 #   model       stores and readers of the mooring system and the vessel
 #   statics     line statics, characteristic tables, mooring initialisation
 #   loads       forces, spectra, equilibrium solution, stiffness
-#   tension, motions, linedyn
+#   linedyn, motions, tension
 #   hydro/import, presentation, graphics/drivers
 #   menus       the menus, editors and commands of every subsystem
 #   app         the main program, the top-level menus and the entry
@@ -76,12 +76,12 @@ talvex_folder(model
 talvex_folder(statics USES model services numerics dialogue msglib utility platform/fio)
 talvex_folder(loads
   USES statics model hydro/readers services numerics dialogue msglib utility platform/fio)
-talvex_folder(tension
+talvex_folder(linedyn
   USES loads statics model services numerics dialogue msglib utility platform/fio)
 talvex_folder(motions
-  USES loads statics model services numerics dialogue msglib utility platform/fio)
-talvex_folder(linedyn
-  USES statics model services numerics dialogue msglib utility platform/fio)
+  USES linedyn loads statics model hydro/readers services numerics dialogue msglib utility platform/fio)
+talvex_folder(tension
+  USES motions linedyn loads statics model services numerics dialogue msglib utility platform/fio)
 talvex_folder(hydro/import
   USES hydro/readers records/results records/dhs model services numerics dialogue msglib
        utility platform/fio)
@@ -89,7 +89,7 @@ talvex_folder(presentation
   USES linedyn motions tension loads statics model services numerics graphics/core dialogue
        msglib utility platform/fio)
 talvex_folder(graphics/drivers
-  USES graphics/core utility shell platform/fio platform/winsys)
+  USES services numerics dialogue msglib graphics/core utility shell platform/fio platform/winsys)
 talvex_folder(menus
   USES presentation graphics/drivers hydro/import linedyn motions tension loads statics model
        hydro/readers records/results records/dhs services numerics dialogue msglib
