@@ -48,14 +48,14 @@ int model_limit(int element, int table_max) {
 
 // The record buffer holds 132 characters; the readers work on the record
 // without its trailing blanks.
-static void read_record_132(int unit, std::string& record, int& st) {
-    READ_DATA_RECORD(unit, record, SYSTEM_RECORD_LENGTH, st);
+static void read_record_132(int unit, std::string& record, int& status) {
+    READ_DATA_RECORD(unit, record, SYSTEM_RECORD_LENGTH, status);
     record = rtrim(record);
 }
 
-bool read_model_record(SystemReadState& s, int& st) {
-    read_record_132(s.in_unit, s.record, st);
-    return st == 0;
+bool read_model_record(SystemReadState& s, int& status) {
+    read_record_132(s.in_unit, s.record, status);
+    return status == 0;
 }
 
 void model_pause() {
