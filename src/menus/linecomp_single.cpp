@@ -228,8 +228,7 @@ void COLIDA(int IL, int NCUR, const float* V1, const float* V2, const float* ZLE
         std::vector<std::string> tv{std::string()};
         if (mode == 1) {
             float t0 = 0.0f;
-            ERRFLAG_CLEAR();
-            if (GET_LINESTATIC_FROM_DISTANCE(IL, 0.0f, dz, &t0) < 0 || ERRFLAG_TEST() != 0) return error_exit();
+            if (GET_LINESTATIC_FROM_DISTANCE(IL, 0.0f, dz, &t0) < 0) return error_exit();
             static const std::vector<std::string> names{"Tension  (kN)"};
             const float ranges[2] = {t0 / 1000.0f, 100000.0f};
             rv[0] = TENS0 / 1000.0f;
@@ -240,9 +239,7 @@ void COLIDA(int IL, int NCUR, const float* V1, const float* V2, const float* ZLE
                 // The finite-element configuration takes the horizontal
                 // fairlead force that belongs to the tension.
                 float comp[3] = {0.0f, 0.0f, 0.0f};
-                ERRFLAG_CLEAR();
-                if (GET_LINESTATICS_FROM_TENSION(IL, T, dz, nullptr, comp) < 0 || ERRFLAG_TEST() != 0)
-                    return error_exit();
+                if (GET_LINESTATICS_FROM_TENSION(IL, T, dz, nullptr, comp) < 0) return error_exit();
                 FX = comp[0];
             }
         } else {

@@ -526,7 +526,6 @@ void MOVE_6DOF(std::span<float> position, std::span<float, 3> reference_point,
 
 void MOVE(std::span<float> position, std::span<float, 3> reference_point, std::span<int, UNIT_VECTOR_LENGTH> units,
           int& status) {
-    ERRFLAG_CLEAR();
     status = 0;
     if (position.size() == 3)
         MOVE_3DOF(position, reference_point, units, status);
