@@ -232,7 +232,8 @@ void COLIDA(int IL, int NCUR, const float* V1, const float* V2, const float* ZLE
             static const std::vector<std::string> names{"Tension  (kN)"};
             const float ranges[2] = {t0 / 1000.0f, 100000.0f};
             rv[0] = TENS0 / 1000.0f;
-            READ_PARAMETERS(ifile, iresu, ru, "Tension  (kN)", 1, "R", names, ranges, rv, iv, tv, step_status);
+            READ_PARAMETERS(ifile, iresu, ru, "Tension  (kN)", 1, "R", names, ranges, rv, iv, tv,
+                            step_status);
             if (step_status < 0) continue;
             T = rv[0] * 1000.0f;
             if (linpty == 3) {
