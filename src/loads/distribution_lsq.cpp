@@ -20,7 +20,7 @@ void MULTADAT(const float* A, const float* D, float* C, int N, int M, int LDA, i
     }
 }
 
-void INV3X3(const float* A, float* AINV, int& STATUS) {
+void INV3X3(const float* A, float* AINV, int& status) {
     auto a = [A](int i, int j) { return A[(i - 1) + (j - 1) * 3]; };
     const float c11 = a(2, 2) * a(3, 3) - a(2, 3) * a(3, 2);
     const float c12 = a(2, 3) * a(3, 1) - a(2, 1) * a(3, 3);
@@ -32,10 +32,10 @@ void INV3X3(const float* A, float* AINV, int& STATUS) {
     for (int i = 1; i <= 3; ++i)
         rows *= std::sqrt(a(i, 1) * a(i, 1) + a(i, 2) * a(i, 2) + a(i, 3) * a(i, 3));
     if (det == 0.0f || std::fabs(det) <= 1.0e-6f * rows) {
-        STATUS = -1;
+        status = -1;
         return;
     }
-    STATUS = 0;
+    status = 0;
     auto r = [AINV](int i, int j) -> float& { return AINV[(i - 1) + (j - 1) * 3]; };
     r(1, 1) = c11 / det;
     r(2, 1) = c12 / det;

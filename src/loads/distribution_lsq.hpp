@@ -15,10 +15,10 @@ namespace talvex {
 // mirrored.
 void MULTADAT(const float* A, const float* D, float* C, int N, int M, int LDA, int LDC);
 // AINV = inverse of the 3 x 3 matrix A (leading dimension 3) by cofactors
-// over the determinant.  STATUS -1 (AINV untouched) when the determinant is
+// over the determinant.  status -1 (AINV untouched) when the determinant is
 // zero or so small against the product of the row lengths
 // (|det| <= 1e-6 * |r1| |r2| |r3|) that the inverse would be meaningless.
-void INV3X3(const float* A, float* AINV, int& STATUS);
+void INV3X3(const float* A, float* AINV, int& status);
 // AT(i, j) = A(j, i), i up to NCOLA, j up to NROWA.
 void MTRSP(const float* A, float* AT, int NROWA, int NCOLA, int LDA, int LDAT);
 // C (N x M) = A (N x K) * B (K x M).

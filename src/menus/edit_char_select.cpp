@@ -36,11 +36,11 @@ edit::SelectTexts char_texts(const std::string& prompt) {
 }  // namespace
 
 void REAMIC(int MAXCH, int NLCHAR, int MXRCHA, int ICCHCK, int& NSEL, std::span<int> LIST,
-            std::string& PROMPT, int UNIT, int& STATUS) {
+            std::string& PROMPT, int UNIT, int& status) {
     NSEL = 0;
     if (MAXCH < 1 || MAXCH > MAX_CHARS || NLCHAR < 0 || NLCHAR > MAXCH || MXRCHA < 1 ||
         MXRCHA > MAXCH || ICCHCK < 0 || ICCHCK > 1) {
-        STATUS = -1;
+        status = -1;
         edit::put(UNIT, "");
         edit::put(UNIT, "");
         edit::put(UNIT, "            *** ERROR IN ROUTINE REAMIC ***");
@@ -50,10 +50,10 @@ void REAMIC(int MAXCH, int NLCHAR, int MXRCHA, int ICCHCK, int& NSEL, std::span<
         return;
     }
     const std::string prompt = rtrim(PROMPT);
-    int status = 0;
+    int select_status = 0;
     edit::select_numbers(char_texts(prompt), MAXCH, NLCHAR, MXRCHA, ICCHCK == 0, NSEL, LIST, UNIT,
-                         status);
-    STATUS = status < 0 ? -1 : 0;
+                         select_status);
+    status = select_status < 0 ? -1 : 0;
 }
 
 }  // namespace talvex

@@ -16,30 +16,30 @@
 namespace talvex {
 
 // ---- segment store ------------------------------------------------------------
-// Sets IA(1..NP) to IVAL.  NP <= 0: nothing set, STATUS -1 and a message on UNIT.
-void CISET(std::span<int> IA, int NP, int IVAL, int UNIT, int& STATUS);
+// Sets IA(1..NP) to IVAL.  NP <= 0: nothing set, status -1 and a message on UNIT.
+void CISET(std::span<int> IA, int NP, int IVAL, int UNIT, int& status);
 
 // Releases the segment slots of characteristic ICDEL and moves the blocks
 // that followed it down, so that slots 1..NUSED stay in use without gaps.
 // ifseg and nseg of ICDEL itself are left for CRESEG to set.
-void DELSEG(MOORING_SYSTEM& m, int ICDEL, int NLCHAR, int& NUSED, int UNIT, int& STATUS);
+void DELSEG(MOORING_SYSTEM& m, int ICDEL, int NLCHAR, int& NUSED, int UNIT, int& status);
 
 // Gives characteristic ICNEW a block of NNSEG slots at the end of the store
 // (NNSEG is cut down when the store has fewer free slots).
 void CRESEG(MOORING_SYSTEM& m, int ICNEW, int& NNSEG, int NLCHAR, int& NUSED, int MAXSEG,
-            int UNIT, int& STATUS);
+            int UNIT, int& status);
 
 // Asks the data of segment ISEG of characteristic IC, the questions chosen
 // by IFLAG (3 flags, the third unused) and RFLAG (9 flags).
 void MODSEG(MOORING_SYSTEM& m, int ISEG, int IC, std::span<const int> IFLAG,
-            std::span<const int> RFLAG, int MAXBUO, int UNIT, int& STATUS);
+            std::span<const int> RFLAG, int MAXBUO, int UNIT, int& status);
 
 // ---- selections -----------------------------------------------------------------
 // Line characteristic numbers into LIST(1..NSEL); ICCHCK 1 old ones only,
-// 0 also new numbers NLCHAR + 1, ...  STATUS 0, or -1 after a reported error
+// 0 also new numbers NLCHAR + 1, ...  status 0, or -1 after a reported error
 // or an aborted question.
 void REAMIC(int MAXCH, int NLCHAR, int MXRCHA, int ICCHCK, int& NSEL, std::span<int> LIST,
-            std::string& PROMPT, int UNIT, int& STATUS);
+            std::string& PROMPT, int UNIT, int& status);
 
 // Buoy numbers into list(1..nsel); oldonly 1 existing buoys only, 0 also new
 // numbers nbuoy + 1, ...  status: that of the last question (negative: no
@@ -51,7 +51,7 @@ void REAMIB(int maxbuoy, int nbuoy, int maxsel, int oldonly, int& nsel, std::spa
 // The table of a direct-input characteristic: the first npocha points of
 // the first level of five columns (stored in m and N).
 void MODLCT(int NPOCHA, std::span<float> XLLC, std::span<float> TENSLC, std::span<float> TXLC,
-            std::span<float> SUSPLC, std::span<float> TENALC, int UNIT, int& STATUS);
+            std::span<float> SUSPLC, std::span<float> TENALC, int UNIT, int& status);
 
 // The LINE CHARACTERISTICS editor of the SYSTEM.MODIFY menu; UNIT is the
 // output unit of the tables and error lines.

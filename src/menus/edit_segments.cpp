@@ -17,9 +17,9 @@ namespace talvex {
 using edit::i3;
 using edit::put;
 
-void CISET(std::span<int> IA, int NP, int IVAL, int UNIT, int& STATUS) {
+void CISET(std::span<int> IA, int NP, int IVAL, int UNIT, int& status) {
     if (NP <= 0) {
-        STATUS = -1;
+        status = -1;
         put(UNIT, "     ** ERROR INPUT ***, NP MUST BE POSITIVE, NP = " + fio::edit_I(NP, 6));
         return;
     }
@@ -37,7 +37,7 @@ void move_slot(MOORING_SYSTEM& m, int from, int to) {
 
 }  // namespace
 
-void DELSEG(MOORING_SYSTEM& m, int ICDEL, int NLCHAR, int& NUSED, int UNIT, int& STATUS) {
+void DELSEG(MOORING_SYSTEM& m, int ICDEL, int NLCHAR, int& NUSED, int UNIT, int& status) {
     if (ICDEL == 0) return;
     if (NLCHAR < 0 || ICDEL < 0 || ICDEL > NLCHAR || NLCHAR > MAX_CHARS) {
         put(UNIT, "");
@@ -45,7 +45,7 @@ void DELSEG(MOORING_SYSTEM& m, int ICDEL, int NLCHAR, int& NUSED, int UNIT, int&
         put(UNIT, "            *** ERROR IN ROUTINE DELSEG ***");
         put(UNIT, "         INPUT PARAMETERS OUT OF RANGE:  ICDEL = " + i3(ICDEL));
         put(UNIT, "         NLCHAR = " + i3(NLCHAR));
-        STATUS = -1;
+        status = -1;
         return;
     }
     const int n = m.nseg(ICDEL);
@@ -71,7 +71,7 @@ void DELSEG(MOORING_SYSTEM& m, int ICDEL, int NLCHAR, int& NUSED, int UNIT, int&
 }
 
 void CRESEG(MOORING_SYSTEM& m, int ICNEW, int& NNSEG, int NLCHAR, int& NUSED, int MAXSEG,
-            int UNIT, int& STATUS) {
+            int UNIT, int& status) {
     if (ICNEW == 0) return;
     auto header = [&] {
         put(UNIT, "");
@@ -81,7 +81,7 @@ void CRESEG(MOORING_SYSTEM& m, int ICNEW, int& NNSEG, int NLCHAR, int& NUSED, in
     if (ICNEW < 0 || ICNEW > NLCHAR || ICNEW > MAX_CHARS) {
         header();
         put(UNIT, "         INPUT PARAMETER OUT OF RANGE:  ICNEW = " + i3(ICNEW));
-        STATUS = -1;
+        status = -1;
         return;
     }
     if (NNSEG <= 0) {
@@ -94,7 +94,7 @@ void CRESEG(MOORING_SYSTEM& m, int ICNEW, int& NNSEG, int NLCHAR, int& NUSED, in
     if (NUSED < 0 || NUSED > MAXSEG) {
         header();
         put(UNIT, "         INPUT PARAMETER OUT OF RANGE:  NNSEG = " + i3(NUSED));
-        STATUS = -1;
+        status = -1;
         return;
     }
     m.ifseg(ICNEW) = NUSED + 1;
@@ -108,15 +108,15 @@ void CRESEG(MOORING_SYSTEM& m, int ICNEW, int& NNSEG, int NLCHAR, int& NUSED, in
 }
 
 void MODSEG(MOORING_SYSTEM& m, int ISEG, int IC, std::span<const int> IFLAG,
-            std::span<const int> RFLAG, int MAXBUO, int UNIT, int& STATUS) {
-    STATUS = 0;
+            std::span<const int> RFLAG, int MAXBUO, int UNIT, int& status) {
+    status = 0;
     if (IC < 1 || IC > MAX_CHARS || ISEG < 1 || ISEG > m.nseg(IC) || IFLAG.size() < 2 ||
         RFLAG.size() < 9) {
         put(UNIT, "");
         put(UNIT, "");
         put(UNIT, "            *** ERROR IN ROUTINE MODSEG ***");
         put(UNIT, "         INPUT PARAMETERS OUT OF RANGE:  IC = " + i3(IC) + " ISEG = " + i3(ISEG));
-        STATUS = -1;
+        status = -1;
         return;
     }
     const int k = m.ifseg(IC) + ISEG - 1;
@@ -125,7 +125,7 @@ void MODSEG(MOORING_SYSTEM& m, int ISEG, int IC, std::span<const int> IFLAG,
         put(UNIT, "");
         put(UNIT, "            *** ERROR IN ROUTINE MODSEG ***");
         put(UNIT, "         SEGMENT SLOT OUT OF RANGE:  " + i3(k));
-        STATUS = -1;
+        status = -1;
         return;
     }
     // The buoy number addresses the buoy table.
@@ -140,30 +140,30 @@ void MODSEG(MOORING_SYSTEM& m, int ISEG, int IC, std::span<const int> IFLAG,
     if (on(IFLAG, 1)) {
         int v = m.nel(k);
         if (v < 1 || v > MAX_ELEMENTS_PER_SEG) v = 30;
-        edit::ask_int("Number of elements", v, 1, MAX_ELEMENTS_PER_SEG, true, STATUS);
-        if (STATUS < 0) return;
+        edit::ask_int("Number of elements", v, 1, MAX_ELEMENTS_PER_SEG, true, status);
+        if (status < 0) return;
         m.nel(k) = v;
     }
     if (on(IFLAG, 2)) {
         int v = m.ibuoy(k);
         if (v < 0 || v > MAXBUO) v = 0;
         edit::ask_int("Buoy at end 1 (nearest anchor), =0: No buoy, >0: Buoy number", v, 0, MAXBUO,
-                      true, STATUS);
-        if (STATUS < 0) return;
+                      true, status);
+        if (status < 0) return;
         m.ibuoy(k) = v;
     }
     if (on(RFLAG, 1)) {
         float v = m.sleng(k);
         if (!(v > 0.0f && v <= 100000.0f)) v = 1000.0f;
-        edit::ask_real("Length of segment (m)", v, 0.0001f, 100000.0f, false, STATUS);
-        if (STATUS < 0) return;
+        edit::ask_real("Length of segment (m)", v, 0.0001f, 100000.0f, false, status);
+        if (status < 0) return;
         m.sleng(k) = v;
     }
     if (on(RFLAG, 2)) {
         float v = m.dia(k);
         if (!(v > 0.0f && v <= 1000.0f)) v = 0.077f;
-        edit::ask_real("Diameter of segment (m)", v, 0.0001f, 1000.0f, false, STATUS);
-        if (STATUS < 0) return;
+        edit::ask_real("Diameter of segment (m)", v, 0.0001f, 1000.0f, false, status);
+        if (status < 0) return;
         m.dia(k) = v;
     }
     bool skip_weight = false;
@@ -181,8 +181,8 @@ void MODSEG(MOORING_SYSTEM& m, int ISEG, int IC, std::span<const int> IFLAG,
             }
         } else {
             float v = m.emod(k) / 1000.0f;
-            edit::ask_real("Modulus of elasticity (kN/m2)", v, 0.001f, 1.0E10f, false, STATUS);
-            if (STATUS < 0) return;
+            edit::ask_real("Modulus of elasticity (kN/m2)", v, 0.001f, 1.0E10f, false, status);
+            if (status < 0) return;
             m.emod(k) = v * 1000.0f;
         }
     }
@@ -190,16 +190,16 @@ void MODSEG(MOORING_SYSTEM& m, int ISEG, int IC, std::span<const int> IFLAG,
         float v = m.emfact(k);
         if (!(v > 0.0f && v <= 1000.0f)) v = 1.0f;
         edit::ask_real("Factor for elasticity (2.0 for chain ,1.0 for rope)", v, 0.0001f, 1000.0f,
-                       false, STATUS);
-        if (STATUS < 0) return;
+                       false, status);
+        if (status < 0) return;
         m.emfact(k) = v;
         m.istrain(k) = 1;
     }
     if (on(RFLAG, 5) && !skip_weight) {
         float v = m.uwiw(k) / 1000.0f;
         if (!(v >= -100000.0f && v <= 100000.0f) || v == 0.0f) v = 0.1955f;
-        edit::ask_real("Weight in water (kN/m)", v, -100000.0f, 100000.0f, false, STATUS);
-        if (STATUS < 0) return;
+        edit::ask_real("Weight in water (kN/m)", v, -100000.0f, 100000.0f, false, status);
+        if (status < 0) return;
         m.uwiw(k) = v * 1000.0f;
     }
     if (on(RFLAG, 6)) {
@@ -208,8 +208,8 @@ void MODSEG(MOORING_SYSTEM& m, int ISEG, int IC, std::span<const int> IFLAG,
         for (;;) {
             float a = v;
             edit::ask_real("Ratio of weight in water to weight in air ", a, -1000.0f, 1.0f, false,
-                           STATUS);
-            if (STATUS < 0) return;
+                           status);
+            if (status < 0) return;
             if (a != 0.0f) {
                 m.watfac(k) = a;
                 break;
@@ -223,26 +223,26 @@ void MODSEG(MOORING_SYSTEM& m, int ISEG, int IC, std::span<const int> IFLAG,
     if (on(RFLAG, 7)) {
         float v = m.cdn(k);
         if (!(v >= 0.0f && v <= 100.0f)) v = 0.0f;
-        edit::ask_real("Normal drag coefficient (non-dim.)", v, 0.0f, 100.0f, false, STATUS);
-        if (STATUS < 0) return;
+        edit::ask_real("Normal drag coefficient (non-dim.)", v, 0.0f, 100.0f, false, status);
+        if (status < 0) return;
         m.cdn(k) = v;
     }
     if (on(RFLAG, 8)) {
         float v = m.cdl(k);
         if (!(v >= 0.0f && v <= 100.0f)) v = 0.0f;
-        edit::ask_real("Longitudinal drag coefficient (non-dim.)", v, 0.0f, 100.0f, false, STATUS);
-        if (STATUS < 0) return;
+        edit::ask_real("Longitudinal drag coefficient (non-dim.)", v, 0.0f, 100.0f, false, status);
+        if (status < 0) return;
         m.cdl(k) = v;
     }
     if (on(RFLAG, 9)) {
         float v = m.brkstr(k) / 1000.0f;
         if (v < 0.0f) v = 0.0f;
         if (!(v <= 1.0E8f)) v = 0.0f;
-        edit::ask_real("Breaking load (kN)", v, 0.0f, 1.0E8f, false, STATUS);
-        if (STATUS < 0) return;
+        edit::ask_real("Breaking load (kN)", v, 0.0f, 1.0E8f, false, status);
+        if (status < 0) return;
         m.brkstr(k) = v * 1000.0f;
     }
-    STATUS = 0;
+    status = 0;
 }
 
 }  // namespace talvex

@@ -35,8 +35,8 @@ int ask_row(int i, std::span<float> x, std::span<float> t, std::span<float> th,
 }  // namespace
 
 void MODLCT(int NPOCHA, std::span<float> XLLC, std::span<float> TENSLC, std::span<float> TXLC,
-            std::span<float> SUSPLC, std::span<float> TENALC, int UNIT, int& STATUS) {
-    STATUS = 0;
+            std::span<float> SUSPLC, std::span<float> TENALC, int UNIT, int& status) {
+    status = 0;
     // The rows must exist in every column.
     const std::size_t room = std::min({XLLC.size(), TENSLC.size(), TXLC.size(), SUSPLC.size(),
                                        TENALC.size(), static_cast<std::size_t>(MAX_TABLE_POINTS)});
@@ -45,16 +45,16 @@ void MODLCT(int NPOCHA, std::span<float> XLLC, std::span<float> TENSLC, std::spa
         edit::put(UNIT, "");
         edit::put(UNIT, "            *** ERROR IN ROUTINE MODLCT ***");
         edit::put(UNIT, "         INPUT PARAMETER OUT OF RANGE:  NPOCHA = " + edit::i3(NPOCHA));
-        STATUS = -1;
+        status = -1;
         return;
     }
     int all = 1;
-    edit::ask_yesno("Do you want to give ALL data ?", 1, all, STATUS);
-    if (STATUS < 0) return;
+    edit::ask_yesno("Do you want to give ALL data ?", 1, all, status);
+    if (status < 0) return;
     if (all == 1) {
         for (int i = 1; i <= NPOCHA; ++i) {
-            STATUS = ask_row(i, XLLC, TENSLC, TXLC, SUSPLC, TENALC);
-            if (STATUS < 0) return;
+            status = ask_row(i, XLLC, TENSLC, TXLC, SUSPLC, TENALC);
+            if (status < 0) return;
         }
     }
     const int idisp = DLG_GET_SWITCH(SW_IDISP);
@@ -76,12 +76,12 @@ void MODLCT(int NPOCHA, std::span<float> XLLC, std::span<float> TENSLC, std::spa
         int row = 0;
         for (;;) {
             std::string answer = "E";
-            edit::ask_text("Index no. to be modify ", answer, STATUS);
-            if (STATUS < 0) return;
+            edit::ask_text("Index no. to be modify ", answer, status);
+            if (status < 0) return;
             const std::size_t first = answer.find_first_not_of(' ');
             const char c = first == std::string::npos ? ' ' : answer[first];
             if (c == 'E' || c == 'e') {
-                STATUS = 0;
+                status = 0;
                 return;
             }
             float r = 0.0f;
@@ -96,8 +96,8 @@ void MODLCT(int NPOCHA, std::span<float> XLLC, std::span<float> TENSLC, std::spa
             if (idisp > 0)
                 edit::put(UNIT, "         **ERROR INPUT INDEX NUMBER = " + edit::i3(n) + " NOT ACCEPTED");
         }
-        STATUS = ask_row(row, XLLC, TENSLC, TXLC, SUSPLC, TENALC);
-        if (STATUS < 0) return;
+        status = ask_row(row, XLLC, TENSLC, TXLC, SUSPLC, TENALC);
+        if (status < 0) return;
     }
 }
 

@@ -135,14 +135,14 @@ struct Work {
 }  // namespace
 
 void COLIDA(int IL, int NCUR, const float* V1, const float* V2, const float* ZLEV, float TENS0, float DIST0,
-            std::span<const float> POS, int& IERR) {
-    IERR = 0;
+            std::span<const float> POS, int& status) {
+    status = 0;
     const int out = io_units().unit(UV_OUTPUT);
     const int report = io_units().unit(UV_REPORT);
     const int input = io_units().unit(UV_INPUT);
     const int err_unit = io_units().unit(UV_MESSAGE);
     auto error_exit = [&] {
-        IERR = -1;
+        status = -1;
         put(out, "");
         put(out, kIndent + "*** Error in routine COLIDA ***");
         put(out, kIndent + "IERR = " + fio::edit_I(-1, 5));
@@ -191,7 +191,7 @@ void COLIDA(int IL, int NCUR, const float* V1, const float* V2, const float* ZLE
     } catch (const std::bad_alloc&) {
         TVQERR("COLIDA", 1, {" Allocation/Deallocation error. STAT=" + fio::edit_I(1, 6)}, SEVERITY_ERROR,
                err_unit);
-        IERR = -1;
+        status = -1;
         return;
     }
 
@@ -205,12 +205,12 @@ void COLIDA(int IL, int NCUR, const float* V1, const float* V2, const float* ZLE
     for (;;) {
         // 2.1 The menu.
         PRINT_TEXT_BLOCK(2, 0, 1, heading);
-        int mode = 1, status = 0;
-        MENU(ifile, iresu, ru, "COMPUTATION OF LINE DATA", 2, items, MENU_WITH_RETURN, mode, status);
+        int mode = 1, step_status = 0;
+        MENU(ifile, iresu, ru, "COMPUTATION OF LINE DATA", 2, items, MENU_WITH_RETURN, mode, step_status);
         put(out, "");
         put(out, "");
-        if (status < 0) {
-            IERR = -1;
+        if (step_status < 0) {
+            status = -1;
             return;
         }
         if (mode == 0) return;
@@ -218,8 +218,8 @@ void COLIDA(int IL, int NCUR, const float* V1, const float* V2, const float* ZLE
 
         // 2.2 Vertical distance fairlead to anchor at the present position.
         float hor = 0.0f, dir = 0.0f, dz = 0.0f;
-        ANDIST_D(fairlead, POS, anchor, hor, dir, dz, status);
-        if (status < 0) return error_exit();
+        ANDIST_D(fairlead, POS, anchor, hor, dir, dz, step_status);
+        if (step_status < 0) return error_exit();
 
         // 2.3 / 2.4 The tension or the distance.
         float X = 0.0f, T = 0.0f, FX = 0.0f, FY = 0.0f, FZ = 0.0f;
@@ -228,21 +228,19 @@ void COLIDA(int IL, int NCUR, const float* V1, const float* V2, const float* ZLE
         std::vector<std::string> tv{std::string()};
         if (mode == 1) {
             float t0 = 0.0f;
-            ERRFLAG_CLEAR();
-            if (GET_LINESTATIC_FROM_DISTANCE(IL, 0.0f, dz, &t0) < 0 || ERRFLAG_TEST() != 0) return error_exit();
+            if (GET_LINESTATIC_FROM_DISTANCE(IL, 0.0f, dz, &t0) < 0) return error_exit();
             static const std::vector<std::string> names{"Tension  (kN)"};
             const float ranges[2] = {t0 / 1000.0f, 100000.0f};
             rv[0] = TENS0 / 1000.0f;
-            READ_PARAMETERS(ifile, iresu, ru, "Tension  (kN)", 1, "R", names, ranges, rv, iv, tv, status);
-            if (status < 0) continue;
+            READ_PARAMETERS(ifile, iresu, ru, "Tension  (kN)", 1, "R", names, ranges, rv, iv, tv,
+                            step_status);
+            if (step_status < 0) continue;
             T = rv[0] * 1000.0f;
             if (linpty == 3) {
                 // The finite-element configuration takes the horizontal
                 // fairlead force that belongs to the tension.
                 float comp[3] = {0.0f, 0.0f, 0.0f};
-                ERRFLAG_CLEAR();
-                if (GET_LINESTATICS_FROM_TENSION(IL, T, dz, nullptr, comp) < 0 || ERRFLAG_TEST() != 0)
-                    return error_exit();
+                if (GET_LINESTATICS_FROM_TENSION(IL, T, dz, nullptr, comp) < 0) return error_exit();
                 FX = comp[0];
             }
         } else {
@@ -250,8 +248,8 @@ void COLIDA(int IL, int NCUR, const float* V1, const float* V2, const float* ZLE
             const float ranges[2] = {0.01f, 100000.0f};
             rv[0] = DIST0;
             READ_PARAMETERS(ifile, iresu, ru, "Distance to anchor (m)", 1, "R", names, ranges, rv, iv, tv,
-                            status);
-            if (status < 0) continue;
+                            step_status);
+            if (step_status < 0) continue;
             X = rv[0];
         }
 
@@ -318,8 +316,8 @@ void COLIDA(int IL, int NCUR, const float* V1, const float* V2, const float* ZLE
             if (DLG_GET_SWITCH(SW_IRESU) > 0 || unit == report) WRITE_LINE_DATA_BLOCK(unit, b);
             if (unit == report) break;
             int answer = 0;
-            YESNO(ifile, iresu, ru, "Results to file ?", 0, answer, status);
-            if (status < 0) return error_exit();
+            YESNO(ifile, iresu, ru, "Results to file ?", 0, answer, step_status);
+            if (step_status < 0) return error_exit();
             if (LTS_ACTIVE() != 0) {
                 std::vector<float> seg_t;
                 for (int k = 1; k <= nseg; ++k)
@@ -342,14 +340,14 @@ void COLIDA(int IL, int NCUR, const float* V1, const float* V2, const float* ZLE
 
         // 2.10 / 2.11 Profile print and plots.
         int answer = 0;
-        YESNO(ifile, iresu, ru, "Print profile ?", 0, answer, status);
-        if (status < 0) return error_exit();
+        YESNO(ifile, iresu, ru, "Print profile ?", 0, answer, step_status);
+        if (step_status < 0) return error_exit();
         if (answer == 1) put(out, PROFILE_NOT_AVAILABLE);
-        YESNO(ifile, iresu, ru, "Plot on screen ?", 0, answer, status);
-        if (status < 0) continue;
+        YESNO(ifile, iresu, ru, "Plot on screen ?", 0, answer, step_status);
+        if (step_status < 0) continue;
         if (answer == 1) put(out, PLOT_NOT_AVAILABLE);
-        YESNO(ifile, iresu, ru, "Plot to file ?", 0, answer, status);
-        if (status < 0) continue;
+        YESNO(ifile, iresu, ru, "Plot to file ?", 0, answer, step_status);
+        if (step_status < 0) continue;
         if (answer == 1) put(out, PLOT_NOT_AVAILABLE);
     }
 }

@@ -46,10 +46,10 @@ void LINE_DATA_SAVE_LIST(const LineDataBlock& b, std::span<const float> segment_
 // COMPUTATION OF LINE DATA for line IL: NCUR current levels (V1 in-plane,
 // V2 normal, ZLEV depths; arrays of at least NCUR values), TENS0 the default
 // tension (N), DIST0 the default distance (m), POS the vessel position (3
-// or 6 components).  IERR 0, or -1 after a reported failure or an aborted
+// or 6 components).  status 0, or -1 after a reported failure or an aborted
 // answer.
 void COLIDA(int IL, int NCUR, const float* V1, const float* V2, const float* ZLEV, float TENS0, float DIST0,
-            std::span<const float> POS, int& IERR);
+            std::span<const float> POS, int& status);
 
 // The characteristic table of line IL (NPOINT points, forces in N) on the
 // output unit of IOUNITS, with pauses, then on request on its report unit.

@@ -53,10 +53,10 @@ private:
         int st = 0;
         PRESS_RETURN(ifile_, iresu_, ru_, 1, st);
     }
-    int yesno(const std::string& q, int def, int& st) {
+    int yesno(const std::string& q, int def, int& status) {
         int answer = def;
-        st = 0;
-        YESNO(ifile_, iresu_, ru_, q, def, answer, st);
+        status = 0;
+        YESNO(ifile_, iresu_, ru_, q, def, answer, status);
         return answer;
     }
     int ask_real(const std::string& q, float& value, float lo, float hi) {

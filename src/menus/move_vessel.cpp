@@ -196,8 +196,9 @@ void evaluate_lines(float x1, float x2, float psi, LineReals xhor, LineReals alf
                      susp_len, f1, f2, ym, tmax, lmax);
 }
 
-// Asks one coordinate until its answer can be read; false on an abort.
-bool ask_coordinate(int& ifile, int& iresu, ResultUnits& ru, const std::string& prompt, float& value,
+// Asks one coordinate until its answer can be read; status negative on an
+// abort.
+void ask_coordinate(int& ifile, int& iresu, ResultUnits& ru, const std::string& prompt, float& value,
                     const char* wrong, int& status) {
     for (;;) {
         const std::array<std::string, 1> names{prompt};
@@ -209,9 +210,9 @@ bool ask_coordinate(int& ifile, int& iresu, ResultUnits& ru, const std::string& 
         READ_PARAMETERS(ifile, iresu, ru, "", 1, "C", names, ranges, reals, ints, texts, st);
         if (st < 0) {
             status = st;
-            return false;
+            return;
         }
-        if (MOVE_READ_COORDINATE(texts[0], value, value)) return true;
+        if (MOVE_READ_COORDINATE(texts[0], value, value)) return;
         const std::array<std::string, 1> msg{wrong};
         PRINT_TEXT_BLOCK(1, 1, 1, msg);
     }
@@ -267,9 +268,12 @@ void MOVE_3DOF(std::span<float> position, std::span<float, 3> reference_point,
     float nx1 = position[0], nx2 = position[1], nhd = position[2] * DEG_PER_RAD_F;
     const char* wrong_x = "               ****** WRONG INPUT ****** ";
     const char* wrong_h = "                  ****** WRONG INPUT *******";
-    if (!ask_coordinate(ifile, iresu, ru, "X1 (m)", nx1, wrong_x, status)) return;
-    if (!ask_coordinate(ifile, iresu, ru, "X2 (m)", nx2, wrong_x, status)) return;
-    if (!ask_coordinate(ifile, iresu, ru, "Heading (deg)", nhd, wrong_h, status)) return;
+    ask_coordinate(ifile, iresu, ru, "X1 (m)", nx1, wrong_x, status);
+    if (status < 0) return;
+    ask_coordinate(ifile, iresu, ru, "X2 (m)", nx2, wrong_x, status);
+    if (status < 0) return;
+    ask_coordinate(ifile, iresu, ru, "Heading (deg)", nhd, wrong_h, status);
+    if (status < 0) return;
     nhd /= DEG_PER_RAD_F;
 
     MoveWork k;
@@ -526,7 +530,6 @@ void MOVE_6DOF(std::span<float> position, std::span<float, 3> reference_point,
 
 void MOVE(std::span<float> position, std::span<float, 3> reference_point, std::span<int, UNIT_VECTOR_LENGTH> units,
           int& status) {
-    ERRFLAG_CLEAR();
     status = 0;
     if (position.size() == 3)
         MOVE_3DOF(position, reference_point, units, status);

@@ -630,7 +630,6 @@ void OPTADM(float x1, float x2, float heading, const TableCopy& tc, Dialogue& d)
 
 void OPTADM_WRAP(std::span<float> position, std::array<int, 3>&, std::span<int, UNIT_VECTOR_LENGTH> units,
                  std::vector<float>&, std::string&, int) {
-    ERRFLAG_CLEAR();
     std::unique_ptr<TableCopy> tc;
     try {
         tc = std::make_unique<TableCopy>();

@@ -38,11 +38,11 @@ void READ_CHAR_SECTION(SystemReadState& s, int expected, int& status) {
         put_line(out, "");
         model_pause();
     };
-    int st = 0, pst = 0;
+    int pst = 0;
 
     // Record 1: the characteristic number.  "/" or a number outside the
     // table fails here, before anything is stored.
-    if (!read_model_record(s, st)) return fail();
+    if (!read_model_record(s)) return fail();
     w.set_int(1, -1, 1.0f, float(model_limit(MS_MAXCHAR, MAX_CHARS)), true);
     PARSE_DATA_FIELDS(s.record, 1, out, 1, w, pst);
     if (pst < 0) return fail();
@@ -56,7 +56,7 @@ void READ_CHAR_SECTION(SystemReadState& s, int expected, int& status) {
     }
 
     // Record 2: kind, points, levels.
-    if (!read_model_record(s, st)) return fail();
+    if (!read_model_record(s)) return fail();
     const int nwords = count_fields(s.record, 3);
     w.set_int(1, 0, 1.0f, 3.0f);
     w.set_int(2, 20, float(MIN_TABLE_POINTS), float(model_limit(MS_MAXPOINTS, MAX_TABLE_POINTS)), true);
@@ -73,7 +73,7 @@ void READ_CHAR_SECTION(SystemReadState& s, int expected, int& status) {
 
     if (linpty == 2 || linpty == 3) {
         // Record 3: segments, bottom contact, current.
-        if (!read_model_record(s, st)) return fail();
+        if (!read_model_record(s)) return fail();
         const int free_slots = model_limit(MS_SEGSLOTS, MAX_SEG_SLOTS) - s.slots_used;
         const int max_nseg = std::min(free_slots, model_limit(MS_MAXSEG, MAX_SEGS_PER_CHAR));
         w.set_int(1, 1, 1.0f, float(max_nseg), true);
@@ -90,7 +90,7 @@ void READ_CHAR_SECTION(SystemReadState& s, int expected, int& status) {
         s.slots_used += nseg;
 
         // Record 4: bottom slope, fairlead and anchor heights, table range.
-        if (!read_model_record(s, st)) return fail();
+        if (!read_model_record(s)) return fail();
         w.set_real(1, 0.0f, -360.0f, 360.0f);
         w.set_real(2, 0.0f, -10000.0f, 10000.0f);
         w.set_real(3, 100.0f, -1.0e6f, 1.0e6f);
@@ -108,7 +108,7 @@ void READ_CHAR_SECTION(SystemReadState& s, int expected, int& status) {
         // First records of the segments.
         int element_sum = 0;
         for (int j = 1; j <= nseg; ++j) {
-            if (!read_model_record(s, st)) return fail();
+            if (!read_model_record(s)) return fail();
             ++inderr;
             const int n = count_fields(s.record, PARSE_MAX_WORDS);
             if (n < 5 || n > 8) return fail();
@@ -152,7 +152,7 @@ void READ_CHAR_SECTION(SystemReadState& s, int expected, int& status) {
         // Second records of the segments, each followed by its stress-strain
         // points when it has more than one.
         for (int j = 1; j <= nseg; ++j) {
-            if (!read_model_record(s, st)) return fail();
+            if (!read_model_record(s)) return fail();
             ++inderr;
             w.set_int(1, j, float(j), float(j));
             w.set_real(2, 0.0f, 1.0e-12f, 1.0e12f);
@@ -182,7 +182,7 @@ void READ_CHAR_SECTION(SystemReadState& s, int expected, int& status) {
             // has none before it and starts from 0.
             w.set_real(1, 0.0f, -1.0e30f, 1.0e30f);
             for (int i = 1; i <= nea; ++i) {
-                if (!read_model_record(s, st)) return fail();
+                if (!read_model_record(s)) return fail();
                 w.types[0] = 'R';
                 w.lo[0] = -1.0e30f;
                 w.hi[0] = 1.0e30f;
@@ -226,7 +226,7 @@ void READ_CHAR_SECTION(SystemReadState& s, int expected, int& status) {
         for (int i = 1; i <= 7; ++i) w.set_real(i, 0.0f, -1.0e12f, 1.0e12f);
         for (int v = 1; v <= nvl; ++v) {
             for (int p = 1; p <= npocha; ++p) {
-                if (!read_model_record(s, st)) return fail();
+                if (!read_model_record(s)) return fail();
                 ++inderr;
                 if (n == 0) {
                     n = count_fields(s.record, 7);

@@ -22,10 +22,10 @@ FIXED_FORCE_BLOCK& fixed_force();
 // All zero (program start; tests).
 void reset_fixed_force();
 
-// Both routines clear the error flag first, then treat the force, then the
-// point.  An argument of a wrong size is reported under "set_fixedforce"
-// (the error flag is set) and the routine returns at once; the return value
-// is then false.  An absent argument leaves its part alone.
+// Both routines treat the force first, then the point.  An argument of a
+// wrong size is reported under "set_fixedforce" and the routine returns at
+// once; the return value is then false.  An absent argument leaves its part
+// alone.
 bool set_fixedforce(std::optional<std::span<const float>> force,
                     std::optional<std::span<const float>> point = std::nullopt);
 bool get_fixedforce(std::optional<std::span<float>> force,

@@ -50,10 +50,10 @@ const char* const HELP_END = "IL = E        : End of input";
 
 void REAMIL(TensionDialogue& dlg, int MXLIN, int NLIST, const int* LIST, int& NSEL, int* ISEL,
             int MXRLIN, int ILCHCK, std::string& PROMPT, std::span<std::string> HELP, int IUNIT,
-            int& ISTAT) {
+            int& status) {
     NSEL = 0;
     if (MXRLIN < 1 || MXRLIN > MXLIN || ILCHCK < 0 || ILCHCK > 2) {
-        ISTAT = -1;
+        status = -1;
         put(IUNIT, "");
         put(IUNIT, "");
         put(IUNIT, "            *** ERROR IN ROUTINE REAMIL ***");
@@ -63,7 +63,7 @@ void REAMIL(TensionDialogue& dlg, int MXLIN, int NLIST, const int* LIST, int& NS
         dlg.press_return();
         return;
     }
-    ISTAT = 0;
+    status = 0;
     if (NLIST < 0) NLIST = 0;
     const int idisp = dlg.display_level();
 
@@ -111,10 +111,10 @@ void REAMIL(TensionDialogue& dlg, int MXLIN, int NLIST, const int* LIST, int& NS
         const int top = (ILCHCK == 1) ? LIST[NLIST - 1] : MXLIN;
         for (;;) {
             int answer = preset;
-            int status = 0;
-            dlg.ask_integer(PROMPT, answer, 0, top, status);
-            if (status < 0) {
-                ISTAT = -1;
+            int ask_status = 0;
+            dlg.ask_integer(PROMPT, answer, 0, top, ask_status);
+            if (ask_status < 0) {
+                status = -1;
                 break;
             }
             if (answer == 0) return;
@@ -151,10 +151,10 @@ void REAMIL(TensionDialogue& dlg, int MXLIN, int NLIST, const int* LIST, int& NS
             }
             answer.resize(16, ' ');
             if (NSEL % 14 == 0) dlg.show(2, 1, help);
-            int status = 0;
-            dlg.ask_text(PROMPT, answer, status);
-            if (status < 0) {
-                ISTAT = -1;
+            int ask_status = 0;
+            dlg.ask_text(PROMPT, answer, ask_status);
+            if (ask_status < 0) {
+                status = -1;
                 break;
             }
             const std::size_t first = answer.find_first_not_of(' ');
@@ -179,7 +179,7 @@ void REAMIL(TensionDialogue& dlg, int MXLIN, int NLIST, const int* LIST, int& NS
                 rejected = true;
             }
         }
-        if (ISTAT < 0) {
+        if (status < 0) {
             // An aborted question ends the call at once.
         } else if (NSEL > 0) {
             show_line(dlg, 1, "The following lines are selected:");
@@ -189,8 +189,8 @@ void REAMIL(TensionDialogue& dlg, int MXLIN, int NLIST, const int* LIST, int& NS
         }
     }
 
-    if (ISTAT < 0 || rejected) {
-        ISTAT = -1;
+    if (status < 0 || rejected) {
+        status = -1;
         put(IUNIT, "");
         put(IUNIT, "");
         put(IUNIT, "            *** ERROR IN ROUTINE REAMIL ***");
@@ -199,9 +199,9 @@ void REAMIL(TensionDialogue& dlg, int MXLIN, int NLIST, const int* LIST, int& NS
 }
 
 void REAMIL(int MXLIN, int NLIST, const int* LIST, int& NSEL, int* ISEL, int MXRLIN, int ILCHCK,
-            std::string& PROMPT, std::span<std::string> HELP, int IUNIT, int& ISTAT) {
+            std::string& PROMPT, std::span<std::string> HELP, int IUNIT, int& status) {
     REAMIL(tension_dialogue(), MXLIN, NLIST, LIST, NSEL, ISEL, MXRLIN, ILCHCK, PROMPT, HELP, IUNIT,
-           ISTAT);
+           status);
 }
 
 }  // namespace talvex

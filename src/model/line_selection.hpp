@@ -17,14 +17,14 @@ namespace talvex {
 // PROMPT, HELP  caller's work texts (receive the parameter name and the
 //         help lines; HELP has room for three)
 // IUNIT   unit for the lists and messages
-// ISTAT   0 ok, -1 after an error (parameters, a rejected answer or an
+// status  0 ok, -1 after an error (parameters, a rejected answer or an
 //         aborted question); the selection made stays in NSEL and ISEL.
 void REAMIL(int MXLIN, int NLIST, const int* LIST, int& NSEL, int* ISEL, int MXRLIN, int ILCHCK,
-            std::string& PROMPT, std::span<std::string> HELP, int IUNIT, int& ISTAT);
+            std::string& PROMPT, std::span<std::string> HELP, int IUNIT, int& status);
 
 // The same through a given dialogue.
 void REAMIL(TensionDialogue& dialogue, int MXLIN, int NLIST, const int* LIST, int& NSEL, int* ISEL,
             int MXRLIN, int ILCHCK, std::string& PROMPT, std::span<std::string> HELP, int IUNIT,
-            int& ISTAT);
+            int& status);
 
 }  // namespace talvex

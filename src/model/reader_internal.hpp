@@ -11,9 +11,9 @@ namespace talvex {
 
 // min(MOORING_SIZES element, capacity of the table it sizes).
 int model_limit(int element, int table_max);
-// The next data record into s.record; false with st != 0 at end of file or
-// on a read error.
-bool read_model_record(SystemReadState& s, int& st);
+// The next data record into s.record; false at end of file or on a read
+// error.
+bool read_model_record(SystemReadState& s);
 // The pause after a message (skipped in batch mode and with @ WAIT OFF).
 void model_pause();
 // The words of line (blanks or commas between them, at most `maximum`,

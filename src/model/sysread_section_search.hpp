@@ -11,8 +11,8 @@ namespace talvex {
 bool sysread_keyword_match(std::string_view record, std::string_view keyword, int length);
 
 // Reads the next data record (at most 132 characters, without trailing
-// blanks) into record.  st: 0, -1 at end of file, positive on a read error.
-void sysread_read_record(int unit, std::string& record, int& st);
+// blanks) into record.  status: 0, -1 at end of file, positive on a read error.
+void sysread_read_record(int unit, std::string& record, int& status);
 
 // The pause after a message.
 void sysread_pause();

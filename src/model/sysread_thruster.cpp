@@ -27,9 +27,9 @@ bool sysread_keyword_match(std::string_view record, std::string_view keyword, in
     return match == 1;
 }
 
-void sysread_read_record(int unit, std::string& record, int& st) {
-    st = 0;
-    READ_DATA_RECORD(unit, record, SYSTEM_RECORD_LENGTH, st);
+void sysread_read_record(int unit, std::string& record, int& status) {
+    status = 0;
+    READ_DATA_RECORD(unit, record, SYSTEM_RECORD_LENGTH, status);
     record = rtrim(record);
 }
 

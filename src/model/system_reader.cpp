@@ -48,14 +48,15 @@ int model_limit(int element, int table_max) {
 
 // The record buffer holds 132 characters; the readers work on the record
 // without its trailing blanks.
-static void read_record_132(int unit, std::string& record, int& st) {
-    READ_DATA_RECORD(unit, record, SYSTEM_RECORD_LENGTH, st);
+static void read_record_132(int unit, std::string& record, int& status) {
+    READ_DATA_RECORD(unit, record, SYSTEM_RECORD_LENGTH, status);
     record = rtrim(record);
 }
 
-bool read_model_record(SystemReadState& s, int& st) {
-    read_record_132(s.in_unit, s.record, st);
-    return st == 0;
+bool read_model_record(SystemReadState& s) {
+    int status = 0;
+    read_record_132(s.in_unit, s.record, status);
+    return status == 0;
 }
 
 void model_pause() {
@@ -78,12 +79,11 @@ void READ_POSITION_SECTION(SystemReadState& s, float& x1, float& x2, float& x3, 
     status = 0;
     ParseWork& w = s.work;
     for (int i = 1; i <= 4; ++i) w.set_real(i, 0.0f, -10000.0f, 10000.0f);
-    int st = 0;
-    bool ok = read_model_record(s, st);
+    bool ok = read_model_record(s);
     if (ok) {
         position_text = s.record.substr(0, POSITION_TEXT_LENGTH);
         position_text.resize(POSITION_TEXT_LENGTH, ' ');
-        ok = read_model_record(s, st);
+        ok = read_model_record(s);
     }
     if (ok) {
         int pst = 0;
@@ -122,8 +122,7 @@ void READ_LINE_SECTION(SystemReadState& s, int igroup, int& status) {
         put_line(out, "");
         model_pause();
     };
-    int st = 0;
-    if (!read_model_record(s, st)) return fail();
+    if (!read_model_record(s)) return fail();
     w.set_int(1, 0, 1.0f, float(model_limit(MS_MAXLIN, MAX_LINES)), true);
     w.set_int(2, 0, 1.0f, float(model_limit(MS_MAXCHAR, MAX_CHARS)), true);
     w.set_int(3, 0, 1.0f, 3.0f);
@@ -150,7 +149,7 @@ void READ_LINE_SECTION(SystemReadState& s, int igroup, int& status) {
     m.tabok(iline) = 0;
 
     // Fairlead, with an optional breaking load.
-    if (!read_model_record(s, st)) return fail();
+    if (!read_model_record(s)) return fail();
     const int count = static_cast<int>(model_words(s.record, 3).size());
     if (count != 2 && count != 3) return fail();
     w.set_real(1, 0.0f, -1.0e6f, 1.0e6f);
@@ -170,7 +169,7 @@ void READ_LINE_SECTION(SystemReadState& s, int igroup, int& status) {
     m.brklin(iline) = count == 3 ? w.rval(3) * 1000.0f : 0.0f;
 
     // Initial state, by inilin.
-    if (!read_model_record(s, st)) return fail();
+    if (!read_model_record(s)) return fail();
     const int inilin = m.inilin(iline);
     if (inilin == 2) {
         w.set_real(1, 0.0f, -360.0f, 360.0f);
@@ -215,8 +214,7 @@ void READ_BUOY_SECTION(SystemReadState& s, int expected, int& status) {
         put_line(out, "");
         model_pause();
     };
-    int st = 0;
-    if (!read_model_record(s, st)) return fail();
+    if (!read_model_record(s)) return fail();
     w.set_int(1, 0, 1.0f, float(model_limit(MS_MAXBUOY, MAX_BUOYS)), true);
     w.set_int(2, 0, 1.0f, 7.0f, true);
     w.set_int(3, 1, 1.0f, 1.0f);
@@ -246,7 +244,7 @@ void READ_BUOY_SECTION(SystemReadState& s, int expected, int& status) {
     m.nfz(ib) = nfz;
     m.ibdty(ib) = w.ival(3);
     for (int i = 1; i <= nfz; ++i) {
-        if (!read_model_record(s, st)) return fail();
+        if (!read_model_record(s)) return fail();
         w.set_real(1, 0.0f, -1.0e6f, 1.0e6f);
         w.set_real(2, 0.0f, -1.0e6f, 1.0e6f);
         PARSE_DATA_FIELDS(s.record, 2, out, 2, w, pst);
@@ -255,7 +253,7 @@ void READ_BUOY_SECTION(SystemReadState& s, int expected, int& status) {
         m.fbuoy(ib, i) = w.rval(2) * 1000.0f;
     }
     // Drag and mass: 2 or 5 values, read list-directed.
-    if (!read_model_record(s, st)) return fail();
+    if (!read_model_record(s)) return fail();
     const int nwords = COUNT_WORDS(s.record);
     if (nwords != 2 && nwords != 5) return fail();
     float v[5] = {0.0f, 0.0f, 0.0f, 0.0f, 0.0f};

@@ -223,23 +223,23 @@ int pol_interval(float x, const float* tab, int n) {
     return n - 1;
 }
 
-void pol_empty(int unit_in, int unit_out, int which, int count, int& ierr) {
+void pol_empty(int unit_in, int unit_out, int which, int count, int& status) {
     const std::string head = "*** ERROR IN POL" + std::to_string(which) + " *** NX" +
                              std::to_string(which) + "=";
     write_unit_record(unit_out, list_record({std::string_view(head), count}));
     call_pause_hook(unit_in, unit_out);
-    ierr = -1;
+    status = -1;
 }
 
 }  // namespace
 
 void POL1(int IUNIN, int IUNOUT, float X, const float* XTAB, int NX1, int /*LD1*/,
-          const float* FTAB, float& F, int& IERR) {
+          const float* FTAB, float& F, int& status) {
     if (NX1 <= 0) {
-        pol_empty(IUNIN, IUNOUT, 1, NX1, IERR);
+        pol_empty(IUNIN, IUNOUT, 1, NX1, status);
         return;
     }
-    IERR = 0;
+    status = 0;
     if (NX1 == 1) {
         F = FTAB[0];
         return;
@@ -249,45 +249,45 @@ void POL1(int IUNIN, int IUNOUT, float X, const float* XTAB, int NX1, int /*LD1*
 }
 
 void POL2(int IUNIN, int IUNOUT, float X, float Y, const float* XTAB, int NX1, int LD1,
-          const float* YTAB, int NX2, int /*LD2*/, const float* FTAB, float& F, int& IERR) {
+          const float* YTAB, int NX2, int /*LD2*/, const float* FTAB, float& F, int& status) {
     if (NX2 <= 0) {
-        pol_empty(IUNIN, IUNOUT, 2, NX2, IERR);
+        pol_empty(IUNIN, IUNOUT, 2, NX2, status);
         return;
     }
     const int j = NX2 == 1 ? 1 : pol_interval(Y, YTAB, NX2);
     const std::ptrdiff_t ld1 = LD1;
     float r1 = 0.0f;
-    POL1(IUNIN, IUNOUT, X, XTAB, NX1, LD1, FTAB + (j - 1) * ld1, r1, IERR);
-    if (IERR != 0) return;
+    POL1(IUNIN, IUNOUT, X, XTAB, NX1, LD1, FTAB + (j - 1) * ld1, r1, status);
+    if (status != 0) return;
     if (NX2 == 1) {
         F = r1;
         return;
     }
     float r2 = 0.0f;
-    POL1(IUNIN, IUNOUT, X, XTAB, NX1, LD1, FTAB + j * ld1, r2, IERR);
-    if (IERR != 0) return;
+    POL1(IUNIN, IUNOUT, X, XTAB, NX1, LD1, FTAB + j * ld1, r2, status);
+    if (status != 0) return;
     F = r1 + (Y - YTAB[j - 1]) * (r2 - r1) / (YTAB[j] - YTAB[j - 1]);
 }
 
 void POL3(int IUNIN, int IUNOUT, float X, float Y, float Z, const float* XTAB, int NX1, int LD1,
           const float* YTAB, int NX2, int LD2, const float* ZTAB, int NX3, int /*LD3*/,
-          const float* FTAB, float& F, int& IERR) {
+          const float* FTAB, float& F, int& status) {
     if (NX3 <= 0) {
-        pol_empty(IUNIN, IUNOUT, 3, NX3, IERR);
+        pol_empty(IUNIN, IUNOUT, 3, NX3, status);
         return;
     }
     const int l = NX3 == 1 ? 1 : pol_interval(Z, ZTAB, NX3);
     const std::ptrdiff_t slice = static_cast<std::ptrdiff_t>(LD1) * LD2;
     float r1 = 0.0f;
-    POL2(IUNIN, IUNOUT, X, Y, XTAB, NX1, LD1, YTAB, NX2, LD2, FTAB + (l - 1) * slice, r1, IERR);
-    if (IERR != 0) return;
+    POL2(IUNIN, IUNOUT, X, Y, XTAB, NX1, LD1, YTAB, NX2, LD2, FTAB + (l - 1) * slice, r1, status);
+    if (status != 0) return;
     if (NX3 == 1) {
         F = r1;
         return;
     }
     float r2 = 0.0f;
-    POL2(IUNIN, IUNOUT, X, Y, XTAB, NX1, LD1, YTAB, NX2, LD2, FTAB + l * slice, r2, IERR);
-    if (IERR != 0) return;
+    POL2(IUNIN, IUNOUT, X, Y, XTAB, NX1, LD1, YTAB, NX2, LD2, FTAB + l * slice, r2, status);
+    if (status != 0) return;
     F = r1 + (Z - ZTAB[l - 1]) * (r2 - r1) / (ZTAB[l] - ZTAB[l - 1]);
 }
 

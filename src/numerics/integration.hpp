@@ -37,14 +37,14 @@ void NUMINT(int NNDIM, StridedView<const int> NDIM, StridedView<const float> ARG
 // NX1 x NX2 x NX3 points with leading dimensions LD1, LD2 (POL3).  The
 // leading dimension after the last used one is not used (LD1 of POL1, LD2
 // of POL2, the 14th argument of POL3).  An empty table writes
-// "*** ERROR IN POLn *** NXn=" on IUNOUT, pauses, and returns IERR = -1 with
-// F unset; IERR = 0 on success.
+// "*** ERROR IN POLn *** NXn=" on IUNOUT, pauses, and returns status = -1 with
+// F unset; status = 0 on success.
 void POL1(int IUNIN, int IUNOUT, float X, const float* XTAB, int NX1, int LD1, const float* FTAB,
-          float& F, int& IERR);
+          float& F, int& status);
 void POL2(int IUNIN, int IUNOUT, float X, float Y, const float* XTAB, int NX1, int LD1,
-          const float* YTAB, int NX2, int LD2, const float* FTAB, float& F, int& IERR);
+          const float* YTAB, int NX2, int LD2, const float* FTAB, float& F, int& status);
 void POL3(int IUNIN, int IUNOUT, float X, float Y, float Z, const float* XTAB, int NX1, int LD1,
           const float* YTAB, int NX2, int LD2, const float* ZTAB, int NX3, int LD3,
-          const float* FTAB, float& F, int& IERR);
+          const float* FTAB, float& F, int& status);
 
 }  // namespace talvex

@@ -47,15 +47,15 @@ void report_undefined_mode(int unit, bool upper, int mode) {
     }
 }
 
-// y on the line through points p and q (1-based); code -3 after LINCOF's
+// y on the line through points p and q (1-based); status -3 after LINCOF's
 // own message when the two abscissas are equal.
-void line_through(const float* XX, const float* YY, int p, int q, float x, float& y, int& code,
+void line_through(const float* XX, const float* YY, int p, int q, float x, float& y, int& status,
                   int unit) {
     float a = 0.0f, b = 0.0f;
     int lcode = 0;
     LINCOF(XX[p - 1], YY[p - 1], XX[q - 1], YY[q - 1], a, b, unit, lcode);
     if (lcode != 0) {
-        code = -3;
+        status = -3;
         if (unit >= 0) {
             put(unit, "");
             put(unit, LINEEX_HEADER);
@@ -63,21 +63,21 @@ void line_through(const float* XX, const float* YY, int p, int q, float x, float
         return;
     }
     y = a * x + b;
-    code = 0;
+    status = 0;
 }
 
 }  // namespace
 
-void LINCOF(float x1, float y1, float x2, float y2, float& a, float& b, int unit, int& code) {
+void LINCOF(float x1, float y1, float x2, float y2, float& a, float& b, int unit, int& status) {
     const float dx = x2 - x1;
     const float dy = y2 - y1;
     if (dx != 0.0f) {
         a = dy / dx;
         b = y1 - a * x1;
-        code = 0;
+        status = 0;
         return;
     }
-    code = -1;
+    status = -1;
     if (unit < 0) return;
     put(unit, "");
     put(unit, "     ** Error in routine LINCOF **");
@@ -87,10 +87,10 @@ void LINCOF(float x1, float y1, float x2, float y2, float& a, float& b, int unit
 }
 
 void LINEEX(const float* XX, const float* YY, int n, float x, float YL, float YU, int IEXL,
-            int IEXU, float& y, int& code, int unit) {
+            int IEXU, float& y, int& status, int unit) {
     if (n < 1) {
         // No table to look in: nothing is read, y keeps its value.
-        code = -3;
+        status = -3;
         if (unit >= 0) {
             put(unit, "");
             put(unit, LINEEX_HEADER);
@@ -102,7 +102,7 @@ void LINEEX(const float* XX, const float* YY, int n, float x, float YL, float YU
     BISECT_TABLE(StridedView<const float>(XX, n), n, x, k);
 
     if (k >= 1 && k < n) {
-        line_through(XX, YY, k, k + 1, x, y, code, unit);
+        line_through(XX, YY, k, k + 1, x, y, status, unit);
         return;
     }
     // A one-point table has no end pair: the line step then reports the
@@ -114,38 +114,38 @@ void LINEEX(const float* XX, const float* YY, int n, float x, float YL, float YU
         case 0:
             if (upper && x == XX[n - 1]) {
                 y = YY[n - 1];
-                code = 0;
+                status = 0;
                 return;
             }
             y = 0.0f;
-            code = upper ? -2 : -1;
+            status = upper ? -2 : -1;
             report_out_of_range(unit, upper, x, end, XX[end - 1], n);
             return;
         case 1:
             if (upper)
-                line_through(XX, YY, n > 1 ? n - 1 : 1, n, x, y, code, unit);
+                line_through(XX, YY, n > 1 ? n - 1 : 1, n, x, y, status, unit);
             else
-                line_through(XX, YY, 1, n > 1 ? 2 : 1, x, y, code, unit);
+                line_through(XX, YY, 1, n > 1 ? 2 : 1, x, y, status, unit);
             return;
         case 2:
             y = YY[end - 1];
-            code = 0;
+            status = 0;
             return;
         case 3:
             y = upper ? YU : YL;
-            code = 0;
+            status = 0;
             return;
         default:
             y = 0.0f;
-            code = -3;
+            status = -3;
             report_undefined_mode(unit, upper, mode);
             return;
     }
 }
 
-int NWFUNC(int n, const float* table, float value, int unit, int& code) {
+int NWFUNC(int n, const float* table, float value, int unit, int& status) {
     if (n < 1) {
-        code = -1;
+        status = -1;
         if (unit >= 0) {
             put(unit, "");
             put(unit, "       ***** ERROR IN ROUTINE NWFUNC *****");
@@ -156,7 +156,7 @@ int NWFUNC(int n, const float* table, float value, int unit, int& code) {
         }
         return 0;
     }
-    code = 0;
+    status = 0;
     for (int i = n; i >= 1; --i) {
         if (table[i - 1] > value) return i;
     }

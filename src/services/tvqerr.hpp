@@ -37,7 +37,10 @@ void TVQERR_LINES(std::string_view name, std::initializer_list<std::string_view>
                   int severity);
 void TVQERR_TEXT(std::string_view name, std::string_view text, int severity);
 
-// The run-wide error flag: 0 clear, -1 after an error was reported.
+// The run-wide error flag: 0 clear, -1 after an error was reported.  It
+// only records that a severity-1 report was written since it was last
+// cleared; failures travel upward in each routine's status, and callers
+// decide on that status, never on the flag.
 struct ErrorFlagBlock {
     int flag = 0;
 };

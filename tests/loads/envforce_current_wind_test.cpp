@@ -217,19 +217,25 @@ TEST_F(EnvForceTest, FixedForceStoreMapsThreeComponents) {
     // A force of 4 components is refused before the point is looked at.
     const float four[4] = {0, 0, 0, 0};
     const float point_new[3] = {-1, -1, -1};
-    ERRFLAG_CLEAR();
-    captured([&](int unit) {
+    const std::string refused = captured([&](int unit) {
         io_units().error_unit() = unit;
         EXPECT_FALSE(set_fixedforce(std::span<const float>(four), std::span<const float>(point_new)));
     });
     reset_io_units();
-    EXPECT_NE(ERRFLAG_TEST(), 0);
+    EXPECT_NE(refused.find("Number of components must be 6 or 3"), std::string::npos) << refused;
     get_fixedforce(std::span<float>(f6), std::span<float>(p3));
     EXPECT_EQ(std::vector<float>(f6, f6 + 6), (std::vector<float>{7, 8, 3, 4, 5, 9}));
     EXPECT_EQ(p3[0], 10.0f);
-    // Both absent: nothing changes, no error, and the flag is cleared.
-    EXPECT_TRUE(set_fixedforce(std::nullopt, std::nullopt));
-    EXPECT_EQ(ERRFLAG_TEST(), 0);
+    // Both absent: nothing changes and nothing is reported.
+    const std::string quiet = captured([&](int unit) {
+        io_units().error_unit() = unit;
+        EXPECT_TRUE(set_fixedforce(std::nullopt, std::nullopt));
+    });
+    reset_io_units();
+    EXPECT_EQ(quiet, "");
+    get_fixedforce(std::span<float>(f6), std::span<float>(p3));
+    EXPECT_EQ(std::vector<float>(f6, f6 + 6), (std::vector<float>{7, 8, 3, 4, 5, 9}));
+    EXPECT_EQ(std::vector<float>(p3, p3 + 3), (std::vector<float>{10, 20, 3}));
 }
 
 }  // namespace
