@@ -11,10 +11,13 @@
 #include "loads/spectrum_support.hpp"
 #include "dialogue/dlg_switches.hpp"
 #include "numerics/integration.hpp"
+#include "platform/fio/fio.hpp"
+#include "support/captured.hpp"
 
 namespace {
 
 using namespace spectra_test;
+using e2e::captured;
 using talvex::DIRFAC;
 using talvex::DPS_PARTITION;
 using talvex::JOSPEC;
