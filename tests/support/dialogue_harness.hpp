@@ -203,9 +203,8 @@ struct ScenarioRegistration {
 
 // Runs the scenario in a child process (this test program started again)
 // in dir, with the options args and stdin_text on standard input.
-inline ChildResult run_child(const e2e::ScratchDir& dir, const std::string& scenario,
-                             const std::string& args, const std::string& stdin_text,
-                             int timeout_seconds = 20) {
+inline ChildResult run_child(const e2e::ScratchDir& dir, const std::string& scenario, const std::string& args,
+                             const std::string& stdin_text, int timeout_seconds = 20) {
     char self[4096];
     const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
     if (n <= 0) return {};

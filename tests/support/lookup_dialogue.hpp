@@ -22,13 +22,11 @@ public:
     std::vector<std::string> defaults;  // present value offered at each question
 
     int display_level() override { return idisp; }
-    void ask_integer(std::string_view name, int& value, int minimum, int maximum,
-                     int& status) override {
+    void ask_integer(std::string_view name, int& value, int minimum, int maximum, int& status) override {
+        const std::string entry =
+            "Q " + std::string(name) + " [" + std::to_string(minimum) + "," + std::to_string(maximum) + "]";
         std::string a;
-        if (!take("Q " + std::string(name) + " [" + std::to_string(minimum) + "," +
-                      std::to_string(maximum) + "]",
-                  std::to_string(value), a, status))
-            return;
+        if (!take(entry, std::to_string(value), a, status)) return;
         value = std::stoi(a);
         status = 0;
     }
