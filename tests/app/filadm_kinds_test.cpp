@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "services/filadm.hpp"
-#include "dialogue/dialogue_harness.hpp"
+#include "support/dialogue_harness.hpp"
 #include "utility/file_names.hpp"
 
 using namespace talvex;

@@ -8,7 +8,7 @@
 #include "services/filadm.hpp"
 #include "services/io_units.hpp"
 #include "services/report_heading.hpp"
-#include "dialogue/dialogue_harness.hpp"
+#include "support/dialogue_harness.hpp"
 #include "platform/winsys/winsys.hpp"
 
 using namespace talvex;

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "services/lts.hpp"
-#include "dialogue/dialogue_harness.hpp"
+#include "support/dialogue_harness.hpp"
 
 using namespace talvex;
 using namespace dlgtest;

@@ -6,26 +6,12 @@
 #include <vector>
 
 #include "services/io_units.hpp"
-#include "platform/fio/fio.hpp"
-#include "support/scratch.hpp"
+#include "support/captured.hpp"
 
 namespace {
 
+using e2e::captured;
 using talvex::TVQERR;
-
-// Runs body with unit 40 connected to a fresh file and returns the bytes
-// written.
-template <class F>
-std::string captured(F body, int unit = 40) {
-    e2e::ScratchDir dir;
-    const auto file = (dir / "report.txt").string();
-    fio::OpenOptions o;
-    o.status = fio::OpenStatus::New;
-    EXPECT_EQ(fio::open(unit, file, o), 0);
-    body(unit);
-    fio::close(unit);
-    return e2e::read_file(file);
-}
 
 const std::string kMessage = "Error opening file - confer operative system manuals";
 

@@ -1,10 +1,13 @@
 // Macro files: recording and replay, the identification check and its
 // mismatch dialogue, and the @-commands.
 #include <algorithm>
+#include <optional>
+#include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include "dialogue_harness.hpp"
+#include "support/dialogue_harness.hpp"
 
 using namespace talvex;
 using namespace dlgtest;
@@ -98,86 +101,217 @@ protected:
         const auto v = lis_lines();
         return static_cast<int>(std::count(v.begin(), v.end(), line));
     }
-    int level() { return DLG_GET_SWITCH(SW_LEVEL); }
 };
 
 const std::string kLongTerm = " Y                     ' Long-term simulation ? (N)\n";
 const std::string kOther = " Y                     ' Other question ? (N)\n";
 
-TEST_F(Macro, MismatchAcceptTakesTheReplayedAnswer) {
-    dir.write("M.MAC", kOther);
-    start("@ DO M\nA\n");
-    int st = 0;
-    EXPECT_EQ(yesno("Long-term simulation ?", 0, st), 1);
-    EXPECT_EQ(st, 0);
-    EXPECT_EQ(count_lines(" *** Identifiers are not identical ***"), 1);
-    EXPECT_EQ(count_lines(" Input is read from file : M.MAC"), 1);
-    EXPECT_EQ(count_lines(" Expected identifier   : Long-term simulation ? (N)"), 1);
-    EXPECT_EQ(count_lines("I       A = Accept this input"), 1);
-    EXPECT_EQ(count_lines("I->  Select option : A"), 1);
+// ---- scripted sessions ------------------------------------------------------
+// A session in line mode: the files put in place, the console script in
+// TALVEX.INP, switches set after the start, then the yes/no questions in
+// order with the answer and status each gets, and what the session leaves:
+// how often lines stand in TALVEX.LIS, switch values and file contents.
+struct Question {
+    std::string text;
+    int deflt = 0;
+    std::optional<int> answer{};  // not checked when empty
+    std::optional<int> status{};  // not checked when empty
+};
+
+struct Session {
+    const char* name = "";
+    std::vector<std::pair<std::string, std::string>> files{};
+    std::string script{};
+    std::vector<std::pair<int, int>> set{};
+    std::vector<Question> questions{};
+    std::vector<std::pair<std::string, int>> lines{};
+    std::vector<std::pair<int, int>> switches{};
+    std::vector<std::pair<std::string, std::string>> written{};
+};
+
+void PrintTo(const Session& s, std::ostream* os) { *os << s.name; }
+
+std::string numbered_lines(int n) {
+    std::string text;
+    for (int k = 1; k <= n; ++k) text += "line " + std::to_string(k) + "\n";
+    return text;
 }
 
-TEST_F(Macro, ShortIdentificationsAreNotChecked) {
-    dir.write("M.MAC", " Y ' ab\n N ''\n Y\n");
-    start("@ DO M\n");
-    int st = 0;
-    EXPECT_EQ(yesno("Long-term simulation ?", 0, st), 1);
-    EXPECT_EQ(yesno("Long-term simulation ?", 1, st), 0);
-    EXPECT_EQ(yesno("Other question ?", 0, st), 1);
-    EXPECT_EQ(count_lines(" *** MACRO file error              ***"), 0);
+const std::string kMacroError = " *** MACRO file error              ***";
+
+// Replay from a macro file: the identification check and the choices of
+// its mismatch dialogue, the keyboard mark and comments.
+const Session kReplay[] = {
+    {.name = "MismatchAcceptTakesTheReplayedAnswer",
+     .files = {{"M.MAC", kOther}},
+     .script = "@ DO M\nA\n",
+     .questions = {{"Long-term simulation ?", 0, 1, 0}},
+     .lines = {{" *** Identifiers are not identical ***", 1},
+               {" Input is read from file : M.MAC", 1},
+               {" Expected identifier   : Long-term simulation ? (N)", 1},
+               {"I       A = Accept this input", 1},
+               {"I->  Select option : A", 1}}},
+    {.name = "ShortIdentificationsAreNotChecked",
+     .files = {{"M.MAC", " Y ' ab\n N ''\n Y\n"}},
+     .script = "@ DO M\n",
+     .questions = {{"Long-term simulation ?", 0, 1},
+                   {"Long-term simulation ?", 1, 0},
+                   {"Other question ?", 0, 1}},
+     .lines = {{kMacroError, 0}}},
+    {.name = "IdentOffChecksNothing",
+     .files = {{"M.MAC", kOther}},
+     .script = "@ IDENT 0\n@ DO M\n",
+     .questions = {{"Long-term simulation ?", 0, 1}},
+     .lines = {{kMacroError, 0}}},
+    {.name = "MismatchIgnoreSkipsTheLine",
+     .files = {{"M.MAC", kOther + " N                     ' Long-term simulation ? (N)\n"}},
+     .script = "@ DO M\nI\n",
+     .questions = {{"Long-term simulation ?", 0, 0}},
+     .switches = {{SW_LEVEL, 1}}},
+    {.name = "MismatchStopClosesAllLevels",
+     .files = {{"M.MAC", kOther}},
+     .script = "@ DO M\nS\nY\n",
+     .questions = {{"Long-term simulation ?", 0, 1}},
+     .lines = {{" ** File M.MAC            is closed **", 1}},
+     .switches = {{SW_LEVEL, 0}, {SW_MACRO_IN, 0}}},
+    // The first answer is typed at the keyboard, the second is the same
+    // macro line again.
+    {.name = "MismatchReadOffersTheSameLineToTheNextQuestion",
+     .files = {{"M.MAC", kOther}},
+     .script = "@ DO M\nR\nN\n",
+     .questions = {{"Long-term simulation ?", 1, 0}, {"Other question ?", 0, 1}}},
+    // A shows the dialogue again.
+    {.name = "WrongInputDoesNotOfferAccept",
+     .files = {{"M.MAC", " X                     ' Long-term simulation ? (N)\n" + kLongTerm}},
+     .script = "@ DO M\nA\nI\n",
+     .questions = {{"Long-term simulation ?", 0, 1}},
+     .lines = {{" *** Wrong input                   ***", 2}, {"I       A = Accept this input", 0}}},
+    {.name = "MismatchInBatchModeAbortsAndClosesTheLevels",
+     .files = {{"M.MAC", kOther}},
+     .script = "@ BATCH ON\n@ DO M\n",
+     .questions = {{.text = "Long-term simulation ?", .status = -1}},
+     .switches = {{SW_LEVEL, 0}}},
+    {.name = "StarHandsOneQuestionToTheKeyboard",
+     .files = {{"M.MAC", " *                     ' Long-term simulation ? (N)\n" + kOther}},
+     .script = "@ DO M\nN\n",
+     .questions = {{"Long-term simulation ?", 0, 0}, {"Other question ?", 0, 1}}},
+    {.name = "CommentsAreShownOrCopied",
+     .files = {{"C.MAC", " 'A shown comment' rest\n ''A silent comment\n 'x 'also silent\n" + kLongTerm}},
+     .script = "@ DO C\n'typed comment\n",
+     .questions = {{"Long-term simulation ?", 0, 1}},
+     .lines = {{" 'A shown comment", 1}, {" ''A silent comment", 0}, {" 'x 'also silent", 0}}},
+    {.name = "BackInAFileDoesNotLoop",
+     .files = {{"B.MAC", "@ BACK\n" + kLongTerm}},
+     .script = "@ DO B\n",
+     .questions = {{"Long-term simulation ?", 0, 1}}},
+};
+
+// Recording with @ CREATE: what the macro files hold afterwards.
+const Session kRecording[] = {
+    {.name = "StarWhileRecordingWritesTheKeyboardMark",
+     .script = "@ CREATE K\n*\nY\n@ CLOSE\nN\n",
+     .questions = {{"Long-term simulation ?", 0, 1}, {"Done ?", 0}},
+     .written = {{"K.MAC", " *" + std::string(20, ' ') + " ' Long-term simulation ? (N)\n @ CLOSE\n"}}},
+    {.name = "NestedRecording",
+     .script = "@ CREATE A\n@ CREATE B\n@ CLOSE\n@ CLOSE\nY\n",
+     .questions = {{"Q ?", 0, 1}},
+     .switches = {{SW_LEVEL, 0}},
+     .written = {{"A.MAC", " @ DO B.MAC\n @ CLOSE\n"}, {"B.MAC", " @ CLOSE\n"}}},
+    {.name = "CreateOfAnExistingFileAnsweredBlankOpensNothing",
+     .files = {{"E.MAC", "old contents\n"}},
+     .script = "@ CREATE E\n\nY\n",
+     .questions = {{"Q ?", 0, 1}},
+     .lines = {{" Warning, macro file E.MAC exists", 1},
+               {" OK to overwrite? (N) : ", 1},
+               {" Macro file E.MAC has NOT been opened", 1}},
+     .switches = {{SW_LEVEL, 0}},
+     .written = {{"E.MAC", "old contents\n"}}},
+    {.name = "CreateOverwritesAfterYes",
+     .files = {{"E.MAC", "old contents\nmore old contents\n"}},
+     .script = "@ CREATE E\ny\nY\n@ CLOSE\nN\n",
+     .questions = {{"Q ?", 0, 1}, {"Done ?", 0}},
+     .written = {{"E.MAC", " " + field("Y", 21) + " ' Q ? (N)\n @ CLOSE\n"}}},
+    {.name = "SwitchCommandsAreRecorded",
+     .script = "@ CREATE S\n@ FILE 3 ' a note\n@ CLOSE\nY\n",
+     .questions = {{"Q ?", 0, 1}},
+     .switches = {{SW_IFILE, 3}},
+     .written = {{"S.MAC", " @ FILE 3\n @ CLOSE\n"}}},
+};
+
+// @-commands: help, repeated and nested replays, listing, batch mode.
+const Session kCommands[] = {
+    {.name = "HelpForUnknownCommands",
+     .script = "@ H\n\n@ XYZ\nnot blank\n\n@ MSGX hello\n\nY\n",
+     .questions = {{"Q ?", 0, 1}},
+     .lines = {{" @ HELP              Writes a list of all macro system commands.", 3},
+               {" *                   Marks that this parameter shall be read from terminal.", 3},
+               {" ** Not possible to give macro command here ***", 1}}},
+    // The fourth answer comes from the console.
+    {.name = "DoRepeatsAndCountsTheRuns",
+     .files = {{"TEST.DAT", " Y                     ' Question ? (N)\n"}},
+     .script = "@ DO TEST.DAT 3\nN\n",
+     .questions = {{"Question ?", 0, 1}, {"Question ?", 0, 1}, {"Question ?", 0, 1}, {"Question ?", 1, 0}},
+     .lines = {{"    Computations performed     3 times", 1}, {" ** Macro file TEST.DAT is closed **", 1}}},
+    {.name = "DoFindsTheMacroExtensionAndFailsCleanly",
+     .files = {{"test.mac", kLongTerm}},
+     .script = "@ DO\n@ DO NOSUCH\n@ DO X 0\n@ DO test\n",
+     .questions = {{"Long-term simulation ?", 0, 1}},
+     .lines = {{" Command has no meaning. See @ HELP", 1}, {" Not possible to open file : NOSUCH.MAC", 1}},
+     .switches = {{SW_LEVEL, 1}}},
+    // A maximum beyond the level table is never reached.
+    {.name = "ReplaysNestAtMostThreeLevels",
+     .files = {{"R.MAC", "@ DO R\n" + kLongTerm}},
+     .script = "@ DO R\n",
+     .set = {{SW_NLEVELS, 10}},
+     .questions = {{"Long-term simulation ?", 0, 1}},
+     .switches = {{SW_LEVEL, 3}}},
+    {.name = "ListAndSpawn",
+     .files = {{"LST.MAC", numbered_lines(25)}},
+     .script = "@ LIST lst\n\n\n@ PAUSE\nY\n",
+     .questions = {{"Q ?", 0, 1}},
+     .lines = {{" line 25", 1},
+               {" S to stop listing : ", 1},
+               {" Press <return> to continue : ", 1},
+               {"   N O T  I M P L E M E N T E D", 1},
+               {"   W E L C O M E   B A C K !", 1}}},
+    {.name = "EndOfInputInBatchModeAborts",
+     .script = "@ BATCH ON\n",
+     .questions = {{.text = "Q ?", .status = -1}}},
+};
+
+class MacroSession : public Macro, public ::testing::WithParamInterface<Session> {};
+
+TEST_P(MacroSession, AnswersTranscriptAndFiles) {
+    const Session& s = GetParam();
+    for (const auto& [name, contents] : s.files) dir.write(name, contents);
+    start(s.script);
+    for (const auto& [index, value] : s.set) {
+        int v = value;
+        DLG_SET_SWITCH(index, v);
+    }
+    for (std::size_t k = 0; k < s.questions.size(); ++k) {
+        const Question& q = s.questions[k];
+        int st = 0;
+        const int a = yesno(q.text, q.deflt, st);
+        SCOPED_TRACE("question " + std::to_string(k + 1) + ", " + q.text);
+        if (q.answer) {
+            EXPECT_EQ(a, *q.answer);
+        }
+        if (q.status) {
+            EXPECT_EQ(st, *q.status);
+        }
+    }
+    for (const auto& [line, times] : s.lines) EXPECT_EQ(count_lines(line), times) << line;
+    for (const auto& [index, value] : s.switches)
+        EXPECT_EQ(DLG_GET_SWITCH(index), value) << "switch " << index;
+    for (const auto& [name, contents] : s.written) EXPECT_EQ(file(name), contents) << name;
 }
 
-TEST_F(Macro, IdentOffChecksNothing) {
-    dir.write("M.MAC", kOther);
-    start("@ IDENT 0\n@ DO M\n");
-    int st = 0;
-    EXPECT_EQ(yesno("Long-term simulation ?", 0, st), 1);
-    EXPECT_EQ(count_lines(" *** MACRO file error              ***"), 0);
-}
+std::string session_name(const ::testing::TestParamInfo<Session>& info) { return info.param.name; }
 
-TEST_F(Macro, MismatchIgnoreSkipsTheLine) {
-    dir.write("M.MAC", kOther + " N                     ' Long-term simulation ? (N)\n");
-    start("@ DO M\nI\n");
-    int st = 0;
-    EXPECT_EQ(yesno("Long-term simulation ?", 0, st), 0);
-    EXPECT_EQ(level(), 1);
-}
-
-TEST_F(Macro, MismatchStopClosesAllLevels) {
-    dir.write("M.MAC", kOther);
-    start("@ DO M\nS\nY\n");
-    int st = 0;
-    EXPECT_EQ(yesno("Long-term simulation ?", 0, st), 1);
-    EXPECT_EQ(level(), 0);
-    EXPECT_EQ(DLG_GET_SWITCH(SW_MACRO_IN), 0);
-    EXPECT_EQ(count_lines(" ** File M.MAC            is closed **"), 1);
-}
-
-TEST_F(Macro, MismatchReadOffersTheSameLineToTheNextQuestion) {
-    dir.write("M.MAC", kOther);
-    start("@ DO M\nR\nN\n");
-    int st = 0;
-    EXPECT_EQ(yesno("Long-term simulation ?", 1, st), 0) << "answered at the keyboard";
-    EXPECT_EQ(yesno("Other question ?", 0, st), 1) << "the same line again";
-}
-
-TEST_F(Macro, WrongInputDoesNotOfferAccept) {
-    dir.write("M.MAC", " X                     ' Long-term simulation ? (N)\n" + kLongTerm);
-    start("@ DO M\nA\nI\n");
-    int st = 0;
-    EXPECT_EQ(yesno("Long-term simulation ?", 0, st), 1);
-    EXPECT_EQ(count_lines(" *** Wrong input                   ***"), 2) << "A shows the dialogue again";
-    EXPECT_EQ(count_lines("I       A = Accept this input"), 0);
-}
-
-TEST_F(Macro, MismatchInBatchModeAbortsAndClosesTheLevels) {
-    dir.write("M.MAC", kOther);
-    start("@ BATCH ON\n@ DO M\n");
-    int st = 0;
-    yesno("Long-term simulation ?", 0, st);
-    EXPECT_EQ(st, -1);
-    EXPECT_EQ(level(), 0);
-}
+INSTANTIATE_TEST_SUITE_P(Replay, MacroSession, ::testing::ValuesIn(kReplay), session_name);
+INSTANTIATE_TEST_SUITE_P(Recording, MacroSession, ::testing::ValuesIn(kRecording), session_name);
+INSTANTIATE_TEST_SUITE_P(Commands, MacroSession, ::testing::ValuesIn(kCommands), session_name);
 
 TEST_F(Macro, MismatchWithBatchTwoStopsTheRun) {
     dir.write("M.MAC", kOther);
@@ -191,22 +325,6 @@ TEST_F(Macro, MismatchWithBatchTwoStopsTheRun) {
     } catch (const StopRun& stop) {
         EXPECT_EQ(stop.code(), 1);
     }
-}
-
-TEST_F(Macro, StarHandsOneQuestionToTheKeyboard) {
-    dir.write("M.MAC", " *                     ' Long-term simulation ? (N)\n" + kOther);
-    start("@ DO M\nN\n");
-    int st = 0;
-    EXPECT_EQ(yesno("Long-term simulation ?", 0, st), 0);
-    EXPECT_EQ(yesno("Other question ?", 0, st), 1);
-}
-
-TEST_F(Macro, StarWhileRecordingWritesTheKeyboardMark) {
-    start("@ CREATE K\n*\nY\n@ CLOSE\nN\n");
-    int st = 0;
-    EXPECT_EQ(yesno("Long-term simulation ?", 0, st), 1);
-    yesno("Done ?", 0, st);
-    EXPECT_EQ(file("K.MAC"), " *" + std::string(20, ' ') + " ' Long-term simulation ? (N)\n @ CLOSE\n");
 }
 
 TEST_F(Macro, LongParameterAnswerIsContinuedAndReplays) {
@@ -269,26 +387,7 @@ TEST_F(Macro, ListMarkedOneByOneIsAskedOneByOne) {
     EXPECT_EQ(count_lines(" *** MACRO file error              ***"), 0);
 }
 
-TEST_F(Macro, CommentsAreShownOrCopied) {
-    dir.write("C.MAC", " 'A shown comment' rest\n ''A silent comment\n 'x 'also silent\n" + kLongTerm);
-    start("@ DO C\n'typed comment\n");
-    int st = 0;
-    EXPECT_EQ(yesno("Long-term simulation ?", 0, st), 1);
-    EXPECT_EQ(count_lines(" 'A shown comment"), 1);
-    EXPECT_EQ(count_lines(" ''A silent comment"), 0);
-    EXPECT_EQ(count_lines(" 'x 'also silent"), 0);
-}
-
 // ---- @-commands -------------------------------------------------------------
-
-TEST_F(Macro, HelpForUnknownCommands) {
-    start("@ H\n\n@ XYZ\nnot blank\n\n@ MSGX hello\n\nY\n");
-    int st = 0;
-    EXPECT_EQ(yesno("Q ?", 0, st), 1);
-    EXPECT_EQ(count_lines(" @ HELP              Writes a list of all macro system commands."), 3);
-    EXPECT_EQ(count_lines(" *                   Marks that this parameter shall be read from terminal."), 3);
-    EXPECT_EQ(count_lines(" ** Not possible to give macro command here ***"), 1);
-}
 
 TEST_F(Macro, SwitchCommands) {
     start("@ FILE 9\n@ RESULT 0\n@ RESULT -\n@ WAIT OFF\n@ WAIT\n@ DISPLAY OFF\n@ IDENT +\n"
@@ -301,73 +400,6 @@ TEST_F(Macro, SwitchCommands) {
     EXPECT_EQ(DLG_GET_SWITCH(SW_IDISP), 0);
     EXPECT_EQ(DLG_GET_SWITCH(SW_NWCK), 5) << "+ clamped, a number beyond the integers refused";
     EXPECT_EQ(DLG_GET_SWITCH(SW_IRCK), 0);
-}
-
-TEST_F(Macro, DoRepeatsAndCountsTheRuns) {
-    dir.write("TEST.DAT", " Y                     ' Question ? (N)\n");
-    start("@ DO TEST.DAT 3\nN\n");
-    int st = 0;
-    for (int k = 0; k < 3; ++k) EXPECT_EQ(yesno("Question ?", 0, st), 1) << k;
-    EXPECT_EQ(yesno("Question ?", 1, st), 0) << "the fourth answer comes from the console";
-    EXPECT_EQ(count_lines("    Computations performed     3 times"), 1);
-    EXPECT_EQ(count_lines(" ** Macro file TEST.DAT is closed **"), 1);
-}
-
-TEST_F(Macro, DoFindsTheMacroExtensionAndFailsCleanly) {
-    dir.write("test.mac", kLongTerm);
-    start("@ DO\n@ DO NOSUCH\n@ DO X 0\n@ DO test\n");
-    int st = 0;
-    EXPECT_EQ(yesno("Long-term simulation ?", 0, st), 1);
-    EXPECT_EQ(count_lines(" Command has no meaning. See @ HELP"), 1);
-    EXPECT_EQ(count_lines(" Not possible to open file : NOSUCH.MAC"), 1);
-    EXPECT_EQ(level(), 1);
-}
-
-TEST_F(Macro, ReplaysNestAtMostThreeLevels) {
-    dir.write("R.MAC", "@ DO R\n" + kLongTerm);
-    start("@ DO R\n");
-    DLG_SET_SWITCH(SW_NLEVELS, 10);  // never beyond the level table
-    int st = 0;
-    EXPECT_EQ(yesno("Long-term simulation ?", 0, st), 1);
-    EXPECT_EQ(level(), 3);
-}
-
-TEST_F(Macro, NestedRecording) {
-    start("@ CREATE A\n@ CREATE B\n@ CLOSE\n@ CLOSE\nY\n");
-    int st = 0;
-    EXPECT_EQ(yesno("Q ?", 0, st), 1);
-    EXPECT_EQ(file("A.MAC"), " @ DO B.MAC\n @ CLOSE\n");
-    EXPECT_EQ(file("B.MAC"), " @ CLOSE\n");
-    EXPECT_EQ(level(), 0);
-}
-
-TEST_F(Macro, CreateOfAnExistingFileAnsweredBlankOpensNothing) {
-    dir.write("E.MAC", "old contents\n");
-    start("@ CREATE E\n\nY\n");
-    int st = 0;
-    EXPECT_EQ(yesno("Q ?", 0, st), 1);
-    EXPECT_EQ(level(), 0);
-    EXPECT_EQ(file("E.MAC"), "old contents\n");
-    EXPECT_EQ(count_lines(" Warning, macro file E.MAC exists"), 1);
-    EXPECT_EQ(count_lines(" OK to overwrite? (N) : "), 1);
-    EXPECT_EQ(count_lines(" Macro file E.MAC has NOT been opened"), 1);
-}
-
-TEST_F(Macro, CreateOverwritesAfterYes) {
-    dir.write("E.MAC", "old contents\nmore old contents\n");
-    start("@ CREATE E\ny\nY\n@ CLOSE\nN\n");
-    int st = 0;
-    EXPECT_EQ(yesno("Q ?", 0, st), 1);
-    yesno("Done ?", 0, st);
-    EXPECT_EQ(file("E.MAC"), " " + field("Y", 21) + " ' Q ? (N)\n @ CLOSE\n");
-}
-
-TEST_F(Macro, SwitchCommandsAreRecorded) {
-    start("@ CREATE S\n@ FILE 3 ' a note\n@ CLOSE\nY\n");
-    int st = 0;
-    EXPECT_EQ(yesno("Q ?", 0, st), 1);
-    EXPECT_EQ(file("S.MAC"), " @ FILE 3\n @ CLOSE\n");
-    EXPECT_EQ(DLG_GET_SWITCH(SW_IFILE), 3);
 }
 
 TEST_F(Macro, MessageFileOnARuntimeUnit) {
@@ -396,34 +428,6 @@ TEST_F(Macro, StatusListing) {
                            " The program operates at macro level :  1  unit : 11",
                            " Input is read from file : S.MAC", dashes}));
     EXPECT_EQ(count_lines(" @ STATUS"), 1) << "commands read from a file are echoed";
-}
-
-TEST_F(Macro, ListAndSpawn) {
-    std::string many;
-    for (int k = 1; k <= 25; ++k) many += "line " + std::to_string(k) + "\n";
-    dir.write("LST.MAC", many);
-    start("@ LIST lst\n\n\n@ PAUSE\nY\n");
-    int st = 0;
-    EXPECT_EQ(yesno("Q ?", 0, st), 1);
-    EXPECT_EQ(count_lines(" line 25"), 1);
-    EXPECT_EQ(count_lines(" S to stop listing : "), 1);
-    EXPECT_EQ(count_lines(" Press <return> to continue : "), 1);
-    EXPECT_EQ(count_lines("   N O T  I M P L E M E N T E D"), 1);
-    EXPECT_EQ(count_lines("   W E L C O M E   B A C K !"), 1);
-}
-
-TEST_F(Macro, BackInAFileDoesNotLoop) {
-    dir.write("B.MAC", "@ BACK\n" + kLongTerm);
-    start("@ DO B\n");
-    int st = 0;
-    EXPECT_EQ(yesno("Long-term simulation ?", 0, st), 1);
-}
-
-TEST_F(Macro, EndOfInputInBatchModeAborts) {
-    start("@ BATCH ON\n");
-    int st = 0;
-    yesno("Q ?", 0, st);
-    EXPECT_EQ(st, -1);
 }
 
 }  // namespace

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "dialogue_harness.hpp"
+#include "support/dialogue_harness.hpp"
 
 using namespace talvex;
 using namespace dlgtest;

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "../dialogue/dialogue_harness.hpp"
+#include "support/dialogue_harness.hpp"
 #include "services/lts.hpp"
 #include "menus/optimum_command.hpp"
 #include "model/mooring_system.hpp"
@@ -56,13 +56,6 @@ protected:
         reset_model_store();
         reset_lts();
         LineMode::TearDown();
-    }
-    void begin(const std::string& script, int batch = 0) {
-        start(script);
-        if (batch != 0) dlg_switches()[SW_IBATCH] = batch;
-        fio::OpenOptions o;
-        o.status = fio::OpenStatus::Unknown;
-        fio::open(20, "REPORT.DAT", o);
     }
     void lines(int n) {
         mooring_sizes()(MS_NLIN) = n;

@@ -6,9 +6,11 @@
 #include "loads/envforce_current_wind.hpp"
 #include "numerics/kinematics.hpp"
 #include "envforce_fixture.hpp"
+#include "support/captured.hpp"
 
 using namespace talvex;
 using namespace envtest;
+using e2e::captured;
 
 namespace {
 

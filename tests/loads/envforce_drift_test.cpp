@@ -4,9 +4,11 @@
 
 #include "loads/envforce_drift.hpp"
 #include "envforce_fixture.hpp"
+#include "support/captured.hpp"
 
 using namespace talvex;
 using namespace envtest;
+using e2e::captured;
 
 namespace {
 

@@ -19,9 +19,7 @@
 #include "numerics/strided.hpp"
 #include "services/stats_settings.hpp"
 #include "model/wind_params.hpp"
-#include "platform/fio/fio.hpp"
 #include "model/fixed_force.hpp"
-#include "support/scratch.hpp"
 
 namespace envtest {
 
@@ -105,18 +103,5 @@ protected:
     void TearDown() override { reset_all(); }
     static void dof6(bool six) { vessel_hydro_data().DOF6 = six ? -1 : 0; }
 };
-
-// Runs body with unit connected to a fresh file; returns what was written.
-template <class F>
-std::string captured(F body, int unit = 40) {
-    e2e::ScratchDir dir;
-    const auto file = (dir / "out.txt").string();
-    fio::OpenOptions o;
-    o.status = fio::OpenStatus::New;
-    EXPECT_EQ(fio::open(unit, file, o), 0);
-    body(unit);
-    fio::close(unit);
-    return e2e::read_file(file);
-}
 
 }  // namespace envtest

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "services/lts.hpp"
-#include "dialogue/dialogue_harness.hpp"
+#include "support/dialogue_harness.hpp"
 #include "loads/mooring_fixture.hpp"
 #include "model/mooring_system.hpp"
 #include "support/scratch.hpp"

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "services/io_units.hpp"
-#include "dialogue/dialogue_harness.hpp"
+#include "support/dialogue_harness.hpp"
 #include "loads/equilibrium_solver.hpp"
 #include "numerics/kinematics.hpp"
 

@@ -6,7 +6,7 @@
 #include <cstdio>
 
 #include "services/lts.hpp"
-#include "dialogue/dialogue_harness.hpp"
+#include "support/dialogue_harness.hpp"
 #include "menus/extfor_command.hpp"
 #include "model/thruster_system.hpp"
 #include "services/stats_settings.hpp"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "dialogue/dialogue_harness.hpp"
+#include "support/dialogue_harness.hpp"
 #include "menus/mooring_command.hpp"
 #include "loads/mooring_fixture.hpp"
 

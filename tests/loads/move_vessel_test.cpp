@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "dialogue/dialogue_harness.hpp"
+#include "support/dialogue_harness.hpp"
 #include "menus/move_vessel.hpp"
 #include "loads/equilibrium_dialogue_fixture.hpp"
 #include "loads/mooring_horizontal.hpp"

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "services/io_units.hpp"
-#include "dialogue/dialogue_harness.hpp"
+#include "support/dialogue_harness.hpp"
 #include "loads/mooring_fixture.hpp"
 #include "menus/restoring_curves.hpp"
 #include "loads/restoring_stiffness.hpp"

@@ -1,8 +1,10 @@
 // ctest-labels: spectra
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <numeric>
 #include <string>
 
@@ -11,10 +13,13 @@
 #include "loads/spectrum_support.hpp"
 #include "dialogue/dlg_switches.hpp"
 #include "numerics/integration.hpp"
+#include "platform/fio/fio.hpp"
+#include "support/captured.hpp"
 
 namespace {
 
 using namespace spectra_test;
+using e2e::captured;
 using talvex::DIRFAC;
 using talvex::DPS_PARTITION;
 using talvex::JOSPEC;
@@ -191,21 +196,73 @@ TEST(SpectrumSpec, TypeAndFlagPaths) {
     EXPECT_EQ(calm.ndir, 0);
     EXPECT_EQ(calm(3, 3), 7.0f);
     EXPECT_EQ(calm.status, 0);
+}
 
-    // Unknown type with waves: cleared table, reported.
-    Sea bad;
-    bad.type = 7;
-    bad.p[0] = 2.0f;
-    bad(3, 3) = 7.0f;
-    const std::string out = captured([&](int unit) {
-        bad.err_unit = unit;
-        bad.run();
-    });
-    EXPECT_EQ(out, "\n *********** ERROR  1 in SPEC ************\n Unknown spectrum type (Should be between 1 and 6)\n \n");
-    EXPECT_EQ(bad.status, -1);
-    EXPECT_EQ(bad.nfre, 200);
-    EXPECT_EQ(bad.ndir, 0);
-    EXPECT_EQ(bad(3, 3), 0.0f);
+// Refused inputs of the sea spectrum: the message on the error unit, status
+// -1, the columns counted so far, and what the refusal leaves in the table.
+TEST(SpectrumSpec, RefusedInputsAreReported) {
+    Sea waves;
+    waves.p[0] = 5.0f;
+    waves.p[1] = 10.0f;
+    waves.run();
+    struct Case {
+        const char* what;
+        std::function<void(Sea&)> setup;
+        std::string message;
+        int ndir;
+        std::function<void(Sea&)> left;  // checks of the table after the refusal
+    };
+    const Case cases[] = {
+        {"unknown type with waves: the table is cleared",
+         [](Sea& sea) {
+             sea.type = 7;
+             sea.p[0] = 2.0f;
+             sea(3, 3) = 7.0f;
+         },
+         "\n *********** ERROR  1 in SPEC ************\n"
+         " Unknown spectrum type (Should be between 1 and 6)\n \n",
+         0,
+         [](Sea& sea) {
+             EXPECT_EQ(sea.nfre, 200);
+             EXPECT_EQ(sea(3, 3), 0.0f);
+         }},
+        {"spread waves and a swell in a table of 12 directions",
+         [](Sea& sea) {
+             sea.p[0] = 2.0f;
+             sea.ncos = 2;
+             sea.maxdir = 12;
+             sea.swell = 1;
+             sea.hss = 1.0f;
+         },
+         "\n *********** ERROR  3 in SPEC ************\n Too many wave directions\n \n", 1, nullptr},
+        {"a swell period deviation as large as the period: the waves stay",
+         [&](Sea& sea) {
+             sea = waves;
+             sea.swell = 1;
+             sea.hss = 2.0f;
+             sea.tps = 8.0f;
+             sea.dts = 8.0f;
+         },
+         "\n *********** ERROR  4 in SPEC ************\n"
+         " Standard deviation of swell period must be less than the peak period\n \n",
+         1,
+         [&](Sea& sea) {
+             for (int i = 1; i <= 200; ++i) ASSERT_EQ(sea(i, 1), waves(i, 1));
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Sea sea;
+        c.setup(sea);
+        const std::string out = captured([&](int unit) {
+            sea.err_unit = unit;
+            sea.run();
+        });
+        EXPECT_EQ(out, c.message);
+        EXPECT_EQ(sea.status, -1);
+        EXPECT_EQ(sea.ndir, c.ndir);
+        if (c.left) c.left(sea);
+    }
 }
 
 TEST(SpectrumOchiHubble, ComponentsIntegrateToTheirVariance) {
@@ -363,22 +420,6 @@ TEST(SpectrumSpreading, WeightsAndRowSums) {
     }
 }
 
-TEST(SpectrumSpreading, TooSmallTableRefused) {
-    Sea sea;
-    sea.p[0] = 2.0f;
-    sea.ncos = 2;
-    sea.maxdir = 12;
-    sea.swell = 1;
-    sea.hss = 1.0f;
-    const std::string out = captured([&](int unit) {
-        sea.err_unit = unit;
-        sea.run();
-    });
-    EXPECT_EQ(out, "\n *********** ERROR  3 in SPEC ************\n Too many wave directions\n \n");
-    EXPECT_EQ(sea.status, -1);
-    EXPECT_EQ(sea.ndir, 1);
-}
-
 TEST(SpectrumSwell, OwnGridVarianceAndDirection) {
     Sea sea;
     sea.wave = 0;
@@ -410,7 +451,7 @@ TEST(SpectrumSwell, OwnGridVarianceAndDirection) {
     EXPECT_EQ(low.nfre, 500);  // the grid is capped
 }
 
-TEST(SpectrumSwell, OnWaveGridMergeAndRefusal) {
+TEST(SpectrumSwell, OnWaveGridAndMerge) {
     // A short swell far above the wave grid still carries its direction.
     Sea high;
     high.p[0] = 5.0f;
@@ -443,65 +484,49 @@ TEST(SpectrumSwell, OnWaveGridMergeAndRefusal) {
     sc.ncos = 2;
     sc.run();
     EXPECT_EQ(sc.ndir, 12);
-
-    // A deviation as large as the period is refused; the waves stay.
-    Sea bad = waves;
-    bad.swell = 1;
-    bad.hss = 2.0f;
-    bad.tps = 8.0f;
-    bad.dts = 8.0f;
-    const std::string out = captured([&](int unit) {
-        bad.err_unit = unit;
-        bad.run();
-    });
-    EXPECT_EQ(out,
-              "\n *********** ERROR  4 in SPEC ************\n Standard deviation of swell period must be less than the peak period\n \n");
-    EXPECT_EQ(bad.status, -1);
-    EXPECT_EQ(bad.ndir, 1);
-    for (int i = 1; i <= 200; ++i) ASSERT_EQ(bad(i, 1), waves(i, 1));
 }
 
 TEST(SpectrumPrint, JonswapDpsAndOchiHubbleLines) {
-    Sea jo;
-    jo.p = {5.0f, 10.0f, 1.25f, 3.3f, 0.07f, 0.09f, 0.0f};
-    jo.print = 4;
-    std::string out = captured([&](int unit) {
-        jo.report_unit = unit;
-        jo.run();
-    });
-    EXPECT_EQ(out, "\n     Jonswap spectrum\n     Alfa = 0.00831 m   Gamma = 3.30     Tp = 10.00 s\n");
-
-    Sea dps;
-    dps.type = 5;
-    dps.p[0] = 6.0f;
-    dps.p[1] = 0.0f;
-    dps.print = 4;
-    out = captured([&](int unit) {
-        dps.report_unit = unit;
-        dps.run();
-    });
-    EXPECT_EQ(out, "\n     DPS spectrum\n     Hs =  6.00 m     Tp =  5.00 s\n");
-
-    Sea oh;
-    oh.type = 6;
-    oh.p = {4.0f, 12.0f, 2.0f, 2.5f, 0.0f, 1.0f, 3.1415927f};
-    oh.print = 4;
-    out = captured([&](int unit) {
-        oh.report_unit = unit;
-        oh.run();
-    });
-    EXPECT_EQ(out,
-              "\n     Ochi-Hubble spectrum\n"
-              "     Hs1 =  4.00 m     Tp1 = 12.00 s     Lambda1 =  2.00     Dir1 =   0.0 deg\n"
-              "     Hs2 =  2.50 m     Tp2 =  5.00 s     Lambda2 =  1.00     Dir2 = 180.0 deg\n\n");
-
-    // Print level 3 writes nothing.
-    jo.print = 3;
-    out = captured([&](int unit) {
-        jo.report_unit = unit;
-        jo.run();
-    });
-    EXPECT_EQ(out, "");
+    struct Case {
+        const char* what;
+        int type;
+        std::array<float, 7> p;
+        int print;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"JONSWAP",
+         3,
+         {5.0f, 10.0f, 1.25f, 3.3f, 0.07f, 0.09f, 0.0f},
+         4,
+         "\n     Jonswap spectrum\n     Alfa = 0.00831 m   Gamma = 3.30     Tp = 10.00 s\n"},
+        {"DPS",
+         5,
+         {6.0f, 0.0f, 1.25f, 3.3f, 0.07f, 0.09f, 0.0f},
+         4,
+         "\n     DPS spectrum\n     Hs =  6.00 m     Tp =  5.00 s\n"},
+        {"Ochi-Hubble",
+         6,
+         {4.0f, 12.0f, 2.0f, 2.5f, 0.0f, 1.0f, 3.1415927f},
+         4,
+         "\n     Ochi-Hubble spectrum\n"
+         "     Hs1 =  4.00 m     Tp1 = 12.00 s     Lambda1 =  2.00     Dir1 =   0.0 deg\n"
+         "     Hs2 =  2.50 m     Tp2 =  5.00 s     Lambda2 =  1.00     Dir2 = 180.0 deg\n\n"},
+        // Print level 3 writes nothing.
+        {"JONSWAP at print level 3", 3, {5.0f, 10.0f, 1.25f, 3.3f, 0.07f, 0.09f, 0.0f}, 3, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Sea sea;
+        sea.type = c.type;
+        sea.p = c.p;
+        sea.print = c.print;
+        const std::string out = captured([&](int unit) {
+            sea.report_unit = unit;
+            sea.run();
+        });
+        EXPECT_EQ(out, c.expected);
+    }
 }
 
 TEST(RealEqualTol, StrictlyLessThanTheSharedTolerance) {

@@ -13,6 +13,7 @@
 #include "loads/spectrum_support.hpp"
 #include "loads/wave_spectrum_store.hpp"
 #include "platform/fio/fio.hpp"
+#include "support/captured.hpp"
 #include "support/scratch.hpp"
 
 namespace {
@@ -203,7 +204,7 @@ TEST_F(WaveSpectrumStore, EightDirectionsListInTwoBlocks) {
         "     0.500  0.000E+00  0.000E+00\n";
     EXPECT_EQ(read("report.txt"), expected);
     // PRINT_WAVESPECTRUM writes the same on any unit.
-    const std::string again = spectra_test::captured([](int unit) { PRINT_WAVESPECTRUM(unit); });
+    const std::string again = e2e::captured([](int unit) { PRINT_WAVESPECTRUM(unit); });
     EXPECT_EQ(again, expected);
 }
 

@@ -1,5 +1,5 @@
 // Shared helpers of the wave spectrum tests: a SPEC call with its own
-// table, and a unit connected to a scratch file.
+// table, and the closed forms of the spectra.
 #pragma once
 
 #include <array>
@@ -7,11 +7,7 @@
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
-
 #include "loads/spectrum_sea.hpp"
-#include "platform/fio/fio.hpp"
-#include "support/scratch.hpp"
 
 namespace spectra_test {
 
@@ -49,19 +45,6 @@ struct Sea {
         return sum;
     }
 };
-
-// Runs body with unit connected to a new scratch file; returns the text.
-template <class F>
-std::string captured(F body, int unit = 41) {
-    e2e::ScratchDir dir;
-    const auto file = (dir / "out.txt").string();
-    fio::OpenOptions o;
-    o.status = fio::OpenStatus::New;
-    EXPECT_EQ(fio::open(unit, file, o), 0);
-    body(unit);
-    fio::close(unit);
-    return e2e::read_file(file);
-}
 
 // Independent double evaluations of the closed forms.
 inline double pm_closed(double hs, double tz, double w) {

@@ -6,10 +6,12 @@
 #include "loads/envforce_current_wind.hpp"
 #include "loads/total_force.hpp"
 #include "envforce_fixture.hpp"
+#include "support/captured.hpp"
 #include "mooring_fixture.hpp"
 
 using namespace talvex;
 using namespace envtest;
+using e2e::captured;
 
 namespace {
 

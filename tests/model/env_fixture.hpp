@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "../dialogue/dialogue_harness.hpp"
+#include "support/dialogue_harness.hpp"
 #include "services/io_units.hpp"
 #include "services/lts.hpp"
 #include "menus/env_dialogue.hpp"
@@ -57,15 +57,6 @@ protected:
         reset_environment();
         LineMode::TearDown();
     }
-    // Starts the dialogue with the script; batch 1 makes an exhausted
-    // input an abort instead of a wait.
-    void begin(const std::string& script, int batch = 0) {
-        start(script);
-        if (batch != 0) dlg_switches()[SW_IBATCH] = batch;
-        fio::OpenOptions o;
-        o.status = fio::OpenStatus::Unknown;
-        fio::open(20, "REPORT.DAT", o);
-    }
     int enviro(int& unchanged) {
         int status = 0;
         ENVIRO(unchanged, {0, 0, 0, 0}, status);
@@ -74,19 +65,6 @@ protected:
     int enviro() {
         int u = 1;
         return enviro(u);
-    }
-    // Position (0-based) of the first TALVEX.LIS line equal to text, -1.
-    int find_line(const std::string& text, int from = 0) {
-        const auto v = lis_lines();
-        for (std::size_t i = static_cast<std::size_t>(from); i < v.size(); ++i)
-            if (v[i] == text) return static_cast<int>(i);
-        return -1;
-    }
-    int count_containing(const std::string& text) {
-        int n = 0;
-        for (const auto& l : lis_lines())
-            if (l.find(text) != std::string::npos) ++n;
-        return n;
     }
 };
 

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "../dialogue/dialogue_harness.hpp"
+#include "support/dialogue_harness.hpp"
 #include "services/io_units.hpp"
 #include "model/env_state.hpp"
 #include "statics/inimoor.hpp"

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "../dialogue/dialogue_harness.hpp"
+#include "support/dialogue_harness.hpp"
 #include "services/io_units.hpp"
 #include "services/report_heading.hpp"
 #include "model/vessel_hydro_data.hpp"
@@ -123,29 +123,9 @@ protected:
         reset_blocks();
         LineMode::TearDown();
     }
-    // Starts the dialogue with the script, opens the report file on unit 20.
-    void begin(const std::string& script, int batch = 0) {
-        start(script);
-        if (batch != 0) dlg_switches()[SW_IBATCH] = batch;
-        fio::OpenOptions o;
-        o.status = fio::OpenStatus::Unknown;
-        fio::open(20, "REPORT.DAT", o);
-    }
     void run_stats() { SET_STATISTICS_MENU(stats_settings().word, stats_settings().QUANTILE, duration); }
     std::vector<std::string> report_lines() {
         return e2e::split_lines(file("REPORT.DAT"));
-    }
-    int find_line(const std::string& text, int from = 0) {
-        const auto v = lis_lines();
-        for (std::size_t i = static_cast<std::size_t>(from); i < v.size(); ++i)
-            if (v[i] == text) return static_cast<int>(i);
-        return -1;
-    }
-    int count_containing(const std::string& text) {
-        int n = 0;
-        for (const auto& l : lis_lines())
-            if (l.find(text) != std::string::npos) ++n;
-        return n;
     }
     // The transcript lines of a question: they begin with a blank and its text.
     std::vector<std::string> prompts(const std::string& question) {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "../dialogue/dialogue_harness.hpp"
+#include "support/dialogue_harness.hpp"
 #include "services/io_units.hpp"
 #include "services/lts.hpp"
 #include "hydro/import/import_commands.hpp"
@@ -103,12 +103,6 @@ protected:
     }
     void copy_example(const std::string& name, const std::string& as) {
         std::filesystem::copy_file(kExamples + name, dir.path() / as);
-    }
-    int count_containing(const std::string& text) {
-        int n = 0;
-        for (const auto& l : lis_lines())
-            if (l.find(text) != std::string::npos) ++n;
-        return n;
     }
     // Importer doubles that record their calls and return the statuses given.
     void record_importers(int mass = 0, int current = 0, int wind = 0, int transfer = 0, int drift = 0,

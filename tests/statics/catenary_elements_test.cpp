@@ -9,7 +9,7 @@
 
 #include "statics/catenary_elements.hpp"
 #include "statics/catenary_truth.hpp"
-#include "tension/lookups_support.hpp"
+#include "support/captured.hpp"
 
 using namespace talvex;
 
@@ -152,7 +152,7 @@ TEST(Cabel1, FailuresAndTheirListings) {
     float chord = -1, chdir = -1, phi2 = -1, t2 = 77.0f, slen = -1;
     int status = 5;
     {   // the tangential load takes the whole tension
-        lookups_test::CapturedUnit out;
+        e2e::CapturedUnit out;
         CABEL1(0.2f, 1000.0f, 10.0f, 100.0f, 0.0f, 0.0f, 1e8f, 1, chord, chdir, phi2, t2, slen, 1,
                out.unit(), status);
         EXPECT_EQ(status, -10);
@@ -162,7 +162,7 @@ TEST(Cabel1, FailuresAndTheirListings) {
                   "     S     = 0.1000E+02\n     QT    = 0.1000E+03\n");
     }
     {   // zero tension: the T2 line shows what T2 held
-        lookups_test::CapturedUnit out;
+        e2e::CapturedUnit out;
         t2 = 77.0f;
         CABEL1(0.2f, 0.0f, 10.0f, 1.0f, 0.0f, 0.0f, 1e8f, 1, chord, chdir, phi2, t2, slen, 0,
                out.unit(), status);
@@ -171,7 +171,7 @@ TEST(Cabel1, FailuresAndTheirListings) {
         EXPECT_EQ(out.text(), "");  // print switch 0
     }
     {   // FN/2 above T2 but not above T1: chord and stretched length written first
-        lookups_test::CapturedUnit out;
+        e2e::CapturedUnit out;
         status = 5;
         chord = slen = -1.0f;
         CABEL1(0.2f, 1000.0f, 10.0f, 60.0f, 150.0f, 0.0f, 1e8f, 1, chord, chdir, phi2, t2, slen, 1,

@@ -7,10 +7,10 @@
 #include <gtest/gtest.h>
 
 #include "statics/catenary_node_forces.hpp"
-#include "tension/lookups_support.hpp"
+#include "support/captured.hpp"
 
 using namespace talvex;
-using lookups_test::CapturedUnit;
+using e2e::CapturedUnit;
 
 namespace {
 

@@ -11,11 +11,11 @@
 #include "statics/catenary_truth.hpp"
 #include "statics/segment_integration.hpp"
 #include "statics/segment_tables.hpp"
-#include "tension/lookups_support.hpp"
+#include "support/captured.hpp"
 
 using namespace talvex;
 using catenary_truth::along;
-using lookups_test::CapturedUnit;
+using e2e::CapturedUnit;
 
 namespace {
 

@@ -11,11 +11,11 @@
 #include "statics/characteristic_tables.hpp"
 #include "statics/catline_fixture.hpp"
 #include "statics/catline_truth.hpp"
-#include "tension/lookups_support.hpp"
+#include "support/captured.hpp"
 
 using namespace talvex;
 using namespace catline_test;
-using lookups_test::CapturedUnit;
+using e2e::CapturedUnit;
 
 namespace {
 

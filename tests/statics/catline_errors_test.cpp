@@ -10,11 +10,11 @@
 #include <gtest/gtest.h>
 
 #include "statics/catline_fixture.hpp"
-#include "tension/lookups_support.hpp"
+#include "support/captured.hpp"
 
 using namespace talvex;
 using namespace catline_test;
-using lookups_test::CapturedUnit;
+using e2e::CapturedUnit;
 
 namespace {
 

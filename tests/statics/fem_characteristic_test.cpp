@@ -12,6 +12,7 @@
 #include "statics/characteristic_tables.hpp"
 #include "statics/fem_characteristic.hpp"
 #include "statics/fem_config.hpp"
+#include "support/captured.hpp"
 
 namespace {
 
@@ -35,7 +36,7 @@ template <class F>
 std::string errors_of(F body) {
   reset_io_units();
   io_units().error_unit() = 45;
-  const std::string text = captured(45, body);
+  const std::string text = e2e::captured(body, 45);
   reset_io_units();
   return text;
 }
@@ -258,7 +259,7 @@ TEST_F(FemCharacteristic, ZeroLengthLineWritesItsBlock) {
   reset_io_units();
   io_units().unit(UV_OUTPUT) = 46;
   Table t(5);
-  const std::string text = captured(46, [&] { licha2(t, 300.0f, 0); });
+  const std::string text = e2e::captured([&] { licha2(t, 300.0f, 0); }, 46);
   EXPECT_EQ(t.status, -1);
   EXPECT_EQ(text,
             "\n\n     Line  1 characteristic number :  1\n\n\n"

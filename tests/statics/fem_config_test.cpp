@@ -10,6 +10,7 @@
 #include "fem_fixture.hpp"
 #include "statics/fem_config.hpp"
 #include "statics/fem_driver.hpp"
+#include "support/captured.hpp"
 
 namespace {
 
@@ -81,7 +82,7 @@ TEST(FemDriver, CurrentSpecificationIsCheckedFirst) {
     m.curlev.assign(5, 0.0f);
     m.unit = 41;
     int ndump = 0, status = 9;
-    const std::string text = captured(41, [&] { QUOB_CASANA(m, control, ndump, status); });
+    const std::string text = e2e::captured([&] { QUOB_CASANA(m, control, ndump, status); }, 41);
     EXPECT_EQ(status, c.want_status);
     EXPECT_EQ(m.ncur, c.want_ncur);
     EXPECT_EQ(m.lcur, c.want_lcur);
@@ -123,7 +124,7 @@ TEST(FemConfigErrors, StartWithoutStoredConfigurationTouchesNothing) {
   define_line({oc3(20)}, 1, 0.0f, 0.0f, 320.0f, 2e6f);
   std::string text;
   Result r;
-  text = captured(42, [&] { r = licon2(2, 320.0f, 70.0f, 848.67f, 1, 400, 42); });
+  text = e2e::captured([&] { r = licon2(2, 320.0f, 70.0f, 848.67f, 1, 400, 42); }, 42);
   EXPECT_EQ(r.istat, -1);
   EXPECT_NE(text.find("ERROR  4 in LICON2"), std::string::npos) << text;
   EXPECT_NE(text.find("Arrays containing start configuration are missing"), std::string::npos);
@@ -159,7 +160,7 @@ TEST(FemConfigErrors, TooShortAndZeroDistanceAreRefused) {
     define_line({{c.length, 500.0f, 1e8f, 0.05f, 10}}, 0, 0.0f, 0.0f, c.zanc, 1e6f);
     Result r;
     const std::string text =
-        captured(43, [&] { r = licon2(c.mode, c.zanc, c.zfair, c.given, 0, 400, 43); });
+        e2e::captured([&] { r = licon2(c.mode, c.zanc, c.zfair, c.given, 0, 400, 43); }, 43);
     EXPECT_EQ(r.istat, -1);
     EXPECT_NE(text.find("ERROR  " + std::to_string(c.number) + " in LICON2"), std::string::npos)
         << text;
@@ -174,7 +175,7 @@ TEST(FemConfigErrors, ModeOneEstimateStaysWhenTheSolutionFails) {
   // attempt; the warning names the force and nothing else is written.
   define_line({{100.0f, 500.0f, 1e8f, 0.05f, 10}}, 0, 0.0f, 0.0f, 60.0f, 1e6f);
   Result r;
-  const std::string text = captured(44, [&] { r = licon2(1, 60.0f, 0.0f, 1e30f, 0, 400, 44); });
+  const std::string text = e2e::captured([&] { r = licon2(1, 60.0f, 0.0f, 1e30f, 0, 400, 44); }, 44);
   EXPECT_NE(r.istat, 0);
   EXPECT_FLOAT_EQ(r.xdist, 60.0f);
   EXPECT_NE(text.find("WARNING  5 from LICON2"), std::string::npos) << text;

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <vector>
 
-#include "dialogue/dialogue_harness.hpp"
+#include "support/dialogue_harness.hpp"
 #include "fem_fixture.hpp"
 #include "statics/fem_characteristic.hpp"
 #include "statics/fem_config.hpp"

@@ -8,9 +8,7 @@
 #include <vector>
 
 #include "model/mooring_system.hpp"
-#include "platform/fio/fio.hpp"
 #include "statics/fem_config.hpp"
-#include "support/scratch.hpp"
 
 namespace fem_fixture {
 
@@ -101,19 +99,6 @@ inline Result licon2(int mode, float zanc, float zfair, float given, int istart 
                  r.xdist, r.ttop, r.fxtop, r.fytop, r.fztop, r.suspl, r.botlen, r.tanc, istart,
                  r.angtop, r.itdn, lunit, r.istat);
   return r;
-}
-
-// Captures what is written on a unit (opened on a scratch file) by body.
-template <class F>
-std::string captured(int unit, F body) {
-  e2e::ScratchDir dir;
-  const auto file = (dir / "unit.txt").string();
-  fio::OpenOptions o;
-  o.status = fio::OpenStatus::New;
-  fio::open(unit, file, o);
-  body();
-  fio::close(unit);
-  return e2e::read_file(file);
 }
 
 // Closed-form elastic catenary between an anchor on a level frictionless

@@ -11,6 +11,7 @@
 #include "linecomp_fixture.hpp"
 #include "statics/catline_solver.hpp"
 #include "statics/linecomp_dispatch.hpp"
+#include "support/captured.hpp"
 
 namespace {
 
@@ -64,12 +65,14 @@ TEST(Liconf, CatenaryKeepsTheLateralForceTheFiniteElementsSetIt) {
 
 TEST(Liconf, OtherCharacteristicTypeGivesTheMessageAndAFailure) {
     build(1, {oc3(20)}, 320.0f, 70.0f, 0);
-    const std::string text = fem_fixture::captured(31, [] {
-        const Config c = configure(2, 848.67f, 320.0f, 70.0f, 31);
-        EXPECT_EQ(c.status, -1);
-        EXPECT_EQ(c.T, 0.0f);
-        EXPECT_EQ(c.X, 848.67f);
-    });
+    const std::string text = e2e::captured(
+        [] {
+            const Config c = configure(2, 848.67f, 320.0f, 70.0f, 31);
+            EXPECT_EQ(c.status, -1);
+            EXPECT_EQ(c.T, 0.0f);
+            EXPECT_EQ(c.X, 848.67f);
+        },
+        31);
     EXPECT_EQ(text, "\n       ***** Wrong value: LINPTY=  1 *****\n");
 }
 
@@ -123,10 +126,12 @@ TEST(FNode, NodeCountThatDoesNotFitTheSegmentsIsRefused) {
     std::vector<float> tens(40, 5.0f), ang(40, 0.3f), coord(3 * 40, 50.0f);
     float fnode[4] = {-1, -1, -1, -1};
     int ierr = 99;
-    const std::string text = fem_fixture::captured(32, [&] {
-        F_NODE(2, 2, segi, fnode, tens.data(), ang.data(), 40, coord.data(), nullptr, nullptr, nullptr, 0, 32,
-               ierr);
-    });
+    const std::string text = e2e::captured(
+        [&] {
+            F_NODE(2, 2, segi, fnode, tens.data(), ang.data(), 40, coord.data(), nullptr, nullptr, nullptr, 0,
+                   32, ierr);
+        },
+        32);
     EXPECT_EQ(ierr, -1);
     EXPECT_NE(text.find("F_NODE"), std::string::npos) << text;
 }
@@ -210,10 +215,12 @@ TEST(Curli, NegativeLevelCountIsReported) {
     float v[1] = {9.0f};
     const float none[1] = {0.0f};
     int e1 = 0, e2 = 0;
-    const std::string text = fem_fixture::captured(33, [&] {
-        CURLI1(-2, none, none, v, 0.0f, 0.0f, 33, e1);
-        CURLI2(-2, none, none, v, 0.0f, 0.0f, 33, e2);
-    });
+    const std::string text = e2e::captured(
+        [&] {
+            CURLI1(-2, none, none, v, 0.0f, 0.0f, 33, e1);
+            CURLI2(-2, none, none, v, 0.0f, 0.0f, 33, e2);
+        },
+        33);
     EXPECT_EQ(e1, -1);
     EXPECT_EQ(e2, -1);
     EXPECT_EQ(v[0], 9.0f);

@@ -10,12 +10,13 @@
 
 #include "services/io_units.hpp"
 #include "services/lts.hpp"
-#include "dialogue/dialogue_harness.hpp"
+#include "support/dialogue_harness.hpp"
 #include "dialogue/dlg_switches.hpp"
 #include "fem_fixture.hpp"
 #include "linecomp_fixture.hpp"
 #include "statics/characteristic_tables.hpp"
 #include "menus/linecomp_single.hpp"
+#include "support/captured.hpp"
 #include "support/scratch.hpp"
 
 namespace {
@@ -69,7 +70,7 @@ TEST(LineDataBlock, CatBlockWithBuoyAndPlainConnections) {
     b.zp = 285.0f;
     b.angle = 0.9f;
     b.connections = {{1, false, 700120.0f, 0.0f}, {2, true, 760370.0f, 732720.0f}};
-    const std::string text = fem_fixture::captured(41, [&] { WRITE_LINE_DATA_BLOCK(41, b); });
+    const std::string text = e2e::captured([&] { WRITE_LINE_DATA_BLOCK(41, b); }, 41);
     const std::string expected =
         "\n\n\n\n" + I9 + "* COMPUTATION OF LINE DATA (CAT - analysis) *\n" + I9 + std::string(45, '-') + "\n\n" +
         I9 + "Line number .................................. :      3\n" +
@@ -105,7 +106,7 @@ TEST(LineDataBlock, FemBlockPutsTheNodeTensionAboveTheBuoyAndAddsTheNote) {
     b.zp = 250.0f;
     b.angle = 0.5f;
     b.connections = {{1, true, 732720.0f, 760370.0f}};
-    const std::string text = fem_fixture::captured(42, [&] { WRITE_LINE_DATA_BLOCK(42, b); });
+    const std::string text = e2e::captured([&] { WRITE_LINE_DATA_BLOCK(42, b); }, 42);
     const std::string expected =
         "\n\n\n\n" + I9 + "* COMPUTATION OF LINE DATA (FEM - analysis) *\n" + I9 + std::string(45, '-') + "\n\n" +
         I9 + "Line number .................................. :     12\n" +

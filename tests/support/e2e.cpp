@@ -25,21 +25,26 @@ std::vector<std::string> RunResult::files() const {
 
 RunResult run_talvex(const ScratchDir& scratch, const RunOptions& options) {
     for (const auto& [name, contents] : options.files) scratch.write(name, contents);
+    std::vector<std::string> argv{TALVEX_EXE};
+    argv.insert(argv.end(), options.args.begin(), options.args.end());
+    return run_program(scratch, argv, options.env, options.stdin_text, options.timeout_seconds);
+}
 
+RunResult run_program(const ScratchDir& dir, const std::vector<std::string>& argv,
+                      const std::map<std::string, std::string>& env, const std::string& stdin_text,
+                      int timeout_seconds) {
     // Standard streams go through files in a side directory so that a chatty
     // program can never block on a full pipe, and the run's own directory
     // holds only what the program wrote.
     ScratchDir side;
-    side.write("stdin", options.stdin_text);
+    side.write("stdin", stdin_text);
     const auto in = side / "stdin", out = side / "stdout", err = side / "stderr";
-
-    std::vector<std::string> argv_s{TALVEX_EXE};
-    argv_s.insert(argv_s.end(), options.args.begin(), options.args.end());
+    std::vector<std::string> argv_s = argv;
 
     pid_t pid = fork();
     if (pid < 0) throw std::runtime_error("fork failed");
     if (pid == 0) {
-        if (chdir(scratch.path().c_str()) != 0) _exit(126);
+        if (chdir(dir.path().c_str()) != 0) _exit(126);
         int fi = ::open(in.c_str(), O_RDONLY);
         int fo = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         int fe = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -47,18 +52,18 @@ RunResult run_talvex(const ScratchDir& scratch, const RunOptions& options) {
         dup2(fi, 0);
         dup2(fo, 1);
         dup2(fe, 2);
-        setenv("TMPDIR", scratch.path().c_str(), 1);
-        for (const auto& [k, v] : options.env) setenv(k.c_str(), v.c_str(), 1);
-        std::vector<char*> argv;
-        for (auto& a : argv_s) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        execv(argv[0], argv.data());
+        setenv("TMPDIR", dir.path().c_str(), 1);
+        for (const auto& [k, v] : env) setenv(k.c_str(), v.c_str(), 1);
+        std::vector<char*> args;
+        for (auto& a : argv_s) args.push_back(a.data());
+        args.push_back(nullptr);
+        execv(args[0], args.data());
         _exit(127);
     }
 
     RunResult result;
-    result.dir = scratch.path();
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(options.timeout_seconds);
+    result.dir = dir.path();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeout_seconds);
     int status = 0;
     for (;;) {
         pid_t r = waitpid(pid, &status, WNOHANG);

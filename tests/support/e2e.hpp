@@ -37,6 +37,13 @@ struct RunOptions {
 // Runs talvex in scratch.path() (scratch must outlive the result's use).
 RunResult run_talvex(const ScratchDir& scratch, const RunOptions& options);
 
+// Runs the program argv[0] with the arguments that follow it in dir, the
+// way run_talvex runs talvex: stdin_text on standard input, TMPDIR set to
+// dir and env added to the environment, killed after timeout_seconds.
+RunResult run_program(const ScratchDir& dir, const std::vector<std::string>& argv,
+                      const std::map<std::string, std::string>& env, const std::string& stdin_text,
+                      int timeout_seconds);
+
 // Contents of a shipped file below examples/.
 std::string example(const std::string& relative_path);
 

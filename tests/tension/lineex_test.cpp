@@ -7,10 +7,11 @@
 #include <gtest/gtest.h>
 
 #include "numerics/table_lookup.hpp"
-#include "tension/lookups_support.hpp"
+#include "lookups_oracle.hpp"
+#include "support/captured.hpp"
 
 using namespace talvex;
-using lookups_test::CapturedUnit;
+using e2e::CapturedUnit;
 
 namespace {
 

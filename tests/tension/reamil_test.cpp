@@ -8,11 +8,12 @@
 
 #include <gtest/gtest.h>
 
-#include "tension/lookups_support.hpp"
+#include "support/captured.hpp"
+#include "support/lookup_dialogue.hpp"
 #include "model/line_selection.hpp"
 
 using namespace talvex;
-using lookups_test::CapturedUnit;
+using e2e::CapturedUnit;
 using lookups_test::ScriptedDialogue;
 
 namespace {

@@ -7,11 +7,13 @@
 
 #include <gtest/gtest.h>
 
-#include "tension/lookups_support.hpp"
+#include "lookups_oracle.hpp"
+#include "support/captured.hpp"
+#include "support/lookup_dialogue.hpp"
 #include "numerics/characteristic_interp.hpp"
 
 using namespace talvex;
-using lookups_test::CapturedUnit;
+using e2e::CapturedUnit;
 using lookups_test::DialogueScope;
 using lookups_test::ScriptedDialogue;
 

@@ -1,62 +1,15 @@
-// Helpers of the look-up tests: a unit whose records are captured in a
-// scratch file, the expected blocks of the gfortran oracle, and a scripted
-// dialogue.
+// The dialogue of the look-up routines played from a script: the answers
+// come from a queue, and every question, shown line and pause is logged.
 #pragma once
 
-#include <cstdio>
 #include <deque>
-#include <map>
 #include <span>
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
-
-#include "platform/fio/fio.hpp"
-#include "support/scratch.hpp"
 #include "numerics/lookup_dialogue.hpp"
 
 namespace lookups_test {
-
-// A unit connected to a fresh file; text() closes it and returns its records.
-class CapturedUnit {
-public:
-    explicit CapturedUnit(int unit = 101) : unit_(unit) {
-        fio::OpenOptions o;
-        o.status = fio::OpenStatus::Unknown;
-        EXPECT_EQ(fio::open(unit_, (dir_ / "unit.txt").string(), o), 0);
-    }
-    ~CapturedUnit() { fio::close(unit_); }
-    int unit() const { return unit_; }
-    std::string text() {
-        fio::close(unit_);
-        return e2e::read_file(dir_ / "unit.txt");
-    }
-
-private:
-    e2e::ScratchDir dir_;
-    int unit_;
-};
-
-// The blocks the oracle writes, by name; each block's lines end with "\n".
-inline std::map<std::string, std::string> oracle_blocks() {
-    std::map<std::string, std::string> blocks;
-    FILE* p = popen(ORACLE_DIR "/oracle_lookups_oracle", "r");
-    if (!p) return blocks;
-    std::string name, line;
-    char buf[512];
-    while (fgets(buf, sizeof buf, p)) {
-        line = buf;
-        if (line.rfind("=== ", 0) == 0) {
-            name = line.substr(4);
-            name.erase(name.find_last_not_of("\r\n") + 1);
-            continue;
-        }
-        blocks[name] += line;
-    }
-    pclose(p);
-    return blocks;
-}
 
 // A dialogue that answers from a script and records what it was asked.
 class ScriptedDialogue : public talvex::TensionDialogue {
@@ -69,35 +22,19 @@ public:
     std::vector<std::string> defaults;  // present value offered at each question
 
     int display_level() override { return idisp; }
-    void ask_integer(std::string_view name, int& value, int minimum, int maximum,
-                     int& status) override {
-        ++questions;
-        defaults.push_back(std::to_string(value));
-        log.push_back("Q " + std::string(name) + " [" + std::to_string(minimum) + "," +
-                      std::to_string(maximum) + "]");
+    void ask_integer(std::string_view name, int& value, int minimum, int maximum, int& status) override {
+        const std::string entry =
+            "Q " + std::string(name) + " [" + std::to_string(minimum) + "," + std::to_string(maximum) + "]";
         std::string a;
-        if (!next(a)) {
-            status = -1;
-            return;
-        }
-        status = 10;
-        if (a.empty()) return;
+        if (!take(entry, std::to_string(value), a, status)) return;
         value = std::stoi(a);
         status = 0;
     }
     void ask_text(std::string_view name, std::string& value, int& status) override {
-        ++questions;
         std::string shown = value;
         shown.erase(shown.find_last_not_of(' ') + 1);
-        defaults.push_back(shown);
-        log.push_back("Q " + std::string(name));
         std::string a;
-        if (!next(a)) {
-            status = -1;
-            return;
-        }
-        status = 10;
-        if (a.empty()) return;
+        if (!take("Q " + std::string(name), shown, a, status)) return;
         value = a;
         value.resize(16, ' ');
         status = 0;
@@ -138,6 +75,20 @@ public:
     }
 
 private:
+    // Logs a question with the value it offers and takes its answer: false
+    // with status -1 when the script is at its end or aborts, false with
+    // status 10 when the present value is kept, true when a is a new value.
+    bool take(const std::string& entry, const std::string& offered, std::string& a, int& status) {
+        ++questions;
+        defaults.push_back(offered);
+        log.push_back(entry);
+        if (!next(a)) {
+            status = -1;
+            return false;
+        }
+        status = 10;
+        return !a.empty();
+    }
     bool next(std::string& a) {
         if (answers.empty() || answers.front() == "!abort") return false;
         a = answers.front();

@@ -4,12 +4,8 @@
 // the paths that end the process.
 #pragma once
 
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
@@ -17,7 +13,6 @@
 #include <functional>
 #include <map>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -28,6 +23,7 @@
 #include "shell/options.hpp"
 #include "graphics/core/graphics_dialogue.hpp"
 #include "platform/fio/fio.hpp"
+#include "support/e2e.hpp"
 #include "support/scratch.hpp"
 #include "utility/run_stop.hpp"
 
@@ -82,6 +78,16 @@ protected:
         dir.write("TALVEX.INP", script);
         start_dialogue(true);
     }
+    // Starts the dialogue with the script and opens the report file
+    // REPORT.DAT on unit 20; batch 1 makes an exhausted input an abort
+    // instead of a wait.
+    void begin(const std::string& script, int batch = 0) {
+        start(script);
+        if (batch != 0) dlg_switches()[SW_IBATCH] = batch;
+        fio::OpenOptions o;
+        o.status = fio::OpenStatus::Unknown;
+        fio::open(20, "REPORT.DAT", o);
+    }
     std::string lis() {
         fio::flush_all();
         return dir.read("TALVEX.LIS");
@@ -98,6 +104,20 @@ protected:
         for (const auto& l : lis_lines())
             if (l == line) return true;
         return false;
+    }
+    // Position (0-based) of the first TALVEX.LIS line equal to text, -1.
+    int find_line(const std::string& text, int from = 0) {
+        const auto v = lis_lines();
+        for (std::size_t i = static_cast<std::size_t>(from); i < v.size(); ++i)
+            if (v[i] == text) return static_cast<int>(i);
+        return -1;
+    }
+    // How many TALVEX.LIS lines contain text.
+    int count_containing(const std::string& text) {
+        int n = 0;
+        for (const auto& l : lis_lines())
+            if (l.find(text) != std::string::npos) ++n;
+        return n;
     }
 };
 
@@ -120,11 +140,9 @@ public:
 };
 
 // ---- child-process programs --------------------------------------------
-struct ChildResult {
-    int exit_code = -1;
-    bool timed_out = false;
-    std::string out, err;
-};
+// What a child run left: exit code, whether it was killed for running too
+// long, standard output and standard error.
+using ChildResult = e2e::RunResult;
 
 using Scenario = std::function<void(const std::vector<std::string>& args)>;
 inline std::map<std::string, Scenario>& scenarios() {
@@ -183,51 +201,16 @@ struct ScenarioRegistration {
     }
 };
 
-inline ChildResult run_child(const e2e::ScratchDir& dir, const std::string& scenario,
-                             const std::string& args, const std::string& stdin_text,
-                             int timeout_seconds = 20) {
-    e2e::ScratchDir side;
-    side.write("stdin", stdin_text);
-    const auto in = side / "stdin", out = side / "stdout", err = side / "stderr";
+// Runs the scenario in a child process (this test program started again)
+// in dir, with the options args and stdin_text on standard input.
+inline ChildResult run_child(const e2e::ScratchDir& dir, const std::string& scenario, const std::string& args,
+                             const std::string& stdin_text, int timeout_seconds = 20) {
     char self[4096];
     const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
     if (n <= 0) return {};
     self[n] = '\0';
-    pid_t pid = fork();
-    if (pid == 0) {
-        if (chdir(dir.path().c_str()) != 0) _exit(126);
-        int fi = ::open(in.c_str(), O_RDONLY);
-        int fo = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        int fe = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (fi < 0 || fo < 0 || fe < 0) _exit(126);
-        dup2(fi, 0);
-        dup2(fo, 1);
-        dup2(fe, 2);
-        setenv("TALVEX_DLG_SCENARIO", scenario.c_str(), 1);
-        setenv("TALVEX_DLG_ARGS", args.c_str(), 1);
-        setenv("TMPDIR", dir.path().c_str(), 1);
-        char* argv[] = {self, nullptr};
-        execv(self, argv);
-        _exit(127);
-    }
-    ChildResult r;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeout_seconds);
-    int status = 0;
-    for (;;) {
-        if (waitpid(pid, &status, WNOHANG) == pid) break;
-        if (std::chrono::steady_clock::now() > deadline) {
-            kill(pid, SIGKILL);
-            waitpid(pid, &status, 0);
-            r.timed_out = true;
-            break;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    if (WIFEXITED(status)) r.exit_code = WEXITSTATUS(status);
-    else if (WIFSIGNALED(status)) r.exit_code = 128 + WTERMSIG(status);
-    r.out = e2e::read_file(out);
-    r.err = e2e::read_file(err);
-    return r;
+    return e2e::run_program(dir, {self}, {{"TALVEX_DLG_SCENARIO", scenario}, {"TALVEX_DLG_ARGS", args}},
+                            stdin_text, timeout_seconds);
 }
 
 }  // namespace dlgtest
