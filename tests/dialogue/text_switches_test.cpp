@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/shared_blocks.hpp"
 #include "dialogue/dialogue.hpp"
 #include "shell/options.hpp"
 #include "graphics/core/graphics_dialogue.hpp"
@@ -25,8 +26,7 @@ class Switches : public ::testing::Test {
 protected:
     CountingWindow window;
     void SetUp() override {
-        reset_dialogue();
-        talvex::reset_options();
+        talvex::reset_run_state();
         kvgl::set_dialogue_window(&window);
     }
     void TearDown() override { kvgl::set_dialogue_window(nullptr); }

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/shared_blocks.hpp"
 #include "services/io_units.hpp"
 #include "services/tvqerr.hpp"
 #include "model/mooring_system.hpp"
@@ -28,8 +29,7 @@ inline constexpr int REPORT_UNIT = 41;
 class StoreFixture : public ::testing::Test {
 protected:
     void SetUp() override {
-        talvex::reset_model_store();
-        talvex::reset_xlzlten_hint();
+        talvex::reset_run_state();
         talvex::ERRFLAG_CLEAR();
         talvex::reset_io_units();
         file_ = (dir_ / "reports.txt").string();

@@ -1,3 +1,4 @@
+#include "app/shared_blocks.hpp"
 #include "utility/file_names.hpp"
 
 #include <gtest/gtest.h>
@@ -178,9 +179,7 @@ protected:
         talvex::reset_file_names();
     }
     void TearDown() override {
-        winsys::reset_queries();
-        talvex::reset_system_ident();
-        talvex::reset_file_names();
+        talvex::reset_run_state();
     }
     std::string temp_name() {
         std::string t(80, '?');

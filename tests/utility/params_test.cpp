@@ -1,3 +1,4 @@
+#include "app/shared_blocks.hpp"
 #include "utility/params.hpp"
 
 #include <gtest/gtest.h>
@@ -15,12 +16,10 @@ namespace {
 class ParamsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        talvex::reset_params();
-        talvex::reset_options();
+        talvex::reset_run_state();
     }
     void TearDown() override {
-        talvex::reset_params();
-        talvex::reset_options();
+        talvex::reset_run_state();
     }
     static std::string get(const std::string& name, std::size_t length = 90) {
         std::string v(length, '?');

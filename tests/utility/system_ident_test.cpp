@@ -1,3 +1,4 @@
+#include "app/shared_blocks.hpp"
 #include "utility/system_ident.hpp"
 
 #include <gtest/gtest.h>
@@ -45,8 +46,7 @@ protected:
         talvex::reset_system_ident();
     }
     void TearDown() override {
-        winsys::reset_queries();
-        talvex::reset_system_ident();
+        talvex::reset_run_state();
     }
 };
 
