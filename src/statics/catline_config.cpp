@@ -35,13 +35,11 @@ struct Seg {
     const float* stab() const { return eatab + (ipeaf - 1) + nea; }
 };
 
-bool load_segment(const int* ISEGDA, int LDSEG, const float* CRSDAT, int LDCRS,
-                  const int* IEAPTR, int iseg, int NCRS, const float* SLGTH, int NSEG,
-                  const float* EATAB, Seg& s, int IUNIT) {
+bool load_segment(const SegmentTables& SEGS, int iseg, Seg& s, int IUNIT) {
     int status = 0;
-    CABDAT(ISEGDA, LDSEG, CRSDAT, LDCRS, IEAPTR, iseg, NCRS, SLGTH, NSEG, s.iel1, s.iel2, s.nea,
-           s.nsel, s.sseg, s.segdat, s.ieltyp, s.ipeaf, s.ipelo, s.ibuoy, status, IUNIT);
-    s.eatab = EATAB;
+    CABDAT(SEGS, iseg, s.iel1, s.iel2, s.nea, s.nsel, s.sseg, s.segdat, s.ieltyp, s.ipeaf, s.ipelo, s.ibuoy,
+           status, IUNIT);
+    s.eatab = SEGS.EATAB;
     return status == 0;
 }
 
@@ -83,11 +81,8 @@ CatlineCounters& catline_counters() {
 
 void reset_catline_counters() { catline_counters() = CatlineCounters{}; }
 
-void LINCON_D(const int* ISEGDA, int LDSEG, const float* CRSDAT, int LDCRS, int NEL, int NSEG,
-              float* RSET, int IPRSW, int NCRS, const int* ISEGL, int NMLSEG, const float* U,
-              const float* V, const float* ZLEV, int NCUR, float* COORD, int /*UNUSED17*/,
-              const float* EATAB, const int* IEAPTR, int* ISET, const float* SLGTH, int LDBI,
-              int LDBR, int /*UNUSED24*/, const int* BUOYI, const float* BUOYR, float* TENS,
+void LINCON_D(const SegmentTables& SEGS, float* RSET, int IPRSW, const int* ISEGL, int NMLSEG,
+              const LineCurrent& CUR, float* COORD, int* ISET, const BuoyTables& BUOYS, float* TENS,
               float* ANGLE, int& IFNODE, int& IFSEG, int IUNIT, int& IERR) {
     auto impossible = [&] {
         IERR = -1;
@@ -103,7 +98,7 @@ void LINCON_D(const int* ISEGDA, int LDSEG, const float* CRSDAT, int LDCRS, int 
     IFNODE = 0;
     IFSEG = 0;
     ++catline_counters().passes;
-    const int start = IDIR == -1 ? NEL + 1 : 1;
+    const int start = IDIR == -1 ? SEGS.NEL + 1 : 1;
     float phi = ANGLE_PM_PI(ANGLE[start - 1]);
     ANGLE[start - 1] = phi;
     float total = 0.0f;
@@ -113,22 +108,21 @@ void LINCON_D(const int* ISEGDA, int LDSEG, const float* CRSDAT, int LDCRS, int 
         const int entry = IDIR == 1 ? e + 1 : NMLSEG - e;
         const int iseg = ISEGL[entry - 1];
         Seg s;
-        if (!load_segment(ISEGDA, LDSEG, CRSDAT, LDCRS, IEAPTR, iseg, NCRS, SLGTH, NSEG, EATAB, s,
-                          IUNIT)) {
+        if (!load_segment(SEGS, iseg, s, IUNIT)) {
             impossible();
             return;
         }
         float* coord = COORD + 3 * (s.iel1 - 1);
         float* tens = TENS + (s.iel1 - 1);
         float* ang = ANGLE + (s.iel1 - 1);
-        const int nfz = s.ibuoy > 0 ? BUOYI[(s.ibuoy - 1) * LDBI] : 0;
-        const float* brec = s.ibuoy > 0 ? BUOYR + (s.ibuoy - 1) * LDBR : nullptr;
+        const int nfz = s.ibuoy > 0 ? BUOYS.BUOYI[(s.ibuoy - 1) * BUOYS.LDBI] : 0;
+        const float* brec = s.ibuoy > 0 ? BUOYS.BUOYR + (s.ibuoy - 1) * BUOYS.LDBR : nullptr;
         // The buoy force acts at the segment's lower node: before the segment
         // when travelling up, after it when travelling down.  A positive
         // fbuoy is an upward force in both directions.
         auto add_buoy = [&](float& dir) {
             int sign = 1, bs = 0;
-            ADBUOY(sign, nfz, brec, U, V, ZLEV, NCUR, coord[2], tens[0], dir, IUNIT, bs);
+            ADBUOY(sign, nfz, brec, CUR.U, CUR.V, CUR.ZLEV, CUR.NCUR, coord[2], tens[0], dir, IUNIT, bs);
             ang[0] = dir;
             if (bs < 0) IERR = bs;
             return bs >= 0;
@@ -141,9 +135,8 @@ void LINCON_D(const int* ISEGDA, int LDSEG, const float* CRSDAT, int LDCRS, int 
         if (s.ieltyp == 1) {
             float alfco = phi, width = 0.0f;
             int neval = 0;
-            RIGEL2(s.segdat, coord, tens, phi, s.sseg, std::fabs(RSET[0]), std::max(ISET[1], 1),
-                   NCUR, s.nsel, U, V, ZLEV, IDIR, alfco, phiend, neval, width, IPRSW, IUNIT,
-                   status);
+            RIGEL2(s.segdat, coord, tens, phi, s.sseg, std::fabs(RSET[0]), std::max(ISET[1], 1), CUR.NCUR,
+                   s.nsel, CUR.U, CUR.V, CUR.ZLEV, IDIR, alfco, phiend, neval, width, IPRSW, IUNIT, status);
             failnode = s.nsel;
             if (status >= 0) {
                 // Every element of the stiff segment has its direction; the
@@ -152,10 +145,10 @@ void LINCON_D(const int* ISEGDA, int LDSEG, const float* CRSDAT, int LDCRS, int 
                 ang[s.nsel] = phi;
                 slen = s.sseg;
             }
-        } else if (NCUR > 0 || s.nea > 1) {
+        } else if (CUR.NCUR > 0 || s.nea > 1) {
             int ifail = 0;
-            CURSEG(s.segdat, s.nea, s.ea(), s.ttab(), s.stab(), s.sseg, s.nsel, zsurf, NCUR, ZLEV,
-                   U, V, phi, IDIR, 1, ISET[3], ISET[4], ISET[0], RSET[2], 1, coord, tens, ang,
+            CURSEG(s.segdat, s.nea, s.ea(), s.ttab(), s.stab(), s.sseg, s.nsel, zsurf, CUR.NCUR, CUR.ZLEV,
+                   CUR.U, CUR.V, phi, IDIR, 1, ISET[3], ISET[4], ISET[0], RSET[2], 1, coord, tens, ang,
                    phiend, slen, ifail, IPRSW, IUNIT, status);
             failnode = ifail;
         } else {
@@ -185,11 +178,8 @@ void LINCON_D(const int* ISEGDA, int LDSEG, const float* CRSDAT, int LDCRS, int 
     RSET[3] = total;
 }
 
-void BOTTAN_D(const int* ISEGDA, int LDSEG, const float* CRSDAT, int LDCRS, int NEL, int NSEG,
-              float* RSET, int IPRSW, int NCRS, const int* ISEGL, int NMLSEG, const float* U,
-              const float* V, const float* ZLEV, int NCUR, float* COORD, int /*UNUSED17*/,
-              const float* EATAB, const int* IEAPTR, int* ISET, const float* SLGTH, int LDBI,
-              int LDBR, int /*UNUSED24*/, const int* BUOYI, const float* BUOYR, float* TENS,
+void BOTTAN_D(const SegmentTables& SEGS, float* RSET, int IPRSW, const int* ISEGL, int NMLSEG,
+              const LineCurrent& CUR, float* COORD, int* ISET, const BuoyTables& BUOYS, float* TENS,
               float* ANGLE, float* DEFIC, int MODE, float FRIC, float& A, int& ITD, float& BLEN,
               int /*ITRACE*/, int& IFNODE, int IUNIT, int& IERR) {
     if (NMLSEG < 1) {
@@ -199,7 +189,7 @@ void BOTTAN_D(const int* ISEGDA, int LDSEG, const float* CRSDAT, int LDCRS, int 
         put(IUNIT, int_line("NMLSEG =", NMLSEG));
         return;
     }
-    for (int i = 0; i <= NEL; ++i) DEFIC[i] = 0.0f;
+    for (int i = 0; i <= SEGS.NEL; ++i) DEFIC[i] = 0.0f;
     BLEN = 0.0f;
     ITD = 0;
     IERR = 0;
@@ -209,7 +199,7 @@ void BOTTAN_D(const int* ISEGDA, int LDSEG, const float* CRSDAT, int LDCRS, int 
     auto z = [&](int n) -> float& { return COORD[3 * (n - 1) + 2]; };
     auto t_of = [&](int n) { return tangent_test(a, ANGLE[n - 1]); };
 
-    if (t_of(1) <= 0.0f || x(1) >= x(NEL + 1)) return;
+    if (t_of(1) <= 0.0f || x(1) >= x(SEGS.NEL + 1)) return;
     const float zsurf = RSET[1];
     auto fail7000 = [&] {
         IERR = -1;
@@ -221,8 +211,7 @@ void BOTTAN_D(const int* ISEGDA, int LDSEG, const float* CRSDAT, int LDCRS, int 
     Seg std_seg;
     for (int k = 1; k <= NMLSEG && ktd == 0; ++k) {
         Seg s;
-        if (!load_segment(ISEGDA, LDSEG, CRSDAT, LDCRS, IEAPTR, ISEGL[k - 1], NCRS, SLGTH, NSEG,
-                          EATAB, s, IUNIT)) {
+        if (!load_segment(SEGS, ISEGL[k - 1], s, IUNIT)) {
             fail7000();
             return;
         }
@@ -265,8 +254,8 @@ void BOTTAN_D(const int* ISEGDA, int LDSEG, const float* CRSDAT, int LDCRS, int 
         an[nsel] = ANGLE[top - 1];
         float phiend = 0.0f, slen = 0.0f;
         int ifail = 0, cs = 0;
-        CURSEG(g.segdat, g.nea, g.ea(), g.ttab(), g.stab(), len, nsel, zsurf, NCUR, ZLEV, U, V,
-               ANGLE[top - 1], -1, noint, 0, ISET[4], ISET[0], RSET[2], 0, c.data(), tn.data(),
+        CURSEG(g.segdat, g.nea, g.ea(), g.ttab(), g.stab(), len, nsel, zsurf, CUR.NCUR, CUR.ZLEV, CUR.U,
+               CUR.V, ANGLE[top - 1], -1, noint, 0, ISET[4], ISET[0], RSET[2], 0, c.data(), tn.data(),
                an.data(), phiend, slen, ifail, IPRSW, IUNIT, cs);
         if (cs != 0) {
             IFNODE = ifail;
@@ -356,8 +345,7 @@ void BOTTAN_D(const int* ISEGDA, int LDSEG, const float* CRSDAT, int LDCRS, int 
     float hung = -td.slen;
     for (int k = ktd; k >= 1; --k) {
         Seg g;
-        if (!load_segment(ISEGDA, LDSEG, CRSDAT, LDCRS, IEAPTR, ISEGL[k - 1], NCRS, SLGTH, NSEG,
-                          EATAB, g, IUNIT)) {
+        if (!load_segment(SEGS, ISEGL[k - 1], g, IUNIT)) {
             fail7000();
             return;
         }
@@ -384,8 +372,7 @@ void BOTTAN_D(const int* ISEGDA, int LDSEG, const float* CRSDAT, int LDCRS, int 
     float px = td.x, pz = td.z;
     for (int k = ktd; k >= 1; --k) {
         Seg g;
-        if (!load_segment(ISEGDA, LDSEG, CRSDAT, LDCRS, IEAPTR, ISEGL[k - 1], NCRS, SLGTH, NSEG,
-                          EATAB, g, IUNIT)) {
+        if (!load_segment(SEGS, ISEGL[k - 1], g, IUNIT)) {
             fail7000();
             return;
         }
@@ -420,11 +407,11 @@ void BOTTAN_D(const int* ISEGDA, int LDSEG, const float* CRSDAT, int LDCRS, int 
         }
         if (friction && g.ibuoy > 0) {
             // Signed vertical force of the buoy (up positive) at the node.
-            const int nfz = BUOYI[(g.ibuoy - 1) * LDBI];
+            const int nfz = BUOYS.BUOYI[(g.ibuoy - 1) * BUOYS.LDBI];
             float fb = 0.0f, fa = 0.0f;
             int sign = 1, bs = 0;
-            ADBUOY(sign, nfz, BUOYR + (g.ibuoy - 1) * LDBR, U, V, ZLEV, 0, z(g.iel1), fb, fa,
-                   IUNIT, bs);
+            ADBUOY(sign, nfz, BUOYS.BUOYR + (g.ibuoy - 1) * BUOYS.LDBR, CUR.U, CUR.V, CUR.ZLEV, 0, z(g.iel1),
+                   fb, fa, IUNIT, bs);
             if (bs < 0) {
                 fail7000();
                 return;

@@ -33,13 +33,10 @@ struct Shot {
 
 }  // namespace
 
-void CABFIX(const int* ISEGDA, int LDSEG, const float* CRSDAT, int LDCRS, int NEL, int NSEG,
-            const int* ICTL, const float* RCTL, int* ISHCTL, float* RSHCTL, int NCRS, int LDBI,
-            int LDBR, int NBUOY, const int* BUOYI, const float* BUOYR, const int* ISEGL,
-            int NMLSEG, const float* CURVEL, const float* CROSSV, const float* ZLEV, int NCUR,
-            float SMSLIN, float* COORD, int NEATAB, const float* EATAB, const int* IEAPTR,
-            const float* END, const float* SLGTH, float* TENS, float* ANGLE, float* DEFIC,
-            int IPRINT, int IUNIT, int& IERR) {
+void CABFIX(const SegmentTables& SEGS, const int* ICTL, const float* RCTL, int* ISHCTL, float* RSHCTL,
+            const BuoyTables& BUOYS, const int* ISEGL, int NMLSEG, const LineCurrent& CUR, float SMSLIN,
+            float* COORD, const float* END, float* TENS, float* ANGLE, float* DEFIC, int IPRINT, int IUNIT,
+            int& IERR) {
     const int IASTAR = ICTL[0], NITER = ICTL[1];
     const float XERLIM = RCTL[0], TSTAR0 = RCTL[1], ASTAR0 = RCTL[2];
     const float X1 = END[0], Z1 = END[1], X2 = END[2], Z2 = END[3];
@@ -89,10 +86,8 @@ void CABFIX(const int* ISEGDA, int LDSEG, const float* CRSDAT, int LDCRS, int NE
         msg[0] = msg_on ? 1 : 0;
         float a = A, xend = 0.0f;
         int ifn = 0, ifs = 0, st = 0;
-        CABLIN_D(ISEGDA, LDSEG, CRSDAT, LDCRS, NEL, NSEG, RSHCTL, msg, NCRS, ISEGL, NMLSEG,
-                 CURVEL, CROSSV, ZLEV, NCUR, SMSLIN, COORD, NEATAB, EATAB, IEAPTR, ISHCTL, SLGTH,
-                 LDBI, LDBR, NBUOY, BUOYI, BUOYR, TENS, ANGLE, DEFIC, XSTART, ZSTART, T, a, iastar,
-                 ZSTOP, xend, ifn, ifs, IPRINT, IUNIT, st);
+        CABLIN_D(SEGS, RSHCTL, msg, ISEGL, NMLSEG, CUR, SMSLIN, COORD, ISHCTL, BUOYS, TENS, ANGLE, DEFIC,
+                 XSTART, ZSTART, T, a, iastar, ZSTOP, xend, ifn, ifs, IPRINT, IUNIT, st);
         r.T = T;
         r.A = a;
         r.xend = xend;
@@ -139,10 +134,9 @@ void CABFIX(const int* ISEGDA, int LDSEG, const float* CRSDAT, int LDCRS, int NE
     // Interior nodes of the gravity segments once a configuration stands.
     auto finish = [&](int status) {
         IERR = status;
-        if (NCUR != 0 || status < 0) return;
+        if (CUR.NCUR != 0 || status < 0) return;
         int gs = 0;
-        GRVPOS(ISEGDA, LDSEG, CRSDAT, LDCRS, 0, NSEG, NCRS, ISEGL, NMLSEG, COORD, 0, EATAB,
-               IEAPTR, SLGTH, TENS, ANGLE, IDIR, RSHCTL[1], IUNIT, gs);
+        GRVPOS(SEGS, ISEGL, NMLSEG, COORD, TENS, ANGLE, IDIR, RSHCTL[1], IUNIT, gs);
         if (gs != 0) reported_failure();
     };
     auto within = [&](const Shot& r) { return std::fabs(r.E) <= XERLIM; };
@@ -535,13 +529,27 @@ void LICON1(int LINE, int IBCOND, float Z1DEPTH, float Z2DEPTH, int IONEEL, int 
         DEFIC[n] = 0.0f;
     }
 
+    const SegmentTables segs{.ISEGDA = ISEGDA.data(),
+                             .LDSEG = SEGMENT_ISEGDA_ROWS,
+                             .CRSDAT = CRSDAT.data(),
+                             .LDCRS = SEGMENT_CRSDAT_ROWS,
+                             .IEAPTR = IEAPTR.data(),
+                             .EATAB = EATAB.data(),
+                             .NEATAB = static_cast<int>(EATAB.size()),
+                             .SLGTH = SLGTH.data(),
+                             .NSEG = nseg,
+                             .NCRS = nseg,
+                             .NEL = NEL};
+    const BuoyTables buoys{.BUOYI = BI.data(),
+                           .LDBI = CATLINE_BUOY_INT_ROWS,
+                           .BUOYR = BR.data(),
+                           .LDBR = CATLINE_BUOY_REAL_ROWS,
+                           .NBUOY = nbuoy};
+    const LineCurrent current{.NCUR = ncur, .ZLEV = zl.data(), .U = cu.data(), .V = cv.data()};
     int status = 0;
     auto run = [&] {
-        CABFIX(ISEGDA.data(), SEGMENT_ISEGDA_ROWS, CRSDAT.data(), SEGMENT_CRSDAT_ROWS, NEL, nseg,
-               ICTL, RCTL, ISHCTL, RSHCTL, nseg, CATLINE_BUOY_INT_ROWS, CATLINE_BUOY_REAL_ROWS,
-               nbuoy, BI.data(), BR.data(), ISEGL.data(), nseg, cu.data(), cv.data(), zl.data(),
-               ncur, SMSLIN, COORD, static_cast<int>(EATAB.size()), EATAB.data(), IEAPTR.data(),
-               END, SLGTH.data(), TENS, ANGLE, DEFIC, iprint, IUNIT, status);
+        CABFIX(segs, ICTL, RCTL, ISHCTL, RSHCTL, buoys, ISEGL.data(), nseg, current, SMSLIN, COORD, END, TENS,
+               ANGLE, DEFIC, iprint, IUNIT, status);
     };
     run();
     bool reversed = false;

@@ -37,14 +37,12 @@ Sided one_sided(float a1, float a2) {
 
 }  // namespace
 
-void CABLIN_D(const int* ISEGDA, int LDSEG, const float* CRSDAT, int LDCRS, int NEL, int NSEG,
-              float* RSHCTL, const int* MSG, int NCRS, const int* ISEGL, int NMLSEG,
-              const float* CURVEL, const float* CROSSV, const float* ZLEV, int NCUR, float SMSLIN,
-              float* COORD, int /*NEATAB*/, const float* EATAB, const int* IEAPTR, int* ISHCTL,
-              const float* SLGTH, int LDBI, int LDBR, int NBUOY, const int* BUOYI,
-              const float* BUOYR, float* TENS, float* ANGLE, float* DEFIC, float XSTART,
-              float ZSTART, float TSTART, float& ASTAR, int IASTAR, float ZSTOP, float& XEND,
-              int& IFNODE, int& IFSEG, int IPRINT, int IUNIT, int& IERR) {
+void CABLIN_D(const SegmentTables& SEGS, float* RSHCTL, const int* MSG, const int* ISEGL, int NMLSEG,
+              const LineCurrent& CUR, float SMSLIN, float* COORD, int* ISHCTL, const BuoyTables& BUOYS,
+              float* TENS, float* ANGLE, float* DEFIC, float XSTART, float ZSTART, float TSTART, float& ASTAR,
+              int IASTAR, float ZSTOP, float& XEND, int& IFNODE, int& IFSEG, int IPRINT, int IUNIT,
+              int& IERR) {
+    const int NEL = SEGS.NEL;
     if (NMLSEG < 1 || SMSLIN <= 0.0f) {
         IERR = -1;
         cablin_header(IUNIT);
@@ -93,7 +91,7 @@ void CABLIN_D(const int* ISEGDA, int LDSEG, const float* CRSDAT, int LDCRS, int 
     int ishotz = 1;
     bool accepted = false;
     for (;;) {
-        if (NCUR == 0) {
+        if (CUR.NCUR == 0) {
             const int q = IQUAD(ASTAR);
             if (IDIR == 1) {
                 if (q == 3) ASTAR = 3.1415918f;
@@ -108,17 +106,14 @@ void CABLIN_D(const int* ISEGDA, int LDSEG, const float* CRSDAT, int LDCRS, int 
         TENS[start - 1] = TSTART;
         ANGLE[start - 1] = ASTAR;
         int status = 0;
-        LINCON_D(ISEGDA, LDSEG, CRSDAT, LDCRS, NEL, NSEG, RSET, MSG[0], NCRS, ISEGL, NMLSEG,
-                 CURVEL, CROSSV, ZLEV, NCUR, COORD, 0, EATAB, IEAPTR, ISET, SLGTH, LDBI, LDBR,
-                 NBUOY, BUOYI, BUOYR, TENS, ANGLE, IFNODE, IFSEG, IUNIT, status);
+        LINCON_D(SEGS, RSET, MSG[0], ISEGL, NMLSEG, CUR, COORD, ISET, BUOYS, TENS, ANGLE, IFNODE, IFSEG,
+                 IUNIT, status);
         RSHCTL[6] = 0.0f;
         if (status >= 0 && IBTANG > 0) {
             float a = RSHCTL[4], blen = 0.0f;
             int itd = 0;
-            BOTTAN_D(ISEGDA, LDSEG, CRSDAT, LDCRS, NEL, NSEG, RSET, MSG[0], NCRS, ISEGL, NMLSEG,
-                     CURVEL, CROSSV, ZLEV, NCUR, COORD, 0, EATAB, IEAPTR, ISET, SLGTH, LDBI, LDBR,
-                     NBUOY, BUOYI, BUOYR, TENS, ANGLE, DEFIC, IBTANG, RSHCTL[5], a, itd, blen, 0,
-                     IFNODE, IUNIT, status);
+            BOTTAN_D(SEGS, RSET, MSG[0], ISEGL, NMLSEG, CUR, COORD, ISET, BUOYS, TENS, ANGLE, DEFIC, IBTANG,
+                     RSHCTL[5], a, itd, blen, 0, IFNODE, IUNIT, status);
             RSHCTL[4] = a;
             ISHCTL[8] = itd;
             RSHCTL[6] = blen;
@@ -145,7 +140,7 @@ void CABLIN_D(const int* ISEGDA, int LDSEG, const float* CRSDAT, int LDCRS, int 
         }
         const float ext = x(stop) - x(start);
         bool discard = false;
-        if (NCUR > 0) {
+        if (CUR.NCUR > 0) {
             if (ishotz == 1)
                 ext1 = ext;
             else if (ext * ext1 < 0.0f)

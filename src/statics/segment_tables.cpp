@@ -25,19 +25,17 @@ void cabdat_header(int IUNIT) {
 
 }  // namespace
 
-void CABDAT(const int* ISEGDA, int LDSEG, const float* CRSDAT, int LDCRS, const int* IEAPTR,
-            int ISEG, int NCRS, const float* SLGTH, int NSEG, int& IEL1, int& IEL2, int& NEA,
-            int& NSEL, float& SSEG, float* SEGDAT, int& IELTYP, int& IPEAF, int& IPELO, int& IBUOY,
-            int& IERR, int IUNIT) {
-    if (ISEG < 1 || ISEG > NSEG) {
+void CABDAT(const SegmentTables& SEGS, int ISEG, int& IEL1, int& IEL2, int& NEA, int& NSEL, float& SSEG,
+            float* SEGDAT, int& IELTYP, int& IPEAF, int& IPELO, int& IBUOY, int& IERR, int IUNIT) {
+    if (ISEG < 1 || ISEG > SEGS.NSEG) {
         IERR = -1;
         cabdat_header(IUNIT);
         put(IUNIT, int_line("IMPOSSIBLE INPUT PARAMETER , ISEG = ", ISEG));
         return;
     }
-    const int* seg = ISEGDA + static_cast<long>(ISEG - 1) * LDSEG;
+    const int* seg = SEGS.ISEGDA + static_cast<long>(ISEG - 1) * SEGS.LDSEG;
     const int icrsmt = seg[3];
-    if (icrsmt < 1 || icrsmt > NCRS) {
+    if (icrsmt < 1 || icrsmt > SEGS.NCRS) {
         IERR = -1;
         cabdat_header(IUNIT);
         put(IUNIT, int_line("IMPOSSIBLE INPUT PARAMETER , ICRSMT = ", icrsmt));
@@ -47,11 +45,11 @@ void CABDAT(const int* ISEGDA, int LDSEG, const float* CRSDAT, int LDCRS, const 
     IEL1 = seg[1];
     IEL2 = seg[2];
     IBUOY = seg[4];
-    const float* crs = CRSDAT + static_cast<long>(icrsmt - 1) * LDCRS;
+    const float* crs = SEGS.CRSDAT + static_cast<long>(icrsmt - 1) * SEGS.LDCRS;
     for (int k = 0; k < 4; ++k) SEGDAT[k] = crs[k];
-    SSEG = SLGTH[ISEG - 1];
-    IPEAF = IEAPTR[2 * (icrsmt - 1)];
-    NEA = IEAPTR[2 * (icrsmt - 1) + 1];
+    SSEG = SEGS.SLGTH[ISEG - 1];
+    IPEAF = SEGS.IEAPTR[2 * (icrsmt - 1)];
+    NEA = SEGS.IEAPTR[2 * (icrsmt - 1) + 1];
     NSEL = IEL2 - IEL1 + 1;
     IPELO = NEA > 1 ? IPEAF + NEA : IPEAF;
     if (SSEG > 0.0f && IEL1 > 0 && IEL2 > 0 && IPEAF > 0 && NEA > 0 && NSEL > 0) {
@@ -125,9 +123,7 @@ void CONSEG(float W, int NEA, const float* EA, float SSEG, int NSEL, float* COOR
     }
 }
 
-void GRVPOS(const int* ISEGDA, int LDSEG, const float* CRSDAT, int LDCRS, int /*UNUSED5*/, int NSEG,
-            int NCRS, const int* ISEGL, int NSEGL, float* COORD, int /*UNUSED11*/,
-            const float* EATAB, const int* IEAPTR, const float* SLGTH, float* TENS, float* ANGLE,
+void GRVPOS(const SegmentTables& SEGS, const int* ISEGL, int NSEGL, float* COORD, float* TENS, float* ANGLE,
             int IDIR, float ZSURF, int IUNIT, int& IERR) {
     auto fail = [&] {
         IERR = -1;
@@ -139,8 +135,8 @@ void GRVPOS(const int* ISEGDA, int LDSEG, const float* CRSDAT, int LDCRS, int /*
         int status = 0;
         float sseg = 0.0f;
         float segdat[4] = {0.0f, 0.0f, 0.0f, 0.0f};
-        CABDAT(ISEGDA, LDSEG, CRSDAT, LDCRS, IEAPTR, ISEGL[k], NCRS, SLGTH, NSEG, iel1, iel2, nea,
-               nsel, sseg, segdat, ieltyp, ipeaf, ipelo, ibuoy, status, IUNIT);
+        CABDAT(SEGS, ISEGL[k], iel1, iel2, nea, nsel, sseg, segdat, ieltyp, ipeaf, ipelo, ibuoy, status,
+               IUNIT);
         if (status != 0) {
             fail();
             return;
@@ -155,7 +151,7 @@ void GRVPOS(const int* ISEGDA, int LDSEG, const float* CRSDAT, int LDCRS, int /*
         // surface, in water otherwise (also exactly at the surface).
         const float z1 = COORD[3 * (iel1 - 1) + 2];
         const float w = z1 > ZSURF ? segdat[0] : segdat[0] - segdat[1];
-        CONSEG(w, nea, EATAB + (ipeaf - 1), sseg, nsel, COORD + 3 * (iel1 - 1), TENS + (iel1 - 1),
+        CONSEG(w, nea, SEGS.EATAB + (ipeaf - 1), sseg, nsel, COORD + 3 * (iel1 - 1), TENS + (iel1 - 1),
                ANGLE + (iel1 - 1), IDIR, IUNIT, status);
         if (status != 0) {
             fail();
