@@ -83,9 +83,9 @@ void reset_catline_counters() { catline_counters() = CatlineCounters{}; }
 
 void LINCON_D(const SegmentTables& SEGS, float* RSET, int IPRSW, const int* ISEGL, int NMLSEG,
               const LineCurrent& CUR, float* COORD, int* ISET, const BuoyTables& BUOYS, float* TENS,
-              float* ANGLE, int& IFNODE, int& IFSEG, int IUNIT, int& IERR) {
+              float* ANGLE, int& IFNODE, int& IFSEG, int IUNIT, int& status) {
     auto impossible = [&] {
-        IERR = -1;
+        status = -1;
         lincon_header(IUNIT);
         put(IUNIT, int_line("IMPOSSIBLE INPUT PARAMETER : NMLSEG =", NMLSEG));
     };
@@ -94,7 +94,7 @@ void LINCON_D(const SegmentTables& SEGS, float* RSET, int IPRSW, const int* ISEG
         impossible();
         return;
     }
-    IERR = 0;
+    status = 0;
     IFNODE = 0;
     IFSEG = 0;
     ++catline_counters().passes;
@@ -124,21 +124,22 @@ void LINCON_D(const SegmentTables& SEGS, float* RSET, int IPRSW, const int* ISEG
             int sign = 1, bs = 0;
             ADBUOY(sign, nfz, brec, CUR.U, CUR.V, CUR.ZLEV, CUR.NCUR, coord[2], tens[0], dir, IUNIT, bs);
             ang[0] = dir;
-            if (bs < 0) IERR = bs;
+            if (bs < 0) status = bs;
             return bs >= 0;
         };
         if (s.ibuoy > 0 && IDIR == 1 && !add_buoy(phi)) return;
 
         float phiend = phi, slen = 0.0f;
-        int status = 0;
+        int seg_status = 0;
         int failnode = IFNODE;
         if (s.ieltyp == 1) {
             float alfco = phi, width = 0.0f;
             int neval = 0;
             RIGEL2(s.segdat, coord, tens, phi, s.sseg, std::fabs(RSET[0]), std::max(ISET[1], 1), CUR.NCUR,
-                   s.nsel, CUR.U, CUR.V, CUR.ZLEV, IDIR, alfco, phiend, neval, width, IPRSW, IUNIT, status);
+                   s.nsel, CUR.U, CUR.V, CUR.ZLEV, IDIR, alfco, phiend, neval, width, IPRSW, IUNIT,
+                   seg_status);
             failnode = s.nsel;
-            if (status >= 0) {
+            if (seg_status >= 0) {
                 // Every element of the stiff segment has its direction; the
                 // segment's last node holds the running direction it started with.
                 for (int n = 1; n <= s.nsel; ++n) ang[n - 1] = alfco;
@@ -149,17 +150,17 @@ void LINCON_D(const SegmentTables& SEGS, float* RSET, int IPRSW, const int* ISEG
             int ifail = 0;
             CURSEG(s.segdat, s.nea, s.ea(), s.ttab(), s.stab(), s.sseg, s.nsel, zsurf, CUR.NCUR, CUR.ZLEV,
                    CUR.U, CUR.V, phi, IDIR, 1, ISET[3], ISET[4], ISET[0], RSET[2], 1, coord, tens, ang,
-                   phiend, slen, ifail, IPRSW, IUNIT, status);
+                   phiend, slen, ifail, IPRSW, IUNIT, seg_status);
             failnode = ifail;
         } else {
-            GRVSEG(s.segdat, s.nea, s.ea(), s.ttab(), s.stab(), s.sseg, s.nsel, zsurf, phi, IDIR,
-                   coord, tens, ang, phiend, slen, IUNIT, status);
+            GRVSEG(s.segdat, s.nea, s.ea(), s.ttab(), s.stab(), s.sseg, s.nsel, zsurf, phi, IDIR, coord, tens,
+                   ang, phiend, slen, IUNIT, seg_status);
         }
-        if (status < 0) {
-            IERR = status;
+        if (seg_status < 0) {
+            status = seg_status;
             IFSEG = iseg;
             IFNODE = failnode;
-            if (status <= -10 && IPRSW != 1) return;
+            if (seg_status <= -10 && IPRSW != 1) return;
             lincon_header(IUNIT);
             if (s.ieltyp == 1)
                 put(IUNIT, "     ERROR IN EQULIBRIUM CALCULATIONS FOR RIGID SEGMENT NO : " +
@@ -169,8 +170,8 @@ void LINCON_D(const SegmentTables& SEGS, float* RSET, int IPRSW, const int* ISEG
                                fio::edit_I(iseg, 5));
             return;
         }
-        if (status > 0) IERR = status;
-        if (s.ieltyp != 1 && status == 0 && IERR > 0) IERR = 0;
+        if (seg_status > 0) status = seg_status;
+        if (s.ieltyp != 1 && seg_status == 0 && status > 0) status = 0;
         if (s.ibuoy > 0 && IDIR == -1 && !add_buoy(phiend)) return;
         phi = phiend;
         total += slen;
@@ -181,9 +182,9 @@ void LINCON_D(const SegmentTables& SEGS, float* RSET, int IPRSW, const int* ISEG
 void BOTTAN_D(const SegmentTables& SEGS, float* RSET, int IPRSW, const int* ISEGL, int NMLSEG,
               const LineCurrent& CUR, float* COORD, int* ISET, const BuoyTables& BUOYS, float* TENS,
               float* ANGLE, float* DEFIC, int MODE, float FRIC, float& A, int& ITD, float& BLEN,
-              int /*ITRACE*/, int& IFNODE, int IUNIT, int& IERR) {
+              int /*ITRACE*/, int& IFNODE, int IUNIT, int& status) {
     if (NMLSEG < 1) {
-        IERR = -1;
+        status = -1;
         bottan_label(IUNIT, 7010);
         put(IUNIT, "     IMPOSSIBLE INPUT PARAMETERS :");
         put(IUNIT, int_line("NMLSEG =", NMLSEG));
@@ -192,7 +193,7 @@ void BOTTAN_D(const SegmentTables& SEGS, float* RSET, int IPRSW, const int* ISEG
     for (int i = 0; i <= SEGS.NEL; ++i) DEFIC[i] = 0.0f;
     BLEN = 0.0f;
     ITD = 0;
-    IERR = 0;
+    status = 0;
     A = ANGLE_PM_PI(A);
     const float a = A;
     auto x = [&](int n) -> float& { return COORD[3 * (n - 1)]; };
@@ -202,7 +203,7 @@ void BOTTAN_D(const SegmentTables& SEGS, float* RSET, int IPRSW, const int* ISEG
     if (t_of(1) <= 0.0f || x(1) >= x(SEGS.NEL + 1)) return;
     const float zsurf = RSET[1];
     auto fail7000 = [&] {
-        IERR = -1;
+        status = -1;
         bottan_label(IUNIT, 7000);
     };
 
@@ -307,7 +308,7 @@ void BOTTAN_D(const SegmentTables& SEGS, float* RSET, int IPRSW, const int* ISEG
                 ok = count < 30;
             }
             if (!ok) {
-                IERR = -1;
+                status = -1;
                 bottan_label(IUNIT, 7050);
                 put(IUNIT, "     THE TANGENT POINT IS CALCULATED TO BE IN GLOBAL");
                 put(IUNIT, "     ELEMENT NO : " + fio::edit_I(n - 1, 5) +
@@ -426,7 +427,7 @@ void BOTTAN_D(const SegmentTables& SEGS, float* RSET, int IPRSW, const int* ISEG
     RSET[3] = RSET[3] - hung + blen;
 
     if (stiff) {
-        IERR = -2;
+        status = -2;
         if (IPRSW == 1) {
             bottan_label(IUNIT, 7020);
             put(IUNIT, "     BOTTOM NODE WITHIN A STIFF SEGMENT");

@@ -41,10 +41,10 @@ void CABLIN_D(const SegmentTables& SEGS, float* RSHCTL, const int* MSG, const in
               const LineCurrent& CUR, float SMSLIN, float* COORD, int* ISHCTL, const BuoyTables& BUOYS,
               float* TENS, float* ANGLE, float* DEFIC, float XSTART, float ZSTART, float TSTART, float& ASTAR,
               int IASTAR, float ZSTOP, float& XEND, int& IFNODE, int& IFSEG, int IPRINT, int IUNIT,
-              int& IERR) {
+              int& status) {
     const int NEL = SEGS.NEL;
     if (NMLSEG < 1 || SMSLIN <= 0.0f) {
-        IERR = -1;
+        status = -1;
         cablin_header(IUNIT);
         put(IUNIT, "     IMPOSSIBLE INPUT PARAMETERS :");
         put(IUNIT, int_line("NMLSEG =", NMLSEG));
@@ -52,7 +52,7 @@ void CABLIN_D(const SegmentTables& SEGS, float* RSHCTL, const int* MSG, const in
         return;
     }
     if (std::fabs(ZSTART - ZSTOP) > SMSLIN) {
-        IERR = -1;
+        status = -1;
         cablin_header(IUNIT);
         put(IUNIT, "     TOO SHORT LINE");
         put(IUNIT, real_line("SMSLIN =", SMSLIN));
@@ -105,25 +105,25 @@ void CABLIN_D(const SegmentTables& SEGS, float* RSHCTL, const int* MSG, const in
         z(start) = ZSTART;
         TENS[start - 1] = TSTART;
         ANGLE[start - 1] = ASTAR;
-        int status = 0;
+        int pass_status = 0;
         LINCON_D(SEGS, RSET, MSG[0], ISEGL, NMLSEG, CUR, COORD, ISET, BUOYS, TENS, ANGLE, IFNODE, IFSEG,
-                 IUNIT, status);
+                 IUNIT, pass_status);
         RSHCTL[6] = 0.0f;
-        if (status >= 0 && IBTANG > 0) {
+        if (pass_status >= 0 && IBTANG > 0) {
             float a = RSHCTL[4], blen = 0.0f;
             int itd = 0;
             BOTTAN_D(SEGS, RSET, MSG[0], ISEGL, NMLSEG, CUR, COORD, ISET, BUOYS, TENS, ANGLE, DEFIC, IBTANG,
-                     RSHCTL[5], a, itd, blen, 0, IFNODE, IUNIT, status);
+                     RSHCTL[5], a, itd, blen, 0, IFNODE, IUNIT, pass_status);
             RSHCTL[4] = a;
             ISHCTL[8] = itd;
             RSHCTL[6] = blen;
         }
-        if (status == -10 || status == -11) {
-            IERR = status;
+        if (pass_status == -10 || pass_status == -11) {
+            status = pass_status;
             return;
         }
-        if (status < 0) {
-            IERR = -1;
+        if (pass_status < 0) {
+            status = -1;
             cablin_header(IUNIT);
             return;
         }
@@ -236,10 +236,10 @@ void CABLIN_D(const SegmentTables& SEGS, float* RSHCTL, const int* MSG, const in
         }
         XEND = x(stop);
         RSHCTL[7] = RSET[3];
-        IERR = 0;
+        status = 0;
         return;
     }
-    IERR = -12;
+    status = -12;
     if (MSG[0] == 1) {
         put(IUNIT, "");
         put(IUNIT, "     LINE CONFIGURATION COULD NOT BE OBTAINED WITHIN SPECIFIED ERROR LIMIT");

@@ -51,52 +51,51 @@ struct LineCurrent {
     const float* V = nullptr;
 };
 
-// One pass over the listed segments from the start node.  IERR 0 (or +1
+// One pass over the listed segments from the start node.  status 0 (or +1
 // after a stiff segment without equilibrium within its limit), -1 reported,
 // -10 and below passed up (listed only with IPRSW 1).
 void LINCON_D(const SegmentTables& SEGS, float* RSET, int IPRSW, const int* ISEGL, int NMLSEG,
               const LineCurrent& CUR, float* COORD, int* ISET, const BuoyTables& BUOYS, float* TENS,
-              float* ANGLE, int& IFNODE, int& IFSEG, int IUNIT, int& IERR);
+              float* ANGLE, int& IFNODE, int& IFSEG, int IUNIT, int& status);
 
 // Touchdown point where the line runs parallel to the bottom of direction A,
 // and the grounded part laid along the bottom (MODE 2: with friction FRIC).
 // DEFIC: per-node bottom tension deficit.  ITD: touchdown element (0 none);
-// BLEN: stretched length on the bottom.  IERR 0; -1 reported; -2 touchdown
+// BLEN: stretched length on the bottom.  status 0; -1 reported; -2 touchdown
 // within a stiff segment (listed with IPRSW 1).
 void BOTTAN_D(const SegmentTables& SEGS, float* RSET, int IPRSW, const int* ISEGL, int NMLSEG,
               const LineCurrent& CUR, float* COORD, int* ISET, const BuoyTables& BUOYS, float* TENS,
               float* ANGLE, float* DEFIC, int MODE, float FRIC, float& A, int& ITD, float& BLEN, int ITRACE,
-              int& IFNODE, int IUNIT, int& IERR);
+              int& IFNODE, int IUNIT, int& status);
 
 // Depth shooting on the start angle ASTAR.  MSG[0] 1: the non-convergence
-// message is written (and the listings of the pass).  IERR 0; -1 reported;
+// message is written (and the listings of the pass).  status 0; -1 reported;
 // -10, -11 passed up; -12 no convergence.
 void CABLIN_D(const SegmentTables& SEGS, float* RSHCTL, const int* MSG, const int* ISEGL, int NMLSEG,
               const LineCurrent& CUR, float SMSLIN, float* COORD, int* ISHCTL, const BuoyTables& BUOYS,
               float* TENS, float* ANGLE, float* DEFIC, float XSTART, float ZSTART, float TSTART, float& ASTAR,
               int IASTAR, float ZSTOP, float& XEND, int& IFNODE, int& IFSEG, int IPRINT, int IUNIT,
-              int& IERR);
+              int& status);
 
 // Two-point shooting: start tension and angle such that the line meets both
 // ends of END = (X1, Z1, X2, Z2).  ICTL = (IASTAR, NITER); RCTL = (XERLIM,
-// TSTAR0, ASTAR0).  IERR 0, +1 accuracy missed (warned), -1..-5 reported,
+// TSTAR0, ASTAR0).  status 0, +1 accuracy missed (warned), -1..-5 reported,
 // below -9 passed up.
 void CABFIX(const SegmentTables& SEGS, const int* ICTL, const float* RCTL, int* ISHCTL, float* RSHCTL,
             const BuoyTables& BUOYS, const int* ISEGL, int NMLSEG, const LineCurrent& CUR, float SMSLIN,
             float* COORD, const float* END, float* TENS, float* ANGLE, float* DEFIC, int IPRINT, int IUNIT,
-            int& IERR);
+            int& status);
 
 // Static configuration of catenary line LINE from the model (output frame: x
 // from the fairlead, depth down).  IBCOND 1: tension T given; 2: distance X
 // given.  Arrays COORD(3, nodes), TENS, ANGLE, DEFIC hold at least the
 // line's element total + 1 nodes; TSEG(2, nseg) is filled when ISEGT >= 1.
-// The current arrays (NCUR levels, at most 30) are read only.  IERR 0, +1
+// The current arrays (NCUR levels, at most 30) are read only.  status 0, +1
 // (distance accuracy missed), -1 reported, below -9 passed up unreported.
-void LICON1(int LINE, int IBCOND, float Z1DEPTH, float Z2DEPTH, int IONEEL, int UNUSED6,
-            int ISEGT, float* TSEG, int NCUR, const float* ZLEV, const float* CURVEL,
-            const float* CROSSV, float* COORD, float* TENS, float* ANGLE, float* DEFIC, float& X,
-            float& T, float& TX, float& TZ, float& SUSP, float& GROUND, float& TANCH, int IDEFA,
-            float& A, int& ITOUCH, int IUNIT, int& IERR);
+void LICON1(int LINE, int IBCOND, float Z1DEPTH, float Z2DEPTH, int IONEEL, int UNUSED6, int ISEGT,
+            float* TSEG, int NCUR, const float* ZLEV, const float* CURVEL, const float* CROSSV, float* COORD,
+            float* TENS, float* ANGLE, float* DEFIC, float& X, float& T, float& TX, float& TZ, float& SUSP,
+            float& GROUND, float& TANCH, int IDEFA, float& A, int& ITOUCH, int IUNIT, int& status);
 
 // Number of nodes LICON1 fills for LINE (sum of the segments' element
 // counts + 1, or nseg + 1 with IONEEL 1); 0 when the line has no valid

@@ -32,9 +32,9 @@ void report(int number, const std::string& l1, const std::string& l2, int severi
     TVQERR(kName, number, {std::string_view(l1), std::string_view(l2)}, severity, unit);
 }
 
-void report_error(int number, const std::string& l1, const std::string& l2, int unit, int& istat) {
+void report_error(int number, const std::string& l1, const std::string& l2, int unit, int& status) {
     report(number, l1, l2, SEVERITY_ERROR, unit);
-    istat = -1;
+    status = -1;
 }
 
 void warn_force(float fxtop, int unit) {
@@ -161,15 +161,15 @@ void LICON2(int line, int mode, float zanc, float zfair, int ncurp, std::span<co
             std::span<const float> curx, std::span<const float> cury, std::span<float> prof,
             std::span<float> ntens, std::span<float> angl, std::span<float> comp, float& xdist, float& ttop,
             float& fxtop, float& fytop, float& fztop, float& suspl, float& botlen, float& tanc, int istart,
-            float& angtop, int& itdn, int lunit, int& istat) {
+            float& angtop, int& itdn, int lunit, int& status) {
     FEM_LINE_STATE& st = state_instance();
     CABLE_MODEL& m = st.model;
-    istat = 0;
+    status = 0;
     st.iterations = 0;
 
     // 1. Start flag.
     if (istart == 1 && !st.has_stored) {
-        report_error(4, " Arrays containing start configuration are missing", "", lunit, istat);
+        report_error(4, " Arrays containing start configuration are missing", "", lunit, status);
         return;
     }
 
@@ -177,18 +177,18 @@ void LICON2(int line, int mode, float zanc, float zfair, int ncurp, std::span<co
     MOORING_SYSTEM& ms = mooring_system();
     const std::string line_no = fio::edit_I(line, 3);
     if (line < 1 || line > MAX_LINES) {
-        report_error(6, " Line number" + line_no + " is out of range", "", lunit, istat);
+        report_error(6, " Line number" + line_no + " is out of range", "", lunit, status);
         return;
     }
     const int ch = ms.lichar(line);
     if (ch < 1 || ch > MAX_CHARS) {
-        report_error(6, " Line" + line_no + " has no line characteristic", "", lunit, istat);
+        report_error(6, " Line" + line_no + " has no line characteristic", "", lunit, status);
         return;
     }
     const int nseg = ms.nseg(ch);
     const int iseg0 = ms.ifseg(ch);
     if (nseg < 1 || nseg > MAX_SEGS_PER_CHAR || iseg0 < 1 || iseg0 + nseg - 1 > MAX_SEG_SLOTS) {
-        report_error(6, " Line" + line_no + " has no valid segments", "", lunit, istat);
+        report_error(6, " Line" + line_no + " has no valid segments", "", lunit, status);
         return;
     }
     const int ibotco = ms.ibotco(ch);
@@ -204,13 +204,13 @@ void LICON2(int line, int mode, float zanc, float zfair, int ncurp, std::span<co
             report_error(6,
                          " Segment" + seg_no + " of line" + line_no + " needs 1 to " +
                              std::to_string(MAX_ELEMENTS_PER_SEG) + " elements",
-                         "", lunit, istat);
+                         "", lunit, status);
             return;
         }
         if (!(ms.watfac(s) > 0.0f) || !(ms.dia(s) > 0.0f)) {
             report_error(
                 6, " Segment" + seg_no + " of line" + line_no + " needs a positive diameter and weight ratio",
-                "", lunit, istat);
+                "", lunit, status);
             return;
         }
         const int ib = ms.ibuoy(s);
@@ -218,7 +218,7 @@ void LICON2(int line, int mode, float zanc, float zfair, int ncurp, std::span<co
             if (ib > MAX_BUOYS || ms.nfz(ib) < 1 || ms.nfz(ib) > MAX_BUOY_POINTS) {
                 report_error(
                     6, " Buoy" + fio::edit_I(ib, 3) + " of line" + line_no + " has no valid force table", "",
-                    lunit, istat);
+                    lunit, status);
                 return;
             }
             ++nspri;
@@ -232,7 +232,7 @@ void LICON2(int line, int mode, float zanc, float zfair, int ncurp, std::span<co
     if (prof.size() < 3 * static_cast<std::size_t>(nnod) || ntens.size() < static_cast<std::size_t>(nnod) ||
         angl.size() < static_cast<std::size_t>(nnod) || comp.size() < static_cast<std::size_t>(nnod)) {
         report_error(6, " Node arrays hold fewer than the" + fio::edit_I(nnod, 6) + " nodes",
-                     " of line" + line_no, lunit, istat);
+                     " of line" + line_no, lunit, status);
         return;
     }
     const int ncur_levels = ncurp > 0 ? static_cast<int>(std::min({static_cast<std::size_t>(ncurp),
@@ -240,14 +240,14 @@ void LICON2(int line, int mode, float zanc, float zfair, int ncurp, std::span<co
                                       : 0;
     if (ncurp > 0 && ncur_levels < ncurp) {
         report_error(6, " Current profile holds fewer than" + fio::edit_I(ncurp, 4) + " levels", "", lunit,
-                     istat);
+                     status);
         return;
     }
     // A stored configuration of another line (or another model size) is no
     // start for this one.
     if (istart == 1 && (st.stored_nnod != nnod || st.stored_line != line ||
                         st.stored.size() != 3 * static_cast<std::size_t>(nnod))) {
-        report_error(4, " Arrays containing start configuration are missing", "", lunit, istat);
+        report_error(4, " Arrays containing start configuration are missing", "", lunit, status);
         return;
     }
 
@@ -312,7 +312,7 @@ void LICON2(int line, int mode, float zanc, float zfair, int ncurp, std::span<co
             st.stored_line = 0;
         }
     } catch (const std::bad_alloc&) {
-        report_error(0, "Allocation error: ISTAT = " + fio::edit_I(1, 5), "", lunit, istat);
+        report_error(0, "Allocation error: ISTAT = " + fio::edit_I(1, 5), "", lunit, status);
         return;
     }
     std::fill(m.coord.begin(), m.coord.end(), 0.0);
@@ -342,7 +342,7 @@ void LICON2(int line, int mode, float zanc, float zfair, int ncurp, std::span<co
         try {
             fit(m.sprcur, curve_values);
         } catch (const std::bad_alloc&) {
-            report_error(0, "Allocation error: ISTAT = " + fio::edit_I(1, 5), "", lunit, istat);
+            report_error(0, "Allocation error: ISTAT = " + fio::edit_I(1, 5), "", lunit, status);
             return;
         }
         seen.clear();
@@ -405,7 +405,7 @@ void LICON2(int line, int mode, float zanc, float zfair, int ncurp, std::span<co
     // 6. Length check.
     const float h = std::fabs(zanc - zfair);
     if (L < h) {
-        report_error(1, "Line" + line_no + " is too short", "", lunit, istat);
+        report_error(1, "Line" + line_no + " is too short", "", lunit, status);
         return;
     }
 
@@ -431,7 +431,7 @@ void LICON2(int line, int mode, float zanc, float zfair, int ncurp, std::span<co
 
     // 9. Start configuration.
     if (mode != 1 && !(xdist > 0.0f)) {
-        report_error(2, " Horizontal distance to anchor is zero", "", lunit, istat);
+        report_error(2, " Horizontal distance to anchor is zero", "", lunit, status);
         return;
     }
     if (istart == 1) {
@@ -439,7 +439,7 @@ void LICON2(int line, int mode, float zanc, float zfair, int ncurp, std::span<co
         if (mode != 1) {
             const double span = m.coord[3 * (nnod - 1)] - m.coord[0];
             if (!(std::fabs(span) > 0.0)) {
-                report_error(2, " Horizontal distance to anchor is zero", "", lunit, istat);
+                report_error(2, " Horizontal distance to anchor is zero", "", lunit, status);
                 return;
             }
             const double f = static_cast<double>(xdist) / span;
@@ -449,7 +449,7 @@ void LICON2(int line, int mode, float zanc, float zfair, int ncurp, std::span<co
         if (mode == 1) {
             xdist = (std::sqrt(L * L - h * h) + L - h) / 2.0f;
             if (!(xdist > 0.0f)) {
-                report_error(2, " Horizontal distance to anchor is zero", "", lunit, istat);
+                report_error(2, " Horizontal distance to anchor is zero", "", lunit, status);
                 return;
             }
         }
@@ -492,14 +492,14 @@ void LICON2(int line, int mode, float zanc, float zfair, int ncurp, std::span<co
     try {
         fit(m.sysmat, static_cast<std::size_t>(ndof) * static_cast<std::size_t>(m.mband));
     } catch (const std::bad_alloc&) {
-        report_error(0, "Allocation error: ISTAT = " + fio::edit_I(1, 5), "", lunit, istat);
+        report_error(0, "Allocation error: ISTAT = " + fio::edit_I(1, 5), "", lunit, status);
         return;
     }
 
-    auto solve = [&](int& status) {
+    auto solve = [&](int& result) {
         int nd = 0;
         long its = 0;
-        QUOB_CASANA(m, st.control, nd, status, &its);
+        QUOB_CASANA(m, st.control, nd, result, &its);
         st.ndump += nd;
         st.iterations += its;
         st.total_iterations += its;
@@ -508,16 +508,16 @@ void LICON2(int line, int mode, float zanc, float zfair, int ncurp, std::span<co
     // 12. First stage, with a second attempt from the same start.
     std::copy(m.coord.begin(), m.coord.end(), st.backup.begin());
     m.rlump = 1.0f;
-    int status = 0;
-    solve(status);
-    if (status != 0) {
+    int solve_status = 0;
+    solve(solve_status);
+    if (solve_status != 0) {
         st.control = attempt_control(2);
         m.iramp = 1;
         std::copy(st.backup.begin(), st.backup.end(), m.coord.begin());
-        solve(status);
-        if (status != 0) {
+        solve(solve_status);
+        if (solve_status != 0) {
             warn_force(fxtop, lunit);
-            istat = status;
+            status = solve_status;
             return;
         }
     }
@@ -537,9 +537,9 @@ void LICON2(int line, int mode, float zanc, float zfair, int ncurp, std::span<co
         st.continuation_count = 1;
         bool done = false;
         while (st.continuation_count <= FEM_MAX_CONTINUATION_RUNS) {
-            solve(status);
+            solve(solve_status);
             st.rlump_step *= 0.5f;
-            if (status == 0) {
+            if (solve_status == 0) {
                 if (m.rlump < 0.0101f) {
                     done = true;
                     break;
@@ -556,7 +556,7 @@ void LICON2(int line, int mode, float zanc, float zfair, int ncurp, std::span<co
             warn_distance(xdist, lunit);
             // The last run may have converged at a larger kept fraction: that is
             // not the line's configuration, so it is reported as a failure.
-            istat = status != 0 ? status : 1;
+            status = solve_status != 0 ? solve_status : 1;
             return;
         }
     }
@@ -568,14 +568,14 @@ void LICON2(int line, int mode, float zanc, float zfair, int ncurp, std::span<co
     if (mode == 1 && ncurp > 0) {
         m.ncur = ncurp;
         m.lcur = 1;
-        solve(status);
-        if (status < 0) {
-            istat = status;
+        solve(solve_status);
+        if (solve_status < 0) {
+            status = solve_status;
             return;
         }
-        if (status > 0) {
+        if (solve_status > 0) {
             warn_distance(xdist, lunit);
-            istat = status;
+            status = solve_status;
             return;
         }
     }
@@ -647,7 +647,7 @@ void LICON2(int line, int mode, float zanc, float zfair, int ncurp, std::span<co
         prof[3 * (i - 1) + 1] = static_cast<float>(-m.coord[3 * (i - 1) + 1]);
         prof[3 * (i - 1) + 2] = static_cast<float>(-m.coord[3 * (i - 1) + 2]);
     }
-    istat = 0;
+    status = 0;
 }
 
 }  // namespace talvex

@@ -67,7 +67,7 @@ void BAND_WIDTH(std::span<const int> conn, int nel, std::span<const int> dofnum,
 // and cury (normal to it).  Node outputs prof (3, nodes), ntens, angl and
 // comp must hold at least the line's number of nodes.  istart 1 starts from
 // the configuration stored by the last successful call (of the same line).
-// istat: 0 every output written; otherwise nothing of the results written
+// status: 0 every output written; otherwise nothing of the results written
 // (xdist may hold the start estimate or the distance before the current):
 // -1 an error reported, a positive value or other status after the warning
 // "Computation of cable configuration failed", or a negative status of the
@@ -76,6 +76,6 @@ void LICON2(int line, int mode, float zanc, float zfair, int ncurp, std::span<co
             std::span<const float> curx, std::span<const float> cury, std::span<float> prof,
             std::span<float> ntens, std::span<float> angl, std::span<float> comp, float& xdist, float& ttop,
             float& fxtop, float& fytop, float& fztop, float& suspl, float& botlen, float& tanc, int istart,
-            float& angtop, int& itdn, int lunit, int& istat);
+            float& angtop, int& itdn, int lunit, int& status);
 
 }  // namespace talvex

@@ -38,20 +38,20 @@ struct SegmentTables {
     int NEL = 0;
 };
 
-// One segment's data.  IERR -1 with a message for an impossible segment or
+// One segment's data.  status -1 with a message for an impossible segment or
 // cross-section number (outputs unset) or impossible data (outputs set).
 void CABDAT(const SegmentTables& SEGS, int ISEG, int& IEL1, int& IEL2, int& NEA, int& NSEL, float& SSEG,
-            float* SEGDAT, int& IELTYP, int& IPEAF, int& IPELO, int& IBUOY, int& IERR, int IUNIT);
+            float* SEGDAT, int& IELTYP, int& IPEAF, int& IPELO, int& IBUOY, int& status, int IUNIT);
 
 // Interior nodes of a segment of NSEL elements hanging under W per metre,
 // each computed from the known end node (the last node for IDIR -1, else
 // the first).  COORD, TENS, ANGLE start at the segment's first node.
-void CONSEG(float W, int NEA, const float* EA, float SSEG, int NSEL, float* COORD, float* TENS,
-            float* ANGLE, int IDIR, int IUNIT, int& IERR);
+void CONSEG(float W, int NEA, const float* EA, float SSEG, int NSEL, float* COORD, float* TENS, float* ANGLE,
+            int IDIR, int IUNIT, int& status);
 
 // Interior nodes of every listed flexible segment still marked unfilled.
 void GRVPOS(const SegmentTables& SEGS, const int* ISEGL, int NSEGL, float* COORD, float* TENS, float* ANGLE,
-            int IDIR, float ZSURF, int IUNIT, int& IERR);
+            int IDIR, float ZSURF, int IUNIT, int& status);
 
 // Quadrant 1..4 of an angle.
 int IQUAD(float A);
