@@ -88,12 +88,13 @@ void licha1_call(benchmark::State& state) {
     std::vector<float> xl(40), ten(40), tx(40), ty(40), tz(40), susp(40), tena(40), extra(40);
     int units[11] = {5, -1, 10, 20, 0, 14, 15, 16, 17, 72, -1};
     const float zlev[1] = {0.0f}, u[1] = {1.0f}, v[1] = {0.5f};
+    const LineCurrent profile{.NCUR = current ? 1 : 0, .ZLEV = zlev, .U = u, .V = v};
     reset_catline_counters();
     long calls = 0;
     for (auto _ : state) {
         int status = 0;
-        LICHA1(1, 0.0f, current ? 1 : 0, zlev, u, v, 0.0f, xl.data(), ten.data(), tx.data(),
-               ty.data(), tz.data(), susp.data(), tena.data(), extra.data(), 0, units, status);
+        LICHA1(1, 0.0f, profile, 0.0f, xl.data(), ten.data(), tx.data(), ty.data(), tz.data(), susp.data(),
+               tena.data(), extra.data(), 0, units, status);
         if (status != 0) state.SkipWithError("LICHA1 failed");
         ++calls;
     }

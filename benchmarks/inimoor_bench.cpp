@@ -153,8 +153,8 @@ void install_recording_double() {
     g_calls.reserve(1024);
     InimoorServices& s = inimoor_services();
     s.LINK_LINE_VIEWS = [] { g_calls.push_back({'k', 0}); };
-    s.LICHA1 = [](int line, float, int, const float*, const float*, const float*, float, float* xl, float*,
-                  float*, float*, float*, float*, float*, float*, int, const int*, int& status) {
+    s.LICHA1 = [](int line, float, const LineCurrent&, float, float* xl, float*, float*, float*, float*,
+                  float*, float*, float*, int, const int*, int& status) {
         g_calls.push_back({'1', line});
         xl[0] = 1.0f;
         status = 0;

@@ -48,18 +48,11 @@ void LINFOR(int n, std::span<const std::int32_t> list, LineInts intact, LineReal
     }
 }
 
-void TOTAL_LINE_FORCE(int mode, float x1, float x2, float heading, LineRealsIn xwinch,
-                      LineRealsIn tpx1, LineRealsIn tpx2, LineRealsIn x1ganc, LineRealsIn x2ganc,
-                      const CharGrid& tenslc, const CharGrid& txlc, const CharGrid& susplc,
-                      const CharGrid& tenalc, const CharGrid& xllc, int npoints,
-                      std::span<const std::int32_t, MAX_CHARS> npocha, int nlist,
-                      std::span<const std::int32_t> list, LineInts lichar, LineInts intact,
-                      int input_unit, int output_unit, float pi, LineReals xhor, LineReals alfa,
-                      LineReals tens, LineReals tens_hor, LineReals tens_anchor,
-                      LineReals susp_len, float& f1, float& f2, float& ym, float& tmax,
-                      int& lmax) {
+void TOTAL_LINE_FORCE(int mode, float x1, float x2, float heading, const LineTablesView& lines, int nlist,
+                      std::span<const std::int32_t> list, int input_unit, int output_unit, float pi,
+                      const LineStateView& state, float& f1, float& f2, float& ym, float& tmax, int& lmax) {
     check_list(nlist, list, "TOTAL_LINE_FORCE");
-    if (npoints != MAX_TABLE_POINTS)
+    if (lines.npoints != MAX_TABLE_POINTS)
         throw std::invalid_argument("TOTAL_LINE_FORCE: the tables hold 40 points per line");
     f1 = f2 = ym = tmax = 0.0f;
     lmax = 0;
@@ -68,22 +61,25 @@ void TOTAL_LINE_FORCE(int mode, float x1, float x2, float heading, LineRealsIn x
     for (int i = 0; i < nlist; ++i) {
         const int K = list[static_cast<std::size_t>(i)];
         float xg = 0.0f, yg = 0.0f, d = 0.0f, beta = 0.0f;
-        ANDIST(pi, at(tpx1, K), at(tpx2, K), x1, x2, heading, at(x1ganc, K), at(x2ganc, K), xg,
-               yg, d, beta);
-        at(xhor, K) = d;
-        at(alfa, K) = beta - heading;
+        ANDIST(pi, at(lines.tpx1, K), at(lines.tpx2, K), x1, x2, heading, at(lines.x1ganc, K),
+               at(lines.x2ganc, K), xg, yg, d, beta);
+        at(state.xhor, K) = d;
+        at(state.alfa, K) = beta - heading;
         if (mode <= 0) continue;
 
-        const int c = at(lichar, K);
+        const int c = at(lines.lichar, K);
         model_check_index("characteristic number", c, MAX_CHARS);
-        const int n = npocha[static_cast<std::size_t>(c - 1)];
+        const int n = lines.npocha[static_cast<std::size_t>(c - 1)];
+        // Level 1 of line K in each table.
+        auto level1 = [K](const CharGrid* table) { return &(*table)(1, 1, K); };
         int status = 0;
-        XLTEN(0, K, d - at(xwinch, K), mode, &tenslc(1, 1, K), &txlc(1, 1, K), &susplc(1, 1, K),
-              &tenalc(1, 1, K), &xllc(1, 1, K), n, at(tens, K), at(tens_hor, K), at(susp_len, K),
-              at(tens_anchor, K), status, input_unit, output_unit);
+        XLTEN(0, K, d - at(lines.xwinch, K), mode, level1(lines.tenslc), level1(lines.txlc),
+              level1(lines.susplc), level1(lines.tenalc), level1(lines.xllc), n, at(state.tens, K),
+              at(state.tens_hor, K), at(state.susp_len, K), at(state.tens_anchor, K), status, input_unit,
+              output_unit);
 
-        const float W = static_cast<float>(at(intact, K)) * at(tens_hor, K);
-        const float measure = mode == 1 ? W : static_cast<float>(at(intact, K)) * at(tens, K);
+        const float W = static_cast<float>(at(lines.intact, K)) * at(state.tens_hor, K);
+        const float measure = mode == 1 ? W : static_cast<float>(at(lines.intact, K)) * at(state.tens, K);
         if (measure > tmax) {
             tmax = measure;
             lmax = K;
@@ -93,7 +89,7 @@ void TOTAL_LINE_FORCE(int mode, float x1, float x2, float heading, LineRealsIn x
         const float sn = std::sin(a);
         g1 += W * cs;
         g2 += W * sn;
-        ym += W * (at(tpx1, K) * sn - at(tpx2, K) * cs);
+        ym += W * (at(lines.tpx1, K) * sn - at(lines.tpx2, K) * cs);
     }
     ROTATE(g1, g2, -heading, f1, f2);
 }

@@ -187,13 +187,14 @@ void evaluate_lines(float x1, float x2, float psi, LineReals xhor, LineReals alf
     const std::span<const std::int32_t> list(ms.line_list.data.data(), static_cast<std::size_t>(nlin));
     float f1 = 0, f2 = 0, ym = 0, tmax = 0;
     int lmax = 0;
-    TOTAL_LINE_FORCE(3, x1, x2, psi, ms.line_real.column(LR_XWINCH), ms.line_real.column(LR_TPX1),
-                     ms.line_real.column(LR_TPX2), ms.line_real.column(LR_X1GANC), ms.line_real.column(LR_X2GANC),
-                     ms.char_table[CT_TENSLC - 1], ms.char_table[CT_TXLC - 1],
-                     ms.char_table[CT_SUSPLC - 1], ms.char_table[CT_TENALC - 1], ms.char_table[CT_XLLC - 1], MAX_TABLE_POINTS,
-                     ms.char_int.column(CI_NPOCHA), nlin, list, ms.line_int.column(LI_LICHAR),
-                     ms.line_int.column(LI_INTACT), in, out, PI_F, xhor, alfa, tens, tens_hor, tens_anchor,
-                     susp_len, f1, f2, ym, tmax, lmax);
+    const LineStateView state{.xhor = xhor,
+                              .alfa = alfa,
+                              .tens = tens,
+                              .tens_hor = tens_hor,
+                              .tens_anchor = tens_anchor,
+                              .susp_len = susp_len};
+    TOTAL_LINE_FORCE(3, x1, x2, psi, line_tables_view(ms), nlin, list, in, out, PI_F, state, f1, f2, ym, tmax,
+                     lmax);
 }
 
 // Asks one coordinate until its answer can be read; status negative on an

@@ -368,12 +368,15 @@ void OPTADM(float x1, float x2, float heading, const TableCopy& tc, Dialogue& d)
     // Required force: lines at the present position plus the user's thrusters.
     float g1 = 0.0f, g2 = 0.0f, ym = 0.0f, tmax = 0.0f;
     int lmax = 0;
-    TOTAL_LINE_FORCE(1, x1, x2, heading, ms.line_real.column(LR_XWINCH), tpx1, tpx2,
-                     ms.line_real.column(LR_X1GANC), ms.line_real.column(LR_X2GANC), tc.tenslc, tc.txlc,
-                     tc.susplc, tc.tenalc, tc.xllc, MAX_TABLE_POINTS, ms.char_int.column(CI_NPOCHA), nlin, list,
-                     ms.line_int.column(LI_LICHAR), intact, d.in, d.out, PI_F, ms.line_real.column(LR_XHOR),
-                     ms.line_real.column(LR_ALFA), ms.line_real.column(LR_TENS), tens_hor,
-                     tens_anchor_field(ms), susp_len_field(ms), g1, g2, ym, tmax, lmax);
+    // The line tables of the model with the copy of the characteristic tables.
+    LineTablesView tables = line_tables_view(ms);
+    tables.tenslc = &tc.tenslc;
+    tables.txlc = &tc.txlc;
+    tables.susplc = &tc.susplc;
+    tables.tenalc = &tc.tenalc;
+    tables.xllc = &tc.xllc;
+    TOTAL_LINE_FORCE(1, x1, x2, heading, tables, nlin, list, d.in, d.out, PI_F, line_state_view(ms), g1, g2,
+                     ym, tmax, lmax);
     float req[3];
     ROTATE(g1, g2, heading, req[0], req[1]);
     req[2] = ym;

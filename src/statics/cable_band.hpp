@@ -10,7 +10,7 @@ namespace talvex {
 // negative mode does the same and returns in mode the number of negative
 // pivots of the factorisation.  rhs holds nrhs columns of neq values.
 // status: 0, -1 bad arguments, -2 a pivot exactly 0, -3 |pivot| <= tol*|a_ii|.
-void BNDSOL(double* sysmat, double* rhs, double tol, int neq, int mband, int nrhs, int unit,
-            int& mode, int& status);
+void BNDSOL(double* sysmat, double* rhs, double tol, int neq, int mband, int nrhs, int unit, int& mode,
+            int& status);
 
 }  // namespace talvex

@@ -37,9 +37,8 @@ inline constexpr int kLocafxMaxIterations = 60;
 void cable_message(int unit, const std::string& line);
 
 // Local axes of one element, load magnitude w = |q| and the local spans.
-void CABAX3(double qx, double qy, double qz, double x1, double y1, double z1, double x2,
-            double y2, double z2, double xl[3], double yl[3], double zl[3], double& w,
-            double& xs, double& zs);
+void CABAX3(double qx, double qy, double qz, double x1, double y1, double z1, double x2, double y2, double z2,
+            double xl[3], double yl[3], double zl[3], double& w, double& xs, double& zs);
 
 // The local x axis of CABAX3 alone.
 void CABXAX(const double zl[3], const double chord[3], double xl[3]);
@@ -53,33 +52,30 @@ void TAUTST(double wt, double sel, double ea, double chord, double& t);
 void TAUTS2(double wt, double sel, double ea, double chord, double& t);
 
 // End-2 forces and chord components produced by the end-1 forces (H, V).
-void CATEND(double hf1, double vf1, double w, double sel, double ea, double& hf2, double& vf2,
-            double& xc, double& zc);
+void CATEND(double hf1, double vf1, double w, double sel, double ea, double& hf2, double& vf2, double& xc,
+            double& zc);
 
 // Flexibility: derivatives of the chord components with respect to (H, V).
-void CATFLX(double w, double sel, double ea, double xs, double hf1, double vf1, double hf2,
-            double vf2, double& f11, double& f12, double& f21, double& f22);
+void CATFLX(double w, double sel, double ea, double xs, double hf1, double vf1, double hf2, double vf2,
+            double& f11, double& f12, double& f21, double& f22);
 
 // In-plane elastic catenary: end forces for the chord (xs, zs).  mode 1
 // returns the stiffness in k2, mode 2 the flexibility, other values leave k2.
 // k2 is stored by columns: k2[0]=k11, k2[1]=k21, k2[2]=k12, k2[3]=k22.
-void LOCAFX(double w, double sel, double ea, double& xs, double zs, double epsel, int mode,
-            double& hf1, double& vf1, double& hf2, double& vf2, double k2[4], int unit,
-            int& status);
+void LOCAFX(double w, double sel, double ea, double& xs, double zs, double epsel, int mode, double& hf1,
+            double& vf1, double& hf2, double& vf2, double k2[4], int unit, int& status);
 
 // One element: global end forces and, when istiff != 0, the 6x6 stiffness
 // kel (by columns, dof order u1x u1y u1z u2x u2y u2z).
-void CAST3D(double qx, double qy, double qz, double x1, double y1, double z1, double x2,
-            double y2, double z2, int istiff, double sel, double ea, double epsel,
-            double kel[36], double& f1x, double& f1y, double& f1z, double& f2x, double& f2y,
-            double& f2z, int unit, int& status);
+void CAST3D(double qx, double qy, double qz, double x1, double y1, double z1, double x2, double y2, double z2,
+            int istiff, double sel, double ea, double epsel, double kel[36], double& f1x, double& f1y,
+            double& f1z, double& f2x, double& f2y, double& f2z, int unit, int& status);
 
 // Element loop: stiffness into sysmat, negated end forces into resid, end
 // forces into elfor, as the three switches select.
-void CABSK3(int istiff, int iasm, int istore, int nel, const float* eleng, const int* icrsmt,
-            const float* ea, int neq, const float* elload, const int* conn, const double* coord,
-            float epsel, const int* idnum, double* sysmat, double* resid, double* elfor,
-            int unit, int& status);
+void CABSK3(int istiff, int iasm, int istore, int nel, const float* eleng, const int* icrsmt, const float* ea,
+            int neq, const float* elload, const int* conn, const double* coord, float epsel, const int* idnum,
+            double* sysmat, double* resid, double* elfor, int unit, int& status);
 
 // Equation-number list of one element: ndpe/nnpe entries of idnum per node.
 void ELEQNO(const int* idnum, const int* nodes, int nnpe, int ndpe, int* lm);

@@ -5,10 +5,10 @@
 namespace talvex {
 
 void VABSD(double* x, int n);
-void VAXPY(int n, double a, const double* x, double* y);               // y += a x
+void VAXPY(int n, double a, const double* x, double* y);                   // y += a x
 void VXPAY(int n, const double* x, double a, const double* y, double* z);  // z = x + a y
-void VADDD(int n, double* x, const double* y);                         // x += y
-void VSUBD(int n, double* x, const double* y);                         // x -= y
+void VADDD(int n, double* x, const double* y);                             // x += y
+void VSUBD(int n, double* x, const double* y);                             // x -= y
 double VDOTD(int n, const double* x, const double* y);
 // Dot product with strides; sw > 0 adds it to val, sw < 0 subtracts it from
 // val, otherwise the product alone.
@@ -16,7 +16,7 @@ double VDOTS(int n, const double* x, int incx, const double* y, int incy, double
 void VCOPSD(const float* x, double* y, int n);
 void VCOPDS(const double* x, float* y, int n);
 void ICOPY(const int* x, int* y, int n);
-void IGATHR(int n, const int* x, const int* index, int* y);            // y(i) = x(index(i))
+void IGATHR(int n, const int* x, const int* index, int* y);  // y(i) = x(index(i))
 // Largest |b(i)/a(i)| (|b(i)| where a(i) = 0) and its 1-based index.
 void VMXRAT(int n, const double* a, const double* b, double& vmax, int& imax);
 // Largest |(a(i) - b(i))/a(i)| (|a(i) - b(i)| where a(i) = 0) and its index.
@@ -33,8 +33,8 @@ void VECASN(const int* lm, int n, const double* fel, double* resid);
 // Artificial diagonal stiffness: at it = 1 with astif <= 0 the mean diagonal
 // (written on the standard output, and returned in astif); the ARTSTF factor
 // is added.
-void ARTSPR(int neq, double* sysmat, float cofac, float vafac, float pred, int ipred, int it,
-            int maxit, float& astif);
+void ARTSPR(int neq, double* sysmat, float cofac, float vafac, float pred, int ipred, int it, int maxit,
+            float& astif);
 // Adds a to the diagonal terms of the nodes whose flag is 1.
 void ARTNOD(int nnod, const int* idnum, const int* flag, double a, double* sysmat);
 // Adds a0 to the diagonal of dofs with status 0 and a1 to those with status 1.

@@ -7,8 +7,8 @@
 namespace talvex {
 
 void cable_message(int unit, const std::string& line) {
-  if (unit < 1) return;
-  fio::write_line(unit, line);
+    if (unit < 1) return;
+    fio::write_line(unit, line);
 }
 
 }  // namespace talvex

@@ -10,13 +10,13 @@ namespace talvex {
 
 // One increment as CABSOL ran it (for tests and diagnostics).
 struct CableIncrementTrace {
-  int increment = 0;       // 1-based increment number
-  float delta = 0.0f;      // increment of the scaling factor
-  float scale = 0.0f;      // remaining fraction s of the start unbalance
-  double tolerance = 0.0;  // norm limit in force for this increment
-  bool springs = false;    // artificial diagonal springs added
-  int iterations = 0;      // assemblies used
-  int status = 0;          // status of the increment
+    int increment = 0;       // 1-based increment number
+    float delta = 0.0f;      // increment of the scaling factor
+    float scale = 0.0f;      // remaining fraction s of the start unbalance
+    double tolerance = 0.0;  // norm limit in force for this increment
+    bool springs = false;    // artificial diagonal springs added
+    int iterations = 0;      // assemblies used
+    int status = 0;          // status of the increment
 };
 
 // Finds the equilibrium of the model for one pass; returns the total number
@@ -31,9 +31,9 @@ int CABSOL(CABLE_MODEL& m, const CablePassControl& pass, int& ndump, int& status
 // model's resid, or res0 for the start assembly).  maxit: in the maximum,
 // out the assemblies done.  status 0 converged (or no iteration asked),
 // 1 not converged, -1 error.
-void BCAFE3(CABLE_MODEL& m, std::vector<double>& resid, double tol, bool springs, int ipred,
-            float cofac, float vafac, float pred, float& astif, int& maxit, bool use_start,
-            int iudump, std::vector<std::byte>* dumpbuf, int& status);
+void BCAFE3(CABLE_MODEL& m, std::vector<double>& resid, double tol, bool springs, int ipred, float cofac,
+            float vafac, float pred, float& astif, int& maxit, bool use_start, int iudump,
+            std::vector<std::byte>* dumpbuf, int& status);
 
 // Checks that the model's arrays, numbers and band width fit together;
 // returns 0, or -1 after writing the reason (unit >= 1).

@@ -93,11 +93,10 @@ std::string e104(const char* label, float v) { return real_line(label, v, 10, 4)
 
 }  // namespace
 
-void CABEL1(float PHI1, float T1, float S, float QT, float QNW, float QND, float EA, int ITYPE,
-            float& CHORD, float& CHDIR, float& PHI2, float& T2, float& SLEN, int IPRINT, int IUNIT,
-            int& STATUS) {
+void CABEL1(float PHI1, float T1, float S, float QT, float QNW, float QND, float EA, int ITYPE, float& CHORD,
+            float& CHDIR, float& PHI2, float& T2, float& SLEN, int IPRINT, int IUNIT, int& status) {
     auto too_low = [&] {
-        STATUS = -10;
+        status = -10;
         if (IPRINT != 1) return;
         cabel1_header(IUNIT, "TOO LOW TENSION ");
         put(IUNIT, e104("T1    = ", T1));
@@ -128,7 +127,7 @@ void CABEL1(float PHI1, float T1, float S, float QT, float QNW, float QND, float
         CHORD = SLEN * (1.0f - k * k / 6.0f);
 
     auto limit = [&](float sinalf) {
-        STATUS = -11;
+        status = -11;
         if (IPRINT != 1) return;
         cabel1_header(IUNIT, "ELEMENT DEFORMATION LIMIT EXEEDED");
         put(IUNIT, e104("T1    = ", T1));

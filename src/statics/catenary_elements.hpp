@@ -13,11 +13,10 @@ void MLOCAB(float& T1, float H, float V1, float W, float S, float EA, float& T2,
 
 // Shallow arc element under the tangential load QT, the normal weight QNW
 // (per unstretched metre) and the normal drag QND (per stretched metre).
-// ITYPE 1 takes the logarithmic chord.  STATUS is written only on failure:
+// ITYPE 1 takes the logarithmic chord.  status is written only on failure:
 // -10 too low tension, -11 deformation limit; listings with IPRINT 1.
-void CABEL1(float PHI1, float T1, float S, float QT, float QNW, float QND, float EA, int ITYPE,
-            float& CHORD, float& CHDIR, float& PHI2, float& T2, float& SLEN, int IPRINT, int IUNIT,
-            int& STATUS);
+void CABEL1(float PHI1, float T1, float S, float QT, float QNW, float QND, float EA, int ITYPE, float& CHORD,
+            float& CHDIR, float& PHI2, float& T2, float& SLEN, int IPRINT, int IUNIT, int& status);
 
 // The same loads summed into one vector (QN the whole normal load) and the
 // element solved as an elastic catenary in the frame of that load, for an

@@ -12,15 +12,15 @@ namespace talvex {
 
 using catenary_listing::put;
 
-void CURV1V2(const float* ZLEV, const float* V1, const float* V2, int NCUR, float Z, float& V1Z,
-             float& V2Z, int& IERR, int IUNIT) {
+void CURV1V2(const float* ZLEV, const float* V1, const float* V2, int NCUR, float Z, float& V1Z, float& V2Z,
+             int& status, int IUNIT) {
     V1Z = 0.0f;
     V2Z = 0.0f;
     if (NCUR < 1) return;
     if (NCUR == 1) {
         // A single level is a profile only at that level.
         if (Z == ZLEV[0]) {
-            IERR = 0;
+            status = 0;
             V1Z = V1[0];
             V2Z = V2[0];
         }
@@ -38,7 +38,7 @@ void CURV1V2(const float* ZLEV, const float* V1, const float* V2, int NCUR, floa
         put(IUNIT, "     NCUR =" + fio::edit_I(NCUR, 3));
         n = CURV1V2_MAX_LEVELS;
     }
-    IERR = 0;
+    status = 0;
     std::array<float, CURV1V2_MAX_LEVELS> speed;
     for (int i = 0; i < n; ++i) speed[i] = std::sqrt(V1[i] * V1[i] + V2[i] * V2[i]);
 
@@ -49,10 +49,10 @@ void CURV1V2(const float* ZLEV, const float* V1, const float* V2, int NCUR, floa
     const bool cut = n < NCUR;
     const int end_option = cut ? 3 : 2;
     float sz = 0.0f, u = 0.0f, v = 0.0f;
-    LINEEX(ZLEV, speed.data(), n, Z, 0.0f, 0.0f, 3, end_option, sz, IERR, IUNIT);
-    if (IERR == 0) LINEEX(ZLEV, V1, n, Z, 0.0f, 0.0f, 3, end_option, u, IERR, IUNIT);
-    if (IERR == 0) LINEEX(ZLEV, V2, n, Z, 0.0f, 0.0f, 3, end_option, v, IERR, IUNIT);
-    if (IERR != 0) {
+    LINEEX(ZLEV, speed.data(), n, Z, 0.0f, 0.0f, 3, end_option, sz, status, IUNIT);
+    if (status == 0) LINEEX(ZLEV, V1, n, Z, 0.0f, 0.0f, 3, end_option, u, status, IUNIT);
+    if (status == 0) LINEEX(ZLEV, V2, n, Z, 0.0f, 0.0f, 3, end_option, v, status, IUNIT);
+    if (status != 0) {
         put(IUNIT, "");
         put(IUNIT, "     ** Error in routine CURV1V2 **");
         return;
@@ -80,10 +80,10 @@ constexpr int BUOY_RECORD_LENGTH = 17;
 
 }  // namespace
 
-void ADBUOY(int& ISIGN, int NFZ, const float* BUOY, const float* V1, const float* V2,
-            const float* ZLEV, int NCUR, float Z, float& T, float& ANG, int IUNIT, int& IERR) {
+void ADBUOY(int& ISIGN, int NFZ, const float* BUOY, const float* V1, const float* V2, const float* ZLEV,
+            int NCUR, float Z, float& T, float& ANG, int IUNIT, int& status) {
     if (T < 0.0f) {
-        IERR = -10;
+        status = -10;
         adbuoy_label(IUNIT, 10);
         put(IUNIT, "");
         put(IUNIT, "     TOO LOW TENSION , T= " + fio::edit_E(T, 14, 6));
@@ -95,11 +95,11 @@ void ADBUOY(int& ISIGN, int NFZ, const float* BUOY, const float* V1, const float
     // A force table that does not fit the buoy record is refused like a
     // failed look-up.
     float fb = 0.0f;
-    int status = -3;
+    int lookup = -3;
     if (NFZ >= 1 && 2 * NFZ + 1 <= BUOY_RECORD_LENGTH)
-        LINEEX(BUOY, BUOY + NFZ, NFZ, Z, 0.0f, 0.0f, 2, 2, fb, status, IUNIT);
-    if (status != 0) {
-        IERR = -1;
+        LINEEX(BUOY, BUOY + NFZ, NFZ, Z, 0.0f, 0.0f, 2, 2, fb, lookup, IUNIT);
+    if (lookup != 0) {
+        status = -1;
         adbuoy_label(IUNIT, 100);
         return;
     }
@@ -115,7 +115,7 @@ void ADBUOY(int& ISIGN, int NFZ, const float* BUOY, const float* V1, const float
             int cstatus = 0;
             CURV1V2(ZLEV, V1, V2, NCUR, Z, u1, u2, cstatus, IUNIT);
             if (cstatus != 0) {
-                IERR = -1;
+                status = -1;
                 adbuoy_label(IUNIT, 200);
                 return;
             }
@@ -128,7 +128,7 @@ void ADBUOY(int& ISIGN, int NFZ, const float* BUOY, const float* V1, const float
     const float v = s * T * std::cos(ANG) - fb;
     T = std::sqrt(h * h + v * v);
     ANG = ARCTAN(s * h, s * v);
-    IERR = 0;
+    status = 0;
 }
 
 }  // namespace talvex

@@ -45,9 +45,9 @@ void reset_licha1_state() {
     work() = Work{};
 }
 
-void LICHA1(int line, float zoff, int ncur, const float* zlev, const float* ucur,
-            const float* vcur, float zves, float* xl, float* ten, float* tx, float* ty, float* tz,
-            float* susp, float* tena, float* extra, int mode, const int* units, int& status) {
+void LICHA1(int line, float zoff, const LineCurrent& current, float zves, float* xl, float* ten, float* tx,
+            float* ty, float* tz, float* susp, float* tena, float* extra, int mode, const int* units,
+            int& status) {
     status = 0;
     const int out = units[1];
     const int err = units[10];
@@ -157,9 +157,9 @@ void LICHA1(int line, float zoff, int ncur, const float* zlev, const float* ucur
         // Line data the solver refuses: one call for its report, no retries.
         float x = 0.0f, t = st.tmax, a = 0.0f, r[5] = {};
         int itouch = 0, ls = 0;
-        LICON1(line, 1, ms.x3ganc(c), zf, 0, E, 0, tseg, ncur, zlev, ucur, vcur, w.coord.data(),
-               w.tens.data(), w.angle.data(), w.defic.data(), x, t, r[0], r[1], r[2], r[3], r[4],
-               0, a, itouch, out, ls);
+        LICON1(line, 1, ms.x3ganc(c), zf, 0, E, 0, tseg, current.NCUR, current.ZLEV, current.U, current.V,
+               w.coord.data(), w.tens.data(), w.angle.data(), w.defic.data(), x, t, r[0], r[1], r[2], r[3],
+               r[4], 0, a, itouch, out, ls);
         status = ls < 0 ? ls : -1;
         return;
     }
@@ -182,10 +182,10 @@ void LICHA1(int line, float zoff, int ncur, const float* zlev, const float* ucur
             ten[j - 1] = std::min(tmax, tmin + q * (tmax - tmin) / span);
             float ground = 0.0f;
             int itouch = 0, ls = 0;
-            LICON1(line, 1, ms.x3ganc(c), zf, 0, E, 0, tseg, ncur, zlev, ucur, vcur,
-                   w.coord.data(), w.tens.data(), w.angle.data(), w.defic.data(), xl[j - 1],
-                   ten[j - 1], tx[j - 1], tz[j - 1], susp[j - 1], ground, tena[j - 1],
-                   j == 1 ? 0 : 1, st.angle, itouch, out, ls);
+            LICON1(line, 1, ms.x3ganc(c), zf, 0, E, 0, tseg, current.NCUR, current.ZLEV, current.U, current.V,
+                   w.coord.data(), w.tens.data(), w.angle.data(), w.defic.data(), xl[j - 1], ten[j - 1],
+                   tx[j - 1], tz[j - 1], susp[j - 1], ground, tena[j - 1], j == 1 ? 0 : 1, st.angle, itouch,
+                   out, ls);
             extra[j - 1] = w.defic[0];
             if (ls < -9 || (ls < 0 && retries <= 4)) {
                 st.tmin = 1.05f * st.tmin;
@@ -199,10 +199,10 @@ void LICHA1(int line, float zoff, int ncur, const float* zlev, const float* ucur
             }
             ty[j - 1] = 0.0f;
             status = 0;
-            if (ncur > 0) {
+            if (current.NCUR > 0) {
                 float ftot = 0.0f, fc = 0.0f;
-                CURFONO(SEA_WATER_DENSITY, nseg, ifseg, E, ms.seg_int, ms.seg_real, ms.buoy_int,
-                        ms.buoy_real, itouch, ncur, zlev, ucur, vcur, w.coord.data(), ftot, fc,
+                CURFONO(SEA_WATER_DENSITY, nseg, ifseg, E, ms.seg_int, ms.seg_real, ms.buoy_int, ms.buoy_real,
+                        itouch, current.NCUR, current.ZLEV, current.U, current.V, w.coord.data(), ftot, fc,
                         out, status);
                 CURRENT_ANGLE_CHECK(fc, ten[j - 1], out);
                 ten[j - 1] = std::sqrt(ten[j - 1] * ten[j - 1] + fc * fc);

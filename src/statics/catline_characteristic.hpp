@@ -3,6 +3,8 @@
 // simplified current force normal to the line's plane.
 #pragma once
 
+#include "statics/catline_solver.hpp"
+
 namespace talvex {
 
 // Values kept from one call to the next (one set for the program): the
@@ -18,12 +20,12 @@ void reset_licha1_state();
 
 // Per point j (1..npocha): xl distance, ten tension, tx, ty, tz components,
 // susp suspended length, tena anchor tension, extra the anchor node's bottom
-// tension deficit.  The current profile holds ncur levels (depth down,
-// in-plane and normal speeds).  mode 1 asks for the range, -1 reuses the
+// tension deficit.  The current profile's levels are depths (down), its
+// speeds in-plane and normal.  mode 1 asks for the range, -1 reuses the
 // last one, any other value estimates it.  units: element 2 the output unit,
 // element 11 the error unit.  status 0, or negative after a report.
-void LICHA1(int line, float zoff, int ncur, const float* zlev, const float* ucur,
-            const float* vcur, float zves, float* xl, float* ten, float* tx, float* ty, float* tz,
-            float* susp, float* tena, float* extra, int mode, const int* units, int& status);
+void LICHA1(int line, float zoff, const LineCurrent& current, float zves, float* xl, float* ten, float* tx,
+            float* ty, float* tz, float* susp, float* tena, float* extra, int mode, const int* units,
+            int& status);
 
 }  // namespace talvex

@@ -35,13 +35,11 @@ struct Seg {
     const float* stab() const { return eatab + (ipeaf - 1) + nea; }
 };
 
-bool load_segment(const int* ISEGDA, int LDSEG, const float* CRSDAT, int LDCRS,
-                  const int* IEAPTR, int iseg, int NCRS, const float* SLGTH, int NSEG,
-                  const float* EATAB, Seg& s, int IUNIT) {
+bool load_segment(const SegmentTables& SEGS, int iseg, Seg& s, int IUNIT) {
     int status = 0;
-    CABDAT(ISEGDA, LDSEG, CRSDAT, LDCRS, IEAPTR, iseg, NCRS, SLGTH, NSEG, s.iel1, s.iel2, s.nea,
-           s.nsel, s.sseg, s.segdat, s.ieltyp, s.ipeaf, s.ipelo, s.ibuoy, status, IUNIT);
-    s.eatab = EATAB;
+    CABDAT(SEGS, iseg, s.iel1, s.iel2, s.nea, s.nsel, s.sseg, s.segdat, s.ieltyp, s.ipeaf, s.ipelo, s.ibuoy,
+           status, IUNIT);
+    s.eatab = SEGS.EATAB;
     return status == 0;
 }
 
@@ -83,14 +81,11 @@ CatlineCounters& catline_counters() {
 
 void reset_catline_counters() { catline_counters() = CatlineCounters{}; }
 
-void LINCON_D(const int* ISEGDA, int LDSEG, const float* CRSDAT, int LDCRS, int NEL, int NSEG,
-              float* RSET, int IPRSW, int NCRS, const int* ISEGL, int NMLSEG, const float* U,
-              const float* V, const float* ZLEV, int NCUR, float* COORD, int /*UNUSED17*/,
-              const float* EATAB, const int* IEAPTR, int* ISET, const float* SLGTH, int LDBI,
-              int LDBR, int /*UNUSED24*/, const int* BUOYI, const float* BUOYR, float* TENS,
-              float* ANGLE, int& IFNODE, int& IFSEG, int IUNIT, int& IERR) {
+void LINCON_D(const SegmentTables& SEGS, float* RSET, int IPRSW, const int* ISEGL, int NMLSEG,
+              const LineCurrent& CUR, float* COORD, int* ISET, const BuoyTables& BUOYS, float* TENS,
+              float* ANGLE, int& IFNODE, int& IFSEG, int IUNIT, int& status) {
     auto impossible = [&] {
-        IERR = -1;
+        status = -1;
         lincon_header(IUNIT);
         put(IUNIT, int_line("IMPOSSIBLE INPUT PARAMETER : NMLSEG =", NMLSEG));
     };
@@ -99,11 +94,11 @@ void LINCON_D(const int* ISEGDA, int LDSEG, const float* CRSDAT, int LDCRS, int 
         impossible();
         return;
     }
-    IERR = 0;
+    status = 0;
     IFNODE = 0;
     IFSEG = 0;
     ++catline_counters().passes;
-    const int start = IDIR == -1 ? NEL + 1 : 1;
+    const int start = IDIR == -1 ? SEGS.NEL + 1 : 1;
     float phi = ANGLE_PM_PI(ANGLE[start - 1]);
     ANGLE[start - 1] = phi;
     float total = 0.0f;
@@ -113,60 +108,59 @@ void LINCON_D(const int* ISEGDA, int LDSEG, const float* CRSDAT, int LDCRS, int 
         const int entry = IDIR == 1 ? e + 1 : NMLSEG - e;
         const int iseg = ISEGL[entry - 1];
         Seg s;
-        if (!load_segment(ISEGDA, LDSEG, CRSDAT, LDCRS, IEAPTR, iseg, NCRS, SLGTH, NSEG, EATAB, s,
-                          IUNIT)) {
+        if (!load_segment(SEGS, iseg, s, IUNIT)) {
             impossible();
             return;
         }
         float* coord = COORD + 3 * (s.iel1 - 1);
         float* tens = TENS + (s.iel1 - 1);
         float* ang = ANGLE + (s.iel1 - 1);
-        const int nfz = s.ibuoy > 0 ? BUOYI[(s.ibuoy - 1) * LDBI] : 0;
-        const float* brec = s.ibuoy > 0 ? BUOYR + (s.ibuoy - 1) * LDBR : nullptr;
+        const int nfz = s.ibuoy > 0 ? BUOYS.BUOYI[(s.ibuoy - 1) * BUOYS.LDBI] : 0;
+        const float* brec = s.ibuoy > 0 ? BUOYS.BUOYR + (s.ibuoy - 1) * BUOYS.LDBR : nullptr;
         // The buoy force acts at the segment's lower node: before the segment
         // when travelling up, after it when travelling down.  A positive
         // fbuoy is an upward force in both directions.
         auto add_buoy = [&](float& dir) {
             int sign = 1, bs = 0;
-            ADBUOY(sign, nfz, brec, U, V, ZLEV, NCUR, coord[2], tens[0], dir, IUNIT, bs);
+            ADBUOY(sign, nfz, brec, CUR.U, CUR.V, CUR.ZLEV, CUR.NCUR, coord[2], tens[0], dir, IUNIT, bs);
             ang[0] = dir;
-            if (bs < 0) IERR = bs;
+            if (bs < 0) status = bs;
             return bs >= 0;
         };
         if (s.ibuoy > 0 && IDIR == 1 && !add_buoy(phi)) return;
 
         float phiend = phi, slen = 0.0f;
-        int status = 0;
+        int seg_status = 0;
         int failnode = IFNODE;
         if (s.ieltyp == 1) {
             float alfco = phi, width = 0.0f;
             int neval = 0;
-            RIGEL2(s.segdat, coord, tens, phi, s.sseg, std::fabs(RSET[0]), std::max(ISET[1], 1),
-                   NCUR, s.nsel, U, V, ZLEV, IDIR, alfco, phiend, neval, width, IPRSW, IUNIT,
-                   status);
+            RIGEL2(s.segdat, coord, tens, phi, s.sseg, std::fabs(RSET[0]), std::max(ISET[1], 1), CUR.NCUR,
+                   s.nsel, CUR.U, CUR.V, CUR.ZLEV, IDIR, alfco, phiend, neval, width, IPRSW, IUNIT,
+                   seg_status);
             failnode = s.nsel;
-            if (status >= 0) {
+            if (seg_status >= 0) {
                 // Every element of the stiff segment has its direction; the
                 // segment's last node holds the running direction it started with.
                 for (int n = 1; n <= s.nsel; ++n) ang[n - 1] = alfco;
                 ang[s.nsel] = phi;
                 slen = s.sseg;
             }
-        } else if (NCUR > 0 || s.nea > 1) {
+        } else if (CUR.NCUR > 0 || s.nea > 1) {
             int ifail = 0;
-            CURSEG(s.segdat, s.nea, s.ea(), s.ttab(), s.stab(), s.sseg, s.nsel, zsurf, NCUR, ZLEV,
-                   U, V, phi, IDIR, 1, ISET[3], ISET[4], ISET[0], RSET[2], 1, coord, tens, ang,
-                   phiend, slen, ifail, IPRSW, IUNIT, status);
+            CURSEG(s.segdat, s.nea, s.ea(), s.ttab(), s.stab(), s.sseg, s.nsel, zsurf, CUR.NCUR, CUR.ZLEV,
+                   CUR.U, CUR.V, phi, IDIR, 1, ISET[3], ISET[4], ISET[0], RSET[2], 1, coord, tens, ang,
+                   phiend, slen, ifail, IPRSW, IUNIT, seg_status);
             failnode = ifail;
         } else {
-            GRVSEG(s.segdat, s.nea, s.ea(), s.ttab(), s.stab(), s.sseg, s.nsel, zsurf, phi, IDIR,
-                   coord, tens, ang, phiend, slen, IUNIT, status);
+            GRVSEG(s.segdat, s.nea, s.ea(), s.ttab(), s.stab(), s.sseg, s.nsel, zsurf, phi, IDIR, coord, tens,
+                   ang, phiend, slen, IUNIT, seg_status);
         }
-        if (status < 0) {
-            IERR = status;
+        if (seg_status < 0) {
+            status = seg_status;
             IFSEG = iseg;
             IFNODE = failnode;
-            if (status <= -10 && IPRSW != 1) return;
+            if (seg_status <= -10 && IPRSW != 1) return;
             lincon_header(IUNIT);
             if (s.ieltyp == 1)
                 put(IUNIT, "     ERROR IN EQULIBRIUM CALCULATIONS FOR RIGID SEGMENT NO : " +
@@ -176,8 +170,8 @@ void LINCON_D(const int* ISEGDA, int LDSEG, const float* CRSDAT, int LDCRS, int 
                                fio::edit_I(iseg, 5));
             return;
         }
-        if (status > 0) IERR = status;
-        if (s.ieltyp != 1 && status == 0 && IERR > 0) IERR = 0;
+        if (seg_status > 0) status = seg_status;
+        if (s.ieltyp != 1 && seg_status == 0 && status > 0) status = 0;
         if (s.ibuoy > 0 && IDIR == -1 && !add_buoy(phiend)) return;
         phi = phiend;
         total += slen;
@@ -185,34 +179,31 @@ void LINCON_D(const int* ISEGDA, int LDSEG, const float* CRSDAT, int LDCRS, int 
     RSET[3] = total;
 }
 
-void BOTTAN_D(const int* ISEGDA, int LDSEG, const float* CRSDAT, int LDCRS, int NEL, int NSEG,
-              float* RSET, int IPRSW, int NCRS, const int* ISEGL, int NMLSEG, const float* U,
-              const float* V, const float* ZLEV, int NCUR, float* COORD, int /*UNUSED17*/,
-              const float* EATAB, const int* IEAPTR, int* ISET, const float* SLGTH, int LDBI,
-              int LDBR, int /*UNUSED24*/, const int* BUOYI, const float* BUOYR, float* TENS,
+void BOTTAN_D(const SegmentTables& SEGS, float* RSET, int IPRSW, const int* ISEGL, int NMLSEG,
+              const LineCurrent& CUR, float* COORD, int* ISET, const BuoyTables& BUOYS, float* TENS,
               float* ANGLE, float* DEFIC, int MODE, float FRIC, float& A, int& ITD, float& BLEN,
-              int /*ITRACE*/, int& IFNODE, int IUNIT, int& IERR) {
+              int /*ITRACE*/, int& IFNODE, int IUNIT, int& status) {
     if (NMLSEG < 1) {
-        IERR = -1;
+        status = -1;
         bottan_label(IUNIT, 7010);
         put(IUNIT, "     IMPOSSIBLE INPUT PARAMETERS :");
         put(IUNIT, int_line("NMLSEG =", NMLSEG));
         return;
     }
-    for (int i = 0; i <= NEL; ++i) DEFIC[i] = 0.0f;
+    for (int i = 0; i <= SEGS.NEL; ++i) DEFIC[i] = 0.0f;
     BLEN = 0.0f;
     ITD = 0;
-    IERR = 0;
+    status = 0;
     A = ANGLE_PM_PI(A);
     const float a = A;
     auto x = [&](int n) -> float& { return COORD[3 * (n - 1)]; };
     auto z = [&](int n) -> float& { return COORD[3 * (n - 1) + 2]; };
     auto t_of = [&](int n) { return tangent_test(a, ANGLE[n - 1]); };
 
-    if (t_of(1) <= 0.0f || x(1) >= x(NEL + 1)) return;
+    if (t_of(1) <= 0.0f || x(1) >= x(SEGS.NEL + 1)) return;
     const float zsurf = RSET[1];
     auto fail7000 = [&] {
-        IERR = -1;
+        status = -1;
         bottan_label(IUNIT, 7000);
     };
 
@@ -221,8 +212,7 @@ void BOTTAN_D(const int* ISEGDA, int LDSEG, const float* CRSDAT, int LDCRS, int 
     Seg std_seg;
     for (int k = 1; k <= NMLSEG && ktd == 0; ++k) {
         Seg s;
-        if (!load_segment(ISEGDA, LDSEG, CRSDAT, LDCRS, IEAPTR, ISEGL[k - 1], NCRS, SLGTH, NSEG,
-                          EATAB, s, IUNIT)) {
+        if (!load_segment(SEGS, ISEGL[k - 1], s, IUNIT)) {
             fail7000();
             return;
         }
@@ -265,8 +255,8 @@ void BOTTAN_D(const int* ISEGDA, int LDSEG, const float* CRSDAT, int LDCRS, int 
         an[nsel] = ANGLE[top - 1];
         float phiend = 0.0f, slen = 0.0f;
         int ifail = 0, cs = 0;
-        CURSEG(g.segdat, g.nea, g.ea(), g.ttab(), g.stab(), len, nsel, zsurf, NCUR, ZLEV, U, V,
-               ANGLE[top - 1], -1, noint, 0, ISET[4], ISET[0], RSET[2], 0, c.data(), tn.data(),
+        CURSEG(g.segdat, g.nea, g.ea(), g.ttab(), g.stab(), len, nsel, zsurf, CUR.NCUR, CUR.ZLEV, CUR.U,
+               CUR.V, ANGLE[top - 1], -1, noint, 0, ISET[4], ISET[0], RSET[2], 0, c.data(), tn.data(),
                an.data(), phiend, slen, ifail, IPRSW, IUNIT, cs);
         if (cs != 0) {
             IFNODE = ifail;
@@ -318,7 +308,7 @@ void BOTTAN_D(const int* ISEGDA, int LDSEG, const float* CRSDAT, int LDCRS, int 
                 ok = count < 30;
             }
             if (!ok) {
-                IERR = -1;
+                status = -1;
                 bottan_label(IUNIT, 7050);
                 put(IUNIT, "     THE TANGENT POINT IS CALCULATED TO BE IN GLOBAL");
                 put(IUNIT, "     ELEMENT NO : " + fio::edit_I(n - 1, 5) +
@@ -356,8 +346,7 @@ void BOTTAN_D(const int* ISEGDA, int LDSEG, const float* CRSDAT, int LDCRS, int 
     float hung = -td.slen;
     for (int k = ktd; k >= 1; --k) {
         Seg g;
-        if (!load_segment(ISEGDA, LDSEG, CRSDAT, LDCRS, IEAPTR, ISEGL[k - 1], NCRS, SLGTH, NSEG,
-                          EATAB, g, IUNIT)) {
+        if (!load_segment(SEGS, ISEGL[k - 1], g, IUNIT)) {
             fail7000();
             return;
         }
@@ -384,8 +373,7 @@ void BOTTAN_D(const int* ISEGDA, int LDSEG, const float* CRSDAT, int LDCRS, int 
     float px = td.x, pz = td.z;
     for (int k = ktd; k >= 1; --k) {
         Seg g;
-        if (!load_segment(ISEGDA, LDSEG, CRSDAT, LDCRS, IEAPTR, ISEGL[k - 1], NCRS, SLGTH, NSEG,
-                          EATAB, g, IUNIT)) {
+        if (!load_segment(SEGS, ISEGL[k - 1], g, IUNIT)) {
             fail7000();
             return;
         }
@@ -420,11 +408,11 @@ void BOTTAN_D(const int* ISEGDA, int LDSEG, const float* CRSDAT, int LDCRS, int 
         }
         if (friction && g.ibuoy > 0) {
             // Signed vertical force of the buoy (up positive) at the node.
-            const int nfz = BUOYI[(g.ibuoy - 1) * LDBI];
+            const int nfz = BUOYS.BUOYI[(g.ibuoy - 1) * BUOYS.LDBI];
             float fb = 0.0f, fa = 0.0f;
             int sign = 1, bs = 0;
-            ADBUOY(sign, nfz, BUOYR + (g.ibuoy - 1) * LDBR, U, V, ZLEV, 0, z(g.iel1), fb, fa,
-                   IUNIT, bs);
+            ADBUOY(sign, nfz, BUOYS.BUOYR + (g.ibuoy - 1) * BUOYS.LDBR, CUR.U, CUR.V, CUR.ZLEV, 0, z(g.iel1),
+                   fb, fa, IUNIT, bs);
             if (bs < 0) {
                 fail7000();
                 return;
@@ -439,7 +427,7 @@ void BOTTAN_D(const int* ISEGDA, int LDSEG, const float* CRSDAT, int LDCRS, int 
     RSET[3] = RSET[3] - hung + blen;
 
     if (stiff) {
-        IERR = -2;
+        status = -2;
         if (IPRSW == 1) {
             bottan_label(IUNIT, 7020);
             put(IUNIT, "     BOTTOM NODE WITHIN A STIFF SEGMENT");

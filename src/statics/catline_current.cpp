@@ -28,9 +28,9 @@ void BUOY_NORMAL_DRAG(float CDH, int NCUR, const float* V2, const float* ZLEV, f
 }
 
 void CURLINO(const float* COORD, float CDN, float DIA, float RHO, float SLENG, int NEL, int NCUR,
-             const float* ZLEV, const float* V1, const float* V2, int IARM, int& INODE,
-             int IRNODE, float& F, float& M, int IUNIT, int& IERR) {
-    IERR = 0;
+             const float* ZLEV, const float* V1, const float* V2, int IARM, int& INODE, int IRNODE, float& F,
+             float& M, int IUNIT, int& status) {
+    status = 0;
     F = 0.0f;
     M = 0.0f;
     if (NEL < 1) return;
@@ -66,7 +66,7 @@ void CURLINO(const float* COORD, float CDN, float DIA, float RHO, float SLENG, i
             if (cs != 0) {
                 put(IUNIT, "");
                 put(IUNIT, "     ** Error in routine CURLINO **");
-                IERR = cs;
+                status = cs;
                 return;
             }
             u1 = 0.5f * (ua + ub);
@@ -86,14 +86,14 @@ void CURLINO(const float* COORD, float CDN, float DIA, float RHO, float SLENG, i
     M = sm * k;
 }
 
-void CURFONO(float RHO, int NSEG, int ISEG1, int NTOP, const SegIntTable& SEGI,
-             const SegRealTable& SEGR, const BuoyIntTable& BUOYI, const BuoyRealTable& BUOYR,
-             int IRNODE, int NCUR, const float* ZLEV, const float* V1, const float* V2,
-             const float* COORD, float& FTOT, float& FTOP, int IUNIT, int& IERR) {
+void CURFONO(float RHO, int NSEG, int ISEG1, int NTOP, const SegIntTable& SEGI, const SegRealTable& SEGR,
+             const BuoyIntTable& BUOYI, const BuoyRealTable& BUOYR, int IRNODE, int NCUR, const float* ZLEV,
+             const float* V1, const float* V2, const float* COORD, float& FTOT, float& FTOP, int IUNIT,
+             int& status) {
     auto c = [&](int row, int node) { return COORD[3 * (node - 1) + row - 1]; };
     FTOT = 0.0f;
     FTOP = 0.0f;
-    IERR = 0;
+    status = 0;
     const int ir = std::min(std::max(IRNODE, 1), NTOP + 1);
     const int top = NTOP + 1;
     const int IARM = std::fabs(c(3, top) - c(3, ir)) > std::fabs(c(1, top) - c(1, ir)) ? 3 : 1;
@@ -119,7 +119,7 @@ void CURFONO(float RHO, int NSEG, int ISEG1, int NTOP, const SegIntTable& SEGI,
         int st = 0;
         CURLINO(COORD, SEGR(s, SR_CDN), SEGR(s, SR_DIA), RHO, SEGR(s, SR_SLENG), nel, NCUR, ZLEV,
                 V1, V2, IARM, inode, ir, f, m, IUNIT, st);
-        IERR = st;
+        status = st;
         FTOT += f;
         mtot += m;
     }

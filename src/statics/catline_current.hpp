@@ -17,18 +17,18 @@ using BuoyIntTable = decltype(MOORING_SYSTEM::buoy_int);
 using BuoyRealTable = decltype(MOORING_SYSTEM::buoy_real);
 
 // NSEG segments from slot ISEG1; NTOP elements in all (node NTOP + 1 is the
-// fairlead); IRNODE the touchdown node (below 1 counts as 1).  IERR holds the
-// status of the last segment's current look-up.
-void CURFONO(float RHO, int NSEG, int ISEG1, int NTOP, const SegIntTable& SEGI,
-             const SegRealTable& SEGR, const BuoyIntTable& BUOYI, const BuoyRealTable& BUOYR,
-             int IRNODE, int NCUR, const float* ZLEV, const float* V1, const float* V2,
-             const float* COORD, float& FTOT, float& FTOP, int IUNIT, int& IERR);
+// fairlead); IRNODE the touchdown node (below 1 counts as 1).  status is
+// that of the last segment's current look-up.
+void CURFONO(float RHO, int NSEG, int ISEG1, int NTOP, const SegIntTable& SEGI, const SegRealTable& SEGR,
+             const BuoyIntTable& BUOYI, const BuoyRealTable& BUOYR, int IRNODE, int NCUR, const float* ZLEV,
+             const float* V1, const float* V2, const float* COORD, float& FTOT, float& FTOP, int IUNIT,
+             int& status);
 
 // Normal force F and its moment M about the reference node for the NEL
 // elements of one segment after node INODE (advanced by NEL).
 void CURLINO(const float* COORD, float CDN, float DIA, float RHO, float SLENG, int NEL, int NCUR,
-             const float* ZLEV, const float* V1, const float* V2, int IARM, int& INODE,
-             int IRNODE, float& F, float& M, int IUNIT, int& IERR);
+             const float* ZLEV, const float* V1, const float* V2, int IARM, int& INODE, int IRNODE, float& F,
+             float& M, int IUNIT, int& status);
 
 // Drag of a buoy at depth ZB in the normal current, and its moment.
 void BUOY_NORMAL_DRAG(float CDH, int NCUR, const float* V2, const float* ZLEV, float ZB, float XB,

@@ -33,13 +33,10 @@ struct Shot {
 
 }  // namespace
 
-void CABFIX(const int* ISEGDA, int LDSEG, const float* CRSDAT, int LDCRS, int NEL, int NSEG,
-            const int* ICTL, const float* RCTL, int* ISHCTL, float* RSHCTL, int NCRS, int LDBI,
-            int LDBR, int NBUOY, const int* BUOYI, const float* BUOYR, const int* ISEGL,
-            int NMLSEG, const float* CURVEL, const float* CROSSV, const float* ZLEV, int NCUR,
-            float SMSLIN, float* COORD, int NEATAB, const float* EATAB, const int* IEAPTR,
-            const float* END, const float* SLGTH, float* TENS, float* ANGLE, float* DEFIC,
-            int IPRINT, int IUNIT, int& IERR) {
+void CABFIX(const SegmentTables& SEGS, const int* ICTL, const float* RCTL, int* ISHCTL, float* RSHCTL,
+            const BuoyTables& BUOYS, const int* ISEGL, int NMLSEG, const LineCurrent& CUR, float SMSLIN,
+            float* COORD, const float* END, float* TENS, float* ANGLE, float* DEFIC, int IPRINT, int IUNIT,
+            int& status) {
     const int IASTAR = ICTL[0], NITER = ICTL[1];
     const float XERLIM = RCTL[0], TSTAR0 = RCTL[1], ASTAR0 = RCTL[2];
     const float X1 = END[0], Z1 = END[1], X2 = END[2], Z2 = END[3];
@@ -61,7 +58,7 @@ void CABFIX(const int* ISEGDA, int LDSEG, const float* CRSDAT, int LDCRS, int NE
         put(IUNIT, real_line("Z2 = ", Z2));
     };
     if (NITER > 1 && X1 >= X2) {
-        IERR = -4;
+        status = -4;
         warning_header();
         put(IUNIT, "     ERROR IN HORIZONTAL BOUNDARY CODITIONS, X1 >= X2");
         put(IUNIT, real_line("X1 = ", X1));
@@ -69,7 +66,7 @@ void CABFIX(const int* ISEGDA, int LDSEG, const float* CRSDAT, int LDCRS, int NE
         return;
     }
     if (IDIR == 1 && IBTANG > 0) {
-        IERR = -5;
+        status = -5;
         warning_header();
         put(IUNIT, "     ERROR IN SPECIFICATION OF SHOOTING DIRECTION.");
         put(IUNIT, int_line("WHEN BOTTOM CONTACT IS POSSIBLE, IBTANG= ", IBTANG));
@@ -89,10 +86,8 @@ void CABFIX(const int* ISEGDA, int LDSEG, const float* CRSDAT, int LDCRS, int NE
         msg[0] = msg_on ? 1 : 0;
         float a = A, xend = 0.0f;
         int ifn = 0, ifs = 0, st = 0;
-        CABLIN_D(ISEGDA, LDSEG, CRSDAT, LDCRS, NEL, NSEG, RSHCTL, msg, NCRS, ISEGL, NMLSEG,
-                 CURVEL, CROSSV, ZLEV, NCUR, SMSLIN, COORD, NEATAB, EATAB, IEAPTR, ISHCTL, SLGTH,
-                 LDBI, LDBR, NBUOY, BUOYI, BUOYR, TENS, ANGLE, DEFIC, XSTART, ZSTART, T, a, iastar,
-                 ZSTOP, xend, ifn, ifs, IPRINT, IUNIT, st);
+        CABLIN_D(SEGS, RSHCTL, msg, ISEGL, NMLSEG, CUR, SMSLIN, COORD, ISHCTL, BUOYS, TENS, ANGLE, DEFIC,
+                 XSTART, ZSTART, T, a, iastar, ZSTOP, xend, ifn, ifs, IPRINT, IUNIT, st);
         r.T = T;
         r.A = a;
         r.xend = xend;
@@ -120,7 +115,7 @@ void CABFIX(const int* ISEGDA, int LDSEG, const float* CRSDAT, int LDCRS, int NE
         }
     };
     auto fail3 = [&] {
-        IERR = -3;
+        status = -3;
         error_header();
         put(IUNIT, "     INITIAL CONFIGURATION NOT FOUND FOR GIVENBOUNDARY CONDITIONS");
         ends();
@@ -133,16 +128,15 @@ void CABFIX(const int* ISEGDA, int LDSEG, const float* CRSDAT, int LDCRS, int NE
         reason();
     };
     auto reported_failure = [&] {
-        IERR = -1;
+        status = -1;
         error_header();
     };
     // Interior nodes of the gravity segments once a configuration stands.
-    auto finish = [&](int status) {
-        IERR = status;
-        if (NCUR != 0 || status < 0) return;
+    auto finish = [&](int result) {
+        status = result;
+        if (CUR.NCUR != 0 || result < 0) return;
         int gs = 0;
-        GRVPOS(ISEGDA, LDSEG, CRSDAT, LDCRS, 0, NSEG, NCRS, ISEGL, NMLSEG, COORD, 0, EATAB,
-               IEAPTR, SLGTH, TENS, ANGLE, IDIR, RSHCTL[1], IUNIT, gs);
+        GRVPOS(SEGS, ISEGL, NMLSEG, COORD, TENS, ANGLE, IDIR, RSHCTL[1], IUNIT, gs);
         if (gs != 0) reported_failure();
     };
     auto within = [&](const Shot& r) { return std::fabs(r.E) <= XERLIM; };
@@ -156,7 +150,7 @@ void CABFIX(const int* ISEGDA, int LDSEG, const float* CRSDAT, int LDCRS, int NE
     }
     if (NITER == 1) {
         if (first.status < -9) {
-            IERR = first.status;
+            status = first.status;
             return;
         }
         finish(first.status > 0 ? 1 : 0);
@@ -261,7 +255,7 @@ void CABFIX(const int* ISEGDA, int LDSEG, const float* CRSDAT, int LDCRS, int NE
             }
         }
         if (!pair && !one) {
-            IERR = -2;
+            status = -2;
             error_header();
             put(IUNIT, "     (CABFIX) STOP SOLUTION NOT FOUND FOR GIVEN BOUNDARYCONDITIONS");
             put(IUNIT, real_line("X1 =", X1));
@@ -405,21 +399,20 @@ int LICON1_NODE_COUNT(int LINE, int IONEEL) {
     return static_cast<int>(total) + 1;
 }
 
-void LICON1(int LINE, int IBCOND, float Z1DEPTH, float Z2DEPTH, int IONEEL, int /*UNUSED6*/,
-            int ISEGT, float* TSEG, int NCUR, const float* ZLEV, const float* CURVEL,
-            const float* CROSSV, float* COORD, float* TENS, float* ANGLE, float* DEFIC, float& X,
-            float& T, float& TX, float& TZ, float& SUSP, float& GROUND, float& TANCH, int IDEFA,
-            float& A, int& ITOUCH, int IUNIT, int& IERR) {
+void LICON1(int LINE, int IBCOND, float Z1DEPTH, float Z2DEPTH, int IONEEL, int /*UNUSED6*/, int ISEGT,
+            float* TSEG, int NCUR, const float* ZLEV, const float* CURVEL, const float* CROSSV, float* COORD,
+            float* TENS, float* ANGLE, float* DEFIC, float& X, float& T, float& TX, float& TZ, float& SUSP,
+            float& GROUND, float& TANCH, int IDEFA, float& A, int& ITOUCH, int IUNIT, int& status) {
     auto& ms = mooring_system();
     if (LINE < 1 || LINE > MAX_LINES) {
         report_range("line", LINE, IUNIT);
-        IERR = -1;
+        status = -1;
         return;
     }
     const int c = ms.lichar(LINE);
     if (c < 1 || c > MAX_CHARS) {
         report_range("lichar", c, IUNIT);
-        IERR = -1;
+        status = -1;
         return;
     }
     const int nseg = ms.nseg(c), ifseg = ms.ifseg(c);
@@ -439,13 +432,13 @@ void LICON1(int LINE, int IBCOND, float Z1DEPTH, float Z2DEPTH, int IONEEL, int 
                                  fio::edit_I(IDEFA, 5) + "NSEG   = " + fio::edit_I(nseg, 5) +
                                  " NNEL   = " + fio::edit_I(nel_total, 5);
         TVQERR("LICON1", 2, {std::string_view(line)}, SEVERITY_ERROR, IUNIT);
-        IERR = -1;
+        status = -1;
         return;
     }
     // Guards of the fixed tables.
     auto refuse = [&](const std::string& field, long value) {
         report_range(field, value, IUNIT);
-        IERR = -1;
+        status = -1;
     };
     std::string field;
     long value = 0;
@@ -535,24 +528,38 @@ void LICON1(int LINE, int IBCOND, float Z1DEPTH, float Z2DEPTH, int IONEEL, int 
         DEFIC[n] = 0.0f;
     }
 
-    int status = 0;
+    const SegmentTables segs{.ISEGDA = ISEGDA.data(),
+                             .LDSEG = SEGMENT_ISEGDA_ROWS,
+                             .CRSDAT = CRSDAT.data(),
+                             .LDCRS = SEGMENT_CRSDAT_ROWS,
+                             .IEAPTR = IEAPTR.data(),
+                             .EATAB = EATAB.data(),
+                             .NEATAB = static_cast<int>(EATAB.size()),
+                             .SLGTH = SLGTH.data(),
+                             .NSEG = nseg,
+                             .NCRS = nseg,
+                             .NEL = NEL};
+    const BuoyTables buoys{.BUOYI = BI.data(),
+                           .LDBI = CATLINE_BUOY_INT_ROWS,
+                           .BUOYR = BR.data(),
+                           .LDBR = CATLINE_BUOY_REAL_ROWS,
+                           .NBUOY = nbuoy};
+    const LineCurrent current{.NCUR = ncur, .ZLEV = zl.data(), .U = cu.data(), .V = cv.data()};
+    int fix_status = 0;
     auto run = [&] {
-        CABFIX(ISEGDA.data(), SEGMENT_ISEGDA_ROWS, CRSDAT.data(), SEGMENT_CRSDAT_ROWS, NEL, nseg,
-               ICTL, RCTL, ISHCTL, RSHCTL, nseg, CATLINE_BUOY_INT_ROWS, CATLINE_BUOY_REAL_ROWS,
-               nbuoy, BI.data(), BR.data(), ISEGL.data(), nseg, cu.data(), cv.data(), zl.data(),
-               ncur, SMSLIN, COORD, static_cast<int>(EATAB.size()), EATAB.data(), IEAPTR.data(),
-               END, SLGTH.data(), TENS, ANGLE, DEFIC, iprint, IUNIT, status);
+        CABFIX(segs, ICTL, RCTL, ISHCTL, RSHCTL, buoys, ISEGL.data(), nseg, current, SMSLIN, COORD, END, TENS,
+               ANGLE, DEFIC, iprint, IUNIT, fix_status);
     };
     run();
     bool reversed = false;
-    if (status < 0 && IBCOND == 2 && ibotco == 0) {
+    if (fix_status < 0 && IBCOND == 2 && ibotco == 0) {
         reversed = true;
         fill_control(1);
         ICTL[0] = 0;
         run();
     }
 
-    if (status >= 0) {
+    if (fix_status >= 0) {
         const float shift = reversed ? 0.0f : PI_F;
         auto x = [&](int n) -> float& { return COORD[3 * (n - 1)]; };
         auto z = [&](int n) -> float& { return COORD[3 * (n - 1) + 2]; };
@@ -596,16 +603,16 @@ void LICON1(int LINE, int IBCOND, float Z1DEPTH, float Z2DEPTH, int IONEEL, int 
         }
     }
 
-    if (status < -9) {
-        IERR = status;
+    if (fix_status < -9) {
+        status = fix_status;
         return;
     }
-    if (status < 0) {
+    if (fix_status < 0) {
         TVQERR("LICON1", 1, {std::string_view(" ")}, SEVERITY_ERROR, IUNIT);
-        IERR = -1;
+        status = -1;
         return;
     }
-    IERR = status;
+    status = fix_status;
 }
 
 }  // namespace talvex

@@ -37,16 +37,14 @@ Sided one_sided(float a1, float a2) {
 
 }  // namespace
 
-void CABLIN_D(const int* ISEGDA, int LDSEG, const float* CRSDAT, int LDCRS, int NEL, int NSEG,
-              float* RSHCTL, const int* MSG, int NCRS, const int* ISEGL, int NMLSEG,
-              const float* CURVEL, const float* CROSSV, const float* ZLEV, int NCUR, float SMSLIN,
-              float* COORD, int /*NEATAB*/, const float* EATAB, const int* IEAPTR, int* ISHCTL,
-              const float* SLGTH, int LDBI, int LDBR, int NBUOY, const int* BUOYI,
-              const float* BUOYR, float* TENS, float* ANGLE, float* DEFIC, float XSTART,
-              float ZSTART, float TSTART, float& ASTAR, int IASTAR, float ZSTOP, float& XEND,
-              int& IFNODE, int& IFSEG, int IPRINT, int IUNIT, int& IERR) {
+void CABLIN_D(const SegmentTables& SEGS, float* RSHCTL, const int* MSG, const int* ISEGL, int NMLSEG,
+              const LineCurrent& CUR, float SMSLIN, float* COORD, int* ISHCTL, const BuoyTables& BUOYS,
+              float* TENS, float* ANGLE, float* DEFIC, float XSTART, float ZSTART, float TSTART, float& ASTAR,
+              int IASTAR, float ZSTOP, float& XEND, int& IFNODE, int& IFSEG, int IPRINT, int IUNIT,
+              int& status) {
+    const int NEL = SEGS.NEL;
     if (NMLSEG < 1 || SMSLIN <= 0.0f) {
-        IERR = -1;
+        status = -1;
         cablin_header(IUNIT);
         put(IUNIT, "     IMPOSSIBLE INPUT PARAMETERS :");
         put(IUNIT, int_line("NMLSEG =", NMLSEG));
@@ -54,7 +52,7 @@ void CABLIN_D(const int* ISEGDA, int LDSEG, const float* CRSDAT, int LDCRS, int 
         return;
     }
     if (std::fabs(ZSTART - ZSTOP) > SMSLIN) {
-        IERR = -1;
+        status = -1;
         cablin_header(IUNIT);
         put(IUNIT, "     TOO SHORT LINE");
         put(IUNIT, real_line("SMSLIN =", SMSLIN));
@@ -93,7 +91,7 @@ void CABLIN_D(const int* ISEGDA, int LDSEG, const float* CRSDAT, int LDCRS, int 
     int ishotz = 1;
     bool accepted = false;
     for (;;) {
-        if (NCUR == 0) {
+        if (CUR.NCUR == 0) {
             const int q = IQUAD(ASTAR);
             if (IDIR == 1) {
                 if (q == 3) ASTAR = 3.1415918f;
@@ -107,28 +105,25 @@ void CABLIN_D(const int* ISEGDA, int LDSEG, const float* CRSDAT, int LDCRS, int 
         z(start) = ZSTART;
         TENS[start - 1] = TSTART;
         ANGLE[start - 1] = ASTAR;
-        int status = 0;
-        LINCON_D(ISEGDA, LDSEG, CRSDAT, LDCRS, NEL, NSEG, RSET, MSG[0], NCRS, ISEGL, NMLSEG,
-                 CURVEL, CROSSV, ZLEV, NCUR, COORD, 0, EATAB, IEAPTR, ISET, SLGTH, LDBI, LDBR,
-                 NBUOY, BUOYI, BUOYR, TENS, ANGLE, IFNODE, IFSEG, IUNIT, status);
+        int pass_status = 0;
+        LINCON_D(SEGS, RSET, MSG[0], ISEGL, NMLSEG, CUR, COORD, ISET, BUOYS, TENS, ANGLE, IFNODE, IFSEG,
+                 IUNIT, pass_status);
         RSHCTL[6] = 0.0f;
-        if (status >= 0 && IBTANG > 0) {
+        if (pass_status >= 0 && IBTANG > 0) {
             float a = RSHCTL[4], blen = 0.0f;
             int itd = 0;
-            BOTTAN_D(ISEGDA, LDSEG, CRSDAT, LDCRS, NEL, NSEG, RSET, MSG[0], NCRS, ISEGL, NMLSEG,
-                     CURVEL, CROSSV, ZLEV, NCUR, COORD, 0, EATAB, IEAPTR, ISET, SLGTH, LDBI, LDBR,
-                     NBUOY, BUOYI, BUOYR, TENS, ANGLE, DEFIC, IBTANG, RSHCTL[5], a, itd, blen, 0,
-                     IFNODE, IUNIT, status);
+            BOTTAN_D(SEGS, RSET, MSG[0], ISEGL, NMLSEG, CUR, COORD, ISET, BUOYS, TENS, ANGLE, DEFIC, IBTANG,
+                     RSHCTL[5], a, itd, blen, 0, IFNODE, IUNIT, pass_status);
             RSHCTL[4] = a;
             ISHCTL[8] = itd;
             RSHCTL[6] = blen;
         }
-        if (status == -10 || status == -11) {
-            IERR = status;
+        if (pass_status == -10 || pass_status == -11) {
+            status = pass_status;
             return;
         }
-        if (status < 0) {
-            IERR = -1;
+        if (pass_status < 0) {
+            status = -1;
             cablin_header(IUNIT);
             return;
         }
@@ -145,7 +140,7 @@ void CABLIN_D(const int* ISEGDA, int LDSEG, const float* CRSDAT, int LDCRS, int 
         }
         const float ext = x(stop) - x(start);
         bool discard = false;
-        if (NCUR > 0) {
+        if (CUR.NCUR > 0) {
             if (ishotz == 1)
                 ext1 = ext;
             else if (ext * ext1 < 0.0f)
@@ -241,10 +236,10 @@ void CABLIN_D(const int* ISEGDA, int LDSEG, const float* CRSDAT, int LDCRS, int 
         }
         XEND = x(stop);
         RSHCTL[7] = RSET[3];
-        IERR = 0;
+        status = 0;
         return;
     }
-    IERR = -12;
+    status = -12;
     if (MSG[0] == 1) {
         put(IUNIT, "");
         put(IUNIT, "     LINE CONFIGURATION COULD NOT BE OBTAINED WITHIN SPECIFIED ERROR LIMIT");

@@ -18,24 +18,22 @@ namespace talvex {
 // status: 0 success (a table completed with dummy entries after the warning
 // included), negative after a reported failure or an aborted question.
 void LICHA2(int line, int ncur, std::span<const float> zlev, std::span<const float> ucur,
-            std::span<const float> vcur, float zves, float zl, std::span<float> xl,
-            std::span<float> ten, std::span<float> tx, std::span<float> ty, std::span<float> tz,
-            std::span<float> susp, std::span<float> tena, std::span<float> extra, int mode,
-            int& status);
+            std::span<const float> vcur, float zves, float zl, std::span<float> xl, std::span<float> ten,
+            std::span<float> tx, std::span<float> ty, std::span<float> tz, std::span<float> susp,
+            std::span<float> tena, std::span<float> extra, int mode, int& status);
 
 // The line configuration routine LICHA2 calls for each point (LICON2's
 // arguments); the form below lets a test put a routine of its own in place.
 using FemConfigurationRoutine = void (*)(int, int, float, float, int, std::span<const float>,
-                                         std::span<const float>, std::span<const float>,
-                                         std::span<float>, std::span<float>, std::span<float>,
-                                         std::span<float>, float&, float&, float&, float&,
-                                         float&, float&, float&, float&, int, float&, int&, int,
-                                         int&);
+                                         std::span<const float>, std::span<const float>, std::span<float>,
+                                         std::span<float>, std::span<float>, std::span<float>, float&, float&,
+                                         float&, float&, float&, float&, float&, float&, int, float&, int&,
+                                         int, int&);
 
 void LICHA2(int line, int ncur, std::span<const float> zlev, std::span<const float> ucur,
-            std::span<const float> vcur, float zves, float zl, std::span<float> xl,
-            std::span<float> ten, std::span<float> tx, std::span<float> ty, std::span<float> tz,
-            std::span<float> susp, std::span<float> tena, std::span<float> extra, int mode,
-            int& status, FemConfigurationRoutine configure);
+            std::span<const float> vcur, float zves, float zl, std::span<float> xl, std::span<float> ten,
+            std::span<float> tx, std::span<float> ty, std::span<float> tz, std::span<float> susp,
+            std::span<float> tena, std::span<float> extra, int mode, int& status,
+            FemConfigurationRoutine configure);
 
 }  // namespace talvex

@@ -13,7 +13,7 @@ inline constexpr int CABLE_PASSES = 2;
 
 // Control values of the passes: pass p uses column p (1-based).
 struct CableDriverControl {
-  CablePassControl pass[CABLE_PASSES];
+    CablePassControl pass[CABLE_PASSES];
 };
 
 // Solves the model for one load case.  The model's own fields carry the

@@ -31,12 +31,10 @@ constexpr float LEVEL_STEP = 2.0f;  // the second level: fairlead 2 m deeper
 InimoorServices real_services() {
     InimoorServices s;
     s.LINK_LINE_VIEWS = [] { LINK_LINE_VIEWS(); };
-    s.LICHA1 = [](int line, float zoff, int ncur, const float* zlev, const float* ucur,
-                  const float* vcur, float zves, float* xl, float* ten, float* tx, float* ty,
-                  float* tz, float* susp, float* tena, float* extra, int mode, const int* units,
-                  int& status) {
-        LICHA1(line, zoff, ncur, zlev, ucur, vcur, zves, xl, ten, tx, ty, tz, susp, tena, extra,
-               mode, units, status);
+    s.LICHA1 = [](int line, float zoff, const LineCurrent& current, float zves, float* xl, float* ten,
+                  float* tx, float* ty, float* tz, float* susp, float* tena, float* extra, int mode,
+                  const int* units, int& status) {
+        LICHA1(line, zoff, current, zves, xl, ten, tx, ty, tz, susp, tena, extra, mode, units, status);
     };
     s.LICHA2 = [](int line, int ncur, std::span<const float> zlev, std::span<const float> ucur,
                   std::span<const float> vcur, float zves, float zl, std::span<float> xl,
@@ -267,11 +265,12 @@ void Initialiser::compute(int line, int c) {
                         std::span<float>(w.level(CT_TENALC, k), P), std::span<float>(aux.data(), P),
                         request, st);
         } else {
-            svc_.LICHA1(line, offset_[c][static_cast<std::size_t>(k - 1)], ncur, zlev.data(),
-                        along.data(), across.data(), pos_[2], w.level(CT_XLLC, k),
-                        w.level(CT_TENSLC, k), w.level(CT_TXLC, k), w.level(CT_TYLC, k),
-                        w.level(CT_TZLC, k), w.level(CT_SUSPLC, k), w.level(CT_TENALC, k),
-                        aux.data(), request, io_units().unit_vector().data(), st);
+            const LineCurrent current{
+                .NCUR = ncur, .ZLEV = zlev.data(), .U = along.data(), .V = across.data()};
+            svc_.LICHA1(line, offset_[c][static_cast<std::size_t>(k - 1)], current, pos_[2],
+                        w.level(CT_XLLC, k), w.level(CT_TENSLC, k), w.level(CT_TXLC, k), w.level(CT_TYLC, k),
+                        w.level(CT_TZLC, k), w.level(CT_SUSPLC, k), w.level(CT_TENALC, k), aux.data(),
+                        request, io_units().unit_vector().data(), st);
         }
         if (st < 0) {
             report_not_computed(line, c);

@@ -11,6 +11,7 @@
 #include <optional>
 #include <span>
 
+#include "statics/catline_characteristic.hpp"
 #include "statics/characteristic_tables.hpp"
 
 namespace talvex {
@@ -27,9 +28,8 @@ void INIMOOR(int& status, std::span<const float> position, int ask);
 struct InimoorServices {
     std::function<void()> LINK_LINE_VIEWS;
     // As the catenary characteristic LICHA1.
-    std::function<void(int line, float zoff, int ncur, const float* zlev, const float* ucur,
-                       const float* vcur, float zves, float* xl, float* ten, float* tx, float* ty,
-                       float* tz, float* susp, float* tena, float* extra, int mode,
+    std::function<void(int line, float zoff, const LineCurrent& current, float zves, float* xl, float* ten,
+                       float* tx, float* ty, float* tz, float* susp, float* tena, float* extra, int mode,
                        const int* units, int& status)>
         LICHA1;
     // As the finite-element characteristic LICHA2.

@@ -34,16 +34,16 @@ int line_type(int line) {
 }  // namespace
 
 void LICONF(int LINE, int MODE, float ZANC, float ZFAIR, int IONEEL, int NCUR, const float* ZLEV,
-            const float* V1, const float* V2, float* COORD, float* TENS, float* ANGLE, float* EXTRA,
-            float& X, float& T, float& FX, float& FY, float& FZ, float& SUSP, float& GROUND,
-            float& TANCH, int ISTART, float& A, int& IBOT, int IUNIT, int& IERR) {
+            const float* V1, const float* V2, float* COORD, float* TENS, float* ANGLE, float* EXTRA, float& X,
+            float& T, float& FX, float& FY, float& FZ, float& SUSP, float& GROUND, float& TANCH, int ISTART,
+            float& A, int& IBOT, int IUNIT, int& status) {
     const int type = line_type(LINE);
     if (type == 2) {
         // No per-segment tension table is wanted: a one-by-one scratch
         // table stands in its place.
         float scratch[2] = {0.0f, 0.0f};
-        LICON1(LINE, MODE, ZANC, ZFAIR, IONEEL, 0, 0, scratch, NCUR, ZLEV, V1, V2, COORD, TENS, ANGLE,
-               EXTRA, X, T, FX, FZ, SUSP, GROUND, TANCH, ISTART, A, IBOT, IUNIT, IERR);
+        LICON1(LINE, MODE, ZANC, ZFAIR, IONEEL, 0, 0, scratch, NCUR, ZLEV, V1, V2, COORD, TENS, ANGLE, EXTRA,
+               X, T, FX, FZ, SUSP, GROUND, TANCH, ISTART, A, IBOT, IUNIT, status);
         return;
     }
     if (type == 3) {
@@ -55,22 +55,22 @@ void LICONF(int LINE, int MODE, float ZANC, float ZFAIR, int IONEEL, int NCUR, c
                std::span<const float>(V1, ncur), std::span<const float>(V2, ncur),
                std::span<float>(COORD, 3 * n), std::span<float>(TENS, n), std::span<float>(ANGLE, n),
                std::span<float>(EXTRA, n), X, T, FX, FY, FZ, SUSP, GROUND, TANCH, ISTART, A, IBOT, IUNIT,
-               IERR);
+               status);
         return;
     }
     put(IUNIT, "");
     put(IUNIT, "       ***** Wrong value: LINPTY=" + fio::edit_I(type, 3) + " *****");
     // A caller must not take the untouched outputs for a configuration.
-    IERR = -1;
+    status = -1;
 }
 
-void LINE_CONFIGURATION(int LINE, int MODE, float ZANC, float ZFAIR, int IONEEL, int NCUR,
-                        const float* ZLEV, const float* V1, const float* V2, float* COORD, float* TENS,
-                        float* ANGLE, float* EXTRA, float& X, float& T, float& FX, float& FY, float& FZ,
-                        float& SUSP, float& GROUND, float& TANCH, int ISTART, float& A, int& IBOT,
-                        int IUNIT, int& IERR) {
-    LICONF(LINE, MODE, ZANC, ZFAIR, IONEEL, NCUR, ZLEV, V1, V2, COORD, TENS, ANGLE, EXTRA, X, T, FX, FY,
-           FZ, SUSP, GROUND, TANCH, ISTART, A, IBOT, IUNIT, IERR);
+void LINE_CONFIGURATION(int LINE, int MODE, float ZANC, float ZFAIR, int IONEEL, int NCUR, const float* ZLEV,
+                        const float* V1, const float* V2, float* COORD, float* TENS, float* ANGLE,
+                        float* EXTRA, float& X, float& T, float& FX, float& FY, float& FZ, float& SUSP,
+                        float& GROUND, float& TANCH, int ISTART, float& A, int& IBOT, int IUNIT,
+                        int& status) {
+    LICONF(LINE, MODE, ZANC, ZFAIR, IONEEL, NCUR, ZLEV, V1, V2, COORD, TENS, ANGLE, EXTRA, X, T, FX, FY, FZ,
+           SUSP, GROUND, TANCH, ISTART, A, IBOT, IUNIT, status);
 }
 
 std::vector<int> segment_rows(int c) {
@@ -88,8 +88,8 @@ std::vector<int> segment_rows(int c) {
 
 void F_NODE(int NSEG, int LINPTY, const int* SEGI, float* FNODE, const float* TENS, const float* ANGN,
             int NNODE, const float* COORD, const float* V1, const float* V2, const float* ZLEV, int NCUR,
-            int IUNIT, int& IERR) {
-    IERR = 0;
+            int IUNIT, int& status) {
+    status = 0;
     if (NSEG < 1) return;
     for (int i = 0; i < 2 * NSEG; ++i) FNODE[i] = 0.0f;
     if (NSEG < 2) return;
@@ -100,7 +100,7 @@ void F_NODE(int NSEG, int LINPTY, const int* SEGI, float* FNODE, const float* TE
     if (largest == 0) return;
 
     auto fail = [&] {
-        IERR = -1;
+        status = -1;
         TVQERR("F_NODE", 1, {std::string_view(" ")}, SEVERITY_ERROR, IUNIT);
     };
     // The node tables must hold exactly the nodes the segments make, or the
@@ -128,39 +128,40 @@ void F_NODE(int NSEG, int LINPTY, const int* SEGI, float* FNODE, const float* TE
         a = ANGN[I - 1];
         std::array<float, BUOY_REAL_FIELDS> record{};
         for (int f = 1; f <= BUOY_REAL_FIELDS; ++f) record[static_cast<std::size_t>(f - 1)] = ms.buoy_real(b, f);
-        int status = 0;
-        ADBUOY(sign, ms.nfz(b), record.data(), V1, V2, ZLEV, NCUR, COORD[3 * (I - 1) + 2], t, a, IUNIT, status);
-        if (status != 0) return fail();
+        int buoy_status = 0;
+        ADBUOY(sign, ms.nfz(b), record.data(), V1, V2, ZLEV, NCUR, COORD[3 * (I - 1) + 2], t, a, IUNIT,
+               buoy_status);
+        if (buoy_status != 0) return fail();
     }
 }
 
 namespace {
 
-void negative_levels(int N, const char* routine_text, int IUNIT, int& IERR) {
+void negative_levels(int N, const char* routine_text, int IUNIT, int& status) {
     put(IUNIT, "     NLCUR = " + fio::edit_I(N, 6) + " MUST BE >= 0 ");
     put(IUNIT, std::string("     ") + routine_text + fio::edit_I(-1, 2));
-    IERR = -1;
+    status = -1;
 }
 
 }  // namespace
 
 void CURLI1(int N, const float* CURVEL, const float* CURDIR, float* V1, float A, float B, int IUNIT,
-            int& IERR) {
-    if (N < 0) return negative_levels(N, "*** ERROR IN ROUTINE CURLI1 ***, IERR= ", IUNIT, IERR);
+            int& status) {
+    if (N < 0) return negative_levels(N, "*** ERROR IN ROUTINE CURLI1 ***, IERR= ", IUNIT, status);
     const float theta = A + B;
     for (int i = 0; i < N; ++i) V1[i] = CURVEL[i] * std::cos(theta - CURDIR[i]);
 }
 
 void CURLI2(int N, const float* CURVEL, const float* CURDIR, float* V2, float A, float B, int IUNIT,
-            int& IERR) {
-    if (N < 0) return negative_levels(N, "*** ERROR in routine CURLI2 ***, IERR= ", IUNIT, IERR);
+            int& status) {
+    if (N < 0) return negative_levels(N, "*** ERROR in routine CURLI2 ***, IERR= ", IUNIT, status);
     const float theta = A + B;
     for (int i = 0; i < N; ++i) V2[i] = CURVEL[i] * std::sin(CURDIR[i] - theta);
 }
 
 void POLAR_TO_X2(int N, const float* CURVEL, const float* CURDIR, float* V2, float A, float B, int IUNIT,
-                 int& IERR) {
-    CURLI2(N, CURVEL, CURDIR, V2, A, B, IUNIT, IERR);
+                 int& status) {
+    CURLI2(N, CURVEL, CURDIR, V2, A, B, IUNIT, status);
 }
 
 }  // namespace talvex

@@ -23,20 +23,19 @@ namespace talvex {
 // FY is left as it was for a catenary line.  ISTART 1: start from A
 // (catenary) or from the stored configuration (finite elements).  IBOT: the
 // touchdown node (catenary) or the first node above the bottom less one.
-// IERR: 0, +1 accepted with a warning (catenary), negative failure.  A line
+// status: 0, +1 accepted with a warning (catenary), negative failure.  A line
 // whose characteristic is neither catenary nor finite elements gets the
-// "Wrong value" message on IUNIT and IERR -1, nothing else set.
+// "Wrong value" message on IUNIT and status -1, nothing else set.
 void LICONF(int LINE, int MODE, float ZANC, float ZFAIR, int IONEEL, int NCUR, const float* ZLEV,
-            const float* V1, const float* V2, float* COORD, float* TENS, float* ANGLE, float* EXTRA,
-            float& X, float& T, float& FX, float& FY, float& FZ, float& SUSP, float& GROUND,
-            float& TANCH, int ISTART, float& A, int& IBOT, int IUNIT, int& IERR);
+            const float* V1, const float* V2, float* COORD, float* TENS, float* ANGLE, float* EXTRA, float& X,
+            float& T, float& FX, float& FY, float& FZ, float& SUSP, float& GROUND, float& TANCH, int ISTART,
+            float& A, int& IBOT, int IUNIT, int& status);
 
 // The same routine under the name other parts of the program use.
-void LINE_CONFIGURATION(int LINE, int MODE, float ZANC, float ZFAIR, int IONEEL, int NCUR,
-                        const float* ZLEV, const float* V1, const float* V2, float* COORD, float* TENS,
-                        float* ANGLE, float* EXTRA, float& X, float& T, float& FX, float& FY, float& FZ,
-                        float& SUSP, float& GROUND, float& TANCH, int ISTART, float& A, int& IBOT,
-                        int IUNIT, int& IERR);
+void LINE_CONFIGURATION(int LINE, int MODE, float ZANC, float ZFAIR, int IONEEL, int NCUR, const float* ZLEV,
+                        const float* V1, const float* V2, float* COORD, float* TENS, float* ANGLE,
+                        float* EXTRA, float& X, float& T, float& FX, float& FY, float& FZ, float& SUSP,
+                        float& GROUND, float& TANCH, int ISTART, float& A, int& IBOT, int IUNIT, int& status);
 
 // Rows of the segment integer table handed to F_NODE: one column of
 // SEGI_ROWS words per segment, from the anchor up (row 2 element count,
@@ -54,21 +53,21 @@ std::vector<int> segment_rows(int c);
 // (N), row 2 angle (rad); all other pairs 0.  Catenary (LINPTY 2): column j
 // of the segment above the connection; finite elements (3): column j - 1 of
 // the segment below.  NNODE must be 1 + the sum of the element counts.
-// IERR 0, or -1 after a report on IUNIT.
+// status 0, or -1 after a report on IUNIT.
 void F_NODE(int NSEG, int LINPTY, const int* SEGI, float* FNODE, const float* TENS, const float* ANGN,
             int NNODE, const float* COORD, const float* V1, const float* V2, const float* ZLEV, int NCUR,
-            int IUNIT, int& IERR);
+            int IUNIT, int& status);
 
 // Current components relative to a line of horizontal direction A + B
 // (rad): V1(i) = CURVEL(i) cos(A + B - CURDIR(i)) along the line (CURLI1),
 // V2(i) = CURVEL(i) sin(CURDIR(i) - A - B) across it (CURLI2).  N < 0: a
-// message on IUNIT and IERR -1; otherwise IERR is not touched.
+// message on IUNIT and status -1; otherwise status is not touched.
 void CURLI1(int N, const float* CURVEL, const float* CURDIR, float* V1, float A, float B, int IUNIT,
-            int& IERR);
+            int& status);
 void CURLI2(int N, const float* CURVEL, const float* CURDIR, float* V2, float A, float B, int IUNIT,
-            int& IERR);
+            int& status);
 // CURLI2 under the name other parts of the program use.
 void POLAR_TO_X2(int N, const float* CURVEL, const float* CURDIR, float* V2, float A, float B, int IUNIT,
-                 int& IERR);
+                 int& status);
 
 }  // namespace talvex

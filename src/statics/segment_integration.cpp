@@ -77,14 +77,14 @@ void impossible_input(int IUNIT, const char* routine, bool blank_pair) {
 
 }  // namespace
 
-void GRVSEG(const float* SEGDAT, int NEA, float EA, const float* TTAB, const float* STAB,
-            float SSEG, int NSEL, float ZSURF, float PHI0, int IDIR, float* COORD, float* TENS,
-            float* ANG, float& PHIEND, float& SLEN, int IUNIT, int& STATUS) {
+void GRVSEG(const float* SEGDAT, int NEA, float EA, const float* TTAB, const float* STAB, float SSEG,
+            int NSEL, float ZSURF, float PHI0, int IDIR, float* COORD, float* TENS, float* ANG, float& PHIEND,
+            float& SLEN, int IUNIT, int& status) {
     const Nodes nd{COORD, TENS, ANG};
     SLEN = 0.0f;
     const int first = (IDIR == -1 && NSEL >= 1) ? NSEL + 1 : 1;
     auto fail = [&] {
-        STATUS = -1;
+        status = -1;
         impossible_input(IUNIT, "GRVSEG", false);
         put(IUNIT, real_line("SSEG   = ", SSEG));
         put(IUNIT, int_line("NSEL   = ", NSEL));
@@ -110,7 +110,7 @@ void GRVSEG(const float* SEGDAT, int NEA, float EA, const float* TTAB, const flo
         fail();
         return;
     }
-    STATUS = 0;
+    status = 0;
     float strain = 0.0f, ea = EA;
     elasticity(NEA, EA, TTAB, STAB, t, strain, ea);
     const float esseg = SSEG * (1.0f + strain);
@@ -149,17 +149,17 @@ void GRVSEG(const float* SEGDAT, int NEA, float EA, const float* TTAB, const flo
     PHIEND = phi;
 }
 
-void CURSEG(const float* SEGDAT, int NEA, float EA, const float* TTAB, const float* STAB,
-            float SSEG, int NSEL, float ZSURF, int NCUR, const float* ZLEV, const float* U,
-            const float* V, float PHI0, int IDIR, int NOINT, int IPREV, int ITYPE, int IMID,
-            float ATOL, int ISTORE, float* COORD, float* TENS, float* ANG, float& PHIEND,
-            float& SLEN, int& IFAIL, int IPRINT, int IUNIT, int& STATUS) {
+void CURSEG(const float* SEGDAT, int NEA, float EA, const float* TTAB, const float* STAB, float SSEG,
+            int NSEL, float ZSURF, int NCUR, const float* ZLEV, const float* U, const float* V, float PHI0,
+            int IDIR, int NOINT, int IPREV, int ITYPE, int IMID, float ATOL, int ISTORE, float* COORD,
+            float* TENS, float* ANG, float& PHIEND, float& SLEN, int& IFAIL, int IPRINT, int IUNIT,
+            int& status) {
     assert(NOINT >= 1);
     const Nodes nd{COORD, TENS, ANG};
     SLEN = 0.0f;
-    STATUS = 0;
+    status = 0;
     if (SSEG <= 0.0f || NSEL < 1 || (NEA <= 1 && EA <= 0.0f)) {
-        STATUS = -2;
+        status = -2;
         IFAIL = 0;
         impossible_input(IUNIT, "CURSEG", true);
         put(IUNIT, real_line("SSEG   = ", SSEG));
@@ -187,12 +187,12 @@ void CURSEG(const float* SEGDAT, int NEA, float EA, const float* TTAB, const flo
     const float w = SEGDAT[0], b = SEGDAT[1], cn = SEGDAT[2], ct = SEGDAT[3];
     const float tol = std::fabs(ATOL);
 
-    // Element failure: status -10 and below passed up (listing on request),
-    // any other failure reported and turned into -1.
-    auto fail = [&](int node, int status) {
+    // Element failure: an element status of -10 and below passed up (listing
+    // on request), any other failure reported and turned into -1.
+    auto fail = [&](int node, int element_status) {
         IFAIL = node;
-        const bool list = status > -10 || IPRINT == 1;
-        STATUS = status <= -10 ? status : -1;
+        const bool list = element_status > -10 || IPRINT == 1;
+        status = element_status <= -10 ? element_status : -1;
         if (!list) return;
         put(IUNIT, "");
         put(IUNIT, "     ** Error in routine CURSEG **");
@@ -301,17 +301,16 @@ void CURSEG(const float* SEGDAT, int NEA, float EA, const float* TTAB, const flo
         i = j;
     }
     PHIEND = phi;
-    STATUS = 0;
+    status = 0;
 }
 
-void RIGEL2(const float* SEGDAT, float* COORD, float* TENS, float AT1, float SSEG, float ALIM,
-            int MAXINT, int NCUR, int NSEL, const float* U, const float* V, const float* ZLEV,
-            int IDIR, float& ALFCO, float& PHIEND, int& NEVAL, float& WIDTH, int IPRINT, int IUNIT,
-            int& STATUS) {
+void RIGEL2(const float* SEGDAT, float* COORD, float* TENS, float AT1, float SSEG, float ALIM, int MAXINT,
+            int NCUR, int NSEL, const float* U, const float* V, const float* ZLEV, int IDIR, float& ALFCO,
+            float& PHIEND, int& NEVAL, float& WIDTH, int IPRINT, int IUNIT, int& status) {
     assert(MAXINT >= 1);
     const Nodes nd{COORD, TENS, nullptr};
     if (SSEG <= 0.0f || NSEL < 1) {
-        STATUS = -1;
+        status = -1;
         impossible_input(IUNIT, "RIGEL2", false);
         put(IUNIT, real_line("SSEG   = ", SSEG));
         put(IUNIT, int_line("NSEL   = ", NSEL));
@@ -337,7 +336,7 @@ void RIGEL2(const float* SEGDAT, float* COORD, float* TENS, float AT1, float SSE
         put(IUNIT, "     ** Error in routine RIGEL2 **");
     };
     auto no_equilibrium = [&] {
-        STATUS = -10;
+        status = -10;
         if (IPRINT != 1) return;
         header();
         put(IUNIT, "      TOO LOW TENSION IN STIFF ELEMENT,NO EQULIBRIUM");
@@ -360,7 +359,7 @@ void RIGEL2(const float* SEGDAT, float* COORD, float* TENS, float AT1, float SSE
             CURV1V2(ZLEV, U, V, NCUR, z1, ua, va, cs, IUNIT);
             if (cs == 0) CURV1V2(ZLEV, U, V, NCUR, z1 + SSEG * std::cos(al), ub, vb, cs, IUNIT);
             if (cs != 0) {
-                STATUS = -1;
+                status = -1;
                 header();
                 return false;
             }
@@ -417,7 +416,7 @@ void RIGEL2(const float* SEGDAT, float* COORD, float* TENS, float AT1, float SSE
         WIDTH = width;
         if (width >= xwidth || width <= std::fabs(ALIM) || M - R == 0.0f) break;
         if (j == MAXINT) {
-            STATUS = 1;
+            status = 1;
             put(IUNIT, "");
             put(IUNIT, "     ** Warning from routine RIGEL2 **");
             put(IUNIT, "     NO EQULIBRIUM POSITION FOUND WITHIN SPECIFIED");
@@ -445,7 +444,7 @@ void RIGEL2(const float* SEGDAT, float* COORD, float* TENS, float AT1, float SSE
     const float ta = t1 * std::cos(beta) - ft;
     const float t2 = std::sqrt(0.25f * fn * fn + ta * ta);
     if (t2 == 0.0f) {
-        STATUS = -10;
+        status = -10;
         if (IPRINT == 1) {
             header();
             put(IUNIT, "      TOO LOW TENSION IN STIFF ELEMENT");

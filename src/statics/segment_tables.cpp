@@ -25,20 +25,18 @@ void cabdat_header(int IUNIT) {
 
 }  // namespace
 
-void CABDAT(const int* ISEGDA, int LDSEG, const float* CRSDAT, int LDCRS, const int* IEAPTR,
-            int ISEG, int NCRS, const float* SLGTH, int NSEG, int& IEL1, int& IEL2, int& NEA,
-            int& NSEL, float& SSEG, float* SEGDAT, int& IELTYP, int& IPEAF, int& IPELO, int& IBUOY,
-            int& IERR, int IUNIT) {
-    if (ISEG < 1 || ISEG > NSEG) {
-        IERR = -1;
+void CABDAT(const SegmentTables& SEGS, int ISEG, int& IEL1, int& IEL2, int& NEA, int& NSEL, float& SSEG,
+            float* SEGDAT, int& IELTYP, int& IPEAF, int& IPELO, int& IBUOY, int& status, int IUNIT) {
+    if (ISEG < 1 || ISEG > SEGS.NSEG) {
+        status = -1;
         cabdat_header(IUNIT);
         put(IUNIT, int_line("IMPOSSIBLE INPUT PARAMETER , ISEG = ", ISEG));
         return;
     }
-    const int* seg = ISEGDA + static_cast<long>(ISEG - 1) * LDSEG;
+    const int* seg = SEGS.ISEGDA + static_cast<long>(ISEG - 1) * SEGS.LDSEG;
     const int icrsmt = seg[3];
-    if (icrsmt < 1 || icrsmt > NCRS) {
-        IERR = -1;
+    if (icrsmt < 1 || icrsmt > SEGS.NCRS) {
+        status = -1;
         cabdat_header(IUNIT);
         put(IUNIT, int_line("IMPOSSIBLE INPUT PARAMETER , ICRSMT = ", icrsmt));
         return;
@@ -47,18 +45,18 @@ void CABDAT(const int* ISEGDA, int LDSEG, const float* CRSDAT, int LDCRS, const 
     IEL1 = seg[1];
     IEL2 = seg[2];
     IBUOY = seg[4];
-    const float* crs = CRSDAT + static_cast<long>(icrsmt - 1) * LDCRS;
+    const float* crs = SEGS.CRSDAT + static_cast<long>(icrsmt - 1) * SEGS.LDCRS;
     for (int k = 0; k < 4; ++k) SEGDAT[k] = crs[k];
-    SSEG = SLGTH[ISEG - 1];
-    IPEAF = IEAPTR[2 * (icrsmt - 1)];
-    NEA = IEAPTR[2 * (icrsmt - 1) + 1];
+    SSEG = SEGS.SLGTH[ISEG - 1];
+    IPEAF = SEGS.IEAPTR[2 * (icrsmt - 1)];
+    NEA = SEGS.IEAPTR[2 * (icrsmt - 1) + 1];
     NSEL = IEL2 - IEL1 + 1;
     IPELO = NEA > 1 ? IPEAF + NEA : IPEAF;
     if (SSEG > 0.0f && IEL1 > 0 && IEL2 > 0 && IPEAF > 0 && NEA > 0 && NSEL > 0) {
-        IERR = 0;
+        status = 0;
         return;
     }
-    IERR = -1;
+    status = -1;
     cabdat_header(IUNIT);
     put(IUNIT, "     ONE OR MORE IMPOSSIBLE SYSTEM DATA");
     put(IUNIT, int_line(" ISEG      = ", ISEG));
@@ -77,11 +75,11 @@ void CABDAT(const int* ISEGDA, int LDSEG, const float* CRSDAT, int LDCRS, const 
     put(IUNIT, int_line(" IPELO     = ", IPELO));
 }
 
-void CONSEG(float W, int NEA, const float* EA, float SSEG, int NSEL, float* COORD, float* TENS,
-            float* ANGLE, int IDIR, int IUNIT, int& IERR) {
+void CONSEG(float W, int NEA, const float* EA, float SSEG, int NSEL, float* COORD, float* TENS, float* ANGLE,
+            int IDIR, int IUNIT, int& status) {
     const int known = (IDIR == -1) ? NSEL + 1 : 1;
     if (SSEG <= 0.0f || NSEL <= 0 || (NEA == 1 && EA[0] <= 0.0f) || NEA < 1) {
-        IERR = -1;
+        status = -1;
         put(IUNIT, "");
         put(IUNIT, "     ** Error in routine CONSEG **");
         put(IUNIT, "     IMPOSSIBLE INPUT DATA :");
@@ -91,7 +89,7 @@ void CONSEG(float W, int NEA, const float* EA, float SSEG, int NSEL, float* COOR
         put(IUNIT, real_line("T1     = ", NSEL > 0 ? TENS[known - 1] : TENS[0]));
         return;
     }
-    IERR = 0;
+    status = 0;
     if (NSEL == 1) return;
 
     const float x0 = COORD[3 * (known - 1)];
@@ -125,23 +123,21 @@ void CONSEG(float W, int NEA, const float* EA, float SSEG, int NSEL, float* COOR
     }
 }
 
-void GRVPOS(const int* ISEGDA, int LDSEG, const float* CRSDAT, int LDCRS, int /*UNUSED5*/, int NSEG,
-            int NCRS, const int* ISEGL, int NSEGL, float* COORD, int /*UNUSED11*/,
-            const float* EATAB, const int* IEAPTR, const float* SLGTH, float* TENS, float* ANGLE,
-            int IDIR, float ZSURF, int IUNIT, int& IERR) {
+void GRVPOS(const SegmentTables& SEGS, const int* ISEGL, int NSEGL, float* COORD, float* TENS, float* ANGLE,
+            int IDIR, float ZSURF, int IUNIT, int& status) {
     auto fail = [&] {
-        IERR = -1;
+        status = -1;
         put(IUNIT, "");
         put(IUNIT, "     ** Error in routine GRVPOS **");
     };
     for (int k = 0; k < NSEGL; ++k) {
         int iel1 = 0, iel2 = 0, nea = 0, nsel = 0, ieltyp = 0, ipeaf = 0, ipelo = 0, ibuoy = 0;
-        int status = 0;
+        int seg_status = 0;
         float sseg = 0.0f;
         float segdat[4] = {0.0f, 0.0f, 0.0f, 0.0f};
-        CABDAT(ISEGDA, LDSEG, CRSDAT, LDCRS, IEAPTR, ISEGL[k], NCRS, SLGTH, NSEG, iel1, iel2, nea,
-               nsel, sseg, segdat, ieltyp, ipeaf, ipelo, ibuoy, status, IUNIT);
-        if (status != 0) {
+        CABDAT(SEGS, ISEGL[k], iel1, iel2, nea, nsel, sseg, segdat, ieltyp, ipeaf, ipelo, ibuoy, seg_status,
+               IUNIT);
+        if (seg_status != 0) {
             fail();
             return;
         }
@@ -155,14 +151,14 @@ void GRVPOS(const int* ISEGDA, int LDSEG, const float* CRSDAT, int LDCRS, int /*
         // surface, in water otherwise (also exactly at the surface).
         const float z1 = COORD[3 * (iel1 - 1) + 2];
         const float w = z1 > ZSURF ? segdat[0] : segdat[0] - segdat[1];
-        CONSEG(w, nea, EATAB + (ipeaf - 1), sseg, nsel, COORD + 3 * (iel1 - 1), TENS + (iel1 - 1),
-               ANGLE + (iel1 - 1), IDIR, IUNIT, status);
-        if (status != 0) {
+        CONSEG(w, nea, SEGS.EATAB + (ipeaf - 1), sseg, nsel, COORD + 3 * (iel1 - 1), TENS + (iel1 - 1),
+               ANGLE + (iel1 - 1), IDIR, IUNIT, seg_status);
+        if (seg_status != 0) {
             fail();
             return;
         }
     }
-    IERR = 0;
+    status = 0;
 }
 
 int IQUAD(float A) {

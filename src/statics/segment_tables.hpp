@@ -6,7 +6,7 @@
 //   tangential drag factors.  IEAPTR(2, NCRS): position in EATAB and number
 //   of elasticity points.  EATAB: one EA, or NEA tensions then NEA strains.
 //   SLGTH(NSEG): unstretched segment lengths.  All column by column with the
-//   given leading dimensions.
+//   given leading dimensions; SegmentTables carries them together.
 // Node tables: COORD(3, nodes) with rows x, y, z; TENS; ANGLE (direction of
 // travel, unit tangent (sin, cos)).
 #pragma once
@@ -21,25 +21,37 @@ inline constexpr int SEGMENT_IEAPTR_ROWS = 2;
 // are still to be placed (the gravity segment leaves -10).
 inline constexpr float SEGMENT_UNFILLED_MARK = -5.0f;
 
-// One segment's data.  IERR -1 with a message for an impossible segment or
+// The segment tables of one line of NEL elements, as the catenary routines
+// read them.  A view: it holds the tables' addresses, leading dimensions and
+// extents, never a copy.
+struct SegmentTables {
+    const int* ISEGDA = nullptr;  // (LDSEG, NSEG)
+    int LDSEG = SEGMENT_ISEGDA_ROWS;
+    const float* CRSDAT = nullptr;  // (LDCRS, NCRS)
+    int LDCRS = SEGMENT_CRSDAT_ROWS;
+    const int* IEAPTR = nullptr;   // (2, NCRS)
+    const float* EATAB = nullptr;  // NEATAB values
+    int NEATAB = 0;
+    const float* SLGTH = nullptr;  // (NSEG)
+    int NSEG = 0;
+    int NCRS = 0;
+    int NEL = 0;
+};
+
+// One segment's data.  status -1 with a message for an impossible segment or
 // cross-section number (outputs unset) or impossible data (outputs set).
-void CABDAT(const int* ISEGDA, int LDSEG, const float* CRSDAT, int LDCRS, const int* IEAPTR,
-            int ISEG, int NCRS, const float* SLGTH, int NSEG, int& IEL1, int& IEL2, int& NEA,
-            int& NSEL, float& SSEG, float* SEGDAT, int& IELTYP, int& IPEAF, int& IPELO, int& IBUOY,
-            int& IERR, int IUNIT);
+void CABDAT(const SegmentTables& SEGS, int ISEG, int& IEL1, int& IEL2, int& NEA, int& NSEL, float& SSEG,
+            float* SEGDAT, int& IELTYP, int& IPEAF, int& IPELO, int& IBUOY, int& status, int IUNIT);
 
 // Interior nodes of a segment of NSEL elements hanging under W per metre,
 // each computed from the known end node (the last node for IDIR -1, else
 // the first).  COORD, TENS, ANGLE start at the segment's first node.
-void CONSEG(float W, int NEA, const float* EA, float SSEG, int NSEL, float* COORD, float* TENS,
-            float* ANGLE, int IDIR, int IUNIT, int& IERR);
+void CONSEG(float W, int NEA, const float* EA, float SSEG, int NSEL, float* COORD, float* TENS, float* ANGLE,
+            int IDIR, int IUNIT, int& status);
 
 // Interior nodes of every listed flexible segment still marked unfilled.
-// The fifth and eleventh arguments are not used.
-void GRVPOS(const int* ISEGDA, int LDSEG, const float* CRSDAT, int LDCRS, int UNUSED5, int NSEG,
-            int NCRS, const int* ISEGL, int NSEGL, float* COORD, int UNUSED11, const float* EATAB,
-            const int* IEAPTR, const float* SLGTH, float* TENS, float* ANGLE, int IDIR, float ZSURF,
-            int IUNIT, int& IERR);
+void GRVPOS(const SegmentTables& SEGS, const int* ISEGL, int NSEGL, float* COORD, float* TENS, float* ANGLE,
+            int IDIR, float ZSURF, int IUNIT, int& status);
 
 // Quadrant 1..4 of an angle.
 int IQUAD(float A);

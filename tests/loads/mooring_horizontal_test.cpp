@@ -25,16 +25,9 @@ Sums total(int mode, float x1, float x2, float heading) {
     MOORING_SYSTEM& m = mooring_system();
     Sums s;
     const int nlist = mooring_sizes()(MS_NLIN);
-    TOTAL_LINE_FORCE(mode, x1, x2, heading, m.line_real.column(LR_XWINCH), m.line_real.column(LR_TPX1),
-                     m.line_real.column(LR_TPX2), m.line_real.column(LR_X1GANC),
-                     m.line_real.column(LR_X2GANC), m.char_table[CT_TENSLC - 1],
-                     m.char_table[CT_TXLC - 1], m.char_table[CT_SUSPLC - 1],
-                     m.char_table[CT_TENALC - 1], m.char_table[CT_XLLC - 1], MAX_TABLE_POINTS,
-                     m.char_int.column(CI_NPOCHA), nlist, m.line_list.span(),
-                     m.line_int.column(LI_LICHAR), m.line_int.column(LI_INTACT), 5,
-                     mooringtest::ERROR_UNIT, 3.1415927f, m.line_real.column(LR_XHOR),
-                     m.line_real.column(LR_ALFA), m.line_real.column(LR_TENS), tens_hor_field(m),
-                     tens_anchor_field(m), susp_len_field(m), s.f1, s.f2, s.ym, s.tmax, s.lmax);
+    TOTAL_LINE_FORCE(mode, x1, x2, heading, line_tables_view(m), nlist, m.line_list.span(), 5,
+                     mooringtest::ERROR_UNIT, 3.1415927f, line_state_view(m), s.f1, s.f2, s.ym, s.tmax,
+                     s.lmax);
     return s;
 }
 

@@ -54,16 +54,15 @@ public:
             calls.push_back(Call("link"));
             LINK_LINE_VIEWS();
         };
-        s.LICHA1 = [this](int line, float zoff, int ncur, const float* zlev, const float* u,
-                          const float* v, float, float* xl, float*, float*, float*, float*,
-                          float*, float*, float*, int mode, const int*, int& status) {
+        s.LICHA1 = [this](int line, float zoff, const LineCurrent& current, float, float* xl, float*, float*,
+                          float*, float*, float*, float*, float*, int mode, const int*, int& status) {
             Call c{"LICHA1", line};
             c.zoff = zoff;
-            c.ncur = ncur;
+            c.ncur = current.NCUR;
             c.request = mode;
-            c.zlev.assign(zlev, zlev + ncur);
-            c.along.assign(u, u + ncur);
-            c.across.assign(v, v + ncur);
+            c.zlev.assign(current.ZLEV, current.ZLEV + current.NCUR);
+            c.along.assign(current.U, current.U + current.NCUR);
+            c.across.assign(current.V, current.V + current.NCUR);
             calls.push_back(c);
             xl[0] = 1.0f;
             status = fails(line) ? -1 : 0;

@@ -393,6 +393,19 @@ struct LineTables {
     std::vector<int> ieaptr{1, 1, 2, 3};
     std::vector<float> eatab{1e9f, 1e5f, 2e5f, 3e5f, 0.001f, 0.002f, 0.003f};
     std::vector<float> slgth{300.0f, 20.0f};
+    SegmentTables view() const {
+        return {.ISEGDA = isegda.data(),
+                .LDSEG = 5,
+                .CRSDAT = crsdat.data(),
+                .LDCRS = 4,
+                .IEAPTR = ieaptr.data(),
+                .EATAB = eatab.data(),
+                .NEATAB = static_cast<int>(eatab.size()),
+                .SLGTH = slgth.data(),
+                .NSEG = 2,
+                .NCRS = 2,
+                .NEL = 5};
+    }
 };
 
 }  // namespace
@@ -403,8 +416,7 @@ TEST(Cabdat, SegmentDataAndImpossibleInput) {
     int ierr = 9;
     float sseg = -7.0f, segdat[4] = {-7, -7, -7, -7};
     auto call = [&](int iseg, int unit) {
-        CABDAT(t.isegda.data(), 5, t.crsdat.data(), 4, t.ieaptr.data(), iseg, 2, t.slgth.data(), 2,
-               iel1, iel2, nea, nsel, sseg, segdat, ieltyp, ipeaf, ipelo, ibuoy, ierr, unit);
+        CABDAT(t.view(), iseg, iel1, iel2, nea, nsel, sseg, segdat, ieltyp, ipeaf, ipelo, ibuoy, ierr, unit);
     };
     call(2, -1);
     EXPECT_EQ(ierr, 0);
@@ -470,9 +482,7 @@ TEST(Grvpos, FillsMarkedFlexibleSegmentsOnTheirCatenary) {
     line.tens[4] = SENTINEL;  // rigid segment's interior stays alone
     const int list[] = {1, 2};
     int ierr = 9;
-    GRVPOS(t.isegda.data(), 5, t.crsdat.data(), 4, 0, 2, 2, list, 2, line.coord.data(), 0,
-           t.eatab.data(), t.ieaptr.data(), t.slgth.data(), line.tens.data(), line.ang.data(), 1,
-           0.0f, -1, ierr);
+    GRVPOS(t.view(), list, 2, line.coord.data(), line.tens.data(), line.ang.data(), 1, 0.0f, -1, ierr);
     EXPECT_EQ(ierr, 0);
     for (int k = 1; k <= 2; ++k) {
         const auto p = along(T * std::sin(double(phi)), T * std::cos(double(phi)), 1000.0, 1e9, k * 100.0);
@@ -484,9 +494,7 @@ TEST(Grvpos, FillsMarkedFlexibleSegmentsOnTheirCatenary) {
     // A failing segment ends the pass with the routine's own line.
     const int bad[] = {3};
     CapturedUnit out;
-    GRVPOS(t.isegda.data(), 5, t.crsdat.data(), 4, 0, 2, 2, bad, 1, line.coord.data(), 0,
-           t.eatab.data(), t.ieaptr.data(), t.slgth.data(), line.tens.data(), line.ang.data(), 1,
-           0.0f, out.unit(), ierr);
+    GRVPOS(t.view(), bad, 1, line.coord.data(), line.tens.data(), line.ang.data(), 1, 0.0f, out.unit(), ierr);
     EXPECT_EQ(ierr, -1);
     const std::string text = out.text();
     const std::string tail = "\n     ** Error in routine GRVPOS **\n";

@@ -31,9 +31,9 @@ Table licha1(int mode, int unit, int ncur = 0, const float* z = nullptr, const f
     Table t;
     int units[11] = {5, unit, 10, 20, 0, 14, 15, 16, 17, 72, unit};
     static const float none[1] = {0};
-    LICHA1(1, 0.0f, 0.0f + ncur, z ? z : none, u ? u : none, v ? v : none, 0.0f, t.xl.data(),
-           t.ten.data(), t.tx.data(), t.ty.data(), t.tz.data(), t.susp.data(), t.tena.data(),
-           t.extra.data(), mode, units, t.status);
+    const LineCurrent current{.NCUR = ncur, .ZLEV = z ? z : none, .U = u ? u : none, .V = v ? v : none};
+    LICHA1(1, 0.0f, current, 0.0f, t.xl.data(), t.ten.data(), t.tx.data(), t.ty.data(), t.tz.data(),
+           t.susp.data(), t.tena.data(), t.extra.data(), mode, units, t.status);
     return t;
 }
 

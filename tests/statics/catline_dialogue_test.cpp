@@ -53,9 +53,10 @@ protected:
         ten.assign(5, 0.0f);
         int units[11] = {5, 6, 10, 20, 0, 14, 15, 16, 17, 72, 6};
         const float none[1] = {0};
+        const LineCurrent current{.NCUR = 0, .ZLEV = none, .U = none, .V = none};
         int status = 99;
-        LICHA1(1, 0.0f, 0, none, none, none, 0.0f, xl.data(), ten.data(), tx.data(), ty.data(),
-               tz.data(), susp.data(), tena.data(), extra.data(), mode, units, status);
+        LICHA1(1, 0.0f, current, 0.0f, xl.data(), ten.data(), tx.data(), ty.data(), tz.data(), susp.data(),
+               tena.data(), extra.data(), mode, units, status);
         return status;
     }
 };

@@ -131,10 +131,21 @@ struct Shooting {
     void run(float zstop, float tstart, int unit, int iastar = 0, float zstart = 0.0f) {
         const int msg[2] = {1, 20};
         const float none[1] = {0};
-        CABLIN_D(ISEGDA, 5, CRSDAT, 4, 4, 1, RSHCTL, msg, 1, ISEGL, 1, none, none, none, 0,
-                 100.0f, coord, 1, EATAB, IEAPTR, ISHCTL, SLGTH, 2, 17, 0, BI, BR, tens, angle,
-                 defic, 0.0f, zstart, tstart, astar, iastar, zstop, xend, ifnode, ifseg, 0, unit,
-                 status);
+        const SegmentTables segs{.ISEGDA = ISEGDA,
+                                 .LDSEG = 5,
+                                 .CRSDAT = CRSDAT,
+                                 .LDCRS = 4,
+                                 .IEAPTR = IEAPTR,
+                                 .EATAB = EATAB,
+                                 .NEATAB = 1,
+                                 .SLGTH = SLGTH,
+                                 .NSEG = 1,
+                                 .NCRS = 1,
+                                 .NEL = 4};
+        const BuoyTables buoys{.BUOYI = BI, .LDBI = 2, .BUOYR = BR, .LDBR = 17, .NBUOY = 0};
+        const LineCurrent current{.NCUR = 0, .ZLEV = none, .U = none, .V = none};
+        CABLIN_D(segs, RSHCTL, msg, ISEGL, 1, current, 100.0f, coord, ISHCTL, buoys, tens, angle, defic, 0.0f,
+                 zstart, tstart, astar, iastar, zstop, xend, ifnode, ifseg, 0, unit, status);
     }
 };
 
@@ -234,9 +245,21 @@ TEST(TwoPointShooting, FromTheAnchorUpwardsMeetsBothEnds) {
     const float RCTL[3] = {0.01f, 1.0e6f, 0.0f};
     const float END[4] = {0.0f, -320.0f, 848.67f, -70.0f};
     const float none[1] = {0};
+    const SegmentTables segs{.ISEGDA = ISEGDA,
+                             .LDSEG = 5,
+                             .CRSDAT = CRSDAT,
+                             .LDCRS = 4,
+                             .IEAPTR = IEAPTR,
+                             .EATAB = EATAB,
+                             .NEATAB = 1,
+                             .SLGTH = SLGTH,
+                             .NSEG = 1,
+                             .NCRS = 1,
+                             .NEL = 20};
+    const BuoyTables buoys{.BUOYI = BI, .LDBI = 2, .BUOYR = BR, .LDBR = 17, .NBUOY = 0};
+    const LineCurrent current{.NCUR = 0, .ZLEV = none, .U = none, .V = none};
     int status = 99;
-    CABFIX(ISEGDA, 5, CRSDAT, 4, 20, 1, ICTL, RCTL, ISHCTL, RSHCTL, 1, 2, 17, 0, BI, BR, ISEGL, 1,
-           none, none, none, 0, 902.2f, coord.data(), 1, EATAB, IEAPTR, END, SLGTH, tens.data(),
+    CABFIX(segs, ICTL, RCTL, ISHCTL, RSHCTL, buoys, ISEGL, 1, current, 902.2f, coord.data(), END, tens.data(),
            angle.data(), defic.data(), 0, -1, status);
     ASSERT_EQ(status, 0);
     EXPECT_NEAR(coord[60], 848.67f, 0.01f);
@@ -260,6 +283,19 @@ TEST(TwoPointShooting, BoundaryChecksAreWarned) {
     const int ICTL[2] = {0, 30};
     const float RCTL[3] = {0.01f, 1.0e4f, 0.0f};
     const float none[1] = {0};
+    const SegmentTables segs{.ISEGDA = ISEGDA,
+                             .LDSEG = 5,
+                             .CRSDAT = CRSDAT,
+                             .LDCRS = 4,
+                             .IEAPTR = IEAPTR,
+                             .EATAB = EATAB,
+                             .NEATAB = 1,
+                             .SLGTH = SLGTH,
+                             .NSEG = 1,
+                             .NCRS = 1,
+                             .NEL = 4};
+    const BuoyTables buoys{.BUOYI = BI, .LDBI = 2, .BUOYR = BR, .LDBR = 17, .NBUOY = 0};
+    const LineCurrent current{.NCUR = 0, .ZLEV = none, .U = none, .V = none};
     struct Case {
         float x2;
         int idir, ibtang, status;
@@ -271,8 +307,7 @@ TEST(TwoPointShooting, BoundaryChecksAreWarned) {
         const float END[4] = {0.0f, -60.0f, c.x2, 0.0f};
         CapturedUnit out;
         int status = 99;
-        CABFIX(ISEGDA, 5, CRSDAT, 4, 4, 1, ICTL, RCTL, ISHCTL, RSHCTL, 1, 2, 17, 0, BI, BR, ISEGL,
-               1, none, none, none, 0, 100.0f, coord, 1, EATAB, IEAPTR, END, SLGTH, tens, angle,
+        CABFIX(segs, ICTL, RCTL, ISHCTL, RSHCTL, buoys, ISEGL, 1, current, 100.0f, coord, END, tens, angle,
                defic, 0, out.unit(), status);
         EXPECT_EQ(status, c.status);
         const std::string text = out.text();
