@@ -170,9 +170,21 @@ struct BuoyEditor {
                           MAX_BUOY_POINTS, true, st);
             if (st < 0) return st;
             if (old >= 1 && old <= MAX_BUOY_POINTS && nfz != old) {
-                // The five coefficients move as one block (the ranges may overlap).
+                // The record is re-packed for the new count: point l keeps the
+                // old point l, new points start from the old last point, and
+                // the five coefficients move as one block behind the table.
+                std::array<float, MAX_BUOY_POINTS> z{}, f{};
                 std::array<float, 5> coef{};
+                for (int l = 1; l <= old; ++l) {
+                    z[static_cast<std::size_t>(l - 1)] = m.buoy_real(ib, l);
+                    f[static_cast<std::size_t>(l - 1)] = m.buoy_real(ib, old + l);
+                }
                 for (int w = 0; w < 5; ++w) coef[static_cast<std::size_t>(w)] = m.buoy_real(ib, 2 * old + 1 + w);
+                for (int l = 1; l <= nfz; ++l) {
+                    const auto from = static_cast<std::size_t>(std::min(l, old) - 1);
+                    m.buoy_real(ib, l) = z[from];
+                    m.buoy_real(ib, nfz + l) = f[from];
+                }
                 for (int w = 0; w < 5; ++w) m.buoy_real(ib, 2 * nfz + 1 + w) = coef[static_cast<std::size_t>(w)];
             }
             m.nfz(ib) = nfz;

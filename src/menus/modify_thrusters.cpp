@@ -185,6 +185,9 @@ void ThrusterEditor::add(int old_count, int new_count) {
     for (int j = old_count + 1; j <= new_count; ++j) {
         Thruster r = load(work, j);
         r.type = 1;
+        // A slot beyond the old count holds no thruster, whatever a reader
+        // left in it: its capacity is offered as for a new one (400 kN).
+        r.cap = 0.0f;
         if (ask_type(j, r) < 0 || ask_direction(j, r) < 0 || ask_force(j, r) < 0 ||
             ask_capacity(j, r, true) < 0 || ask_coordinates(j, r) < 0)
             return;

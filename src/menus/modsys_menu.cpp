@@ -332,6 +332,10 @@ bool ModifyMenu::leave() {
     if (status_ < 0) {
         MOORING_PRESENT() = 0;
         status_ = 0;
+    } else if (nlin > 0) {
+        // A system with lines that passes the check is a mooring again, also
+        // after an earlier leaving found it broken.
+        MOORING_PRESENT() = 1;
     }
 
     if (THRUSTERS_PRESENT() != 0 && DP_FLAG() >= 1) {

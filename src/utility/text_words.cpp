@@ -200,7 +200,9 @@ void DECODE_NUMBER(float& real_value, int& integer_value, std::string& text, int
         return;
     }
     double value = 0.0;
-    const std::size_t epos = work.rfind('E');
+    // The exponent letter is E or D; both the mantissa and the exponent must
+    // be there ("E", "1E", "E5" and "-E" are words, not numbers).
+    const std::size_t epos = work.find_last_of("ED");
     if (epos == std::string::npos) {
         if (!parse_decimal(work, value, false)) {
             status = 1;
@@ -209,14 +211,13 @@ void DECODE_NUMBER(float& real_value, int& integer_value, std::string& text, int
     } else {
         double mantissa = 1.0;
         const std::string_view mpart = std::string_view(work).substr(0, epos);
-        if (mpart.find_first_not_of(' ') != std::string_view::npos) {
-            if (!parse_decimal(mpart, mantissa, false)) {
-                status = 1;
-                return;
-            }
+        const std::string_view epart = std::string_view(work).substr(epos + 1);
+        if (!parse_decimal(mpart, mantissa, false) || epart.find_first_not_of(' ') == std::string_view::npos) {
+            status = 1;
+            return;
         }
         long exponent = 0;
-        if (!parse_exponent(std::string_view(work).substr(epos + 1), exponent)) {
+        if (!parse_exponent(epart, exponent)) {
             status = 1;
             return;
         }

@@ -181,7 +181,7 @@ TEST(TextRoutines, DecodeNumberTable) {
     const Case cases[] = {
         {"3", 0, 3.0, true, 3},
         {"1E2", 0, 100.0, true, 100},
-        {"E3", 0, 1000.0, true, 1000},
+        {"E3", 1, 0.0, false, 0},  // no mantissa: a word, not 1000
         {"40000", 0, 40000.0, true, 40000},
         {"3E9", 0, 3e9, false, 0},
         {"2E40", 0, 1.7e38, false, 0},

@@ -230,7 +230,7 @@ TEST_F(ModsysMenu, AbortAtTheHeadingGoesToTheReferencePoint) {
     EXPECT_EQ(m.tabok(2), 1);
     EXPECT_EQ(m.chamod(1), 0);
     EXPECT_EQ(ENV_FORCES_VALID(), 1);
-    EXPECT_EQ(calls, (std::vector<std::string>{"RECHCK", "INIMOOR ask 0 MOORING_PRESENT 0"}));
+    EXPECT_EQ(calls, (std::vector<std::string>{"RECHCK", "INIMOOR ask 0 MOORING_PRESENT 1"}));
 }
 
 // A failed environment dialogue ends the menu at once: no reference check,

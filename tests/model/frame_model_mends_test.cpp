@@ -1,0 +1,95 @@
+// ctest-labels: frame_model_mends
+// Faults found by running the shipped examples as an engineer would: a
+// mooring that comes back once the model is mended, buoy tables that keep
+// their points, "E" that is a word and not a number, and the capacity
+// offered for a thruster in an empty slot.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "modify_fixture.hpp"
+#include "support/e2e.hpp"
+#include "utility/text_words.hpp"
+
+namespace {
+
+// The start answers of a line-mode run with the pauses off.
+const char* const kStart = "@ WAIT OFF\nN\n3\n\nN\na\nb\n";
+
+std::string answers(std::initializer_list<const char*> words) {
+    std::string s = kStart;
+    for (const char* w : words) s += std::string(w) + "\n";
+    return s;
+}
+
+e2e::RunResult run_example(const e2e::ScratchDir& dir, const std::string& example,
+                           std::initializer_list<const char*> files, const std::string& script) {
+    e2e::RunOptions o;
+    for (const char* f : files) o.files[f] = e2e::example(example + "/" + f);
+    o.files["TALVEX.INP"] = script;
+    return e2e::run_talvex(dir, o);
+}
+
+// A line whose characteristic is missing clears the mooring on leaving
+// SYSTEM.MODIFY; once the characteristic exists and the menu is left
+// again, the mooring is back and the static mooring force is computed.
+TEST(FrameModelMends, MooringIsBackWhenTheModelIsMended) {
+    e2e::ScratchDir dir;
+    const auto r = run_example(dir, "semisub", {"semisub.tvq", "thrusters.tvq", "ENV.DAT"},
+                               answers({"1", "7", "semisub.tvq", "0", "3", "2", "3", "N", "8", "E", "5", "0", "0",
+                                        "3", "3", "2", "E", "4", "1", "0", "0", "7", "N", "2", "N", "99"}));
+    ASSERT_FALSE(r.timed_out);
+    const std::string lis = r.file("TALVEX.LIS");
+    EXPECT_EQ(lis.find("No mooring system exists"), std::string::npos) << lis;
+    EXPECT_EQ(lis.find("Singular Jacobian"), std::string::npos);
+    EXPECT_NE(lis.find("* STATIC MOORING FORCE *"), std::string::npos) << lis;
+}
+
+// "E" ends a selection; it is no number and creates no characteristic.
+TEST(FrameModelMends, BareEIsNotANumber) {
+    struct Case {
+        const char* text;
+        int status;  // 0 a number, 1 not a number
+        float value;
+    };
+    const Case cases[] = {
+        {"E", 1, 0.0f},    {"1E", 1, 0.0f},    {"E5", 1, 0.0f},     {"-E", 1, 0.0f},   {"1E-", 1, 0.0f},
+        {"1E5", 0, 1.0e5f}, {"1.E+2", 0, 100.0f}, {"1D2", 0, 100.0f}, {"-2.5e-1", 0, -0.25f}, {"7", 0, 7.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        float real = -99.0f;
+        int integer = -99, status = -99;
+        talvex::DECODE_NUMBER(real, integer, std::string_view(c.text), status);
+        EXPECT_EQ(status, c.status);
+        if (c.status == 0) EXPECT_FLOAT_EQ(real, c.value);
+        else EXPECT_EQ(real, -99.0f);
+    }
+
+    e2e::ScratchDir dir;
+    const auto r = run_example(dir, "semisub", {"semisub.tvq", "thrusters.tvq", "ENV.DAT"},
+                               answers({"1", "7", "semisub.tvq", "0", "3", "3", "2", "E", "E", "1", "0", "0", "99"}));
+    ASSERT_FALSE(r.timed_out);
+    const std::string lis = r.file("TALVEX.LIS");
+    // "E" at "How many NEW line characteristics ?" is refused, not read as 1.
+    const auto at = lis.find("How many NEW line characteristics ?");
+    ASSERT_NE(at, std::string::npos) << lis;
+    EXPECT_NE(lis.find("*** Wrong input", at), std::string::npos) << lis;
+    EXPECT_EQ(lis.find("The following line characteristics have been selected:\n    2"), std::string::npos) << lis;
+}
+
+using FrameModelEditors = modtest::VesselEditors;
+
+// A new thruster in a slot beyond the old count is offered 400 kN, whatever
+// a reader left in that slot.
+TEST_F(FrameModelEditors, NewThrusterInAnEmptySlotIsOffered400kN) {
+    begin("1\n1\n\n\n\n\n\n\n0\n");
+    talvex::thruster_arrays().ftmax(1) = 8.0e5f;  // a reader's record default
+    run_thruster_editor();
+    const auto cap = prompts("Capacity of thruster 1 ( kN )");
+    ASSERT_EQ(cap.size(), 1u);
+    EXPECT_NE(cap[0].find("400.000"), std::string::npos) << cap[0];
+    EXPECT_EQ(talvex::thruster_arrays().ftmax(1), 4.0e5f);
+}
+
+}  // namespace
