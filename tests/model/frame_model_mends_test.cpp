@@ -85,7 +85,7 @@ using FrameModelEditors = modtest::VesselEditors;
 TEST_F(FrameModelEditors, NewThrusterInAnEmptySlotIsOffered400kN) {
     begin("1\n1\n\n\n\n\n\n\n0\n");
     talvex::thruster_arrays().ftmax(1) = 8.0e5f;  // a reader's record default
-    run_thruster_editor();
+    modtest::run_thruster_editor();
     const auto cap = prompts("Capacity of thruster 1 ( kN )");
     ASSERT_EQ(cap.size(), 1u);
     EXPECT_NE(cap[0].find("400.000"), std::string::npos) << cap[0];
