@@ -8,6 +8,7 @@
 #include "hydro/readers/readers_commands.hpp"
 #include "hydro/readers/real_equal_tol.hpp"
 #include "loads/equilibrium_solver.hpp"
+#include "motions/motion_services.hpp"
 #include "loads/total_force_services.hpp"
 #include "loads/wave_spectrum_store.hpp"
 #include "loads/wind_spectrum.hpp"
@@ -102,6 +103,7 @@ void reset_run_state() {
     reset_inimoor_services();
     reset_total_force_services();
     reset_equilibrium_services();
+    reset_motions_services();
     reset_statics_commands();
     reset_loads_commands();
     reset_motions_commands();

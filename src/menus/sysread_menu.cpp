@@ -463,10 +463,10 @@ void REASYS(std::span<int, UNIT_VECTOR_LENGTH> units, std::span<float> position,
                 LINE_RAO_DATA& r = line_rao_data();
                 READ_LINE_RAO_SECTION(r, p.out, p.file, st);
                 if (st == 0) {
-                    sysread_word(SYSREAD_WORD_LINE_DYNAMICS) = 1;
+                    LINE_RAO_PRESENT() = 1;
                     report_system(p, "* Line dynamics transfer func.", std::string(r.text.begin(), r.text.end()));
                 } else {
-                    sysread_word(SYSREAD_WORD_LINE_DYNAMICS) = 0;
+                    LINE_RAO_PRESENT() = 0;
                     not_read(p, 10, "Line dynamics transfer functions have not been read");
                     if (after_failure(status) == Next::Leave) return;
                 }

@@ -43,6 +43,12 @@ inline int spotrs(char uplo, int n, int nrhs, const float* a, int lda, float* b,
     return LAPACKE_spotrs(LAPACK_COL_MAJOR, uplo, n, nrhs, a, lda, b, ldb);
 }
 
+// Inverse of the symmetric positive definite matrix from its spotrf factor
+// (same uplo), written over that triangle of a; the other is not touched.
+inline int spotri(char uplo, int n, float* a, int lda) {
+    return LAPACKE_spotri(LAPACK_COL_MAJOR, uplo, n, a, lda);
+}
+
 // Eigenvalues (wr + i wi) and optionally the left ('V' in jobvl) and right
 // ('V' in jobvr) eigenvectors of the general n x n matrix A (overwritten).
 // Pass 'N' and a leading dimension of 1 for vectors not wanted.

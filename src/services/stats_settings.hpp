@@ -15,6 +15,7 @@ inline constexpr int STATS_SETTINGS_WORDS = 14;
 inline constexpr int SS_PRECAL_STATE = 4;        // 2: WF motion transfer functions read
 inline constexpr int SS_THRUSTERS_PRESENT = 6;   // 1: thrusters defined
 inline constexpr int SS_MOORING_PRESENT = 7;     // 1: a mooring system with lines is defined
+inline constexpr int SS_LINE_RAO_PRESENT = 8;    // 1: line transfer functions (RAO - LINE) read
 inline constexpr int SS_DP_FLAG = 9;             // copy of ata_state: -1 not defined, 0 off, 1 on, 2 on with thrusters
 inline constexpr int SS_ENV_FORCES_VALID = 10;
 inline constexpr int SS_RAYLEIGH_LF = 12;        // 1: Rayleigh-distributed LF motion peaks
@@ -39,6 +40,7 @@ void reset_stats_settings();
 inline std::int32_t& PRECAL_STATE() { return stats_settings()(SS_PRECAL_STATE); }
 inline std::int32_t& THRUSTERS_PRESENT() { return stats_settings()(SS_THRUSTERS_PRESENT); }
 inline std::int32_t& MOORING_PRESENT() { return stats_settings()(SS_MOORING_PRESENT); }
+inline std::int32_t& LINE_RAO_PRESENT() { return stats_settings()(SS_LINE_RAO_PRESENT); }
 inline std::int32_t& DP_FLAG() { return stats_settings()(SS_DP_FLAG); }
 inline std::int32_t& ENV_FORCES_VALID() { return stats_settings()(SS_ENV_FORCES_VALID); }
 inline std::int32_t& RAYLEIGH_LF() { return stats_settings()(SS_RAYLEIGH_LF); }

@@ -215,7 +215,7 @@ TEST_F(SysreadMenu, FailedReadsClearTheirWords) {
     EXPECT_EQ(DP_FLAG(), -1);
     EXPECT_EQ(ata_system().ata_state, -1);
     EXPECT_EQ(mooring_sizes()(MS_NCURVESETS), 0);
-    EXPECT_EQ(sysread_word(SYSREAD_WORD_LINE_DYNAMICS), 0);
+    EXPECT_EQ(LINE_RAO_PRESENT(), 0);
     for (const char* text : {"Thruster data were not read", "ATA system data were not read",
                              "Curve data have not been read",
                              "Line dynamics transfer functions have not been read"}) {
