@@ -7,6 +7,7 @@
 #include "hydro/import/import_commands.hpp"
 #include "hydro/readers/readers_commands.hpp"
 #include "hydro/readers/real_equal_tol.hpp"
+#include "linedyn/freadm.hpp"
 #include "loads/equilibrium_solver.hpp"
 #include "loads/total_force_services.hpp"
 #include "loads/wave_spectrum_store.hpp"
@@ -91,6 +92,7 @@ void reset_run_state() {
     reset_fem_line_state();
     reset_wave_spectrum();
     reset_wind_iso();
+    reset_fem_vessel_rao();
     // Kept answers of the menus.
     reset_env_dialogue();
     reset_reaenv();
@@ -102,6 +104,7 @@ void reset_run_state() {
     reset_inimoor_services();
     reset_total_force_services();
     reset_equilibrium_services();
+    reset_linedyn_services();
     reset_statics_commands();
     reset_loads_commands();
     reset_motions_commands();
