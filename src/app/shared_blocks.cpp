@@ -7,6 +7,7 @@
 #include "hydro/import/import_commands.hpp"
 #include "hydro/readers/readers_commands.hpp"
 #include "hydro/readers/real_equal_tol.hpp"
+#include "linedyn/freadm.hpp"
 #include "loads/equilibrium_solver.hpp"
 #include "motions/motion_services.hpp"
 #include "loads/total_force_services.hpp"
@@ -92,6 +93,7 @@ void reset_run_state() {
     reset_fem_line_state();
     reset_wave_spectrum();
     reset_wind_iso();
+    reset_fem_vessel_rao();
     // Kept answers of the menus.
     reset_env_dialogue();
     reset_reaenv();
@@ -104,6 +106,7 @@ void reset_run_state() {
     reset_total_force_services();
     reset_equilibrium_services();
     reset_motions_services();
+    reset_linedyn_services();
     reset_statics_commands();
     reset_loads_commands();
     reset_motions_commands();

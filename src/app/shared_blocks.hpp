@@ -49,6 +49,8 @@
 // fem_line_state      statics/fem_config                 finite-element line model          reset_fem_line_state
 // wave_spectrum       loads/wave_spectrum_store          directional spectrum (m2 s/rad)    reset_wave_spectrum
 // wind_iso_state      loads/wind_spectrum                kept ISO wind values               reset_wind_iso
+// fem_vessel_rao      linedyn/freadm                     vessel transfer functions in the   reset_fem_vessel_rao
+//                                                        line model's axes, their key
 // kept answers        menus/env_dialogue, env_file_reader, defaults kept between calls      reset_env_dialogue,
 //                       sysread_menu, modify_wddc,                                           reset_reaenv, reset_reasys_state,
 //                       modlin_editor, app/top_menus                                         reset_modwddmp, reset_modlin_kept,
@@ -63,8 +65,8 @@
 // system_menu_commands (menus); presentation_workers (presentation);
 // vessel_importers (hydro/import); wzvfin_entry (hydro/readers);
 // record_library_services (records/dhs); inimoor_services (statics);
-// total_force_services, equilibrium_services (loads); motions_services
-// (motions); modsys_services,
+// total_force_services, equilibrium_services (loads); linedyn_services
+// (linedyn); motions_services (motions); modsys_services,
 // precal_services (menus).  Routines that do not exist yet are the
 // stand-ins of the standin_* files, one routine each, each saying it is
 // not available yet.

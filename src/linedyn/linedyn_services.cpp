@@ -1,0 +1,30 @@
+// The table of replaceable routines of the line model, filled with the
+// real ones.
+#include "linedyn/linedyn_services.hpp"
+
+#include "linedyn/freadm.hpp"
+#include "linedyn/qel.hpp"
+
+namespace talvex {
+
+LinedynServices& linedyn_services() {
+    static LinedynServices table;
+    static bool filled = false;
+    if (!filled) {
+        filled = true;
+        reset_linedyn_services();
+    }
+    return table;
+}
+
+void reset_linedyn_services() {
+    LinedynServices& t = linedyn_services();
+    t.FEM_VESSEL_RAO_PREP = FEM_VESSEL_RAO_PREP;
+    t.PRASS = PRASS;
+    t.BUILDFEM = buildfem_model;
+    t.BUILDSYS = buildsys_model;
+    t.allocation_probe = nullptr;
+    t.model_built = nullptr;
+}
+
+}  // namespace talvex

@@ -1,0 +1,33 @@
+// Seams of the line-dynamics routines.
+#pragma once
+
+#include <functional>
+#include <span>
+
+#include "linedyn/fe_model.hpp"
+
+namespace talvex {
+
+// The routines the line model calls through a table, replaceable by tests
+// (recording doubles, forced failures).  allocation_probe is called with
+// the number of each work array before it is allocated; it may throw
+// std::bad_alloc.  model_built sees the assembled model.
+struct LinedynServices {
+    std::function<void(std::span<float>, std::span<float>, std::span<float>, std::span<const float>,
+                       std::span<const float>, std::span<const float>)>
+        FEM_VESSEL_RAO_PREP;
+    std::function<void(std::span<const int>, std::span<const int>, std::span<const int>, std::span<const int>,
+                       std::span<const int>, std::span<const int>, int, std::span<int>, std::span<int>,
+                       std::span<int>, int&)>
+        PRASS;
+    std::function<void(FE_LINE_MODEL&, int unit, int& status)> BUILDFEM;
+    std::function<void(FE_LINE_MODEL&, std::span<int> buoy_ints, std::span<float> buoy_reals, int unit,
+                       int& status)>
+        BUILDSYS;
+    std::function<void(int array_number)> allocation_probe;
+    std::function<void(const FE_LINE_MODEL&)> model_built;
+};
+LinedynServices& linedyn_services();
+void reset_linedyn_services();
+
+}  // namespace talvex
