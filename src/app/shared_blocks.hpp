@@ -63,7 +63,8 @@
 // system_menu_commands (menus); presentation_workers (presentation);
 // vessel_importers (hydro/import); wzvfin_entry (hydro/readers);
 // record_library_services (records/dhs); inimoor_services (statics);
-// total_force_services, equilibrium_services (loads); modsys_services,
+// total_force_services, equilibrium_services (loads); tension_services
+// (tension); modsys_services,
 // precal_services (menus).  Routines that do not exist yet are the
 // stand-ins of the standin_* files, one routine each, each saying it is
 // not available yet.
