@@ -25,6 +25,7 @@
 #include "menus/sysread_menu.hpp"
 #include "menus/system_menu_commands.hpp"
 #include "menus/tension_commands.hpp"
+#include "tension/tension_services.hpp"
 #include "model/env_state.hpp"
 #include "model/fixed_force.hpp"
 #include "model/line_rao_data.hpp"
@@ -111,6 +112,7 @@ void reset_run_state() {
     reset_loads_commands();
     reset_motions_commands();
     reset_tension_commands();
+    reset_tension_services();
     reset_system_menu_commands();
     reset_modsys_services();
     reset_precal_services();

@@ -66,7 +66,8 @@
 // vessel_importers (hydro/import); wzvfin_entry (hydro/readers);
 // record_library_services (records/dhs); inimoor_services (statics);
 // total_force_services, equilibrium_services (loads); linedyn_services
-// (linedyn); motions_services (motions); modsys_services,
+// (linedyn); motions_services (motions); tension_services (tension);
+// modsys_services,
 // precal_services (menus).  Routines that do not exist yet are the
 // stand-ins of the standin_* files, one routine each, each saying it is
 // not available yet.

@@ -19,6 +19,4 @@ void MAXTEN(std::span<int, UNIT_VECTOR_LENGTH>, std::string_view which, std::spa
     status = 0;
 }
 
-void TENOPT(float, float, float, std::span<float, 4>, std::span<float>) { not_available("OPTIMUM LINE TENSIONS"); }
-
 }  // namespace talvex

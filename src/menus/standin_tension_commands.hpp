@@ -12,6 +12,5 @@ namespace talvex {
 
 void MAXTEN(std::span<int, UNIT_VECTOR_LENGTH> units, std::string_view which, std::span<float> position,
             int six_dof, float duration, int& status);
-void TENOPT(float force, float direction, float moment, std::span<float, 4> position, std::span<float> work);
 
 }  // namespace talvex

@@ -1,6 +1,7 @@
 #include "menus/tension_commands.hpp"
 
 #include "menus/standin_tension_commands.hpp"
+#include "tension/tenopt.hpp"
 
 #include <string>
 
@@ -12,7 +13,8 @@ namespace {
 TensionCommands defaults() {
     TensionCommands c;
     c.MAXTEN = MAXTEN;
-    c.TENOPT = TENOPT;
+    c.TENOPT = [](float force, float direction, float moment, std::span<float, 4> position,
+                  std::span<float> work) { TENOPT(force, direction, moment, position, work); };
     return c;
 }
 
