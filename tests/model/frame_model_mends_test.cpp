@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "edit_fixture.hpp"
 #include "modify_fixture.hpp"
 #include "support/e2e.hpp"
 #include "utility/text_words.hpp"
@@ -90,6 +91,36 @@ TEST_F(FrameModelEditors, NewThrusterInAnEmptySlotIsOffered400kN) {
     ASSERT_EQ(cap.size(), 1u);
     EXPECT_NE(cap[0].find("400.000"), std::string::npos) << cap[0];
     EXPECT_EQ(talvex::thruster_arrays().ftmax(1), 4.0e5f);
+}
+
+using FrameModelBuoys = edittest::EditorTest;
+
+// A buoy force table that grows keeps its points: point l is offered the
+// old point l, a new point the old last one, and the coefficients stay.
+TEST_F(FrameModelBuoys, LongerForceTableKeepsItsPoints) {
+    // Buoy 1 from 2 to 3 points; every default kept but the new position.
+    start("3\n1\n3\n\n\n\n\n5\n\n0\n");
+    add_buoys(1);
+    m.nfz(1) = 2;
+    m.zbuoy(1, 1) = -5.0f;
+    m.zbuoy(1, 2) = 0.0f;
+    m.fbuoy(1, 1) = 1.0E5f;
+    m.fbuoy(1, 2) = 2.5E5f;
+    const float coef[5] = {2000.0f, 3000.0f, 15000.0f, 1.0f, 0.5f};
+    for (int w = 0; w < 5; ++w) m.buoy_real(1, 5 + w) = coef[w];
+    MODBUO(6);
+    ASSERT_EQ(m.nfz(1), 3);
+    EXPECT_EQ(m.zbuoy(1, 1), -5.0f);
+    EXPECT_EQ(m.zbuoy(1, 2), 0.0f);
+    EXPECT_EQ(m.zbuoy(1, 3), 5.0f);
+    EXPECT_EQ(m.fbuoy(1, 1), 1.0E5f);
+    EXPECT_EQ(m.fbuoy(1, 2), 2.5E5f);
+    EXPECT_EQ(m.fbuoy(1, 3), 2.5E5f);  // the old last force, not a coefficient
+    EXPECT_EQ(m.cdh(1), 2000.0f);
+    EXPECT_EQ(m.cdv(1), 3000.0f);
+    EXPECT_EQ(m.bmass(1), 15000.0f);
+    EXPECT_EQ(m.cmh(1), 1.0f);
+    EXPECT_EQ(m.cmv(1), 0.5f);
 }
 
 }  // namespace
