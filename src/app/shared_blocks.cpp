@@ -91,6 +91,7 @@ void reset_run_state() {
     reset_licha1_state();
     reset_catline_counters();
     reset_xlzlten_hint();
+    reset_characteristic_excursions();
     reset_fem_line_state();
     reset_wave_spectrum();
     reset_wind_iso();

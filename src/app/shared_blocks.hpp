@@ -46,6 +46,8 @@
 // licha1, catline     statics/catline_characteristic,    kept state and counters of the     reset_licha1_state,
 //   counters            statics/catline_solver           catenary solution                  reset_catline_counters
 // xlzlten_hint        statics/characteristic_tables      last table interval used           reset_xlzlten_hint
+// characteristic_    statics/characteristic_tables      lines read past their table or     reset_characteristic_
+//   excursions                                           breaking strength (m, N)             excursions
 // fem_line_state      statics/fem_config                 finite-element line model          reset_fem_line_state
 // wave_spectrum       loads/wave_spectrum_store          directional spectrum (m2 s/rad)    reset_wave_spectrum
 // wind_iso_state      loads/wind_spectrum                kept ISO wind values               reset_wind_iso

@@ -131,7 +131,33 @@ private:
         TVQERR("EQLSOLVE", 1, {std::string_view(line)}, SEVERITY_WARNING, report_unit_);
     }
 
+    // Marks the degrees of freedom with neither stiffness nor load (a zero
+    // row of J and a residual within its scale): they are held at
+    // their present value and the others are solved.  Said once per call.
+    void find_held(const std::array<float, 6>& R) {
+        float big = 0;
+        for (int i = 0; i < n_; ++i)
+            for (int j = 0; j < n_; ++j)
+                big = std::max(big, std::fabs(J_[j * n_ + i]) * nominal_[j] / scale_[i]);
+        const float small = 1e-5f * big;
+        for (int i = 0; i < n_; ++i) {
+            bool none = std::fabs(R[i]) <= scale_[i];
+            for (int j = 0; j < n_ && none; ++j)
+                none = std::fabs(J_[j * n_ + i]) * nominal_[j] / scale_[i] <= small;
+            held_[i] = none && big > 0;
+            if (held_[i] && !held_said_[i]) {
+                held_said_[i] = true;
+                static constexpr const char* names3[3] = {"X1", "X2", "Heading"};
+                static constexpr const char* names6[6] = {"X1", "X2", "X3", "Roll", "Pitch", "Yaw"};
+                const std::string line = std::string(n_ == 3 ? names3[i] : names6[i]) +
+                                         " has neither stiffness nor load: held at its present value";
+                PRINT_TEXT_BLOCK(0, 0, 1, std::vector<std::string>{line});
+            }
+        }
+    }
+
     int n_;
+    std::array<bool, 6> held_{}, held_said_{};
     std::span<float> X_;
     int error_unit_, report_unit_;
     std::array<float, 6> nominal_{}, max_step_{}, scale_{}, tol_{};
@@ -168,12 +194,21 @@ void Solver::run(std::span<const float> X0, int& status) {
             return;
         }
 
-        // Newton step: J dx = -R on a copy of J.
-        std::array<float, 36> A = J_;
+        // Newton step: J dx = -R over the degrees of freedom that are not
+        // held, on a copy of J.
+        find_held(R);
+        std::array<int, 6> free{};
+        int nf = 0;
+        for (int i = 0; i < n_; ++i)
+            if (!held_[i]) free[nf++] = i;
+        std::array<float, 36> A{};
+        for (int j = 0; j < nf; ++j)
+            for (int i = 0; i < nf; ++i) A[j * nf + i] = J_[free[j] * n_ + free[i]];
         std::array<int, 6> ipiv{};
-        std::array<float, 6> dx{};
-        for (int i = 0; i < n_; ++i) dx[i] = -R[i];
-        const int info = lapack::sgesv(n_, 1, A.data(), n_, ipiv.data(), dx.data(), n_);
+        std::array<float, 6> rhs{}, dx{};
+        for (int i = 0; i < nf; ++i) rhs[i] = -R[free[i]];
+        const int info = nf > 0 ? lapack::sgesv(nf, 1, A.data(), nf, ipiv.data(), rhs.data(), nf) : 1;
+        for (int i = 0; i < nf; ++i) dx[free[i]] = rhs[i];
         bool finite = true;
         for (int i = 0; i < n_; ++i) finite = finite && std::isfinite(dx[i]);
         if (info != 0 || !finite) {
@@ -206,7 +241,7 @@ void Solver::run(std::span<const float> X0, int& status) {
             }
             for (;;) {
                 bool all_large = true;
-                for (int i = 0; i < n_; ++i) all_large = all_large && std::fabs(dx[i]) > tol_[i];
+                for (int i = 0; i < n_; ++i) all_large = all_large && (held_[i] || std::fabs(dx[i]) > tol_[i]);
                 if (!(r > r0 && all_large)) break;
                 for (int i = 0; i < n_; ++i) {
                     dx[i] /= 2;
@@ -236,7 +271,7 @@ void Solver::run(std::span<const float> X0, int& status) {
             if (sign_change) break;
             std::array<float, 6> d{}, lim{};
             for (int i = 0; i < n_; ++i) {
-                d[i] = R[i] * nominal_[i] * nominal_[i];
+                d[i] = held_[i] ? 0.0f : R[i] * nominal_[i] * nominal_[i];
                 lim[i] = step_scale_ * nominal_[i];
             }
             EQL_LIMIT_STEP(std::span<float>(d.data(), un), std::span<const float>(lim.data(), un));

@@ -5,6 +5,7 @@
 
 #include "numerics/kinematics.hpp"
 #include "numerics/characteristic_interp.hpp"
+#include "statics/characteristic_tables.hpp"
 
 namespace talvex {
 
@@ -77,6 +78,8 @@ void TOTAL_LINE_FORCE(int mode, float x1, float x2, float heading, const LineTab
               level1(lines.susplc), level1(lines.tenalc), level1(lines.xllc), n, at(state.tens, K),
               at(state.tens_hor, K), at(state.susp_len, K), at(state.tens_anchor, K), status, input_unit,
               output_unit);
+        if (status >= 0)
+            NOTE_LINE_EXCURSION(K, d - at(lines.xwinch, K), level1(lines.xllc)[n - 1], at(state.tens, K));
 
         const float W = static_cast<float>(at(lines.intact, K)) * at(state.tens_hor, K);
         const float measure = mode == 1 ? W : static_cast<float>(at(lines.intact, K)) * at(state.tens, K);

@@ -1,4 +1,5 @@
 // The equilibrium position command.
+#include "loads/mooring_force.hpp"
 #include "menus/equilibrium_command.hpp"
 #include "utility/math_constants.hpp"
 
@@ -34,6 +35,13 @@ const char* const kItemRP[6] = {"X_Pos_RP Equil", "Y_Pos_RP Equil", "Z_Pos_RP Eq
 int entry(int n, int i) { return n == 3 ? (i == 2 ? 5 : i) : i; }
 float factor(int k) { return k >= 3 ? RAD_PER_DEG_F : 1.0f; }
 
+// An angle in degrees as it is printed with two decimals: a full turn that
+// rounds to 360.00 is 0, and a value that rounds to zero has no sign.
+float printed_angle(float deg) {
+    if (deg >= 359.995f) deg -= 360.0f;
+    return std::fabs(deg) < 0.005f ? 0.0f : deg;
+}
+
 std::string f10(float v) {
     char b[64];
     std::snprintf(b, sizeof b, "%10.2f", static_cast<double>(v));
@@ -48,8 +56,8 @@ void table_rows(int unit, int n, const float* values, const float* changes) {
         lab += kLabel[k];
         uni += kUnit[k];
         hyp += std::string(10, '-');
-        val += f10(values[i] / factor(k));
-        chg += f10(changes[i] / factor(k));
+        val += f10(k >= 3 ? printed_angle(values[i] / factor(k)) : values[i]);
+        chg += f10(k >= 3 ? printed_angle(changes[i] / factor(k)) : changes[i]);
     }
     for (const std::string& s : {lab, uni, hyp, val, std::string(), chg}) fio::write_line(unit, s);
 }
@@ -189,6 +197,17 @@ void EQPOS(std::span<float> position, std::span<float, 3> reference_point,
             gd[i] = ge[k] - g0[k];
         }
         reference_block(out, n, reference_point, gv.data(), gd.data());
+    }
+
+    // The lines at the position found: a line read past its characteristic
+    // or above its breaking strength is said before the position is offered.
+    {
+        reset_characteristic_excursions();
+        std::array<float, 6> F{};
+        int fs = 0;
+        FMMOOR(std::span<const float>(Xe.data(), x.size()), std::span<float>(F.data(), x.size()), err, fs);
+        if (REPORT_CHARACTERISTIC_EXCURSIONS(out, rep) > 0)
+            fio::write_line(out, std::string(9, ' ') + "The position found needs extrapolated line forces.");
     }
 
     int ifile = 0, iresu = 0, move = 0, to_file = 0;

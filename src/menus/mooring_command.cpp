@@ -1,3 +1,4 @@
+#include "statics/characteristic_tables.hpp"
 #include "menus/mooring_command.hpp"
 
 #include <array>
@@ -64,6 +65,7 @@ void MOORING_STATIC_FORCE(std::span<const float> pos, int& status) {
 
         std::array<float, 6> F{};
         int fstatus = 0;
+        reset_characteristic_excursions();
         FMMOOR(work, F, error_unit, fstatus);
         if (fstatus < 0) {
             // The failure has been reported; a force summed over part of the
@@ -82,12 +84,14 @@ void MOORING_STATIC_FORCE(std::span<const float> pos, int& status) {
         put(unit, "");
 
         const float horizontal = std::sqrt(G[0] * G[0] + G[1] * G[1]) / 1000.0f;
-        const float direction =
-            ANGLE_0_2PI(ATAN2_0_2PI(PI_F, G[1], G[0])) * 180.0f / PI_F;
+        float direction = ANGLE_0_2PI(ATAN2_0_2PI(PI_F, G[1], G[0])) * 180.0f / PI_F;
+        // A direction that rounds to a full turn is printed as 0.0.
+        if (direction >= 359.95f) direction = 0.0f;
         put(unit, " Horizontal force component: " + fio::edit_G(horizontal, 12, 4) + " kN" +
                       "   Direction rel. north: " + fio::edit_F(direction, 5, 1) + " deg");
         put(unit, " Vertical component        : " + fio::edit_G(G[2] / 1000.0f, 12, 4) + " kN");
         put(unit, "");
+        if (REPORT_CHARACTERISTIC_EXCURSIONS(unit, unit) > 0) put(unit, "");
 
         if (unit == io.unit(UV_REPORT)) return;
         int ifile = 0, iresu = 0, answer = 0, qstatus = 0;

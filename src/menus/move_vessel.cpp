@@ -1,4 +1,5 @@
 // Moving the vessel to a typed position.
+#include "statics/characteristic_tables.hpp"
 #include "menus/move_vessel.hpp"
 #include "utility/math_constants.hpp"
 
@@ -532,12 +533,14 @@ void MOVE_6DOF(std::span<float> position, std::span<float, 3> reference_point,
 void MOVE(std::span<float> position, std::span<float, 3> reference_point, std::span<int, UNIT_VECTOR_LENGTH> units,
           int& status) {
     status = 0;
+    reset_characteristic_excursions();
     if (position.size() == 3)
         MOVE_3DOF(position, reference_point, units, status);
     else if (position.size() == 6)
         MOVE_6DOF(position, reference_point, units, status);
     else
         return;
+    REPORT_CHARACTERISTIC_EXCURSIONS(units[UV_OUTPUT - 1], units[UV_REPORT - 1]);
     if (status < 0) return;
     // The thruster state follows the vessel position; the force itself is
     // not needed here.

@@ -1,4 +1,5 @@
 // The restoring-force command.
+#include "statics/characteristic_tables.hpp"
 #include "menus/restoring_curves.hpp"
 #include "utility/math_constants.hpp"
 
@@ -328,6 +329,7 @@ void PDRES(bool six_dof, std::span<const float> position) {
     else
         p = {position[0], position[1], position[5], 0.0f, 0.0f, 0.0f};
     const std::span<const float> wp(p.data(), ndof);
+    reset_characteristic_excursions();
     if (c.mode == 0) {
         const float d = c.direction / DEG_PER_RAD_F;
         const float cs = std::cos(d), sn = std::sin(d);
@@ -359,6 +361,7 @@ void PDRES(bool six_dof, std::span<const float> position) {
     }
 
     print_block(out, c);
+    REPORT_CHARACTERISTIC_EXCURSIONS(out, rep);
     YESNO(ifile, iresu, ru, "Results to file ?", 0, answer, st);
     if (st < 0) return;
     if (answer == 1) {

@@ -72,6 +72,15 @@ void LICHA1(int line, float zoff, const LineCurrent& current, float zves, float*
     const int nseg = ms.nseg(c), ifseg = ms.ifseg(c);
     const float zf = zoff + zves + ms.tpx3(c);
     const float h = ms.x3ganc(c) - zf;
+    // A catenary hangs from the fairlead down to the anchor; with the anchor
+    // at or above the fairlead no tension range helps.
+    if (!(h > 0.0f)) {
+        const std::string l1 = "Line" + fio::edit_I(line, 3) + ": anchor above fairlead: no catenary configuration";
+        const std::string l2 = "Anchor" + fio::edit_F(-h, 10, 1) + " m above the fairlead";
+        TVQERR("LICHA1", 5, {std::string_view(l1), std::string_view(l2)}, SEVERITY_ERROR, err);
+        status = -1;
+        return;
+    }
 
     // Node arrays sized from the segments' own element counts.
     const int nodes = LICON1_NODE_COUNT(line, 0);
@@ -171,7 +180,16 @@ void LICHA1(int line, float zoff, const LineCurrent& current, float zves, float*
                  std::string_view(" is larger than specified maximum tension:")});
             const std::string l2 = " TMIN = " + fio::edit_G(tmin / 1000.0f, 10, 4) + "kN,  TMAX = " +
                                    fio::edit_G(tmax / 1000.0f, 10, 4) + "kN";
-            TVQERR("LICHA1", 1, {std::string_view(l1), std::string_view(l2)}, SEVERITY_ERROR, err);
+            // Raised past the maximum by failed points on a sloping bottom:
+            // the slope, not the range, is the cause.
+            if (retries > 0 && ms.ibotco(c) != 0 && ms.anbot(c) != 0.0f) {
+                const std::string l0 =
+                    "Line" + fio::edit_I(line, 3) + ": no configuration reaches the anchor for this bottom slope";
+                TVQERR("LICHA1", 1, {std::string_view(l0), std::string_view(l1), std::string_view(l2)},
+                       SEVERITY_ERROR, err);
+            } else {
+                TVQERR("LICHA1", 1, {std::string_view(l1), std::string_view(l2)}, SEVERITY_ERROR, err);
+            }
             status = -1;
             return;
         }
@@ -212,6 +230,21 @@ void LICHA1(int line, float zoff, const LineCurrent& current, float zves, float*
         if (!restart) break;
     }
     w = Work{};
+    // The lookups need distances that rise strictly with the tension; a
+    // table that folds back is no characteristic and is not handed out as
+    // one.
+    for (int j = 1; j < npocha; ++j) {
+        if (xl[j] > xl[j - 1]) continue;
+        const bool sloped = ms.ibotco(c) != 0 && ms.anbot(c) != 0.0f;
+        const std::string l1 = "Line" + fio::edit_I(line, 3) +
+                               (sloped ? ": no configuration reaches the anchor for this bottom slope"
+                                       : ": the distances of its characteristic do not rise with the tension");
+        const std::string l2 = "Distance at point" + fio::edit_I(j + 1, 3) + ":" + fio::edit_F(xl[j], 10, 1) +
+                               " m, at point" + fio::edit_I(j, 3) + ":" + fio::edit_F(xl[j - 1], 10, 1) + " m";
+        TVQERR("LICHA1", 6, {std::string_view(l1), std::string_view(l2)}, SEVERITY_ERROR, err);
+        status = -1;
+        return;
+    }
 }
 
 }  // namespace talvex

@@ -35,6 +35,19 @@ Sided one_sided(float a1, float a2) {
     return {a1, a2};
 }
 
+// True when a node of the line lies more than tol below the bottom plane
+// of direction A (from +z towards +x) through the stop node.
+bool below_bottom(const float* COORD, int NEL, int stop, float A, float tol) {
+    const float xs = COORD[3 * (stop - 1)], zs = COORD[3 * (stop - 1) + 2];
+    const float sa = std::sin(A), ca = std::cos(A);
+    for (int n = 1; n <= NEL + 1; ++n) {
+        const float dx = COORD[3 * (n - 1)] - xs, dz = COORD[3 * (n - 1) + 2] - zs;
+        // Height of the node above the plane, along the plane's normal.
+        if (dz * sa - dx * ca < -tol) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 void CABLIN_D(const SegmentTables& SEGS, float* RSHCTL, const int* MSG, const int* ISEGL, int NMLSEG,
@@ -186,7 +199,10 @@ void CABLIN_D(const SegmentTables& SEGS, float* RSHCTL, const int* MSG, const in
                     break;
                 }
                 if (bracket && std::fabs(ANGDIF(a_ret, a_oth)) < 1e-6f) {
-                    accepted = e_ret * e_oth < 0.0f;
+                    // A bracket that has shrunk to one angle is a solution
+                    // only when its shot reaches the stop depth; errors of
+                    // opposite signs alone mark a jump in the line's shape.
+                    accepted = e_ret * e_oth < 0.0f && std::fabs(zerr) <= std::max(ZERLIM, band);
                     break;
                 }
                 if (!bracket && zerr * zerr_prev > 0.0f) {
@@ -219,6 +235,17 @@ void CABLIN_D(const SegmentTables& SEGS, float* RSHCTL, const int* MSG, const in
         if (ishotz > NSHOTZ) break;
     }
 
+    // A line that rests on the bottom must not pass below the bottom plane
+    // through its stop end anywhere along its length.
+    if (accepted && IBTANG > 0 && below_bottom(COORD, NEL, stop, RSHCTL[4], std::max(ZERLIM, band))) {
+        accepted = false;
+        if (MSG[0] == 1) {
+            put(IUNIT, "");
+            put(IUNIT, "     LINE CONFIGURATION PASSES BELOW THE BOTTOM");
+        }
+        status = -12;
+        return;
+    }
     if (accepted) {
         if (table) {
             const int shots = std::min(ishotz, NSHOTZ);

@@ -1,6 +1,9 @@
 // Line state from a characteristic table: XLZLTEN and the two lookups of one
 // line of the mooring model (by distance, and the inverse by tension).
+#include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 #include <string_view>
 
 #include "services/io_units.hpp"
@@ -9,6 +12,8 @@
 #include "statics/characteristic_internal.hpp"
 #include "statics/characteristic_tables.hpp"
 #include "numerics/characteristic_interp.hpp"
+#include "platform/fio/fio.hpp"
+#include "platform/fio/format.hpp"
 
 namespace talvex {
 
@@ -49,6 +54,60 @@ inline float level_value(const CharTableIn& a, const CharTableIn& y, int lv, int
 XLZLTEN_HINT& xlzlten_hint() { return hint_instance(); }
 
 void reset_xlzlten_hint() { hint_instance() = XLZLTEN_HINT{}; }
+
+CHARACTERISTIC_EXCURSIONS& characteristic_excursions() {
+    static CHARACTERISTIC_EXCURSIONS block;
+    return block;
+}
+
+void reset_characteristic_excursions() { characteristic_excursions() = CHARACTERISTIC_EXCURSIONS{}; }
+
+void NOTE_LINE_EXCURSION(int line, float x, float x_end, float tension) {
+    if (line < 1 || line > MAX_LINES) return;
+    auto& e = characteristic_excursions();
+    const auto i = static_cast<std::size_t>(line - 1);
+    if (x > x_end && x > e.distance[i]) {
+        e.distance[i] = x;
+        e.table_end[i] = x_end;
+    }
+    // Breaking strength: the weakest segment of the line.
+    auto& ms = mooring_system();
+    const int c = ms.lichar(line);
+    if (c < 1 || c > MAX_CHARS) return;
+    const int nseg = ms.nseg(c), ifseg = ms.ifseg(c);
+    if (nseg < 1 || ifseg < 1 || ifseg + nseg - 1 > MAX_SEG_SLOTS) return;
+    float brk = 0.0f;
+    for (int k = 0; k < nseg; ++k) {
+        const float b = ms.brkstr(ifseg + k);
+        if (b > 0.0f && (brk == 0.0f || b < brk)) brk = b;
+    }
+    if (brk > 0.0f && tension > brk && tension > e.tension[i]) {
+        e.tension[i] = tension;
+        e.breaking[i] = brk;
+    }
+}
+
+int REPORT_CHARACTERISTIC_EXCURSIONS(int screen_unit, int report_unit) {
+    auto& e = characteristic_excursions();
+    std::vector<std::string> lines;
+    for (int line = 1; line <= MAX_LINES; ++line) {
+        const auto i = static_cast<std::size_t>(line - 1);
+        if (e.distance[i] > 0.0f)
+            lines.push_back(" Warning: Line " + std::to_string(line) + " is beyond its characteristic (" +
+                            fio::edit_F(e.distance[i], 0, 1) + " m > " + fio::edit_F(e.table_end[i], 0, 1) +
+                            " m): forces are extrapolated");
+        if (e.tension[i] > 0.0f)
+            lines.push_back(" Warning: Line " + std::to_string(line) + " tension " +
+                            fio::edit_F(e.tension[i] / 1000.0f, 0, 1) + " kN exceeds its breaking strength " +
+                            fio::edit_F(e.breaking[i] / 1000.0f, 0, 1) + " kN");
+    }
+    reset_characteristic_excursions();
+    for (const std::string& l : lines) {
+        fio::write_line(screen_unit, l);
+        if (report_unit != screen_unit) fio::write_line(report_unit, l);
+    }
+    return static_cast<int>(lines.size());
+}
 
 void XLZLTEN(int mode, float x, float z, CharTableIn ten_t, CharTableIn tx_t, CharTableIn ty_t,
              CharTableIn tz_t, CharTableIn susp_t, CharTableIn tena_t, CharTableIn x_t,
@@ -165,6 +224,13 @@ int lookup(const char* name, bool inverse, int line, float abscissa, float z, fl
         ERRFLAG_SET();
         TVQERR_LINES(name, {std::string_view("Error returned from XLZLTEN")}, SEVERITY_PASSED_UP);
         return status;
+    }
+    if (!inverse) {
+        // The end of the table is the shortest last distance of the levels.
+        int nv = std::clamp(v.nvl(c), 1, MAX_LEVELS);
+        float x_end = xl(v.npocha(c), 1);
+        for (int k = 2; k <= nv; ++k) x_end = std::min(x_end, xl(v.npocha(c), k));
+        NOTE_LINE_EXCURSION(line, abscissa, x_end, mode == 1 ? std::hypot(r_tx, r_ty, r_tz) : r_first);
     }
     if (first != nullptr) *first = r_first;
     if (tcomp != nullptr) {

@@ -18,8 +18,10 @@
 // copied by a refused call.
 #pragma once
 
+#include <array>
 #include <optional>
 
+#include "model/mooring_system.hpp"
 #include "numerics/strided.hpp"
 
 namespace talvex {
@@ -106,5 +108,29 @@ struct XLZLTEN_HINT {
 };
 XLZLTEN_HINT& xlzlten_hint();
 void reset_xlzlten_hint();
+
+// Lines whose state was read past the end of their characteristic, or whose
+// fairlead tension passed their breaking strength, since the record was
+// last reported: one entry per line number, the largest excursion kept.
+// The distance lookup fills it; the commands that compute vessel forces
+// report it once per command (and clear it).
+struct CHARACTERISTIC_EXCURSIONS {
+    std::array<float, MAX_LINES> distance{};   // largest distance past the last point, m (0: none)
+    std::array<float, MAX_LINES> table_end{};  // last tabulated distance, m
+    std::array<float, MAX_LINES> tension{};    // largest tension above the breaking strength, N (0: none)
+    std::array<float, MAX_LINES> breaking{};   // breaking strength of the line, N
+};
+CHARACTERISTIC_EXCURSIONS& characteristic_excursions();
+void reset_characteristic_excursions();
+
+// Notes the state of one line: horizontal distance x (m) against the last
+// tabulated distance x_end (m), fairlead tension (N) against the smallest
+// breaking strength of the line's segments.
+void NOTE_LINE_EXCURSION(int line, float x, float x_end, float tension);
+
+// Writes one warning line per noted excursion, on the screen unit and on
+// the report unit (a unit that is not open is skipped), in line order, then
+// clears the record.  Returns the number of warnings.
+int REPORT_CHARACTERISTIC_EXCURSIONS(int screen_unit, int report_unit);
 
 }  // namespace talvex

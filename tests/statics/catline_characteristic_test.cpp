@@ -63,9 +63,9 @@ TEST(Licha1Range, EstimatesAndTheirReportWhenAboveTheMaximum) {
         EXPECT_EQ(t.status, -1) << c.name;
         EXPECT_NEAR(licha1_state().tmin / 1000.0f, c.tmin_kN, 1e-3f) << c.name;
         const std::string text = out.text();
-        // The list-directed line, cut by the report at 79 characters.
+        // The list-directed line, broken by the report between words.
         EXPECT_NE(text.find("Estimated minimum tension in line           1  is larger than "
-                            "specified maximu"),
+                            "specified\n maximum tension:"),
                   std::string::npos)
             << text;
         EXPECT_NE(text.find(" TMIN = "), std::string::npos) << text;
