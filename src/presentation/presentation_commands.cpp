@@ -1,6 +1,7 @@
 #include "presentation/presentation_commands.hpp"
 
 #include "presentation/standin_workers.hpp"
+#include "presentation/system_file_writer.hpp"
 
 
 namespace talvex {

@@ -26,7 +26,6 @@ void VRTMOO(std::span<float, 6>, int& status) {
     not_available("VRTMOO");
     status = 0;
 }
-void SYSTEM_FILE_WRITER(float, float, float, float, std::span<int>, int) { not_available("SYSTEM_FILE_WRITER"); }
 void STCUDA(std::span<int>, int, std::span<float>, float, float, float, float, int& status) {
     not_available("STCUDA");
     status = 0;
