@@ -13,11 +13,6 @@ void not_available(const char* name) {
 
 }  // namespace
 
-void PRSYS(std::span<const float, 2>, std::span<const float, 6>) { not_available("PRSYS"); }
-void PRINT_CHAR_BUOY(std::span<const float, 2>, float, int, std::span<int>) { not_available("PRINT_CHAR_BUOY"); }
-void PRINT_TRANSFER_FUNCS(std::span<int>, int, int, float, const std::string&) {
-    not_available("PRINT_TRANSFER_FUNCS");
-}
 void HORMOO(std::span<float, 6>, int& status) {
     not_available("HORMOO");
     status = 0;

@@ -8,10 +8,6 @@
 
 namespace talvex {
 
-void PRSYS(std::span<const float, 2> scale_density, std::span<const float, 6> position);
-void PRINT_CHAR_BUOY(std::span<const float, 2> scale_density, float deg_per_rad, int text_length,
-                     std::span<int> units);
-void PRINT_TRANSFER_FUNCS(std::span<int> units, int nfre, int ndir, float depth, const std::string& text);
 void HORMOO(std::span<float, 6> position, int& status);
 void VRTMOO(std::span<float, 6> position, int& status);
 void STCUDA(std::span<int> units, int length, std::span<float> work, float x1, float x2, float x3,
