@@ -3,6 +3,7 @@
 #include "presentation/printouts.hpp"
 #include "presentation/standin_workers.hpp"
 #include "presentation/system_file_writer.hpp"
+#include "presentation/vessel_export.hpp"
 
 
 namespace talvex {

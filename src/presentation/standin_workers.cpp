@@ -29,7 +29,5 @@ void DISTCA(std::span<int>, int, std::span<float>, float, float, float, float, i
     not_available("DISTCA");
     status = 0;
 }
-void EXPORT_TARNO_MASS() { not_available("EXPORT_TARNO_MASS"); }
-void EXPORT_TARNO_DAMPING() { not_available("EXPORT_TARNO_DAMPING"); }
 
 }  // namespace talvex

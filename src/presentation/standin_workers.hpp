@@ -14,7 +14,5 @@ void STCUDA(std::span<int> units, int length, std::span<float> work, float x1, f
             float heading, int& status);
 void DISTCA(std::span<int> units, int length, std::span<float> work, float x1, float x2, float x3,
             float heading, int& status);
-void EXPORT_TARNO_MASS();
-void EXPORT_TARNO_DAMPING();
 
 }  // namespace talvex
