@@ -21,13 +21,5 @@ void VRTMOO(std::span<float, 6>, int& status) {
     not_available("VRTMOO");
     status = 0;
 }
-void STCUDA(std::span<int>, int, std::span<float>, float, float, float, float, int& status) {
-    not_available("STCUDA");
-    status = 0;
-}
-void DISTCA(std::span<int>, int, std::span<float>, float, float, float, float, int& status) {
-    not_available("DISTCA");
-    status = 0;
-}
 
 }  // namespace talvex

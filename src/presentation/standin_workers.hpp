@@ -10,9 +10,5 @@ namespace talvex {
 
 void HORMOO(std::span<float, 6> position, int& status);
 void VRTMOO(std::span<float, 6> position, int& status);
-void STCUDA(std::span<int> units, int length, std::span<float> work, float x1, float x2, float x3,
-            float heading, int& status);
-void DISTCA(std::span<int> units, int length, std::span<float> work, float x1, float x2, float x3,
-            float heading, int& status);
 
 }  // namespace talvex
