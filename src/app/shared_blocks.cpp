@@ -35,6 +35,7 @@
 #include "msglib/messag.hpp"
 #include "numerics/table_interp.hpp"
 #include "platform/winsys/winsys.hpp"
+#include "presentation/distance_calc.hpp"
 #include "presentation/presentation_commands.hpp"
 #include "records/dhs/dhs_commands.hpp"
 #include "services/io_units.hpp"
@@ -118,6 +119,7 @@ void reset_run_state() {
     reset_modsys_services();
     reset_precal_services();
     reset_presentation_workers();
+    reset_getcur_services();
     reset_vessel_importers();
     reset_wzvfin_entry();
     reset_record_library_services();

@@ -64,7 +64,7 @@
 // menu runs, <subsystem>_services() for what a computation calls), filled
 // with the real routines by default and put back by its reset:
 // statics_commands, loads_commands, motions_commands, tension_commands,
-// system_menu_commands (menus); presentation_workers (presentation);
+// system_menu_commands (menus); presentation_workers, getcur_services (presentation);
 // vessel_importers (hydro/import); wzvfin_entry (hydro/readers);
 // record_library_services (records/dhs); inimoor_services (statics);
 // total_force_services, equilibrium_services (loads); linedyn_services

@@ -33,6 +33,7 @@ void reset_fixed_force() { fixed_force() = FIXED_FORCE_BLOCK{}; }
 
 bool set_fixedforce(std::optional<std::span<const float>> force,
                     std::optional<std::span<const float>> point) {
+    ERRFLAG_CLEAR();
     FIXED_FORCE_BLOCK& b = fixed_force();
     if (force) {
         if (!force_size_ok(force->size())) return false;
@@ -50,6 +51,7 @@ bool set_fixedforce(std::optional<std::span<const float>> force,
 }
 
 bool get_fixedforce(std::optional<std::span<float>> force, std::optional<std::span<float>> point) {
+    ERRFLAG_CLEAR();
     const FIXED_FORCE_BLOCK& b = fixed_force();
     if (force) {
         if (!force_size_ok(force->size())) return false;

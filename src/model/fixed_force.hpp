@@ -22,7 +22,7 @@ FIXED_FORCE_BLOCK& fixed_force();
 // All zero (program start; tests).
 void reset_fixed_force();
 
-// Both routines treat the force first, then the point.  An argument of a
+// Both routines clear the error flag, then treat the force, then the point.  An argument of a
 // wrong size is reported under "set_fixedforce" and the routine returns at
 // once; the return value is then false.  An absent argument leaves its part
 // alone.

@@ -1,6 +1,10 @@
 #include "presentation/presentation_commands.hpp"
 
+#include "presentation/distance_calc.hpp"
+#include "presentation/printouts.hpp"
 #include "presentation/standin_workers.hpp"
+#include "presentation/system_file_writer.hpp"
+#include "presentation/vessel_export.hpp"
 
 
 namespace talvex {

@@ -13,11 +13,6 @@ void not_available(const char* name) {
 
 }  // namespace
 
-void PRSYS(std::span<const float, 2>, std::span<const float, 6>) { not_available("PRSYS"); }
-void PRINT_CHAR_BUOY(std::span<const float, 2>, float, int, std::span<int>) { not_available("PRINT_CHAR_BUOY"); }
-void PRINT_TRANSFER_FUNCS(std::span<int>, int, int, float, const std::string&) {
-    not_available("PRINT_TRANSFER_FUNCS");
-}
 void HORMOO(std::span<float, 6>, int& status) {
     not_available("HORMOO");
     status = 0;
@@ -26,16 +21,5 @@ void VRTMOO(std::span<float, 6>, int& status) {
     not_available("VRTMOO");
     status = 0;
 }
-void SYSTEM_FILE_WRITER(float, float, float, float, std::span<int>, int) { not_available("SYSTEM_FILE_WRITER"); }
-void STCUDA(std::span<int>, int, std::span<float>, float, float, float, float, int& status) {
-    not_available("STCUDA");
-    status = 0;
-}
-void DISTCA(std::span<int>, int, std::span<float>, float, float, float, float, int& status) {
-    not_available("DISTCA");
-    status = 0;
-}
-void EXPORT_TARNO_MASS() { not_available("EXPORT_TARNO_MASS"); }
-void EXPORT_TARNO_DAMPING() { not_available("EXPORT_TARNO_DAMPING"); }
 
 }  // namespace talvex

@@ -8,18 +8,7 @@
 
 namespace talvex {
 
-void PRSYS(std::span<const float, 2> scale_density, std::span<const float, 6> position);
-void PRINT_CHAR_BUOY(std::span<const float, 2> scale_density, float deg_per_rad, int text_length,
-                     std::span<int> units);
-void PRINT_TRANSFER_FUNCS(std::span<int> units, int nfre, int ndir, float depth, const std::string& text);
 void HORMOO(std::span<float, 6> position, int& status);
 void VRTMOO(std::span<float, 6> position, int& status);
-void SYSTEM_FILE_WRITER(float x1, float x2, float x3, float heading, std::span<int> units, int mode);
-void STCUDA(std::span<int> units, int length, std::span<float> work, float x1, float x2, float x3,
-            float heading, int& status);
-void DISTCA(std::span<int> units, int length, std::span<float> work, float x1, float x2, float x3,
-            float heading, int& status);
-void EXPORT_TARNO_MASS();
-void EXPORT_TARNO_DAMPING();
 
 }  // namespace talvex

@@ -1,0 +1,294 @@
+// ctest-labels: vessel_export
+// The TARNO vessel data export: the index heap sort, the closed circle of
+// directions, closed-form values of the records, the record split and
+// titles of both variants, every numeric record read list-directed by
+// gfortran, and the abort and failure paths.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <complex>
+#include <cstdio>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "app/shared_blocks.hpp"
+#include "model/vessel_hydro_data.hpp"
+#include "platform/fio/fio.hpp"
+#include "presentation/vessel_export.hpp"
+#include "services/tvqerr.hpp"
+#include "support/dialogue_harness.hpp"
+#include "support/e2e.hpp"
+
+namespace {
+
+using namespace talvex;
+
+float rad(float deg) { return deg * 3.1415927f / 180.0f; }
+
+std::string run_oracle(const std::string& file) {
+    const std::string cmd = std::string("\"") + ORACLE_DIR + "/oracle_tarno_records_oracle\" \"" + file + "\"";
+    std::string out;
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return out;
+    char buf[4096];
+    std::size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
+    pclose(p);
+    return out;
+}
+
+TEST(IndexHeapsort, OrdersAndTies) {
+    struct Case {
+        std::vector<float> values;
+        std::vector<int> index;
+    };
+    const Case cases[] = {{{3, 1, 2}, {2, 3, 1}}, {{1, 1, 1}, {2, 3, 1}}, {{5}, {1}}, {{2, 1}, {2, 1}}};
+    for (const Case& c : cases) {
+        std::vector<int> idx(c.values.size(), -7);
+        INDEX_HEAPSORT(static_cast<int>(c.values.size()), c.values, idx);
+        EXPECT_EQ(idx, c.index);
+    }
+    std::vector<int> untouched{-7};
+    INDEX_HEAPSORT(0, std::vector<float>{}, untouched);
+    EXPECT_EQ(untouched[0], -7);
+
+    std::mt19937 gen(11);
+    std::uniform_real_distribution<float> u(-100.0f, 100.0f);
+    for (int n : {2, 7, 64, 1000}) {
+        std::vector<float> v(static_cast<std::size_t>(n));
+        for (float& x : v) x = std::floor(u(gen));  // ties included
+        const std::vector<float> copy = v;
+        std::vector<int> idx(v.size());
+        INDEX_HEAPSORT(n, v, idx);
+        EXPECT_EQ(v, copy);
+        std::vector<int> sorted = idx;
+        std::sort(sorted.begin(), sorted.end());
+        for (int i = 0; i < n; ++i) EXPECT_EQ(sorted[static_cast<std::size_t>(i)], i + 1);
+        for (int i = 1; i < n; ++i)
+            EXPECT_LE(v[static_cast<std::size_t>(idx[static_cast<std::size_t>(i - 1)] - 1)],
+                      v[static_cast<std::size_t>(idx[static_cast<std::size_t>(i)] - 1)]);
+    }
+}
+
+class VesselExport : public dlgtest::LineMode {
+protected:
+    void SetUp() override {
+        LineMode::SetUp();
+        reset_run_state();
+    }
+    void TearDown() override {
+        reset_run_state();
+        LineMode::TearDown();
+    }
+    // A synthetic vessel: mass, current with both dampings, wind,
+    // transfer functions over nf frequencies, drift with damping; stored
+    // directions 0, 90, 180, 270, 360 degrees.
+    void vessel(bool six, int nf = 2) {
+        VESSEL_HYDRO_DATA& h = vessel_hydro_data();
+        h.DOF6 = six ? -1 : 0;
+        const int n = six ? 6 : 3;
+        h.mass_status = h.ccur_status = h.cwin_status = h.cwad_status = 1;
+        h.wfm_status = 2;
+        h.wddc_status = 1;
+        h.wddc_length = 80.0f;
+        h.smass.allocate({n, n});
+        h.mass.allocate({n, n});
+        h.cdmpl.allocate({n, n});
+        for (int i = 1; i <= n; ++i)
+            for (int j = 1; j <= n; ++j) {
+                h.smass(i, j) = 1.0e6f * float(i) + float(j);
+                h.mass(i, j) = 1.5e6f * float(i) + float(j);
+                h.cdmpl(i, j) = float(10 * i + j);
+            }
+        h.cdmpq.allocate({n});
+        for (int i = 1; i <= n; ++i) h.cdmpq(i) = 100.0f * float(i);
+        h.ccurq.allocate({2, n});
+        h.ccurl.allocate({2, n});
+        h.ccurq_dir.allocate({2});
+        h.ccurl_dir.allocate({2});
+        for (int k = 1; k <= 2; ++k) {
+            h.ccurq_dir(k) = h.ccurl_dir(k) = rad(90.0f * float(k - 1));
+            for (int j = 1; j <= n; ++j) {
+                h.ccurq(k, j) = float(1000 * k + j);
+                h.ccurl(k, j) = float(2000 * k + j);
+            }
+        }
+        h.cwin_dir.allocate({5});
+        h.wfm_dir.allocate({5});
+        h.cwad_dir.allocate({5});
+        h.cwin.allocate({5, n});
+        for (int k = 1; k <= 5; ++k) {
+            h.cwin_dir(k) = h.wfm_dir(k) = h.cwad_dir(k) = rad(90.0f * float(k - 1));
+            for (int j = 1; j <= n; ++j) h.cwin(k, j) = float(10 * k + j);
+        }
+        h.wfm_fre.allocate({nf});
+        h.wfm.allocate({nf, 5, 6});
+        for (int t = 1; t <= nf; ++t) {
+            h.wfm_fre(t) = 0.1f * float(t);
+            for (int k = 1; k <= 5; ++k)
+                for (int j = 1; j <= 6; ++j) h.wfm(t, k, j) = {float(k), float(j)};
+        }
+        h.wfm(1, 1, 1) = {3.0f, 4.0f};
+        h.wfm_fre(1) = 1.0f;  // deep water at 1000 m: kappa = 1 / 9.81
+        h.wfm(1, 1, 4) = {0.0f, 1.0f};
+        h.cwad_fre.allocate({2});
+        h.cwad.allocate({2, 5, n});
+        h.wddc.allocate({2, 5, n, 3});
+        for (int t = 1; t <= 2; ++t) {
+            h.cwad_fre(t) = 0.2f * float(t);
+            for (int k = 1; k <= 5; ++k)
+                for (int j = 1; j <= n; ++j) {
+                    h.cwad(t, k, j) = float(100 * k + 10 * t + j);
+                    for (int l = 1; l <= 3; ++l) h.wddc(t, k, j, l) = float(k + t + j + l);
+                }
+        }
+        VESSEL_DATA_TEXTS& x = vessel_data_texts();
+        set_vessel_text(x.mass_id, "Mass of the test vessel");
+        set_vessel_text(x.ccurd_id, "Current of the test vessel");
+        set_vessel_text(x.wfm_id, "Motions of the test vessel");
+        set_vessel_text(x.cwad_id, "Drift of the test vessel");
+        set_vessel_text(x.cwin_id, "Wind of the test vessel");
+        x.stif = {1, 2, 3, 4, 5, 6, 7, 8, 9};
+        wfm_depth() = 1000.0f;
+    }
+    std::vector<std::string> run(const std::string& script, bool six) {
+        begin(script, 1);
+        if (six) {
+            EXPORT_TARNO_MASS();
+        } else {
+            EXPORT_TARNO_DAMPING();
+        }
+        fio::flush_all();
+        return e2e::split_lines(file("out.tzo"));
+    }
+    static std::string record(const std::vector<std::string>& lines, const std::string& id) {
+        for (const auto& l : lines)
+            if (l.compare(0, 5, id) == 0) return l;
+        return "";
+    }
+    static std::vector<std::string> words(const std::string& s) {
+        std::vector<std::string> w;
+        std::string cur;
+        for (char c : s + " ") {
+            if (c == ' ') {
+                if (!cur.empty()) w.push_back(cur);
+                cur.clear();
+            } else {
+                cur += c;
+            }
+        }
+        return w;
+    }
+};
+
+TEST_F(VesselExport, ClosedCircleOfWindDirections) {
+    vessel(false);
+    const auto lines = run("out.tzo\n", false);
+    // Stored 0, 90, 180, 270 (360 closes) turned by 180: written 0, 90, 180,
+    // 270, 360 with the rows of stored 180, 270, 0, 90, 180.
+    const float dirs[5] = {0, 90, 180, 270, 360};
+    const int from[5] = {3, 4, 1, 2, 3};
+    EXPECT_EQ(record(lines, "24100"), "24100" + std::string(9, ' ') + "5");
+    for (int k = 1; k <= 5; ++k) {
+        const auto w = words(record(lines, std::to_string(24100 + k)));
+        ASSERT_EQ(w.size(), 5u) << k;
+        EXPECT_FLOAT_EQ(std::stof(w[1]), dirs[k - 1]);
+        EXPECT_FLOAT_EQ(std::stof(w[2]), float(10 * from[k - 1] + 1));
+    }
+    // Twelve or more turned directions near 0.
+    VESSEL_HYDRO_DATA& h = vessel_hydro_data();
+    h.cwin_dir.allocate({4});
+    h.cwin.allocate({4, 3});
+    h.cwin_dir(1) = rad(-179.95f);  // 0.05 -> 0
+    h.cwin_dir(2) = rad(179.85f);   // 359.85 stays
+    h.cwin_dir(3) = rad(179.95f);   // 359.95 -> -0.05 -> 0
+    h.cwin_dir(4) = rad(180.05f);
+    const auto l2 = run("out.tzo\n", false);
+    std::vector<float> written;
+    for (int k = 1; k <= 4; ++k) written.push_back(std::stof(words(record(l2, std::to_string(24100 + k)))[1]));
+    EXPECT_EQ(written, (std::vector<float>{0.0f, 0.0f, 359.85f, 360.0f}));
+}
+
+TEST_F(VesselExport, ClosedFormValuesAndRecordSplit) {
+    vessel(false, 12);
+    const auto lines = run("out.tzo\n", false);
+    // The first transfer function record is stored 180 degrees (index 3),
+    // so put the closed forms there.
+    vessel_hydro_data().wfm(1, 3, 1) = {3.0f, 4.0f};
+    vessel_hydro_data().wfm(1, 3, 4) = {0.0f, 1.0f};
+    const auto l2 = run("out.tzo\n", false);
+    EXPECT_EQ(record(l2, "31101"), "31101 0.50000E+01      53.130");
+    EXPECT_EQ(record(l2, "31401"), "31401 0.98100E+01      90.000");
+    EXPECT_EQ(words(record(lines, "30101")).size(), 6u);
+    EXPECT_EQ(words(record(lines, "30102")).size(), 6u);
+    EXPECT_EQ(words(record(lines, "30103")).size(), 3u);
+    EXPECT_EQ(record(lines, "30104"), "");
+    EXPECT_EQ(record(lines, "30200"), "30200" + std::string(9, ' ') + "5" + std::string(9, ' ') + "0");
+    EXPECT_EQ(record(lines, "30300"), "30300  0.10000E+04");
+    EXPECT_EQ(record(lines, "40100"), "40100" + std::string(9, ' ') + "2" + std::string(9, ' ') + "5   DAMPCOEFF");
+    EXPECT_NE(record(lines, "42101"), "");
+    // Three-degree-of-freedom titles are trimmed; no stiffness block.
+    EXPECT_EQ(lines[0], "11000  Mass of the test vessel");
+    EXPECT_EQ(record(lines, "12000"), "");
+}
+
+TEST_F(VesselExport, SixDegreesOfFreedomTitlesStiffnessAndDrift) {
+    vessel(true);
+    const auto lines = run("out.tzo\n", true);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines[0].size(), 139u);
+    EXPECT_EQ(record(lines, "12000"), "12000  Hydrostatic stiffness" + std::string(111, ' '));
+    EXPECT_EQ(record(lines, "12101"), "12101   1.0000       4.0000       7.0000    ");
+    EXPECT_EQ(record(lines, "40100"), "40100" + std::string(9, ' ') + "2" + std::string(9, ' ') + "5" + std::string(13, ' ') + "80.0");
+    EXPECT_EQ(record(lines, "42101"), "");
+    EXPECT_EQ(words(record(lines, "11101")).size(), 7u);
+    EXPECT_EQ(words(record(lines, "23500")).size(), 4u);
+    // Zero in G13.5.
+    vessel_hydro_data().cdmpq(1) = 0.0f;
+    EXPECT_EQ(record(run("out.tzo\n", true), "23501"), "23501   0.0000    ");
+}
+
+TEST_F(VesselExport, EveryNumericRecordReadsListDirected) {
+    for (bool six : {false, true}) {
+        reset_run_state();
+        vessel(six, 12);
+        const auto lines = run("out.tzo\n", six);
+        const std::string out = run_oracle((dir / "out.tzo").string());
+        EXPECT_EQ(out.find("BAD"), std::string::npos) << out;
+        EXPECT_NE(out.find("RECORDS "), std::string::npos);
+        EXPECT_GT(lines.size(), 400u);
+    }
+}
+
+TEST_F(VesselExport, WindWithoutCurrentCarriesItsTitleRecord) {
+    vessel(false);
+    vessel_hydro_data().ccur_status = 0;
+    const auto lines = run("out.tzo\n", false);
+    EXPECT_EQ(record(lines, "20000"), "20000  Wind of the test vessel");
+    EXPECT_EQ(record(lines, "23100"), "");
+}
+
+TEST_F(VesselExport, AbortOpenErrorAndFullDevice) {
+    vessel(false);
+    dir.write("out.tzo", "keep\n");
+    run("", false);  // aborted name question
+    EXPECT_EQ(file("out.tzo"), "keep\n");
+
+    std::filesystem::create_directory(dir / "sub");
+    ERRFLAG_CLEAR();
+    run("sub\n", false);
+    EXPECT_EQ(ERRFLAG_TEST(), -1);
+    EXPECT_GT(count_containing("Cannot open TARNO file sub"), 0);
+
+    if (std::filesystem::exists("/dev/full")) {
+        ERRFLAG_CLEAR();
+        run("/dev/full\n", false);
+        EXPECT_EQ(ERRFLAG_TEST(), -1);
+        EXPECT_GT(count_containing("Error writing TARNO file /dev/full"), 0);
+    }
+}
+
+}  // namespace
