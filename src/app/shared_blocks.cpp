@@ -4,6 +4,8 @@
 #include "dialogue/dlg_line.hpp"
 #include "dialogue/dlg_macro.hpp"
 #include "dialogue/dlg_switches.hpp"
+#include "graphics/core/kvgl_device.hpp"
+#include "graphics/core/kvgl_state.hpp"
 #include "hydro/import/import_commands.hpp"
 #include "hydro/readers/readers_commands.hpp"
 #include "hydro/readers/real_equal_tol.hpp"
@@ -69,6 +71,10 @@ void reset_run_state() {
     reset_version_counter();
     reset_closing_hooks();
     reset_message_state();
+    kvgl::reset_graphics_state();
+    kvgl::reset_device_interface();
+    kvgl::reset_character_code_table();
+    kvgl::reset_driver_registry();
     reset_dialogue();
     reset_table_interp_state();
     // Run services.

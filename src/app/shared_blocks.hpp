@@ -17,6 +17,10 @@
 // system ident        utility/system_ident               kept identification values         reset_system_ident
 // version counter     utility/text_utils                 next "VERSION_n"                   reset_version_counter
 // closing hooks       utility/run_stop                   routines run when the run stops    reset_closing_hooks
+// graphics_state,     graphics/core/kvgl_state               kernel state and error block,      reset_graphics_state,
+//   device_interface,                                    kernel-driver record, character    reset_device_interface,
+//   character_code_table                                 codes and default fill patterns    reset_character_code_table
+// driver registry     graphics/core/kvgl_device              driver by device index             reset_driver_registry
 // message_state       msglib/messag                      message buffer and levels          reset_message_state
 // dlg_switches, line, dialogue/dlg_switches, dlg_line,      switches, line layer, macro levels reset_dlg_switches,
 //   macro_levels        dlg_macro                                                            reset_dlg_line, reset_dialogue

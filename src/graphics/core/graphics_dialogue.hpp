@@ -14,6 +14,8 @@
 #include <string>
 #include <string_view>
 
+#include "graphics/core/kvgl_kernel.hpp"
+
 namespace kvgl {
 
 class DialogueWindow {
@@ -48,9 +50,7 @@ private:
     std::string prompt_;
 };
 
-// Graphics library start-up and font selection: nothing to do for the
-// terminal dialogue.
-void KVGL();
+// Font selection: nothing to do for the terminal dialogue.
 void CFONT(int font);
 
 void INIT_GRAPHICS_DIALOGUE(std::string_view program_name, std::string_view title, float scale,

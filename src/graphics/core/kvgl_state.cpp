@@ -1,0 +1,69 @@
+#include "graphics/core/kvgl_state.hpp"
+
+#include <algorithm>
+
+namespace kvgl {
+
+GRAPHICS_STATE& graphics_state() {
+    static GRAPHICS_STATE state;
+    return state;
+}
+
+void reset_graphics_state() { graphics_state() = GRAPHICS_STATE{}; }
+
+std::string_view DEVICE_INTERFACE::option_text(int k) const {
+    const auto& text = option_texts.at(static_cast<std::size_t>(k - 1));
+    const int n = std::clamp(device_options.text_lengths.at(static_cast<std::size_t>(k - 1)), 0,
+                             OPTION_TEXT_LENGTH);
+    return {text.data(), static_cast<std::size_t>(n)};
+}
+
+DEVICE_INTERFACE& device_interface() {
+    static DEVICE_INTERFACE record;
+    return record;
+}
+
+void reset_device_interface() { device_interface() = DEVICE_INTERFACE{}; }
+
+CHARACTER_CODE_TABLE& character_code_table() {
+    static CHARACTER_CODE_TABLE table;
+    return table;
+}
+
+void reset_character_code_table() { character_code_table() = CHARACTER_CODE_TABLE{}; }
+
+namespace {
+
+struct DefaultPattern {
+    int width;
+    int height;
+    std::array<int, PATTERN_CELLS> cells;  // cell values in sending order
+    float angle;
+};
+
+// Patterns 3 to 10: which cells are set (numbered in sending order) and
+// the hatch angle of the same index.
+constexpr std::array<DefaultPattern, 8> kDefaultPatterns{{
+    {2, 2, {0, 1, 1, 0}, 2.3561945f},
+    {2, 2, {0, 1, 0, 1}, 1.5707964f},
+    {2, 2, {1, 2, 3, 4}, 0.7853982f},
+    {4, 4, {1, 0, 0, 0, 0, 1, 0, 1, 0, 0, 1, 0, 0, 0, 0, 0}, 0.0f},
+    {4, 4, {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 1, 0, 0}, 2.7488937f},
+    {4, 4, {0, 0, 1, 0, 0, 0, 1, 0, 1, 1, 1, 1, 0, 0, 1, 0}, 1.9634955f},
+    {4, 4, {1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0}, 1.1780972f},
+    {4, 4, {0, 0, 0, 0, 0, 1, 0, 0, 1, 1, 1, 0, 0, 1, 0, 0}, 0.3926991f},
+}};
+
+}  // namespace
+
+void set_default_character_table(CHARACTER_CODE_TABLE& table) {
+    for (int k = 0; k < CHARACTER_CODES; ++k) table.codes[static_cast<std::size_t>(k)] = k;
+    for (std::size_t i = 0; i < kDefaultPatterns.size(); ++i) {
+        table.pattern_width[i] = kDefaultPatterns[i].width;
+        table.pattern_height[i] = kDefaultPatterns[i].height;
+        table.pattern_cells[i] = kDefaultPatterns[i].cells;
+        table.hatch_angle[i] = kDefaultPatterns[i].angle;
+    }
+}
+
+}  // namespace kvgl

@@ -1,0 +1,239 @@
+// The shared records of the graphics library: the kernel's state
+// (GRAPHICS_STATE), the record through which the kernel and every driver
+// talk (DEVICE_INTERFACE) and the character codes and default fill patterns
+// the drivers read (CHARACTER_CODE_TABLE).
+//
+// Every record is one struct behind one accessor, with a reset for tests.
+// Words are 32-bit: a real travels through an integer word as the bit
+// pattern of a float, and text of instruction class 7 travels two
+// characters per word (first x 256 + second).  The command-file driver
+// writes these words to disk, so the encodings below are a file format.
+#pragma once
+
+#include <array>
+#include <bit>
+#include <cstdint>
+#include <string_view>
+
+namespace kvgl {
+
+// ---- instruction words -----------------------------------------------------
+
+// class + 16 x subtype + 256 x n.
+constexpr std::int32_t make_instruction(int cls, int subtype, int n) {
+    return static_cast<std::int32_t>(cls + 16 * subtype + 256 * n);
+}
+
+struct DecodedInstruction {
+    int cls = 0;      // word mod 16
+    int subtype = 0;  // (word / 16) mod 16; for class 10 the picture number
+    int n = 0;        // word / 256; 0 for class 10
+    int picture = 0;  // class 10 only: word / 16
+};
+
+constexpr DecodedInstruction decode_instruction(std::int32_t word) {
+    DecodedInstruction d;
+    d.cls = word % 16;
+    if (d.cls == 10) {
+        d.picture = word / 16;
+        d.subtype = d.picture;
+        d.n = 0;
+    } else {
+        d.subtype = (word / 16) % 16;
+        d.n = word / 256;
+    }
+    return d;
+}
+
+// A real in a word and back.
+inline std::int32_t real_word(float value) { return std::bit_cast<std::int32_t>(value); }
+inline float word_real(std::int32_t word) { return std::bit_cast<float>(word); }
+
+// Two characters in one word of class 7 text.
+constexpr std::int32_t text_pair(unsigned char first, unsigned char second) {
+    return static_cast<std::int32_t>(first) * 256 + static_cast<std::int32_t>(second);
+}
+
+// ---- GRAPHICS_STATE --------------------------------------------------------
+
+inline constexpr int LIBRARY_VERSION = 9408;
+
+// The seven words of an error block, in the order of the report.
+struct ErrorBlock {
+    int error_number = 0;
+    int error_routine = 0;
+    int error_argument = 0;
+    int error_severity = 0;
+    int call_count = 0;
+    int error_value = 0;
+    int library_version = 0;
+};
+
+struct GRAPHICS_STATE {
+    // Coordinate pipeline.
+    bool transform_active = false;
+    std::array<float, 16> modelling_matrix{};  // column by column
+    int transform_stack_word = 0;
+    int compose_mode = 0;
+    bool clip_on = false;
+    int window_dims = 0;
+    std::array<float, 6> window_range{0, 1, 0, 1, 0, 1};
+    std::array<float, 6> window_box{1, 0.5f, 1, 0.5f, 1, 0.5f};
+    int viewport_dims = 0;
+    std::array<float, 6> viewport_box{1, 0.5f, 1, 0.5f, 1, 0.5f};
+    float window_tolerance = 1e-6f;
+    bool move_pending = false;
+    std::array<float, 3> user_point{};
+    std::array<float, 4> window_point{};
+
+    // Workstation and picture.
+    int current_slot = 0;          // 1..4; 0 = no workstation current
+    int picture_number = 0;        // 0 = no picture open
+    int picture_memory_state = 0;
+    int picture_error_flag = -1;   // -1 none since set-up/ENDPIC, 0 begun, 1 error 008 reported
+    int picture_memory_handle = 0;
+    int segment_storage_selector = 0;
+
+    // Output and input attributes.
+    int current_line_code = 1;
+    bool x_is_array = false;
+    bool y_is_array = false;
+    bool z_is_array = false;
+    bool marker_size_changed = false;
+    float marker_size = 0.0f;
+    int input_word = 0;
+    int current_colour = 1;
+    int input_tool_word = 0;
+    bool hidden_line_on = false;
+
+    // Set-up words.
+    bool library_initialised = false;
+    bool plot_defaults_set = false;
+    bool plot_layer_ready = false;
+
+    // Error block.
+    int error_number = 0;
+    int error_routine = 0;
+    int error_argument = 0;
+    int error_severity = 0;
+    int call_count = 0;
+    int error_value = 0;
+    int library_version = LIBRARY_VERSION;
+
+    ErrorBlock error_block() const {
+        return {error_number, error_routine, error_argument, error_severity,
+                call_count,   error_value,   library_version};
+    }
+};
+
+GRAPHICS_STATE& graphics_state();
+void reset_graphics_state();
+
+// ---- DEVICE_INTERFACE ------------------------------------------------------
+
+inline constexpr int INSTRUCTION_WORDS = 120;     // words after the count word
+inline constexpr int ANSWER_INTEGERS = 80;        // integer answers from word 1
+inline constexpr int ANSWER_REAL_FIRST = 81;      // real answers from word 81
+inline constexpr int ANSWER_REALS = 40;
+inline constexpr int OPTION_TEXTS = 10;
+inline constexpr int OPTION_TEXT_LENGTH = 40;
+inline constexpr int OPTION_INTEGERS = 20;
+inline constexpr int OPTION_REALS = 20;
+inline constexpr int SLOTS = 4;
+inline constexpr int SLOT_INFO_WORDS = 5;
+inline constexpr int DEVICE_COUNT = 62;
+inline constexpr int CONTROL_PARAMS = 16;
+inline constexpr int PEN_TABLE_SIZE = 8;
+inline constexpr int FILL_MARKS = 8;
+
+// slot_info words (1-based as the design counts them).
+inline constexpr int SLOT_STORAGE_KIND = 1;
+inline constexpr int SLOT_CAPS = 2;
+inline constexpr int SLOT_FLAGS = 3;
+inline constexpr int SLOT_FILL_LIMIT_1 = 4;
+inline constexpr int SLOT_FILL_LIMIT_2 = 5;
+
+// Capability bits (slot word caps).
+inline constexpr int CAP_TRANSFORMED_TEXT = 2;
+inline constexpr int CAP_ERASE_BY_REPLAY = 32;
+inline constexpr int CAP_DEVICE_MEASURES_TEXT = 256;
+// Device flags (slot word flags).
+inline constexpr int FLAG_COLOUR_TABLE = 1;
+inline constexpr int FLAG_PATTERN_KIND_2 = 2;
+inline constexpr int FLAG_PATTERN_SPANS = 4;
+inline constexpr int FLAG_PATTERN_POLYGONS = 8;
+inline constexpr int FLAG_HATCHES = 16;
+inline constexpr int FLAG_PATTERN_FILL = 32;
+
+struct DeviceOptions {
+    std::array<int, OPTION_INTEGERS> integers{};
+    std::array<float, OPTION_REALS> reals{};
+    std::array<int, OPTION_TEXTS> text_lengths{};
+};
+
+struct DEVICE_INTERFACE {
+    int instruction_status = 0;
+    // Word 0 is the count word; words 1..120 follow it.
+    std::array<std::int32_t, INSTRUCTION_WORDS + 1> instruction_block{};
+    std::array<std::array<char, OPTION_TEXT_LENGTH>, OPTION_TEXTS> option_texts{};
+    int device_index = 0;                           // 1..62; 0 = none
+    std::array<int, SLOTS> slot_device{};           // device index per slot, 0 = free
+    std::array<std::array<int, SLOT_INFO_WORDS>, SLOTS> slot_info{};
+    int device_count = 0;
+    std::array<int, DEVICE_COUNT> device_types{};   // workstation type per device index
+    int current_type = -1;
+    std::array<int, SLOTS> slot_window{};
+    bool device_output = true;
+    bool recording = false;
+    bool recording_with_output = false;
+    int control_word = 0;                           // code + 256 x qualifier
+    std::array<std::int32_t, CONTROL_PARAMS> control_params{};
+    DeviceOptions device_options;
+    std::array<std::array<int, PEN_TABLE_SIZE>, SLOTS> pen_table{};
+    std::array<std::array<bool, FILL_MARKS>, SLOTS> pattern_sent{};
+    std::array<std::array<bool, FILL_MARKS>, SLOTS> hatch_sent{};
+    std::int64_t window_handle = 0;
+
+    // 1-based word k (1..120) of the instruction block.
+    std::int32_t& word(int k) { return instruction_block.at(static_cast<std::size_t>(k)); }
+    std::int32_t word(int k) const { return instruction_block.at(static_cast<std::size_t>(k)); }
+    float real(int k) const { return word_real(word(k)); }
+    void set_real(int k, float value) { word(k) = real_word(value); }
+    std::int32_t& count_word() { return instruction_block[0]; }
+    // 1-based control parameter k (1..16).
+    std::int32_t& param(int k) { return control_params.at(static_cast<std::size_t>(k - 1)); }
+    std::int32_t param(int k) const { return control_params.at(static_cast<std::size_t>(k - 1)); }
+    // Slot words, slot 1..4 and word 1..5.
+    int& info(int slot, int w) {
+        return slot_info.at(static_cast<std::size_t>(slot - 1)).at(static_cast<std::size_t>(w - 1));
+    }
+    // Text option k (1..10) at its stored length.
+    std::string_view option_text(int k) const;
+};
+
+DEVICE_INTERFACE& device_interface();
+void reset_device_interface();
+
+// ---- CHARACTER_CODE_TABLE --------------------------------------------------
+
+inline constexpr int CHARACTER_CODES = 128;
+inline constexpr int FIRST_PATTERN = 3;
+inline constexpr int LAST_PATTERN = 10;
+inline constexpr int PATTERN_CELLS = 16;
+
+struct CHARACTER_CODE_TABLE {
+    std::array<int, CHARACTER_CODES> codes{};
+    // Patterns 3..10 at [k - 3]: width, height, the cells in sending order.
+    std::array<int, LAST_PATTERN - FIRST_PATTERN + 1> pattern_width{};
+    std::array<int, LAST_PATTERN - FIRST_PATTERN + 1> pattern_height{};
+    std::array<std::array<int, PATTERN_CELLS>, LAST_PATTERN - FIRST_PATTERN + 1> pattern_cells{};
+    std::array<float, LAST_PATTERN - FIRST_PATTERN + 1> hatch_angle{};
+};
+
+CHARACTER_CODE_TABLE& character_code_table();
+void reset_character_code_table();
+
+// Sets the character codes and the default fill patterns (library set-up).
+void set_default_character_table(CHARACTER_CODE_TABLE& table);
+
+}  // namespace kvgl

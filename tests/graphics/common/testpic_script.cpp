@@ -1,0 +1,135 @@
+#include "graphics/common/testpic_script.hpp"
+
+#include <charconv>
+#include <sstream>
+#include <string_view>
+
+#include "graphics/core/kvgl_kernel.hpp"
+#include "graphics/core/kvgl_pictures.hpp"
+#include "graphics/core/kvgl_workstations.hpp"
+
+namespace kvgl::testing {
+
+int ScriptArgs::i(int k, int fallback) const {
+    if (k < 1 || k > count()) return fallback;
+    const std::string& w = words_[static_cast<std::size_t>(k - 1)];
+    int v = fallback;
+    std::from_chars(w.data(), w.data() + w.size(), v);
+    return v;
+}
+
+float ScriptArgs::f(int k, float fallback) const {
+    if (k < 1 || k > count()) return fallback;
+    const std::string& w = words_[static_cast<std::size_t>(k - 1)];
+    float v = fallback;
+    std::from_chars(w.data(), w.data() + w.size(), v);
+    return v;
+}
+
+std::string ScriptArgs::s(int k, const std::string& fallback) const {
+    if (k < 1 || k > count()) return fallback;
+    return words_[static_cast<std::size_t>(k - 1)];
+}
+
+namespace {
+
+// NITOPT n v1 .. vn
+void script_nitopt(const ScriptArgs& a) {
+    const int n = a.i(1);
+    std::vector<int> values;
+    for (int k = 1; k <= n; ++k) values.push_back(a.i(1 + k));
+    NITOPT(values, n);
+}
+
+// DEVOPT ni i.. nr r.. nt "t"..  (a negative count is followed by one value)
+void script_devopt(const ScriptArgs& a) {
+    int at = 1;
+    auto values_of = [](int count) { return count < 0 ? 1 : count; };
+    const int ni = a.i(at++);
+    std::vector<int> ints;
+    for (int k = 0; k < values_of(ni); ++k) ints.push_back(a.i(at++));
+    const int nr = a.i(at++);
+    std::vector<float> reals;
+    for (int k = 0; k < values_of(nr); ++k) reals.push_back(a.f(at++));
+    const int nt = a.i(at++);
+    std::vector<std::string> texts;
+    for (int k = 0; k < values_of(nt); ++k) texts.push_back(a.s(at++));
+    std::vector<std::string_view> views(texts.begin(), texts.end());
+    DEVOPT(ints, ni, reals, nr, views, nt);
+}
+
+// DATDEV [ni [nr]]
+void script_datdev(const ScriptArgs& a) {
+    const int ni = a.i(1, 8), nr = a.i(2, 7);
+    std::vector<int> ints(static_cast<std::size_t>(ni > 0 ? ni : 0));
+    std::vector<float> reals(static_cast<std::size_t>(nr > 0 ? nr : 0));
+    DATDEV(ints, ni, reals, nr);
+}
+
+}  // namespace
+
+const std::map<std::string, ScriptRoutine>& script_routines() {
+    static const std::map<std::string, ScriptRoutine> table{
+        {"KVGL", [](const ScriptArgs&) { KVGL(); }},
+        {"NITDEV", [](const ScriptArgs& a) { NITDEV(a.i(1)); }},
+        {"RLSDEV", [](const ScriptArgs& a) { RLSDEV(a.i(1)); }},
+        {"SELDEV", [](const ScriptArgs& a) { SELDEV(a.i(1)); }},
+        {"CLRDEV", [](const ScriptArgs& a) { CLRDEV(a.i(1), a.i(2)); }},
+        {"NITOPT", script_nitopt},
+        {"DEVOPT", script_devopt},
+        {"DATDEV", script_datdev},
+        {"DATDNO", [](const ScriptArgs&) { int type = 0; DATDNO(type); }},
+        {"ENDPIC", [](const ScriptArgs&) { ENDPIC(); }},
+    };
+    return table;
+}
+
+std::vector<std::string> script_words(const std::string& line) {
+    std::vector<std::string> words;
+    std::size_t k = 0;
+    const std::size_t n = line.size();
+    while (k < n) {
+        while (k < n && (line[k] == ' ' || line[k] == '\t' || line[k] == '\r')) ++k;
+        if (k >= n) break;
+        std::string w;
+        if (line[k] == '"') {
+            ++k;
+            while (k < n) {
+                if (line[k] == '"') {
+                    if (k + 1 < n && line[k + 1] == '"') {
+                        w.push_back('"');
+                        k += 2;
+                        continue;
+                    }
+                    ++k;
+                    break;
+                }
+                w.push_back(line[k++]);
+            }
+        } else {
+            while (k < n && line[k] != ' ' && line[k] != '\t' && line[k] != '\r') w.push_back(line[k++]);
+        }
+        words.push_back(std::move(w));
+    }
+    return words;
+}
+
+int run_script(const std::string& text, std::string& unknown) {
+    std::istringstream in(text);
+    std::string line;
+    while (std::getline(in, line)) {
+        std::vector<std::string> words = script_words(line);
+        if (words.empty() || words.front().starts_with("#")) continue;
+        const std::string name = words.front();
+        auto it = script_routines().find(name);
+        if (it == script_routines().end()) {
+            unknown = name;
+            return 2;
+        }
+        words.erase(words.begin());
+        it->second(ScriptArgs(std::move(words)));
+    }
+    return 0;
+}
+
+}  // namespace kvgl::testing
