@@ -39,6 +39,7 @@
 #include "platform/winsys/winsys.hpp"
 #include "presentation/distance_calc.hpp"
 #include "presentation/presentation_commands.hpp"
+#include "records/dhs/dhs_blocks.hpp"
 #include "records/dhs/dhs_commands.hpp"
 #include "services/io_units.hpp"
 #include "services/lts.hpp"
@@ -84,6 +85,7 @@ void reset_run_state() {
     reset_lts();
     reset_stats_settings();
     reset_equal_tol();
+    brakor::reset_dhs_blocks();
     // The model.
     reset_model_store();
     reset_env_state();

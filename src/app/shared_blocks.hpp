@@ -32,6 +32,9 @@
 // lts_saved_values    services/lts                       long-term result list              reset_lts
 // stats_settings      services/stats_settings            run-wide settings words            reset_stats_settings
 // equal_tol           hydro/readers/real_equal_tol       comparison tolerance               reset_equal_tol
+// dhs_control,        records/dhs/dhs_control,           record library control block, work reset_dhs_blocks (all of
+//   dhs_buffer_control, word_files, unit_open          area W (words), pool settings,     the data handling system)
+//   dhs_cd_control,                                      swap flags, byte-order modes
 // mooring_sizes,      model/mooring_system               lines, characteristics, segments,  reset_model_store (all of
 //   mooring_system,                                      buoys (SI), line views             the model store), and
 //   line_views                                                                               reset_mooring_sizes,

@@ -1,0 +1,61 @@
+// The buffer pool: equal buffers of NWR words carved from the work area W,
+// a hashing table that finds the buffer of a block of a file, a free list,
+// and for every file a ring of its buffers ordered by use.
+//
+// A node X has its forward link in W(X - 2) and its backward link in
+// W(X - 1).  A file's ring is headed by its packet node M (packet words 17
+// and 18); walking backward from the head gives the newest buffer first.
+// The free list is headed by IXHASH; freed buffers go in as the head's
+// forward neighbour and are taken from its backward side.
+//
+// Buffer P: W(P) block address (0-based, a multiple of NWR), W(P + 1)
+// owner (0 free, +M holds words not yet written to the file of packet M,
+// -M holds the file's words), W(P + 2) use stamp, W(P + 3) ... the block.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+namespace brakor {
+
+// Sets up the pool after the packets and the directory are placed (NEXT is
+// the first unused word).  IERR -5 when W holds fewer than 3 buffers.
+void BUOP01();
+// Looks up 0-based file address LAD of the file of packet node M, NW words
+// wanted: P (the buffer of LAD's block, NW := 0), -P (a later block of the
+// stretch is in buffer P, NW := W(P) - LAD), 0 (none), or a negative status
+// of a failed completion of a pending write.
+int IBTS02(int M, int LAD, int& NW);
+// Gives a free buffer to the file of packet node M (IBUF > 0: that buffer),
+// linked in as its newest; a negative result is a failure.
+int IBGT02(int M, int LAD, int IBUF);
+// A new control packet copying the packet of M, linked into M's ring.
+int DHS_EXTRA_PACKET(int M);
+
+// Buffered read and write of NW words at 1-based file address IP of the
+// file of packet node M; IP advances by NW.  NW or a negative code.
+int IBRD02(int M, int NW, std::span<std::int32_t> ARRAY, int& IP);
+int IBWT02(int M, int NW, std::span<std::int32_t> ARRAY, int& IP);
+
+// Checks the hashing table against the rings; 0 or a negative code.
+int HCHK02(bool print);
+
+// Hashing-table entry operations (for the flush and the tests).
+std::int32_t& hash_entry(std::int64_t t);
+void hash_add(int P, std::int64_t t);
+// false: the entry was another buffer's index (a table error).
+bool hash_remove(int P, std::int64_t t);
+std::int64_t hash_of(int M, std::int64_t b);
+
+// Ring operations.
+void ring_unlink(int X);
+void ring_link_newest(int head, int X);
+void ring_link_oldest(int head, int X);
+
+// W(k) ... W(k + n - 1) as a span.
+std::span<std::int32_t> w_span(std::int64_t k, std::int64_t n);
+
+// Length of a buffer, NWR + 5.
+int LNGTBF();
+
+}  // namespace brakor

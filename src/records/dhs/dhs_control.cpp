@@ -1,0 +1,242 @@
+#include "records/dhs/dhs_control.hpp"
+
+#include <array>
+#include <cmath>
+
+#include "platform/fio/fio.hpp"
+#include "platform/fio/format.hpp"
+#include "utility/file_names.hpp"
+
+namespace brakor {
+namespace {
+
+std::vector<std::int32_t> fresh_area(std::int64_t lengt, int nwr, std::int64_t extra) {
+    if (lengt < 0) lengt = 0;
+    if (extra < 0) extra = 0;
+    std::vector<std::int32_t> area(static_cast<std::size_t>(lengt + extra + 9), 0);
+    area[0] = static_cast<std::int32_t>(lengt);  // W(-8) LENGT
+    area[1] = 1;                                 // W(-7) NEXT
+    area[3] = nwr;                               // W(-5) NWR
+    area[8] = DHS_LPACK;                         // W(0) LPACK
+    return area;
+}
+
+DHS_CONTROL make_control() {
+    DHS_CONTROL c;
+    c.area = fresh_area(c.LENGT, c.NWR, 0);
+    c.area[1] = 0;  // NEXT is 0 until start-up
+    return c;
+}
+
+std::string trimmed(std::string_view s) {
+    std::size_t n = s.size();
+    while (n > 0 && (s[n - 1] == ' ' || s[n - 1] == '\0')) --n;
+    return std::string(s.substr(0, n));
+}
+
+const char* const FIVE = "     ";
+
+}  // namespace
+
+DHS_CONTROL& dhs_control() {
+    static DHS_CONTROL block = make_control();
+    return block;
+}
+
+void reset_dhs_control() { dhs_control() = make_control(); }
+
+void dhs_lay_out_work_area(std::int64_t extra_words) {
+    auto& c = dhs_control();
+    c.area = fresh_area(c.LENGT, c.NWR, extra_words);
+}
+
+DHS_CD_CONTROL& dhs_cd_control() {
+    static DHS_CD_CONTROL block;
+    return block;
+}
+
+void reset_dhs_cd_control() { dhs_cd_control() = DHS_CD_CONTROL{}; }
+
+DHS_BUFFER_CONTROL& dhs_buffer_control() {
+    static DHS_BUFFER_CONTROL block;
+    return block;
+}
+
+void reset_dhs_buffer_control() { dhs_buffer_control() = DHS_BUFFER_CONTROL{}; }
+
+void dhs_write(std::string_view line) { fio::write_line(dhs_control().IW, line); }
+
+void DHS_WALKBACK() { talvex::WALK(); }
+
+void dhs_error_frame(std::string_view routine) {
+    for (int i = 0; i < 3; ++i) dhs_write("");
+    dhs_write(" *** ERROR RETURN FROM " + std::string(routine) + " ***");
+    dhs_write("");
+    dhs_write(std::string(FIVE) + "ERROR FLAG =" + fio::edit_I(dhs_control().IERR, 3));
+}
+
+namespace {
+
+enum class Kind { Plain, Logical };
+
+struct Param {
+    const char* name;
+    int* word;
+    bool settable;
+    Kind kind = Kind::Plain;
+};
+
+// The parameters in the order of the search; the read-only counts point to
+// the running geometry and are refused for setting.
+std::vector<Param> parameters() {
+    auto& c = dhs_control();
+    auto& b = dhs_buffer_control();
+    return {
+        {"IERR", &c.IERR, true},       {"IW", &c.IW, true},           {"MAXSUB", &c.MAXSUB, true},
+        {"NWORK", &c.NWORK, true},     {"NIWORK", &c.NIWORK, true},   {"IPSW01", &c.IPSW01, true},
+        {"IPSW02", &c.IPSW02, true},   {"IPSW03", &c.IPSW03, true},   {"IPSW04", &c.IPSW04, true},
+        {"IPSW05", &c.IPSW05, true},   {"IPSW06", &c.IPSW06, true},   {"IPSW07", &c.IPSW07, true},
+        {"IPSW08", &c.IPSW08, true},   {"IPSW09", &c.IPSW09, true},   {"IPSWCD", &c.IPSWCD, true},
+        {"IPSWMD", &c.IPSWMD, true},   {"IPSWAL", &c.IPSWAL, true},   {"IPSWSA", &c.IPSWSA, true},
+        {"LENGT", &c.LENGT, true},     {"NWR", &c.NWR, true},         {"NMDF", &c.W_NMDF(), false},
+        {"NSF", &c.W_NSF(), false},    {"NCDF", &c.W_NCDF(), false},  {"NCDA", &c.NCDA, false},
+        {"NWS", &b.NWS, true},         {"NIPRL", &b.NIPRL, true},     {"LENEXT", &b.LENEXT, true},
+        {"NBYIN", &b.NBYIN, true},     {"LMASY", &b.LMASY, true, Kind::Logical},
+        {"LASY", &b.LASY, true, Kind::Logical},                       {"LZERO", &b.LZERO, true, Kind::Logical},
+        {"IZERO", &b.IZERO, true},     {"DIRTRA", &b.DIRTRA, true},   {"FSAVE", &b.FSAVE, true},
+        {"MEMA", &b.MEMA, true},       {"MEMH", &b.MEMH, true},       {"MEMR", &b.MEMR, true},
+        {"MEMP", &b.MEMP, true},       {"MEMV", &b.MEMV, true},
+    };
+}
+
+void trace(const char* verb, const std::string& name, int ipar, int iop) {
+    dhs_write("");
+    dhs_write(std::string(FIVE) + verb + " IDHS00: CPAR=" + name + " IPAR=" + fio::edit_I(ipar, 10) +
+              " IOP=" + fio::edit_I(iop, 4));
+}
+
+void refuse(const std::string& text) {
+    dhs_write("");
+    dhs_write(std::string(FIVE) + text);
+    dhs_write("");
+    dhs_write("");
+    dhs_write(" *** ERROR return from IDHS00 ***");
+}
+
+// The confirmation line of a setting (on the print unit after the change).
+void confirm(const std::string& name) {
+    const auto& c = dhs_control();
+    const auto& b = dhs_buffer_control();
+    const std::string f = FIVE;
+    if (name == "IERR") dhs_write(f + "Error Flag:        IERR =" + fio::edit_I(c.IERR, 3));
+    else if (name == "IW") dhs_write(f + "Print unit:        IW     =" + fio::edit_I(c.IW, 6));
+    else if (name == "MAXSUB") dhs_write(f + "Submatrix size:    MAXSUB =" + fio::edit_I(c.MAXSUB, 6));
+    else if (name == "NWORK") dhs_write(f + "Real work area:    NWORK  =" + fio::edit_I(c.NWORK, 8));
+    else if (name == "NIWORK") dhs_write(f + "Integer work area: NIWORK =" + fio::edit_I(c.NIWORK, 8));
+    else if (name == "LENGT") dhs_write(f + "Buffer area:       LENGT  =" + fio::edit_I(c.LENGT, 12));
+    else if (name == "NWR") {
+        if (c.IPSWAL >= 3) dhs_write(f + "Buffer size:       NWR    =" + fio::edit_I(c.NWR, 6));
+    } else if (name == "LENEXT") {
+        if (c.IPSWAL >= 3)
+            dhs_write(f + "Extended buffer:   LENEXT =" + fio::edit_I(b.LENEXT, 12) + " Numbers" +
+                      fio::edit_F(b.EXTENDED_GB, 8, 2) + " GB");
+    } else if (name == "DIRTRA") {
+        dhs_write(f + "Direct transfer:   IDRTRA =" + fio::edit_I(b.DIRTRA, 6));
+    }
+}
+
+}  // namespace
+
+void IDHS00(std::string_view CPAR, int& IPAR, int IOP) {
+    auto& c = dhs_control();
+    auto& b = dhs_buffer_control();
+    const std::string name = trimmed(CPAR);
+    if (c.IPSWAL >= 3) trace("Entering", name, IPAR, IOP);
+
+    const auto params = parameters();
+    const Param* found = nullptr;
+    for (const auto& p : params)
+        if (name == p.name) found = &p;
+    const bool other_switch = !found && name.rfind("IPSW", 0) == 0;
+
+    if (IOP == 1) {
+        if (other_switch) {
+            // A trace switch of another version of the system: accepted, no effect.
+        } else if (!found || !found->settable) {
+            refuse("Not allowed to change parameter: " + name);
+            return;
+        } else if (found->kind == Kind::Logical) {
+            if (IPAR == 0 || IPAR == 1) {
+                *found->word = IPAR == 1 ? DHS_TRUE : DHS_FALSE;
+                if (name == "LZERO") {
+                    if (IPAR == 0)
+                        dhs_write(std::string(FIVE) + "Files Not cleared: LZERO  =" + fio::edit_A("F", 8));
+                    else
+                        dhs_write(std::string(FIVE) + "Zeroing of files:  IZERO  =" + fio::edit_I(b.IZERO, 6));
+                }
+            }
+        } else {
+            *found->word = IPAR;
+            if (name == "LENEXT") b.EXTENDED_GB = static_cast<float>(b.LENEXT) * std::ldexp(1.0F, -27);
+            confirm(name);
+        }
+    } else if (IOP == 2) {
+        if (other_switch) {
+            // Unknown trace switch: IPAR is left as it is.
+        } else if (!found) {
+            refuse("Parameter name not recognized :" + name);
+            return;
+        } else if (found->kind == Kind::Logical) {
+            IPAR = dhs_on(*found->word) ? 1 : 0;
+        } else {
+            IPAR = *found->word;
+        }
+    } else {
+        dhs_write("");
+        dhs_write(std::string(FIVE) + "Option value not recognized :" + fio::edit_I(IOP, 10));
+    }
+    if (c.IPSWAL >= 3) trace("Leaving", name, IPAR, IOP);
+}
+
+namespace {
+
+// The packet of MD-file IFILE after the file-number check; nullptr (IERR -1
+// and the report written) when the number is outside 1 ... NMDF.
+bool file_number_ok(int IFILE, const char* routine, bool with_file) {
+    auto& c = dhs_control();
+    if (IFILE >= 1 && IFILE <= c.W_NMDF()) return true;
+    c.IERR = -1;
+    dhs_error_frame(routine);
+    if (with_file) {
+        dhs_write("");
+        dhs_write(std::string(FIVE) + " IFILE=" + fio::edit_I(IFILE, 5));
+    }
+    DHS_WALKBACK();
+    return false;
+}
+
+}  // namespace
+
+int MDIP02(int IFILE) {
+    if (dhs_control().IERR < 0) return 0;
+    if (!file_number_ok(IFILE, "MDIP02", false)) return 0;
+    return packet_word(IFILE, PK_CLASS) / 1000;
+}
+
+int MDPR02(int IFILE) {
+    if (dhs_control().IERR < 0) return 0;
+    if (!file_number_ok(IFILE, "MDPR02", false)) return 0;
+    return packet_word(IFILE, PK_CLASS) % 1000;
+}
+
+int NWSI02(int IFILE) {
+    if (dhs_control().IERR < 0) return 0;
+    if (!file_number_ok(IFILE, "NWSI02", true)) return 0;
+    if (packet_word(IFILE, PK_MAXLEN) == 0) return 0;
+    int width = packet_word(IFILE, PK_CLASS) % 1000;
+    if (width == 0) width = 1;
+    const int q = packet_word(IFILE, PK_SECTOR) / width;
+    return q == 0 ? 1 : q;
+}
+
+}  // namespace brakor

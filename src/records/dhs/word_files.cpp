@@ -1,0 +1,189 @@
+#include "records/dhs/word_files.hpp"
+
+#include <cerrno>
+#include <cstring>
+#include <map>
+#include <string>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/winsys/winsys.hpp"
+
+namespace brakor {
+namespace {
+
+// Swap flags by descriptor, for any descriptor number.
+std::map<int, int>& swap_flags() {
+    static std::map<int, int> flags;
+    return flags;
+}
+
+WordFileSeams default_seams() {
+    WordFileSeams s;
+    s.pread = [](int fd, void* buf, std::size_t n, off_t off) { return ::pread(fd, buf, n, off); };
+    s.pwrite = [](int fd, const void* buf, std::size_t n, off_t off) { return ::pwrite(fd, buf, n, off); };
+    return s;
+}
+
+// The name without trailing blanks; a name of blanks keeps its first one.
+std::string trim_name(std::string_view name) {
+    std::size_t n = name.size();
+    while (n > 1 && name[n - 1] == ' ') --n;
+    return std::string(name.substr(0, n));
+}
+
+std::uint32_t reversed(std::uint32_t w) {
+    return (w >> 24) | ((w >> 8) & 0xFF00U) | ((w << 8) & 0xFF0000U) | (w << 24);
+}
+
+}  // namespace
+
+WordFileSeams& word_file_seams() {
+    static WordFileSeams s = default_seams();
+    return s;
+}
+
+void reset_word_files() {
+    word_file_seams() = default_seams();
+    swap_flags().clear();
+}
+
+void cio_open(int code, int& status, int& descriptor, int& size, std::string_view name) {
+    status = 0;
+    descriptor = 0;
+    size = 0;
+    const std::string file = trim_name(name);
+    if (file.size() > static_cast<std::size_t>(CIO_MAX_NAME)) {
+        descriptor = -1;
+        return;
+    }
+    const mode_t mode = 0666;
+    int fd = -1;
+    switch (code) {
+        case CIO_NEW: fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode); break;
+        case CIO_OLD: fd = ::open(file.c_str(), O_RDWR | O_CLOEXEC); break;
+        case CIO_UNKNOWN: fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, mode); break;
+        case CIO_READ: fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC); break;
+        case CIO_SCRATCH: {
+            std::string created;
+            fd = winsys::create_exclusive_file(file, created);
+            // Unlinked at once: the file lives while the descriptor is open
+            // and vanishes with it, even when the run ends abnormally.
+            if (fd >= 0) ::unlink(created.c_str());
+            break;
+        }
+        default: descriptor = -1; return;
+    }
+    if (fd < 0) {
+        status = errno;
+        descriptor = -1;
+        return;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) == 0) {
+        const std::int64_t words = static_cast<std::int64_t>(st.st_size) / 4;
+        size = words > INT32_MAX ? INT32_MAX : static_cast<int>(words);
+    }
+    swap_flags()[fd] = 0;
+    descriptor = fd;
+}
+
+void cio_close(int descriptor, int& status, int& result) {
+    status = 0;
+    result = 0;
+    if (::close(descriptor) != 0) {
+        status = errno;
+        result = -1;
+    }
+}
+
+void cio_commit(int descriptor, int& status, int& result) {
+    status = 0;
+    result = 0;
+    if (::fsync(descriptor) != 0) {
+        status = errno;
+        result = -1;
+    }
+}
+
+void cio_set_swap(int descriptor, int flag) { swap_flags()[descriptor] = flag; }
+
+int cio_swap_flag(int descriptor) {
+    auto it = swap_flags().find(descriptor);
+    return it == swap_flags().end() ? 0 : it->second;
+}
+
+void cio_transfer(int descriptor, int operation, std::int64_t address, std::int64_t count,
+                  std::span<std::int32_t> buffer, int& status, int& done) {
+    status = 0;
+    done = -1;
+    const auto& seams = word_file_seams();
+    if (address < 0 || count < 0 || static_cast<std::uint64_t>(count) > buffer.size()) {
+        status = EINVAL;
+        return;
+    }
+    if (count > seams.max_words) count = seams.max_words;
+    const std::size_t bytes = static_cast<std::size_t>(count) * 4;
+    const off_t offset = static_cast<off_t>(address) * 4;
+    auto* base = reinterpret_cast<unsigned char*>(buffer.data());
+    std::size_t moved = 0;
+    // One call may move fewer bytes than asked without being at the end of
+    // the file: repeat until the count is complete, the end or an error.
+    while (moved < bytes) {
+        ssize_t n = operation == 1
+                        ? seams.pwrite(descriptor, base + moved, bytes - moved, offset + static_cast<off_t>(moved))
+                        : seams.pread(descriptor, base + moved, bytes - moved, offset + static_cast<off_t>(moved));
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            status = errno;
+            return;
+        }
+        if (n == 0) break;
+        moved += static_cast<std::size_t>(n);
+    }
+    if (operation != 1 && moved > 0 && cio_swap_flag(descriptor) != 0) {
+        const std::size_t words = (moved + 3) / 4;
+        for (std::size_t i = 0; i < words; ++i) {
+            std::uint32_t w;
+            std::memcpy(&w, base + 4 * i, 4);
+            w = reversed(w);
+            std::memcpy(base + 4 * i, &w, 4);
+        }
+    }
+    done = static_cast<int>(moved / 4);
+}
+
+void cio_replace(std::string_view source, std::string_view target, int& status, int& result) {
+    status = 0;
+    const std::string from = trim_name(source);
+    const std::string to = trim_name(target);
+    if (from.size() > static_cast<std::size_t>(CIO_MAX_NAME) || to.size() > static_cast<std::size_t>(CIO_MAX_NAME)) {
+        result = -17;
+        return;
+    }
+    struct stat st {};
+    if (::lstat(from.c_str(), &st) != 0) {
+        result = 1;
+        return;
+    }
+    if (::access(from.c_str(), W_OK) != 0) {
+        status = errno;
+        result = -18;
+        return;
+    }
+    if (::lstat(to.c_str(), &st) == 0 && ::unlink(to.c_str()) != 0) {
+        status = errno;
+        result = -16;
+        return;
+    }
+    if (::rename(from.c_str(), to.c_str()) != 0) {
+        status = errno;
+        result = -1;
+        return;
+    }
+    result = 0;
+}
+
+}  // namespace brakor
