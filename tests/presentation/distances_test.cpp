@@ -75,7 +75,9 @@ TEST(DistanceSearch, HorizontalDistances) {
         Curves c({k.p, {99, 99, 0}}, line);
         const DistanceResult r = HORIZONTAL_DISTANCE_SEARCH(c.p, 0, 1, 2, 2, 1, 3);
         EXPECT_EQ(r.status, k.status) << k.p[0];
-        if (k.status == 0) EXPECT_NEAR(r.d, k.d, 1e-5f);
+        if (k.status == 0) {
+            EXPECT_NEAR(r.d, k.d, 1e-5f);
+        }
     }
     Curves corner({{12, -2, 0}, {0, 0, 0}}, {{0, 0, 0}, {10, 0, 0}, {10, 10, 0}});
     EXPECT_NEAR(HORIZONTAL_DISTANCE_SEARCH(corner.p, 0, 1, 2, 2, 1, 3).d, -std::sqrt(8.0f), 1e-4f);
