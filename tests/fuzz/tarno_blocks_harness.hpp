@@ -1,4 +1,4 @@
-// The drift reader on arbitrary bytes, in a 3- and a 6-DOF run, each from a
+// The drift and the mass readers on arbitrary bytes, in a 3- and a 6-DOF run, each from a
 // rewound unit.  Pauses never wait: the dialogue runs as in batch.
 #pragma once
 
@@ -6,6 +6,7 @@
 
 #include "dialogue/dlg_switches.hpp"
 #include "fuzz/fuzz_support.hpp"
+#include "hydro/readers/rmatzo.hpp"
 #include "hydro/readers/rwctzo.hpp"
 
 namespace talvex::fuzz {
@@ -20,6 +21,15 @@ inline int fuzz_tarno_blocks(const std::uint8_t* data, std::size_t size) {
         int damping_status = 0, status = 0;
         std::string title;
         RWCTZO(INPUT_UNIT, dof6, drift, dir, fre, damping, damping_status, title, ERR_UNIT, status);
+        const int n = dof6 ? 6 : 3;
+        HydroArray<float> total, structure, stiffness;
+        total.allocate({n, n});
+        structure.allocate({n, n});
+        stiffness.allocate({3, 3});
+        std::array<float, 3> mass_r{};
+        std::array<float, 2> stif_r{};
+        std::string mass_id, stif_id;
+        RMATZO(INPUT_UNIT, dof6, total, structure, mass_r, stiffness, stif_r, mass_id, stif_id, ERR_UNIT, status);
     }
     reset_dlg_switches();
     return 0;
