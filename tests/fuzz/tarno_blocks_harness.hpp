@@ -1,11 +1,13 @@
-// The drift and the mass readers on arbitrary bytes, in a 3- and a 6-DOF run, each from a
+// The drift, mass and old-type current readers on arbitrary bytes, in a 3- and a 6-DOF run, each from a
 // rewound unit.  Pauses never wait: the dialogue runs as in batch.
 #pragma once
 
+#include <array>
 #include <string>
 
 #include "dialogue/dlg_switches.hpp"
 #include "fuzz/fuzz_support.hpp"
+#include "hydro/readers/rdraco_old.hpp"
 #include "hydro/readers/rmatzo.hpp"
 #include "hydro/readers/rwctzo.hpp"
 
@@ -31,6 +33,12 @@ inline int fuzz_tarno_blocks(const std::uint8_t* data, std::size_t size) {
         std::string mass_id, stif_id;
         RMATZO(INPUT_UNIT, dof6, total, structure, mass_r, stiffness, stif_r, mass_id, stif_id, ERR_UNIT, status);
     }
+    std::array<float, 40> dirc{}, dirl{};
+    std::array<std::array<float, 40>, 3> cq{}, cl{};
+    int ndc = 0, ndl = 0, status = 0;
+    float q1 = 0, l11 = 0, q2 = 0, l22 = 0, l23 = 0, q3 = 0, l33 = 0, l32 = 0;
+    RDRACO_OLD(INPUT_UNIT, ERR_UNIT, 40, ndc, dirc, cq[0], cq[1], cq[2], ndl, dirl, cl[0], cl[1], cl[2], q1, l11, q2,
+               l22, l23, q3, l33, l32, status);
     reset_dlg_switches();
     return 0;
 }
