@@ -5,7 +5,10 @@
 //
 //   hydro_dump tarno-rao FILE [--store]
 //   hydro_dump tarno-drift FILE --dof 3|6 [--damping-status s]
+//   hydro_dump tarno-mass FILE --dof 3|6
+//   hydro_dump tarno-current FILE
 #include <algorithm>
+#include <array>
 #include <complex>
 #include <cstdlib>
 #include <cstdio>
@@ -15,6 +18,8 @@
 
 #include "dialogue/dlg_switches.hpp"
 #include "hydro/readers/rao_store.hpp"
+#include "hydro/readers/rdraco_old.hpp"
+#include "hydro/readers/rmatzo.hpp"
 #include "hydro/readers/rwctzo.hpp"
 #include "hydro/readers/rwfmtzo.hpp"
 #include "platform/fio/fio.hpp"
@@ -95,7 +100,9 @@ std::string option(const std::vector<std::string>& args, const std::string& name
 int usage() {
     std::fprintf(stderr,
                  "usage: hydro_dump tarno-rao FILE [--store]\n"
-                 "       hydro_dump tarno-drift FILE --dof 3|6 [--damping-status s]\n");
+                 "       hydro_dump tarno-drift FILE --dof 3|6 [--damping-status s]\n"
+                 "       hydro_dump tarno-mass FILE --dof 3|6\n"
+                 "       hydro_dump tarno-current FILE\n");
     return 2;
 }
 
@@ -157,6 +164,56 @@ int main(int argc, char** argv) {
         print_list("dir", dir);
         print_table("drift", drift);
         print_table("damping", damping);
+    } else if (command == "tarno-mass") {
+        const bool dof6 = option(args, "--dof", "6") == "6";
+        const int n = dof6 ? 6 : 3;
+        HydroArray<float> total, structure, stiffness;
+        total.allocate({n, n});
+        structure.allocate({n, n});
+        stiffness.allocate({3, 3});
+        std::array<float, 3> mass_r{};
+        std::array<float, 2> stif_r{};
+        std::string mass_id, stif_id;
+        int status = 0;
+        RMATZO(FILE_UNIT, dof6, total, structure, mass_r, stiffness, stif_r, mass_id, stif_id, ERR_UNIT, status);
+        print("status " + std::to_string(status));
+        print_messages(errors);
+        print("mass_id " + trim_right(mass_id));
+        print("stif_id " + trim_right(stif_id));
+        for (int k = 0; k < 3; ++k) print("mass_r " + std::to_string(k + 1) + ' ' + g8(mass_r[static_cast<std::size_t>(k)]));
+        for (int k = 0; k < 2; ++k) print("stif_r " + std::to_string(k + 1) + ' ' + g8(stif_r[static_cast<std::size_t>(k)]));
+        print_table("total", total);
+        print_table("structure", structure);
+        print_table("stiffness", stiffness);
+    } else if (command == "tarno-current") {
+        dlg_switches()[SW_IBATCH] = 1;
+        constexpr int kMax = 40;
+        std::array<float, kMax> dirc{}, dirl{};
+        std::array<std::array<float, kMax>, 3> cq{}, cl{};
+        int ndc = 0, ndl = 0, status = 0;
+        float q[3] = {}, l11 = 0, l22 = 0, l23 = 0, l33 = 0, l32 = 0;
+        RDRACO_OLD(FILE_UNIT, ERR_UNIT, kMax, ndc, dirc, cq[0], cq[1], cq[2], ndl, dirl, cl[0], cl[1], cl[2], q[0], l11,
+                   q[1], l22, l23, q[2], l33, l32, status);
+        print("status " + std::to_string(status));
+        print_messages(errors);
+        print("ndc " + std::to_string(ndc));
+        for (int k = 0; k < std::clamp(ndc, 0, kMax); ++k) {
+            const std::size_t p = static_cast<std::size_t>(k);
+            print("quadratic " + std::to_string(k + 1) + ' ' + g8(dirc[p]) + ' ' + g8(cq[0][p]) + ' ' + g8(cq[1][p]) +
+                  ' ' + g8(cq[2][p]));
+        }
+        print("ndl " + std::to_string(ndl));
+        for (int k = 0; k < std::clamp(ndl, 0, kMax); ++k) {
+            const std::size_t p = static_cast<std::size_t>(k);
+            print("linear " + std::to_string(k + 1) + ' ' + g8(dirl[p]) + ' ' + g8(cl[0][p]) + ' ' + g8(cl[1][p]) +
+                  ' ' + g8(cl[2][p]));
+        }
+        for (int k = 0; k < 3; ++k) print("cdmpq " + std::to_string(k + 1) + ' ' + g8(q[k]));
+        print("cdmpl 1 1 " + g8(l11));
+        print("cdmpl 2 2 " + g8(l22));
+        print("cdmpl 2 3 " + g8(l23));
+        print("cdmpl 3 2 " + g8(l32));
+        print("cdmpl 3 3 " + g8(l33));
     } else {
         rc = usage();
     }
