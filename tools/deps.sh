@@ -3,7 +3,8 @@
 set -euo pipefail
 need=()
 for p in g++ gfortran cmake ninja-build ccache python3 liblapack-dev liblapacke-dev \
-         libgtest-dev libgmock-dev libbenchmark-dev libpng-dev; do
+         libgtest-dev libgmock-dev libbenchmark-dev libpng-dev \
+         clang libclang-rt-14-dev; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || need+=("$p")
 done
 if [ ${#need[@]} -gt 0 ]; then

@@ -17,7 +17,7 @@
 #include <string>
 #include <string_view>
 
-#include "model/hydro_array.hpp"
+#include "hydro/readers/hydro_array.hpp"
 
 namespace talvex {
 

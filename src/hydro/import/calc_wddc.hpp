@@ -3,7 +3,7 @@
 // with the drift table's grid and filled.  Always completes.
 #pragma once
 
-#include "model/hydro_array.hpp"
+#include "hydro/readers/hydro_array.hpp"
 
 namespace talvex {
 

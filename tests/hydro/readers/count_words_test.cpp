@@ -1,4 +1,4 @@
-// ctest-labels: model_reader
+// ctest-labels: model_reader tarno_rao
 #include <gtest/gtest.h>
 
 #include <string>
@@ -21,6 +21,9 @@ TEST(CountWords, CountsBlankSeparatedWords) {
         {"  A B", 3},                   // a leading gap counts as a word start
         {"1,2,3", 1},                   // commas do not separate
         {"40100 12 8 DAMPCOEFF", 4},
+        {"40100 3 5 DAMPCOEFF", 4},
+        {"40100 3 5", 3},           // without the keyword
+        {" 40100 3 5", 4},          // a leading blank counts one more
     };
     for (const Case& c : cases) EXPECT_EQ(COUNT_WORDS(c.text), c.expected) << "'" << c.text << "'";
 }
