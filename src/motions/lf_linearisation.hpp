@@ -5,7 +5,7 @@
 
 #include <span>
 
-#include "model/hydro_array.hpp"
+#include "hydro/readers/hydro_array.hpp"
 
 namespace talvex {
 

@@ -11,7 +11,7 @@
 #include <complex>
 #include <span>
 
-#include "model/hydro_array.hpp"
+#include "hydro/readers/hydro_array.hpp"
 
 namespace talvex {
 

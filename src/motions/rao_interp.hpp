@@ -7,7 +7,7 @@
 #include <array>
 #include <complex>
 
-#include "model/hydro_array.hpp"
+#include "hydro/readers/hydro_array.hpp"
 #include "numerics/strided.hpp"
 
 namespace talvex {

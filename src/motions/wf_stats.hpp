@@ -7,7 +7,7 @@
 #include <complex>
 #include <span>
 
-#include "model/hydro_array.hpp"
+#include "hydro/readers/hydro_array.hpp"
 #include "numerics/strided.hpp"
 
 namespace talvex {

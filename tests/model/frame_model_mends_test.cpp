@@ -108,7 +108,7 @@ TEST_F(FrameModelBuoys, LongerForceTableKeepsItsPoints) {
     m.fbuoy(1, 2) = 2.5E5f;
     const float coef[5] = {2000.0f, 3000.0f, 15000.0f, 1.0f, 0.5f};
     for (int w = 0; w < 5; ++w) m.buoy_real(1, 5 + w) = coef[w];
-    MODBUO(6);
+    talvex::MODBUO(6);
     ASSERT_EQ(m.nfz(1), 3);
     EXPECT_EQ(m.zbuoy(1, 1), -5.0f);
     EXPECT_EQ(m.zbuoy(1, 2), 0.0f);
