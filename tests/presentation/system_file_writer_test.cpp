@@ -25,23 +25,14 @@
 #include "services/tvqerr.hpp"
 #include "support/dialogue_harness.hpp"
 #include "support/e2e.hpp"
+#include "support/oracle.hpp"
 #include "system_fixture.hpp"
 
 namespace {
 
 using namespace talvex;
 
-std::string oracle(const std::string& mode) {
-    const std::string cmd = std::string("\"") + ORACLE_DIR + "/oracle_system_file_oracle\" " + mode;
-    std::string out;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return out;
-    char buf[4096];
-    std::size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-    pclose(p);
-    return out;
-}
+std::string oracle(const std::string& mode) { return e2e::oracle_output("system_file_oracle", mode); }
 
 constexpr float kHeading = 4.712389f;  // 3 pi / 2
 

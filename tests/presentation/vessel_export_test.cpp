@@ -21,6 +21,7 @@
 #include "services/tvqerr.hpp"
 #include "support/dialogue_harness.hpp"
 #include "support/e2e.hpp"
+#include "support/oracle.hpp"
 
 namespace {
 
@@ -28,17 +29,7 @@ using namespace talvex;
 
 float rad(float deg) { return deg * 3.1415927f / 180.0f; }
 
-std::string run_oracle(const std::string& file) {
-    const std::string cmd = std::string("\"") + ORACLE_DIR + "/oracle_tarno_records_oracle\" \"" + file + "\"";
-    std::string out;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return out;
-    char buf[4096];
-    std::size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-    pclose(p);
-    return out;
-}
+std::string run_oracle(const std::string& file) { return e2e::oracle_output("tarno_records_oracle", "\"" + file + "\""); }
 
 TEST(IndexHeapsort, OrdersAndTies) {
     struct Case {

@@ -2,30 +2,14 @@
 // records, each headed by a line "=== name".
 #pragma once
 
-#include <cstdio>
 #include <map>
 #include <string>
+
+#include "support/oracle.hpp"
 
 namespace lookups_test {
 
 // The blocks the oracle writes, by name; each block's lines end with "\n".
-inline std::map<std::string, std::string> oracle_blocks() {
-    std::map<std::string, std::string> blocks;
-    FILE* p = popen(ORACLE_DIR "/oracle_lookups_oracle", "r");
-    if (!p) return blocks;
-    std::string name, line;
-    char buf[512];
-    while (fgets(buf, sizeof buf, p)) {
-        line = buf;
-        if (line.rfind("=== ", 0) == 0) {
-            name = line.substr(4);
-            name.erase(name.find_last_not_of("\r\n") + 1);
-            continue;
-        }
-        blocks[name] += line;
-    }
-    pclose(p);
-    return blocks;
-}
+inline std::map<std::string, std::string> oracle_blocks() { return e2e::oracle_blocks("lookups_oracle"); }
 
 }  // namespace lookups_test

@@ -22,7 +22,7 @@
 #include "tension/dynlin.hpp"
 #include "tension/line_tension_models.hpp"
 #include "tension/tension_services.hpp"
-#include "tension_print_oracle.hpp"
+#include "support/oracle.hpp"
 
 using namespace talvex;
 
@@ -370,7 +370,7 @@ TEST_F(TableTransfer, EmptyCountReportsOnceAndPrintMatchesTheOracle) {
 
     load_rao(rao_section({500, 1000, 2000}, {0.5f, 1.5f}, {200, 300}, {0.2f, 0.6f, 1.0f, 1.4f}, linear_rao));
     at(1500, 1.0f, 250, 0.8f, &out, 1);
-    EXPECT_EQ(out, tension_test::oracle_blocks()["table_print"]);
+    EXPECT_EQ(out, e2e::oracle_blocks("tension_print_oracle")["table_print"]);
 }
 
 // ---- SIMPLEDYN ------------------------------------------------------------------
