@@ -71,15 +71,52 @@ void LINEARISED_LINE_RESPONSE(float Cq, float Mt, float Mn, float kE, float kG, 
 
 bool PEGASUS_LINEARISE(const std::function<float(float)>& response, float vs, int maxite, float& y,
                        int& steps) {
+    // f(x) = x - response(x).  The response never exceeds the undamped one,
+    // (kE/K) times the velocity deviation of the fairlead, and vs estimates
+    // that from sigma_x and Tz; the usual start pair therefore brackets the
+    // root with the signs -, + given as (-0.01 vs, -vs) and (vs, vs).  The
+    // estimate is only as good as the agreement of sigma_x and Tz with the
+    // spectrum that drives the response: when the true f(vs) is negative the
+    // root lies beyond vs, where regula falsi on that pair can never go.
+    // One response at vs tells which case holds; the bracket is then widened
+    // by doubling until f changes sign, and the search runs on true values.
+    steps = 0;
+    auto converged = [](float f, float yy) {
+        return std::fabs(f) <= 0.01f * std::fabs(yy) || std::fabs(f) <= 1.0e-10f;
+    };
     float x1 = -0.01f * vs, f1 = -vs;
     float x2 = vs, f2 = vs;
-    steps = 0;
-    for (int it = 1; it <= maxite; ++it) {
+    if (maxite < 1) return false;
+    if (vs > 0.0f) {
+        y = response(vs);
+        steps = 1;
+        float f = vs - y;
+        if (!(f >= 0.0f)) {
+            // Root above vs: widen until f is no longer negative.
+            float xlo = vs, flo = f, x = vs;
+            while (!(f >= 0.0f)) {
+                if (converged(f, y)) return true;
+                if (steps >= maxite) return false;
+                xlo = x;
+                flo = f;
+                x = 2.0f * x;
+                y = response(x);
+                ++steps;
+                f = x - y;
+            }
+            if (converged(f, y)) return true;
+            x1 = xlo;
+            f1 = flo;
+            x2 = x;
+            f2 = f;
+        }
+    }
+    for (int it = steps + 1; it <= maxite; ++it) {
         const float x3 = x2 - f2 * (x2 - x1) / (f2 - f1);
         y = response(x3);
         steps = it;
         const float f3 = x3 - y;
-        if (std::fabs(f3) <= 0.01f * std::fabs(y) || std::fabs(f3) <= 1.0e-10f) return true;
+        if (converged(f3, y)) return true;
         if (f2 * f3 > 0.0f) {
             f1 = f1 * f2 / (f2 + f3);
         } else {

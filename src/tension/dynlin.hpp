@@ -26,9 +26,11 @@ void LINEARISED_LINE_RESPONSE(float Cq, float Mt, float Mn, float kE, float kG, 
                               const float* Sx, float x, float& y, float* A, float* B, float* C);
 
 // The fixed point x = response(x) by the Pegasus form of regula falsi,
-// started from (-0.01 vs, -vs) and (vs, vs).  Returns true on convergence
-// with y the last response; steps counts the responses evaluated (at most
-// maxite).
+// started from (-0.01 vs, -vs) and (vs, vs) when the true x - response(x)
+// at vs is not negative; otherwise the root lies above vs and the bracket
+// is widened by doubling from vs until it holds the root.  Returns true on
+// convergence with y the last response; steps counts the responses
+// evaluated (at most maxite, the one at vs included).
 bool PEGASUS_LINEARISE(const std::function<float(float)>& response, float vs, int maxite, float& y,
                        int& steps);
 

@@ -60,9 +60,7 @@ TEST(LinearisedResponse, UndampedLineFollowsTheClosedForm) {
     EXPECT_EQ(y, 0.0f);
 }
 
-// Disabled until the linearisation is settled: from its starting pair the
-// iteration does not reach this damped fixed point within its step limit.
-TEST(LinearisedResponse, DISABLED_PegasusFindsTheDampedFixedPoint) {
+TEST(LinearisedResponse, PegasusFindsTheDampedFixedPoint) {
     const double kE = 4e5, kG = 1e5, K = kE + kG, Cq = 5e6, w = 0.6;
     const std::vector<float> om{0.55f, 0.6f, 0.65f}, S{0.0f, 2.0f, 0.0f};
     std::vector<float> A(3), B(3), C(3);
@@ -86,6 +84,17 @@ TEST(LinearisedResponse, DISABLED_PegasusFindsTheDampedFixedPoint) {
     const double Tstar = kE * std::hypot(kG, cw) / std::hypot(K, cw);
     EXPECT_NEAR(tension_of(float(kE), A, B)[1], Tstar, 0.02 * Tstar);
     EXPECT_NEAR(Tstar, 245341.0, 0.01 * 245341.0);
+
+    // sigma_x and Tz taken from the spectrum itself (m0 = 0.05 Sx, m2 = w^2 m0)
+    // put vs at the undamped response 0.8 sqrt(0.036), above the root: the
+    // usual start pair brackets it and gives the same fixed point.
+    const double m0 = 0.05 * 2.0, m2 = w * w * m0;
+    const double sig = std::sqrt(m0), tz = 6.283185307 * std::sqrt(m0 / m2);
+    const float vs_spec = float(kE / K * 6.2831855 * sig / tz);
+    EXPECT_NEAR(vs_spec, 0.8 * std::sqrt(0.036), 1e-5);
+    ASSERT_TRUE(PEGASUS_LINEARISE(response, vs_spec, DYNLIN_MAXITE, y, steps));
+    EXPECT_NEAR(y, ystar, 0.01 * ystar);
+    EXPECT_NEAR(std::fabs(y - response(y)), 0.0, 0.01 * ystar);
 
     // A response that never meets the identity exhausts the steps.
     int n = 0;
@@ -222,9 +231,7 @@ protected:
     }
 };
 
-// Disabled until the linearisation is settled: from its starting pair the
-// iteration does not reach this damped fixed point within its step limit.
-TEST_F(Dynlin, DISABLED_SecantAndElasticStiffnessGiveTheShares) {
+TEST_F(Dynlin, SecantAndElasticStiffnessGiveTheShares) {
     std::vector<float> T;
     // kT = 1e5 N/m; kE = EA/L = 1e6 N/m: kG = kT kE / (kE - kT).
     EXPECT_EQ(run(500, 10.0f, 300.0f, 10.0f, T), "");
