@@ -82,6 +82,7 @@ bool PEGASUS_LINEARISE(const std::function<float(float)>& response, float vs, in
     // by doubling until f changes sign, and the search runs on true values.
     steps = 0;
     auto converged = [](float f, float yy) {
+        if (!std::isfinite(f) || !std::isfinite(yy)) return false;  // an overflowed response settles nothing
         return std::fabs(f) <= 0.01f * std::fabs(yy) || std::fabs(f) <= 1.0e-10f;
     };
     float x1 = -0.01f * vs, f1 = -vs;

@@ -96,9 +96,10 @@ TEST(LinearisedResponse, PegasusFindsTheDampedFixedPoint) {
     EXPECT_NEAR(y, ystar, 0.01 * ystar);
     EXPECT_NEAR(std::fabs(y - response(y)), 0.0, 0.01 * ystar);
 
-    // A response that never meets the identity exhausts the steps.
+    // A response that never comes within 1 % of the identity (twice the
+    // assumed velocity plus one) exhausts the steps.
     int n = 0;
-    EXPECT_FALSE(PEGASUS_LINEARISE([](float x) { return x + 1.0f; }, 1.0f, 300, y, n));
+    EXPECT_FALSE(PEGASUS_LINEARISE([](float x) { return 2.0f * x + 1.0f; }, 1.0f, 300, y, n));
     EXPECT_EQ(n, 300);
 }
 
