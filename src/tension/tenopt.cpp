@@ -38,8 +38,6 @@ void put(int unit, const std::string& line) {
     if (unit >= 0) fio::write_line(unit, line);
 }
 
-std::string blanks(int n) { return std::string(static_cast<std::size_t>(n), ' '); }
-
 // Determinant of the 3 x 3 matrix with columns a, b, c.
 float det3(const float* a, const float* b, const float* c) {
     return a[0] * (b[1] * c[2] - b[2] * c[1]) - b[0] * (a[1] * c[2] - a[2] * c[1]) +
