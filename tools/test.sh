@@ -9,7 +9,7 @@ jobs=$(nproc)
 cmake -S "$top" -B "$top/build/test" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$top/build/test" -j "$jobs"
 cd "$top/build/test"
-ctest --output-on-failure -j "$jobs" "$@"
+ctest --output-on-failure -j "$jobs" "$@" 2>&1 | tee "$top/build/test/ctest-summary.txt"
 
 # Fuzz stage, only when TALVEX_FUZZ_SECONDS is set: a clang build of the fuzz
 # targets, each run that many seconds on a fresh scratch corpus with its seed
@@ -44,4 +44,6 @@ if [ -n "${TALVEX_FUZZ_SECONDS:-}" ]; then
     rm -rf "$scratch" "$artifacts"
   done <"$fuzz_build/fuzz_targets.txt"
   [ "$failed" -eq 0 ]
+  # The test run's own closing line, once more at the very end.
+  grep -E 'tests passed|tests failed' "$top/build/test/ctest-summary.txt" | tail -n 1
 fi
