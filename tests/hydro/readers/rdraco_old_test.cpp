@@ -26,9 +26,9 @@ protected:
         reset_dlg_switches();
         VesselFileTest::TearDown();
     }
-    void read(const std::string& file, int maximum = 40) {
+    void read(const std::string& file, int maximum = 40, int unit = VESSEL_UNIT) {
         open_vessel(file);
-        RDRACO_OLD(VESSEL_UNIT, ERR_UNIT, maximum, ndc, dirc, cq[0], cq[1], cq[2], ndl, dirl, cl[0], cl[1], cl[2], q1,
+        RDRACO_OLD(unit, ERR_UNIT, maximum, ndc, dirc, cq[0], cq[1], cq[2], ndl, dirl, cl[0], cl[1], cl[2], q1,
                    l11, q2, l22, l23, q3, l33, l32, status);
     }
     std::array<float, 40> dirc{}, dirl{};
@@ -95,6 +95,28 @@ TEST_F(RdracoOld, Reports) {
         EXPECT_EQ(reports(), c.report);
         EXPECT_EQ(error_flag().flag, 0);
     }
+}
+
+// A unit that cannot be rewound: the file administration reports the
+// failure, the reader adds its closing line, reads nothing and returns 1.
+TEST_F(RdracoOld, UnitThatCannotBeRewound) {
+    constexpr int kUnconnected = 32;
+    ndc = ndl = 7;
+    read("10000 v\n23100 1 1\n23101 0 1 2 3\n", 40, kUnconnected);
+    EXPECT_EQ(status, 1);
+    EXPECT_EQ(ndc, 7);
+    EXPECT_EQ(ndl, 7);
+    const std::string r = reports();
+    const std::string head = " *********** ERROR  4 in FILADM ************";
+    ASSERT_NE(r.find(head), std::string::npos) << r;
+    EXPECT_EQ(r.find(head), r.rfind(head)) << r;
+    EXPECT_NE(r.find("     ROUTINE OPTION.............IOP     =     3\n"), std::string::npos) << r;
+    // The status line of the failed rewind is followed by the closing line
+    // and nothing else: no record was read.
+    const std::size_t code = r.find("     ERROR CODE..................IOSTAT =");
+    ASSERT_NE(code, std::string::npos) << r;
+    const std::size_t next = r.find('\n', code) + 1;
+    EXPECT_EQ(r.substr(next), "   ***  ERROR RETURN FROM RDRACO_OLD  ***\n") << r;
 }
 
 }  // namespace

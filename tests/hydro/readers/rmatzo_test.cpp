@@ -105,6 +105,10 @@ TEST_F(Rmatzo, OldKindAndReports) {
         {"a wrong row identifier", "11000 m\n11101 1 2 3\n11103 4 5 6\n", false, -1,
          error_report("RMATZO(R_MASS)", "Mass data - wrong identifier: 11103 4 5 6")},
         {"no structure", "11000 m\n", false, -1, error_report("RMATZO(R_MASS)", "Structure mass not found")},
+        {"6 DOF from 3-value rows", "11000 m\n11101 1 2 3\n11102 4 5 6\n11103 7 8 9\n", true, -1,
+         error_report("RMATZO(R_MASS)", "Mass data - too few numbers: 11101 1 2 3")},
+        {"3 DOF from 2-value rows", "11000 m\n' rows\n11101 1 2\n11102 4 5\n", false, -1,
+         error_report("RMATZO(R_MASS)", "Mass data - too few numbers: 11101 1 2")},
         {"old kind, wrong record", "20000 Old\n22101 1 2 3 4 5\n", false, 1,
          "\n\n   ERROR READING VESSEL MASS FROM\n   INPUT TARNO FILE ( UNIT =   31 )\n   IDENTIFIER =  22101\n"
          "   WANTED IDENTIFIER = 22100" + closing},
@@ -115,6 +119,11 @@ TEST_F(Rmatzo, OldKindAndReports) {
         EXPECT_EQ(ierr, c.ierr);
         EXPECT_EQ(reports(), c.report);
     }
+    // The missing stiffness section is found after the mass was filled.
+    read(mass_section(6), true);
+    EXPECT_EQ(ierr, 1);
+    EXPECT_EQ(structure(6, 5), 65.0f);
+    EXPECT_EQ(total(5, 6), 1.5f * 56.0f);
     // Stiffness before mass: the stiffness only.
     read(kStiffness + mass_section(6), true);
     EXPECT_EQ(ierr, 0);

@@ -145,9 +145,10 @@ TEST_F(Rwctzo, The40100RecordAndTheDampingStatus) {
         std::string keyword;
         int incoming;
         int expected;
-    } cases[] = {{"", 1, 0}, {"DAMPCOEFF", 0, 1}, {"dampcoeff", 0, 1}, {"NONE", 1, 0}};
+    } cases[] = {{"", 0, 0}, {"", 1, 0}, {"DAMPCOEFF", 0, 1}, {"dampcoeff", 0, 1}, {"NONE", 1, 0}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.keyword);
+        SCOPED_TRACE("40100 3 3 " + c.keyword + ", incoming status " + std::to_string(c.incoming));
+        damping_status = c.incoming;
         DriftFile f;
         f.keyword = c.keyword;
         f.damping = c.expected == 1;
@@ -155,7 +156,6 @@ TEST_F(Rwctzo, The40100RecordAndTheDampingStatus) {
         read(f.text() + (f.damping ? "" : "garbage line\n"), false);
         EXPECT_EQ(status, 0) << reports();
         EXPECT_EQ(damping_status, c.expected);
-        damping_status = c.incoming;
     }
 }
 
@@ -167,16 +167,18 @@ TEST_F(Rwctzo, RecordVariants) {
     ASSERT_EQ(status, 0) << reports();
     for (int k = 1; k <= 5; ++k)
         for (int l = 1; l <= 3; ++l) EXPECT_NEAR(drift(2, k, l), drift3(l, 2, dir(k)), 1e-5);
-    // 3 DOF from five values: the values after the third are ignored.
+    // 3 DOF from four or five values: the values after the third are ignored.
     std::string text = DriftFile{}.text();
     for (int id = 1; id <= 9; ++id) {
         const std::size_t p = text.find("\n" + std::to_string(id) + " ");
         const std::size_t e = text.find('\n', p + 1);
-        text.insert(e, " 99 98");
+        text.insert(e, id % 2 ? " 99 98" : " 99");
     }
     read(text, false);
     ASSERT_EQ(status, 0) << reports();
-    for (int k = 1; k <= 5; ++k) EXPECT_NEAR(drift(1, k, 3), drift3(3, 1, dir(k)), 1e-5);
+    for (int k = 1; k <= 5; ++k)
+        for (int i = 1; i <= 3; ++i)
+            for (int l = 1; l <= 3; ++l) EXPECT_NEAR(drift(i, k, l), drift3(l, i, dir(k)), 1e-5);
     // A first direction of 0.0005 passes the tolerance of 0.001 and is kept.
     DriftFile g;
     g.dirs = {0.0005, 90, 180};
