@@ -113,6 +113,22 @@ TEST(Licon1Inputs, DataOutsideTheFixedTablesIsRefused) {
     EXPECT_NE(out.text().find("Line data out of range: ncur"), std::string::npos);
 }
 
+// The views of a line of one segment with one EA value; nel elements.
+SegmentTables one_segment(const int* isegda, const float* crsdat, const int* ieaptr, const float* eatab,
+                          const float* slgth, int nel) {
+    return SegmentTables{.ISEGDA = isegda,
+                         .LDSEG = 5,
+                         .CRSDAT = crsdat,
+                         .LDCRS = 4,
+                         .IEAPTR = ieaptr,
+                         .EATAB = eatab,
+                         .NEATAB = 1,
+                         .SLGTH = slgth,
+                         .NSEG = 1,
+                         .NCRS = 1,
+                         .NEL = nel};
+}
+
 // Depth shooting of one straight segment of 100 m, w 10 N/m, from z 0.
 struct Shooting {
     int ISEGDA[5] = {0, 1, 4, 1, 0};
@@ -131,17 +147,7 @@ struct Shooting {
     void run(float zstop, float tstart, int unit, int iastar = 0, float zstart = 0.0f) {
         const int msg[2] = {1, 20};
         const float none[1] = {0};
-        const SegmentTables segs{.ISEGDA = ISEGDA,
-                                 .LDSEG = 5,
-                                 .CRSDAT = CRSDAT,
-                                 .LDCRS = 4,
-                                 .IEAPTR = IEAPTR,
-                                 .EATAB = EATAB,
-                                 .NEATAB = 1,
-                                 .SLGTH = SLGTH,
-                                 .NSEG = 1,
-                                 .NCRS = 1,
-                                 .NEL = 4};
+        const SegmentTables segs = one_segment(ISEGDA, CRSDAT, IEAPTR, EATAB, SLGTH, 4);
         const BuoyTables buoys{.BUOYI = BI, .LDBI = 2, .BUOYR = BR, .LDBR = 17, .NBUOY = 0};
         const LineCurrent current{.NCUR = 0, .ZLEV = none, .U = none, .V = none};
         CABLIN_D(segs, RSHCTL, msg, ISEGL, 1, current, 100.0f, coord, ISHCTL, buoys, tens, angle, defic, 0.0f,
@@ -245,17 +251,7 @@ TEST(TwoPointShooting, FromTheAnchorUpwardsMeetsBothEnds) {
     const float RCTL[3] = {0.01f, 1.0e6f, 0.0f};
     const float END[4] = {0.0f, -320.0f, 848.67f, -70.0f};
     const float none[1] = {0};
-    const SegmentTables segs{.ISEGDA = ISEGDA,
-                             .LDSEG = 5,
-                             .CRSDAT = CRSDAT,
-                             .LDCRS = 4,
-                             .IEAPTR = IEAPTR,
-                             .EATAB = EATAB,
-                             .NEATAB = 1,
-                             .SLGTH = SLGTH,
-                             .NSEG = 1,
-                             .NCRS = 1,
-                             .NEL = 20};
+    const SegmentTables segs = one_segment(ISEGDA, CRSDAT, IEAPTR, EATAB, SLGTH, 20);
     const BuoyTables buoys{.BUOYI = BI, .LDBI = 2, .BUOYR = BR, .LDBR = 17, .NBUOY = 0};
     const LineCurrent current{.NCUR = 0, .ZLEV = none, .U = none, .V = none};
     int status = 99;
@@ -283,17 +279,7 @@ TEST(TwoPointShooting, BoundaryChecksAreWarned) {
     const int ICTL[2] = {0, 30};
     const float RCTL[3] = {0.01f, 1.0e4f, 0.0f};
     const float none[1] = {0};
-    const SegmentTables segs{.ISEGDA = ISEGDA,
-                             .LDSEG = 5,
-                             .CRSDAT = CRSDAT,
-                             .LDCRS = 4,
-                             .IEAPTR = IEAPTR,
-                             .EATAB = EATAB,
-                             .NEATAB = 1,
-                             .SLGTH = SLGTH,
-                             .NSEG = 1,
-                             .NCRS = 1,
-                             .NEL = 4};
+    const SegmentTables segs = one_segment(ISEGDA, CRSDAT, IEAPTR, EATAB, SLGTH, 4);
     const BuoyTables buoys{.BUOYI = BI, .LDBI = 2, .BUOYR = BR, .LDBR = 17, .NBUOY = 0};
     const LineCurrent current{.NCUR = 0, .ZLEV = none, .U = none, .V = none};
     struct Case {

@@ -52,7 +52,9 @@ TEST_F(Rwfmtzo, HalfCircleRoundTripEqualsTheAnalyticFullCircle) {
     EXPECT_EQ(dir(9), 6.2831855f);
     for (int k = 1; k <= 9; ++k) {
         EXPECT_NEAR(dir(k), (k - 1) * M_PI / 4.0, 1e-6) << k;
-        if (k > 1) EXPECT_GT(dir(k), dir(k - 1));
+        if (k > 1) {
+            EXPECT_GT(dir(k), dir(k - 1));
+        }
     }
     for (int l = 1; l <= 6; ++l)
         for (int k = 1; k <= 9; ++k)
