@@ -6,8 +6,8 @@
 #include <stdexcept>
 #include <vector>
 
+#include "loads/stats_short_term.hpp"
 #include "motions/rao_interp.hpp"
-#include "motions/stats_short_term.hpp"
 #include "numerics/kinematics.hpp"
 #include "numerics/tables.hpp"
 #include "platform/fio/format.hpp"

@@ -9,10 +9,10 @@
 #include <vector>
 
 #include "dialogue/dlg_switches.hpp"
+#include "loads/stats_short_term.hpp"
 #include "model/line_geometry.hpp"
 #include "model/line_rao_data.hpp"
 #include "model/mooring_system.hpp"
-#include "motions/stats_short_term.hpp"
 #include "numerics/integration.hpp"
 #include "platform/fio/fio.hpp"
 #include "platform/fio/format.hpp"

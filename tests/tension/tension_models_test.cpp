@@ -10,10 +10,10 @@
 #include <gtest/gtest.h>
 
 #include "dialogue/dlg_switches.hpp"
+#include "loads/stats_short_term.hpp"
 #include "model/line_rao_data.hpp"
 #include "model/mooring_system.hpp"
 #include "model/sysread_readers.hpp"
-#include "motions/stats_short_term.hpp"
 #include "platform/fio/fio.hpp"
 #include "services/io_units.hpp"
 #include "services/stats_settings.hpp"

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <vector>
 
-#include "motions/stats_short_term.hpp"
+#include "loads/stats_short_term.hpp"
 
 namespace {
 

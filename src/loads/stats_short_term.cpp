@@ -1,5 +1,5 @@
 // Spectral moments and short-term Rayleigh extremes.
-#include "motions/stats_short_term.hpp"
+#include "loads/stats_short_term.hpp"
 #include "utility/math_constants.hpp"
 
 #include <cmath>
