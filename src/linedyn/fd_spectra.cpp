@@ -1,0 +1,202 @@
+// Dynamic matrix, node spectra and the velocity variances of the line.
+#include "linedyn/fd_spectra.hpp"
+
+#include <cmath>
+#include <cstddef>
+
+#include "linedyn/fe_model.hpp"
+#include "numerics/zero_real8_array.hpp"
+#include "platform/fio/format.hpp"
+
+namespace talvex {
+
+namespace {
+
+inline std::size_t ix(long i) { return static_cast<std::size_t>(i); }
+
+void intsp_failure(int unit, int& status) {
+    fio::write_line(unit, "1");
+    fio::write_line(unit, "");
+    fio::write_line(unit, "");
+    fio::write_line(unit, "      *** ERROR IN SUBROUTINE INTSP.");
+    fio::write_line(unit, "      *** NUMBER OF INTEGRATION POINTS DO NOT ");
+    fio::write_line(unit, "      *** CORRESPOND TO INPUT SPECIFICATIONS. ");
+    status = -1;
+}
+
+}  // namespace
+
+void FORM_DYNAMIC_MATRIX(std::span<double> SYS, std::span<double> COUP, std::span<const double> K,
+                         std::span<const double> KC, std::span<const double> M, std::span<const double> C,
+                         std::span<const float> COEFFS, double OMEGA, int NSKY, int LDC, int NROWS, int NPRES) {
+    const double h = OMEGA * OMEGA;
+    const double alpha = COEFFS[1], beta = COEFFS[2];
+    for (int i = 0; i < NSKY; ++i) {
+        SYS[2 * ix(i)] = K[ix(i)] - h * M[ix(i)];
+        SYS[2 * ix(i) + 1] = -OMEGA * C[ix(i)] - OMEGA * alpha * M[ix(i)] - OMEGA * beta * K[ix(i)];
+    }
+    ZERO_REAL8_ARRAY(COUP.data(), LDC, NPRES);
+    for (int c = 0; c < NPRES; ++c) {
+        for (int r = 0; r < NROWS; ++r) {
+            const double k = KC[ix(r + static_cast<long>(NROWS) * c)];
+            COUP[ix(2 * r + static_cast<long>(LDC) * c)] = k;
+            COUP[ix(2 * r + 1 + static_cast<long>(LDC) * c)] = -OMEGA * beta * k;
+        }
+    }
+}
+
+void DIRINT(std::span<const int> POS, int C0, int LDR, int NLDIR, int NLRV, std::span<const double> R,
+            std::span<const double> S, std::span<double> SUMS, int unit, int& status) {
+    status = 0;
+    if (NLRV == 0 && NLDIR == 0) return;
+    if (NLRV == 0 || NLDIR == 0) {
+        status = NLRV == 0 ? -1 : -2;
+        FD_ERROR_REPORT("DIRINT", 910, unit, status);
+        fio::write_line(unit, "       *** INCONSISTENCE: NLRV = " + fio::edit_I(NLRV, 4) + "  NLDIR = " +
+                                  fio::edit_I(NLDIR, 4));
+        return;
+    }
+    for (int k = 0; k < 6; ++k) SUMS[ix(k)] = 0.0;
+    for (int j = C0; j <= C0 + NLRV - 1; ++j) {
+        const double w = (NLRV == 1 && NLDIR > 1) ? 1.0 : std::sqrt(S[ix(j - 1)]);
+        const long col = static_cast<long>(j - 1) * LDR - 1;  // positions are 1-based
+        double re[3], im[3];
+        for (int m = 0; m < 3; ++m) {
+            re[m] = R[ix(col + POS[ix(2 * m)])];
+            im[m] = R[ix(col + POS[ix(2 * m + 1)])];
+            SUMS[ix(m)] += re[m] * re[m] + im[m] * im[m];
+        }
+        SUMS[3] += w * (re[0] * re[1] + im[0] * im[1]);
+        SUMS[4] += w * (re[0] * re[2] + im[0] * im[2]);
+        SUMS[5] += w * (re[1] * re[2] + im[1] * im[2]);
+    }
+}
+
+void PRISPC(int NDIRT, int NLDIR1, int LDR, int NNODES, int /*LB*/, int NLRV2, int NLRV1,
+            std::span<const int> NODE_DOF_START, double F2, double F1, std::span<const double> R,
+            std::span<const double> S, std::span<double> AX, std::span<double> AY, std::span<double> AZ,
+            std::span<double> B10, std::span<double> B11, std::span<double> B12, int unit, int& status) {
+    status = 0;
+    for (int n = 0; n < NNODES; ++n) AX[ix(n)] = AY[ix(n)] = AZ[ix(n)] = 0.0;
+    ZERO_REAL8_ARRAY(B10.data(), NNODES, 1);
+    ZERO_REAL8_ARRAY(B11.data(), NNODES, 1);
+    ZERO_REAL8_ARRAY(B12.data(), NNODES, 1);
+    for (int n = 1; n <= NNODES; ++n) {
+        const int d = NODE_DOF_START[ix(n - 1)];
+        const int pos[6] = {2 * d - 1, 2 * d, 2 * d + 1, 2 * d + 2, 2 * d + 3, 2 * d + 4};
+        double sums[6] = {};
+        int st = 0;
+        DIRINT(pos, 1, LDR, NLDIR1, NLRV1, R, S, sums, unit, st);
+        if (st != 0) {
+            status = -1;
+            FD_ERROR_REPORT("PRISPC", 900, unit, status);
+            return;
+        }
+        double a[6];
+        for (int k = 0; k < 6; ++k) a[k] = F1 * sums[k];
+        if (NDIRT > NLDIR1) {
+            double s2[6] = {};
+            DIRINT(pos, NLRV1 + 1, LDR, NDIRT - NLDIR1, NLRV2, R, S, s2, unit, st);
+            if (st != 0) {
+                status = -1;
+                FD_ERROR_REPORT("PRISPC", 900, unit, status);
+                return;
+            }
+            for (int k = 0; k < 6; ++k) a[k] += F2 * s2[k];
+        }
+        AX[ix(n - 1)] = a[0];
+        AY[ix(n - 1)] = a[1];
+        AZ[ix(n - 1)] = a[2];
+        B10[ix(n - 1)] = a[3];
+        B11[ix(n - 1)] = a[4];
+        B12[ix(n - 1)] = a[5];
+    }
+}
+
+void INTSP(std::span<const double> F, std::span<const double> X, double& RESULT, int RULE, int N, int unit,
+           int& status) {
+    status = 0;
+    if (N < 2 || (RULE >= 2 && (N < 3 || N % 2 == 0))) return intsp_failure(unit, status);
+    // The abscissae are taken as evenly spaced; n - 1 in single precision.
+    const double delta = (X[ix(N - 1)] - X[0]) / static_cast<double>(static_cast<float>(N - 1));
+    if (RULE < 2) {
+        double s = 0.5 * (F[0] + F[ix(N - 1)]);
+        for (int i = 1; i < N - 1; ++i) s += F[ix(i)];
+        RESULT = delta * s;
+    } else {
+        double odd = 0.0, even = 0.0;  // 1-based even and odd interior points
+        for (int i = 2; i <= N - 1; i += 2) odd += F[ix(i - 1)];
+        for (int i = 3; i <= N - 2; i += 2) even += F[ix(i - 1)];
+        RESULT = delta * (F[0] + F[ix(N - 1)] + 4.0 * odd + 2.0 * even) / 3.0;
+    }
+}
+
+void RESVA2(int RULE, int NEL, int NIPT, int NNODES, int LB, int NFREQ, int NIP, std::span<const int> ELEM_NODES,
+            std::span<const int> ELEM_NODE_START, std::span<double> WK1, std::span<double> WK2,
+            std::span<double> WK3, std::span<const double> B10, std::span<const double> B11,
+            std::span<const double> B12, std::span<const double> OMEGA, std::span<const double> AX,
+            std::span<const double> AY, std::span<const double> AZ, std::span<double> VN1, std::span<double> VN2,
+            std::span<double> VN3, std::span<double> COVRU, std::span<double> VARR, int unit, int& status) {
+    status = 0;
+    if (NIP < 2) return intsp_failure(unit, status);  // the point fraction divides by NIP - 1
+    for (int p = 0; p < 3 * NIPT; ++p) VARR[ix(p)] = 0.0;
+
+    // Node velocity variances.
+    const std::span<double> VN[3] = {VN1, VN2, VN3};
+    const std::span<const double> A[3] = {AX, AY, AZ};
+    for (int n = 0; n < NNODES; ++n) {
+        for (int m = 0; m < 3; ++m) {
+            for (int i = 0; i < NFREQ; ++i) {
+                const double w = OMEGA[ix(i)];
+                WK1[ix(i)] = A[m][ix(n + static_cast<long>(NNODES) * i)] * w * w;
+            }
+            int st = 0;
+            INTSP(WK1, OMEGA, VN[m][ix(n)], RULE, NFREQ, unit, st);
+            if (st != 0) {
+                status = -1;
+                FD_ERROR_REPORT("RESVA2", 910, unit, status);
+                return;
+            }
+        }
+    }
+
+    // Per element: the blocks interpolated to each point, times omega^2,
+    // integrated; the node variances interpolated.
+    const std::span<double> WK[3] = {WK1, WK2, WK3};
+    const std::span<const double> B[3] = {B10, B11, B12};
+    for (int e = 1; e <= NEL; ++e) {
+        const int na = ELEM_NODES[ix(ELEM_NODE_START[ix(e - 1)] - 1)];
+        const int nb = ELEM_NODES[ix(ELEM_NODE_START[ix(e)] - 2)];
+        for (int k = 1; k <= NIP; ++k) {
+            const double t = static_cast<float>(k - 1) / static_cast<float>(NIP - 1);
+            for (int i = 0; i < NFREQ; ++i) {
+                const double w2 = OMEGA[ix(i)] * OMEGA[ix(i)];
+                for (int b = 0; b < 3; ++b)
+                    WK[b][ix(i + static_cast<long>(NFREQ) * (k - 1))] =
+                        ((1.0 - t) * B[b][ix(na - 1 + static_cast<long>(LB) * i)] +
+                         t * B[b][ix(nb - 1 + static_cast<long>(LB) * i)]) *
+                        w2;
+            }
+            const std::size_t p = ix((e - 1) * NIP + k - 1);
+            for (int b = 0; b < 3; ++b) {
+                int st = 0;
+                INTSP(WK[b].subspan(ix(static_cast<long>(NFREQ) * (k - 1)), ix(NFREQ)), OMEGA, COVRU[3 * p + ix(b)],
+                      RULE, NFREQ, unit, st);
+                if (st != 0) {
+                    status = -2;
+                    FD_ERROR_REPORT("RESVA2", 910, unit, status);
+                    fio::write_line(unit, "");
+                    fio::write_line(unit, "");
+                    fio::write_line(unit, "");
+                    fio::write_line(unit, "      *** ERROR IN RESVA2 AT INTEGRATION OF");
+                    fio::write_line(unit, "      *** VELOCITY VARIANCES, ELEMENT NO : " + fio::edit_I(e, 5));
+                    return;
+                }
+            }
+            for (int m = 0; m < 3; ++m)
+                VARR[3 * p + ix(m)] = (1.0 - t) * VN[m][ix(na - 1)] + t * VN[m][ix(nb - 1)];
+        }
+    }
+}
+
+}  // namespace talvex
