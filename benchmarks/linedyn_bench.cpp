@@ -1,4 +1,5 @@
-// The frequency-domain line model up to its assembled system: FREADM on a
+// The frequency-domain line model up to its assembled system: FREADM (its
+// sea-state analysis left out) on a
 // straight chain-wire-chain line (one buoy, bottom contact on) of 100, 300
 // and 1000 elements, i.e. the model set-up, the skyline profile and the
 // element matrices with their assembly.  The vessel transfer functions are
@@ -11,17 +12,23 @@
 //   - matrix_bytes: the bytes of the system stiffness and mass as held
 //     (two skyline arrays of doubles), with expected_bytes = 2 x 8 x
 //     (15 NEL - 24) beside it.
-// Every call allocates and releases its arrays (about 1 MB at 1000
-// elements).  With glibc's default trim and mmap thresholds the larger ones
-// go back to the kernel on return and the next call pays the page faults
-// again; GLIBC_TUNABLES=glibc.malloc.trim_threshold=268435456:
-// glibc.malloc.mmap_threshold=268435456 shows the cost of the computation
-// alone.
+// FREADM keeps its work arrays between calls, so the repeated calls pay no
+// allocation (nor the page faults of memory handed back to the kernel).
+//
+// The frequency-domain kernels on the assembled straight lines (NIP 3):
+//   - BM_DragUpdate: one drag update, STADEV then HYDAMP;
+//   - BM_SpectraAndVariances: PRISPC at 200 frequencies, then RESVA2;
+// each with ns_per_element: the time per element should stay the same from
+// 100 to 1000 elements.
 #include <benchmark/benchmark.h>
 
 #include <cstddef>
+#include <span>
 #include <vector>
 
+#include "linedyn/drag_linearisation.hpp"
+#include "linedyn/fd_points.hpp"
+#include "linedyn/fd_spectra.hpp"
 #include "linedyn/fe_model.hpp"
 #include "linedyn/freadm.hpp"
 #include "linedyn/linedyn_services.hpp"
@@ -104,6 +111,12 @@ Line straight_line(int nel) {
     return l;
 }
 
+// FREADM without its sea-state analysis (measured on its own).
+void skip_sea_state() {
+    linedyn_services().FD_TVQ = [](FE_LINE_MODEL&, float, std::span<float>, std::span<float>, std::span<float>,
+                                   std::span<float>, float, int, int& status) { status = 0; };
+}
+
 void BM_FreadmAssembly(benchmark::State& state) {
     const int nel = static_cast<int>(state.range(0));
     Line l = straight_line(nel);
@@ -116,6 +129,7 @@ void BM_FreadmAssembly(benchmark::State& state) {
 
     reset_linedyn_services();
     reset_fem_vessel_rao();
+    skip_sea_state();
     std::size_t held = 0, nsky = 0;
     linedyn_services().model_built = [&](const FE_LINE_MODEL& m) {
         held = (m.SYSTEM_STIFFNESS.size() + m.SYSTEM_MASS.size()) * sizeof(double);
@@ -143,6 +157,104 @@ void BM_FreadmAssembly(benchmark::State& state) {
     state.counters["skyline_length"] = static_cast<double>(nsky);
 }
 BENCHMARK(BM_FreadmAssembly)->Arg(100)->Arg(300)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+// The assembled model of a straight line with its integration points (NIP 3)
+// and velocity variances of a few cm/s.
+struct Kernels {
+    FE_LINE_MODEL m;
+    int NEL = 0, NNOD = 0, NDOF = 0, NIPT = 0, NSKY = 0;
+    std::vector<double> elen, x, y, z, w, om, ucur, xi, varr, covru, c, ework, damp;
+    std::vector<int> ielpt;
+    explicit Kernels(int nel, int nfreq) {
+        Line l = straight_line(nel);
+        const std::vector<float> vdir = {0.0f}, vfreq = {0.5f}, vrao(12, 0.5f), sfreq = {0.2f, 0.4f},
+                                 sdens(4, 1.0f);
+        std::vector<float> r(static_cast<std::size_t>(l.NNOD));
+        reset_linedyn_services();
+        skip_sea_state();
+        linedyn_services().model_built = [&](const FE_LINE_MODEL& built) { m = built; };
+        int status = 0;
+        FREADM(r, r, r, r, 10800.0f, l.vespos, 0.3f, l.NSEG, l.segi, l.segr, l.coords, l.tens, l.buoyi, l.buoyr,
+               l.curr, 1, vrao, vfreq, vdir, sfreq, sdens, 1000.0f, 140.0f, 0, -1, status);
+        reset_linedyn_services();
+        NEL = m.ASSEMBLY_PARAMS[AP_NEL - 1];
+        NNOD = m.ASSEMBLY_PARAMS[AP_NNOD - 1];
+        NDOF = m.ASSEMBLY_PARAMS[AP_NDOF - 1];
+        NSKY = m.ASSEMBLY_PARAMS[AP_NSKY - 1];
+        NIPT = 3 * NEL;
+        const auto pts = static_cast<std::size_t>(NIPT);
+        elen.resize(static_cast<std::size_t>(NEL));
+        x.resize(pts), y.resize(pts), z.resize(pts), w.resize(3), xi.resize(3), ielpt.resize(pts);
+        om.resize(static_cast<std::size_t>(nfreq)), ucur.resize(3 * pts);
+        m.FE_REAL_PARAMS[6] = 0.1f;
+        m.FE_REAL_PARAMS[7] = 2.0f;
+        BERNT(0, nfreq, 3, NEL, 1, m.ELEM_NODES, m.ELEM_NODE_START, m.NODE_COORDS, m.NODE_STATIC_VECTORS,
+              m.ELEMENT_AXES, m.FE_REAL_PARAMS, elen, x, y, z, w, om, ucur, xi, ielpt, NIPT, -1, status);
+        varr.assign(3 * pts, 0.0);
+        covru.assign(3 * pts, 0.0);
+        for (std::size_t j = 0; j < pts; ++j) {
+            varr[3 * j] = 0.01, varr[3 * j + 1] = 0.02, varr[3 * j + 2] = 0.015;
+            covru[3 * j] = 0.002;
+        }
+        c.assign(3 * pts, 0.0);
+        ework.assign(36, 0.0);
+        damp.assign(static_cast<std::size_t>(NSKY), 0.0);
+    }
+};
+
+void BM_DragUpdate(benchmark::State& state) {
+    const int nel = static_cast<int>(state.range(0));
+    Kernels k(nel, 2);
+    std::vector<double> v(k.varr.size());
+    for (auto _ : state) {
+        int status = 0;
+        v = k.varr;
+        STADEV(0, k.NIPT, k.ielpt, k.ucur, v, k.covru, k.z, k.m.ELEMENT_AXES, -1, k.c, status);
+        HYDAMP(0, 3, k.m.ASSEMBLY_PARAMS, k.m.ELEM_NODES, k.m.ELEM_NODE_START, k.m.NODE_DOF_START,
+               k.m.DOF_EQUATION, k.m.MPMCEQ, k.m.CEQ_DOFS, k.m.CEQ_COEFFS, k.m.MSKY, k.m.ELEMENT_AXES,
+               k.m.DRAG_FACTORS, k.w, k.c, k.z, k.elen, k.ework, k.damp, -1, status);
+        if (status != 0) {
+            state.SkipWithError("drag update failed");
+            break;
+        }
+        benchmark::DoNotOptimize(k.damp.data());
+    }
+    state.counters["elements"] = nel;
+    state.counters["ns_per_element"] =
+        benchmark::Counter(nel * 1e-9, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_DragUpdate)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+void BM_SpectraAndVariances(benchmark::State& state) {
+    const int nel = static_cast<int>(state.range(0)), NFREQ = 200;
+    Kernels k(nel, NFREQ);
+    const auto nn = static_cast<std::size_t>(k.NNOD), nf = static_cast<std::size_t>(NFREQ);
+    std::vector<double> resp(2 * static_cast<std::size_t>(k.NDOF));
+    for (std::size_t i = 0; i < resp.size(); ++i) resp[i] = 1e-3 * static_cast<double>(i % 17) - 0.005;
+    const std::vector<double> weights = {1.0};
+    std::vector<double> ax(nn * nf), ay(ax), az(ax), b10(ax), b11(ax), b12(ax), wk1(3 * nf), wk2(wk1), wk3(wk1),
+        vn1(nn), vn2(nn), vn3(nn);
+    for (auto _ : state) {
+        int status = 0;
+        for (std::size_t i = 0; i < nf && status == 0; ++i) {
+            const double f1 = 1.0 / (1.0 + static_cast<double>(i));
+            auto at = [&](std::vector<double>& a) { return std::span<double>(a).subspan(i * nn, nn); };
+            PRISPC(1, 1, 2 * k.NDOF, k.NNOD, k.NNOD, 0, 1, k.m.NODE_DOF_START, 0.0, f1, resp, weights, at(ax),
+                   at(ay), at(az), at(b10), at(b11), at(b12), -1, status);
+        }
+        RESVA2(1, k.NEL, k.NIPT, k.NNOD, k.NNOD, NFREQ, 3, k.m.ELEM_NODES, k.m.ELEM_NODE_START, wk1, wk2, wk3, b10,
+               b11, b12, k.om, ax, ay, az, vn1, vn2, vn3, k.covru, k.varr, -1, status);
+        if (status != 0) {
+            state.SkipWithError("spectra failed");
+            break;
+        }
+        benchmark::DoNotOptimize(k.varr.data());
+    }
+    state.counters["elements"] = nel;
+    state.counters["ns_per_element"] =
+        benchmark::Counter(nel * 1e-9, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_SpectraAndVariances)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

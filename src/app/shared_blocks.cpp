@@ -105,6 +105,7 @@ void reset_run_state() {
     reset_wave_spectrum();
     reset_wind_iso();
     reset_fem_vessel_rao();
+    reset_freadm_work();
     // Kept answers of the menus.
     reset_env_dialogue();
     reset_reaenv();

@@ -60,6 +60,8 @@
 // wind_iso_state      loads/wind_spectrum                kept ISO wind values               reset_wind_iso
 // fem_vessel_rao      linedyn/freadm                     vessel transfer functions in the   reset_fem_vessel_rao
 //                                                        line model's axes, their key
+// freadm_work         linedyn/freadm                     line model work arrays kept        reset_freadm_work
+//                                                        between calls
 // kept answers        menus/env_dialogue, env_file_reader, defaults kept between calls      reset_env_dialogue,
 //                       sysread_menu, modify_wddc,                                           reset_reaenv, reset_reasys_state,
 //                       modlin_editor, app/top_menus                                         reset_modwddmp, reset_modlin_kept,

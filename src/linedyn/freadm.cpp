@@ -2,10 +2,13 @@
 // copy and the set-up and assembly steps of the line model.
 #include "linedyn/freadm.hpp"
 
+#include <algorithm>
+#include <cmath>
 #include <new>
 #include <stdexcept>
 #include <string>
 
+#include "linedyn/fd_driver.hpp"
 #include "linedyn/fe_assembly.hpp"
 #include "linedyn/qel.hpp"
 #include "numerics/kinematics.hpp"
@@ -19,6 +22,12 @@ FEM_VESSEL_RAO& fem_vessel_rao() {
     return block;
 }
 void reset_fem_vessel_rao() { fem_vessel_rao() = FEM_VESSEL_RAO{}; }
+
+FREADM_WORK& freadm_work() {
+    static FREADM_WORK block;
+    return block;
+}
+void reset_freadm_work() { freadm_work() = FREADM_WORK{}; }
 
 void buildfem_model(FE_LINE_MODEL& m, int unit, int& status) {
     BUILDFEM(m.FE_KEY_DATA, m.ASSEMBLY_PARAMS, m.ELEM_NODES, m.ELEM_NODE_START, m.MSC, m.NODE_DOF_START,
@@ -36,7 +45,28 @@ void buildsys_model(FE_LINE_MODEL& m, std::span<int> buoy_ints, std::span<float>
              status);
 }
 
+void fd_tvq_model(FE_LINE_MODEL& m, float heading, std::span<float> SIGMA, std::span<float> SIGNIF,
+                  std::span<float> EXTREME, std::span<float> TZ, float DURATION, int unit, int& status) {
+    const FEM_VESSEL_RAO& rao = fem_vessel_rao();
+    FD_TVQ(m.FE_KEY_DATA, m.ASSEMBLY_PARAMS, m.ELEM_NODES, m.ELEM_NODE_START, m.NODE_DOF_START, m.CEQ_DOFS, m.MPMCEQ,
+           m.DOF_EQUATION, m.MSKY, m.CEQ_COEFFS, m.NODE_COORDS, m.NODE_STATIC_VECTORS, m.ELEMENT_FORCE_MATRIX,
+           m.SYSTEM_STIFFNESS, m.SYSTEM_MASS, m.PRESCRIBED_RHS, m.ELEMENT_AXES, m.NODE_MARKS, m.FE_INT_PARAMS_1,
+           m.FE_INT_PARAMS_2, m.ELEMENT_MARKS, m.FE_REAL_PARAMS, m.INERTIA_COEFFS, m.DRAG_FACTORS, m.ANALYSIS_FREQS,
+           m.ANALYSIS_REALS, rao.RAO_VALUES, rao.RAO_FREQS, rao.RAO_DIRS, heading, m.FAIRLEAD_OFFSET, SIGMA, SIGNIF,
+           EXTREME, TZ, DURATION, unit, status);
+}
+
 namespace {
+
+// The analysis integrates over an even frequency grid: every step must
+// differ from the mean step by at most 1e-4 of it.
+bool evenly_spaced(std::span<const float> f) {
+    if (f.size() < 3) return true;
+    const double mean = (static_cast<double>(f.back()) - f.front()) / static_cast<double>(f.size() - 1);
+    for (std::size_t i = 1; i < f.size(); ++i)
+        if (std::abs((static_cast<double>(f[i]) - f[i - 1]) - mean) > 1.0e-4 * std::abs(mean)) return false;
+    return true;
+}
 
 void message(int unit, const std::string& text) { fio::write_line(unit, " " + text); }
 
@@ -85,7 +115,6 @@ void FREADM(std::span<float> SIGMA, std::span<float> SIGNIF, std::span<float> EX
             std::span<const float> SFREQ, std::span<const float> SDENS, float DEPTH, float X3GANC, int IBOTCO,
             int UNIT, int& status) {
     status = 0;
-    (void)SIGMA, (void)SIGNIF, (void)EXTREME, (void)TZ, (void)DURATION, (void)SDENS;
     if (NSEG < 1 || SEGI.size() < static_cast<std::size_t>(FE_SEGINT_LD * NSEG) ||
         SEGR.size() < static_cast<std::size_t>(FE_SEGREAL_LD * NSEG))
         throw std::logic_error("FREADM: segment rows shorter than NSEG");
@@ -93,14 +122,32 @@ void FREADM(std::span<float> SIGMA, std::span<float> SIGNIF, std::span<float> EX
     if (COORDS.size() < static_cast<std::size_t>(3 * c.NNOD) || TENS.size() < static_cast<std::size_t>(c.NNOD) ||
         CURR.size() < static_cast<std::size_t>(3 * c.NNOD) || VESPOS.size() < 6)
         throw std::logic_error("FREADM: node arrays shorter than the line's nodes");
+    if (SIGMA.size() < static_cast<std::size_t>(c.NNOD) || SIGNIF.size() < static_cast<std::size_t>(c.NNOD) ||
+        EXTREME.size() < static_cast<std::size_t>(c.NNOD) || TZ.size() < static_cast<std::size_t>(c.NNOD))
+        throw std::logic_error("FREADM: result arrays shorter than the line's nodes");
+    if (SDENS.size() < 2 * SFREQ.size())
+        throw std::logic_error("FREADM: spectral densities shorter than twice the frequencies");
     if (const int s = bad_segment(NSEG, SEGI, SEGR, TENS, BUOYI, BUOYR); s > 0) {
         message(UNIT, "ERROR in FREADM: Invalid data in segment" + fio::edit_I(s, 3));
         status = -1;
         return;
     }
 
+    if (!evenly_spaced(SFREQ)) {
+        message(UNIT, "ERROR in FREADM: Frequencies of the wave spectrum are not evenly spaced");
+        status = -1;
+        return;
+    }
+
     const LinedynServices& svc = linedyn_services();
-    FE_LINE_MODEL m;
+    // The arrays keep their storage between calls; everything is cleared
+    // here or zero-filled as it is sized below.
+    FE_LINE_MODEL& m = freadm_work().model;
+    for (auto* v : {&m.FE_INT_PARAMS_1, &m.FE_INT_PARAMS_2, &m.ASSEMBLY_PARAMS}) std::fill(v->begin(), v->end(), 0);
+    for (auto* v : {&m.FE_REAL_PARAMS, &m.FE_REAL_WORK, &m.FE_ENVIRONMENT}) std::fill(v->begin(), v->end(), 0.0f);
+    std::fill(m.FAIRLEAD_OFFSET.begin(), m.FAIRLEAD_OFFSET.end(), 0.0);
+    m.SYSTEM_STIFFNESS.clear();
+    m.SYSTEM_MASS.clear();
     std::vector<int>& KD = m.FE_KEY_DATA;
     KD.assign(100, 0);
     KD[1 - 1] = c.NSEG;
@@ -185,7 +232,7 @@ void FREADM(std::span<float> SIGMA, std::span<float> SIGNIF, std::span<float> EX
     }
 
     // Heading of the waves in model axes for the driver.
-    [[maybe_unused]] const float heading = ANGLE_0_2PI(-WAVE_DIR);
+    const float heading = ANGLE_0_2PI(-WAVE_DIR);
 
     FEM_CONTROL_INIT(m.FE_KEY_DATA, m.FE_INT_PARAMS_1, m.FE_INT_PARAMS_2, m.ELEMENT_MARKS, m.FE_REAL_WORK,
                      m.FE_REAL_PARAMS, m.NODE_MARKS, DEPTH, SFREQ, static_cast<int>(SFREQ.size()));
@@ -219,6 +266,15 @@ void FREADM(std::span<float> SIGMA, std::span<float> SIGNIF, std::span<float> EX
         return;
     }
     if (svc.model_built) svc.model_built(m);
+
+    // The spectrum in double precision for the driver.
+    for (std::size_t i = 0; i < SFREQ.size(); ++i) m.ANALYSIS_FREQS[i] = SFREQ[i];
+    for (std::size_t i = 0; i < 2 * SFREQ.size(); ++i) m.ANALYSIS_REALS[i] = SDENS[i];
+    svc.FD_TVQ(m, heading, SIGMA, SIGNIF, EXTREME, TZ, DURATION, UNIT, status);
+    if (status != 0) {
+        message(UNIT, "ERROR in FREADM: Error return from FD_TVQ");
+        status = -1;
+    }
 }
 
 }  // namespace talvex

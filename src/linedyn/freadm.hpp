@@ -24,11 +24,27 @@ struct FEM_VESSEL_RAO {
 FEM_VESSEL_RAO& fem_vessel_rao();
 void reset_fem_vessel_rao();
 
+// The work arrays of FREADM, kept between calls: a run analyses many sea
+// states of the same lines, and allocating about 1 MB per call (which the C
+// library hands back to the kernel on release) made the cost per element
+// grow with the line.  Every call zero-fills what it uses, so nothing of a
+// previous line is seen; the reset releases the memory.
+struct FREADM_WORK {
+    FE_LINE_MODEL model;
+};
+FREADM_WORK& freadm_work();
+void reset_freadm_work();
+
 // The real BUILDFEM and BUILDSYS on the arrays of one model (the buoy
 // tables are the caller's, leading dimensions 2 and 17).
 void buildfem_model(FE_LINE_MODEL& m, int unit, int& status);
 void buildsys_model(FE_LINE_MODEL& m, std::span<int> buoy_ints, std::span<float> buoy_reals, int unit,
                     int& status);
+
+// The real FD_TVQ on the arrays of one model, with the wave heading in
+// model axes.
+void fd_tvq_model(FE_LINE_MODEL& m, float heading, std::span<float> SIGMA, std::span<float> SIGNIF,
+                  std::span<float> EXTREME, std::span<float> TZ, float DURATION, int unit, int& status);
 
 // Builds and analyses one line.  SIGMA, SIGNIF, EXTREME, TZ: the node
 // results (NNOD each); DURATION of the sea state (s); VESPOS the vessel
@@ -38,7 +54,8 @@ void buildsys_model(FE_LINE_MODEL& m, std::span<int> buoy_ints, std::span<float>
 // BUOYR (17, .) the buoy tables; CURR (3, NNOD) the current at the nodes;
 // VKEY the vessel-data key with the transfer functions VRAO (2, directions,
 // frequencies, 6), their frequencies VFREQ and directions VDIR; SFREQ and
-// SDENS the wave spectrum; DEPTH the water depth; X3GANC the anchor level;
+// SDENS the wave spectrum (evenly spaced frequencies; the densities of the
+// wind sea, then of the swell); DEPTH the water depth; X3GANC the anchor level;
 // IBOTCO the bottom-contact option.  status 0, or -1 after a message on UNIT.
 void FREADM(std::span<float> SIGMA, std::span<float> SIGNIF, std::span<float> EXTREME, std::span<float> TZ,
             float DURATION, std::span<const float> VESPOS, float WAVE_DIR, int NSEG, std::span<const int> SEGI,

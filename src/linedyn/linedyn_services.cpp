@@ -23,6 +23,8 @@ void reset_linedyn_services() {
     t.PRASS = PRASS;
     t.BUILDFEM = buildfem_model;
     t.BUILDSYS = buildsys_model;
+    t.COMSOL = COMSOL;
+    t.FD_TVQ = fd_tvq_model;
     t.allocation_probe = nullptr;
     t.model_built = nullptr;
 }

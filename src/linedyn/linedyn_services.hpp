@@ -11,7 +11,9 @@ namespace talvex {
 // The routines the line model calls through a table, replaceable by tests
 // (recording doubles, forced failures).  allocation_probe is called with
 // the number of each work array before it is allocated; it may throw
-// std::bad_alloc.  model_built sees the assembled model.
+// std::bad_alloc (FREADM numbers its arrays 1 ..; the frequency-domain
+// driver 101 .., its results step 201 ..).  model_built sees the assembled
+// model.
 struct LinedynServices {
     std::function<void(std::span<float>, std::span<float>, std::span<float>, std::span<const float>,
                        std::span<const float>, std::span<const float>)>
@@ -24,6 +26,12 @@ struct LinedynServices {
     std::function<void(FE_LINE_MODEL&, std::span<int> buoy_ints, std::span<float> buoy_reals, int unit,
                        int& status)>
         BUILDSYS;
+    std::function<void(std::span<double>, std::span<double>, std::span<const int>, double, int, int, int, int,
+                       int&)>
+        COMSOL;
+    std::function<void(FE_LINE_MODEL&, float heading, std::span<float> SIGMA, std::span<float> SIGNIF,
+                       std::span<float> EXTREME, std::span<float> TZ, float DURATION, int unit, int& status)>
+        FD_TVQ;
     std::function<void(int array_number)> allocation_probe;
     std::function<void(const FE_LINE_MODEL&)> model_built;
 };

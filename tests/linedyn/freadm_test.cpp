@@ -51,10 +51,12 @@ protected:
     void SetUp() override {
         reset_linedyn_services();
         reset_fem_vessel_rao();
+        reset_freadm_work();
     }
     void TearDown() override {
         reset_linedyn_services();
         reset_fem_vessel_rao();
+        reset_freadm_work();
     }
 };
 
@@ -156,6 +158,26 @@ TEST_F(Freadm, RigidTranslationMakesNoForce) {
                 if ((c - 1) % 3 == dir) s += sky(m.SYSTEM_STIFFNESS, m.MSKY, q, c);
             EXPECT_NEAR(s, 0.0, 1e-9 * kmax) << dir << " " << q;
         }
+}
+
+// The work arrays are kept between calls: a short line analysed after a
+// longer one (with a buoy and bottom contact) must see nothing of it.
+TEST_F(Freadm, KeptWorkArraysCarryNothingIntoTheNextLine) {
+    Line small = three_segment_line(2, false), large = three_segment_line(9, true);
+    const FreadmRun fresh = run_freadm(small, 0);
+    ASSERT_EQ(fresh.status, 0) << fresh.out;
+    ASSERT_EQ(run_freadm(large, 1, 140.0f).status, 0);
+    const FreadmRun again = run_freadm(small, 0);
+    ASSERT_EQ(again.status, 0) << again.out;
+    const FE_LINE_MODEL &a = fresh.model, &b = again.model;
+    EXPECT_EQ(a.SYSTEM_STIFFNESS, b.SYSTEM_STIFFNESS);
+    EXPECT_EQ(a.SYSTEM_MASS, b.SYSTEM_MASS);
+    EXPECT_EQ(a.PRESCRIBED_RHS, b.PRESCRIBED_RHS);
+    EXPECT_EQ(a.ELEMENT_STATE, b.ELEMENT_STATE);
+    EXPECT_EQ(a.BUOY_ATTACH, b.BUOY_ATTACH);
+    EXPECT_EQ(a.FE_ENVIRONMENT, b.FE_ENVIRONMENT);
+    EXPECT_EQ(a.ASSEMBLY_PARAMS, b.ASSEMBLY_PARAMS);
+    EXPECT_EQ(a.MSKY, b.MSKY);
 }
 
 TEST_F(Freadm, VesselCopyIsRebuiltOnlyForANewKey) {

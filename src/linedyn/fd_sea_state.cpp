@@ -1,0 +1,212 @@
+// One sea state: the iterated drag linearisation around the frequency loop.
+#include "linedyn/fd_sea_state.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
+
+#include "linedyn/drag_linearisation.hpp"
+#include "linedyn/fd_points.hpp"
+#include "linedyn/fd_spectra.hpp"
+#include "linedyn/fe_model.hpp"
+#include "linedyn/linedyn_services.hpp"
+#include "linedyn/qel.hpp"
+#include "platform/fio/format.hpp"
+
+namespace talvex {
+
+namespace {
+
+inline std::size_t ix(long i) { return static_cast<std::size_t>(i); }
+
+void clear(std::vector<double>& v) { std::fill(v.begin(), v.end(), 0.0); }
+
+void iteration_line(int unit, int iter) { fio::write_fmt(unit, "(7X,'Iteration no ',I4)", {iter}); }
+
+}  // namespace
+
+void CONTES(int /*print_level*/, int NIPT, float TOL, std::span<const double> C, std::span<double> CPREV,
+            int& CONVERGED, int /*unit*/) {
+    double R[3] = {0.0, 0.0, 0.0};
+    for (int j = 0; j < NIPT; ++j) {
+        const double* n = C.data() + 3 * ix(j);
+        double* p = CPREV.data() + 3 * ix(j);
+        const double scale = (std::abs(n[0]) + std::abs(n[1]) + std::abs(n[2])) / 3.0;
+        if (scale != 0.0)
+            for (int k = 0; k < 3; ++k) p[k] = (n[k] - p[k]) / scale;
+        for (int k = 0; k < 3; ++k) R[k] = std::max(R[k], std::abs(p[k]));
+    }
+    const double tol = TOL;
+    CONVERGED = (R[0] < tol && R[1] < tol && R[2] < tol) ? 1 : 0;
+}
+
+void COMPLEX_MATVEC(std::span<double> Y, std::span<const double> A, std::span<const double> X, int ROWS,
+                    int /*NRHS*/, int COLS, int MODE) {
+    for (int r = 0; r < ROWS; ++r) {
+        double sr = 0.0, si = 0.0;
+        for (int k = 0; k < COLS; ++k) {
+            const double ar = A[2 * ix(r + static_cast<long>(ROWS) * k)];
+            const double ai = A[2 * ix(r + static_cast<long>(ROWS) * k) + 1];
+            const double xr = X[2 * ix(k)], xi = X[2 * ix(k) + 1];
+            sr += ar * xr - ai * xi;
+            si += ar * xi + ai * xr;
+        }
+        double& yr = Y[2 * ix(r)];
+        double& yi = Y[2 * ix(r) + 1];
+        if (MODE < 0) {
+            yr -= sr;
+            yi -= si;
+        } else if (MODE == 0) {
+            yr = sr;
+            yi = si;
+        } else {
+            yr += sr;
+            yi += si;
+        }
+    }
+}
+
+void PRESCRIBED_MOTION_LOAD(std::span<double> LOADS, std::span<const double> COUP, std::span<const double> PM,
+                            int FIRST_ROW, int LDL, int LDC, int LDP, int NPRES, std::span<double> WORK) {
+    std::fill(WORK.begin(), WORK.begin() + 2 * NPRES, 0.0);
+    const int NWDIR = LDP / 2, ROWS = LDC / 2;
+    for (int m = 0; m < NWDIR; ++m) {
+        for (int c = 0; c < NPRES; ++c) {
+            WORK[2 * ix(c)] = PM[ix(2 * m + static_cast<long>(LDP) * c)];
+            WORK[2 * ix(c) + 1] = PM[ix(2 * m + 1 + static_cast<long>(LDP) * c)];
+        }
+        COMPLEX_MATVEC(LOADS.subspan(ix(static_cast<long>(LDL) * m + 2 * (FIRST_ROW - 1))), COUP, WORK, ROWS, 1,
+                       NPRES, -1);
+    }
+}
+
+void EXPAND_DISPLACEMENTS(int /*print_level*/, std::span<double> SLOT, std::span<const double> LOADS,
+                          std::span<const double> PM, std::span<const double> DIRECTION_WEIGHTS,
+                          std::span<const int> DOF_EQUATION, int NPRES, int LDD, int LDL, int LDP,
+                          std::span<double> WORK, int /*unit*/) {
+    const int NWDIR = LDP / 2, NDOF = LDD / 2;
+    std::fill(SLOT.begin(), SLOT.begin() + static_cast<long>(LDD) * NWDIR, 0.0);
+    std::fill(WORK.begin(), WORK.begin() + 2 * NPRES, 0.0);
+    for (int m = 0; m < NWDIR; ++m) {
+        // The responses carry the square root of the direction weight.
+        const double u = std::sqrt(DIRECTION_WEIGHTS[ix(m)]);
+        for (int j = 0; j < NDOF; ++j) {
+            const int e = DOF_EQUATION[ix(j)];
+            double re = 0.0, im = 0.0;
+            if (e > 0) {
+                re = LOADS[ix(static_cast<long>(LDL) * m + 2 * (e - 1))];
+                im = LOADS[ix(static_cast<long>(LDL) * m + 2 * (e - 1) + 1)];
+            } else if (e < 0) {
+                re = PM[ix(2 * m + static_cast<long>(LDP) * (-e - 1))];
+                im = PM[ix(2 * m + 1 + static_cast<long>(LDP) * (-e - 1))];
+            }
+            SLOT[ix(static_cast<long>(LDD) * m + 2 * j)] = u * re;
+            SLOT[ix(static_cast<long>(LDD) * m + 2 * j + 1)] = u * im;
+        }
+    }
+}
+
+void FD1SEA(int print_level, const FD_LINE_ARRAYS& L, std::span<const double> OMEGA,
+            std::span<const double> ANALYSIS_REALS, FD_WORK& W, int& ITER, int unit, int& status) {
+    auto p2 = [&](int i) { return L.FE_INT_PARAMS_2[ix(i - 1)]; };
+    auto ap = [&](int i) { return L.ASSEMBLY_PARAMS[ix(i - 1)]; };
+    const int NFREQ = p2(6), NWDIR = p2(8), MAXIT = p2(14), NIP = p2(15), NIPT = p2(16), NCROWS = p2(17),
+              NNODIS = p2(18);
+    const int NEL = L.FE_KEY_DATA[69 - 1];
+    const int NNOD = ap(AP_NNOD), NDOF = ap(AP_NDOF), NPRES = ap(AP_NPRES), NEQ = ap(AP_NEQ), NSKY = ap(AP_NSKY);
+    const float TOL = L.FE_REAL_PARAMS[0];
+    ITER = 0;
+    if (NNODIS != 3 && NNODIS != 6 && NNODIS != 12) {
+        status = -1;
+        FD_ERROR_REPORT("FD1SEA", 7010, unit, status);
+        fio::write_fmt(unit,
+                       "(7X,'WRONG ELEMENT TYPE - NNODIS = ',I4,/,7X,'LEGAL VALUES 3, 6 AND 12 ( BAR AND BEAM )',/,"
+                       "7X,'CHECK FEM PROGRAM OF KALDUR INTERFACE !',/)",
+                       {NNODIS});
+        return;
+    }
+    status = 0;
+    for (auto* v : {&W.DAMPING, &W.DYNAMIC, &W.DISPLACEMENTS, &W.VARIANCES, &W.COEFFS, &W.AUTOSPECTRA, &W.BLOCKS,
+                    &W.INTEGRANDS, &W.NODE_VARIANCES})
+        clear(*v);
+
+    const auto pts = ix(NIPT), nf = ix(NFREQ), nn = ix(NNOD);
+    const std::span<double> C(W.COEFFS.data(), 3 * pts), CPREV(W.COEFFS.data() + 3 * pts, 3 * pts);
+    const std::span<double> VARR(W.VARIANCES.data(), 3 * pts), COVRU(W.VARIANCES.data() + 3 * pts, 3 * pts);
+    const std::span<const double> Z(W.XYZ.data() + 2 * pts, pts);
+    const std::span<double> AX(W.AUTOSPECTRA.data(), nn * nf), AY(W.AUTOSPECTRA.data() + nn * nf, nn * nf),
+        AZ(W.AUTOSPECTRA.data() + 2 * nn * nf, nn * nf);
+    const std::span<double> B10(W.BLOCKS.data(), nn * nf), B11(W.BLOCKS.data() + nn * nf, nn * nf),
+        B12(W.BLOCKS.data() + 2 * nn * nf, nn * nf);
+    const auto wk = ix(NFREQ) * ix(NIP);
+    const std::span<double> WK1(W.INTEGRANDS.data(), wk), WK2(W.INTEGRANDS.data() + wk, wk),
+        WK3(W.INTEGRANDS.data() + 2 * wk, wk);
+    const std::span<double> VN1(W.NODE_VARIANCES.data(), nn), VN2(W.NODE_VARIANCES.data() + nn, nn),
+        VN3(W.NODE_VARIANCES.data() + 2 * nn, nn);
+    const std::span<const double> WEIGHTS(W.WXI.data(), ix(NIP));
+    const auto pm_freq = 2 * ix(NWDIR) * ix(NPRES);
+    const auto slot = 2 * ix(NDOF) * ix(NWDIR);
+
+    // Start coefficients from the current alone (zero variances).
+    int st = 0;
+    STADEV(print_level, NIPT, W.IELPT, W.UCUR, VARR, COVRU, Z, L.ELEMENT_AXES, unit, C, st);
+    const LinedynServices& svc = linedyn_services();
+
+    // An iteration that cannot go on: the report with the step's negative
+    // status (a failure) or the iteration count (no convergence, a warning).
+    auto end_iterations = [&](int ierr) {
+        FD_ERROR_REPORT("FD1SEA", 7200, unit, ierr);
+        iteration_line(unit, ITER);
+        status = ierr < 0 ? ierr : 0;
+    };
+
+    for (ITER = 1;; ++ITER) {
+        HYDAMP(print_level, NIP, L.ASSEMBLY_PARAMS, L.ELEM_NODES, L.ELEM_NODE_START, L.NODE_DOF_START, L.DOF_EQUATION,
+               L.MPMCEQ, L.CEQ_DOFS, L.CEQ_COEFFS, L.MSKY, L.ELEMENT_AXES, L.DRAG_FACTORS, WEIGHTS, C, Z, W.ELEN,
+               W.EWORK, W.DAMPING, unit, st);
+        if (st != 0) return end_iterations(st < 0 ? st : -1);
+
+        for (int i = 1; i <= NFREQ; ++i) {
+            const double w = OMEGA[ix(i - 1)];
+            const std::span<const double> PM(W.PRESCRIBED_MOTIONS.data() + pm_freq * ix(i - 1), pm_freq);
+            std::fill(W.LOADS.begin(), W.LOADS.end(), 0.0);
+            FORM_DYNAMIC_MATRIX(W.DYNAMIC, W.COUPLING, L.SYSTEM_STIFFNESS, L.PRESCRIBED_RHS, L.SYSTEM_MASS, W.DAMPING,
+                                L.FE_REAL_PARAMS, w, NSKY, 2 * NCROWS, NCROWS, NPRES);
+            if (NPRES > 0)
+                PRESCRIBED_MOTION_LOAD(W.LOADS, W.COUPLING, PM, 1, 2 * NEQ, 2 * NCROWS, 2 * NWDIR, NPRES,
+                                       W.PRES_WORK);
+            svc.COMSOL(W.DYNAMIC, W.LOADS, L.MSKY, 1.0e-6, 2 * NEQ, NWDIR, unit, 3, st);
+            if (st == 0) {
+                const std::span<double> DISP(W.DISPLACEMENTS.data() + slot * ix(i - 1), slot);
+                EXPAND_DISPLACEMENTS(print_level, DISP, W.LOADS, PM, W.DIRECTION_WEIGHTS, L.DOF_EQUATION, NPRES,
+                                     2 * NDOF, 2 * NEQ, 2 * NWDIR, W.PRES_WORK, unit);
+                const double f1 = ANALYSIS_REALS[ix(i - 1)], f2 = ANALYSIS_REALS[nf + ix(i - 1)];
+                auto at = [&](std::span<double> a) { return a.subspan(nn * ix(i - 1), nn); };
+                PRISPC(p2(8), p2(9), 2 * NDOF, NNOD, NNOD, p2(13), p2(12), L.NODE_DOF_START, f2, f1, DISP,
+                       W.DIRECTION_WEIGHTS, at(AX), at(AY), at(AZ), at(B10), at(B11), at(B12), unit, st);
+            }
+            if (st != 0) {
+                status = st;
+                FD_ERROR_REPORT("FD1SEA", 7300, unit, status);
+                iteration_line(unit, ITER);
+                fio::write_fmt(unit, "(7X,'Frequency no  ',I4)", {i});
+                return;
+            }
+        }
+
+        RESVA2(1, NEL, NIPT, NNOD, NNOD, NFREQ, NIP, L.ELEM_NODES, L.ELEM_NODE_START, WK1, WK2, WK3, B10, B11, B12,
+               OMEGA, AX, AY, AZ, VN1, VN2, VN3, COVRU, VARR, unit, st);
+        if (st != 0) return end_iterations(st < 0 ? st : -1);
+
+        std::copy(C.begin(), C.end(), CPREV.begin());
+        STADEV(print_level, NIPT, W.IELPT, W.UCUR, VARR, COVRU, Z, L.ELEMENT_AXES, unit, C, st);
+        // Under-relaxation.
+        for (std::size_t k = 0; k < 3 * pts; ++k) C[k] = (C[k] + CPREV[k]) / 2.0;
+        int converged = 0;
+        CONTES(print_level, NIPT, TOL, C, CPREV, converged, unit);
+        if (converged == 1) return;
+        if (ITER >= MAXIT) return end_iterations(ITER);
+    }
+}
+
+}  // namespace talvex

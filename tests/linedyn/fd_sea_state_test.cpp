@@ -1,0 +1,260 @@
+// ctest-labels: linedyn_sea_state
+// One sea state and its tension statistics: the convergence test and the
+// small kernels by hand, the quasi-static two-element line against its
+// closed form, and the failure paths of the driver with their records.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <complex>
+#include <string>
+#include <vector>
+
+#include "line_fixture.hpp"
+#include "linedyn/fd_sea_state.hpp"
+#include "linedyn/fd_tension_stats.hpp"
+#include "linedyn/freadm.hpp"
+#include "linedyn/linedyn_services.hpp"
+#include "linedyn/qel.hpp"
+#include "loads/spectrum_sea.hpp"
+#include "services/stats_settings.hpp"
+#include "support/captured.hpp"
+
+namespace talvex {
+namespace {
+
+using cd = std::complex<double>;
+using e2e::captured;
+using namespace linedyn_test;
+
+TEST(LineSpectralMoments, HandValuesAndTooFewPoints) {
+    const std::vector<double> s = {1.0, 1.0}, w = {1.0, 2.0};
+    double m0 = -1, m1 = -1, m2 = -1, m4 = -1;
+    LINE_SPECTRAL_MOMENTS(s, w, 2, m0, m1, m2, m4);
+    EXPECT_DOUBLE_EQ(m0, 1.0);
+    EXPECT_DOUBLE_EQ(m1, 1.5);
+    EXPECT_DOUBLE_EQ(m2, 2.5);
+    EXPECT_DOUBLE_EQ(m4, 8.5);
+    LINE_SPECTRAL_MOMENTS(s, w, 1, m0, m1, m2, m4);
+    EXPECT_EQ(m0 + m1 + m2 + m4, 0.0);
+}
+
+TEST(Contes, RelativeChangesAgainstTheSinglePrecisionTolerance) {
+    const double tol = 0.005f;
+    struct Case {
+        const char* what;
+        std::vector<double> now, prev;
+        int converged;
+    };
+    const Case cases[] = {
+        {"0.4 per cent", {1, 1, 1}, {1, 1, 0.996}, 1},
+        {"0.6 per cent", {1, 1, 1}, {1, 0.994, 1}, 0},
+        {"exactly the tolerance", {1, 1, 1}, {1 - tol, 1, 1}, 0},
+        {"all new values 0 keep small previous ones", {0, 0, 0, 1, 1, 1}, {0.001, 0, 0, 1, 1, 1}, 1},
+        {"all new values 0 keep large previous ones", {0, 0, 0, 1, 1, 1}, {0.01, 0, 0, 1, 1, 1}, 0},
+    };
+    for (const Case& c : cases) {
+        std::vector<double> prev = c.prev;
+        int conv = 9;
+        CONTES(0, static_cast<int>(c.now.size() / 3), 0.005f, c.now, prev, conv, -1);
+        EXPECT_EQ(conv, c.converged) << c.what;
+    }
+}
+
+TEST(SeaStateKernels, MatvecLoadsAndExpandedDisplacements) {
+    // A (2 x 2 by columns), x, y.
+    const std::vector<cd> A = {{1, 2}, {0, -1}, {3, 0.5}, {-2, 1}}, x = {{0.5, 1}, {2, -1}};
+    std::vector<double> a, xv;
+    for (const cd& v : A) a.insert(a.end(), {v.real(), v.imag()});
+    for (const cd& v : x) xv.insert(xv.end(), {v.real(), v.imag()});
+    const cd y0[2] = {{1, 1}, {-1, 2}};
+    for (int mode : {-1, 0, 1}) {
+        std::vector<double> y = {y0[0].real(), y0[0].imag(), y0[1].real(), y0[1].imag()};
+        COMPLEX_MATVEC(y, a, xv, 2, 1, 2, mode);
+        for (int r = 0; r < 2; ++r) {
+            const cd s = A[static_cast<std::size_t>(r)] * x[0] + A[static_cast<std::size_t>(r + 2)] * x[1];
+            const cd want = mode < 0 ? y0[r] - s : mode == 0 ? s : y0[r] + s;
+            EXPECT_NEAR(y[static_cast<std::size_t>(2 * r)], want.real(), 1e-14) << mode;
+            EXPECT_NEAR(y[static_cast<std::size_t>(2 * r + 1)], want.imag(), 1e-14) << mode;
+        }
+    }
+    // Degrees of freedom: free (equation 1), prescribed (constraint 2),
+    // fixed, free (equation 2); one direction of weight 4.
+    const std::vector<int> eq = {1, -2, 0, 2};
+    const std::vector<double> loads = {1, -1, 3, 0.5}, pm = {7, 8, 5, 6}, weights = {4.0};
+    std::vector<double> slot(8, 9.0), work(4);
+    EXPAND_DISPLACEMENTS(0, slot, loads, pm, weights, eq, 2, 8, 4, 2, work, -1);
+    EXPECT_EQ(slot, (std::vector<double>{2, -2, 10, 12, 0, 0, 6, 1}));
+    // The load loses the coupling matrix times the prescribed motion.
+    std::vector<double> lv = {1, 1, -1, 2};
+    PRESCRIBED_MOTION_LOAD(lv, a, xv, 1, 4, 4, 2, 2, work);
+    for (int r = 0; r < 2; ++r) {
+        const cd want = y0[r] - (A[static_cast<std::size_t>(r)] * x[0] + A[static_cast<std::size_t>(r + 2)] * x[1]);
+        EXPECT_NEAR(lv[static_cast<std::size_t>(2 * r)], want.real(), 1e-14);
+        EXPECT_NEAR(lv[static_cast<std::size_t>(2 * r + 1)], want.imag(), 1e-14);
+    }
+}
+
+TEST(Fd1sea, WrongElementTypeIsRefusedWithItsRecord) {
+    std::vector<int> p2(50, 0), ap(50, 0), kd(100, 0);
+    p2[18 - 1] = 4;
+    std::vector<float> rp(50, 0.0f);
+    FD_LINE_ARRAYS L;
+    L.FE_INT_PARAMS_2 = p2;
+    L.ASSEMBLY_PARAMS = ap;
+    L.FE_KEY_DATA = kd;
+    L.FE_REAL_PARAMS = rp;
+    FD_WORK W;
+    int iter = 9, status = 9;
+    const std::string out = captured([&](int u) { FD1SEA(0, L, {}, {}, W, iter, u, status); });
+    EXPECT_EQ(status, -1);
+    EXPECT_EQ(out, "\n   *** ERROR RETURN FROM ROUTINE - FD1SEA - ***\n   *** AT OR NEAR LABEL 7010, IERR =   -1   ***\n\n"
+                   "       WRONG ELEMENT TYPE - NNODIS =    4\n       LEGAL VALUES 3, 6 AND 12 ( BAR AND BEAM )\n"
+                   "       CHECK FEM PROGRAM OF KALDUR INTERFACE !\n\n");
+}
+
+// A unit surge motion at one direction and four vessel frequencies.
+const std::vector<float> kVdir = {0.0f}, kVfreq = {0.01f, 0.5f, 1.0f, 2.0f};
+std::vector<float> surge_rao() {
+    std::vector<float> v(2 * kVdir.size() * kVfreq.size() * 6, 0.0f);
+    for (std::size_t r = 0; r < kVfreq.size(); ++r) v[2 * r] = 1.0f;  // DOF 1, real part 1
+    return v;
+}
+
+struct Result {
+    int status = 9;
+    std::string out;
+    std::vector<float> sigma, signif, extreme, tz;
+};
+
+Result run(Line& l, const std::vector<float>& sfreq, const std::vector<float>& sdens,
+           const std::vector<float>& vfreq = kVfreq) {
+    Result r;
+    const auto n = static_cast<std::size_t>(l.NNOD);
+    r.sigma.assign(n, -1.0f);
+    r.signif = r.extreme = r.tz = r.sigma;
+    const std::vector<float> rao = surge_rao();
+    r.out = captured([&](int u) {
+        FREADM(r.sigma, r.signif, r.extreme, r.tz, 10800.0f, l.vespos, 0.0f, l.NSEG, l.segi, l.segr, l.coords, l.tens,
+               l.buoyi, l.buoyr, l.curr, 7, rao, vfreq, kVdir, sfreq, sdens, 1000.0f, 200.0f, 0, u, r.status);
+    });
+    return r;
+}
+
+// A horizontal line at 50 m depth along x, nel elements of h = 50 m each.
+Line horizontal_line(int nel, float cd, float tension) {
+    Segment s{nel};
+    s.length = 50.0f * nel;
+    s.cdn = s.cdl = cd;
+    Line l = make_line({s});
+    for (int n = 0; n < l.NNOD; ++n) {
+        l.coords[static_cast<std::size_t>(3 * n)] = 50.0f * n;
+        l.coords[static_cast<std::size_t>(3 * n + 2)] = 50.0f;
+        l.tens[static_cast<std::size_t>(n)] = tension;
+    }
+    return l;
+}
+
+class SeaState : public ::testing::Test {
+protected:
+    void SetUp() override { reset(); }
+    void TearDown() override { reset(); }
+    static void reset() {
+        reset_linedyn_services();
+        reset_fem_vessel_rao();
+        reset_freadm_work();
+        reset_stats_settings();
+    }
+};
+
+TEST_F(SeaState, TwoElementsAtLowFrequencyCarryTheQuasiStaticTension) {
+    const float T = 1.0e6f;
+    Line l = horizontal_line(2, 0.0f, T);
+    const float EA = 3.14159265f / 4.0f * 0.1f * 0.1f * 2.0e11f;
+    const std::vector<float> sfreq = {0.001f, 0.002f}, sdens = {1.0f, 1.0f, 0.0f, 0.0f};
+    RAYLEIGH_WF() = 1;
+    const Result r = run(l, sfreq, sdens);
+    ASSERT_EQ(r.status, 0) << r.out;
+    // Half the fairlead motion stretches each element: tension (EA + T) U / (2 h);
+    // sigma^2 is its square over the trapezoid of the two frequencies.
+    const double tf = (static_cast<double>(EA) + T) / (2.0 * 50.0);
+    const double dw = static_cast<double>(0.002f - 0.001f);
+    EXPECT_NEAR(r.sigma[0] / (tf * std::sqrt(dw)), 1.0, 1e-6);
+    EXPECT_EQ(r.sigma[2], r.sigma[1]);
+    EXPECT_NEAR(r.sigma[1], r.sigma[0], 1e-6 * r.sigma[0]);
+}
+
+TEST_F(SeaState, ThreeSegmentLineInAJonswapSeaWithCurrentGivesFiniteResults) {
+    Line l = three_segment_line(4, true);
+    for (int n = 0; n < l.NNOD; ++n) l.curr[static_cast<std::size_t>(3 * n)] = 0.5f;
+    std::vector<float> sfreq, sdens;
+    for (int i = 0; i < 40; ++i) sfreq.push_back(0.2f + 0.04f * i);
+    for (float w : sfreq) sdens.push_back(JOSPEC(0.6283185f, 0.0081f, 1.25f, 3.3f, 0.07f, 0.09f, w, 9.81f));
+    sdens.resize(2 * sfreq.size(), 0.0f);
+    const Result r = run(l, sfreq, sdens);
+    ASSERT_EQ(r.status, 0) << r.out;
+    for (std::size_t n = 0; n < r.sigma.size(); ++n) {
+        for (float v : {r.sigma[n], r.signif[n], r.extreme[n], r.tz[n]}) {
+            EXPECT_TRUE(std::isfinite(v)) << n;
+            EXPECT_GE(v, 0.0f) << n;
+        }
+    }
+    EXPECT_GT(r.sigma.back(), 0.0f);
+}
+
+TEST_F(SeaState, FailuresOfTheDriverAndItsStepsWithTheirRecords) {
+    // No current: the drag coefficients grow from 0 over several iterations.
+    Line l = three_segment_line(4, false);
+    std::vector<float> sfreq, sdens;
+    for (int i = 0; i < 10; ++i) sfreq.push_back(0.3f + 0.1f * i);
+    for (int i = 0; i < 20; ++i) sdens.push_back(i < 10 ? 1.0f : 0.0f);
+
+    // The solve failing at frequency 7 of iteration 3.
+    int calls = 0;
+    linedyn_services().COMSOL = [&](std::span<double> A, std::span<double> B, std::span<const int> msky, double eps,
+                                    int neq2, int nrhs, int unit, int iflag, int& ierr) {
+        COMSOL(A, B, msky, eps, neq2, nrhs, unit, iflag, ierr);
+        if (++calls == 2 * 10 + 7) ierr = -3;
+    };
+    Result r = run(l, sfreq, sdens);
+    EXPECT_EQ(r.status, -1);
+    const std::string fd1sea =
+        "\n   *** ERROR RETURN FROM ROUTINE - FD1SEA - ***\n   *** AT OR NEAR LABEL 7300, IERR =   -3   ***\n\n"
+        "       Iteration no    3\n       Frequency no     7\n"
+        "\n   *** ERROR RETURN FROM ROUTINE - FD_TVQ - ***\n   *** AT OR NEAR LABEL 7200, IERR =   -3   ***\n\n"
+        "\n        Sea state block number     1\n";
+    EXPECT_NE(r.out.find(fd1sea), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find(" ERROR in FREADM: Error return from FD_TVQ"), std::string::npos);
+    reset_linedyn_services();
+
+    // Vessel frequencies out of order (a new vessel copy): TRANOM's
+    // failure, 7020, no trailer.
+    reset_fem_vessel_rao();
+    r = run(l, sfreq, sdens, {0.2f, 0.2f, 1.0f, 2.0f});
+    EXPECT_EQ(r.status, -1);
+    EXPECT_NE(r.out.find("ROUTINE - TRANOM - ***\n   *** AT OR NEAR LABEL 1001"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("ROUTINE - FD_TVQ - ***\n   *** AT OR NEAR LABEL 7020"), std::string::npos) << r.out;
+    EXPECT_EQ(r.out.find("Sea state block number"), std::string::npos);
+    reset_fem_vessel_rao();
+
+    // The fifth work array of the driver cannot be had.
+    std::vector<int> asked;
+    linedyn_services().allocation_probe = [&](int n) {
+        asked.push_back(n);
+        if (n == 105) throw std::bad_alloc();
+    };
+    r = run(l, sfreq, sdens);
+    EXPECT_EQ(r.status, -1);
+    EXPECT_NE(r.out.find("ERROR in FD: Memory allocation failed"), std::string::npos) << r.out;
+    EXPECT_EQ(asked.back(), 105);
+    reset_linedyn_services();
+
+    // Uneven frequencies are refused before anything is built.
+    std::vector<float> uneven = sfreq;
+    uneven[4] += 0.03f;
+    r = run(l, uneven, sdens);
+    EXPECT_EQ(r.status, -1);
+    EXPECT_EQ(r.out, " ERROR in FREADM: Frequencies of the wave spectrum are not evenly spaced\n");
+}
+
+}  // namespace
+}  // namespace talvex
