@@ -1,0 +1,243 @@
+// ctest-labels: linedyn_sea_state
+// The sea-state analysis on a horizontal taut line driven axially at the
+// fairlead, against the exact solution of the discrete equations; the
+// second pass for non-Rayleigh peaks; the iteration limit and the failing
+// damping step through the driver.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <complex>
+#include <string>
+#include <vector>
+
+#include "line_fixture.hpp"
+#include "linedyn/fd_driver.hpp"
+#include "linedyn/freadm.hpp"
+#include "linedyn/linedyn_services.hpp"
+#include "services/stats_settings.hpp"
+#include "support/captured.hpp"
+
+namespace talvex {
+namespace {
+
+using cd = std::complex<double>;
+using e2e::captured;
+using namespace linedyn_test;
+
+const std::vector<float> kVdir = {0.0f}, kVfreq = {0.01f, 100.0f};
+
+// Unit surge (axial) or sway (transverse) motion at every vessel frequency.
+std::vector<float> unit_rao(int dof) {
+    std::vector<float> v(2 * kVdir.size() * kVfreq.size() * 6, 0.0f);
+    for (std::size_t r = 0; r < kVfreq.size(); ++r) v[2 * (r + kVfreq.size() * static_cast<std::size_t>(dof - 1))] = 1.0f;
+    return v;
+}
+
+struct LineRun {
+    int status = 9;
+    std::string out;
+    std::vector<float> sigma, signif, extreme, tz;
+    FE_LINE_MODEL model;  // as FREADM left it (analysis frequencies of the driver)
+};
+
+LineRun freadm(Line& l, const std::vector<float>& sfreq, const std::vector<float>& sdens, int dof = 1) {
+    LineRun r;
+    const auto n = static_cast<std::size_t>(l.NNOD);
+    r.sigma.assign(n, -1.0f);
+    r.signif = r.extreme = r.tz = r.sigma;
+    const std::vector<float> rao = unit_rao(dof);
+    r.out = captured([&](int u) {
+        FREADM(r.sigma, r.signif, r.extreme, r.tz, 10800.0f, l.vespos, 0.0f, l.NSEG, l.segi, l.segr, l.coords, l.tens,
+               l.buoyi, l.buoyr, l.curr, dof, rao, kVfreq, kVdir, sfreq, sdens, 1000.0f, 200.0f, 0, u, r.status);
+    });
+    r.model = freadm_work().model;
+    return r;
+}
+
+// The driver alone on a model FREADM built (control words may be changed
+// by the test), with the spectrum given again.
+LineRun driver(FE_LINE_MODEL m, const std::vector<float>& sfreq, const std::vector<float>& sdens) {
+    LineRun r;
+    const auto n = static_cast<std::size_t>(m.ASSEMBLY_PARAMS[0]);
+    r.sigma.assign(n, -1.0f);
+    r.signif = r.extreme = r.tz = r.sigma;
+    for (std::size_t i = 0; i < sfreq.size(); ++i) m.ANALYSIS_FREQS[i] = sfreq[i];
+    for (std::size_t i = 0; i < sdens.size(); ++i) m.ANALYSIS_REALS[i] = sdens[i];
+    r.out = captured([&](int u) {
+        linedyn_services().FD_TVQ(m, 0.0f, r.sigma, r.signif, r.extreme, r.tz, 10800.0f, u, r.status);
+    });
+    r.model = m;
+    return r;
+}
+
+// A horizontal line at 50 m depth along x of nel elements of 50 m.
+Line horizontal_line(int nel, float cd) {
+    Segment s{nel};
+    s.length = 50.0f * nel;
+    s.cdn = s.cdl = cd;
+    Line l = make_line({s});
+    for (int n = 0; n < l.NNOD; ++n) {
+        l.coords[static_cast<std::size_t>(3 * n)] = 50.0f * n;
+        l.coords[static_cast<std::size_t>(3 * n + 2)] = 50.0f;
+        l.tens[static_cast<std::size_t>(n)] = 1.0e6f;
+    }
+    return l;
+}
+
+class TautLine : public ::testing::Test {
+protected:
+    void SetUp() override { reset(); }
+    void TearDown() override { reset(); }
+    static void reset() {
+        reset_linedyn_services();
+        reset_fem_vessel_rao();
+        reset_freadm_work();
+        reset_stats_settings();
+    }
+};
+
+// Exact discrete solution of the uniform line with N elements, stiffness
+// kappa (per element kappa / h, structural damping beta) and consistent mass
+// mu h0 / 6 [[2, 1], [1, 2]]: u_j = a / (a + b) U sin(j theta) / sin(N theta)
+// at the free nodes (the coupling to the fairlead carries stiffness only),
+// u_N = U = 1.
+std::vector<cd> discrete_solution(int N, double kappa, double mu, double h, double h0, double beta, double w) {
+    const cd a = kappa * cd(1.0, -w * beta) / h;
+    const double b = w * w * mu * h0 / 6.0;
+    const cd theta = std::acos((a - 2.0 * b) / (a + b));
+    std::vector<cd> u(static_cast<std::size_t>(N + 1));
+    for (int j = 0; j < N; ++j) u[static_cast<std::size_t>(j)] = a / (a + b) * std::sin(double(j) * theta) / std::sin(double(N) * theta);
+    u[static_cast<std::size_t>(N)] = 1.0;
+    return u;
+}
+
+TEST_F(TautLine, AxialTensionStatisticsFollowTheExactDiscreteSolution) {
+    const int N = 10;
+    Line l = horizontal_line(N, 0.0f);
+    // The model's own values: EA, the element tension, mass, lengths.
+    RAYLEIGH_WF() = 1;
+    LineRun probe = freadm(l, {0.1f, 0.2f, 0.3f}, std::vector<float>(6, 1.0f));
+    ASSERT_EQ(probe.status, 0) << probe.out;
+    const FE_LINE_MODEL& pm = probe.model;
+    const double kappa = pm.EA_TABLE[0] + pm.ELEMENT_STATE[0];
+    const double mu = pm.SEGMENT_PROPERTIES[2], h = 50.0, h0 = pm.ELEMENT_GEOMETRY[0];
+    const double beta = pm.FE_REAL_PARAMS[2];
+    ASSERT_EQ(pm.FE_REAL_PARAMS[1], 0.0f);  // no mass-proportional damping
+    auto resonance = [&](int n) {
+        const double c = std::cos(n * 3.14159265358979323846 / N);
+        return std::sqrt(6.0 * kappa * (1.0 - c) / (mu * h * h0 * (2.0 + c)));
+    };
+    const double w1 = resonance(1), w2 = resonance(2), dw = (w2 - w1) / 20.0;
+    std::vector<float> sfreq, sdens;
+    // Points 10 and 30 lie 1 per cent of w1 above the two resonances (close
+    // enough to dominate the undamped response, far enough for the solve's
+    // stability test).
+    for (int i = 0; i < 40; ++i) sfreq.push_back(static_cast<float>(1.01 * w1 + (i - 10) * dw));
+    for (int i = 0; i < 40; ++i) sdens.push_back(0.5f + 0.01f * i);
+    sdens.resize(80, 0.0f);
+    reset_freadm_work();
+    const LineRun r = freadm(l, sfreq, sdens);
+    ASSERT_EQ(r.status, 0) << r.out;
+    const std::vector<double>& om = r.model.ANALYSIS_FREQS;
+    ASSERT_EQ(om.size(), 40u);
+    EXPECT_NEAR(om[10], w1, 0.0101 * w1);
+    EXPECT_NEAR(om[30], w2, 0.01 * w2);
+
+    // sigma_e^2: trapezoid of |kappa / h (u_e - u_(e-1))|^2 S over the
+    // driver's frequencies, S the densities as handed over.
+    auto check = [&](const LineRun& run, double b, const char* what) {
+        const std::vector<double>& w = run.model.ANALYSIS_FREQS;
+        std::vector<double> var(N, 0.0), prev(N);
+        for (std::size_t i = 0; i < w.size(); ++i) {
+            const std::vector<cd> u = discrete_solution(N, kappa, mu, h, h0, b, w[i]);
+            for (std::size_t e = 1; e <= N; ++e) {
+                const double tf = std::abs(kappa / h * (u[e] - u[e - 1]));
+                const double f = tf * tf * sdens[i];
+                if (i > 0) var[e - 1] += 0.5 * (f + prev[e - 1]) * (w[i] - w[i - 1]);
+                prev[e - 1] = f;
+            }
+        }
+        for (std::size_t e = 1; e <= N; ++e)
+            EXPECT_NEAR(run.sigma[e - 1] / std::sqrt(var[e - 1]), 1.0, 1e-6) << what << ' ' << e;
+        EXPECT_EQ(run.sigma[N], run.sigma[N - 1]) << what;
+    };
+    check(r, beta, "beta 0.05");
+    // Undamped: grid points within 1 per cent of the first two resonances
+    // carry the variance; the structure of the solution must put them there.
+    FE_LINE_MODEL undamped = r.model;
+    undamped.FE_REAL_PARAMS[2] = 0.0f;
+    const LineRun r0 = driver(undamped, sfreq, sdens);
+    ASSERT_EQ(r0.status, 0) << r0.out;
+    EXPECT_GT(r0.sigma[0], 10.0f * r.sigma[0]);
+    check(r0, 0.0, "beta 0");
+
+}
+
+TEST_F(TautLine, SecondPassScalesTheSeaStateToTheExtremeRatio) {
+    Line l = horizontal_line(4, 0.0f);
+    std::vector<float> sfreq, sdens;
+    for (int i = 0; i < 30; ++i) sfreq.push_back(0.2f + 0.05f * i);
+    for (int i = 0; i < 30; ++i) sdens.push_back(1.0f + 0.1f * static_cast<float>(i % 7));
+    sdens.resize(60, 0.0f);
+    RAYLEIGH_WF() = 1;
+    const LineRun one = freadm(l, sfreq, sdens);
+    ASSERT_EQ(one.status, 0) << one.out;
+    reset_freadm_work();
+    RAYLEIGH_WF() = 0;
+    const LineRun two = freadm(l, sfreq, sdens);
+    ASSERT_EQ(two.status, 0) << two.out;
+    const std::size_t last = one.sigma.size() - 1;
+    const double r = one.extreme[last] / one.sigma[last];
+    ASSERT_GT(r, 2.0);
+    for (std::size_t n = 0; n <= last; ++n) {
+        EXPECT_EQ(two.sigma[n], one.sigma[n]) << n;
+        EXPECT_NEAR(two.extreme[n] / (r * one.sigma[n]), 1.0, 1e-6) << n;
+        EXPECT_NEAR(two.signif[n] / (std::sqrt(2.0) * r * one.sigma[n]), 1.0, 1e-6) << n;
+    }
+    // No dynamic tension at the last node: the first pass stands, no NaN.
+    reset_freadm_work();
+    const LineRun calm = freadm(l, sfreq, std::vector<float>(60, 0.0f));
+    ASSERT_EQ(calm.status, 0) << calm.out;
+    for (std::size_t n = 0; n <= last; ++n) {
+        EXPECT_EQ(calm.sigma[n], 0.0f);
+        EXPECT_EQ(calm.extreme[n], 0.0f);
+    }
+}
+
+TEST_F(TautLine, IterationLimitWarnsAndATooShortElementFailsThroughTheDriver) {
+    Line l = horizontal_line(4, 1.2f);
+    std::vector<float> sfreq, sdens;
+    for (int i = 0; i < 10; ++i) sfreq.push_back(0.3f + 0.1f * i);
+    for (int i = 0; i < 20; ++i) sdens.push_back(i < 10 ? 1.0f : 0.0f);
+    const LineRun built = freadm(l, sfreq, sdens);
+    ASSERT_EQ(built.status, 0) << built.out;
+
+    // One iteration only: the warning with IERR 1, status 0 (one pass).
+    RAYLEIGH_WF() = 1;
+    FE_LINE_MODEL m = built.model;
+    m.FE_INT_PARAMS_2[14 - 1] = 1;
+    const LineRun limited = driver(m, sfreq, sdens);
+    EXPECT_EQ(limited.status, 0);
+    EXPECT_EQ(limited.out, "\n   *** WARNING FROM ROUTINE - FD1SEA -      ***\n   *** AT OR NEAR LABEL 7200, IERR =    1   ***\n\n"
+                           "       Iteration no    1\n");
+    for (float v : limited.sigma) EXPECT_TRUE(std::isfinite(v) && v > 0.0f);
+
+    // Two nodes 5e-7 m apart: the damping step fails, FD1SEA reports its
+    // error and the driver its own report with the sea-state trailer.
+    m = built.model;
+    m.NODE_COORDS[3 * 2] = m.NODE_COORDS[3 * 1] + 5.0e-7;
+    const LineRun failed = driver(m, sfreq, sdens);
+    EXPECT_EQ(failed.status, -1);
+    const std::string want =
+        "\n   *** ERROR RETURN FROM ROUTINE - HYDAMP - ***\n   *** AT OR NEAR LABEL  910, IERR =   -1   ***\n\n"
+        "       *** ELEMENT LENGTH IS TOO SMALL\n       *** ELEMENT NUMBER :    2\n\n\n"
+        "\n   *** ERROR RETURN FROM ROUTINE - FD1SEA - ***\n   *** AT OR NEAR LABEL 7200, IERR =   -1   ***\n\n"
+        "       Iteration no    1\n"
+        "\n   *** ERROR RETURN FROM ROUTINE - FD_TVQ - ***\n   *** AT OR NEAR LABEL 7200, IERR =   -1   ***\n\n"
+        "\n        Sea state block number     1\n";
+    EXPECT_EQ(failed.out.substr(0, want.size()), want);
+    EXPECT_NE(failed.out.find("        Hs = "), std::string::npos);
+}
+
+}  // namespace
+}  // namespace talvex
