@@ -20,8 +20,21 @@
 //   - BM_SpectraAndVariances: PRISPC at 200 frequencies, then RESVA2;
 // each with ns_per_element: the time per element should stay the same from
 // 100 to 1000 elements.
+//
+// One sea state (FD_TVQ) on the chain-wire-chain line with a parabolic sag
+// (an approximation of its catenary), JONSWAP Hs 6 m, Tp 10 s on 200
+// frequencies, current 0.5 m/s so that the drag iteration runs:
+//   - BM_SeaState/<elements>/<passes>: one pass (Rayleigh peaks) or both
+//     (non-Rayleigh: the second pass is the difference); counters
+//     iterations (of the first pass), s_per_iteration and
+//     ns_per_iteration_element;
+//   - BM_ComsolFactoriseSolve: COMSOL factorise-and-solve of the 100-element
+//     line's dynamic matrix (NEQ 297) at one frequency, with the copy of the
+//     matrix it factorises in place.
 #include <benchmark/benchmark.h>
 
+#include <cmath>
+#include <algorithm>
 #include <cstddef>
 #include <span>
 #include <vector>
@@ -29,6 +42,8 @@
 #include "linedyn/drag_linearisation.hpp"
 #include "linedyn/fd_points.hpp"
 #include "linedyn/fd_spectra.hpp"
+#include "loads/spectrum_sea.hpp"
+#include "services/stats_settings.hpp"
 #include "linedyn/fe_model.hpp"
 #include "linedyn/freadm.hpp"
 #include "linedyn/linedyn_services.hpp"
@@ -255,6 +270,121 @@ void BM_SpectraAndVariances(benchmark::State& state) {
         benchmark::Counter(nel * 1e-9, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_SpectraAndVariances)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+// The bench line with a sag of 20 m and a current of 0.5 m/s along x, its
+// model built by FREADM (sea state left out), a vessel with surge, heave
+// and pitch motions, and the JONSWAP sea scaled to Hs 6 m.
+struct SeaStateCase {
+    FE_LINE_MODEL m;
+    std::vector<double> freqs, reals;
+    explicit SeaStateCase(int nel) {
+        Line l = straight_line(nel);
+        const auto nn = static_cast<std::size_t>(l.NNOD);
+        for (std::size_t n = 0; n < nn; ++n) {
+            const double s = static_cast<double>(n) / static_cast<double>(nn - 1);
+            l.coords[3 * n + 2] += static_cast<float>(20.0 * 4.0 * s * (1.0 - s));
+            l.curr[3 * n] = 0.5f;
+        }
+        const std::vector<float> vdir = {0.0f, 1.5707964f, 3.1415927f}, vfreq = {0.1f, 0.5f, 1.0f, 2.5f};
+        std::vector<float> vrao(2 * vdir.size() * vfreq.size() * 6, 0.0f);
+        for (std::size_t r = 0; r < vfreq.size(); ++r)
+            for (std::size_t g = 0; g < vdir.size(); ++g) {
+                const float a = 1.0f / (1.0f + vfreq[r] * vfreq[r]);
+                auto at = [&](std::size_t dof) { return 2 * (g + vdir.size() * (r + vfreq.size() * dof)); };
+                vrao[at(0)] = a;                 // surge
+                vrao[at(2) + 1] = 0.8f * a;      // heave
+                vrao[at(4)] = 0.02f * a;         // pitch
+            }
+        std::vector<float> sfreq, sdens;
+        const int NF = 200;
+        for (int i = 0; i < NF; ++i) sfreq.push_back(0.2f + 1.8f * static_cast<float>(i) / (NF - 1));
+        double m0 = 0.0;
+        for (int i = 0; i < NF; ++i) {
+            sdens.push_back(JOSPEC(0.62831853f, 0.0081f, 1.25f, 3.3f, 0.07f, 0.09f, sfreq[static_cast<std::size_t>(i)], 9.81f));
+            if (i > 0) m0 += 0.5 * (sdens[static_cast<std::size_t>(i)] + sdens[static_cast<std::size_t>(i - 1)]) * (sfreq[1] - sfreq[0]);
+        }
+        const double scale = 36.0 / (16.0 * m0);
+        for (float& v : sdens) v = static_cast<float>(v * scale);
+        sdens.resize(2 * static_cast<std::size_t>(NF), 0.0f);
+        freqs.assign(sfreq.begin(), sfreq.end());
+        reals.assign(sdens.begin(), sdens.end());
+
+        reset_linedyn_services();
+        reset_fem_vessel_rao();
+        skip_sea_state();
+        linedyn_services().model_built = [&](const FE_LINE_MODEL& built) { m = built; };
+        std::vector<float> r(nn);
+        int status = 0;
+        FREADM(r, r, r, r, 10800.0f, l.vespos, 0.3f, l.NSEG, l.segi, l.segr, l.coords, l.tens, l.buoyi, l.buoyr,
+               l.curr, 1, vrao, vfreq, vdir, sfreq, sdens, 1000.0f, 140.0f, 0, -1, status);
+        reset_linedyn_services();
+    }
+};
+
+void BM_SeaState(benchmark::State& state) {
+    const int nel = static_cast<int>(state.range(0)), passes = static_cast<int>(state.range(1));
+    SeaStateCase c(nel);
+    const auto nn = static_cast<std::size_t>(c.m.ASSEMBLY_PARAMS[AP_NNOD - 1]);
+    std::vector<float> sigma(nn), signif(nn), extreme(nn), tz(nn);
+    int iterations = 0;
+    linedyn_services().sea_state_iterations = [&](int pass, int it) {
+        if (pass == 1) iterations = it;
+    };
+    reset_stats_settings();
+    RAYLEIGH_WF() = passes == 1 ? 1 : 0;
+    for (auto _ : state) {
+        std::copy(c.freqs.begin(), c.freqs.end(), c.m.ANALYSIS_FREQS.begin());
+        std::copy(c.reals.begin(), c.reals.end(), c.m.ANALYSIS_REALS.begin());
+        int status = 0;
+        fd_tvq_model(c.m, 0.3f, sigma, signif, extreme, tz, 10800.0f, -1, status);
+        if (status != 0) {
+            state.SkipWithError("FD_TVQ failed");
+            break;
+        }
+        benchmark::DoNotOptimize(sigma.data());
+    }
+    reset_stats_settings();
+    reset_linedyn_services();
+    state.counters["elements"] = nel;
+    state.counters["iterations"] = iterations;
+    state.counters["s_per_iteration"] = benchmark::Counter(
+        iterations * passes, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["ns_per_iteration_element"] = benchmark::Counter(
+        iterations * passes * nel * 1e-9, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_SeaState)
+    ->Args({100, 1})
+    ->Args({100, 2})
+    ->Args({300, 1})
+    ->Args({300, 2})
+    ->Args({1000, 1})
+    ->Args({1000, 2})
+    ->Unit(benchmark::kMillisecond);
+
+void BM_ComsolFactoriseSolve(benchmark::State& state) {
+    SeaStateCase c(100);
+    const FE_LINE_MODEL& m = c.m;
+    const int NSKY = m.ASSEMBLY_PARAMS[AP_NSKY - 1], NEQ = m.ASSEMBLY_PARAMS[AP_NEQ - 1],
+              NPRES = m.ASSEMBLY_PARAMS[AP_NPRES - 1];
+    const std::vector<double> damp(static_cast<std::size_t>(NSKY), 0.0);
+    std::vector<double> dyn(2 * static_cast<std::size_t>(NSKY)), coup(2 * static_cast<std::size_t>(NEQ * NPRES)),
+        a(dyn.size()), b(2 * static_cast<std::size_t>(NEQ));
+    FORM_DYNAMIC_MATRIX(dyn, coup, m.SYSTEM_STIFFNESS, m.PRESCRIBED_RHS, m.SYSTEM_MASS, damp, m.FE_REAL_PARAMS, 0.6,
+                        NSKY, 2 * NEQ, NEQ, NPRES);
+    for (auto _ : state) {
+        a = dyn;
+        std::fill(b.begin(), b.end(), 1.0);
+        int ierr = 0;
+        COMSOL(a, b, m.MSKY, 1.0e-6, 2 * NEQ, 1, -1, 3, ierr);
+        if (ierr != 0) {
+            state.SkipWithError("COMSOL failed");
+            break;
+        }
+        benchmark::DoNotOptimize(b.data());
+    }
+    state.counters["NEQ"] = NEQ;
+}
+BENCHMARK(BM_ComsolFactoriseSolve)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

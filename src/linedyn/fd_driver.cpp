@@ -160,9 +160,11 @@ void FD_TVQ(std::span<const int> FE_KEY_DATA, std::span<const int> ASSEMBLY_PARA
                            FE_INT_PARAMS_2, NODE_COORDS,     FE_REAL_PARAMS,  ELEMENT_AXES,   DRAG_FACTORS,
                            SYSTEM_STIFFNESS, PRESCRIBED_RHS, SYSTEM_MASS};
     const std::span<const double> wind_sea(ANALYSIS_REALS.data(), ix(NFREQ));
+    int pass = 0;
     auto one_pass = [&](std::span<float> sigma) {
         int iter = 0;
         FD1SEA(0, L, ANALYSIS_FREQS, ANALYSIS_REALS, W, iter, unit, st);
+        if (const auto& tell = linedyn_services().sea_state_iterations) tell(++pass, iter);
         if (st == 0)
             PRINFD_TVQ(sigma, SIGNIF, EXTREME, TZ, DURATION, NNOD, NDOF, NEL, ELEM_NODES, ELEM_NODE_START,
                        NODE_DOF_START, FE_INT_PARAMS_2, ELEMENT_FORCE_MATRIX, W.DISPLACEMENTS, ANALYSIS_FREQS,

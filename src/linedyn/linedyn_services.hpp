@@ -33,6 +33,8 @@ struct LinedynServices {
                        std::span<float> EXTREME, std::span<float> TZ, float DURATION, int unit, int& status)>
         FD_TVQ;
     std::function<void(int array_number)> allocation_probe;
+    // Told the iteration count of every sea-state pass of FD_TVQ (1, 2).
+    std::function<void(int pass, int iterations)> sea_state_iterations;
     std::function<void(const FE_LINE_MODEL&)> model_built;
 };
 LinedynServices& linedyn_services();

@@ -16,6 +16,7 @@
 #include "linedyn/linedyn_services.hpp"
 #include "linedyn/qel.hpp"
 #include "loads/spectrum_sea.hpp"
+#include "loads/stats_short_term.hpp"
 #include "services/stats_settings.hpp"
 #include "support/captured.hpp"
 
@@ -254,6 +255,87 @@ TEST_F(SeaState, FailuresOfTheDriverAndItsStepsWithTheirRecords) {
     r = run(l, uneven, sdens);
     EXPECT_EQ(r.status, -1);
     EXPECT_EQ(r.out, " ERROR in FREADM: Frequencies of the wave spectrum are not evenly spaced\n");
+}
+
+}  // namespace
+}  // namespace talvex
+
+namespace talvex {
+namespace {
+
+// Two bar elements (three nodes of three degrees of freedom), one response
+// column at three frequencies.
+struct StatsFixture {
+    std::vector<int> nodes = {1, 2, 2, 3}, start = {1, 3, 5}, dofs = {1, 4, 7, 10}, p2 = std::vector<int>(50, 0);
+    std::vector<double> force = std::vector<double>(72, 0.0), disp = std::vector<double>(2 * 9 * 3),
+                        om = {0.5, 1.0, 1.5}, s = {1.0, 2.0, 1.0}, tf = std::vector<double>(18);
+    std::vector<float> sigma = std::vector<float>(3, -1.0f), signif = sigma, extreme = sigma, tz = sigma;
+    StatsFixture() {
+        p2[6 - 1] = 3;
+        p2[8 - 1] = 1;
+        p2[11 - 1] = 1;
+        p2[12 - 1] = 1;
+        p2[18 - 1] = 3;
+        p2[19 - 1] = 6;
+        for (std::size_t k = 0; k < 6; ++k) {
+            force[k] = 1.0 + 0.5 * static_cast<double>(k);       // element 1, column 1
+            force[36 + k] = 2.0 - 0.3 * static_cast<double>(k);  // element 2, column 1
+            force[6 + k] = 99.0;                                 // column 2 is not used
+        }
+        for (std::size_t i = 0; i < disp.size(); ++i) disp[i] = std::sin(0.7 * static_cast<double>(i)) * 1e-2;
+    }
+    int run(int unit = -1) {
+        int status = 9;
+        PRINFD_TVQ(sigma, signif, extreme, tz, 10800.0f, 3, 9, 2, nodes, start, dofs, p2, force, disp, om, s, tf, unit,
+                   status);
+        return status;
+    }
+};
+
+TEST_F(SeaState, TensionStatisticsOfTheElementsFirstEnds) {
+    StatsFixture f;
+    ASSERT_EQ(f.run(), 0);
+    for (int e = 0; e < 2; ++e) {
+        std::vector<double> st;
+        for (int i = 0; i < 3; ++i) {
+            cd t = 0.0;
+            for (int k = 0; k < 6; ++k) {
+                const std::size_t dof = static_cast<std::size_t>(3 * e + k);  // nodes e + 1 and e + 2
+                const std::size_t o = 2 * (dof + 9 * static_cast<std::size_t>(i));
+                t += f.force[static_cast<std::size_t>(36 * e + k)] * cd(f.disp[o], f.disp[o + 1]);
+            }
+            st.push_back(std::norm(t) * f.s[static_cast<std::size_t>(i)]);
+        }
+        const double m0 = 0.25 * (st[0] + 2 * st[1] + st[2]);
+        const double m2 = 0.25 * (0.25 * st[0] + 2 * st[1] + 2.25 * st[2]);
+        float sig = 0, ext = 0, tzw = 0;
+        SHORT_TERM_EXTREME(EXTREME_KIND(), stats_settings().QUANTILE, static_cast<float>(m0), static_cast<float>(m2),
+                           10800.0f, sig, ext, tzw);
+        EXPECT_NEAR(f.sigma[static_cast<std::size_t>(e)] / std::sqrt(m0), 1.0, 1e-7) << e;
+        EXPECT_NEAR(f.signif[static_cast<std::size_t>(e)], sig, 1e-6 * sig) << e;
+        EXPECT_NEAR(f.extreme[static_cast<std::size_t>(e)], ext, 1e-6 * ext) << e;
+        EXPECT_NEAR(f.tz[static_cast<std::size_t>(e)], tzw, 1e-6 * tzw) << e;
+    }
+    EXPECT_EQ(f.sigma[2], f.sigma[1]);
+    EXPECT_EQ(f.extreme[2], f.extreme[1]);
+    EXPECT_EQ(f.tz[2], f.tz[1]);
+
+    // No direction summed: every result 0.
+    StatsFixture none;
+    none.p2[12 - 1] = 0;
+    ASSERT_EQ(none.run(), 0);
+    for (std::size_t n = 0; n < 3; ++n) EXPECT_EQ(none.sigma[n] + none.signif[n] + none.extreme[n] + none.tz[n], 0.0f);
+
+    // A work array that cannot be had.
+    StatsFixture short_of_memory;
+    linedyn_services().allocation_probe = [](int n) {
+        if (n == 202) throw std::bad_alloc();
+    };
+    int status = 0;
+    const std::string out = captured([&](int u) { status = short_of_memory.run(u); });
+    EXPECT_EQ(status, -1);
+    EXPECT_NE(out.find("PRINFD_TVQ"), std::string::npos) << out;
+    EXPECT_NE(out.find("Memory allocation failed"), std::string::npos) << out;
 }
 
 }  // namespace
