@@ -173,6 +173,65 @@ TEST_F(TautLine, AxialTensionStatisticsFollowTheExactDiscreteSolution) {
 
 }
 
+// Two soft elements with axial drag and no current: the free node's
+// damping depends on its own velocity variance V (Simpson over each
+// element, the variance linear between anchor 0, V and the fairlead's V_f,
+// c = sqrt of the variance):
+//   C(V) = G L / 6 (sqrt(V / 2) + 2 sqrt(V) + sqrt((V + V_f) / 2)),
+// and the converged analysis solves V = F(V) of the one-degree-of-freedom
+// response.  The test finds V by bisection.
+TEST_F(TautLine, DragLinearisationConvergesToTheFixedPointOfTheFreeNode) {
+    Segment soft{2};
+    soft.length = 100.0f;
+    soft.emod = 1.0e6f;
+    soft.cdl = 5.0f;
+    soft.cdn = 0.0f;
+    Line l = make_line({soft});
+    for (int n = 0; n < 3; ++n) {
+        l.coords[static_cast<std::size_t>(3 * n)] = 50.0f * n;
+        l.coords[static_cast<std::size_t>(3 * n + 2)] = 50.0f;
+        l.tens[static_cast<std::size_t>(n)] = 1.0e3f;
+    }
+    std::vector<float> sfreq, sdens;
+    for (int i = 0; i < 30; ++i) sfreq.push_back(0.1f + 0.03f * i);
+    for (int i = 0; i < 30; ++i) sdens.push_back(0.5f + 0.02f * i);
+    sdens.resize(60, 0.0f);
+    RAYLEIGH_WF() = 1;
+    const LineRun r = freadm(l, sfreq, sdens);
+    ASSERT_EQ(r.status, 0) << r.out;
+    const FE_LINE_MODEL& m = r.model;
+    const double kappa = m.EA_TABLE[0] + m.ELEMENT_STATE[0], h = 50.0, h0 = m.ELEMENT_GEOMETRY[0];
+    const double mu = m.SEGMENT_PROPERTIES[2], G = m.DRAG_FACTORS[0], beta = m.FE_REAL_PARAMS[2];
+    const std::vector<double>& w = r.model.ANALYSIS_FREQS;
+    auto trapz = [&](auto f) {
+        double sum = 0.0;
+        for (std::size_t i = 1; i < w.size(); ++i)
+            sum += 0.5 * (f(i) * sdens[i] + f(i - 1) * sdens[i - 1]) * (w[i] - w[i - 1]);
+        return sum;
+    };
+    const double Vf = trapz([&](std::size_t i) { return w[i] * w[i]; });
+    auto response = [&](double V, std::size_t i) {
+        const double C = G * h / 6.0 * (std::sqrt(V / 2) + 2 * std::sqrt(V) + std::sqrt((V + Vf) / 2));
+        const double K = 2 * kappa / h, M = 2 * mu * h0 / 3;
+        const cd Z(K - w[i] * w[i] * M, -w[i] * C - w[i] * beta * K);
+        return kappa / h * cd(1.0, -w[i] * beta) / Z;  // unit fairlead motion
+    };
+    double lo = 0.0, hi = Vf;
+    for (int k = 0; k < 200; ++k) {
+        const double V = 0.5 * (lo + hi);
+        const double F = trapz([&](std::size_t i) { return w[i] * w[i] * std::norm(response(V, i)); });
+        (F > V ? lo : hi) = V;
+    }
+    const double V = 0.5 * (lo + hi);
+    const double s1 = std::sqrt(trapz([&](std::size_t i) { return std::norm(kappa / h * response(V, i)); }));
+    const double s2 = std::sqrt(trapz([&](std::size_t i) { return std::norm(kappa / h * (1.0 - response(V, i))); }));
+    // Without drag the answer would be far off: the damping matters here.
+    const double s1_free = std::sqrt(trapz([&](std::size_t i) { return std::norm(kappa / h * response(0.0, i)); }));
+    ASSERT_GT(std::abs(s1_free / s1 - 1.0), 0.1);
+    EXPECT_NEAR(r.sigma[0] / s1, 1.0, 0.01);
+    EXPECT_NEAR(r.sigma[1] / s2, 1.0, 0.01);
+}
+
 TEST_F(TautLine, SecondPassScalesTheSeaStateToTheExtremeRatio) {
     Line l = horizontal_line(4, 0.0f);
     std::vector<float> sfreq, sdens;
