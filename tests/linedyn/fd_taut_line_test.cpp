@@ -232,6 +232,49 @@ TEST_F(TautLine, DragLinearisationConvergesToTheFixedPointOfTheFreeNode) {
     EXPECT_NEAR(r.sigma[1] / s2, 1.0, 0.01);
 }
 
+// Finer lines approach the continuous rod u = U sin(k x) / sin(k L),
+// k^2 = omega^2 mu' / (kappa (1 - i omega beta)), mu' the mass per metre of
+// the stretched line: the tension of the first element against kappa u' at
+// its middle (the error falls by about four when the elements halve).
+TEST_F(TautLine, FinerLinesApproachTheContinuousRod) {
+    std::vector<float> sfreq, sdens;
+    for (int i = 0; i < 30; ++i) sfreq.push_back(2.0f + 2.0f * i);
+    for (int i = 0; i < 30; ++i) sdens.push_back(1.0f);
+    sdens.resize(60, 0.0f);
+    RAYLEIGH_WF() = 1;
+    std::vector<double> error;
+    for (int N : {10, 20, 40}) {
+        const float h = 500.0f / static_cast<float>(N);
+        Segment s{N};
+        s.length = 500.0f;
+        s.cdn = s.cdl = 0.0f;
+        Line l = make_line({s});
+        for (int n = 0; n < l.NNOD; ++n) {
+            l.coords[static_cast<std::size_t>(3 * n)] = h * static_cast<float>(n);
+            l.coords[static_cast<std::size_t>(3 * n + 2)] = 50.0f;
+            l.tens[static_cast<std::size_t>(n)] = 1.0e6f;
+        }
+        reset_freadm_work();
+        const LineRun r = freadm(l, sfreq, sdens);
+        ASSERT_EQ(r.status, 0) << r.out;
+        const FE_LINE_MODEL& m = r.model;
+        const double kappa = m.EA_TABLE[0] + m.ELEMENT_STATE[0], beta = m.FE_REAL_PARAMS[2];
+        const double mu = m.SEGMENT_PROPERTIES[2] * m.ELEMENT_GEOMETRY[0] / h, L = 500.0, x = 0.5 * h;
+        const std::vector<double>& w = m.ANALYSIS_FREQS;
+        double var = 0.0, prev = 0.0;
+        for (std::size_t i = 0; i < w.size(); ++i) {
+            const cd k = std::sqrt(w[i] * w[i] * mu / (kappa * cd(1.0, -w[i] * beta)));
+            const double f = std::norm(kappa * k * std::cos(k * x) / std::sin(k * L)) * sdens[i];
+            if (i > 0) var += 0.5 * (f + prev) * (w[i] - w[i - 1]);
+            prev = f;
+        }
+        error.push_back(std::abs(r.sigma[0] / std::sqrt(var) - 1.0));
+    }
+    EXPECT_LT(error[1], 0.6 * error[0]);
+    EXPECT_LT(error[2], 0.6 * error[1]);
+    EXPECT_LT(error[2], 0.02);
+}
+
 TEST_F(TautLine, SecondPassScalesTheSeaStateToTheExtremeRatio) {
     Line l = horizontal_line(4, 0.0f);
     std::vector<float> sfreq, sdens;
