@@ -217,6 +217,13 @@ struct Kernels {
     }
 };
 
+// The element count and the time per element (ns) of one iteration.
+void per_element(benchmark::State& state, int nel) {
+    state.counters["elements"] = nel;
+    state.counters["ns_per_element"] =
+        benchmark::Counter(nel * 1e-9, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
 void BM_DragUpdate(benchmark::State& state) {
     const int nel = static_cast<int>(state.range(0));
     Kernels k(nel, 2);
@@ -234,9 +241,7 @@ void BM_DragUpdate(benchmark::State& state) {
         }
         benchmark::DoNotOptimize(k.damp.data());
     }
-    state.counters["elements"] = nel;
-    state.counters["ns_per_element"] =
-        benchmark::Counter(nel * 1e-9, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    per_element(state, nel);
 }
 BENCHMARK(BM_DragUpdate)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
@@ -265,9 +270,7 @@ void BM_SpectraAndVariances(benchmark::State& state) {
         }
         benchmark::DoNotOptimize(k.varr.data());
     }
-    state.counters["elements"] = nel;
-    state.counters["ns_per_element"] =
-        benchmark::Counter(nel * 1e-9, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    per_element(state, nel);
 }
 BENCHMARK(BM_SpectraAndVariances)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
 

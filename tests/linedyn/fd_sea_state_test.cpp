@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "line_fixture.hpp"
+#include "sea_state_fixture.hpp"
 #include "linedyn/fd_sea_state.hpp"
 #include "linedyn/fd_tension_stats.hpp"
 #include "linedyn/freadm.hpp"
@@ -141,31 +141,8 @@ Result run(Line& l, const std::vector<float>& sfreq, const std::vector<float>& s
     return r;
 }
 
-// A horizontal line at 50 m depth along x, nel elements of h = 50 m each.
-Line horizontal_line(int nel, float cd, float tension) {
-    Segment s{nel};
-    s.length = 50.0f * nel;
-    s.cdn = s.cdl = cd;
-    Line l = make_line({s});
-    for (int n = 0; n < l.NNOD; ++n) {
-        l.coords[static_cast<std::size_t>(3 * n)] = 50.0f * n;
-        l.coords[static_cast<std::size_t>(3 * n + 2)] = 50.0f;
-        l.tens[static_cast<std::size_t>(n)] = tension;
-    }
-    return l;
-}
 
-class SeaState : public ::testing::Test {
-protected:
-    void SetUp() override { reset(); }
-    void TearDown() override { reset(); }
-    static void reset() {
-        reset_linedyn_services();
-        reset_fem_vessel_rao();
-        reset_freadm_work();
-        reset_stats_settings();
-    }
-};
+class SeaState : public LineAnalysisTest {};
 
 TEST_F(SeaState, TwoElementsAtLowFrequencyCarryTheQuasiStaticTension) {
     const float T = 1.0e6f;

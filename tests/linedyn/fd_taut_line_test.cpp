@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "line_fixture.hpp"
+#include "sea_state_fixture.hpp"
 #include "linedyn/fd_driver.hpp"
 #include "linedyn/freadm.hpp"
 #include "linedyn/linedyn_services.hpp"
@@ -70,31 +70,8 @@ LineRun driver(FE_LINE_MODEL m, const std::vector<float>& sfreq, const std::vect
     return r;
 }
 
-// A horizontal line at 50 m depth along x of nel elements of 50 m.
-Line horizontal_line(int nel, float cd) {
-    Segment s{nel};
-    s.length = 50.0f * nel;
-    s.cdn = s.cdl = cd;
-    Line l = make_line({s});
-    for (int n = 0; n < l.NNOD; ++n) {
-        l.coords[static_cast<std::size_t>(3 * n)] = 50.0f * n;
-        l.coords[static_cast<std::size_t>(3 * n + 2)] = 50.0f;
-        l.tens[static_cast<std::size_t>(n)] = 1.0e6f;
-    }
-    return l;
-}
 
-class TautLine : public ::testing::Test {
-protected:
-    void SetUp() override { reset(); }
-    void TearDown() override { reset(); }
-    static void reset() {
-        reset_linedyn_services();
-        reset_fem_vessel_rao();
-        reset_freadm_work();
-        reset_stats_settings();
-    }
-};
+class TautLine : public LineAnalysisTest {};
 
 // Exact discrete solution of the uniform line with N elements, stiffness
 // kappa (per element kappa / h, structural damping beta) and consistent mass
@@ -181,17 +158,9 @@ TEST_F(TautLine, AxialTensionStatisticsFollowTheExactDiscreteSolution) {
 // and the converged analysis solves V = F(V) of the one-degree-of-freedom
 // response.  The test finds V by bisection.
 TEST_F(TautLine, DragLinearisationConvergesToTheFixedPointOfTheFreeNode) {
-    Segment soft{2};
-    soft.length = 100.0f;
-    soft.emod = 1.0e6f;
-    soft.cdl = 5.0f;
-    soft.cdn = 0.0f;
-    Line l = make_line({soft});
-    for (int n = 0; n < 3; ++n) {
-        l.coords[static_cast<std::size_t>(3 * n)] = 50.0f * n;
-        l.coords[static_cast<std::size_t>(3 * n + 2)] = 50.0f;
-        l.tens[static_cast<std::size_t>(n)] = 1.0e3f;
-    }
+    Line l = horizontal_line(2, 0.0f, 1.0e3f);
+    l.segr[2] = 1.0e6f;  // emod: a soft line
+    l.segr[7] = 5.0f;    // cdl
     std::vector<float> sfreq, sdens;
     for (int i = 0; i < 30; ++i) sfreq.push_back(0.1f + 0.03f * i);
     for (int i = 0; i < 30; ++i) sdens.push_back(0.5f + 0.02f * i);
