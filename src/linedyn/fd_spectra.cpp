@@ -141,6 +141,55 @@ void RESVA2(int RULE, int NEL, int NIPT, int NNODES, int LB, int NFREQ, int NIP,
     if (NIP < 2) return intsp_failure(unit, status);  // the point fraction divides by NIP - 1
     for (int p = 0; p < 3 * NIPT; ++p) VARR[ix(p)] = 0.0;
 
+    if (RULE < 2 && NFREQ >= 2) {
+        // The trapezoidal rule summed with the frequency outermost, so that
+        // the node-fastest spectra are read in storage order (the same
+        // additions in the same order as INTSP's).
+        const double delta = (OMEGA[ix(NFREQ - 1)] - OMEGA[0]) / static_cast<double>(static_cast<float>(NFREQ - 1));
+        const std::span<double> VN[3] = {VN1, VN2, VN3};
+        const std::span<const double> A[3] = {AX, AY, AZ};
+        const std::span<const double> B[3] = {B10, B11, B12};
+        auto node_term = [&](int m, int n, int i) {
+            const double w = OMEGA[ix(i)];
+            return A[m][ix(n + static_cast<long>(NNODES) * i)] * w * w;
+        };
+        auto point_term = [&](int b, int na, int nb, double t, int i) {
+            const double w2 = OMEGA[ix(i)] * OMEGA[ix(i)];
+            return ((1.0 - t) * B[b][ix(na - 1 + static_cast<long>(LB) * i)] +
+                    t * B[b][ix(nb - 1 + static_cast<long>(LB) * i)]) *
+                   w2;
+        };
+        auto for_points = [&](auto body) {
+            for (int e = 1; e <= NEL; ++e) {
+                const int na = ELEM_NODES[ix(ELEM_NODE_START[ix(e - 1)] - 1)];
+                const int nb = ELEM_NODES[ix(ELEM_NODE_START[ix(e)] - 2)];
+                for (int k = 1; k <= NIP; ++k)
+                    body(na, nb, static_cast<double>(static_cast<float>(k - 1) / static_cast<float>(NIP - 1)),
+                         ix((e - 1) * NIP + k - 1));
+            }
+        };
+        for (int m = 0; m < 3; ++m)
+            for (int n = 0; n < NNODES; ++n) VN[m][ix(n)] = 0.5 * (node_term(m, n, 0) + node_term(m, n, NFREQ - 1));
+        for_points([&](int na, int nb, double t, std::size_t p) {
+            for (int b = 0; b < 3; ++b)
+                COVRU[3 * p + ix(b)] = 0.5 * (point_term(b, na, nb, t, 0) + point_term(b, na, nb, t, NFREQ - 1));
+        });
+        for (int i = 1; i < NFREQ - 1; ++i) {
+            for (int m = 0; m < 3; ++m)
+                for (int n = 0; n < NNODES; ++n) VN[m][ix(n)] += node_term(m, n, i);
+            for_points([&](int na, int nb, double t, std::size_t p) {
+                for (int b = 0; b < 3; ++b) COVRU[3 * p + ix(b)] += point_term(b, na, nb, t, i);
+            });
+        }
+        for (int m = 0; m < 3; ++m)
+            for (int n = 0; n < NNODES; ++n) VN[m][ix(n)] = delta * VN[m][ix(n)];
+        for_points([&](int na, int nb, double t, std::size_t p) {
+            for (int b = 0; b < 3; ++b) COVRU[3 * p + ix(b)] = delta * COVRU[3 * p + ix(b)];
+            for (int m = 0; m < 3; ++m) VARR[3 * p + ix(m)] = (1.0 - t) * VN[m][ix(na - 1)] + t * VN[m][ix(nb - 1)];
+        });
+        return;
+    }
+
     // Node velocity variances.
     const std::span<double> VN[3] = {VN1, VN2, VN3};
     const std::span<const double> A[3] = {AX, AY, AZ};

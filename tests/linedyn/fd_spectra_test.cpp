@@ -4,6 +4,7 @@
 // polynomial integrals).
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <complex>
 #include <string>
 #include <vector>
@@ -198,6 +199,51 @@ TEST(Resva2, ConstantSpectraGiveHandVariancesInterpolatedAlongTheElements) {
     EXPECT_EQ(status, -1);
     EXPECT_EQ(one_freq, kIntspFailure + "\n   *** ERROR RETURN FROM ROUTINE - RESVA2 - ***\n"
                                         "   *** AT OR NEAR LABEL  910, IERR =   -1   ***\n\n");
+}
+
+// Varying spectra: the trapezoidal variances equal, to the last bit, the
+// integrals INTSP forms point by point (node variances interpolated, blocks
+// interpolated before their integration).
+TEST(Resva2, TrapezoidalVariancesEqualIntspPointByPoint) {
+    const int NEL = 3, NNOD = 4, NIP = 5, NIPT = NEL * NIP, NFREQ = 7, LB = NNOD;
+    const std::vector<int> nodes = {1, 2, 2, 3, 3, 4}, start = {1, 3, 5, 7};
+    std::vector<double> om, a[3], b[3];
+    for (int i = 0; i < NFREQ; ++i) om.push_back(0.3 + 0.17 * i);
+    for (int m = 0; m < 3; ++m)
+        for (int k = 0; k < NNOD * NFREQ; ++k) {
+            a[m].push_back(1.0 + std::sin(1.3 * k + m));
+            b[m].push_back(std::cos(0.7 * k - m));
+        }
+    std::vector<double> w1(NFREQ * NIP), w2(w1), w3(w1), v1(NNOD), v2(v1), v3(v1), covru(3 * NIPT), varr(3 * NIPT);
+    int status = 9;
+    RESVA2(1, NEL, NIPT, NNOD, LB, NFREQ, NIP, nodes, start, w1, w2, w3, b[0], b[1], b[2], om, a[0], a[1], a[2], v1, v2,
+           v3, covru, varr, -1, status);
+    ASSERT_EQ(status, 0);
+    std::vector<double> f(NFREQ), vn[3];
+    for (int m = 0; m < 3; ++m)
+        for (int n = 0; n < NNOD; ++n) {
+            for (int i = 0; i < NFREQ; ++i) f[static_cast<std::size_t>(i)] = a[m][static_cast<std::size_t>(n + NNOD * i)] * om[static_cast<std::size_t>(i)] * om[static_cast<std::size_t>(i)];
+            double r = 0;
+            INTSP(f, om, r, 1, NFREQ, -1, status);
+            vn[m].push_back(r);
+        }
+    for (int e = 0; e < NEL; ++e)
+        for (int k = 0; k < NIP; ++k) {
+            const double t = static_cast<float>(k) / static_cast<float>(NIP - 1);
+            const std::size_t p = static_cast<std::size_t>(NIP * e + k);
+            for (int m = 0; m < 3; ++m) {
+                for (int i = 0; i < NFREQ; ++i) {
+                    const double w = om[static_cast<std::size_t>(i)];
+                    f[static_cast<std::size_t>(i)] = ((1.0 - t) * b[m][static_cast<std::size_t>(e + LB * i)] +
+                                                      t * b[m][static_cast<std::size_t>(e + 1 + LB * i)]) * (w * w);
+                }
+                double r = 0;
+                INTSP(f, om, r, 1, NFREQ, -1, status);
+                EXPECT_EQ(covru[3 * p + static_cast<std::size_t>(m)], r) << e << k << m;
+                EXPECT_EQ(varr[3 * p + static_cast<std::size_t>(m)],
+                          (1.0 - t) * vn[m][static_cast<std::size_t>(e)] + t * vn[m][static_cast<std::size_t>(e + 1)]);
+            }
+        }
 }
 
 }  // namespace
