@@ -26,8 +26,8 @@
 // frequencies, current 0.5 m/s so that the drag iteration runs:
 //   - BM_SeaState/<elements>/<passes>: one pass (Rayleigh peaks) or both
 //     (non-Rayleigh: the second pass is the difference); counters
-//     iterations (of the first pass), s_per_iteration and
-//     ns_per_iteration_element;
+//     iterations and iterations_pass2, s_per_iteration and
+//     ns_per_iteration_element over all iterations;
 //   - BM_ComsolFactoriseSolve: COMSOL factorise-and-solve of the 100-element
 //     line's dynamic matrix (NEQ 297) at one frequency, with the copy of the
 //     matrix it factorises in place.
@@ -329,10 +329,8 @@ void BM_SeaState(benchmark::State& state) {
     SeaStateCase c(nel);
     const auto nn = static_cast<std::size_t>(c.m.ASSEMBLY_PARAMS[AP_NNOD - 1]);
     std::vector<float> sigma(nn), signif(nn), extreme(nn), tz(nn);
-    int iterations = 0;
-    linedyn_services().sea_state_iterations = [&](int pass, int it) {
-        if (pass == 1) iterations = it;
-    };
+    int iterations[3] = {0, 0, 0};
+    linedyn_services().sea_state_iterations = [&](int pass, int it) { iterations[pass] = it; };
     reset_stats_settings();
     RAYLEIGH_WF() = passes == 1 ? 1 : 0;
     for (auto _ : state) {
@@ -349,11 +347,13 @@ void BM_SeaState(benchmark::State& state) {
     reset_stats_settings();
     reset_linedyn_services();
     state.counters["elements"] = nel;
-    state.counters["iterations"] = iterations;
-    state.counters["s_per_iteration"] = benchmark::Counter(
-        iterations * passes, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    const int all = iterations[1] + iterations[2];
+    state.counters["iterations"] = iterations[1];
+    state.counters["iterations_pass2"] = iterations[2];
+    state.counters["s_per_iteration"] =
+        benchmark::Counter(all, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     state.counters["ns_per_iteration_element"] = benchmark::Counter(
-        iterations * passes * nel * 1e-9, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+        all * nel * 1e-9, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_SeaState)
     ->Args({100, 1})
