@@ -330,7 +330,7 @@ void BM_SeaState(benchmark::State& state) {
     const auto nn = static_cast<std::size_t>(c.m.ASSEMBLY_PARAMS[AP_NNOD - 1]);
     std::vector<float> sigma(nn), signif(nn), extreme(nn), tz(nn);
     int iterations[3] = {0, 0, 0};
-    linedyn_services().sea_state_iterations = [&](int pass, int it) { iterations[pass] = it; };
+    linedyn_services().sea_state_pass = [&](int pass, int it, const FD_WORK&) { iterations[pass] = it; };
     reset_stats_settings();
     RAYLEIGH_WF() = passes == 1 ? 1 : 0;
     for (auto _ : state) {

@@ -164,7 +164,7 @@ void FD_TVQ(std::span<const int> FE_KEY_DATA, std::span<const int> ASSEMBLY_PARA
     auto one_pass = [&](std::span<float> sigma) {
         int iter = 0;
         FD1SEA(0, L, ANALYSIS_FREQS, ANALYSIS_REALS, W, iter, unit, st);
-        if (const auto& tell = linedyn_services().sea_state_iterations) tell(++pass, iter);
+        if (const auto& tell = linedyn_services().sea_state_pass) tell(++pass, iter, W);
         if (st == 0)
             PRINFD_TVQ(sigma, SIGNIF, EXTREME, TZ, DURATION, NNOD, NDOF, NEL, ELEM_NODES, ELEM_NODE_START,
                        NODE_DOF_START, FE_INT_PARAMS_2, ELEMENT_FORCE_MATRIX, W.DISPLACEMENTS, ANALYSIS_FREQS,

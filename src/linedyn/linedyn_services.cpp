@@ -27,7 +27,7 @@ void reset_linedyn_services() {
     t.FD_TVQ = fd_tvq_model;
     t.allocation_probe = nullptr;
     t.model_built = nullptr;
-    t.sea_state_iterations = nullptr;
+    t.sea_state_pass = nullptr;
 }
 
 }  // namespace talvex

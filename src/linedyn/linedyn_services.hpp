@@ -4,6 +4,7 @@
 #include <functional>
 #include <span>
 
+#include "linedyn/fd_sea_state.hpp"
 #include "linedyn/fe_model.hpp"
 
 namespace talvex {
@@ -33,8 +34,9 @@ struct LinedynServices {
                        std::span<float> EXTREME, std::span<float> TZ, float DURATION, int unit, int& status)>
         FD_TVQ;
     std::function<void(int array_number)> allocation_probe;
-    // Told the iteration count of every sea-state pass of FD_TVQ (1, 2).
-    std::function<void(int pass, int iterations)> sea_state_iterations;
+    // Shown every sea-state pass of FD_TVQ (1, 2): its iteration count and
+    // the driver's work storage as the pass left it.
+    std::function<void(int pass, int iterations, const FD_WORK&)> sea_state_pass;
     std::function<void(const FE_LINE_MODEL&)> model_built;
 };
 LinedynServices& linedyn_services();

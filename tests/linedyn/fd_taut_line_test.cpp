@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "sea_state_fixture.hpp"
+#include "linedyn/drag_linearisation.hpp"
 #include "linedyn/fd_driver.hpp"
 #include "linedyn/freadm.hpp"
 #include "linedyn/linedyn_services.hpp"
@@ -38,6 +39,7 @@ struct LineRun {
     std::string out;
     std::vector<float> sigma, signif, extreme, tz;
     FE_LINE_MODEL model;  // as FREADM left it (analysis frequencies of the driver)
+    FD_WORK work;         // the driver's work storage after the first pass
 };
 
 LineRun freadm(Line& l, const std::vector<float>& sfreq, const std::vector<float>& sdens, int dof = 1) {
@@ -46,12 +48,24 @@ LineRun freadm(Line& l, const std::vector<float>& sfreq, const std::vector<float
     r.sigma.assign(n, -1.0f);
     r.signif = r.extreme = r.tz = r.sigma;
     const std::vector<float> rao = unit_rao(dof);
+    linedyn_services().sea_state_pass = [&](int pass, int, const FD_WORK& w) {
+        if (pass == 1) r.work = w;
+    };
     r.out = captured([&](int u) {
         FREADM(r.sigma, r.signif, r.extreme, r.tz, 10800.0f, l.vespos, 0.0f, l.NSEG, l.segi, l.segr, l.coords, l.tens,
                l.buoyi, l.buoyr, l.curr, dof, rao, kVfreq, kVdir, sfreq, sdens, 1000.0f, 200.0f, 0, u, r.status);
     });
+    linedyn_services().sea_state_pass = nullptr;
     r.model = freadm_work().model;
     return r;
+}
+
+// The complex displacement of degree of freedom dof (1-based) at frequency
+// i (0-based) of the first pass.
+cd displacement(const LineRun& r, int dof, std::size_t i) {
+    const auto NDOF = static_cast<std::size_t>(r.model.ASSEMBLY_PARAMS[2]);
+    const std::size_t o = 2 * (static_cast<std::size_t>(dof - 1) + NDOF * i);
+    return {r.work.DISPLACEMENTS[o], r.work.DISPLACEMENTS[o + 1]};
 }
 
 // The driver alone on a model FREADM built (control words may be changed
@@ -139,6 +153,16 @@ TEST_F(TautLine, AxialTensionStatisticsFollowTheExactDiscreteSolution) {
         EXPECT_EQ(run.sigma[N], run.sigma[N - 1]) << what;
     };
     check(r, beta, "beta 0.05");
+    // The displacement transfer functions themselves (x of every node).
+    for (std::size_t i = 0; i < om.size(); ++i) {
+        const std::vector<cd> u = discrete_solution(N, kappa, mu, h, h0, beta, om[i]);
+        const cd U = displacement(r, r.model.NODE_DOF_START[N], i);
+        ASSERT_NEAR(std::abs(U), 1.0, 1e-12);
+        for (int j = 1; j < N; ++j) {
+            const cd got = displacement(r, r.model.NODE_DOF_START[static_cast<std::size_t>(j)], i);
+            EXPECT_LT(std::abs(got - u[static_cast<std::size_t>(j)] * U), 1e-8 * std::abs(u[static_cast<std::size_t>(j)])) << i << ' ' << j;
+        }
+    }
     // Undamped: grid points within 1 per cent of the first two resonances
     // carry the variance; the structure of the solution must put them there.
     FE_LINE_MODEL undamped = r.model;
@@ -157,6 +181,78 @@ TEST_F(TautLine, AxialTensionStatisticsFollowTheExactDiscreteSolution) {
 //   C(V) = G L / 6 (sqrt(V / 2) + 2 sqrt(V) + sqrt((V + V_f) / 2)),
 // and the converged analysis solves V = F(V) of the one-degree-of-freedom
 // response.  The test finds V by bisection.
+// Sway at the fairlead: the line moves across under its tension alone
+// (kappa = T) with the mass and the added mass (mu = m + 805.03314 D^2);
+// no tension to first order, so the displacements are compared.
+TEST_F(TautLine, TransverseDisplacementsFollowTheExactDiscreteSolution) {
+    const int N = 10;
+    Line l = horizontal_line(N, 0.0f);
+    std::vector<float> sfreq, sdens;
+    for (int i = 0; i < 40; ++i) sfreq.push_back(0.05f + 0.02f * i);
+    for (int i = 0; i < 40; ++i) sdens.push_back(1.0f);
+    sdens.resize(80, 0.0f);
+    RAYLEIGH_WF() = 1;
+    const LineRun r = freadm(l, sfreq, sdens, 2);
+    ASSERT_EQ(r.status, 0) << r.out;
+    const FE_LINE_MODEL& m = r.model;
+    const double kappa = m.ELEMENT_STATE[0], h = 50.0, h0 = m.ELEMENT_GEOMETRY[0], beta = m.FE_REAL_PARAMS[2];
+    const double mu = static_cast<double>(m.SEGMENT_PROPERTIES[2]) + m.SEGMENT_PROPERTIES[11];
+    ASSERT_NEAR(m.SEGMENT_PROPERTIES[11], 805.03314 * 0.1 * 0.1, 1e-5);
+    int peaks = 0;
+    for (std::size_t i = 0; i < m.ANALYSIS_FREQS.size(); ++i) {
+        const std::vector<cd> u = discrete_solution(N, kappa, mu, h, h0, beta, m.ANALYSIS_FREQS[i]);
+        const cd U = displacement(r, m.NODE_DOF_START[N] + 1, i);
+        ASSERT_NEAR(std::abs(U), 1.0, 1e-12);
+        for (int j = 1; j < N; ++j) {
+            const cd got = displacement(r, m.NODE_DOF_START[static_cast<std::size_t>(j)] + 1, i);
+            EXPECT_LT(std::abs(got - u[static_cast<std::size_t>(j)] * U), 1e-8 * std::abs(u[static_cast<std::size_t>(j)])) << i << ' ' << j;
+            EXPECT_LT(std::abs(displacement(r, m.NODE_DOF_START[static_cast<std::size_t>(j)], i)), 1e-9);  // no x motion
+        }
+        peaks += std::abs(u[5]) > 5.0 ? 1 : 0;
+    }
+    EXPECT_GT(peaks, 0);  // the range crosses a transverse resonance
+    for (float v : r.sigma) EXPECT_LT(v, 1e-3f * 1.0e6f);
+}
+
+// After convergence the coefficients are those of the velocity variances
+// of the returned transfer functions (no current: c = sigma), within the
+// convergence tolerance.
+TEST_F(TautLine, ConvergedCoefficientsMatchTheReturnedTransferFunctions) {
+    const int N = 4, NIP = 3;
+    Line l = horizontal_line(N, 1.2f);
+    std::vector<float> sfreq, sdens;
+    for (int i = 0; i < 25; ++i) sfreq.push_back(0.2f + 0.05f * i);
+    for (int i = 0; i < 25; ++i) sdens.push_back(2.0f);
+    sdens.resize(50, 0.0f);
+    RAYLEIGH_WF() = 1;
+    const LineRun r = freadm(l, sfreq, sdens);
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(r.out, "");  // converged
+    const std::vector<double>& w = r.model.ANALYSIS_FREQS;
+    std::vector<double> V;
+    for (int n = 1; n <= N + 1; ++n) {
+        double v = 0.0, prev = 0.0;
+        for (std::size_t i = 0; i < w.size(); ++i) {
+            const double f = w[i] * w[i] * std::norm(displacement(r, r.model.NODE_DOF_START[static_cast<std::size_t>(n - 1)], i)) * sdens[i];
+            if (i > 0) v += 0.5 * (f + prev) * (w[i] - w[i - 1]);
+            prev = f;
+        }
+        V.push_back(v);
+    }
+    for (int e = 0; e < N; ++e)
+        for (int k = 0; k < NIP; ++k) {
+            const double t = 0.5 * k;
+            const std::size_t p = static_cast<std::size_t>(NIP * e + k);
+            double c = 0.0, unused = 0.0;
+            LINCUR(1, (1 - t) * V[static_cast<std::size_t>(e)] + t * V[static_cast<std::size_t>(e + 1)], 0.0, 0.0, 0.0, c,
+                   unused);
+            const double got = r.work.COEFFS[3 * p];
+            EXPECT_NEAR(got, c, 0.005 / 3.0 * got + 1e-12) << e << ' ' << k;
+            EXPECT_EQ(r.work.COEFFS[3 * p + 1], 0.0);
+            EXPECT_EQ(r.work.COEFFS[3 * p + 2], 0.0);
+        }
+}
+
 TEST_F(TautLine, DragLinearisationConvergesToTheFixedPointOfTheFreeNode) {
     Line l = horizontal_line(2, 0.0f, 1.0e3f);
     l.segr[2] = 1.0e6f;  // emod: a soft line
