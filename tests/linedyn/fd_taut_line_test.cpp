@@ -381,9 +381,17 @@ TEST_F(TautLine, IterationLimitWarnsAndATooShortElementFailsThroughTheDriver) {
 
     // One iteration only: the warning with IERR 1, status 0 (one pass).
     RAYLEIGH_WF() = 1;
+    // Without current the first iteration has no drag damping.
     FE_LINE_MODEL m = built.model;
     m.FE_INT_PARAMS_2[14 - 1] = 1;
+    double damping = -1.0;
+    linedyn_services().sea_state_pass = [&](int, int, const FD_WORK& w) {
+        damping = 0.0;
+        for (double v : w.DAMPING) damping += std::abs(v);
+    };
     const LineRun limited = driver(m, sfreq, sdens);
+    linedyn_services().sea_state_pass = nullptr;
+    EXPECT_EQ(damping, 0.0);
     EXPECT_EQ(limited.status, 0);
     EXPECT_EQ(limited.out, "\n   *** WARNING FROM ROUTINE - FD1SEA -      ***\n   *** AT OR NEAR LABEL 7200, IERR =    1   ***\n\n"
                            "       Iteration no    1\n");
