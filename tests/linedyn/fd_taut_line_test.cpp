@@ -85,6 +85,21 @@ LineRun driver(FE_LINE_MODEL m, const std::vector<float>& sfreq, const std::vect
 }
 
 
+// n evenly spaced frequencies from w0 by dw with the wind-sea densities
+// s0 + ds i and no swell.
+struct Spectrum {
+    std::vector<float> freqs, dens;
+};
+Spectrum even_spectrum(int n, float w0, float dw, float s0, float ds = 0.0f) {
+    Spectrum sp;
+    for (int i = 0; i < n; ++i) {
+        sp.freqs.push_back(w0 + dw * static_cast<float>(i));
+        sp.dens.push_back(s0 + ds * static_cast<float>(i));
+    }
+    sp.dens.resize(2 * static_cast<std::size_t>(n), 0.0f);
+    return sp;
+}
+
 class TautLine : public LineAnalysisTest {};
 
 // Exact discrete solution of the uniform line with N elements, stiffness
@@ -174,23 +189,15 @@ TEST_F(TautLine, AxialTensionStatisticsFollowTheExactDiscreteSolution) {
 
 }
 
-// Two soft elements with axial drag and no current: the free node's
-// damping depends on its own velocity variance V (Simpson over each
-// element, the variance linear between anchor 0, V and the fairlead's V_f,
-// c = sqrt of the variance):
-//   C(V) = G L / 6 (sqrt(V / 2) + 2 sqrt(V) + sqrt((V + V_f) / 2)),
-// and the converged analysis solves V = F(V) of the one-degree-of-freedom
-// response.  The test finds V by bisection.
 // Sway at the fairlead: the line moves across under its tension alone
 // (kappa = T) with the mass and the added mass (mu = m + 805.03314 D^2);
 // no tension to first order, so the displacements are compared.
 TEST_F(TautLine, TransverseDisplacementsFollowTheExactDiscreteSolution) {
     const int N = 10;
     Line l = horizontal_line(N, 0.0f);
-    std::vector<float> sfreq, sdens;
-    for (int i = 0; i < 40; ++i) sfreq.push_back(0.05f + 0.02f * i);
-    for (int i = 0; i < 40; ++i) sdens.push_back(1.0f);
-    sdens.resize(80, 0.0f);
+    const Spectrum sp = even_spectrum(40, 0.05f, 0.02f, 1.0f);
+    const std::vector<float>& sfreq = sp.freqs;
+    const std::vector<float>& sdens = sp.dens;
     RAYLEIGH_WF() = 1;
     const LineRun r = freadm(l, sfreq, sdens, 2);
     ASSERT_EQ(r.status, 0) << r.out;
@@ -220,10 +227,9 @@ TEST_F(TautLine, TransverseDisplacementsFollowTheExactDiscreteSolution) {
 TEST_F(TautLine, ConvergedCoefficientsMatchTheReturnedTransferFunctions) {
     const int N = 4, NIP = 3;
     Line l = horizontal_line(N, 1.2f);
-    std::vector<float> sfreq, sdens;
-    for (int i = 0; i < 25; ++i) sfreq.push_back(0.2f + 0.05f * i);
-    for (int i = 0; i < 25; ++i) sdens.push_back(2.0f);
-    sdens.resize(50, 0.0f);
+    const Spectrum sp = even_spectrum(25, 0.2f, 0.05f, 2.0f);
+    const std::vector<float>& sfreq = sp.freqs;
+    const std::vector<float>& sdens = sp.dens;
     RAYLEIGH_WF() = 1;
     const LineRun r = freadm(l, sfreq, sdens);
     ASSERT_EQ(r.status, 0) << r.out;
@@ -253,14 +259,20 @@ TEST_F(TautLine, ConvergedCoefficientsMatchTheReturnedTransferFunctions) {
         }
 }
 
+// Two soft elements with axial drag and no current: the free node's
+// damping depends on its own velocity variance V (Simpson over each
+// element, the variance linear between anchor 0, V and the fairlead's V_f,
+// c = sqrt of the variance):
+//   C(V) = G L / 6 (sqrt(V / 2) + 2 sqrt(V) + sqrt((V + V_f) / 2)),
+// and the converged analysis solves V = F(V) of the one-degree-of-freedom
+// response.  The test finds V by bisection.
 TEST_F(TautLine, DragLinearisationConvergesToTheFixedPointOfTheFreeNode) {
     Line l = horizontal_line(2, 0.0f, 1.0e3f);
     l.segr[2] = 1.0e6f;  // emod: a soft line
     l.segr[7] = 5.0f;    // cdl
-    std::vector<float> sfreq, sdens;
-    for (int i = 0; i < 30; ++i) sfreq.push_back(0.1f + 0.03f * i);
-    for (int i = 0; i < 30; ++i) sdens.push_back(0.5f + 0.02f * i);
-    sdens.resize(60, 0.0f);
+    const Spectrum sp = even_spectrum(30, 0.1f, 0.03f, 0.5f, 0.02f);
+    const std::vector<float>& sfreq = sp.freqs;
+    const std::vector<float>& sdens = sp.dens;
     RAYLEIGH_WF() = 1;
     const LineRun r = freadm(l, sfreq, sdens);
     ASSERT_EQ(r.status, 0) << r.out;
@@ -302,10 +314,9 @@ TEST_F(TautLine, DragLinearisationConvergesToTheFixedPointOfTheFreeNode) {
 // the stretched line: the tension of the first element against kappa u' at
 // its middle (the error falls by about four when the elements halve).
 TEST_F(TautLine, FinerLinesApproachTheContinuousRod) {
-    std::vector<float> sfreq, sdens;
-    for (int i = 0; i < 30; ++i) sfreq.push_back(2.0f + 2.0f * i);
-    for (int i = 0; i < 30; ++i) sdens.push_back(1.0f);
-    sdens.resize(60, 0.0f);
+    const Spectrum sp = even_spectrum(30, 2.0f, 2.0f, 1.0f);
+    const std::vector<float>& sfreq = sp.freqs;
+    const std::vector<float>& sdens = sp.dens;
     RAYLEIGH_WF() = 1;
     std::vector<double> error;
     for (int N : {10, 20, 40}) {
@@ -373,9 +384,9 @@ TEST_F(TautLine, SecondPassScalesTheSeaStateToTheExtremeRatio) {
 
 TEST_F(TautLine, IterationLimitWarnsAndATooShortElementFailsThroughTheDriver) {
     Line l = horizontal_line(4, 1.2f);
-    std::vector<float> sfreq, sdens;
-    for (int i = 0; i < 10; ++i) sfreq.push_back(0.3f + 0.1f * i);
-    for (int i = 0; i < 20; ++i) sdens.push_back(i < 10 ? 1.0f : 0.0f);
+    const Spectrum sp = even_spectrum(10, 0.3f, 0.1f, 1.0f);
+    const std::vector<float>& sfreq = sp.freqs;
+    const std::vector<float>& sdens = sp.dens;
     const LineRun built = freadm(l, sfreq, sdens);
     ASSERT_EQ(built.status, 0) << built.out;
 
