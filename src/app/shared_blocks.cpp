@@ -12,6 +12,8 @@
 #include "linedyn/freadm.hpp"
 #include "loads/equilibrium_solver.hpp"
 #include "motions/motion_services.hpp"
+#include "motions/lf_stochastic.hpp"
+#include "motions/spec_force.hpp"
 #include "loads/total_force_services.hpp"
 #include "loads/wave_spectrum_store.hpp"
 #include "loads/wind_spectrum.hpp"
@@ -105,6 +107,8 @@ void reset_run_state() {
     reset_wave_spectrum();
     reset_wind_iso();
     reset_fem_vessel_rao();
+    reset_lf_kept_pair();
+    reset_spec_force_point();
     // Kept answers of the menus.
     reset_env_dialogue();
     reset_reaenv();

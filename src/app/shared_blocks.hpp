@@ -58,6 +58,8 @@
 // fem_line_state      statics/fem_config                 finite-element line model          reset_fem_line_state
 // wave_spectrum       loads/wave_spectrum_store          directional spectrum (m2 s/rad)    reset_wave_spectrum
 // wind_iso_state      loads/wind_spectrum                kept ISO wind values               reset_wind_iso
+// lf_kept_pair        motions/lf_stochastic              last LF covariance pair (m2, ...)  reset_lf_kept_pair
+// spec_force_point    motions/spec_force                 point of the specific force (m)    reset_spec_force_point
 // fem_vessel_rao      linedyn/freadm                     vessel transfer functions in the   reset_fem_vessel_rao
 //                                                        line model's axes, their key
 // kept answers        menus/env_dialogue, env_file_reader, defaults kept between calls      reset_env_dialogue,

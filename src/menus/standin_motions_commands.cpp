@@ -19,11 +19,6 @@ void VESSEL_MOTION_STATS(std::span<int, UNIT_VECTOR_LENGTH>, std::span<float>, f
     status = 0;
 }
 
-void SPEC_FORCE(std::span<int, UNIT_VECTOR_LENGTH>, std::span<float>, float&, int& status) {
-    not_available("SPECIFIC FORCE");
-    status = 0;
-}
-
 void TRAADM(std::span<int, UNIT_VECTOR_LENGTH>, std::span<float>) { not_available("TRANSIENT MOTION"); }
 
 }  // namespace talvex

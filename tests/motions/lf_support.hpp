@@ -1,0 +1,57 @@
+// Fixtures shared by the LF chain and motion command tests: the
+// four-frequency sea stored through the wave-spectrum store, the drift table
+// on (0.1, 0.6) rad/s x (0, 2 pi), and a clean state of everything the LF
+// chain reads.
+#pragma once
+
+#include <vector>
+
+#include "../loads/envforce_fixture.hpp"
+#include "loads/wave_spectrum_store.hpp"
+#include "motions/lf_stochastic.hpp"
+#include "motions/motion_services.hpp"
+#include "motions/spec_force.hpp"
+
+namespace lftest {
+
+using namespace talvex;
+
+constexpr float PI = 3.1415927f;
+inline const std::vector<float> kSeaFreq{0.2f, 0.3f, 0.4f, 0.5f};
+inline const std::vector<float> kSeaS{1.0f, 2.0f, 2.0f, 1.0f};
+
+// A sea of the given frequencies and directions; column j holds
+// scale[j] times the density list.
+inline void set_sea(const std::vector<float>& freq, const std::vector<float>& dirs, const std::vector<float>& S,
+                    const std::vector<float>& scale) {
+    const int nf = static_cast<int>(freq.size()), nd = static_cast<int>(dirs.size());
+    SpectrumTable t(nf + 1, nd + 1);
+    for (int i = 1; i <= nf; ++i) t(i + 1, 1) = freq[static_cast<std::size_t>(i - 1)];
+    for (int j = 1; j <= nd; ++j) {
+        t(1, j + 1) = dirs[static_cast<std::size_t>(j - 1)];
+        for (int i = 1; i <= nf; ++i)
+            t(i + 1, j + 1) = scale[static_cast<std::size_t>(j - 1)] * S[static_cast<std::size_t>(i - 1)];
+    }
+    SET_WAVESPECTRUM(t);
+}
+
+// The four-frequency sea, one direction 0.
+inline void set_fixture_sea() { set_sea(kSeaFreq, {0.0f}, kSeaS, {1.0f}); }
+
+// Drift coefficients on (0.1, 0.6) x (0, 2 pi): component q at frequency
+// index f is value(f, q).
+inline void fill_fixture_drift(int n, const std::function<float(int, int)>& value) {
+    envtest::fill_drift({0.1f, 0.6f}, {0.0f, 2.0f * PI}, n, [&](int f, int, int q) { return value(f, q); });
+}
+
+inline void reset_lf_state() {
+    envtest::reset_all();
+    reset_wave_spectrum();
+    reset_lf_kept_pair();
+    reset_motions_services();
+    reset_spec_force_point();
+    reset_io_units();
+    ERRFLAG_CLEAR();
+}
+
+}  // namespace lftest
