@@ -459,24 +459,6 @@ protected:
         reset_lf_state();
         LineMode::TearDown();
     }
-    // The fixture sea, constant transfer functions (pitch 0.1 rad/m, heave
-    // 1 m/m) and precalculation state 2.
-    static void wf_fixture() {
-        set_fixture_sea();
-        envtest::fill_wfm({0.1f, 1.0f}, {0.0f, 2.0f * PI}, [](int, int, int c) {
-            return c == 5 ? cf(0.1f, 0.0f) : c == 3 ? cf(1.0f, 0.0f) : cf(0.0f, 0.0f);
-        });
-        PRECAL_STATE() = 2;
-    }
-    // Pitch drift 1e5 N m/m^2, mass and a decoupled linear force model.
-    static void lf_fixture() {
-        set_fixture_sea();
-        vessel_hydro_data().DOF6 = -1;
-        fill_fixture_drift(6, [](int, int q) { return q == 5 ? 1.0e5f : 0.0f; });
-        envtest::fill_mass({1e7, 1e7, 1e7, 5e9, 1e10, 1e10});
-        install_linear(std::vector<float>(6, 0.0f), diagonal({2.5e4, 2.5e4, 1e6, 1e8, 2.5e7, 2.5e7}),
-                       diagonal({5e4, 5e4, 1e6, 1e8, 5e7, 5e7}));
-    }
     void run(std::span<float> position) {
         SPEC_FORCE(io_units().unit_vector(), position, duration, status);
     }
@@ -491,7 +473,7 @@ const std::string kWidth = "Spectrum width parameter .....................:";
 const std::string kSd = "Standard deviation ...........................:";
 
 TEST_F(SpecForce, WaveFrequencySpecificForceAtTheOrigin) {
-    wf_fixture();
+    set_wf_fixture();
     begin("1\n0\n0\n0\nY\n");
     run(pos6);
     EXPECT_EQ(status, 0) << lis();
@@ -522,7 +504,7 @@ TEST_F(SpecForce, WaveFrequencySpecificForceAtTheOrigin) {
 }
 
 TEST_F(SpecForce, PointOnThePitchAxisHasNoVerticalForce) {
-    wf_fixture();
+    set_wf_fixture();
     begin("1\n10\n0\n0\nN\n");
     run(pos6);
     EXPECT_EQ(status, 0);
@@ -535,8 +517,8 @@ TEST_F(SpecForce, PointOnThePitchAxisHasNoVerticalForce) {
 }
 
 TEST_F(SpecForce, LowFrequencyAndCombinedForce) {
-    wf_fixture();
-    lf_fixture();
+    set_wf_fixture();
+    set_lf_fixture();
     begin("3\n0\n0\n0\nN\nN\nN\n");
     run(pos6);
     ASSERT_EQ(status, 0) << lis();
@@ -578,7 +560,7 @@ TEST_F(SpecForce, CommandPaths) {
     EXPECT_EQ(count_containing("Specification of type of motion failed"), 1) << lis();
 
     // An aborted file question.
-    wf_fixture();
+    set_wf_fixture();
     begin("1\n0\n0\n0\n", 1);
     run(pos6);
     EXPECT_LT(status, 0);

@@ -6,11 +6,15 @@
 
 #include <vector>
 
+#include <complex>
+
 #include "../loads/envforce_fixture.hpp"
+#include "lf_fixture.hpp"
 #include "loads/wave_spectrum_store.hpp"
 #include "motions/lf_stochastic.hpp"
 #include "motions/motion_services.hpp"
 #include "motions/spec_force.hpp"
+#include "services/stats_settings.hpp"
 
 namespace lftest {
 
@@ -42,6 +46,28 @@ inline void set_fixture_sea() { set_sea(kSeaFreq, {0.0f}, kSeaS, {1.0f}); }
 // index f is value(f, q).
 inline void fill_fixture_drift(int n, const std::function<float(int, int)>& value) {
     envtest::fill_drift({0.1f, 0.6f}, {0.0f, 2.0f * PI}, n, [&](int f, int, int q) { return value(f, q); });
+}
+
+// The fixture sea, constant transfer functions (pitch 0.1 rad/m, heave
+// 1 m/m) and precalculation state 2.
+inline void set_wf_fixture() {
+    set_fixture_sea();
+    envtest::fill_wfm({0.1f, 1.0f}, {0.0f, 2.0f * PI}, [](int, int, int c) {
+        return c == 5 ? std::complex<float>(0.1f, 0.0f) : c == 3 ? std::complex<float>(1.0f, 0.0f)
+                                                                : std::complex<float>(0.0f, 0.0f);
+    });
+    PRECAL_STATE() = 2;
+}
+
+// 6 degrees of freedom: pitch drift 1e5 N m/m^2, the mass and a decoupled
+// linear force model (pitch: I 1e10 kg m^2, k 2.5e7 N m/rad, c 5e7 N m s/rad).
+inline void set_lf_fixture() {
+    set_fixture_sea();
+    vessel_hydro_data().DOF6 = -1;
+    fill_fixture_drift(6, [](int, int q) { return q == 5 ? 1.0e5f : 0.0f; });
+    envtest::fill_mass({1e7, 1e7, 1e7, 5e9, 1e10, 1e10});
+    install_linear(std::vector<float>(6, 0.0f), diagonal({2.5e4, 2.5e4, 1e6, 1e8, 2.5e7, 2.5e7}),
+                   diagonal({5e4, 5e4, 1e6, 1e8, 5e7, 5e7}));
 }
 
 inline void reset_lf_state() {
