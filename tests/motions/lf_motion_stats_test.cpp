@@ -246,14 +246,7 @@ protected:
         reset_lf_stored_model();
         LineMode::TearDown();
     }
-    // The four-frequency sea, surge drift 1000 N/m^2 and the decoupled
-    // linear model of surge (w0 0.05 rad/s, zeta 0.05), sway and yaw.
-    void fixture(double b11 = 5e4) {
-        set_fixture_sea();
-        fill_fixture_drift(3, [](int, int q) { return q == 1 ? 1000.0f : 0.0f; });
-        envtest::fill_mass({1e7, 1e7, 1e10});
-        install_linear({0, 0, 0}, diagonal({2.5e4, 2.5e4, 2.5e7}), diagonal({b11, 2e5, 2e8}), &calls);
-    }
+    void fixture(double b11 = 5e4) { set_lf_surge_fixture(&calls, b11); }
     LfResult run(bool prtlin, std::array<float, 2> angles = {0, 0}, int ndof = 3) {
         LfResult r;
         r.respbw.fill(-7.0f);

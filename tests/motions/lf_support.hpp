@@ -70,6 +70,15 @@ inline void set_lf_fixture() {
                    diagonal({5e4, 5e4, 1e6, 1e8, 5e7, 5e7}));
 }
 
+// 3 degrees of freedom: surge drift 1000 N/m^2 and the decoupled linear
+// model of surge (w0 0.05 rad/s, zeta 0.05 with b11 5e4), sway and yaw.
+inline void set_lf_surge_fixture(int* calls = nullptr, double b11 = 5e4) {
+    set_fixture_sea();
+    fill_fixture_drift(3, [](int, int q) { return q == 1 ? 1000.0f : 0.0f; });
+    envtest::fill_mass({1e7, 1e7, 1e10});
+    install_linear({0, 0, 0}, diagonal({2.5e4, 2.5e4, 2.5e7}), diagonal({b11, 2e5, 2e8}), calls);
+}
+
 inline void reset_lf_state() {
     envtest::reset_all();
     reset_wave_spectrum();
