@@ -191,9 +191,16 @@ void eigensystem(int unit, const LfStoredModel& m, int n) {
     put(unit, "");
     put(unit, std::string(12, ' ') + "*** Eigenvalues ***");
     put(unit, "");
-    for (int j = 1; j <= n2 && j <= m.EIGVAL.extent(1); ++j)
-        put(unit, " " + fio::edit_I(j, 2) + ": (" + fio::edit_E(m.EIGVAL(j).real(), 12, 5) + "," +
-                      fio::edit_E(m.EIGVAL(j).imag(), 12, 5) + ")");
+    for (int j = 1; j <= n2 && j <= m.EIGVAL.extent(1); ++j) {
+        std::string line(" ");
+        line += fio::edit_I(j, 2);
+        line += ": (";
+        line += fio::edit_E(m.EIGVAL(j).real(), 12, 5);
+        line += ",";
+        line += fio::edit_E(m.EIGVAL(j).imag(), 12, 5);
+        line += ")";
+        put(unit, line);
+    }
     put(unit, "");
     put(unit, "");
     put(unit, std::string(10, ' ') + "*** Eigenvectors ***");

@@ -365,4 +365,22 @@ TEST_F(LfStat, QuestionsAskedWhateverTheLevels) {
     EXPECT_EQ(file("REPORT.DAT"), "");
 }
 
+TEST_F(LfStat, EigensystemShownAndWritten) {
+    begin("N\nY\nY\n");
+    dlg_switches()[SW_IFILE] = 1;
+    dlg_switches()[SW_IRESU] = 1;
+    fixture();
+    stats_settings()(SS_RAYLEIGH_LF) = 1;
+    const LfResult r = run(true);
+    EXPECT_EQ(r.status, 0) << lis();
+    // Surge: -zeta w0 = -c / 2m = -0.0025 1/s.
+    EXPECT_EQ(count_containing("*** Eigenvalues ***"), 1);
+    EXPECT_EQ(count_containing(": (-0.25000E-02,"), 2) << lis();
+    EXPECT_EQ(count_containing("  Columns  1 -  3"), 1);
+    EXPECT_EQ(count_containing("COEFFICIENT MATRICES"), 1);
+    const std::string report = file("REPORT.DAT");
+    EXPECT_NE(report.find("*** Eigenvectors ***"), std::string::npos);
+    EXPECT_EQ(report.find("COEFFICIENT MATRICES"), std::string::npos);
+}
+
 }  // namespace
