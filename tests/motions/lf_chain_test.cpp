@@ -464,8 +464,6 @@ protected:
     }
 };
 
-const std::string P9(9, ' ');
-std::string line(const std::string& label, const std::string& value) { return P9 + label + value; }
 const std::string kMax = "Estimated maximum amplitude (  180 min. ) ...:";
 const std::string kSig = "Significant amplitude ........................:";
 const std::string kTz = "Zero crossing period  ........................:";
@@ -540,6 +538,17 @@ TEST_F(SpecForce, LowFrequencyAndCombinedForce) {
     EXPECT_EQ(l[static_cast<std::size_t>(both + 8)], line(kMax, "   2.77 N/kg"));
     EXPECT_EQ(l[static_cast<std::size_t>(both + 14)], line(kMax, "   0.38 N/kg"));
     EXPECT_EQ(count_containing("Write result to file (N)?"), 3);
+}
+
+TEST_F(SpecForce, UnknownWindSpectrumWaitsOnce) {
+    begin("\n");
+    set_fixture_sea();
+    fill_fixture_drift(3, [](int, int q) { return q == 1 ? 1000.0f : 0.0f; });
+    envtest::fill_wind({0.0f}, 3, [](int, int) { return 1.0f; });
+    wind_params().mean_speed = 10.0f;
+    wind_params().spectrum_type = 'X';
+    EXPECT_EQ(fosplf().status, -2);
+    EXPECT_EQ(count_containing("Press <return> to continue"), 1) << lis();
 }
 
 TEST_F(SpecForce, CommandPaths) {

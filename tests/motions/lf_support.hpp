@@ -4,6 +4,7 @@
 // chain reads.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include <complex>
@@ -21,6 +22,10 @@ namespace lftest {
 using namespace talvex;
 
 constexpr float PI = 3.1415927f;
+
+// Result lines of the commands: 9 blanks, a label, a value.
+inline const std::string P9(9, ' ');
+inline std::string line(const std::string& label, const std::string& value) { return P9 + label + value; }
 inline const std::vector<float> kSeaFreq{0.2f, 0.3f, 0.4f, 0.5f};
 inline const std::vector<float> kSeaS{1.0f, 2.0f, 2.0f, 1.0f};
 

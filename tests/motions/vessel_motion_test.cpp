@@ -27,8 +27,6 @@ using namespace talvex;
 using namespace lftest;
 using cf = std::complex<float>;
 
-const std::string P9(9, ' ');
-
 class VesselMotion : public dlgtest::LineMode {
 protected:
     std::array<float, 3> pos3{};
@@ -68,7 +66,6 @@ protected:
     }
 };
 
-std::string line(const std::string& label, const std::string& value) { return P9 + label + value; }
 const std::string kMax = "Estimated maximum amplitude (  180 min. ) .. :";
 const std::string kSig = "Significant amplitude ...................... :";
 const std::string kTz = "Zero crossing period  ...................... :";
