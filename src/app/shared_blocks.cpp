@@ -12,6 +12,10 @@
 #include "linedyn/freadm.hpp"
 #include "loads/equilibrium_solver.hpp"
 #include "motions/motion_services.hpp"
+#include "motions/lf_motion_stats.hpp"
+#include "motions/lf_stochastic.hpp"
+#include "motions/spec_force.hpp"
+#include "motions/vessel_motion.hpp"
 #include "loads/total_force_services.hpp"
 #include "loads/wave_spectrum_store.hpp"
 #include "loads/wind_spectrum.hpp"
@@ -106,6 +110,10 @@ void reset_run_state() {
     reset_wind_iso();
     reset_fem_vessel_rao();
     reset_freadm_work();
+    reset_lf_kept_pair();
+    reset_lf_stored_model();
+    reset_spec_force_point();
+    reset_vessel_motion_kept();
     // Kept answers of the menus.
     reset_env_dialogue();
     reset_reaenv();

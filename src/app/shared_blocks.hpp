@@ -58,6 +58,10 @@
 // fem_line_state      statics/fem_config                 finite-element line model          reset_fem_line_state
 // wave_spectrum       loads/wave_spectrum_store          directional spectrum (m2 s/rad)    reset_wave_spectrum
 // wind_iso_state      loads/wind_spectrum                kept ISO wind values               reset_wind_iso
+// lf_kept_pair        motions/lf_stochastic              last LF covariance pair (m2, ...)  reset_lf_kept_pair
+// lf_stored_model     motions/lf_motion_stats            LF model kept between statistics   reset_lf_stored_model
+// vessel_motion_kept  motions/vessel_motion              line of the fairlead motion        reset_vessel_motion_kept
+// spec_force_point    motions/spec_force                 point of the specific force (m)    reset_spec_force_point
 // fem_vessel_rao      linedyn/freadm                     vessel transfer functions in the   reset_fem_vessel_rao
 //                                                        line model's axes, their key
 // freadm_work         linedyn/freadm                     line model work arrays kept        reset_freadm_work

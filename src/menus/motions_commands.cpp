@@ -5,6 +5,8 @@
 
 #include "menus/precal_command.hpp"
 #include "menus/standin_motions_commands.hpp"
+#include "motions/spec_force.hpp"
+#include "motions/vessel_motion.hpp"
 #include "platform/fio/fio.hpp"
 
 namespace talvex {

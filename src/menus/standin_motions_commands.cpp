@@ -14,16 +14,6 @@ void not_available(std::string_view command) {
 
 }  // namespace
 
-void VESSEL_MOTION_STATS(std::span<int, UNIT_VECTOR_LENGTH>, std::span<float>, float&, int& status) {
-    not_available("VESSEL MOTION");
-    status = 0;
-}
-
-void SPEC_FORCE(std::span<int, UNIT_VECTOR_LENGTH>, std::span<float>, float&, int& status) {
-    not_available("SPECIFIC FORCE");
-    status = 0;
-}
-
 void TRAADM(std::span<int, UNIT_VECTOR_LENGTH>, std::span<float>) { not_available("TRANSIENT MOTION"); }
 
 }  // namespace talvex

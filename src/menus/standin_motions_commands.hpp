@@ -9,10 +9,6 @@
 
 namespace talvex {
 
-void VESSEL_MOTION_STATS(std::span<int, UNIT_VECTOR_LENGTH> units, std::span<float> position,
-                         float& duration, int& status);
-void SPEC_FORCE(std::span<int, UNIT_VECTOR_LENGTH> units, std::span<float> position, float& duration,
-                int& status);
 void TRAADM(std::span<int, UNIT_VECTOR_LENGTH> units, std::span<float> position);
 
 }  // namespace talvex

@@ -378,4 +378,49 @@ void SPCTRF(const float* POINT, std::span<const float> ANGLES, HydroArray<float>
     }
 }
 
+void COVTRF(const float* POINT, std::span<const float> ANGLES, LfMatrix& C, int& ISTAT) {
+    const int n = C.extent(1);
+    if ((n != 3 && n != 6) || !square(C, n)) {
+        ISTAT = -1;
+        return;
+    }
+    ISTAT = 0;
+    if (any_nonzero(POINT, 3)) {
+        // Small-rotation motion of the point: u + theta x r.
+        const float x = POINT[0], y = POINT[1], z = POINT[2];
+        std::vector<float> T(static_cast<std::size_t>(n) * static_cast<std::size_t>(n), 0.0f);
+        for (int i = 1; i <= n; ++i) T[at(i, i, n)] = 1.0f;
+        if (n == 6) {
+            T[at(1, 5, n)] = z;
+            T[at(1, 6, n)] = -y;
+            T[at(2, 4, n)] = -z;
+            T[at(2, 6, n)] = x;
+            T[at(3, 4, n)] = y;
+            T[at(3, 5, n)] = -x;
+        } else {
+            T[at(1, 3, n)] = -y;
+            T[at(2, 3, n)] = x;
+        }
+        congruence(T, n, C.data(), 1, n);
+    }
+    const float a = ANGLES.size() >= 1 ? ANGLES[0] : 0.0f;
+    const float b = ANGLES.size() >= 2 ? ANGLES[1] : 0.0f;
+    if (a != 0.0f || b != 0.0f) {
+        const float ca = std::cos(a), sa = std::sin(a), cb = std::cos(b), sb = std::sin(b);
+        std::vector<float> R(static_cast<std::size_t>(n) * static_cast<std::size_t>(n), 0.0f);
+        if (n == 6) {
+            const float Q[3][3] = {{ca * cb, sa * cb, -sb}, {-sa, ca, 0.0f}, {ca * sb, sa * sb, cb}};
+            for (int i = 1; i <= 3; ++i)
+                for (int j = 1; j <= 3; ++j) R[at(i, j, n)] = Q[i - 1][j - 1];
+        } else {
+            R[at(1, 1, n)] = ca * cb;
+            R[at(1, 2, n)] = sa * cb;
+            R[at(2, 1, n)] = -sa;
+            R[at(2, 2, n)] = ca;
+            R[at(3, 3, n)] = cb;
+        }
+        congruence(R, n, C.data(), 1, n);
+    }
+}
+
 }  // namespace talvex

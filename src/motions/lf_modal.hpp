@@ -67,4 +67,13 @@ void MODTRF(const float* POINT, std::span<const float> ANGLES, LfMatrix& M, LfMa
 // by frequency.
 void SPCTRF(const float* POINT, std::span<const float> ANGLES, HydroArray<float>& SFORCE, int& ISTAT);
 
+// A covariance C (n x n, n = 6 or 3) of the rigid-body motion at the
+// reference point carried to the motion of POINT (x, y, z) and, when an
+// angle is not zero, into axes turned by ANGLES(1) about the vertical and
+// ANGLES(2) about the new transverse axis: C := T C T^T, then R C R^T.  In 6
+// degrees of freedom R holds only the translations, so the rotational
+// entries of a turned matrix are 0.  ISTAT 0; -1 for another size, C
+// untouched.  Nothing is reported.
+void COVTRF(const float* POINT, std::span<const float> ANGLES, LfMatrix& C, int& ISTAT);
+
 }  // namespace talvex

@@ -10,7 +10,7 @@ MotionsServices defaults() {
                               std::span<const float> velocity, int unit, int& status,
                               std::span<float> tensions) {
         FMTOT(force, position, velocity, unit, status, tensions);
-    }};
+    }, {}};
 }
 }  // namespace
 

@@ -17,6 +17,10 @@ using MotionForceFunction = std::function<void(std::span<float>, std::span<const
 
 struct MotionsServices {
     MotionForceFunction FMTOT;
+    // Told of every grid frequency of the LF extreme computation with the
+    // drift-induced response ordinates of its components; empty by default
+    // (tests record the grid through it).
+    std::function<void(float, std::span<const float>)> EXTCTS_GRID_POINT;
 };
 MotionsServices& motions_services();
 void reset_motions_services();

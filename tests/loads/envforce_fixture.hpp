@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <complex>
 #include <functional>
 #include <string>
 #include <vector>
@@ -103,5 +104,51 @@ protected:
     void TearDown() override { reset_all(); }
     static void dof6(bool six) { vessel_hydro_data().DOF6 = six ? -1 : 0; }
 };
+
+}  // namespace envtest
+
+namespace envtest {
+
+// Mass matrix (n x n) from its diagonal; mass data present.
+inline void fill_mass(const std::vector<double>& diagonal) {
+    VESSEL_HYDRO_DATA& h = vessel_hydro_data();
+    const int n = static_cast<int>(diagonal.size());
+    h.mass.allocate({n, n});
+    for (int i = 1; i <= n; ++i) h.mass(i, i) = static_cast<float>(diagonal[static_cast<std::size_t>(i - 1)]);
+    h.mass_status = 1;
+}
+
+// Wave-drift damping wddc(f, d, q, c) = value(f, d, q, c) on the drift
+// coefficients' lists (fill_drift first); damping given (status 1).
+inline void fill_wddc(int n, const std::function<float(int, int, int, int)>& value) {
+    VESSEL_HYDRO_DATA& h = vessel_hydro_data();
+    const int nf = h.cwad_fre.extent(1), nd = h.cwad_dir.extent(1);
+    h.wddc.allocate({nf, nd, n, 3});
+    for (int f = 1; f <= nf; ++f)
+        for (int d = 1; d <= nd; ++d)
+            for (int q = 1; q <= n; ++q)
+                for (int c = 1; c <= 3; ++c) h.wddc(f, d, q, c) = value(f, d, q, c);
+    h.wddc_status = 1;
+}
+
+// Wind coefficients cwin(d, q) = value(d, q); wind coefficients present.
+inline void fill_wind(const std::vector<float>& dirs, int n, const std::function<float(int, int)>& value) {
+    VESSEL_HYDRO_DATA& h = vessel_hydro_data();
+    fill_dir_table(h.cwin, h.cwin_dir, dirs, n, value);
+    h.cwin_status = 1;
+}
+
+// Motion transfer functions wfm(f, d, c) = value(f, d, c); present (2).
+inline void fill_wfm(const std::vector<float>& freqs, const std::vector<float>& dirs,
+                     const std::function<std::complex<float>(int, int, int)>& value) {
+    VESSEL_HYDRO_DATA& h = vessel_hydro_data();
+    fill_list(h.wfm_fre, freqs);
+    fill_list(h.wfm_dir, dirs);
+    h.wfm.allocate({static_cast<int>(freqs.size()), static_cast<int>(dirs.size()), 6});
+    for (int f = 1; f <= static_cast<int>(freqs.size()); ++f)
+        for (int d = 1; d <= static_cast<int>(dirs.size()); ++d)
+            for (int c = 1; c <= 6; ++c) h.wfm(f, d, c) = value(f, d, c);
+    h.wfm_status = 2;
+}
 
 }  // namespace envtest

@@ -29,7 +29,7 @@ inline constexpr int ERROR_UNIT = 43;
 // Horizontal tension of the fixture's characteristic at distance x (N).
 inline double H(double x) { return 1000.0e3 + 5.0e3 * (x - 500.0); }
 
-inline std::string fixture_path() { return std::string(TALVEX_TEST_DIR) + "/mooring_four_lines.txt"; }
+inline std::string fixture_path() { return std::string(TALVEX_SOURCE_DIR) + "/tests/loads/mooring_four_lines.txt"; }
 
 // The dialogue as at start-up in line mode, without pauses.
 inline void reset_dialogue() {
