@@ -9,7 +9,7 @@
 
 #include "dialogue/dlg_switches.hpp"
 #include "motions/motion_services.hpp"
-#include "motions/stats_short_term.hpp"
+#include "loads/stats_short_term.hpp"
 #include "numerics/lapack.hpp"
 #include "platform/fio/fio.hpp"
 #include "platform/fio/format.hpp"

@@ -16,7 +16,7 @@
 #include "motions/lf_extremes.hpp"
 #include "motions/lf_spectra.hpp"
 #include "motions/lf_stochastic.hpp"
-#include "motions/stats_short_term.hpp"
+#include "loads/stats_short_term.hpp"
 #include "numerics/kinematics.hpp"
 #include "numerics/lapack.hpp"
 #include "numerics/tables.hpp"

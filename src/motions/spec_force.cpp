@@ -12,7 +12,7 @@
 #include "model/vessel_hydro_data.hpp"
 #include "motions/lf_spectra.hpp"
 #include "motions/lf_stochastic.hpp"
-#include "motions/stats_short_term.hpp"
+#include "loads/stats_short_term.hpp"
 #include "numerics/kinematics.hpp"
 #include "numerics/table_interp.hpp"
 #include "platform/fio/fio.hpp"

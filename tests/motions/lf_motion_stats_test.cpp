@@ -16,7 +16,7 @@
 #include "lf_support.hpp"
 #include "motions/lf_extremes.hpp"
 #include "motions/lf_motion_stats.hpp"
-#include "motions/stats_short_term.hpp"
+#include "loads/stats_short_term.hpp"
 #include "services/stats_settings.hpp"
 #include "support/captured.hpp"
 #include "support/dialogue_harness.hpp"
