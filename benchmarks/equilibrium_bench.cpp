@@ -36,6 +36,7 @@
 #include <vector>
 
 #include "bench_paths.hpp"
+#include "bench_support.hpp"
 #include "services/io_units.hpp"
 #include "services/lts.hpp"
 #include "services/tvqerr.hpp"
@@ -69,47 +70,6 @@ namespace fs = std::filesystem;
 constexpr float PI = 3.1415927f;
 constexpr float DEG = PI / 180.0f;
 constexpr int IN_UNIT = 150;
-
-// A scratch directory under TMPDIR that the benchmark works in.
-class ScratchDir {
-public:
-    ScratchDir() {
-        const char* tmp = std::getenv("TMPDIR");
-        std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/eqlbench.XXXXXX";
-        std::vector<char> buf(pattern.begin(), pattern.end());
-        buf.push_back('\0');
-        if (mkdtemp(buf.data()) == nullptr) throw std::runtime_error("no scratch directory");
-        path_ = buf.data();
-        old_ = fs::current_path();
-        fs::current_path(path_);
-    }
-    ~ScratchDir() {
-        fio::reset();
-        std::error_code ec;
-        fs::current_path(old_, ec);
-        fs::remove_all(path_, ec);
-    }
-    ScratchDir(const ScratchDir&) = delete;
-    ScratchDir& operator=(const ScratchDir&) = delete;
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_, old_;
-};
-
-// The dialogue in line mode: empty answers for every pause, the screen in
-// TALVEX.LIS.
-void start_dialogue() {
-    std::ofstream(fs::current_path() / "TALVEX.INP") << std::string(5000, '\n');
-    fio::reset();
-    reset_dialogue();
-    reset_options();
-    set_arg("INTERFACE", std::string("LINE"));
-    fio::OpenOptions o;
-    o.status = fio::OpenStatus::Unknown;
-    fio::open(6, "TALVEX.LIS", o);
-    DLG_INIT(1, 1, 1, 1, {0, 0}, 0, 3, 11, 5, 6);
-}
 
 void reset_everything() {
     reset_model_store();
@@ -227,24 +187,10 @@ void environment() {
 
 // ---- mooring ------------------------------------------------------------------
 
-void read_system(const fs::path& file) {
-    fio::OpenOptions o;
-    o.status = fio::OpenStatus::Old;
-    if (fio::open(IN_UNIT, file.string(), o) != 0) throw std::runtime_error("cannot open " + file.string());
-    float x1 = 0, x2 = 0, x3 = 0, heading = 0;
-    std::string text;
-    int status = 0;
-    READ_SYSTEM_FILE(IN_UNIT, 6, x1, x2, x3, heading, text, status);
-    fio::close(IN_UNIT);
-    if (status != 0) throw std::runtime_error("mooring system not read: " + file.string());
-    LINK_LINE_VIEWS();
-    MOORING_PRESENT() = 1;
-}
-
 // The semi-submersible's lines with their characteristics from the mooring
 // initialisation.
 void semisub_mooring() {
-    read_system(bench::source_dir() / "examples/semisub/semisub.tvq");
+    bench::read_system(bench::source_dir() / "examples/semisub/semisub.tvq");
     const std::array<float, 6> position{};
     int status = 0;
     INIMOOR(status, position, 0);
@@ -272,7 +218,7 @@ void table_mooring(int n) {
     s << "END\n";
     const fs::path file = fs::current_path() / "lines.tvq";
     std::ofstream(file) << s.str();
-    read_system(file);
+    bench::read_system(file);
 }
 
 // ---- thrusters ------------------------------------------------------------------
@@ -301,7 +247,7 @@ void thrusters() {
 
 // The whole model: 0 for the semi-submersible, else n lines on tables.
 void build_model(int table_lines) {
-    start_dialogue();
+    bench::line_dialogue(std::string(5000, '\n'));
     reset_everything();
     fixture_vessel();
     environment();
@@ -319,7 +265,7 @@ const std::array<float, 6> kVelocity{0.1f, 0.05f, 0.0f, 0.0f, 0.0f, 0.001f};
 
 void run_fmtot(benchmark::State& state, int table_lines) {
     try {
-        ScratchDir dir;
+        bench::ScratchDir dir;
         build_model(table_lines);
         std::array<float, 6> F{};
         int status = 0;
@@ -352,7 +298,7 @@ BENCHMARK(BM_Fmtot_TableLines)->Arg(8)->Arg(25)->Arg(50)->Arg(100);
 
 void BM_Fmmoor_TableLines(benchmark::State& state) {
     try {
-        ScratchDir dir;
+        bench::ScratchDir dir;
         build_model(static_cast<int>(state.range(0)));
         std::array<float, 6> F{};
         int status = 0;
@@ -373,7 +319,7 @@ BENCHMARK(BM_Fmmoor_TableLines)->Arg(8)->Arg(25)->Arg(50)->Arg(100);
 
 void BM_Eqlsolve_Semisub(benchmark::State& state) {
     try {
-        ScratchDir dir;
+        bench::ScratchDir dir;
         build_model(0);
         // 20 m off in surge, 5 degrees off in yaw.
         const std::array<float, 6> X0{20.0f, 0.0f, 0.0f, 0.0f, 0.0f, 5.0f * DEG};
