@@ -16,6 +16,7 @@
 #include "model/mooring_system.hpp"
 #include "model/system_reader.hpp"
 #include "platform/fio/fio.hpp"
+#include "services/stats_settings.hpp"
 #include "shell/options.hpp"
 #include "statics/characteristic_tables.hpp"
 

@@ -81,6 +81,70 @@ void licon1_call(benchmark::State& state) {
 }
 BENCHMARK(licon1_call)->Arg(2)->Arg(1)->ArgNames({"ibcond"})->Unit(benchmark::kMicrosecond);
 
+// One-segment lines side by side with MoorPy's catenary (tools/bench-vs-moorpy.sh):
+// 0 the OC3-Hywind line at its published 848.67 m; 1 a slack chain (1000 m,
+// 1.2 kN/m, anchor 100 m below the fairlead) at 986.6 m, about 480 m of it
+// on the seabed; 2 the OC3 line on a bottom rising 5 degrees towards the fairlead.
+struct SingleCase {
+    float length, weight, ea, dia, anchor_depth, fairlead_depth, slope_deg, X;
+};
+constexpr SingleCase kSingle[3] = {{902.2f, 698.094f, 384.243e6f, 0.09f, 320.0f, 70.0f, 0.0f, 848.67f},
+                                   {1000.0f, 1200.0f, 600.0e6f, 0.084f, 100.0f, 0.0f, 0.0f, 986.6f},
+                                   {902.2f, 698.094f, 384.243e6f, 0.09f, 320.0f, 70.0f, 5.0f, 848.67f}};
+
+void build_single(const SingleCase& c) {
+    reset_model_store();
+    reset_licha1_state();
+    auto& ms = mooring_system();
+    mooring_sizes()(MS_NLIN) = 1;
+    mooring_sizes()(MS_NCHAR) = 1;
+    ms.line_list(1) = 1;
+    ms.lichar(1) = 1;
+    ms.linpty(1) = 2;
+    ms.npocha(1) = 40;
+    ms.nseg(1) = 1;
+    ms.ifseg(1) = 1;
+    ms.ibotco(1) = 1;
+    ms.anbot(1) = c.slope_deg * 3.14159265f / 180.0f;
+    ms.nvl(1) = 1;
+    ms.tpx3(1) = c.fairlead_depth;
+    ms.x3ganc(1) = c.anchor_depth;
+    ms.tmax(1) = 3.0e6f;
+    ms.nel(1) = 20;
+    ms.nea(1) = 1;
+    ms.sleng(1) = c.length;
+    ms.dia(1) = c.dia;
+    ms.emod(1) = c.ea / (0.7853982f * c.dia * c.dia);
+    ms.emfact(1) = 1.0f;
+    ms.uwiw(1) = c.weight;
+    ms.watfac(1) = 0.87f;
+    ms.cdn(1) = 1.2f;
+    ms.cdl(1) = 0.2f;
+}
+
+void licon1_single(benchmark::State& state) {
+    const SingleCase& c = kSingle[state.range(0)];
+    build_single(c);
+    const int nodes = LICON1_NODE_COUNT(1, 0);
+    std::vector<float> coord(3 * nodes), tens(nodes), angle(nodes), defic(nodes), tseg(6);
+    const float none[1] = {0};
+    reset_catline_counters();
+    long calls = 0;
+    for (auto _ : state) {
+        float X = c.X, T = 1.0e6f, TX, TZ, SUSP, GROUND, TANCH, A = 0.0f;
+        int itouch = 0, status = 0;
+        LICON1(1, 2, c.anchor_depth, c.fairlead_depth, 0, 0, 0, tseg.data(), 0, none, none, none, coord.data(),
+               tens.data(), angle.data(), defic.data(), X, T, TX, TZ, SUSP, GROUND, TANCH, 0, A, itouch, -1,
+               status);
+        benchmark::DoNotOptimize(T);
+        if (status < 0) state.SkipWithError("LICON1 failed");
+        ++calls;
+    }
+    state.counters["passes_per_call"] =
+        static_cast<double>(catline_counters().passes) / static_cast<double>(calls);
+}
+BENCHMARK(licon1_single)->Arg(0)->Arg(1)->Arg(2)->ArgNames({"case"})->Unit(benchmark::kMicrosecond);
+
 void licha1_call(benchmark::State& state) {
     const int factor = static_cast<int>(state.range(0));
     const bool current = state.range(1) != 0;

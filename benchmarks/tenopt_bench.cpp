@@ -3,7 +3,9 @@
 // total 1.25 times it) and an external force and moment, the dialogue
 // answered in line mode from a prepared answer file (line number 0,
 // minimum tension 300 kN, offset 5 m, the default direction, tensions
-// declined so that every call starts from the same model, nothing to file).
+// declined so that every call starts from the same model, nothing to file;
+// a call that exhausts its budget of 200 trials and passes ends with "no
+// solution" after the same work).
 // Each improvement pass examines up to O(n^3) line triples with a 3 x 3
 // solve each.  Counters per call: passes and triples examined; rates:
 // seconds per pass and per triple.
@@ -27,27 +29,25 @@ using namespace talvex;
 
 constexpr float kRad = 3.14159265f / 180.0f;
 
-// n lines in four groups, one group at each corner of a 75 m square, each
-// group fanned over 60 degrees about the corner's diagonal; every line at
-// 1000 kN on its own five-point table.
-void corner_spread(int n) {
+// n lines evenly spread in direction, each at 1000 kN on its own
+// five-point table; the fairleads on a circle of 40 m, 30 degrees to one
+// side of the line's direction or the other by turns, so that neighbouring
+// lines pull with opposite yaw moments.
+void spread(int n) {
     reset_model_store();
     reset_stats_settings();
     MOORING_SYSTEM& m = mooring_system();
     mooring_sizes()(MS_NLIN) = n;
     mooring_sizes()(MS_NCHAR) = n;
-    const int per = (n + 3) / 4;
     for (int l = 1; l <= n; ++l) {
-        const int corner = (l - 1) / per, k = (l - 1) % per;
-        const float diagonal = 45.0f + 90.0f * float(corner);
-        const float fan = per > 1 ? -30.0f + 60.0f * float(k) / float(per - 1) : 0.0f;
+        const float alfa = 360.0f * float(l) / float(n), at = (alfa + (l % 2 == 0 ? 30.0f : -30.0f)) * kRad;
         m.line_list(l) = l;
         m.lichar(l) = l;
         m.intact(l) = 1;
         m.iwirun(l) = 1;
-        m.alfa(l) = (diagonal + fan) * kRad;
-        m.tpx1(l) = 37.5f * std::cos(diagonal * kRad) * std::sqrt(2.0f);
-        m.tpx2(l) = 37.5f * std::sin(diagonal * kRad) * std::sqrt(2.0f);
+        m.alfa(l) = alfa * kRad;
+        m.tpx1(l) = 40.0f * std::cos(at);
+        m.tpx2(l) = 40.0f * std::sin(at);
         m.line_real(l, LR_WORK3) = 1000.0e3f;
         m.tens(l) = 1250.0e3f;
         m.xhor(l) = 700.0f;
@@ -68,11 +68,10 @@ void corner_spread(int n) {
 void BM_Tenopt(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     bench::ScratchDir dir;
-    std::string answers;
-    for (std::int64_t i = 0; i < state.max_iterations + 2; ++i) answers += "0\n300\n5\n\nN\nN\n";
-    bench::line_dialogue(answers);
-    reset_io_units();
-    corner_spread(n);
+    // One call's answers; a call that finds no solution stops at its pause,
+    // so the dialogue starts afresh (untimed) before every call.
+    const std::string answers = "0\n300\n5\n\nN\nN\n\n\n";
+    spread(n);
     long passes = 0, triples = 0;
     reset_tension_services();
     tension_services().TENOPT_PASS = [&](int, float) { ++passes; };
@@ -82,6 +81,10 @@ void BM_Tenopt(benchmark::State& state) {
     // 150 kN per line of the spread at 30 degrees, 20 kNm per line.
     const float force = 150.0e3f * float(n) / 8.0f, moment = 20.0e3f * float(n);
     for (auto _ : state) {
+        state.PauseTiming();
+        bench::line_dialogue(answers);
+        reset_io_units();
+        state.ResumeTiming();
         TENOPT(force, 30.0f * kRad, moment, position, work);
         benchmark::ClobberMemory();
     }
