@@ -50,8 +50,9 @@ private:
 };
 
 // The dialogue in line mode in the current directory: TALVEX.INP holds the
-// answers, the screen goes to TALVEX.LIS.
-inline void line_dialogue(const std::string& answers) {
+// answers, the screen goes to the file screen (TALVEX.LIS, or /dev/null
+// where the screen is not wanted).
+inline void line_dialogue(const std::string& answers, const std::string& screen = "TALVEX.LIS") {
     using namespace talvex;
     std::ofstream(std::filesystem::current_path() / "TALVEX.INP") << answers;
     fio::reset();
@@ -60,7 +61,7 @@ inline void line_dialogue(const std::string& answers) {
     set_arg("INTERFACE", std::string("LINE"));
     fio::OpenOptions o;
     o.status = fio::OpenStatus::Unknown;
-    fio::open(6, "TALVEX.LIS", o);
+    fio::open(6, screen, o);
     DLG_INIT(1, 1, 1, 1, {0, 0}, 0, 3, 11, 5, 6);
 }
 

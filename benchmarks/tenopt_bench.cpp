@@ -82,7 +82,7 @@ void BM_Tenopt(benchmark::State& state) {
     const float force = 150.0e3f * float(n) / 8.0f, moment = 20.0e3f * float(n);
     for (auto _ : state) {
         state.PauseTiming();
-        bench::line_dialogue(answers);
+        bench::line_dialogue(answers, "/dev/null");
         reset_io_units();
         state.ResumeTiming();
         TENOPT(force, 30.0f * kRad, moment, position, work);

@@ -14,15 +14,12 @@ build="${1:-$root/build/release}"
 moorpy="${MOORPY_DIR:-$root/../shared/peers/moorpy}"
 py=/usr/bin/python3
 
-need=()
-for p in python3-numpy python3-scipy python3-matplotlib python3-yaml; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || need+=("$p")
-done
-if [ ${#need[@]} -gt 0 ]; then
-  echo "Installing: ${need[*]}"
-  export DEBIAN_FRONTEND=noninteractive
-  apt-get update -qq
-  apt-get install -y -qq --no-install-recommends "${need[@]}"
+# MoorPy's imports decide what is missing.
+if ! "$py" -c 'import numpy, scipy, matplotlib, yaml' 2>/dev/null; then
+  echo "Installing MoorPy's Python packages from Debian"
+  DEBIAN_FRONTEND=noninteractive apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
+    python3-numpy python3-scipy python3-matplotlib python3-yaml
 fi
 
 bench="$build/benchmarks/catline_bench"
