@@ -49,12 +49,12 @@ private:
     std::filesystem::path path_, old_;
 };
 
-// The dialogue in line mode in the current directory: TALVEX.INP holds the
-// answers, the screen goes to the file screen (TALVEX.LIS, or /dev/null
-// where the screen is not wanted).
-inline void line_dialogue(const std::string& answers, const std::string& screen = "TALVEX.LIS") {
+// The dialogue in line mode, the screen on the file screen (TALVEX.LIS, or
+// /dev/null where the screen is not wanted), iwait handed to DLG_INIT.
+// line_dialogue also writes the answers into TALVEX.INP of the current
+// directory.
+inline void start_line_dialogue(const std::string& screen, int iwait) {
     using namespace talvex;
-    std::ofstream(std::filesystem::current_path() / "TALVEX.INP") << answers;
     fio::reset();
     reset_dialogue();
     reset_options();
@@ -62,7 +62,12 @@ inline void line_dialogue(const std::string& answers, const std::string& screen 
     fio::OpenOptions o;
     o.status = fio::OpenStatus::Unknown;
     fio::open(6, screen, o);
-    DLG_INIT(1, 1, 1, 1, {0, 0}, 0, 3, 11, 5, 6);
+    DLG_INIT(iwait, 1, 1, 1, {0, 0}, 0, 3, 11, 5, 6);
+}
+
+inline void line_dialogue(const std::string& answers, const std::string& screen = "TALVEX.LIS") {
+    std::ofstream(std::filesystem::current_path() / "TALVEX.INP") << answers;
+    start_line_dialogue(screen, 1);
 }
 
 // Reads a mooring-system file into the model store (messages on unit 6)

@@ -69,26 +69,31 @@ void build_s3(int element_factor, float tmax = 2.0e6f) {
     mooring_sizes()(MS_NBUOY) = 1;
 }
 
-void licon1_call(benchmark::State& state) {
-    const int ibcond = static_cast<int>(state.range(0));
-    build_s3(1);
+// Times LICON1 on line 1 as built: ibcond 2 with the distance X given, 1
+// with the tension T given; counter: shooting passes per call.
+void time_licon1(benchmark::State& state, int ibcond, float anchor_depth, float fairlead_depth, float X0, float T0) {
     const int nodes = LICON1_NODE_COUNT(1, 0);
     std::vector<float> coord(3 * nodes), tens(nodes), angle(nodes), defic(nodes), tseg(6);
     const float none[1] = {0};
     reset_catline_counters();
     long calls = 0;
     for (auto _ : state) {
-        float X = 1040.0f, T = 993.43e3f, TX, TZ, SUSP, GROUND, TANCH, A = 0.0f;
+        float X = X0, T = T0, TX, TZ, SUSP, GROUND, TANCH, A = 0.0f;
         int itouch = 0, status = 0;
-        LICON1(1, ibcond, 300.0f, 15.0f, 0, 0, 0, tseg.data(), 0, none, none, none, coord.data(),
-               tens.data(), angle.data(), defic.data(), X, T, TX, TZ, SUSP, GROUND, TANCH, 0, A,
-               itouch, -1, status);
+        LICON1(1, ibcond, anchor_depth, fairlead_depth, 0, 0, 0, tseg.data(), 0, none, none, none, coord.data(),
+               tens.data(), angle.data(), defic.data(), X, T, TX, TZ, SUSP, GROUND, TANCH, 0, A, itouch, -1,
+               status);
         benchmark::DoNotOptimize(T);
         if (status < 0) state.SkipWithError("LICON1 failed");
         ++calls;
     }
     state.counters["passes_per_call"] =
         static_cast<double>(catline_counters().passes) / static_cast<double>(calls);
+}
+
+void licon1_call(benchmark::State& state) {
+    build_s3(1);
+    time_licon1(state, static_cast<int>(state.range(0)), 300.0f, 15.0f, 1040.0f, 993.43e3f);
 }
 BENCHMARK(licon1_call)->Arg(2)->Arg(1)->ArgNames({"ibcond"})->Unit(benchmark::kMicrosecond);
 
@@ -107,23 +112,7 @@ void licon1_single(benchmark::State& state) {
     const SingleCase& c = kSingle[state.range(0)];
     build_line({{c.length, c.weight, c.ea, c.dia, 20, 0}}, c.anchor_depth, c.fairlead_depth,
                c.slope_deg * 3.14159265f / 180.0f, 3.0e6f);
-    const int nodes = LICON1_NODE_COUNT(1, 0);
-    std::vector<float> coord(3 * nodes), tens(nodes), angle(nodes), defic(nodes), tseg(6);
-    const float none[1] = {0};
-    reset_catline_counters();
-    long calls = 0;
-    for (auto _ : state) {
-        float X = c.X, T = 1.0e6f, TX, TZ, SUSP, GROUND, TANCH, A = 0.0f;
-        int itouch = 0, status = 0;
-        LICON1(1, 2, c.anchor_depth, c.fairlead_depth, 0, 0, 0, tseg.data(), 0, none, none, none, coord.data(),
-               tens.data(), angle.data(), defic.data(), X, T, TX, TZ, SUSP, GROUND, TANCH, 0, A, itouch, -1,
-               status);
-        benchmark::DoNotOptimize(T);
-        if (status < 0) state.SkipWithError("LICON1 failed");
-        ++calls;
-    }
-    state.counters["passes_per_call"] =
-        static_cast<double>(catline_counters().passes) / static_cast<double>(calls);
+    time_licon1(state, 2, c.anchor_depth, c.fairlead_depth, c.X, 1.0e6f);
 }
 BENCHMARK(licon1_single)->Arg(0)->Arg(1)->Arg(2)->ArgNames({"case"})->Unit(benchmark::kMicrosecond);
 
