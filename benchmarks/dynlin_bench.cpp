@@ -73,8 +73,9 @@ struct Case {
     }
     DynlinModel model(int& status) {
         DynlinModel md;
-        DYNLIN_LINE_MODEL(1, 1025.0f, tstat, X, a, sigx, tz, nseg, ibotco, anbot, zf, za, segi.data(), segr.data(),
-                          linpty, cu.data(), cm.data(), tu.data(), tm.data(), wk.data(), md, 6, status);
+        DYNLIN_LINE_MODEL(1, 1025.0f, tstat, X, a, sigx, tz, nseg, ibotco, anbot, zf, za, segi.data(),
+                          segr.data(), linpty, cu.data(), cm.data(), tu.data(), tm.data(), wk.data(), md, 6,
+                          status);
         return md;
     }
 };
@@ -85,9 +86,9 @@ void BM_Dynlin(benchmark::State& state) {
     int status = 0;
     for (auto _ : state) {
         DYNLIN(1, 1025.0f, k.tstat, k.X, k.a, int(k.omega.size()), k.omega.data(), k.Sx.data(), k.sigx, k.tz,
-               k.nseg, k.nodes - 1, k.ibotco, k.anbot, k.zf, k.za, SEG_INT_FIELDS, k.segi.data(), k.segr.data(),
-               k.linpty, k.cu.data(), k.cm.data(), k.tu.data(), k.tm.data(), k.wk.data(), k.T.data(), gdampq,
-               upstv, dampf, share, 6, status);
+               k.nseg, k.nodes - 1, k.ibotco, k.anbot, k.zf, k.za, SEG_INT_FIELDS, k.segi.data(),
+               k.segr.data(), k.linpty, k.cu.data(), k.cm.data(), k.tu.data(), k.tm.data(), k.wk.data(),
+               k.T.data(), gdampq, upstv, dampf, share, 6, status);
         benchmark::DoNotOptimize(k.T.data());
     }
     if (status != 0) state.SkipWithError("DYNLIN failed");
@@ -117,8 +118,8 @@ void BM_DynlinPegasus(benchmark::State& state) {
     std::vector<float> A(k.omega.size()), B(k.omega.size()), C(k.omega.size());
     auto response = [&](float x) {
         float y = 0.0f;
-        LINEARISED_LINE_RESPONSE(md.Cq, md.Mt, md.Mn, md.kE, md.kG, nf, k.omega.data(), k.Sx.data(), x, y, A.data(),
-                                 B.data(), C.data());
+        LINEARISED_LINE_RESPONSE(md.Cq, md.Mt, md.Mn, md.kE, md.kG, nf, k.omega.data(), k.Sx.data(), x, y,
+                                 A.data(), B.data(), C.data());
         return y;
     };
     long steps_total = 0;
@@ -129,7 +130,8 @@ void BM_DynlinPegasus(benchmark::State& state) {
         steps_total += steps;
         benchmark::DoNotOptimize(y);
     }
-    state.counters["pegasus_steps"] = benchmark::Counter(double(steps_total), benchmark::Counter::kAvgIterations);
+    state.counters["pegasus_steps"] =
+        benchmark::Counter(double(steps_total), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_DynlinPegasus)->Unit(benchmark::kMicrosecond);
 

@@ -88,11 +88,11 @@ void frequency_sum(float* D, int n, StridedView<const float> freq, StridedView<c
     if (nf >= 2) {
         float prev[6], cur[6], slopes[6];
         int hint = 1;
-        INTERP_COLUMN_HINT(StridedView<float>(prev, n), StridedView<float>(slopes, n), freq(1), freq_list, table,
-                           nfc, hint);
+        INTERP_COLUMN_HINT(StridedView<float>(prev, n), StridedView<float>(slopes, n), freq(1), freq_list,
+                           table, nfc, hint);
         for (int i = 1; i < nf; ++i) {
-            INTERP_COLUMN_HINT(StridedView<float>(cur, n), StridedView<float>(slopes, n), freq(i + 1), freq_list,
-                               table, nfc, hint);
+            INTERP_COLUMN_HINT(StridedView<float>(cur, n), StridedView<float>(slopes, n), freq(i + 1),
+                               freq_list, table, nfc, hint);
             const float half_step = 0.5f * (freq(i + 1) - freq(i));
             for (int q = 0; q < n; ++q) {
                 D[q] += half_step * (cur[q] * dens_j(i + 1) + prev[q] * dens_j(i));
@@ -134,7 +134,8 @@ void update_sums(DriftSums& z, int n, StridedView<const float> freq, StridedView
     z.nfc = nfc;
     z.ndc = ndc;
     z.damping = damping;
-    const std::size_t sums = static_cast<std::size_t>(n) * static_cast<std::size_t>(ndc) * static_cast<std::size_t>(nd);
+    const std::size_t sums =
+        static_cast<std::size_t>(n) * static_cast<std::size_t>(ndc) * static_cast<std::size_t>(nd);
     z.S.assign(sums, 0.0f);
     z.SB.assign(damping ? 3 * sums : 0, 0.0f);
     const StridedView<const float> freq_list(cwad_freq.data(), nfc);
@@ -146,8 +147,9 @@ void update_sums(DriftSums& z, int n, StridedView<const float> freq, StridedView
         for (int j = 1; j <= nd; ++j) {
             frequency_sum(D, n, freq, dens.column(j), freq_list, T, nfc);
             for (int q = 0; q < n; ++q) {
-                const std::size_t cell = static_cast<std::size_t>(q) +
-                                         static_cast<std::size_t>(n) * static_cast<std::size_t>(d - 1 + ndc * (j - 1));
+                const std::size_t cell =
+                    static_cast<std::size_t>(q) +
+                    static_cast<std::size_t>(n) * static_cast<std::size_t>(d - 1 + ndc * (j - 1));
                 out[stride * cell + offset] = D[q];
             }
         }
@@ -164,7 +166,8 @@ void update_sums(DriftSums& z, int n, StridedView<const float> freq, StridedView
             for (int q = 1; q <= n; ++q)
                 for (int f = 1; f <= nfc; ++f)
                     table[static_cast<std::size_t>((f - 1) + nfc * (q - 1))] =
-                        wddmp_coef.data()[(f - 1) + (d - 1) * d1 + (q - 1) * d1 * d2 + (m - 1) * d1 * d2 * d3];
+                        wddmp_coef
+                            .data()[(f - 1) + (d - 1) * d1 + (q - 1) * d1 * d2 + (m - 1) * d1 * d2 * d3];
             sum_into(z.SB, 3, static_cast<std::size_t>(m - 1), d);
         }
     }
@@ -195,17 +198,17 @@ void WAFOR(std::span<float> force, std::span<const float> V, float psi, float Uc
     const bool damping = wddmp_on > 0 && ndc >= 2;
     if (nd < 1) return;
     if (ndc <= 0) {
-        TVQERR("WAFOR", 1, {"Non-positive number of wave directions:" + fio::list_directed({ndc})}, SEVERITY_ERROR,
-               unit);
+        TVQERR("WAFOR", 1, {"Non-positive number of wave directions:" + fio::list_directed({ndc})},
+               SEVERITY_ERROR, unit);
         status = -1;
         return;
     }
     if (nfc <= 0) return;  // no coefficient frequency: no drift force
     const bool table_fits =
         cwad.allocated() && cwad.extent(1) >= nfc && cwad.extent(2) >= ndc && cwad.extent(3) >= n;
-    const bool damping_fits = !damping || (wddmp_coef.allocated() && wddmp_coef.extent(1) >= nfc &&
-                                           wddmp_coef.extent(2) >= ndc && wddmp_coef.extent(3) >= n &&
-                                           wddmp_coef.extent(4) >= 3);
+    const bool damping_fits =
+        !damping || (wddmp_coef.allocated() && wddmp_coef.extent(1) >= nfc && wddmp_coef.extent(2) >= ndc &&
+                     wddmp_coef.extent(3) >= n && wddmp_coef.extent(4) >= 3);
     if (!table_fits || !damping_fits) {
         TVQERR("WAFOR", 2, {"Drift coefficient tables do not match their frequency and direction lists"},
                SEVERITY_ERROR, unit);
@@ -222,7 +225,8 @@ void WAFOR(std::span<float> force, std::span<const float> V, float psi, float Uc
         float w = 1.0f;
         FIND_BRACKET(k, w, beta, dir_list);
         auto cell = [&](int d, int q) {
-            return static_cast<std::size_t>(q) + static_cast<std::size_t>(n) * static_cast<std::size_t>(d - 1 + ndc * (j - 1));
+            return static_cast<std::size_t>(q) +
+                   static_cast<std::size_t>(n) * static_cast<std::size_t>(d - 1 + ndc * (j - 1));
         };
         float D[6];
         for (int q = 0; q < n; ++q) {

@@ -55,7 +55,7 @@ LoadsCommands defaults() {
         std::vector<std::pair<int, float>> asked;
         for (int j = 1; j <= std::clamp(mooring_sizes()(MS_NLIN), 0, MAX_LINES); ++j) {
             const int l = m.line_list(j);
-            if (l < 1 || l > MAX_LINES || m.inilin(l) != 1 || m.inireq(l) != 0) continue;
+            if (l < 1 || l > MAX_LINES || m.inilin(l) != 1 || m.inireq(l) != 0 || m.intact(l) == 0) continue;
             const int ch = m.lichar(l);
             if (ch < 1 || ch > MAX_CHARS) continue;
             const float fairlead[3] = {m.tpx1(l), m.tpx2(l), m.tpx3(ch)};

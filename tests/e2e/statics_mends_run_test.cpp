@@ -19,7 +19,8 @@ const std::string kBeyond = " is beyond its characteristic (";
 
 // The line numbers of the "beyond its characteristic" warnings in text
 // between from and to.
-std::set<int> lines_beyond(const std::string& text, std::size_t from = 0, std::size_t to = std::string::npos) {
+std::set<int> lines_beyond(const std::string& text, std::size_t from = 0,
+                           std::size_t to = std::string::npos) {
     std::set<int> out;
     std::istringstream in(text.substr(from, to == std::string::npos ? to : to - from));
     std::string l;
@@ -84,9 +85,9 @@ TEST(StaticsMendsRun, Oc3RestoringCurveToFiftyMetresWarnsPastTheTable) {
     o.files["TALVEX.INP"] =
         "N\n3\n\nN\nOC3\nRestoring\n"
         "1\n7\nOC3.TVQ\n\n0\n"
-        "7\nN\n1\n"      // MOORING SYSTEM COMPUTATIONS (external forces not to file), RESTORING
-        "N\n180\n50\n"   // offsets away from the anchor, up to 50 m
-        "Y\nN\nN\n"      // to file, no plots
+        "7\nN\n1\n"     // MOORING SYSTEM COMPUTATIONS (external forces not to file), RESTORING
+        "N\n180\n50\n"  // offsets away from the anchor, up to 50 m
+        "Y\nN\nN\n"     // to file, no plots
         "99\n";
     auto r = e2e::run_talvex(dir, o);
     ASSERT_FALSE(r.timed_out);
@@ -114,15 +115,17 @@ TEST(StaticsMendsRun, LineDataOffersTheRequestedPretension) {
     o.files["TALVEX.INP"] =
         "N\n3\n\nN\nSemisub\nPretension\n"
         "1\n7\nsemisub.tvq\n\n0\n"
-        "6\n\n\n"                   // SINGLE LINE COMPUTATION (characteristic range as offered)
+        "6\n\n\n"                     // SINGLE LINE COMPUTATION (characteristic range as offered)
         "2\n1\n1\n\nN\nN\nN\nN\n0\n"  // LINE DATA of line 1 by the tension offered
         "99\n";
     auto r = e2e::run_talvex(dir, o);
     ASSERT_FALSE(r.timed_out);
     ASSERT_EQ(r.exit_code, 0) << r.err;
     const std::string lis = r.file("TALVEX.LIS");
-    EXPECT_NE(lis.find(" Tension (kN)                         (      1200.00     ) : "), std::string::npos) << lis;
-    EXPECT_NE(lis.find("         Line tension ................................. :    1200.00 kN"), std::string::npos);
+    EXPECT_NE(lis.find(" Tension (kN)                         (      1200.00     ) : "), std::string::npos)
+        << lis;
+    EXPECT_NE(lis.find("         Line tension ................................. :    1200.00 kN"),
+              std::string::npos);
 }
 
 }  // namespace

@@ -33,7 +33,8 @@ struct Sea {
     // A directional JONSWAP-like sea with swell from 3.0 rad.
     explicit Sea(double scale = 1.0)
         : w(freqs()), dirs(directions()), s(w, dirs, [&](int i, int j) {
-              const double om = w[static_cast<std::size_t>(i - 1)], th = dirs[static_cast<std::size_t>(j - 1)];
+              const double om = w[static_cast<std::size_t>(i - 1)],
+                           th = dirs[static_cast<std::size_t>(j - 1)];
               const double sea = 5.0 * std::pow(om, -5) * std::exp(-1.25 * std::pow(om / 0.6, -4)) *
                                  std::pow(std::cos(th / 2), 2);
               const double swell = 0.4 * std::exp(-std::pow((om - 0.4) / 0.05, 2)) * (j == 3 ? 1.0 : 0.0);
@@ -57,7 +58,8 @@ void coefficients() {
     for (int f = 1; f <= 30; ++f)
         for (int d = 1; d <= 13; ++d)
             for (int q = 1; q <= 6; ++q)
-                for (int m = 1; m <= 3; ++m) h.wddc(f, d, q, m) = float(1.0e3 * (q + m) * std::sin(0.3 * f + d));
+                for (int m = 1; m <= 3; ++m)
+                    h.wddc(f, d, q, m) = float(1.0e3 * (q + m) * std::sin(0.3 * f + d));
     h.wddc_status = 1;
 }
 
@@ -92,12 +94,15 @@ std::array<double, 6> direct(const Sea& sea, double psi, const float V[6], doubl
         for (int q = 1; q <= 6; ++q) {
             double D = 0;
             for (int i = 1; i < 200; ++i) {
-                const double a = sea.w[static_cast<std::size_t>(i - 1)], b = sea.w[static_cast<std::size_t>(i)];
+                const double a = sea.w[static_cast<std::size_t>(i - 1)],
+                             b = sea.w[static_cast<std::size_t>(i)];
                 const double sa = sea.s.dens()(i, j), sb = sea.s.dens()(i + 1, j);
                 D += 0.5 * (b - a) * (coef(a, beta, q) * sa + coef(b, beta, q) * sb);
             }
             D *= 2;
-            if (q <= 2) D *= 1 + rates[static_cast<std::size_t>(q - 1)] * (ur[q - 1] * D >= 0 ? 1 : -1) * std::fabs(ur[q - 1]);
+            if (q <= 2)
+                D *= 1 + rates[static_cast<std::size_t>(q - 1)] * (ur[q - 1] * D >= 0 ? 1 : -1) *
+                             std::fabs(ur[q - 1]);
             F[static_cast<std::size_t>(q - 1)] += D;
         }
     }
@@ -111,8 +116,8 @@ protected:
         std::array<float, 6> f{};
         int status = 7;
         const VESSEL_HYDRO_DATA& h = vessel_hydro_data();
-        WAFOR(f, std::span<const float>(V, 6), psi, Uc, betac, sea.s.freq(), sea.s.dirs(), sea.s.dens(), h.cwad_dir,
-              h.cwad_fre, h.cwad, h.wddc, 1, rates, 1, 6, status);
+        WAFOR(f, std::span<const float>(V, 6), psi, Uc, betac, sea.s.freq(), sea.s.dirs(), sea.s.dens(),
+              h.cwad_dir, h.cwad_fre, h.cwad, h.wddc, 1, rates, 1, 6, status);
         EXPECT_EQ(status, 0);
         return f;
     }
@@ -121,7 +126,8 @@ protected:
         const std::array<double, 6> d = direct(sea, psi, V, Uc, betac, rates);
         double scale = 0;
         for (double x : d) scale = std::max(scale, std::fabs(x));
-        for (int q = 0; q < 6; ++q) EXPECT_NEAR(f[static_cast<std::size_t>(q)], d[static_cast<std::size_t>(q)], 1e-5 * scale) << q;
+        for (int q = 0; q < 6; ++q)
+            EXPECT_NEAR(f[static_cast<std::size_t>(q)], d[static_cast<std::size_t>(q)], 1e-5 * scale) << q;
     }
 };
 

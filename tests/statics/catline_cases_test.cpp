@@ -37,8 +37,8 @@ const Case kCases[] = {
 };
 
 void build(const Case& c) {
-    build_line({{c.length, c.weight, c.ea, 0.09f, 20, 0, 0.87f}}, c.anchor_depth, c.fairlead_depth, 1, 0.0f, c.fric,
-               40, 3.0e6f);
+    build_line({{c.length, c.weight, c.ea, 0.09f, 20, 0, 0.87f}}, c.anchor_depth, c.fairlead_depth, 1, 0.0f,
+               c.fric, 40, 3.0e6f);
 }
 
 catline_truth::Line truth(const Case& c) { return {c.length, c.weight, c.ea, c.fric}; }

@@ -54,7 +54,8 @@ protected:
         COLIDA(1, 0, none.data(), none.data(), none.data(), 911.0e3f, 848.67f, pos, status);
         EXPECT_EQ(status, 0) << lis();
         const std::vector<std::string> all = lis_lines();
-        return LineData{std::vector<std::string>(all.begin() + static_cast<std::ptrdiff_t>(before), all.end())};
+        return LineData{
+            std::vector<std::string>(all.begin() + static_cast<std::ptrdiff_t>(before), all.end())};
     }
 };
 
@@ -76,7 +77,8 @@ TEST_F(LineModels, CatenaryAndFiniteElementsAgreeWithoutFriction) {
     };
     for (const Row& r : rows) {
         std::string cat_label = r.label;
-        if (cat_label.rfind("Horizontal", 0) == 0) cat_label = "Horizontal component of tension  ............. :";
+        if (cat_label.rfind("Horizontal", 0) == 0)
+            cat_label = "Horizontal component of tension  ............. :";
         const float c = cat.value(cat_label), f = fem.value(r.label);
         EXPECT_NEAR(c, r.published, 0.001f * r.published) << r.label;
         EXPECT_NEAR(f, c, 0.005f * c) << r.label;

@@ -51,7 +51,8 @@ TEST_F(SemisubModels, SafetyFactorsAtThePretension) {
     const int top_lower = 1 + m.nel(first) + m.nel(first + 1);  // node of the wire's upper end
     const int wire_lower = 1 + m.nel(first);
     auto z = [&](int node) { return coord[static_cast<std::size_t>(3 * (node - 1) + 2)]; };
-    const double rise_top = std::fabs(z(int(n)) - z(top_lower)), rise_wire = std::fabs(z(top_lower) - z(wire_lower));
+    const double rise_top = std::fabs(z(int(n)) - z(top_lower)),
+                 rise_wire = std::fabs(z(top_lower) - z(wire_lower));
     EXPECT_NEAR(r2[2] + r3[2], 1200.0e3, 0.001 * 1200.0e3);
     const double t_wire_top = 1200.0e3 - m.uwiw(first + 2) * rise_top;
     EXPECT_NEAR(r2[1] + r3[1], t_wire_top, 0.001 * t_wire_top);
@@ -78,8 +79,9 @@ TEST_F(SemisubModels, DynamicTransferFunctionMeetsTheCharacteristic) {
     const float theta = std::atan2(comp[2], comp[0]);
     const float sigx = 0.05f;
     float t1 = 0;
-    ASSERT_EQ(GET_LINESTATIC_FROM_DISTANCE(1, X + 2 * sigx * std::cos(theta), zl + 2 * sigx * std::sin(theta), &t1),
-              0);
+    ASSERT_EQ(
+        GET_LINESTATIC_FROM_DISTANCE(1, X + 2 * sigx * std::cos(theta), zl + 2 * sigx * std::sin(theta), &t1),
+        0);
     const double secant = (t1 - t0) / (2.0 * sigx);
 
     const int nf = 100;
