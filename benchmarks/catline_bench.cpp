@@ -14,7 +14,14 @@ using namespace talvex;
 
 namespace {
 
-void build_s3(int element_factor, float tmax = 2.0e6f) {
+struct Seg {
+    float len, w, ea, dia;
+    int nel, buoy;
+};
+
+// Line 1 on catenary characteristic 1 of the given segments (anchor first),
+// resting on a bottom of slope anbot (rad).
+void build_line(const std::vector<Seg>& segs, float anchor_depth, float fairlead_depth, float anbot, float tmax) {
     reset_model_store();
     reset_licha1_state();
     auto& ms = mooring_system();
@@ -24,33 +31,37 @@ void build_s3(int element_factor, float tmax = 2.0e6f) {
     ms.lichar(1) = 1;
     ms.linpty(1) = 2;
     ms.npocha(1) = 40;
-    ms.nseg(1) = 3;
+    ms.nseg(1) = static_cast<int>(segs.size());
     ms.ifseg(1) = 1;
     ms.ibotco(1) = 1;
+    ms.anbot(1) = anbot;
     ms.nvl(1) = 1;
-    ms.tpx3(1) = 15.0f;
-    ms.x3ganc(1) = 300.0f;
+    ms.tpx3(1) = fairlead_depth;
+    ms.x3ganc(1) = anchor_depth;
     ms.tmax(1) = tmax;
-    struct S {
-        float len, w, ea, dia;
-        int nel, buoy;
-    } segs[3] = {{500, 1200, 600e6f, 0.084f, 10, 0},
-                 {500, 300, 800e6f, 0.09f, 25, 1},
-                 {100, 1200, 600e6f, 0.084f, 5, 0}};
-    for (int k = 0; k < 3; ++k) {
-        const int m = k + 1;
-        ms.nel(m) = segs[k].nel * element_factor;
-        ms.ibuoy(m) = segs[k].buoy;
+    for (std::size_t k = 0; k < segs.size(); ++k) {
+        const int m = static_cast<int>(k) + 1;
+        const Seg& g = segs[k];
+        ms.nel(m) = g.nel;
+        ms.ibuoy(m) = g.buoy;
         ms.nea(m) = 1;
-        ms.sleng(m) = segs[k].len;
-        ms.dia(m) = segs[k].dia;
-        ms.emod(m) = segs[k].ea / (0.7853982f * segs[k].dia * segs[k].dia);
+        ms.sleng(m) = g.len;
+        ms.dia(m) = g.dia;
+        ms.emod(m) = g.ea / (0.7853982f * g.dia * g.dia);
         ms.emfact(m) = 1.0f;
-        ms.uwiw(m) = segs[k].w;
+        ms.uwiw(m) = g.w;
         ms.watfac(m) = 0.87f;
         ms.cdn(m) = 1.2f;
         ms.cdl(m) = 0.2f;
     }
+}
+
+void build_s3(int element_factor, float tmax = 2.0e6f) {
+    build_line({{500, 1200, 600e6f, 0.084f, 10 * element_factor, 0},
+                {500, 300, 800e6f, 0.09f, 25 * element_factor, 1},
+                {100, 1200, 600e6f, 0.084f, 5 * element_factor, 0}},
+               300.0f, 15.0f, 0.0f, tmax);
+    auto& ms = mooring_system();
     ms.nfz(1) = 1;
     ms.zbuoy(1, 1) = 0.0f;
     ms.fbuoy(1, 1) = -50.0e3f;
@@ -58,20 +69,20 @@ void build_s3(int element_factor, float tmax = 2.0e6f) {
     mooring_sizes()(MS_NBUOY) = 1;
 }
 
-void licon1_call(benchmark::State& state) {
-    const int ibcond = static_cast<int>(state.range(0));
-    build_s3(1);
+// Times LICON1 on line 1 as built: ibcond 2 with the distance X given, 1
+// with the tension T given; counter: shooting passes per call.
+void time_licon1(benchmark::State& state, int ibcond, float anchor_depth, float fairlead_depth, float X0, float T0) {
     const int nodes = LICON1_NODE_COUNT(1, 0);
     std::vector<float> coord(3 * nodes), tens(nodes), angle(nodes), defic(nodes), tseg(6);
     const float none[1] = {0};
     reset_catline_counters();
     long calls = 0;
     for (auto _ : state) {
-        float X = 1040.0f, T = 993.43e3f, TX, TZ, SUSP, GROUND, TANCH, A = 0.0f;
+        float X = X0, T = T0, TX, TZ, SUSP, GROUND, TANCH, A = 0.0f;
         int itouch = 0, status = 0;
-        LICON1(1, ibcond, 300.0f, 15.0f, 0, 0, 0, tseg.data(), 0, none, none, none, coord.data(),
-               tens.data(), angle.data(), defic.data(), X, T, TX, TZ, SUSP, GROUND, TANCH, 0, A,
-               itouch, -1, status);
+        LICON1(1, ibcond, anchor_depth, fairlead_depth, 0, 0, 0, tseg.data(), 0, none, none, none, coord.data(),
+               tens.data(), angle.data(), defic.data(), X, T, TX, TZ, SUSP, GROUND, TANCH, 0, A, itouch, -1,
+               status);
         benchmark::DoNotOptimize(T);
         if (status < 0) state.SkipWithError("LICON1 failed");
         ++calls;
@@ -79,7 +90,31 @@ void licon1_call(benchmark::State& state) {
     state.counters["passes_per_call"] =
         static_cast<double>(catline_counters().passes) / static_cast<double>(calls);
 }
+
+void licon1_call(benchmark::State& state) {
+    build_s3(1);
+    time_licon1(state, static_cast<int>(state.range(0)), 300.0f, 15.0f, 1040.0f, 993.43e3f);
+}
 BENCHMARK(licon1_call)->Arg(2)->Arg(1)->ArgNames({"ibcond"})->Unit(benchmark::kMicrosecond);
+
+// One-segment lines side by side with MoorPy's catenary (tools/bench-vs-moorpy.sh):
+// 0 the OC3-Hywind line at its published 848.67 m; 1 a slack chain (1000 m,
+// 1.2 kN/m, anchor 100 m below the fairlead) at 986.6 m, more than half of
+// it on the seabed; 2 the OC3 line on a bottom rising 5 degrees towards the fairlead.
+struct SingleCase {
+    float length, weight, ea, dia, anchor_depth, fairlead_depth, slope_deg, X;
+};
+constexpr SingleCase kSingle[3] = {{902.2f, 698.094f, 384.243e6f, 0.09f, 320.0f, 70.0f, 0.0f, 848.67f},
+                                   {1000.0f, 1200.0f, 600.0e6f, 0.084f, 100.0f, 0.0f, 0.0f, 986.6f},
+                                   {902.2f, 698.094f, 384.243e6f, 0.09f, 320.0f, 70.0f, 5.0f, 848.67f}};
+
+void licon1_single(benchmark::State& state) {
+    const SingleCase& c = kSingle[state.range(0)];
+    build_line({{c.length, c.weight, c.ea, c.dia, 20, 0}}, c.anchor_depth, c.fairlead_depth,
+               c.slope_deg * 3.14159265f / 180.0f, 3.0e6f);
+    time_licon1(state, 2, c.anchor_depth, c.fairlead_depth, c.X, 1.0e6f);
+}
+BENCHMARK(licon1_single)->Arg(0)->Arg(1)->Arg(2)->ArgNames({"case"})->Unit(benchmark::kMicrosecond);
 
 void licha1_call(benchmark::State& state) {
     const int factor = static_cast<int>(state.range(0));

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "bench_paths.hpp"
+#include "bench_support.hpp"
 #include "services/io_units.hpp"
 #include "dialogue/dialogue.hpp"
 #include "model/env_state.hpp"
@@ -44,14 +45,7 @@ std::string semisub_path() { return (bench::source_dir() / "examples/semisub/sem
 // The dialogue in line mode with every output unit on /dev/null; no
 // question is asked on these paths.
 void quiet_dialogue() {
-    fio::reset();
-    reset_dialogue();
-    reset_options();
-    set_arg("INTERFACE", std::string("LINE"));
-    fio::OpenOptions o;
-    o.status = fio::OpenStatus::Unknown;
-    fio::open(6, "/dev/null", o);
-    DLG_INIT(0, 1, 1, 1, {0, 0}, 0, 3, 11, 5, 6);
+    bench::start_line_dialogue("/dev/null", 0);
     reset_io_units();
 }
 

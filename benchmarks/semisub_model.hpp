@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "bench_paths.hpp"
+#include "bench_support.hpp"
 #include "services/io_units.hpp"
 #include "services/lts.hpp"
 #include "services/tvqerr.hpp"
@@ -57,46 +58,12 @@ inline constexpr float PI = 3.1415927f;
 inline constexpr float DEG = PI / 180.0f;
 inline constexpr int IN_UNIT = 150;
 
-// A scratch directory under TMPDIR that the benchmark works in.
-class ScratchDir {
-public:
-    ScratchDir() {
-        const char* tmp = std::getenv("TMPDIR");
-        std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/eqlbench.XXXXXX";
-        std::vector<char> buf(pattern.begin(), pattern.end());
-        buf.push_back('\0');
-        if (mkdtemp(buf.data()) == nullptr) throw std::runtime_error("no scratch directory");
-        path_ = buf.data();
-        old_ = fs::current_path();
-        fs::current_path(path_);
-    }
-    ~ScratchDir() {
-        fio::reset();
-        std::error_code ec;
-        fs::current_path(old_, ec);
-        fs::remove_all(path_, ec);
-    }
-    ScratchDir(const ScratchDir&) = delete;
-    ScratchDir& operator=(const ScratchDir&) = delete;
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_, old_;
-};
+using bench::ScratchDir;
+using bench::read_system;
 
 // The dialogue in line mode: empty answers for every pause, the screen in
 // TALVEX.LIS.
-inline void start_dialogue() {
-    std::ofstream(fs::current_path() / "TALVEX.INP") << std::string(5000, '\n');
-    fio::reset();
-    reset_dialogue();
-    reset_options();
-    set_arg("INTERFACE", std::string("LINE"));
-    fio::OpenOptions o;
-    o.status = fio::OpenStatus::Unknown;
-    fio::open(6, "TALVEX.LIS", o);
-    DLG_INIT(1, 1, 1, 1, {0, 0}, 0, 3, 11, 5, 6);
-}
+inline void start_dialogue() { bench::line_dialogue(std::string(5000, '\n')); }
 
 inline void reset_everything() {
     reset_model_store();
@@ -214,19 +181,6 @@ inline void environment() {
 
 // ---- mooring ------------------------------------------------------------------
 
-inline void read_system(const fs::path& file) {
-    fio::OpenOptions o;
-    o.status = fio::OpenStatus::Old;
-    if (fio::open(IN_UNIT, file.string(), o) != 0) throw std::runtime_error("cannot open " + file.string());
-    float x1 = 0, x2 = 0, x3 = 0, heading = 0;
-    std::string text;
-    int status = 0;
-    READ_SYSTEM_FILE(IN_UNIT, 6, x1, x2, x3, heading, text, status);
-    fio::close(IN_UNIT);
-    if (status != 0) throw std::runtime_error("mooring system not read: " + file.string());
-    LINK_LINE_VIEWS();
-    MOORING_PRESENT() = 1;
-}
 
 // The semi-submersible's lines with their characteristics from the mooring
 // initialisation.

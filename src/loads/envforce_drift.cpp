@@ -1,6 +1,8 @@
 #include "loads/envforce_drift.hpp"
 
+#include <array>
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -12,11 +14,164 @@
 namespace talvex {
 namespace {
 
-// Work table of the direction-interpolated coefficients (nfc x n).  It only
-// grows, so repeated evaluations allocate nothing after the first.
-std::vector<float>& coefficient_work() {
-    static std::vector<float> work;
-    return work;
+// The frequency sums of the drift force for one sea state and one set of
+// drift tables.  The direction interpolation of the coefficients and the
+// frequency interpolation are both linear in the tabulated values, so the
+// trapezoidal sum over the spectrum frequencies can be formed once for
+// every tabulated coefficient direction d and spectrum direction j:
+//   S(q, d, j)     = 2 sum over the spectrum of cwad(., d, q) S(., j),
+//   SB(m, q, d, j) = 2 sum over the spectrum of wddc(., d, q, m) S(., j);
+// a call then only interpolates these in its relative wave direction
+// (and combines SB with its relative water velocity).  The sums are formed
+// again whenever any input differs from the one they were formed from.
+struct DriftSums {
+    // What the sums were formed from.
+    std::vector<float> freq, dirs, dens, cwad_freq, cwad_dir, cwad, wddc;
+    std::array<int, 4> freq_ext{}, dir_ext{}, cwad_ext{}, wddc_ext{};
+    int n = 0, ndc = 0, nfc = 0;
+    bool damping = false, valid = false;
+    // The sums, column by column: S[(q - 1) + n (d - 1 + ndc (j - 1))],
+    // SB[(m - 1) + 3 ((q - 1) + n (d - 1 + ndc (j - 1)))].
+    std::vector<float> S, SB;
+};
+
+DriftSums& drift_sums() {
+    static DriftSums sums;
+    return sums;
+}
+
+// Copies a strided view into o; true when o held the same values.
+// Compared bit for bit.
+bool same_or_copy(float* o, StridedView<const float> v) {
+    const std::size_t n = static_cast<std::size_t>(v.size());
+    if (v.stride == 1) {
+        if (n == 0 || std::memcmp(o, v.data, n * sizeof(float)) == 0) return true;
+        std::memcpy(o, v.data, n * sizeof(float));
+        return false;
+    }
+    bool same = true;
+    for (std::size_t i = 0; i < n; ++i) {
+        const float x = v(static_cast<std::ptrdiff_t>(i) + 1);
+        if (std::memcmp(&o[i], &x, sizeof x) != 0) {
+            same = false;
+            o[i] = x;
+        }
+    }
+    return same;
+}
+
+// The same for a whole vector, sized to the view.
+bool same_or_copy(std::vector<float>& out, StridedView<const float> v) {
+    const std::size_t n = static_cast<std::size_t>(v.size());
+    if (out.size() != n) {
+        out.assign(n, 0.0f);
+        same_or_copy(out.data(), v);
+        return false;
+    }
+    return same_or_copy(out.data(), v);
+}
+
+bool same_or_copy(std::vector<float>& out, std::array<int, 4>& ext, const HydroArray<float>& a) {
+    const std::array<int, 4> e = {a.extent(1), a.extent(2), a.extent(3), a.extent(4)};
+    const bool same_ext = e == ext;
+    ext = e;
+    return same_or_copy(out, StridedView<const float>(a.data(), static_cast<std::ptrdiff_t>(a.size()))) &&
+           same_ext;
+}
+
+// The trapezoidal sum 2 sum T(f_i, q) dens(i, j) over the spectrum
+// frequencies, T the nfc x n table interpolated in frequency.
+void frequency_sum(float* D, int n, StridedView<const float> freq, StridedView<const float> dens_j,
+                   StridedView<const float> freq_list, StridedView2<const float> table, int nfc) {
+    for (int q = 0; q < n; ++q) D[q] = 0.0f;
+    const int nf = static_cast<int>(freq.size());
+    if (nf >= 2) {
+        float prev[6], cur[6], slopes[6];
+        int hint = 1;
+        INTERP_COLUMN_HINT(StridedView<float>(prev, n), StridedView<float>(slopes, n), freq(1), freq_list,
+                           table, nfc, hint);
+        for (int i = 1; i < nf; ++i) {
+            INTERP_COLUMN_HINT(StridedView<float>(cur, n), StridedView<float>(slopes, n), freq(i + 1),
+                               freq_list, table, nfc, hint);
+            const float half_step = 0.5f * (freq(i + 1) - freq(i));
+            for (int q = 0; q < n; ++q) {
+                D[q] += half_step * (cur[q] * dens_j(i + 1) + prev[q] * dens_j(i));
+                prev[q] = cur[q];
+            }
+        }
+    }
+    for (int q = 0; q < n; ++q) D[q] *= 2.0f;
+}
+
+// Brings the sums up to date with the inputs of this call.
+void update_sums(DriftSums& z, int n, StridedView<const float> freq, StridedView<const float> dirs,
+                 StridedView2<const float> dens, const HydroArray<float>& cwad_dir,
+                 const HydroArray<float>& cwad_freq, const HydroArray<float>& cwad,
+                 const HydroArray<float>& wddmp_coef, bool damping) {
+    const int nf = static_cast<int>(freq.size()), nd = static_cast<int>(dirs.size());
+    const int nfc = cwad_freq.extent(1), ndc = cwad_dir.extent(1);
+    bool same = z.valid && z.n == n && z.damping == damping && z.nfc == nfc && z.ndc == ndc;
+    same = same_or_copy(z.freq, freq) && same;
+    same = same_or_copy(z.dirs, dirs) && same;
+    // The densities column by column.
+    const std::size_t cells = static_cast<std::size_t>(nf) * static_cast<std::size_t>(nd);
+    if (z.dens.size() != cells) {
+        z.dens.assign(cells, 0.0f);
+        same = false;
+    }
+    for (int j = 1; j <= nd; ++j)
+        same = same_or_copy(z.dens.data() + static_cast<std::size_t>(nf) * static_cast<std::size_t>(j - 1),
+                            dens.column(j)) &&
+               same;
+    same = same_or_copy(z.cwad_freq, z.freq_ext, cwad_freq) && same;
+    same = same_or_copy(z.cwad_dir, z.dir_ext, cwad_dir) && same;
+    same = same_or_copy(z.cwad, z.cwad_ext, cwad) && same;
+    if (damping) same = same_or_copy(z.wddc, z.wddc_ext, wddmp_coef) && same;
+    if (same) return;
+
+    z.valid = false;
+    z.n = n;
+    z.nfc = nfc;
+    z.ndc = ndc;
+    z.damping = damping;
+    const std::size_t sums =
+        static_cast<std::size_t>(n) * static_cast<std::size_t>(ndc) * static_cast<std::size_t>(nd);
+    z.S.assign(sums, 0.0f);
+    z.SB.assign(damping ? 3 * sums : 0, 0.0f);
+    const StridedView<const float> freq_list(cwad_freq.data(), nfc);
+    const std::ptrdiff_t e1 = cwad.extent(1), e2 = cwad.extent(2);
+    std::vector<float> table(static_cast<std::size_t>(nfc) * static_cast<std::size_t>(n));
+    const StridedView2<const float> T(table.data(), nfc, n, nfc);
+    float D[6];
+    auto sum_into = [&](std::vector<float>& out, std::size_t stride, std::size_t offset, int d) {
+        for (int j = 1; j <= nd; ++j) {
+            frequency_sum(D, n, freq, dens.column(j), freq_list, T, nfc);
+            for (int q = 0; q < n; ++q) {
+                const std::size_t cell =
+                    static_cast<std::size_t>(q) +
+                    static_cast<std::size_t>(n) * static_cast<std::size_t>(d - 1 + ndc * (j - 1));
+                out[stride * cell + offset] = D[q];
+            }
+        }
+    };
+    for (int d = 1; d <= ndc; ++d) {
+        for (int q = 1; q <= n; ++q)
+            for (int f = 1; f <= nfc; ++f)
+                table[static_cast<std::size_t>((f - 1) + nfc * (q - 1))] =
+                    cwad.data()[(f - 1) + (d - 1) * e1 + (q - 1) * e1 * e2];
+        sum_into(z.S, 1, 0, d);
+        if (!damping) continue;
+        const std::ptrdiff_t d1 = wddmp_coef.extent(1), d2 = wddmp_coef.extent(2), d3 = wddmp_coef.extent(3);
+        for (int m = 1; m <= 3; ++m) {
+            for (int q = 1; q <= n; ++q)
+                for (int f = 1; f <= nfc; ++f)
+                    table[static_cast<std::size_t>((f - 1) + nfc * (q - 1))] =
+                        wddmp_coef
+                            .data()[(f - 1) + (d - 1) * d1 + (q - 1) * d1 * d2 + (m - 1) * d1 * d2 * d3];
+            sum_into(z.SB, 3, static_cast<std::size_t>(m - 1), d);
+        }
+    }
+    z.valid = true;
 }
 
 }  // namespace
@@ -36,96 +191,59 @@ void WAFOR(std::span<float> force, std::span<const float> V, float psi, float Uc
     const float ur[3] = {Uc * std::cos(betac - psi) - V[0], Uc * std::sin(betac - psi) - V[1],
                          -V[static_cast<std::size_t>(n - 1)]};
 
-    const int nf = static_cast<int>(freq.size());
     const int nd = static_cast<int>(dirs.size());
     const int nfc = cwad_freq.allocated() ? cwad_freq.extent(1) : 0;
     const int ndc = cwad_dir.allocated() ? cwad_dir.extent(1) : 0;
     const StridedView<const float> dir_list(cwad_dir.data(), ndc);
-    const StridedView<const float> freq_list(cwad_freq.data(), nfc);
-
     const bool damping = wddmp_on > 0 && ndc >= 2;
-    bool checked = false;
-    std::vector<float>& work = coefficient_work();
+    if (nd < 1) return;
+    if (ndc <= 0) {
+        TVQERR("WAFOR", 1, {"Non-positive number of wave directions:" + fio::list_directed({ndc})},
+               SEVERITY_ERROR, unit);
+        status = -1;
+        return;
+    }
+    if (nfc <= 0) return;  // no coefficient frequency: no drift force
+    const bool table_fits =
+        cwad.allocated() && cwad.extent(1) >= nfc && cwad.extent(2) >= ndc && cwad.extent(3) >= n;
+    const bool damping_fits =
+        !damping || (wddmp_coef.allocated() && wddmp_coef.extent(1) >= nfc && wddmp_coef.extent(2) >= ndc &&
+                     wddmp_coef.extent(3) >= n && wddmp_coef.extent(4) >= 3);
+    if (!table_fits || !damping_fits) {
+        TVQERR("WAFOR", 2, {"Drift coefficient tables do not match their frequency and direction lists"},
+               SEVERITY_ERROR, unit);
+        status = -1;
+        return;
+    }
+
+    DriftSums& z = drift_sums();
+    update_sums(z, n, freq, dirs, dens, cwad_dir, cwad_freq, cwad, wddmp_coef, damping);
 
     for (int j = 1; j <= nd; ++j) {
         const float beta = ANGLE_0_2PI(dirs(j) - psi);
         int k = 1;
         float w = 1.0f;
         FIND_BRACKET(k, w, beta, dir_list);
-        if (ndc <= 0) {
-            TVQERR("WAFOR", 1, {"Non-positive number of wave directions:" + fio::list_directed({ndc})},
-                   SEVERITY_ERROR, unit);
-            status = -1;
-            return;
-        }
-        if (!checked) {
-            checked = true;
-            if (nfc <= 0) return;  // no coefficient frequency: no drift force
-            const bool table_fits = cwad.allocated() && cwad.extent(1) >= nfc && cwad.extent(2) >= ndc &&
-                                    cwad.extent(3) >= n;
-            const bool damping_fits = !damping || (wddmp_coef.allocated() && wddmp_coef.extent(1) >= nfc &&
-                                                   wddmp_coef.extent(2) >= ndc && wddmp_coef.extent(3) >= n &&
-                                                   wddmp_coef.extent(4) >= 3);
-            if (!table_fits || !damping_fits) {
-                TVQERR("WAFOR", 2,
-                       {"Drift coefficient tables do not match their frequency and direction lists"},
-                       SEVERITY_ERROR, unit);
-                status = -1;
-                return;
-            }
-            if (work.size() < static_cast<std::size_t>(nfc) * static_cast<std::size_t>(n))
-                work.resize(static_cast<std::size_t>(nfc) * static_cast<std::size_t>(n));
-        }
-
-        // Direction interpolation of the coefficients into C (nfc x n).
-        const std::ptrdiff_t e1 = cwad.extent(1), e2 = cwad.extent(2);
-        auto coef = [&](int f, int d, int q) {
-            return cwad.data()[(f - 1) + (d - 1) * e1 + (q - 1) * e1 * e2];
+        auto cell = [&](int d, int q) {
+            return static_cast<std::size_t>(q) +
+                   static_cast<std::size_t>(n) * static_cast<std::size_t>(d - 1 + ndc * (j - 1));
         };
-        const StridedView2<float> C(work.data(), nfc, n, nfc);
-        for (int q = 1; q <= n; ++q) {
-            for (int f = 1; f <= nfc; ++f) {
-                C(f, q) = ndc >= 2 ? w * coef(f, k, q) + (1.0f - w) * coef(f, k + 1, q) : coef(f, 1, q);
+        float D[6];
+        for (int q = 0; q < n; ++q) {
+            if (ndc < 2) {
+                D[q] = z.S[cell(1, q)];
+                continue;
             }
-        }
-        if (damping) {
-            const std::ptrdiff_t d1 = wddmp_coef.extent(1), d2 = wddmp_coef.extent(2),
-                                 d3 = wddmp_coef.extent(3);
-            auto b = [&](int f, int d, int q, int m) {
-                return wddmp_coef.data()[(f - 1) + (d - 1) * d1 + (q - 1) * d1 * d2 + (m - 1) * d1 * d2 * d3];
-            };
-            for (int q = 1; q <= n; ++q) {
-                for (int f = 1; f <= nfc; ++f) {
-                    float bk = 0.0f, bk1 = 0.0f;
-                    for (int m = 1; m <= 3; ++m) {
-                        bk += ur[m - 1] * b(f, k, q, m);
-                        bk1 += ur[m - 1] * b(f, k + 1, q, m);
-                    }
-                    C(f, q) += w * bk + (1.0f - w) * bk1;
+            D[q] = w * z.S[cell(k, q)] + (1.0f - w) * z.S[cell(k + 1, q)];
+            if (damping) {
+                float bk = 0.0f, bk1 = 0.0f;
+                for (int m = 0; m < 3; ++m) {
+                    bk += ur[m] * z.SB[3 * cell(k, q) + static_cast<std::size_t>(m)];
+                    bk1 += ur[m] * z.SB[3 * cell(k + 1, q) + static_cast<std::size_t>(m)];
                 }
+                D[q] += w * bk + (1.0f - w) * bk1;
             }
         }
-
-        // Frequency interpolation at the spectrum's frequencies and the
-        // trapezoidal rule, one frequency interval at a time.
-        float D[6] = {0, 0, 0, 0, 0, 0};
-        if (nf >= 2) {
-            float prev[6], cur[6], slopes[6];
-            int hint = 1;
-            const StridedView2<const float> table(work.data(), nfc, n, nfc);
-            INTERP_COLUMN_HINT(StridedView<float>(prev, n), StridedView<float>(slopes, n), freq(1), freq_list,
-                               table, nfc, hint);
-            for (int i = 1; i < nf; ++i) {
-                INTERP_COLUMN_HINT(StridedView<float>(cur, n), StridedView<float>(slopes, n), freq(i + 1),
-                                   freq_list, table, nfc, hint);
-                const float half_step = 0.5f * (freq(i + 1) - freq(i));
-                for (int q = 0; q < n; ++q) {
-                    D[q] += half_step * (cur[q] * dens(i + 1, j) + prev[q] * dens(i, j));
-                    prev[q] = cur[q];
-                }
-            }
-        }
-        for (int q = 0; q < n; ++q) D[q] *= 2.0f;
 
         // Wave-drift and current interaction in surge and sway.
         if (wdcur_on == 1) {

@@ -97,6 +97,13 @@ void WRITE_LINE_DATA_BLOCK(int unit, const LineDataBlock& b) {
         put(unit, "");
         put(unit, kIndent + "* Accuracy is within the length of the element where ");
         put(unit, kIndent + "  touchdown or lift-off occurs");
+        if (b.friction > 0.0f) {
+            // The element model lays the grounded part without friction;
+            // only the anchor tension is reduced by it afterwards.
+            put(unit, kIndent + "* Seabed friction (coefficient" + fio::edit_F(b.friction, 6, 2) + ") is not");
+            put(unit, kIndent + "  included in the finite-element line shape; only the");
+            put(unit, kIndent + "  tension at anchor is reduced by it");
+        }
     }
 }
 
@@ -300,6 +307,7 @@ void COLIDA(int IL, int NCUR, const float* V1, const float* V2, const float* ZLE
             b.zp = ms.x3ganc(c) - ms.tpx3(c);
         }
         b.angle = w.angle[n - 1];
+        if (ms.ibotco(c) == 1) b.friction = ms.fric(c);
         for (int d = 2; d <= nseg; ++d) {
             LineDataBlock::Connection cn;
             cn.lower = d - 1;

@@ -23,6 +23,7 @@ struct LineDataBlock {
     float distance = 0;              // CAT: the anchor node's distance; FEM: the computed distance
     float bottom_length = 0, suspended = 0, xp = 0, zp = 0;
     float angle = 0;                 // at the upper end, from the vertical
+    float friction = 0;              // seabed friction coefficient when the line touches down with friction
     // Connection d - 1 / d for d = 2..nseg: node tension at the connection,
     // whether segment d has a buoy at its lower end, and the tension on the
     // far side of the buoy.

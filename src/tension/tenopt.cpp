@@ -335,6 +335,7 @@ void TENOPT(const int* IOPT, float ANGDEF, float /*POS1*/, float /*POS2*/, float
         int last_k = same_m ? taken_k : 0;
         bool stepped = false;
         const float G = f * DELTA[m - 1] + DH[m - 1];
+        int examined = 0;
         for (int i = 1; i <= NLIN && !stepped; ++i) {
             if (IADJ[i - 1] != 1 || i == m) continue;
             for (int j = i + 1; j <= NLIN && !stepped; ++j) {
@@ -344,6 +345,7 @@ void TENOPT(const int* IOPT, float ANGDEF, float /*POS1*/, float /*POS2*/, float
                     if (ILOAD[i - 1] + ILOAD[j - 1] + ILOAD[k - 1] == 0) continue;
                     if (same_m && k == last_k) continue;
                     last_k = k;
+                    ++examined;
                     const float D = det3(c(i), c(j), c(k));
                     const float inv = std::fabs(D) <= COEF_SHIFT ? 1.0e6f : 1.0f / D;
                     const float cm[3] = {-c(m)[0], -c(m)[1], -c(m)[2]};
@@ -374,6 +376,7 @@ void TENOPT(const int* IOPT, float ANGDEF, float /*POS1*/, float /*POS2*/, float
                 }
             }
         }
+        if (tension_services().TENOPT_PASS_END) tension_services().TENOPT_PASS_END(examined);
         previous_m = m;
         if (!stepped) break;
     }

@@ -22,6 +22,9 @@ struct TensionServices {
     // pass with the critical line and its horizontal tension at the offset
     // (N).  Empty by default.
     std::function<void(int line, float hoff)> TENOPT_PASS;
+    // Called at the end of each improvement pass with the number of line
+    // triples the pass examined.  Empty by default.
+    std::function<void(int triples)> TENOPT_PASS_END;
 };
 
 TensionServices& tension_services();

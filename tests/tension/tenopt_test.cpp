@@ -133,6 +133,67 @@ TEST_F(Tenopt, ThreeLinesBalanceTheHandSolution) {
         << report;
 }
 
+// An 8-line spread (two lines at each corner of a square) and a 12-line
+// spread (three at each corner of a rectangle), fairleads away from the
+// lines' directions so that both moment signs occur.
+std::vector<Spread> eight_lines() {
+    const float corner[4][2] = {{37.5f, 37.5f}, {-37.5f, 37.5f}, {-37.5f, -37.5f}, {37.5f, -37.5f}};
+    const float alfa[8] = {40, 50, 130, 140, 220, 230, 310, 320};
+    std::vector<Spread> s;
+    for (int i = 0; i < 8; ++i) s.push_back({corner[i / 2][0], corner[i / 2][1], alfa[i], 1000});
+    return s;
+}
+std::vector<Spread> twelve_lines() {
+    const float corner[4][2] = {{50, 30}, {-50, 30}, {-50, -30}, {50, -30}};
+    std::vector<Spread> s;
+    for (int i = 0; i < 12; ++i) s.push_back({corner[i / 3][0], corner[i / 3][1], 30.0f + 15.0f * float(i % 3) + 90.0f * float(i / 3), 1000});
+    return s;
+}
+
+// After acceptance the lines balance the external force and moment, every
+// adjustable line keeps the minimum tension, and the critical offset
+// tension never rises from pass to pass.
+TEST_F(Tenopt, EightAndTwelveLineSpreadsBalanceTheExternalLoad) {
+    struct Case {
+        const char* name;
+        std::vector<Spread> lines;
+        Load load;  // force N, direction rad, moment N m
+    } cases[] = {
+        {"8 lines", eight_lines(), {1.5e6f, float(30 * kDeg), 4.0e6f}},
+        {"12 lines", twelve_lines(), {2.0e6f, float(200 * kDeg), -6.0e6f}},
+    };
+    std::vector<float> hoff;
+    tension_services().TENOPT_PASS = [&](int, float h) { hoff.push_back(h); };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        hoff.clear();
+        load_spread(c.lines);
+        begin("0\n300\n5\n\nY\nY\n");
+        run(c.load);
+        const MOORING_SYSTEM& m = mooring_system();
+        double fx = c.load.force * std::cos(c.load.direction), fy = c.load.force * std::sin(c.load.direction);
+        double mz = c.load.moment, sum_h = 0, sum_hl = 0;
+        for (int i = 1; i <= int(c.lines.size()); ++i) {
+            const Spread& s = c.lines[static_cast<std::size_t>(i - 1)];
+            const double h = m.line_real(i, LR_WORK3), a = s.alfa_deg * kDeg;
+            const double lever = s.x * std::sin(a) - s.y * std::cos(a);
+            EXPECT_GE(h, 300.0e3 - 1.0) << i;
+            fx += h * std::cos(a);
+            fy += h * std::sin(a);
+            mz += h * lever;
+            sum_h += h;
+            sum_hl += h * std::fabs(lever);
+        }
+        EXPECT_NEAR(fx, 0.0, 1e-4 * sum_h);
+        EXPECT_NEAR(fy, 0.0, 1e-4 * sum_h);
+        EXPECT_NEAR(mz, 0.0, 1e-4 * sum_hl);
+        EXPECT_NE(file("REPORT.DAT").find("\n     Used in further computations !\n"), std::string::npos);
+        ASSERT_GE(hoff.size(), 2u) << lis();
+        for (std::size_t p = 1; p < hoff.size(); ++p) EXPECT_LE(hoff[p], hoff[p - 1]) << "pass " << p;
+        fio::reset();
+    }
+}
+
 TEST_F(Tenopt, DecliningLeavesTheModelAsItWas) {
     std::vector<Spread> start = kThree;
     for (Spread& s : start) s.h_kn = 800;

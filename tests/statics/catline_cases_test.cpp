@@ -1,0 +1,95 @@
+// ctest-labels: statics_speed
+// The catenary line statics on a table of one-segment lines, the cases the
+// solver's speed is measured on: every characteristic row and the single
+// points with the distance or the tension given agree with the closed-form
+// elastic catenary within 0.1 % in force or 0.01 m in distance, whichever
+// is wider (on a stiff line 0.01 m is several tenths of a per cent).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "statics/catline_fixture.hpp"
+#include "statics/catline_truth.hpp"
+
+using namespace talvex;
+using namespace catline_test;
+
+namespace {
+
+struct Case {
+    const char* name;
+    float length, weight, ea, anchor_depth, fairlead_depth, fric, X;
+};
+
+// OC3-Hywind at its published distance; a slack chain with more than half
+// its length on the seabed; the OC3 line with a short grounded part; lifted
+// off the seabed; a short taut line; with seabed friction.
+const Case kCases[] = {
+    {"OC3", 902.2f, 698.094f, 384.243e6f, 320.0f, 70.0f, 0.0f, 848.67f},
+    {"slack chain", 1000.0f, 1200.0f, 600.0e6f, 100.0f, 0.0f, 0.0f, 986.6f},
+    {"near taut", 902.2f, 698.094f, 384.243e6f, 320.0f, 70.0f, 0.0f, 856.0f},
+    {"anchor uplift", 902.2f, 698.094f, 384.243e6f, 320.0f, 70.0f, 0.0f, 868.0f},
+    {"taut", 500.0f, 300.0f, 800.0e6f, 300.0f, 15.0f, 0.0f, 405.0f},
+    {"friction", 902.2f, 698.094f, 384.243e6f, 320.0f, 70.0f, 1.0f, 848.67f},
+};
+
+void build(const Case& c) {
+    build_line({{c.length, c.weight, c.ea, 0.09f, 20, 0, 0.87f}}, c.anchor_depth, c.fairlead_depth, 1, 0.0f,
+               c.fric, 40, 3.0e6f);
+}
+
+catline_truth::Line truth(const Case& c) { return {c.length, c.weight, c.ea, c.fric}; }
+
+TEST(CatlineCases, SinglePointsAgreeWithTheClosedForm) {
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        build(c);
+        const double h = c.anchor_depth - c.fairlead_depth;
+        const catline_truth::State s = catline_truth::solve(truth(c), c.X, h);
+        // Distance given.
+        const Result d = licon1(2, c.X, c.anchor_depth, c.fairlead_depth);
+        ASSERT_EQ(d.status, 0);
+        EXPECT_NEAR(d.T, s.T, 1e-3 * s.T);
+        EXPECT_NEAR(d.TX, s.H, 1e-3 * s.T);
+        EXPECT_NEAR(d.TANCH, s.Tanchor, 1e-3 * s.T);
+        // Tension given: the distance where the closed form has it.
+        build(c);
+        const Result t = licon1(1, float(s.T), c.anchor_depth, c.fairlead_depth);
+        ASSERT_EQ(t.status, 0);
+        // 0.1 % in force is this much distance on the line's stiffness.
+        const double dx = 1e-3 * s.T / catline_truth::slope(truth(c), c.X, h);
+        EXPECT_NEAR(t.X, c.X, std::max(0.01, dx));
+    }
+}
+
+TEST(CatlineCases, CharacteristicRowsAgreeWithTheClosedForm) {
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        build(c);
+        std::vector<float> xl(40), ten(40), tx(40), ty(40), tz(40), susp(40), tena(40), extra(40);
+        int units[11] = {5, -1, 10, 20, 0, 14, 15, 16, 17, 72, -1};
+        static const float none[1] = {0};
+        const LineCurrent current{.NCUR = 0, .ZLEV = none, .U = none, .V = none};
+        int status = 9;
+        LICHA1(1, 0.0f, current, 0.0f, xl.data(), ten.data(), tx.data(), ty.data(), tz.data(), susp.data(),
+               tena.data(), extra.data(), 0, units, status);
+        ASSERT_EQ(status, 0);
+        const double h = c.anchor_depth - c.fairlead_depth;
+        for (int p = 0; p < 40; ++p) {
+            SCOPED_TRACE(p);
+            const double x = xl[static_cast<std::size_t>(p)];
+            const catline_truth::State s = catline_truth::solve(truth(c), x, h);
+            // 0.1 % in force, or what 0.01 m in distance makes of it on a
+            // stiff line.
+            const double tol = std::max(1e-3 * s.T, 0.01 * catline_truth::slope(truth(c), x, h));
+            EXPECT_NEAR(ten[static_cast<std::size_t>(p)], s.T, tol);
+            EXPECT_NEAR(tx[static_cast<std::size_t>(p)], s.H, tol);
+            EXPECT_NEAR(tena[static_cast<std::size_t>(p)], s.Tanchor, tol);
+        }
+    }
+}
+
+}  // namespace
