@@ -7,6 +7,7 @@
 #include "graphics/core/kvgl_device.hpp"
 #include "graphics/core/kvgl_state.hpp"
 #include "graphics/drivers/ps_driver.hpp"
+#include "graphics/drivers/svg_driver.hpp"
 #include "hydro/import/import_commands.hpp"
 #include "hydro/readers/readers_commands.hpp"
 #include "hydro/readers/real_equal_tol.hpp"
@@ -78,6 +79,7 @@ void reset_run_state() {
     kvgl::reset_character_code_table();
     kvgl::reset_driver_registry();
     kvgl::reset_ps_state();
+    kvgl::reset_svg_state();
     reset_dialogue();
     reset_table_interp_state();
     // Run services.

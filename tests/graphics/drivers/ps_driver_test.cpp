@@ -593,3 +593,119 @@ TEST_F(PsDriver, RenderedImagePixels) {
 }
 
 }  // namespace
+
+namespace {
+
+// The shared test picture as the kernel sends it: a frame, a red line, a
+// filled blue triangle, a green outline square, markers and a text.
+void test_picture(DriverHarness& g) {
+    auto line = [&](std::initializer_list<std::pair<float, float>> points) {
+        bool first = true;
+        for (auto [x, y] : points) {
+            if (first)
+                g.move(x, y);
+            else
+                g.draw(x, y);
+            first = false;
+        }
+    };
+    g.picture(1);
+    g.instruction(11, 0, 0, {1});
+    line({{0.02f, 0.02f}, {0.98f, 0.02f}, {0.98f, 0.98f}, {0.02f, 0.98f}, {0.02f, 0.02f}});
+    g.instruction(11, 0, 0, {2});
+    line({{0.1f, 0.2f}, {0.9f, 0.2f}});
+    g.instruction(11, 0, 0, {1});
+    g.instruction(8, 1, 4);
+    line({{0.1f, 0.3f}, {0.9f, 0.3f}});
+    g.instruction(8, 1, 1);
+    g.instruction(11, 0, 0, {4});
+    g.instruction(8, 11, 1);
+    line({{0.1f, 0.4f}, {0.1f, 0.4f}, {0.4f, 0.4f}, {0.25f, 0.65f}});
+    g.instruction(8, 11, 0);
+    g.instruction(11, 0, 0, {3});
+    line({{0.55f, 0.4f}, {0.85f, 0.4f}, {0.85f, 0.7f}, {0.55f, 0.7f}, {0.55f, 0.4f}});
+    g.instruction(11, 0, 0, {1});
+    g.reals(4, 6, {0.03f});
+    for (int k = 0; k <= 8; ++k) {
+        g.move(0.1f + 0.1f * static_cast<float>(k), 0.8f);
+        g.instruction(8, 0, k);
+    }
+    g.reals(4, 7, {0.7f, 1.0f});
+    g.move(0.1f, 0.88f);
+    g.reals(5, 5, {0.1f + 21 * 0.03f, 0.88f});
+    g.reals(5, 9, {0.1f, 0.93f});
+    g.text("KVGL test (a<b & c>d)");
+    g.picture(0);
+    g.instruction(8, 4, 255);
+    g.operate(kvgl::OP_CLOSE);
+}
+
+}  // namespace
+
+TEST_F(PsDriver, TestPictureRendersWhereDrawn) {
+    h.set_option(3, 1);
+    h.set_option(4, 1);
+    ASSERT_EQ(h.open(90), 0);
+    test_picture(h);
+    const std::string doc = h.output();
+    // Two runs at the same time give the same bytes.
+    {
+        DriverHarness again{[](int& op) { kvgl::POSTSCRIPT_DRIVER(op); }};
+        again.set_option(3, 1);
+        again.set_option(4, 1);
+        ASSERT_EQ(again.open(90), 0);
+        test_picture(again);
+        EXPECT_EQ(again.output(), doc);
+    }
+    if (!have_gs()) GTEST_SKIP() << "Ghostscript absent (Debian package ghostscript)";
+    e2e::ScratchDir dir;
+    dir.write("p.ps", doc);
+    const std::string run = "cd '" + dir.path().string() +
+                            "' && gs -q -dSAFER -dBATCH -dNOPAUSE -sPAPERSIZE=a4 -sDEVICE=png16m -r150 "
+                            "-sOutputFile=p.png p.ps > gs.out 2> gs.err && " PNG_PROBE_EXE " p.png > probe.out 2>&1 "
+                            "&& ps2pdf p.ps p.pdf";
+    EXPECT_EQ(std::system(run.c_str()), 0) << dir.read("gs.err") << dir.read("probe.out");
+    EXPECT_EQ(dir.read("gs.err") + dir.read("gs.out"), "");
+}
+
+TEST_F(PsDriver, LandscapePictureTurnsOnThePage) {
+    if (!have_gs()) GTEST_SKIP() << "Ghostscript absent (Debian package ghostscript)";
+    h.set_option(3, 1);
+    ASSERT_EQ(h.open(90), 0);
+    test_picture(h);
+    e2e::ScratchDir dir;
+    dir.write("l.ps", h.output());
+    const std::string run = "cd '" + dir.path().string() +
+                            "' && gs -q -dSAFER -dBATCH -dNOPAUSE -sPAPERSIZE=a4 -sDEVICE=ppmraw -r36 "
+                            "-sOutputFile=l.ppm l.ps > gs.err 2>&1";
+    ASSERT_EQ(std::system(run.c_str()), 0) << dir.read("gs.err");
+    const std::string ppm = dir.read("l.ppm");
+    // Header "P6", a comment, "w h", "255"; then the pixels.
+    std::size_t at = 0;
+    std::vector<std::string> lines;
+    while (lines.size() < 4) {
+        const std::size_t eol = ppm.find('\n', at);
+        ASSERT_NE(eol, std::string::npos);
+        const std::string line = ppm.substr(at, eol - at);
+        at = eol + 1;
+        if (!line.empty() && line[0] != '#') lines.push_back(line);
+        if (lines.size() == 2 && lines[1].find(' ') != std::string::npos) {
+            const std::string wh = lines[1];
+            lines[1] = wh.substr(0, wh.find(' '));
+            lines.push_back(wh.substr(wh.find(' ') + 1));
+        }
+    }
+    const int w = std::stoi(lines[1]), hgt = std::stoi(lines[2]);
+    int x0 = w, x1 = -1, y0 = hgt, y1 = -1;
+    for (int y = 0; y < hgt; ++y)
+        for (int x = 0; x < w; ++x) {
+            const std::size_t p = at + (static_cast<std::size_t>(y) * w + x) * 3;
+            const auto r = static_cast<unsigned char>(ppm[p]), g = static_cast<unsigned char>(ppm[p + 1]),
+                       b = static_cast<unsigned char>(ppm[p + 2]);
+            if (r > 200 && g < 60 && b < 60) {
+                x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+            }
+        }
+    ASSERT_GE(x1, 0) << "no red pixel";
+    EXPECT_GT(y1 - y0, 10 * (x1 - x0 + 1));  // the red line runs down the page
+}
