@@ -16,6 +16,7 @@
 #include "graphics/core/kvgl_state.hpp"
 #include "graphics/drivers/ps_driver.hpp"
 #include "graphics/drivers/driver_harness.hpp"
+#include "graphics/drivers/picture_stream.hpp"
 #include "platform/winsys/winsys.hpp"
 #include "support/captured.hpp"
 #include "support/scratch.hpp"
@@ -594,59 +595,11 @@ TEST_F(PsDriver, RenderedImagePixels) {
 
 }  // namespace
 
-namespace {
-
-// The shared test picture as the kernel sends it: a frame, a red line, a
-// filled blue triangle, a green outline square, markers and a text.
-void test_picture(DriverHarness& g) {
-    auto line = [&](std::initializer_list<std::pair<float, float>> points) {
-        bool first = true;
-        for (auto [x, y] : points) {
-            if (first)
-                g.move(x, y);
-            else
-                g.draw(x, y);
-            first = false;
-        }
-    };
-    g.picture(1);
-    g.instruction(11, 0, 0, {1});
-    line({{0.02f, 0.02f}, {0.98f, 0.02f}, {0.98f, 0.98f}, {0.02f, 0.98f}, {0.02f, 0.02f}});
-    g.instruction(11, 0, 0, {2});
-    line({{0.1f, 0.2f}, {0.9f, 0.2f}});
-    g.instruction(11, 0, 0, {1});
-    g.instruction(8, 1, 4);
-    line({{0.1f, 0.3f}, {0.9f, 0.3f}});
-    g.instruction(8, 1, 1);
-    g.instruction(11, 0, 0, {4});
-    g.instruction(8, 11, 1);
-    line({{0.1f, 0.4f}, {0.1f, 0.4f}, {0.4f, 0.4f}, {0.25f, 0.65f}});
-    g.instruction(8, 11, 0);
-    g.instruction(11, 0, 0, {3});
-    line({{0.55f, 0.4f}, {0.85f, 0.4f}, {0.85f, 0.7f}, {0.55f, 0.7f}, {0.55f, 0.4f}});
-    g.instruction(11, 0, 0, {1});
-    g.reals(4, 6, {0.03f});
-    for (int k = 0; k <= 8; ++k) {
-        g.move(0.1f + 0.1f * static_cast<float>(k), 0.8f);
-        g.instruction(8, 0, k);
-    }
-    g.reals(4, 7, {0.7f, 1.0f});
-    g.move(0.1f, 0.88f);
-    g.reals(5, 5, {0.1f + 21 * 0.03f, 0.88f});
-    g.reals(5, 9, {0.1f, 0.93f});
-    g.text("KVGL test (a<b & c>d)");
-    g.picture(0);
-    g.instruction(8, 4, 255);
-    g.operate(kvgl::OP_CLOSE);
-}
-
-}  // namespace
-
 TEST_F(PsDriver, TestPictureRendersWhereDrawn) {
     h.set_option(3, 1);
     h.set_option(4, 1);
     ASSERT_EQ(h.open(90), 0);
-    test_picture(h);
+    kvgl::testing::send_test_picture(h);
     const std::string doc = h.output();
     // Two runs at the same time give the same bytes.
     {
@@ -654,7 +607,7 @@ TEST_F(PsDriver, TestPictureRendersWhereDrawn) {
         again.set_option(3, 1);
         again.set_option(4, 1);
         ASSERT_EQ(again.open(90), 0);
-        test_picture(again);
+        kvgl::testing::send_test_picture(again);
         EXPECT_EQ(again.output(), doc);
     }
     if (!have_gs()) GTEST_SKIP() << "Ghostscript absent (Debian package ghostscript)";
@@ -672,7 +625,7 @@ TEST_F(PsDriver, LandscapePictureTurnsOnThePage) {
     if (!have_gs()) GTEST_SKIP() << "Ghostscript absent (Debian package ghostscript)";
     h.set_option(3, 1);
     ASSERT_EQ(h.open(90), 0);
-    test_picture(h);
+    kvgl::testing::send_test_picture(h);
     e2e::ScratchDir dir;
     dir.write("l.ps", h.output());
     const std::string run = "cd '" + dir.path().string() +

@@ -16,6 +16,7 @@
 #include "app/shared_blocks.hpp"
 #include "graphics/core/kvgl_state.hpp"
 #include "graphics/drivers/driver_harness.hpp"
+#include "graphics/drivers/picture_stream.hpp"
 #include "graphics/drivers/svg_driver.hpp"
 #include "support/captured.hpp"
 #include "support/scratch.hpp"
@@ -426,6 +427,23 @@ TEST_F(SvgDriver, RenderedLine) {
     EXPECT_TRUE(red(1000, 1499) || red(1000, 1500) || red(1000, 1501));
     EXPECT_FALSE(red(1000, 1490));
     EXPECT_FALSE(red(100, 1500));  // the line starts at a tenth of the width
+}
+
+// The shared test picture: valid against the DTD, and rendered where drawn
+// (zoomed 4 times: the 0.2 mm lines are under a pixel at 96 pixels per inch,
+// too faint for the probe's colour tolerance).
+TEST_F(SvgDriver, TestPictureRendersWhereDrawn) {
+    ASSERT_EQ(h.open(kvgl::SVG_TYPE), 0);
+    kvgl::testing::send_test_picture(h);
+    const std::string doc = h.output();
+    if (!have("xmllint") || !have("rsvg-convert"))
+        GTEST_SKIP() << "xmllint or rsvg-convert absent (Debian packages libxml2-utils, w3c-sgml-lib, librsvg2-bin)";
+    EXPECT_EQ(validate(doc), "");
+    e2e::ScratchDir dir;
+    dir.write("p.svg", doc);
+    const std::string run = "cd '" + dir.path().string() + "' && rsvg-convert -z 4 -o p.png p.svg > r.err 2>&1 && " +
+                            PNG_PROBE_EXE + " p.png > probe.out 2>&1";
+    EXPECT_EQ(std::system(run.c_str()), 0) << dir.read("r.err") << dir.read("probe.out");
 }
 
 }  // namespace
