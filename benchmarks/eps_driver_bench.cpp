@@ -3,33 +3,18 @@
 // 10^5 random segments.  Output goes to a temporary file whose size gives
 // the bytes per document.
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <unistd.h>
 
-#include <sys/stat.h>
-
-#include <cstdio>
 #include <random>
 #include <vector>
 
+#include "bench_output.hpp"
 #include "graphics/core/kvgl_state.hpp"
 #include "graphics/drivers/ps_driver.hpp"
 
 namespace {
 
-int output_descriptor() {
-    static std::FILE* file = std::tmpfile();
-    return file != nullptr ? fileno(file) : -1;
-}
-
-// The size of the document written, and the file emptied for the next.
-std::size_t take_bytes() {
-    struct stat st {};
-    ::fstat(output_descriptor(), &st);
-    if (::ftruncate(output_descriptor(), 0) != 0) return 0;
-    ::lseek(output_descriptor(), 0, SEEK_SET);
-    return static_cast<std::size_t>(st.st_size);
-}
+using bench::output_descriptor;
+using bench::take_bytes;
 
 void open_driver(bool colour) {
     kvgl::reset_device_interface();

@@ -2,31 +2,19 @@
 // 80 characters into one document.  Output goes to a temporary file whose
 // size gives the bytes per document.
 #include <benchmark/benchmark.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
-#include <cstdio>
 #include <random>
 #include <string>
 #include <vector>
 
+#include "bench_output.hpp"
 #include "graphics/core/kvgl_state.hpp"
 #include "graphics/drivers/svg_driver.hpp"
 
 namespace {
 
-int output_descriptor() {
-    static std::FILE* file = std::tmpfile();
-    return file != nullptr ? fileno(file) : -1;
-}
-
-std::size_t take_bytes() {
-    struct stat st {};
-    ::fstat(output_descriptor(), &st);
-    if (::ftruncate(output_descriptor(), 0) != 0) return 0;
-    ::lseek(output_descriptor(), 0, SEEK_SET);
-    return static_cast<std::size_t>(st.st_size);
-}
+using bench::output_descriptor;
+using bench::take_bytes;
 
 void send(int cls, int subtype, int n, const std::vector<std::int32_t>& data) {
     kvgl::DEVICE_INTERFACE& d = kvgl::device_interface();

@@ -11,23 +11,6 @@
 namespace kvgl {
 namespace {
 
-constexpr std::array<std::array<int, 3>, 16> kDefaultColours{{{255, 255, 255},
-                                                              {0, 0, 0},
-                                                              {255, 0, 0},
-                                                              {0, 255, 0},
-                                                              {0, 0, 255},
-                                                              {0, 255, 255},
-                                                              {255, 0, 255},
-                                                              {255, 255, 0},
-                                                              {219, 147, 112},
-                                                              {35, 107, 142},
-                                                              {255, 127, 0},
-                                                              {219, 112, 219},
-                                                              {204, 127, 50},
-                                                              {204, 50, 50},
-                                                              {142, 35, 107},
-                                                              {165, 42, 42}}};
-
 std::size_t at(int k) { return static_cast<std::size_t>(k); }
 
 void write_out() {
@@ -39,14 +22,6 @@ void write_out() {
 
 void check_limit() {
     if (ps_state().line.size() >= static_cast<std::size_t>(PS_FLUSH_LIMIT)) write_out();
-}
-
-void grow_box(float x, float y) {
-    PS_STATE& s = ps_state();
-    s.box_min_x = std::min(s.box_min_x, x);
-    s.box_max_x = std::max(s.box_max_x, x);
-    s.box_min_y = std::min(s.box_min_y, y);
-    s.box_max_y = std::max(s.box_max_y, y);
 }
 
 float round_tenth(float v) { return std::floor(v * 10.0f + 0.5f) / 10.0f; }
@@ -141,7 +116,7 @@ void draw_point(float gx, float gy) {
     s.subpath_state = 0;
     s.cur_x = gx;
     s.cur_y = gy;
-    grow_box(gx, gy);
+    ps_grow_box(gx, gy);
 }
 
 void fill_point(float gx, float gy) {
@@ -165,7 +140,7 @@ void fill_point(float gx, float gy) {
     }
     s.cur_x = gx;
     s.cur_y = gy;
-    grow_box(gx, gy);
+    ps_grow_box(gx, gy);
 }
 
 void picture_reset() {
@@ -192,17 +167,8 @@ void picture_reset() {
 }
 
 void finish_and_flush() {
-    PS_STATE& s = ps_state();
-    if (s.path_count >= 2) {
-        PS_WRITE_PATH(1);
-    } else if (s.arc_pending) {
-        PS_PUT_TEXT("KvE^");
-        s.arc_pending = false;
-    } else if (s.pixel_block) {
-        PS_PUT_TEXT("PxE^");
-        s.pixel_block = false;
-    }
-    s.subpath_state = 2;
+    PS_CLOSE_PENDING();
+    ps_state().subpath_state = 2;
     PS_FLUSH();
 }
 
@@ -230,7 +196,7 @@ void open_driver() {
     if (paper > 3 || paper < 0) paper = 0;
     s.pixel_size = option(5) != 0 ? 300.0f / static_cast<float>(option(5)) : 2.0f;
     for (int k = 0; k < 16; ++k) {
-        const auto& rgb = kDefaultColours[at(k)];
+        const auto& rgb = DRIVER_DEFAULT_COLOURS[at(k)];
         if (s.colour)
             s.colours[at(k)] = rgb;
         else
@@ -328,6 +294,14 @@ PS_STATE& ps_state() {
 
 void reset_ps_state() { ps_state() = PS_STATE{}; }
 
+void ps_grow_box(float x, float y) {
+    PS_STATE& s = ps_state();
+    s.box_min_x = std::min(s.box_min_x, x);
+    s.box_max_x = std::max(s.box_max_x, x);
+    s.box_min_y = std::min(s.box_min_y, y);
+    s.box_max_y = std::max(s.box_max_y, y);
+}
+
 Driver& postscript_driver() {
     static PostScriptDriver driver;
     return driver;
@@ -378,17 +352,7 @@ void PS_BREAK_LINE(int n) {
 void PS_PUT_INT(int n) {
     PS_STATE& s = ps_state();
     if (n < 0) PS_PUT_CHAR('-');
-    long long v = std::llabs(static_cast<long long>(n)) % 1000000;
-    char digits[8];
-    int k = 0;
-    do {
-        digits[k++] = static_cast<char>('0' + v % 10);
-        v /= 10;
-    } while (v > 0);
-    while (k > 0) {
-        s.line.push_back(digits[--k]);
-        ++s.line_chars;
-    }
+    s.line_chars += append_low_digits(s.line, n);
     PS_PUT_CHAR(' ');
 }
 
@@ -400,20 +364,10 @@ void PS_PUT_REAL(float x, int d) {
     if (x < 0.0f) PS_PUT_CHAR('-');
     const float y = std::fabs(x) + kHalf[at(d)];
     const float whole = std::floor(y);
-    long long ip = std::isfinite(whole) && whole < 9.0e15f ? static_cast<long long>(whole) : 0;
+    const long long ip = std::isfinite(whole) && whole < 9.0e15f ? static_cast<long long>(whole) : 0;
     int decimals = static_cast<int>((y - whole) * kScale[at(d)]);
     decimals = std::clamp(decimals, 0, static_cast<int>(kScale[at(d)]) - 1);
-    ip %= 1000000;
-    char digits[8];
-    int k = 0;
-    do {
-        digits[k++] = static_cast<char>('0' + ip % 10);
-        ip /= 10;
-    } while (ip > 0);
-    while (k > 0) {
-        s.line.push_back(digits[--k]);
-        ++s.line_chars;
-    }
+    s.line_chars += append_low_digits(s.line, ip);
     // The decimals without trailing zeros.
     int places = d;
     while (places > 0 && decimals % 10 == 0) {
@@ -531,7 +485,7 @@ void PS_EXECUTE() {
         if (ins.subtype <= 2) {
             s.cur_x = gx;
             s.cur_y = gy;
-            grow_box(gx, gy);
+            ps_grow_box(gx, gy);
             if (s.fill_style == 0) s.subpath_state = 2;
         } else if (ins.subtype == 3) {
             if (s.fill_style != 0)
@@ -548,15 +502,7 @@ void PS_EXECUTE() {
         break;
     }
     case 7:
-        if (ins.subtype == 1) {
-            std::string text;
-            const int n = std::clamp(index, 0, 2 * (INSTRUCTION_WORDS - 1));
-            for (int k = 0; k < n; ++k) {
-                const std::int32_t w = d.word(2 + k / 2);
-                text.push_back(static_cast<char>(k % 2 == 0 ? (w >> 8) & 255 : w & 255));
-            }
-            PS_TEXT(text);
-        }
+        if (ins.subtype == 1) PS_TEXT(instruction_text(index));
         break;
     case 8:
         switch (ins.subtype) {
@@ -572,10 +518,7 @@ void PS_EXECUTE() {
             break;
         }
         case 2: {
-            const float c = s.nominal_width;
-            const float k = static_cast<float>(index);
-            s.width_requested = index < 128 ? std::max(k / 128.0f * c, 0.01f)
-                                            : c + (k - 128.0f) * (12.0f - c) / 127.0f;
+            s.width_requested = width_of_index(index, s.nominal_width);
             if (std::fabs(s.width_requested - s.width_in_force) > 0.1f) {
                 PS_CLOSE_PENDING();
                 PS_SET_ATTRIBUTE(3);
@@ -891,8 +834,8 @@ void PS_ARC(int direction) {
                 }
             }
         }
-        grow_box(bx0, by0);
-        grow_box(bx1, by1);
+        ps_grow_box(bx0, by0);
+        ps_grow_box(bx1, by1);
     }
     // 7.
     s.cur_x = ex;

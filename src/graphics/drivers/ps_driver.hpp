@@ -122,6 +122,8 @@ struct PS_STATE {
 
 PS_STATE& ps_state();
 void reset_ps_state();
+// The document's bounding box grows by a point (dots).
+void ps_grow_box(float x, float y);
 
 // The entry: 2 executes the instruction in the block, 4 answers the control
 // word; 1 and 3 do nothing.

@@ -16,14 +16,6 @@ constexpr std::array<int, 8> kPatternColours{7, 0, 1, 2, 4, 6, 5, 3};
 
 int pixel_index(int value) { return value < 0 || value > 255 ? 1 : value; }
 
-void grow_box(float x, float y) {
-    PS_STATE& s = ps_state();
-    s.box_min_x = std::min(s.box_min_x, x);
-    s.box_max_x = std::max(s.box_max_x, x);
-    s.box_min_y = std::min(s.box_min_y, y);
-    s.box_max_y = std::max(s.box_max_y, y);
-}
-
 void encode_grey(const int* pixels, int n) {
     const PS_STATE& s = ps_state();
     int last = -1;
@@ -110,8 +102,8 @@ void positioned_row(float x, float y, const int* pixels, int n) {
     PS_PUT_INT(n);
     PS_PUT_TEXT("PxW^");
     s.block_pixels += n;
-    grow_box(x * s.pixel_size, y * s.pixel_size);
-    grow_box((x + static_cast<float>(n)) * s.pixel_size, (y + 1.0f) * s.pixel_size);
+    ps_grow_box(x * s.pixel_size, y * s.pixel_size);
+    ps_grow_box((x + static_cast<float>(n)) * s.pixel_size, (y + 1.0f) * s.pixel_size);
     s.subpath_state = 2;
 }
 
@@ -343,8 +335,8 @@ void PS_EXECUTE_IMAGE(int subtype) {
         if (!s.image_held) image_header(width, row_h, x, y, n);
         const float x0 = static_cast<float>(d.word(2)) * s.pixel_size;
         const float y0 = static_cast<float>(d.word(3)) * s.pixel_size;
-        grow_box(x0, y0);
-        grow_box(x0 + width, y0 + static_cast<float>(rows) * row_h);
+        ps_grow_box(x0, y0);
+        ps_grow_box(x0 + width, y0 + static_cast<float>(rows) * row_h);
     } else if (subtype == 5) {
         if (!s.image_mode) return;
         if (s.image_held) {

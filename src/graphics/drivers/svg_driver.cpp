@@ -15,23 +15,6 @@
 namespace kvgl {
 namespace {
 
-constexpr std::array<std::array<int, 3>, 16> kDefaultColours{{{255, 255, 255},
-                                                              {0, 0, 0},
-                                                              {255, 0, 0},
-                                                              {0, 255, 0},
-                                                              {0, 0, 255},
-                                                              {0, 255, 255},
-                                                              {255, 0, 255},
-                                                              {255, 255, 0},
-                                                              {219, 147, 112},
-                                                              {35, 107, 142},
-                                                              {255, 127, 0},
-                                                              {219, 112, 219},
-                                                              {204, 127, 50},
-                                                              {204, 50, 50},
-                                                              {142, 35, 107},
-                                                              {165, 42, 42}}};
-
 std::size_t at(int k) { return static_cast<std::size_t>(k); }
 
 void write_out() {
@@ -165,7 +148,7 @@ void open_driver() {
     // 4-7.
     s.title = title.empty() ? std::string("KVGL-F SVG") : std::string(title);
     s.background = option(2);
-    for (int k = 0; k < 16; ++k) svg_colour_table()[at(k)] = kDefaultColours[at(k)];
+    for (int k = 0; k < 16; ++k) svg_colour_table()[at(k)] = DRIVER_DEFAULT_COLOURS[at(k)];
     s.national_set = std::min(d.param(3) & 255, 11);
     d.param(4) = 0;
     d.param(5) = 0;
@@ -367,17 +350,7 @@ void SVG_PUT_CHAR(char c) {
 void SVG_PUT_INT(int value, bool blank) {
     SVG_STATE& s = svg_state();
     if (value < 0) SVG_PUT_CHAR('-');
-    long long v = std::llabs(static_cast<long long>(value)) % 1000000;
-    char digits[8];
-    int k = 0;
-    do {
-        digits[k++] = static_cast<char>('0' + v % 10);
-        v /= 10;
-    } while (v > 0);
-    while (k > 0) {
-        s.line.push_back(digits[--k]);
-        ++s.column;
-    }
+    s.column += append_low_digits(s.line, value);
     if (blank) SVG_PUT_CHAR(' ');
 }
 
@@ -545,15 +518,7 @@ void SVG_EXECUTE() {
         break;
     }
     case 7:
-        if (ins.subtype == 1) {
-            std::string text;
-            const int n = std::clamp(index, 0, 2 * (INSTRUCTION_WORDS - 1));
-            for (int k = 0; k < n; ++k) {
-                const std::int32_t w = d.word(2 + k / 2);
-                text.push_back(static_cast<char>(k % 2 == 0 ? (w >> 8) & 255 : w & 255));
-            }
-            SVG_TEXT(text);
-        }
+        if (ins.subtype == 1) SVG_TEXT(instruction_text(index));
         break;
     case 8:
         switch (ins.subtype) {
@@ -569,9 +534,7 @@ void SVG_EXECUTE() {
             }
             break;
         case 2: {
-            const float k = static_cast<float>(index);
-            s.width_requested = index < 128 ? std::max(k / 128.0f * s.nominal, 0.01f)
-                                            : s.nominal + (k - 128.0f) * (12.0f - s.nominal) / 127.0f;
+            s.width_requested = width_of_index(index, s.nominal);
             if (std::fabs(s.width_requested - s.width_effect) > 0.1f) {
                 SVG_CLOSE_PENDING();
                 s.width_effect = s.width_requested;

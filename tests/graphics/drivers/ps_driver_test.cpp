@@ -26,13 +26,8 @@ namespace {
 
 using kvgl::testing::DriverHarness;
 
-bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
-
-int count_of(const std::string& text, const std::string& part) {
-    int n = 0;
-    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
-    return n;
-}
+using kvgl::testing::contains;
+using kvgl::testing::count_of;
 
 // What lies after the prolog, i.e. the drawing of the pages.
 std::string body(const std::string& doc) {
@@ -40,7 +35,7 @@ std::string body(const std::string& doc) {
     return at == std::string::npos ? std::string() : doc.substr(at + 12);
 }
 
-bool have_gs() { return std::system("gs --version > /dev/null 2>&1") == 0; }
+bool have_gs() { return kvgl::testing::have_tool("gs"); }
 
 class PsDriver : public ::testing::Test {
 protected:

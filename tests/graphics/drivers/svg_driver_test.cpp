@@ -26,15 +26,10 @@ namespace {
 
 using kvgl::testing::DriverHarness;
 
-bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+using kvgl::testing::contains;
+using kvgl::testing::count_of;
 
-int count_of(const std::string& text, const std::string& part) {
-    int n = 0;
-    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
-    return n;
-}
-
-bool have(const char* tool) { return std::system((std::string("command -v ") + tool + " > /dev/null 2>&1").c_str()) == 0; }
+bool have(const char* tool) { return kvgl::testing::have_tool(tool); }
 
 // xmllint well-formed and valid against the DTD (offline), and rsvg-convert;
 // empty when all pass, else what they said.
