@@ -7,6 +7,7 @@
 #include "services/filadm.hpp"
 #include "services/io_units.hpp"
 #include "services/lts.hpp"
+#include "app/graphics_driver_table.hpp"
 #include "app/registry_app.hpp"
 #include "services/report_heading.hpp"
 #include "app/top_menus.hpp"
@@ -166,6 +167,7 @@ int AppMain() {
     HEADER_PAGE(print, st.program_name, st.description, st.version, st.text4, st.text5, st.build_date, "SHORT");
 
     kvgl::KVGL();
+    install_graphics_drivers();
     kvgl::CFONT(2);
 
     IoUnitsBlock& io = io_units();

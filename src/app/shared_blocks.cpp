@@ -6,6 +6,8 @@
 #include "dialogue/dlg_switches.hpp"
 #include "graphics/core/kvgl_device.hpp"
 #include "graphics/core/kvgl_state.hpp"
+#include "graphics/drivers/ps_driver.hpp"
+#include "graphics/drivers/svg_driver.hpp"
 #include "hydro/import/import_commands.hpp"
 #include "hydro/readers/readers_commands.hpp"
 #include "hydro/readers/real_equal_tol.hpp"
@@ -80,6 +82,8 @@ void reset_run_state() {
     kvgl::reset_device_interface();
     kvgl::reset_character_code_table();
     kvgl::reset_driver_registry();
+    kvgl::reset_ps_state();
+    kvgl::reset_svg_state();
     reset_dialogue();
     reset_table_interp_state();
     // Run services.

@@ -21,6 +21,9 @@
 //   device_interface,                                    kernel-driver record, character    reset_device_interface,
 //   character_code_table                                 codes and default fill patterns    reset_character_code_table
 // driver registry     graphics/core/kvgl_device              driver by device index             reset_driver_registry
+// ps_state            graphics/drivers/ps_driver         PostScript driver state (dots)     reset_ps_state
+// svg_state,         graphics/drivers/svg_driver        SVG driver state (units),          reset_svg_state
+//   svg_colour_table                                     its colour table
 // message_state       msglib/messag                      message buffer and levels          reset_message_state
 // dlg_switches, line, dialogue/dlg_switches, dlg_line,      switches, line layer, macro levels reset_dlg_switches,
 //   macro_levels        dlg_macro                                                            reset_dlg_line, reset_dialogue

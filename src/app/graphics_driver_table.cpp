@@ -1,0 +1,14 @@
+#include "app/graphics_driver_table.hpp"
+
+#include "graphics/core/kvgl_device.hpp"
+#include "graphics/drivers/ps_driver.hpp"
+#include "graphics/drivers/svg_driver.hpp"
+
+namespace talvex {
+
+void install_graphics_drivers() {
+    kvgl::register_driver(kvgl::POSTSCRIPT_DEVICE_INDEX, &kvgl::postscript_driver());
+    kvgl::register_driver(kvgl::SVG_DEVICE_INDEX, &kvgl::svg_driver());
+}
+
+}  // namespace talvex
