@@ -28,6 +28,8 @@ if [ -n "${TALVEX_FUZZ_SECONDS:-}" ]; then
     artifacts=$(mktemp -d)
     corpora=()
     for d in $seeds "$regressions"; do [ -d "$d" ] && corpora+=("$d"); done
+    dict="$top/tests/fuzz/dicts/$target.dict"
+    [ -f "$dict" ] && corpora+=("-dict=$dict")
     echo "Fuzzing $target for ${TALVEX_FUZZ_SECONDS} s"
     if ! (cd "$artifacts" && "$fuzz_build/tests/fuzz/$target" "$scratch" "${corpora[@]}" \
           -max_total_time="$TALVEX_FUZZ_SECONDS" -timeout=10 -rss_limit_mb=2048 \
