@@ -70,6 +70,17 @@ Reply ask(int force_console, std::string_view question, std::span<const std::str
 
 bool recording(const Reply& r) { return r.copies.macro_out == 1 && r.copies.level > 0; }
 
+// The mismatch dialogue for an answer the question cannot take.  Returns
+// its status (negative in batch mode); keyboard is set when the user chose
+// to answer at the keyboard.
+int wrong_input(std::string_view line, std::string_view question, bool& keyboard) {
+    int choice = 0, st = 0;
+    DlgCopies cc;
+    MACRO_MISMATCH(2, line, question, choice, cc, st);
+    if (choice == 4) keyboard = true;
+    return st;
+}
+
 // Identification check of a replayed line.  Returns false when the line is
 // not to be used; choice and status as MACRO_MISMATCH leaves them.
 bool ident_fits(const Reply& r, std::string_view question, int& choice, int& status) {
@@ -157,14 +168,11 @@ void YESNO(int& ifile, int& iresu, ResultUnits& result_units, std::string_view q
         } else {
             answer = default_answer;
             if (replaying || r.copies.ibatch > 0) {
-                int choice = 0, st = 0;
-                DlgCopies cc;
-                MACRO_MISMATCH(2, r.line, q, choice, cc, st);
+                const int st = wrong_input(r.line, q, keyboard);
                 if (st < 0) {
                     status = st;
                     return;
                 }
-                if (choice == 4) keyboard = true;
             }
             continue;
         }
@@ -462,11 +470,8 @@ int ask_single(const ParamSet& p, int i, bool alone, int& ifile, int& iresu, Res
                 continue;
             }
             if (e == 1 || replaying || r.copies.ibatch > 0) {
-                int ch = 0, st = 0;
-                DlgCopies cc;
-                MACRO_MISMATCH(2, r.line, name, ch, cc, st);
+                const int st = wrong_input(r.line, name, keyboard);
                 if (st < 0) return st;
-                if (ch == 4) keyboard = true;
             }
             continue;
         }
@@ -650,14 +655,11 @@ void read_text_lines(int& ifile, int& iresu, ResultUnits& result_units, std::str
                 say(" ** File name longer than" + fmt_i(static_cast<long long>(len), 3) +
                     " characters: not accepted");
                 if (replaying || r.copies.ibatch > 0) {
-                    int ch = 0, st = 0;
-                    DlgCopies cc;
-                    MACRO_MISMATCH(2, r.line, heading, ch, cc, st);
+                    const int st = wrong_input(r.line, heading, keyboard);
                     if (st < 0) {
                         status = st;
                         return;
                     }
-                    if (ch == 4) keyboard = true;
                 }
                 continue;
             }

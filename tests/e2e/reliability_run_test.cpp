@@ -37,6 +37,15 @@ e2e::RunResult run(const e2e::ScratchDir& dir, const std::string& script,
 
 bool has(const std::string& text, const std::string& what) { return text.find(what) != std::string::npos; }
 
+// A case of the tables below: an input (a script or a file), the exit code
+// or status it ends with, and a message it must give.
+struct Case {
+    const char* what;
+    std::string input;
+    int code;
+    const char* message;
+};
+
 // ---- a macro file that gives no answer ------------------------------------------
 
 TEST(Reliability, MacroThatAnswersNothingEndsItsRepetition) {
@@ -68,12 +77,6 @@ TEST(Reliability, MacroThatAnswersIsRepeated) {
 // ---- the file being read is never opened for writing ----------------------------
 
 TEST(Reliability, RunningScriptIsNeverAnOutputFile) {
-    struct Case {
-        const char* what;
-        std::string script;
-        int exit_code;
-        const char* message;
-    };
     const Case cases[] = {
         {"@ OPEN", start() + "@ OPEN TALVEX.INP\nY\n99\n", 0, " File TALVEX.INP is in use: not possible to write it"},
         {"@ CREATE", start() + "@ CREATE talvex.inp\nY\n99\n", 0, "is in use: not possible to write it"},
@@ -84,10 +87,10 @@ TEST(Reliability, RunningScriptIsNeverAnOutputFile) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         e2e::ScratchDir dir;
-        const auto r = run(dir, c.script);
+        const auto r = run(dir, c.input);
         ASSERT_FALSE(r.timed_out);
-        EXPECT_EQ(r.exit_code, c.exit_code) << r.err;
-        EXPECT_EQ(r.file("TALVEX.INP"), c.script);  // the script is whole
+        EXPECT_EQ(r.exit_code, c.code) << r.err;
+        EXPECT_EQ(r.file("TALVEX.INP"), c.input);  // the script is whole
         EXPECT_TRUE(has(r.file("TALVEX.LIS"), c.message)) << r.file("TALVEX.LIS");
         EXPECT_FALSE(r.has("TALVEX.INP.bak"));
     }
@@ -227,12 +230,6 @@ TEST_F(CharacteristicTension, TablesAndMaximaBelowThePretensionAreRefused) {
     using talvex::test::seg_char_group;
     using talvex::test::vessel_group;
     ASSERT_EQ(kBelowPretension.size(), 47u);
-    struct Case {
-        const char* what;
-        std::string file;
-        int status;
-        const char* message;
-    };
     const Case cases[] = {
         {"table below the pretension", kBelowPretension, -1, "     below the pretension       800.0 kN of line  2"},
         {"maximum tension 0", vessel_group() + line_group(1, 1) + seg_char_group(1).replace(
@@ -249,9 +246,9 @@ TEST_F(CharacteristicTension, TablesAndMaximaBelowThePretensionAreRefused) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         talvex::reset_model_store();
-        const auto r = talvex::test::read_system(c.file);
-        EXPECT_EQ(r.status, c.status) << r.out;
-        if (c.status < 0) {
+        const auto r = talvex::test::read_system(c.input);
+        EXPECT_EQ(r.status, c.code) << r.out;
+        if (c.code < 0) {
             EXPECT_TRUE(has(r.out, " ** Line characteristic  1 reaches a largest tension of")) << r.out;
             EXPECT_TRUE(has(r.out, c.message)) << r.out;
         }
@@ -262,7 +259,7 @@ TEST_F(CharacteristicTension, TablesAndMaximaBelowThePretensionAreRefused) {
     talvex::reset_model_store();
     EXPECT_EQ(talvex::test::read_system(kBelowPretension).status, 0);
     talvex::reset_model_store();
-    EXPECT_EQ(talvex::test::read_system(cases[1].file).status, -1);
+    EXPECT_EQ(talvex::test::read_system(cases[1].input).status, -1);
 }
 
 TEST(Reliability, CharacteristicBelowThePretensionIsRefusedInARun) {

@@ -217,33 +217,21 @@ inline void check_line_states() {
     }
 }
 
-inline int read_system_file(const FuzzFiles& files, int& status) {
-    if (!files.open_input()) return -1;
-    float x1 = 0, x2 = 0, x3 = 0, heading = 0;
-    std::string text;
-    status = 99;
-    READ_SYSTEM_FILE(INPUT_UNIT, ERR_UNIT, x1, x2, x3, heading, text, status);
-    return 0;
-}
-
-inline int fuzz_system_file(const std::uint8_t* data, std::size_t size) {
+// The read of the mooring-system file and, when it succeeded and
+// initialise is set, the mooring initialisation at the origin.
+inline int system_file_run(const std::uint8_t* data, std::size_t size, bool initialise) {
     FuzzFiles files(data, size);
     DialogueRun run(files, "", 1);
     until_stop([&] {
-        int status = 0;
-        if (read_system_file(files, status) == 0 && status == 0) check_line_states();
-    });
-    return 0;
-}
-
-// The read, then the mooring initialisation at the origin.
-inline int fuzz_mooring_init(const std::uint8_t* data, std::size_t size) {
-    FuzzFiles files(data, size);
-    DialogueRun run(files, "", 1);
-    until_stop([&] {
-        int status = 0;
-        if (read_system_file(files, status) != 0 || status != 0) return;
+        if (!files.open_input()) return;
+        float x1 = 0, x2 = 0, x3 = 0, heading = 0;
+        std::string text;
+        int status = 99;
+        READ_SYSTEM_FILE(INPUT_UNIT, ERR_UNIT, x1, x2, x3, heading, text, status);
         fio::close(INPUT_UNIT);
+        if (status != 0) return;
+        check_line_states();
+        if (!initialise) return;
         const std::array<float, 6> position{};
         status = 0;
         INIMOOR(status, position, 0);
@@ -251,6 +239,9 @@ inline int fuzz_mooring_init(const std::uint8_t* data, std::size_t size) {
     });
     return 0;
 }
+
+inline int fuzz_system_file(const std::uint8_t* data, std::size_t size) { return system_file_run(data, size, false); }
+inline int fuzz_mooring_init(const std::uint8_t* data, std::size_t size) { return system_file_run(data, size, true); }
 
 // The SYSTEM READ menu reading the input as mooring system, thrusters,
 // DP data and curves, in batch mode.
