@@ -41,7 +41,7 @@ if [ -n "${TALVEX_FUZZ_SECONDS:-}" ]; then
       echo "Fuzz target $target failed; its input is kept in $regressions"
       failed=1
     else
-      grep -E '^(Done|stat::number_of_executed_units)' "$artifacts/log.txt" || true
+      grep -aE '^(Done|stat::number_of_executed_units)' "$artifacts/log.txt" || true
     fi
     rm -rf "$scratch" "$artifacts"
   done <"$fuzz_build/fuzz_targets.txt"
