@@ -28,6 +28,8 @@ if [ -n "${TALVEX_FUZZ_SECONDS:-}" ]; then
     artifacts=$(mktemp -d)
     corpora=()
     for d in $seeds "$regressions"; do [ -d "$d" ] && corpora+=("$d"); done
+    dict="$top/tests/fuzz/dicts/$target.dict"
+    [ -f "$dict" ] && corpora+=("-dict=$dict")
     echo "Fuzzing $target for ${TALVEX_FUZZ_SECONDS} s"
     if ! (cd "$artifacts" && "$fuzz_build/tests/fuzz/$target" "$scratch" "${corpora[@]}" \
           -max_total_time="$TALVEX_FUZZ_SECONDS" -timeout=10 -rss_limit_mb=2048 \
@@ -39,7 +41,7 @@ if [ -n "${TALVEX_FUZZ_SECONDS:-}" ]; then
       echo "Fuzz target $target failed; its input is kept in $regressions"
       failed=1
     else
-      grep -E '^(Done|stat::number_of_executed_units)' "$artifacts/log.txt" || true
+      grep -aE '^(Done|stat::number_of_executed_units)' "$artifacts/log.txt" || true
     fi
     rm -rf "$scratch" "$artifacts"
   done <"$fuzz_build/fuzz_targets.txt"

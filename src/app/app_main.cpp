@@ -12,6 +12,7 @@
 #include "services/report_heading.hpp"
 #include "app/top_menus.hpp"
 #include "services/tvqerr.hpp"
+#include "dialogue/dlg_line.hpp"
 #include "dialogue/dlg_questions.hpp"
 #include "dialogue/dlg_switches.hpp"
 #include "graphics/core/graphics_dialogue.hpp"
@@ -184,6 +185,7 @@ int AppMain() {
         FILADM(FILADM_OPEN, FILE_REPORT, report_unit, 1, st.report_name, 0, 0, out_unit, st.RUN_STATUS);
         if (st.RUN_STATUS < 0) {
             TVQERR("TALVEX", 1, {"Failed to open report file - program terminates"}, SEVERITY_ERROR, out_unit);
+            DLG_FLUSH_OUTPUT();
             close_run(st);
             return EXIT_FAILURE_END;
         }
@@ -264,8 +266,14 @@ int AppMain() {
         TVQERR("TALVEX", 2, {"Fatal error - program terminates"}, SEVERITY_ERROR, out_unit);
     std::string name = st.report_name;
     FILADM(FILADM_CLOSE, FILE_REPORT, report_unit, 0, name, 0, 0, out_unit, st.RUN_STATUS);
-    if (st.RUN_STATUS >= 0) termination_box(out_unit, st.report_name);
-    const int code = st.RUN_STATUS < 0 ? EXIT_FAILURE_END : EXIT_ORDERLY;
+    if (st.RUN_STATUS >= 0 && !st.output_lost) termination_box(out_unit, st.report_name);
+    // In window mode the last lines of the run (the termination box with
+    // the report file's name, or the failure messages) reach the terminal
+    // here: no dialogue line follows that would show them.
+    DLG_FLUSH_OUTPUT();
+    // Results that did not reach the report or a print file end the run as
+    // a failure, whatever the menus said.
+    const int code = st.RUN_STATUS < 0 || st.output_lost ? EXIT_FAILURE_END : EXIT_ORDERLY;
     close_run(st);
     return code;
 }

@@ -193,7 +193,9 @@ void MACRO_MISMATCH(int kind, std::string_view answer, std::string_view question
     for (;;) {
         DlgSwitches& sw = dlg_switches();
         const int level = sw[SW_LEVEL];
-        const bool open = level > 0 && level <= DLG_MAX_MACRO_LEVELS;
+        // Only a level that is read supplies the line: while recording, the
+        // line came from the console, not from the file being written.
+        const bool open = level > 0 && level <= DLG_MAX_MACRO_LEVELS && sw[SW_MACRO_IN] == 1;
         const std::string name =
             open ? rtrim(macro_level(level).name) : "";
         say("");
@@ -255,6 +257,21 @@ void MACRO_MISMATCH(int kind, std::string_view answer, std::string_view question
 void DLG_READ_ANSWER(int force_console, std::string_view question, std::string& answer,
                      int& answer_length, std::span<const std::string> picks, int& status,
                      DlgCopies& copies, int& recording_unit, int& abort) {
+    dlg_detail::read_answer(force_console, question, answer, answer_length, picks, status, copies,
+                            recording_unit, abort, false);
+}
+
+namespace dlg_detail {
+
+bool closed_text_needed(std::string_view text) {
+    return text.find_first_of("&'@!") != std::string_view::npos;
+}
+
+std::string closed_text(std::string_view text) { return " " + std::string(text) + " '"; }
+
+void read_answer(int force_console, std::string_view question, std::string& answer, int& answer_length,
+                 std::span<const std::string> picks, int& status, DlgCopies& copies, int& recording_unit,
+                 int& abort, bool text_line) {
     abort = 0;
     status = 0;
     if (answer.empty()) answer.assign(DLG_ANSWER_LENGTH, ' ');
@@ -274,6 +291,22 @@ void DLG_READ_ANSWER(int force_console, std::string_view question, std::string& 
         int st = 0;
         line.assign(length, ' ');
         KOLPRL(in_unit, picks, static_cast<int>(picks.size()), line, st);
+        if (st == 0 && in_unit != cin && text_line) {
+            // A closed text (" text '", see closed_text) is the text as it
+            // was typed: no continuation, command or comment rule applies.
+            const std::string t = rtrim(line);
+            if (t.size() >= 2 && t.back() == '\'' && t.find_first_not_of(' ') < t.size() - 1) {
+                std::string text = t.substr(0, t.size() - 1);
+                if (!text.empty() && text.back() == ' ') text.pop_back();
+                if (!text.empty() && text.front() == ' ') text.erase(0, 1);
+                status = rtrim(text).empty() ? 10 : 0;
+                for (int l = std::min(level, DLG_MAX_MACRO_LEVELS); l >= 1; --l) macro_level(l).answered = true;
+                copies = dlg_copies();
+                answer = pad(text, length);
+                answer_length = LAST_NONBLANK(answer, static_cast<int>(length));
+                return;
+            }
+        }
         if (st == 0 && in_unit != cin) {
             // Continuation: an "&" after the first apostrophe (or anywhere
             // in a line without one) continues with the next record.
@@ -357,9 +390,16 @@ void DLG_READ_ANSWER(int force_console, std::string_view question, std::string& 
     } else if (count == 0) {
         status = 10;
     }
+    if (status != 1 && in_unit != cin) {
+        // An answer from a replayed file: this run of it, and of every
+        // file that replays it, did something.
+        for (int l = std::min(level, DLG_MAX_MACRO_LEVELS); l >= 1; --l) macro_level(l).answered = true;
+    }
     copies = dlg_copies();
     answer = line;
     answer_length = LAST_NONBLANK(answer, static_cast<int>(length));
 }
+
+}  // namespace dlg_detail
 
 }  // namespace talvex

@@ -1,10 +1,13 @@
 #include <algorithm>
+#include <filesystem>
+#include <system_error>
 #include <vector>
 
 #include "dialogue/dlg_line.hpp"
 #include "dialogue/dlg_macro.hpp"
 #include "utility/text_words.hpp"
 #include "platform/fio/fio.hpp"
+#include "utility/file_names.hpp"
 #include "utility/run_stop.hpp"
 
 namespace talvex {
@@ -77,6 +80,22 @@ Cmd recognise(const std::string& word) {
 
 std::string dashes() { return " " + std::string(78, '-'); }
 
+// Upper-cases the file-name part of a name; the folders stay as written
+// (the open then finds the exact name or a case-insensitive match).
+std::string upper_file_part(const std::string& name) {
+    const std::size_t slash = name.rfind('/');
+    if (slash == std::string::npos) return upper(name);
+    return name.substr(0, slash + 1) + upper(name.substr(slash + 1));
+}
+
+// A file the program reads or writes on a unit is not opened to be
+// written by a command: true (with the message) when name is such a file.
+bool refused_in_use(const std::string& name) {
+    if (!fio::inquire_file(name).connected) return false;
+    say(" File " + name + " is in use: not possible to write it");
+    return true;
+}
+
 // Adds ".MAC" to a name without a point in its file-name part.
 std::string with_macro_extension(const std::string& name) {
     const std::size_t slash = name.rfind('/');
@@ -147,9 +166,15 @@ void close_level(int& status) {
     MacroLevel& m = macro_level(level);
     const int unit = macro_unit(level);
     if (sw[SW_MACRO_IN] == 1 && m.remaining >= 2) {
-        --m.remaining;
-        fio::rewind(unit);
-        return;
+        if (m.answered) {
+            m.answered = false;
+            --m.remaining;
+            fio::rewind(unit);
+            return;
+        }
+        // A run that answered nothing would do the same again and again
+        // (a file of commands or comments only): the repetition ends here.
+        say(" Macro file " + rtrim(m.name) + " gave no answer: repetition ended");
     }
     const bool recording = sw[SW_MACRO_OUT] == 1;
     if (recording) record(unit, " @ CLOSE");
@@ -170,7 +195,7 @@ void close_level(int& status) {
 
 void create_file(const std::string& name_word, bool named, int& abort) {
     DlgSwitches& sw = dlg_switches();
-    std::string name = upper(rtrim(name_word));
+    std::string name = upper_file_part(rtrim(name_word));
     const int level = sw[SW_LEVEL];
     if ((sw[SW_MACRO_IN] == 1 && level > 0) || level >= macro_level_limit() || !named ||
         name.empty()) {
@@ -179,6 +204,11 @@ void create_file(const std::string& name_word, bool named, int& abort) {
         return;
     }
     name = with_macro_extension(squeezed(name, MACRO_NAME_LENGTH));
+    if (refused_in_use(name)) {
+        say(" Not possible to open macro file : " + name);
+        abort = -1;
+        return;
+    }
     if (sw[SW_MACRO_OUT] == 1 && level > 0) record(macro_unit(level), " @ DO " + name);
     fio::OpenOptions o;
     o.status = fio::OpenStatus::New;
@@ -218,7 +248,7 @@ void do_file(const std::string& name_word, std::string count_word, int& abort) {
     DlgSwitches& sw = dlg_switches();
     const int level = sw[SW_LEVEL];
     if (level >= macro_level_limit() || (sw[SW_MACRO_OUT] == 1 && level > 0)) return;
-    std::string name = upper(rtrim(name_word));
+    std::string name = upper_file_part(rtrim(name_word));
     if (name.empty()) {
         say(" Command has no meaning. See @ HELP");
         return;
@@ -266,7 +296,7 @@ void list_file(const std::string& name_word, bool named, int& abort) {
     std::string name = squeezed(name_word, COMMAND_WORD_LENGTH);
     const std::size_t slash = name.rfind('/');
     if (name.substr(slash == std::string::npos ? 0 : slash + 1).find('.') == std::string::npos)
-        name = upper(name) + ".MAC";
+        name = upper_file_part(name) + ".MAC";
     const int unit = sw[SW_FIRST_MACRO_UNIT];
     fio::OpenOptions o;
     o.status = fio::OpenStatus::Old;
@@ -318,9 +348,9 @@ void show_status() {
     say(dashes());
 }
 
-void msg_file(const std::string& word) {
+void msg_file(const std::string& word, int& abort) {
     DlgSwitches& sw = dlg_switches();
-    const std::string name = upper(rtrim(word));
+    const std::string name = upper_file_part(rtrim(word));
     if (name == "CLOSE") {
         if (sw[SW_MSG_STATE] == 2) fio::close(sw[SW_MSG_UNIT]);
         sw[SW_MSG_STATE] = 0;
@@ -328,18 +358,35 @@ void msg_file(const std::string& word) {
     }
     if (sw[SW_MSG_STATE] != 0 || name.empty()) return;
     const fio::FileInfo info = fio::inquire_file(name);
-    if (info.connected && info.unit >= 0) {
+    if (info.connected && info.unit >= 0 && !info.read_unit) {
+        // A file the program writes already (the report file, say) takes
+        // the messages among its own lines.
         sw[SW_MSG_UNIT] = info.unit;
         sw[SW_MSG_STATE] = 1;
         return;
     }
+    if (info.connected) {
+        // Never a file that is being read (the input of the dialogue, a
+        // replayed macro file, an open input file).
+        say(" File " + info.name + " is in use: not possible to write it");
+        say(" Not possible to open message file : " + name);
+        abort = -1;
+        return;
+    }
     // A unit of the run-time range, never one of the program's fixed units.
+    // An existing file is overwritten, its predecessor kept as name + ".bak".
     const int unit = fio::free_unit();
-    fio::OpenOptions o;
-    o.status = fio::OpenStatus::Unknown;
-    if (fio::open(unit, name, o) == 0) {
+    const std::string file = info.exists ? info.name : name;
+    std::error_code ec;
+    int rc = 0;
+    OPEN_SEQ_FILE(unit, "", file, "", info.exists && std::filesystem::is_regular_file(file, ec) ? "NEW" : "UNKNOWN",
+                  "FORMATTED", rc);
+    if (rc == 0) {
         sw[SW_MSG_UNIT] = unit;
         sw[SW_MSG_STATE] = 2;
+    } else {
+        say(" Not possible to open message file : " + name);
+        abort = -1;
     }
 }
 
@@ -419,7 +466,7 @@ void at_command(int& ifile, int& iresu, ResultUnits& result_units, int& status,
             // keyboard steps the replayed file back.
             if (!recording && level > 0 && !from_macro) fio::backspace(macro_unit(level));
             break;
-        case Cmd::MsgF: msg_file(second); break;
+        case Cmd::MsgF: msg_file(second, abort); break;
         case Cmd::Msg: msg_text(line); break;
     }
     switch (cmd) {

@@ -25,6 +25,26 @@ int decide_mode(std::size_t option_length) {
     return rtrim(value) == "LINE" ? 1 : 2;
 }
 
+// Window mode: the records written directly on unit since the last
+// dialogue line go to the window, in order, and the unit is emptied.
+void echo_direct_output(int unit) {
+    const fio::UnitInfo info = fio::inquire_unit(unit);
+    if (info.connected && !info.name.empty()) {
+        fio::endfile(unit);
+        fio::rewind(unit);
+        std::string record;
+        while (fio::read_line(unit, record) == fio::IOS_OK) {
+            if (record.size() > ECHO_RECORD_LENGTH) record.resize(ECHO_RECORD_LENGTH);
+            kvgl::GRAPHICS_ECHO_LINE(0, 0, rtrim(record));
+        }
+        fio::rewind(unit);
+        fio::endfile(unit);
+    } else {
+        // The unit is the terminal itself: its lines are already there.
+        fio::flush(unit);
+    }
+}
+
 // Ends an open "$" record of line mode with the answer (or as it stands).
 void close_prompt(int unit, std::string_view answer) {
     DlgLineState& st = dlg_line_state();
@@ -72,7 +92,11 @@ void KOLPRL(int unit, std::span<const std::string> picks, int npicks, std::strin
         std::string record;
         const int rc = fio::read_line(unit, record);
         if (rc == fio::IOS_OK) {
-            st.eof_count = 0;
+            // Only an answer shows that input is not exhausted: @-commands
+            // and comments (a macro file of nothing else, replayed over and
+            // over) leave the end-of-input guard as it stands.
+            const std::size_t first = record.find_first_not_of(' ');
+            if (first == std::string::npos || (record[first] != '@' && record[first] != '\'')) st.eof_count = 0;
             line = pad(record, length);
         } else if (rc == fio::IOS_EOF || rc == fio::IOS_EOF_DURING_READ) {
             ++st.eof_count;
@@ -86,7 +110,14 @@ void KOLPRL(int unit, std::span<const std::string> picks, int npicks, std::strin
         // Line-mode transcript: the open prompt record gets the answer.
         if (unit == con_in && st.prompt_open) close_prompt(con_out, status == 0 ? record : "");
     } else {
-        kvgl::GRAPHICS_READ_LINE(line, " ", picks, npicks, 0, status);
+        try {
+            kvgl::GRAPHICS_READ_LINE(line, " ", picks, npicks, 0, status);
+        } catch (const StopRun&) {
+            // The end of standard input closed the window: one line says
+            // why the run ends here.
+            kvgl::GRAPHICS_ECHO_LINE(0, 0, "End of input: run ended");
+            throw;
+        }
     }
 
     if (st.eof_count > DLG_MAX_EOF) {
@@ -127,22 +158,15 @@ void DLG_WRITE_LINE(std::string_view control, int unit, std::string_view text) {
     }
     // Window mode: what was written directly on the unit reaches the window
     // first, in order, and the unit is emptied.
-    const fio::UnitInfo info = fio::inquire_unit(unit);
-    if (info.connected && !info.name.empty()) {
-        fio::endfile(unit);
-        fio::rewind(unit);
-        std::string record;
-        while (fio::read_line(unit, record) == fio::IOS_OK) {
-            if (record.size() > ECHO_RECORD_LENGTH) record.resize(ECHO_RECORD_LENGTH);
-            kvgl::GRAPHICS_ECHO_LINE(0, 0, rtrim(record));
-        }
-        fio::rewind(unit);
-        fio::endfile(unit);
-    } else {
-        // The unit is the terminal itself: its lines are already there.
-        fio::flush(unit);
-    }
+    echo_direct_output(unit);
     kvgl::GRAPHICS_ECHO_LINE(ctl == "$" ? -1 : 0, 0, t);
+}
+
+void DLG_FLUSH_OUTPUT() {
+    DlgLineState& st = dlg_line_state();
+    if (st.write_mode == 0) st.write_mode = decide_mode(132);
+    if (st.write_mode == 1) return;
+    echo_direct_output(dlg_switches()[SW_CON_OUT]);
 }
 
 }  // namespace talvex

@@ -30,6 +30,11 @@ inline void KOLPRL(int unit, std::string& line, int& status) {
 // "CLEAR": writes nothing; anything else: a normal line.
 void DLG_WRITE_LINE(std::string_view control, int unit, std::string_view text);
 
+// Window mode: what was written directly on the console output unit since
+// the last dialogue line reaches the window now (the end of the run, where
+// no further dialogue line follows).  Nothing happens in line mode.
+void DLG_FLUSH_OUTPUT();
+
 // State of the line layer (modes decided at the first calls, end-of-file
 // counter, open prompt record of line mode).
 struct DlgLineState {

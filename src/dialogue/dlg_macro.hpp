@@ -32,6 +32,7 @@ struct MacroLevel {
     std::string name;  // at most 50 characters
     int remaining = 0;
     int total = 0;
+    bool answered = false;  // the current run of a replayed file gave an answer
 };
 inline constexpr std::size_t MACRO_NAME_LENGTH = 50;
 struct MacroLevels {
@@ -92,6 +93,16 @@ void AT_COMMAND(int& ifile, int& iresu, ResultUnits& result_units, int& status,
 void reset_dialogue();
 
 namespace dlg_detail {
+// DLG_READ_ANSWER; with text_line, a replayed closed text (closed_text) is
+// returned as it was typed.
+void read_answer(int force_console, std::string_view question, std::string& answer, int& answer_length,
+                 std::span<const std::string> picks, int& status, DlgCopies& copies, int& recording_unit,
+                 int& abort, bool text_line);
+// A text answer that the reading rules would change on replay (a
+// continuation "&", an apostrophe, a command "@", a "!") is recorded closed:
+// a blank, the text, a blank and an apostrophe.
+bool closed_text_needed(std::string_view text);
+std::string closed_text(std::string_view text);
 // AT_COMMAND, told whether the line was read from the current macro file.
 void at_command(int& ifile, int& iresu, ResultUnits& result_units, int& status,
                 std::string_view line, int& abort, bool from_macro);

@@ -70,6 +70,17 @@ Reply ask(int force_console, std::string_view question, std::span<const std::str
 
 bool recording(const Reply& r) { return r.copies.macro_out == 1 && r.copies.level > 0; }
 
+// The mismatch dialogue for an answer the question cannot take.  Returns
+// its status (negative in batch mode); keyboard is set when the user chose
+// to answer at the keyboard.
+int wrong_input(std::string_view line, std::string_view question, bool& keyboard) {
+    int choice = 0, st = 0;
+    DlgCopies cc;
+    MACRO_MISMATCH(2, line, question, choice, cc, st);
+    if (choice == 4) keyboard = true;
+    return st;
+}
+
 // Identification check of a replayed line.  Returns false when the line is
 // not to be used; choice and status as MACRO_MISMATCH leaves them.
 bool ident_fits(const Reply& r, std::string_view question, int& choice, int& status) {
@@ -157,14 +168,11 @@ void YESNO(int& ifile, int& iresu, ResultUnits& result_units, std::string_view q
         } else {
             answer = default_answer;
             if (replaying || r.copies.ibatch > 0) {
-                int choice = 0, st = 0;
-                DlgCopies cc;
-                MACRO_MISMATCH(2, r.line, q, choice, cc, st);
+                const int st = wrong_input(r.line, q, keyboard);
                 if (st < 0) {
                     status = st;
                     return;
                 }
-                if (choice == 4) keyboard = true;
             }
             continue;
         }
@@ -452,14 +460,18 @@ int ask_single(const ParamSet& p, int i, bool alone, int& ifile, int& iresu, Res
         NewValue v;
         const int e = evaluate(p, i, count == 0 ? std::string("/") : words[0], v.kept, v.r, v.i, v.t);
         if (e != 0) {
-            // Not a number: the mismatch dialogue decides (also at the
-            // console); out of range: ask again at the console.
+            // Not a number: the mismatch dialogue decides while a macro file
+            // is used; at the console alone, as out of range, the question
+            // is refused and asked again.
+            const bool macro_in_use = r.copies.level > 0;
+            if (e == 1 && !replaying && r.copies.ibatch == 0 && !macro_in_use) {
+                say(" ** WARNING ** ");
+                say(" Not a number: " + rtrim(words[0]));
+                continue;
+            }
             if (e == 1 || replaying || r.copies.ibatch > 0) {
-                int ch = 0, st = 0;
-                DlgCopies cc;
-                MACRO_MISMATCH(2, r.line, name, ch, cc, st);
+                const int st = wrong_input(r.line, name, keyboard);
                 if (st < 0) return st;
-                if (ch == 4) keyboard = true;
             }
             continue;
         }
@@ -595,8 +607,9 @@ void READ_PARAMETERS(int& ifile, int& iresu, ResultUnits& result_units, std::str
 }
 
 // ------------------------------------------------------ READ_TEXT_LINES --
-void READ_TEXT_LINES(int& ifile, int& iresu, ResultUnits& result_units, std::string_view heading,
-                     int n, int line_length, std::span<std::string> lines, int& status) {
+namespace {
+void read_text_lines(int& ifile, int& iresu, ResultUnits& result_units, std::string_view heading, int n,
+                     int line_length, std::span<std::string> lines, int& status, bool refuse_long) {
     status = 0;
     refresh(ifile, iresu, result_units);
     n = std::clamp(n, 0, static_cast<int>(lines.size()));
@@ -620,8 +633,8 @@ void READ_TEXT_LINES(int& ifile, int& iresu, ResultUnits& result_units, std::str
             Reply r;
             r.line.assign(DLG_ANSWER_LENGTH, ' ');
             int alen = 0;
-            DLG_READ_ANSWER(keyboard ? 1 : 0, heading, r.line, alen, {}, r.status, r.copies,
-                            r.recording_unit, r.abort);
+            dlg_detail::read_answer(keyboard ? 1 : 0, heading, r.line, alen, {}, r.status, r.copies,
+                                    r.recording_unit, r.abort, true);
             refresh(ifile, iresu, result_units);
             if (r.abort < 0 && r.copies.ibatch > 0) {
                 status = r.abort;
@@ -637,6 +650,19 @@ void READ_TEXT_LINES(int& ifile, int& iresu, ResultUnits& result_units, std::str
                 continue;
             }
             const bool keep = text.empty() || text == "/";
+            if (!keep && refuse_long && text.size() > len) {
+                // A file name is never cut: the cut name would be another file.
+                say(" ** File name longer than" + fmt_i(static_cast<long long>(len), 3) +
+                    " characters: not accepted");
+                if (replaying || r.copies.ibatch > 0) {
+                    const int st = wrong_input(r.line, heading, keyboard);
+                    if (st < 0) {
+                        status = st;
+                        return;
+                    }
+                }
+                continue;
+            }
             if (!keep) {
                 std::string t = pad(text, len);
                 for (std::size_t j = 0; j < 2 && j < t.size(); ++j)
@@ -646,12 +672,26 @@ void READ_TEXT_LINES(int& ifile, int& iresu, ResultUnits& result_units, std::str
             if (recording(r)) {
                 if (mark) record(r.recording_unit, " *");
                 else if (keep) record(r.recording_unit, " /");
+                else if (dlg_detail::closed_text_needed(rtrim(stored)))
+                    record(r.recording_unit, dlg_detail::closed_text(rtrim(stored)));
                 else record(r.recording_unit, " " + rtrim(stored));
             }
             break;
         }
     }
     refresh(ifile, iresu, result_units);
+}
+}  // namespace
+
+void READ_TEXT_LINES(int& ifile, int& iresu, ResultUnits& result_units, std::string_view heading,
+                     int n, int line_length, std::span<std::string> lines, int& status) {
+    read_text_lines(ifile, iresu, result_units, heading, n, line_length, lines, status, false);
+}
+
+void READ_FILE_NAME(int& ifile, int& iresu, ResultUnits& result_units, std::string_view heading,
+                    int line_length, std::string& name, int& status) {
+    read_text_lines(ifile, iresu, result_units, heading, 1, line_length, std::span<std::string>(&name, 1), status,
+                    true);
 }
 
 // ---------------------------------------------------------------- pauses --

@@ -51,6 +51,12 @@ void READ_PARAMETERS(int& ifile, int& iresu, ResultUnits& result_units, std::str
 void READ_TEXT_LINES(int& ifile, int& iresu, ResultUnits& result_units, std::string_view heading,
                      int n, int line_length, std::span<std::string> lines, int& status);
 
+// One line of READ_TEXT_LINES that names a file: an answer longer than the
+// line (at most 70 characters) is refused with a message and asked again
+// (the mismatch dialogue while replaying or in batch mode), never cut.
+void READ_FILE_NAME(int& ifile, int& iresu, ResultUnits& result_units, std::string_view heading,
+                    int line_length, std::string& name, int& status);
+
 // A pause (only with IWAIT 1 and IBATCH 0), always answered at the console.
 void PRESS_RETURN(int& ifile, int& iresu, ResultUnits& result_units, int show_prompt,
                   int& status);

@@ -75,6 +75,24 @@ struct Editor {
         edit::pause();
     }
 
+    // Zeroes what a direct-input table does not give, as a table of
+    // 5-value rows read from a file: the transverse and vertical tensions,
+    // and every column of the second level, of the slot line; the
+    // characteristic keeps one level.
+    void clear_untyped_columns(int c) {
+        const int l = slot_line(c);
+        if (l == 0) return;
+        for (int p = 1; p <= MAX_TABLE_POINTS; ++p) {
+            for (int v = 1; v <= MAX_LEVELS; ++v) {
+                m.tylc(p, v, l) = 0.0f;
+                m.tzlc(p, v, l) = 0.0f;
+                if (v == 1) continue;
+                for (int column = 1; column <= CHAR_TABLE_COLUMNS; ++column) m.char_table[column - 1](p, v, l) = 0.0f;
+            }
+        }
+        m.nvl(c) = 1;
+    }
+
     // Edits the direct-input table of c in its slot line.
     int edit_table(int c) {
         const int l = slot_line(c);
@@ -203,10 +221,15 @@ struct Editor {
         edit::ask_int("Number of entries in the line characteristic table", np, MIN_TABLE_POINTS,
                       MAX_TABLE_POINTS, true, st);
         if (st < 0) return st;
+        const int before = m.linpty(c);
         m.linpty(c) = type;
         m.npocha(c) = np;
         if (type == 1) {
             m.chamod(c) = 0;
+            // A computed table turned into one typed anew: the columns the
+            // table editor does not ask (transverse and vertical tensions)
+            // and a second level are the old computation's, not the user's.
+            if (before != 1) clear_untyped_columns(c);
             return edit_table(c);
         }
         edit::show(2, 0,

@@ -577,6 +577,15 @@ void Reader::spectrum(std::vector<float>& freq, std::vector<std::vector<float>>&
         for (int j = 0; j < ndir; ++j) S(q + 1, j + 2) = yout[static_cast<std::size_t>(j)];
     }
     for (int j = 0; j < ndir; ++j) S(1, j + 2) = dirs[static_cast<std::size_t>(j)];
+    // The environment names the stored table's own numbers of directions
+    // and frequencies (its printout shows them), not the parameters of an
+    // earlier analytical spectrum.
+    int type = 0;
+    EnvParameters p{};
+    GET_ENVIRONMENT(&type, p);
+    p[0] = static_cast<float>(ndir);
+    p[1] = static_cast<float>(n);
+    SET_ENVIRONMENT(SPECTRUM_NUMERIC, &p);
     SET_WAVESPECTRUM(S);
     unchanged_ = 0;
 }

@@ -569,12 +569,25 @@ void REASYS(std::span<int, UNIT_VECTOR_LENGTH> units, std::span<float> position,
                 st = 0;
                 int iftyp = 1, nrec = 0;
                 if (s.environment_open) {
+                    // The open file is read on; another name answered here
+                    // is not opened, and the user is told so.
+                    const std::string open_name = s.environment_name;
                     FILADM(FILADM_ASK_ONLY, FILE_ENVIRONMENT, unit, 1, s.environment_name, iftyp, nrec,
                            p.out, st);
+                    const std::string answered = squeezed(s.environment_name, FILADM_NAME_LENGTH);
+                    s.environment_name = open_name;
+                    if (st >= 0 && !answered.empty() &&
+                        upper(answered) != upper(squeezed(open_name, FILADM_NAME_LENGTH))) {
+                        put_line(p.out, " Environment file " + squeezed(open_name, FILADM_NAME_LENGTH) +
+                                            " is open and is read on; " + answered + " is not opened");
+                    }
                 } else {
                     s.environment_name = ENV_NAME;
                     FILADM(FILADM_OPEN, FILE_ENVIRONMENT, unit, 1, s.environment_name, iftyp, nrec,
                            p.out, st);
+                    // A new file is read from its start: kind, first line
+                    // and record count of an earlier file do not carry over.
+                    if (st >= 0) reset_reaenv();
                 }
                 if (st < 0) {
                     if (batch()) {

@@ -18,6 +18,7 @@
 #include "model/mooring_system.hpp"
 #include "model/reader_text.hpp"
 #include "platform/fio/fio.hpp"
+#include "platform/fio/format.hpp"
 
 namespace talvex {
 
@@ -301,6 +302,9 @@ void READ_SYSTEM_FILE(int in_unit, int out_unit, float& x1, float& x2, float& x3
             // A read error is a failure, never data.
             put_line(out, "");
             put_line(out, " Error in reading the mooring system file. IOSTAT =" + fmt_I(st, 6));
+            if (st == fio::IOS_RECORD_TOO_LONG)
+                put_line(out, " A record longer than " + std::to_string(fio::MAX_RECORD_LENGTH) +
+                                  " characters: this is no text file of the program");
             put_line(out, "");
             model_pause();
             status = -1;
@@ -413,6 +417,31 @@ void READ_SYSTEM_FILE(int in_unit, int out_unit, float& x1, float& x2, float& x3
     }
 }
 
+namespace {
+
+// The largest tension (N) the characteristic of line l reaches: the given
+// maximum of a characteristic built from segments, the largest tension of
+// the table of a tabulated one (the line's own copy, else the one the
+// reader stored).  False when there is nothing to judge yet (no table).
+bool largest_tension(int l, float& top) {
+    MOORING_SYSTEM& m = mooring_system();
+    const int c = m.lichar(l);
+    if (m.chamod(c) != 0 || m.linpty(c) == 2 || m.linpty(c) == 3) {
+        top = m.tmax(c);
+        return true;
+    }
+    int owner = m.tabok(l) == 1 ? l : 0;
+    for (int k = 1; owner == 0 && k <= MAX_LINES; ++k)
+        if (m.lichar(k) == c && m.tabok(k) == 1) owner = k;
+    const int points = std::min<int>(m.npocha(c), MAX_TABLE_POINTS);
+    if (owner == 0 || points < 1) return false;
+    top = m.tenslc(1, 1, owner);
+    for (int p = 2; p <= points; ++p) top = std::max(top, m.tenslc(p, 1, owner));
+    return true;
+}
+
+}  // namespace
+
 void RECHCK(int unit, int nlin, int maxlin, int nlchar, int nused, int nbuoy, int& status) {
     (void)maxlin;
     MOORING_SYSTEM& m = mooring_system();
@@ -428,6 +457,31 @@ void RECHCK(int unit, int nlin, int maxlin, int nlchar, int nused, int nbuoy, in
             put_line(unit, "     Data for this characteristics has not been read");
             model_pause();
         }
+    }
+    for (int i = 1; i <= std::min(nlin, MAX_LINES); ++i) {
+        const int l = m.line_list(i);
+        if (l < 1 || l > MAX_LINES) continue;
+        const int c = m.lichar(l);
+        if (c < 1 || c > std::min(nlchar, MAX_CHARS)) continue;
+        float top = 0.0f;
+        if (!largest_tension(l, top)) continue;
+        // The characteristic must reach a tension, and the pretension a
+        // line is given: else the line's distance cannot be found in it.
+        // The pretension is tested against the table like a field against
+        // its range, with the range check on (the default).
+        const bool pretensioned = m.inilin(l) != 2 && m.inilin(l) != 3;
+        const bool range_check = DLG_GET_SWITCH(SW_IRCK) != 0;
+        if (top > 0.0f && !(range_check && pretensioned && m.tens(l) > top)) continue;
+        status = -1;
+        put_line(unit, "");
+        put_line(unit, " ** Line characteristic" + fmt_I(c, 3) + " reaches a largest tension of" +
+                           fio::edit_F(top / 1000.0f, 12, 1) + " kN");
+        if (top > 0.0f)
+            put_line(unit, "     below the pretension" + fio::edit_F(m.tens(l) / 1000.0f, 12, 1) + " kN of line" +
+                               fmt_I(l, 3));
+        else
+            put_line(unit, "     A characteristic must reach a tension above 0");
+        model_pause();
     }
     for (int k = 1; k <= std::min(nused, MAX_SEG_SLOTS); ++k) {
         const int b = m.ibuoy(k);

@@ -91,8 +91,10 @@ void READ_CHAR_SECTION(SystemReadState& s, int expected, int& status);
 
 // ---- reference check ------------------------------------------------------------
 // Every listed line must use a characteristic 1..nlchar and every segment
-// slot 1..nused a buoy 0..nbuoy.  Reports each broken reference on unit;
-// status 0 when all are valid, else -1.  Changes nothing.
+// slot 1..nused a buoy 0..nbuoy; the characteristic must reach a tension
+// above 0 and, with the range check on, for a line given by its
+// pretension at least that pretension.  Reports each fault on unit; status 0 when there is none,
+// else -1.  Changes nothing.
 void RECHCK(int unit, int nlin, int maxlin, int nlchar, int nused, int nbuoy, int& status);
 
 }  // namespace talvex

@@ -3,9 +3,14 @@
 #include "services/filadm.hpp"
 
 #include <array>
+#include <filesystem>
 #include <optional>
+#include <system_error>
 #include <vector>
 
+#include <unistd.h>
+
+#include "services/run_state.hpp"
 #include "services/tvqerr.hpp"
 #include "dialogue/dlg_macro.hpp"
 #include "dialogue/dlg_questions.hpp"
@@ -39,6 +44,29 @@ constexpr int BYTES_PER_WORD = 4;
 
 bool valid_kind(int ifil) { return ifil >= FIRST_KIND && ifil <= LAST_KIND; }
 
+// The kinds whose files the program writes its results into.
+bool written_kind(int ifil) { return ifil == FILE_REPORT || ifil == FILE_EXTERNAL_PRINT; }
+
+// An existing ordinary file that the user may not write (a device or a
+// missing file gives false).
+bool existing_unwritable(const std::string& file) {
+    std::error_code ec;
+    const std::string name = fio::resolve_existing_name(file);
+    return std::filesystem::is_regular_file(name, ec) && ::access(name.c_str(), W_OK) != 0;
+}
+
+// Keeps a copy of an existing ordinary file as name + ".bak" (replacing an
+// older copy).  The file itself stays as it is until the first write cuts
+// it, so a command that ends before writing loses nothing either.  False
+// when the copy could not be made.
+bool keep_copy(const std::string& file) {
+    std::error_code ec;
+    const std::string name = fio::resolve_existing_name(file);
+    if (!std::filesystem::is_regular_file(name, ec)) return true;
+    return std::filesystem::copy_file(name, name + ".bak", std::filesystem::copy_options::overwrite_existing, ec) &&
+           !ec;
+}
+
 std::string_view prompt_of(int ifil) {
     return valid_kind(ifil) ? kPrompts[static_cast<std::size_t>(ifil - FIRST_KIND)] : "";
 }
@@ -62,7 +90,8 @@ void write_dump(const CallView& c, std::optional<int> iostat) {
     fio::write_line(u, "     QUESTION OF FILE NAME......IQUEST  = " + i5(c.iquest));
     fio::write_line(u, "     FILE TYPE..................IFTYP   = " + i5(c.iftyp));
     fio::write_line(u, "     NUMBER OF WORDS PR RECORD..NREC    = " + i5(c.nrec));
-    if (c.iquest == 1) fio::write_line(u, rtrim("     FILE NAME: " + c.name));
+    // A failed open names its file whether it was asked for or given.
+    if (c.iquest == 1 || iostat) fio::write_line(u, rtrim("     FILE NAME: " + c.name));
     if (iostat) fio::write_line(u, "     ERROR CODE..................IOSTAT = " + i5(*iostat));
 }
 
@@ -95,6 +124,12 @@ void report(int err, const CallView& c, int& status, std::optional<int> iostat =
         TVQERR("FILADM", 4, {"Error opening file - confer operative system manuals"}, SEVERITY_ERROR,
                c.msg_unit);
         write_dump(c, iostat);
+        status = FILADM_IO_FAILURE;
+        break;
+    case 5:  // a file written on while it is connected elsewhere
+        TVQERR("FILADM", 5,
+               {"File is in use by the program and cannot be written : " + squeezed(c.name, FILADM_NAME_LENGTH)},
+               SEVERITY_ERROR, c.msg_unit);
         status = FILADM_IO_FAILURE;
         break;
     case 7: {
@@ -186,7 +221,21 @@ void FILADM(int iop, int ifil, int lfu, int iquest, std::string& name, int& ifty
         return;
     }
     if (iop == FILADM_CLOSE) {
-        fio::close(lfu);
+        const fio::UnitInfo info = fio::inquire_unit(lfu);
+        const int st = fio::close(lfu);
+        if (st > 0 && written_kind(ifil) && info.connected && !info.read_only) {
+            // Results that did not reach the file are never reported as
+            // written: one message, and the run ends with a failure.
+            std::string text;
+            IO_ERROR_TEXT(st, text);
+            TVQERR("FILADM", 6,
+                   {"Writing the " + rtrim(filadm_description(ifil)) + " failed : " +
+                        (info.name.empty() ? squeezed(name, FILADM_NAME_LENGTH) : info.name),
+                    rtrim(text)},
+                   SEVERITY_ERROR, msg_unit);
+            status = FILADM_IO_FAILURE;
+            app_run_state().output_lost = true;
+        }
         return;
     }
     if (iop == FILADM_REWIND || iop == FILADM_BACKSPACE) {
@@ -202,17 +251,28 @@ void FILADM(int iop, int ifil, int lfu, int iquest, std::string& name, int& ifty
     int ifile = 0, iresu = 0;
     ResultUnits ru{0, 0};
     if (iquest == 1 && ifil != FILE_SCRATCH) {
-        std::vector<std::string> line{pad(name, FILADM_NAME_LENGTH)};
-        READ_TEXT_LINES(ifile, iresu, ru, prompt_of(ifil), 1, FILADM_NAME_LENGTH, line, status);
+        std::string line = pad(name, FILADM_NAME_LENGTH);
+        READ_FILE_NAME(ifile, iresu, ru, prompt_of(ifil), FILADM_NAME_LENGTH, line, status);
         if (status < 0) {
             report(8, view(), status);
             return;
         }
-        name = squeezed(line[0], FILADM_NAME_LENGTH);
+        name = squeezed(line, FILADM_NAME_LENGTH);
     }
     const std::string file =
         ifil == FILE_SCRATCH ? std::string(kScratchName) : squeezed(name, FILADM_NAME_LENGTH);
     const bool existed = ifil != FILE_SCRATCH && fio::inquire_file(file).exists;
+
+    // A file the program reads (the line-mode input, a replayed macro file,
+    // an open input file) or writes on another unit is never opened to be
+    // written here.
+    if (written_kind(ifil) && iop == FILADM_OPEN) {
+        const fio::FileInfo info = fio::inquire_file(file);
+        if (info.connected && (info.read_unit || info.unit != lfu)) {
+            report(5, view(), status);
+            return;
+        }
+    }
 
     int append = 0;
     if (ifil == FILE_REPORT || ifil == FILE_EXTERNAL_PRINT) {
@@ -232,7 +292,8 @@ void FILADM(int iop, int ifil, int lfu, int iquest, std::string& name, int& ifty
             report(7, view(), status);
             return;
         }
-        OPEN_TEXT_FILE(lfu, file, "OLD", code);
+        // Read only: a file on a read-only medium is read as any other.
+        OPEN_TEXT_FILE(lfu, file, "READ", code);
         break;
     case FILE_SCRATCH:
         OPEN_TEXT_FILE(lfu, file, "SCRATCH", code);
@@ -240,7 +301,7 @@ void FILADM(int iop, int ifil, int lfu, int iquest, std::string& name, int& ifty
     case FILE_ENVIRONMENT:
         iftyp = 1;
         if (environment_file_connected(lfu, file)) return;
-        OPEN_TEXT_FILE(lfu, file, "OLD", code);
+        OPEN_TEXT_FILE(lfu, file, "READ", code);
         break;
     case FILE_RESPONSE: {
         const fio::UnitInfo info = fio::inquire_unit(lfu);
@@ -259,7 +320,22 @@ void FILADM(int iop, int ifil, int lfu, int iquest, std::string& name, int& ifty
         break;
     }
     default:  // report, identification and print files
-        OPEN_TEXT_FILE(lfu, file, "UNKNOWN", code);
+        if (written_kind(ifil) && existed && existing_unwritable(file)) {
+            // A file the user may not write is neither replaced nor
+            // connected for reading only (its writes would be lost).
+            code = fio::IOS_READ_ONLY;
+        } else if (written_kind(ifil) && existed && append != 1 && !keep_copy(file)) {
+            // Overwritten, not appended: the earlier file is kept as
+            // name + ".bak", as a new file keeps its predecessor; without
+            // that copy it is not overwritten.
+            code = fio::IOS_OPEN_FAILURE;
+        } else {
+            OPEN_TEXT_FILE(lfu, file, "UNKNOWN", code);
+        }
+        if (code == 0 && written_kind(ifil) && fio::inquire_unit(lfu).read_only) {
+            fio::close(lfu);
+            code = fio::IOS_READ_ONLY;
+        }
         break;
     }
     if (code != 0) {

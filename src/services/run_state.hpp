@@ -33,6 +33,9 @@ struct AppRunState {
     std::string text4 = std::string(10, ' ');
     std::string text5 = std::string(80, ' ');
     std::string build_date = std::string(11, ' ');
+    // Set when results could not be written to the report or print file:
+    // the run then ends with a failure exit code.
+    bool output_lost = false;
 };
 
 AppRunState& app_run_state();

@@ -65,8 +65,13 @@ TEST_F(ReportFile, AppendQuestionDecidesWhetherTheFileIsExtended) {
         ASSERT_EQ(open(FILE_REPORT), 0);
         ASSERT_EQ(fio::write_line(kReport, "NEW"), 0);
         EXPECT_EQ(close_and_read("REPORT.DAT"), c.expected) << "answer '" << c.answer << "'";
-        // The user named the file and declined to extend it: no copy is kept.
-        EXPECT_FALSE(dir.exists("REPORT.DAT.bak"));
+        // Overwritten, not extended: the earlier report is kept as a copy.
+        if (c.answer == "Y") {
+            EXPECT_FALSE(dir.exists("REPORT.DAT.bak"));
+        } else {
+            EXPECT_EQ(dir.read("REPORT.DAT.bak"), "one\ntwo\nthree\n") << "answer '" << c.answer << "'";
+        }
+        std::filesystem::remove(dir / "REPORT.DAT.bak");
     }
 }
 

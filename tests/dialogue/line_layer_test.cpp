@@ -186,7 +186,8 @@ TEST(LineModeRuns, ClosedStandardInputEndsTheRun) {
     const ChildResult r = run_child(dir, "three_questions", "", "Y\n");
     ASSERT_FALSE(r.timed_out);
     EXPECT_EQ(r.exit_code, 1);
-    EXPECT_EQ(r.out, " Question 1 ? (N) : Y\n Answer 1 was Y\n Question 2 ? (N) : \n");
+    // One line says why the run ends.
+    EXPECT_EQ(r.out, " Question 1 ? (N) : Y\n Answer 1 was Y\n Question 2 ? (N) : \nEnd of input: run ended\n");
 }
 
 TEST(LineModeRuns, TwentyOneEndsOfFileStopTheRunWithFilesComplete) {

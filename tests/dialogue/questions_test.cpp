@@ -200,7 +200,10 @@ TEST_F(Parameters, IntegerBeyondRangeIsNotANumber) {
     READ_PARAMETERS(ifile, iresu, ru, "Count", 1, "I", names, {ranges.data(), 2}, rv, iv, tv,
                     st);
     EXPECT_EQ(iv[0], 12);
-    EXPECT_EQ(count_lines(" *** Wrong input                   ***"), 1);
+    // At the console alone: refused plainly and asked again, twice.
+    EXPECT_EQ(count_lines(" Not a number: 3000000000"), 1);
+    EXPECT_EQ(count_lines(" Not a number: I"), 1);
+    EXPECT_EQ(count_lines(" *** Wrong input                   ***"), 0);
 }
 
 TEST_F(Parameters, TextParametersAndLongNames) {

@@ -285,9 +285,12 @@ TEST(AppMainRun, WindowModeThroughPipes) {
     const auto out = lines_of(r.out);
     EXPECT_GE(find_line(out, blanks(26) + "*       T A L V E X       *"), 0) << r.out;
     EXPECT_GE(find_line(out, " SYSTEM                                               TALVEX"), 0);
-    // The end of the run stays in the print file.
-    EXPECT_EQ(lines_of(r.file("TALVEX.LIS")), end_block("REPORT.DAT"));
-    EXPECT_FALSE(contains(out, "T E R M I N A T E D"));
+    // The end of the run reaches the terminal too: the print file keeps
+    // nothing of it.
+    EXPECT_TRUE(lines_of(r.file("TALVEX.LIS")).empty());
+    const auto e = end_block("REPORT.DAT");
+    ASSERT_GE(out.size(), e.size());
+    EXPECT_EQ(std::vector<std::string>(out.end() - static_cast<std::ptrdiff_t>(e.size()), out.end()), e);
     expect_report_heading(lines_of(r.file("REPORT.DAT")));
 }
 

@@ -87,7 +87,7 @@ struct Problem {
 // sum (y - x0)^2 / d subject to A y = f, through z = d^(-1/2) (y - x0) and
 // the minimum-norm solution of (A d^(1/2)) z = f - A x0 by dgelsd.
 // Returns false when the problem does not have rank 3.
-bool reference(const Problem& p, std::vector<double>& y) {
+bool reference(const Problem& p, std::vector<double>& y, double& condition) {
     const int T = p.T(), L = p.L(), n = L + 2 * T;
     std::vector<double> A(static_cast<std::size_t>(3 * n), 0.0), d(static_cast<std::size_t>(n), 0.0),
         x0(static_cast<std::size_t>(n), 0.0);
@@ -133,6 +133,7 @@ bool reference(const Problem& p, std::vector<double>& y) {
     const lapack_int info =
         LAPACKE_dgelsd(LAPACK_COL_MAJOR, 3, n, 1, M.data(), 3, b.data(), ldb, sv.data(), 1e-10, &rank);
     if (info != 0 || rank < 3) return false;
+    condition = sv[0] / sv[2];
     y.resize(static_cast<std::size_t>(n));
     for (int k = 0; k < n; ++k)
         y[static_cast<std::size_t>(k)] = x0[static_cast<std::size_t>(k)] +
@@ -181,12 +182,17 @@ TEST_F(Distribution, MatchesWeightedMinimumNormSolution) {
         p.force[1] = 1000e3f * u(gen);
         p.force[2] = 20000e3f * u(gen);
         std::vector<double> y;
-        if (!reference(p, y)) continue;
+        double condition = 1.0;
+        if (!reference(p, y, condition)) continue;
         p.run(30);
         ASSERT_EQ(p.status, 0) << "trial " << trial;
         ++checked;
+        // The program solves in single precision: its error grows with the
+        // condition of the weighted system (float epsilon times the
+        // condition, with a margin), never below the fixed 1e-4.
         double scale = 1.0;
         for (double v : y) scale = std::max(scale, std::fabs(v));
+        scale *= std::max(1.0, 0.012 * condition);
         for (int i = 0; i < T; ++i) {
             const auto ui = static_cast<std::size_t>(i);
             const double y1 = y[2 * ui], y2 = y[2 * ui + 1];

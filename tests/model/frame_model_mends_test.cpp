@@ -1,14 +1,17 @@
 // ctest-labels: frame_model_mends
 // Faults found by running the shipped examples as an engineer would: a
 // mooring that comes back once the model is mended, buoy tables that keep
-// their points, "E" that is a word and not a number, and the capacity
-// offered for a thruster in an empty slot.
+// their points, "E" that is a word and not a number, the capacity offered
+// for a thruster in an empty slot, a table typed anew that keeps no columns
+// of the computed one, and the printout of a spectrum read from a file.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "edit_fixture.hpp"
+#include "env_fixture.hpp"
 #include "modify_fixture.hpp"
+#include "menus/edit_editors.hpp"
 #include "support/e2e.hpp"
 #include "utility/text_words.hpp"
 
@@ -69,13 +72,16 @@ TEST(FrameModelMends, BareEIsNotANumber) {
 
     e2e::ScratchDir dir;
     const auto r = run_example(dir, "semisub", {"semisub.tvq", "thrusters.tvq", "ENV.DAT"},
-                               answers({"1", "7", "semisub.tvq", "0", "3", "3", "2", "E", "E", "1", "0", "0", "99"}));
+                               answers({"1", "7", "semisub.tvq", "0", "3", "3", "2", "E", "E", "0", "0", "0", "99"}));
     ASSERT_FALSE(r.timed_out);
     const std::string lis = r.file("TALVEX.LIS");
-    // "E" at "How many NEW line characteristics ?" is refused, not read as 1.
+    // "E" at "How many NEW line characteristics ?" is refused, not read as
+    // 1; at the console alone the refusal is the plain one and the question
+    // is asked again (here answered 0).
     const auto at = lis.find("How many NEW line characteristics ?");
     ASSERT_NE(at, std::string::npos) << lis;
-    EXPECT_NE(lis.find("*** Wrong input", at), std::string::npos) << lis;
+    EXPECT_NE(lis.find(" Not a number: E", at), std::string::npos) << lis;
+    EXPECT_NE(lis.find("No line characteristics have been selected", at), std::string::npos) << lis;
     EXPECT_EQ(lis.find("The following line characteristics have been selected:\n    2"), std::string::npos) << lis;
 }
 
@@ -121,6 +127,68 @@ TEST_F(FrameModelBuoys, LongerForceTableKeepsItsPoints) {
     EXPECT_EQ(m.bmass(1), 15000.0f);
     EXPECT_EQ(m.cmh(1), 1.0f);
     EXPECT_EQ(m.cmv(1), 0.5f);
+}
+
+// A computed characteristic switched to direct input and typed anew keeps
+// none of the computed table's transverse and vertical tensions or its
+// second level.
+TEST_F(FrameModelBuoys, TableTypedAnewCarriesNoStaleColumns) {
+    // Method of characteristic 1: direct input, 3 entries, all data given.
+    start("3\n1\n1\n3\ny\n"
+          "100\n500\n400\n10\n50\n"
+          "200\n900\n800\n20\n90\n"
+          "300\n1500\n1400\n30\n150\nE\n0\n");
+    add_cat(1, 1);
+    add_line(4, 1);
+    m.nvl(1) = 2;
+    for (int p = 1; p <= talvex::MAX_TABLE_POINTS; ++p)
+        for (int v = 1; v <= talvex::MAX_LEVELS; ++v) {
+            m.tenslc(p, v, 4) = 3.0e6f;
+            m.tylc(p, v, 4) = 2.0e5f;
+            m.tzlc(p, v, 4) = 1.79e6f;
+        }
+    talvex::MODCHA(6);
+    EXPECT_EQ(m.linpty(1), 1);
+    EXPECT_EQ(m.nvl(1), 1);
+    const float typed[3] = {5.0e5f, 9.0e5f, 1.5e6f};
+    for (int p = 1; p <= 3; ++p) {
+        EXPECT_EQ(m.tenslc(p, 1, 4), typed[p - 1]) << p;
+        EXPECT_EQ(m.txlc(p, 1, 4), typed[p - 1] - 1.0e5f) << p;
+    }
+    for (int p = 1; p <= talvex::MAX_TABLE_POINTS; ++p)
+        for (int v = 1; v <= talvex::MAX_LEVELS; ++v) {
+            EXPECT_EQ(m.tylc(p, v, 4), 0.0f) << p << " " << v;
+            EXPECT_EQ(m.tzlc(p, v, 4), 0.0f) << p << " " << v;
+        }
+    EXPECT_EQ(m.tenslc(1, 2, 4), 0.0f);
+}
+
+// The printout of a spectrum read from a POSITION file names the stored
+// table's numbers of directions and frequencies.
+class FrameModelEnvironment : public envtest::EnvDialogue {};
+
+TEST_F(FrameModelEnvironment, FileSpectrumPrintoutShowsTheStoredTable) {
+    std::string text = "POSITION 60N 3E\nYear : 2024 1 15 6\n  Wind dir : 270 15.0 x x 0.5 45 x x x\nfr / dir 0 90\n";
+    for (int i = 1; i <= 100; ++i) text += std::to_string(0.005 * i) + " 1.0 0.5\n";
+    dir.write("ENV.DAT", text);
+    begin("5\n7\n0\n4\n0\n");
+    talvex::LTS_SET_FLAG(-1);
+    fio::OpenOptions o;
+    o.status = fio::OpenStatus::Old;
+    ASSERT_EQ(fio::open(16, "ENV.DAT", o), 0);
+    int unchanged = 1, status = 0;
+    try {
+        talvex::REAENV(16, 1, unchanged, status);
+    } catch (const talvex::StopRun&) {
+    }
+    ASSERT_EQ(status, 0) << lis();
+    // 100 rows of the file and the zero row before them.
+    ASSERT_EQ(talvex::wave_spectrum().ndir, 2);
+    ASSERT_EQ(talvex::wave_spectrum().nfre, 101);
+    talvex::PRINT_ENVIRONMENT(20, 0);
+    const std::string report = file("REPORT.DAT");
+    EXPECT_NE(report.find("Number of directions .............. :       2"), std::string::npos) << report;
+    EXPECT_NE(report.find("Number of frequencies  .............:     101"), std::string::npos) << report;
 }
 
 }  // namespace

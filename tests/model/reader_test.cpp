@@ -120,7 +120,9 @@ TEST_F(ReaderTest, TabulatedCharacteristics) {
     for (int cols : {7, 5}) {
         reset_model_store();
         // Lines 4 and 2 use characteristic 1: the table goes under line 2.
-        std::string file = vessel_group() + line_group(4, 1, "0 0 2500") + line_group(2, 1) +
+        // Their pretensions (30 kN) are within the table's 40 kN.
+        std::string file = vessel_group() + line_group(4, 1, "0 0 2500", "45 30 0") +
+                           line_group(2, 1, "10 0", "45 30 0") +
                            "LINE CHARACTERISTICS\n1\n1 3 2\n" + (cols == 7 ? rows7 + rows7 : rows5 + rows5) + kEnd;
         ReadResult r = read_system(file);
         ASSERT_EQ(r.status, 0) << cols << "\n" << r.out;

@@ -166,7 +166,7 @@ TEST_F(ReaderTest, ExamplesSurviveARoundTripThroughTheWriterLayout) {
 
 TEST_F(ReaderTest, TabulatedAndFiniteElementCharacteristicsSurviveARoundTrip) {
     const std::string file =
-        "VESSEL POSITION\nTabulated\n1.5 -2.5 0 30\n" + line_group(1, 1, "12 -3", "10 500 0") +
+        "VESSEL POSITION\nTabulated\n1.5 -2.5 0 30\n" + line_group(1, 1, "12 -3", "10 30 0") +
         line_group(2, 2, "12 3", "-10 700 0") + "LINE CHARACTERISTICS\n1\n1 3\n" +
         "100.5 10 9 1 2 900 8\n200 20 19 2 3 950 16\n300 40 38 3 4 1000 35\n" +
         "LINE CHARACTERISTICS\n2\n3 25\n2 1 1\n5 12 150 3000 0.5\n"

@@ -46,14 +46,12 @@ struct Unit {
     bool eof_hit = false;    // end of file was reported by the last read
     bool partial = false;    // a non-advancing record is open
     LastOp last = LastOp::None;
+    int write_error = 0;     // status of the first failed write since the open
     std::unique_ptr<char[]> buffer;
-    char* line = nullptr;    // getline buffer
-    std::size_t line_cap = 0;
 
     ~Unit() {
         // The stream uses buffer: close it before the buffer goes away.
         if (owned && f) std::fclose(f);
-        std::free(line);
     }
 };
 
@@ -131,10 +129,16 @@ void begin_read(Unit& u) {
     u.last = LastOp::Read;
 }
 
+// Keeps the first failed write of the unit (write_status) and returns s.
+int failed_write(Unit& u, int s) {
+    if (s > 0 && u.write_error == 0) u.write_error = s;
+    return s;
+}
+
 // Makes the stream ready for a write.  On a sequential file the record
 // written becomes the last one: whatever followed the position is cut.
 int begin_write(Unit& u) {
-    if (u.opt.read_only) return IOS_WRITE_READONLY;
+    if (u.opt.read_only) return failed_write(u, IOS_WRITE_READONLY);
     if (u.std_stream) return 0;
     if (u.last == LastOp::Write) return 0;
     if (u.last == LastOp::Read) std::fseek(u.f, 0, SEEK_CUR);
@@ -142,9 +146,10 @@ int begin_write(Unit& u) {
     u.eof_hit = false;
     if (u.opt.access != Access::Sequential) return 0;
     if (!u.at_end) {
-        if (std::fflush(u.f) != 0) return status_from_errno(errno, IOS_WRITE_ERROR);
+        if (std::fflush(u.f) != 0) return failed_write(u, status_from_errno(errno, IOS_WRITE_ERROR));
         off_t pos = ::ftello(u.f);
-        if (pos < 0 || ::ftruncate(::fileno(u.f), pos) != 0) return status_from_errno(errno, IOS_WRITE_ERROR);
+        if (pos < 0 || ::ftruncate(::fileno(u.f), pos) != 0)
+            return failed_write(u, status_from_errno(errno, IOS_WRITE_ERROR));
         u.at_end = true;
     }
     if (u.opt.form == Form::Formatted && !u.partial) {
@@ -154,7 +159,7 @@ int begin_write(Unit& u) {
         const off_t pos = ::ftello(u.f);
         char c = '\n';
         if (pos > 0 && ::pread(::fileno(u.f), &c, 1, pos - 1) == 1 && c != '\n' && std::fputc('\n', u.f) == EOF)
-            return status_from_errno(errno, IOS_WRITE_ERROR);
+            return failed_write(u, status_from_errno(errno, IOS_WRITE_ERROR));
     }
     return 0;
 }
@@ -164,7 +169,7 @@ int write_bytes(Unit& u, const void* data, std::size_t n) {
     if (std::fwrite(data, 1, n, u.f) != n) {
         int err = errno;
         std::clearerr(u.f);
-        return status_from_errno(err, IOS_WRITE_ERROR);
+        return failed_write(u, status_from_errno(err, IOS_WRITE_ERROR));
     }
     return 0;
 }
@@ -179,13 +184,15 @@ int close_unit(int unit, Unit& u, Disposition disposition) {
     if (u.std_stream) {
         if (u.f == stdout && std::fflush(stdout) != 0) status = status_from_errno(errno, IOS_CLOSE_ERROR);
     } else if (u.f) {
-        if (std::fclose(u.f) != 0) status = status_from_errno(errno, IOS_CLOSE_ERROR);
+        // Records still in the buffer are written here: a full disk shows
+        // as a failed close.
+        if (std::fclose(u.f) != 0) status = failed_write(u, status_from_errno(errno, IOS_CLOSE_ERROR));
         u.f = nullptr;
         const bool remove = u.scratch || disposition == Disposition::Delete;
         if (remove && !u.name.empty()) ::unlink(u.name.c_str());
     }
     (void)unit;
-    return status;
+    return u.write_error != 0 ? u.write_error : status;
 }
 
 // The directory part (with its "/") and the name part of a path.
@@ -283,12 +290,14 @@ int open_unit(int unit, std::string_view file, const OpenOptions& options) {
             fd = ::open(name.c_str(), flags | O_RDONLY);
         } else {
             fd = ::open(name.c_str(), flags | O_RDWR, 0666);
-            if (fd < 0 && errno == EACCES && options.status != OpenStatus::New) {
-                // Like gfortran: a file that may only be read is still
-                // connected, and a later write is refused.
+            const int err = errno;
+            if (fd < 0 && (err == EACCES || err == EPERM || err == EROFS) && options.status != OpenStatus::New) {
+                // Like gfortran: a file that may only be read (no write
+                // permission, a read-only file system) is still connected,
+                // and a later write is refused.
                 fd = ::open(name.c_str(), (flags & ~O_CREAT) | O_RDONLY);
                 if (fd >= 0) u->opt.read_only = true;
-                else errno = EACCES;
+                else errno = err;
             }
         }
         if (fd < 0) return status_from_errno(errno, IOS_OPEN_FAILURE);
@@ -341,8 +350,14 @@ void close_all() {
 int flush(int unit) {
     Unit* u = find(unit);
     if (!u) return IOS_NOT_OPEN;
-    if (u->f && !u->opt.read_only && std::fflush(u->f) != 0) return status_from_errno(errno, IOS_WRITE_ERROR);
+    if (u->f && !u->opt.read_only && std::fflush(u->f) != 0)
+        return failed_write(*u, status_from_errno(errno, IOS_WRITE_ERROR));
     return IOS_OK;
+}
+
+int write_status(int unit) {
+    Unit* u = find(unit);
+    return u ? u->write_error : 0;
 }
 
 void flush_all() {
@@ -458,22 +473,37 @@ int read_line(int unit, std::string& record) {
     }
     begin_read(*u);
     errno = 0;
-    ssize_t n = ::getline(&u->line, &u->line_cap, u->f);
-    if (n < 0) {
+    // Read into the caller's text, at most MAX_RECORD_LENGTH characters: a
+    // file without line ends is refused, not read whole into memory.
+    record.clear();
+    bool any = false;
+    int c = 0;
+    while ((c = getc_unlocked(u->f)) != EOF) {
+        any = true;
+        if (c == '\n') break;
+        if (record.size() >= MAX_RECORD_LENGTH) {
+            record.clear();
+            record.shrink_to_fit();
+            u->at_end = false;
+            return IOS_RECORD_TOO_LONG;
+        }
+        record.push_back(static_cast<char>(c));
+    }
+    if (c == EOF) {
         if (std::ferror(u->f)) {
             int err = errno;
             std::clearerr(u->f);
+            record.clear();
             return status_from_errno(err, IOS_READ_ERROR);
         }
         std::clearerr(u->f);
-        u->eof_hit = !u->std_stream;
-        u->at_end = true;
-        return IOS_EOF;
+        if (!any) {
+            u->eof_hit = !u->std_stream;
+            u->at_end = true;
+            return IOS_EOF;
+        }
     }
-    std::size_t len = static_cast<std::size_t>(n);
-    if (len > 0 && u->line[len - 1] == '\n') --len;
-    if (len > 0 && u->line[len - 1] == '\r') --len;
-    record.assign(u->line, len);
+    if (!record.empty() && record.back() == '\r') record.pop_back();
     u->at_end = false;
     return IOS_OK;
 }
@@ -743,9 +773,9 @@ FileInfo inquire_file(std::string_view file) {
         if (!same && info.exists && ::stat(u->name.c_str(), &su) == 0)
             same = su.st_dev == st.st_dev && su.st_ino == st.st_ino;
         if (same) {
+            if (!info.connected) info.unit = n;
             info.connected = true;
-            info.unit = n;
-            break;
+            if (u->opt.read_only) info.read_unit = true;
         }
     }
     return info;

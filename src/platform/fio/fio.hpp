@@ -25,6 +25,7 @@ namespace fio {
 // ---- status numbers -------------------------------------------------------
 inline constexpr int IOS_OK = 0;
 inline constexpr int IOS_EOF = -1;
+inline constexpr int IOS_RECORD_TOO_LONG = 22;     // a formatted record beyond MAX_RECORD_LENGTH
 inline constexpr int IOS_BACKSPACE_ERROR = 23;
 inline constexpr int IOS_EOF_DURING_READ = 24;      // read after end of file
 inline constexpr int IOS_RECORD_OUT_OF_RANGE = 25;
@@ -55,6 +56,10 @@ inline constexpr int IOS_READ_ONLY = 607;
 inline constexpr int IOS_DISK_FULL = 608;
 inline constexpr int IOS_INVALID_NUMBER = 616;       // bad number in list-directed input
 
+// The longest formatted record read_line accepts (a file without line ends,
+// binary data or a device named by mistake must not fill the memory).
+inline constexpr std::size_t MAX_RECORD_LENGTH = std::size_t{1} << 20;
+
 // ---- connecting units -----------------------------------------------------
 enum class OpenStatus { Old, New, Unknown, Scratch };
 enum class Form { Formatted, Unformatted };
@@ -69,7 +74,11 @@ struct OpenOptions {
     bool append = false;    // positioned at the end of the file
 };
 
-// Connects unit to file.  OLD and read-only opens try the exact name first,
+// Connects unit to file.  A read-only open asks for read access only; any
+// other open asks for read and write access and, like gfortran, connects a
+// file that may only be read (no permission, read-only file system) for
+// reading, so that a later write is refused.  OLD and read-only opens try
+// the exact name first,
 // then a case-insensitive match in the same directory; NEW and UNKNOWN
 // create the file under the given spelling.  NEW on an existing file fails
 // with IOS_FILE_EXISTS (keeping the predecessor as ".bak" is the caller's
@@ -80,13 +89,19 @@ int open(int unit, std::string_view file, const OpenOptions& options);
 
 enum class Disposition { Default, Keep, Delete };
 // Closes the unit (a scratch file is deleted, Keep or not).  Closing an
-// unconnected unit is no error.  Units 5 and 6 return to standard
+// unconnected unit is no error.  The result is the status of the first
+// write on the unit that failed (see write_status) when there was one,
+// else that of the close itself.  Units 5 and 6 return to standard
 // input/output after a close.
 int close(int unit, Disposition disposition = Disposition::Default);
 // Flushes and closes every unit (end of the run).
 void close_all();
 int flush(int unit);
 void flush_all();
+// The status of the first write (or flush) on the unit that failed since it
+// was connected, 0 when all succeeded or the unit is not connected.  A
+// record lost in a stream buffer shows here at the latest after flush().
+int write_status(int unit);
 
 int rewind(int unit);
 // Steps back over the last record read or written (also after end of file).
@@ -97,7 +112,9 @@ int endfile(int unit);
 // ---- formatted sequential records -----------------------------------------
 // Reads one record (without its line end; a trailing CR is dropped).
 // Returns 0, IOS_EOF at end of file, IOS_EOF_DURING_READ when reading again
-// after end of file was reported without a backspace/rewind.
+// after end of file was reported without a backspace/rewind, and
+// IOS_RECORD_TOO_LONG for a record longer than MAX_RECORD_LENGTH (record
+// receives nothing; the position is then somewhere inside that record).
 int read_line(int unit, std::string& record);
 // Reads one record into a fixed-length text: blank-padded, longer records cut.
 int read_text(int unit, char* text, std::size_t length);
@@ -171,6 +188,7 @@ struct FileInfo {
     bool connected = false;
     int unit = -1;          // the unit it is connected to, -1 when not
     std::string name;       // the name found on disk (after the case-insensitive match)
+    bool read_unit = false; // connected to a unit that only reads it (an input file)
 };
 FileInfo inquire_file(std::string_view file);
 
