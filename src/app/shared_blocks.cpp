@@ -5,6 +5,7 @@
 #include "dialogue/dlg_macro.hpp"
 #include "dialogue/dlg_switches.hpp"
 #include "graphics/core/kvgl_device.hpp"
+#include "graphics/core/kvgl_geometry.hpp"
 #include "graphics/core/kvgl_state.hpp"
 #include "hydro/import/import_commands.hpp"
 #include "hydro/readers/readers_commands.hpp"
@@ -76,6 +77,7 @@ void reset_run_state() {
     kvgl::reset_device_interface();
     kvgl::reset_character_code_table();
     kvgl::reset_driver_registry();
+    kvgl::reset_polygon_clipper();
     reset_dialogue();
     reset_table_interp_state();
     // Run services.

@@ -21,6 +21,7 @@
 //   device_interface,                                    kernel-driver record, character    reset_device_interface,
 //   character_code_table                                 codes and default fill patterns    reset_character_code_table
 // driver registry     graphics/core/kvgl_device              driver by device index             reset_driver_registry
+// polygon_clipper     graphics/core/kvgl_geometry            plane records of the polygon clip  reset_polygon_clipper
 // message_state       msglib/messag                      message buffer and levels          reset_message_state
 // dlg_switches, line, dialogue/dlg_switches, dlg_line,      switches, line layer, macro levels reset_dlg_switches,
 //   macro_levels        dlg_macro                                                            reset_dlg_line, reset_dialogue

@@ -85,6 +85,10 @@ struct GRAPHICS_STATE {
     bool move_pending = false;
     std::array<float, 3> user_point{};
     std::array<float, 4> window_point{};
+    // The inverse of the modelling matrix as WINUSR last computed it; the
+    // identity until then, so that a conversion before the first one passes
+    // the point unchanged.
+    std::array<float, 16> kept_inverse{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
 
     // Workstation and picture.
     int current_slot = 0;          // 1..4; 0 = no workstation current
@@ -193,6 +197,19 @@ struct DEVICE_INTERFACE {
     std::array<std::array<bool, FILL_MARKS>, SLOTS> pattern_sent{};
     std::array<std::array<bool, FILL_MARKS>, SLOTS> hatch_sent{};
     std::int64_t window_handle = 0;
+
+    // The point handed to the polygon clipper (x, y, z, w); the clipper's
+    // plane intersection is written back here.
+    std::array<float, 4> new_point{0, 0, 0, 1};
+    // Points the polygon clipper has stored (the caller clears it before a
+    // polygon starts).
+    int clip_point_count = 0;
+    // Fill attributes: the fill code of the polygon being filled, the
+    // interior style, the hatch spacing and the point one hatch line passes.
+    int fill_style = 0;
+    int interior_style = 1;
+    float hatch_spacing = 0.01f;
+    std::array<float, 2> hatch_reference{0, 0};
 
     // 1-based word k (1..120) of the instruction block.
     std::int32_t& word(int k) { return instruction_block.at(static_cast<std::size_t>(k)); }

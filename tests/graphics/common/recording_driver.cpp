@@ -171,6 +171,37 @@ std::vector<std::string> listing_lines(const std::string& text) {
     return out;
 }
 
+std::vector<long long> listed_words(const std::string& line) {
+    std::vector<long long> words;
+    const std::size_t colon = line.find(':');
+    if (colon == std::string::npos) return words;
+    std::istringstream in(line.substr(colon + 1));
+    long long w = 0;
+    while (in >> w) words.push_back(w);
+    return words;
+}
+
+std::vector<std::string> lines_starting(const std::vector<std::string>& lines, const std::string& prefix) {
+    std::vector<std::string> out;
+    for (const std::string& line : lines)
+        if (line.starts_with(prefix)) out.push_back(line);
+    return out;
+}
+
+std::vector<ListedPoint> listed_points(const std::vector<std::string>& lines) {
+    std::vector<ListedPoint> points;
+    for (const std::string& line : lines) {
+        const bool move = line.starts_with("INSTR 5/1:");
+        if (!move && !line.starts_with("INSTR 5/3:")) continue;
+        std::istringstream in(line.substr(line.find(':') + 1));
+        ListedPoint p;
+        p.move = move;
+        in >> p.x >> p.y >> p.z;
+        points.push_back(p);
+    }
+    return points;
+}
+
 namespace {
 
 std::vector<std::string> words_of(const std::string& line) {

@@ -4,6 +4,7 @@
 #include <sstream>
 #include <string_view>
 
+#include "graphics/core/kvgl_geometry.hpp"
 #include "graphics/core/kvgl_kernel.hpp"
 #include "graphics/core/kvgl_pictures.hpp"
 #include "graphics/core/kvgl_workstations.hpp"
@@ -80,6 +81,9 @@ const std::map<std::string, ScriptRoutine>& script_routines() {
         {"DATDEV", script_datdev},
         {"DATDNO", [](const ScriptArgs&) { int type = 0; DATDNO(type); }},
         {"ENDPIC", [](const ScriptArgs&) { ENDPIC(); }},
+        {"SAVTRN", [](const ScriptArgs&) { Matrix4 m{}; SAVTRN(m); }},
+        {"NDCWIN", [](const ScriptArgs& a) { float x = 0, y = 0, z = 0; NDCWIN(a.f(1), a.f(2), a.f(3), x, y, z); }},
+        {"WINUSR", [](const ScriptArgs& a) { float x = 0, y = 0, z = 0; WINUSR(a.i(1), a.f(2), a.f(3), a.f(4), x, y, z); }},
     };
     return table;
 }

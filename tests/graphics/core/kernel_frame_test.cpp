@@ -565,17 +565,17 @@ TEST(KernelFrameTables, RoutineNamesAndTrimLength) {
 TEST(KernelFrameTables, DefaultFillPatterns) {
     CHARACTER_CODE_TABLE t;
     set_default_character_table(t);
-    // Cells set, numbered from 1 in sending order.
-    const std::vector<std::vector<int>> set{{2, 3}, {2, 4}, {1, 2, 3, 4}, {1, 6, 8, 11}, {1, 6, 11, 14},
+    // Cells set, numbered from 1 in sending order; every cell is 0 or 1 (a
+    // pixel value of the software fill), pattern 5 is empty.
+    const std::vector<std::vector<int>> set{{2, 3}, {2, 4}, {}, {1, 6, 8, 11}, {1, 6, 11, 14},
                                             {3, 7, 9, 10, 11, 12, 15}, {1, 11}, {6, 9, 10, 11, 14}};
     for (std::size_t p = 0; p < set.size(); ++p) {
         int count = 0;
         for (int c = 0; c < PATTERN_CELLS; ++c) count += t.pattern_cells[p][static_cast<std::size_t>(c)] != 0;
         EXPECT_EQ(count, static_cast<int>(set[p].size())) << "pattern " << p + 3;
-        for (int cell : set[p]) EXPECT_NE(t.pattern_cells[p][static_cast<std::size_t>(cell - 1)], 0);
+        for (int cell : set[p]) EXPECT_EQ(t.pattern_cells[p][static_cast<std::size_t>(cell - 1)], 1);
         EXPECT_EQ(t.pattern_width[p] * t.pattern_height[p], p < 3 ? 4 : 16);
     }
-    EXPECT_EQ(t.pattern_cells[2][3], 4);
     EXPECT_FLOAT_EQ(t.hatch_angle[0], 3.0f * 3.14159265f / 4.0f);
     EXPECT_FLOAT_EQ(t.hatch_angle[7], 3.14159265f / 8.0f);
 }
