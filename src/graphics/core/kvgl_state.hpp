@@ -149,6 +149,7 @@ inline constexpr int DEVICE_COUNT = 62;
 inline constexpr int CONTROL_PARAMS = 16;
 inline constexpr int PEN_TABLE_SIZE = 8;
 inline constexpr int FILL_MARKS = 8;
+inline constexpr int TEXT_CODES = 80;
 
 // slot_info words (1-based as the design counts them).
 inline constexpr int SLOT_STORAGE_KIND = 1;
@@ -204,6 +205,39 @@ struct DEVICE_INTERFACE {
     // Points the polygon clipper has stored (the caller clears it before a
     // polygon starts).
     int clip_point_count = 0;
+    // The point step: 0 move, 1..255 draw with that line code; 0 absolute,
+    // 1 relative to the current point (2 and 3 for the text routines).
+    int pen_code = 0;
+    int point_kind = 0;
+
+    // Text attributes (window units, radians).
+    int escape_char = 42;
+    float char_width = 0.0125f;
+    float char_height = 0.025f;
+    float glyph_width_factor = 0.7f;
+    float glyph_height_factor = 0.5f;
+    float rotation_sine = 0.0f;
+    float rotation_cosine = 1.0f;
+    float rotation_angle = 0.0f;
+    float char_shear = 0.0f;
+    bool size_given = false;
+    int software_chars = 1;
+    float just_h = 0.0f;
+    float just_v = 0.0f;
+    // 1: to be sent before the next device text, 0: sent, 2: only recorded.
+    int shape_changed = 0;
+    int just_changed = 0;
+    int font_changed = 0;
+    int language_requested = 2;
+    int language = 2;
+    int font_requested = 0;
+    int font = 0;
+    // The decoded text of one run (codes 0..255), its advance and up vector.
+    std::array<int, TEXT_CODES> text_codes{};
+    int text_count = 0;
+    std::array<float, 2> text_advance{};
+    std::array<float, 2> text_up{};
+
     // Fill attributes: the fill code of the polygon being filled, the
     // interior style, the hatch spacing and the point one hatch line passes.
     int fill_style = 0;

@@ -202,6 +202,42 @@ std::vector<ListedPoint> listed_points(const std::vector<std::string>& lines) {
     return points;
 }
 
+bool write_svg_polylines(const std::vector<std::string>& lines, const std::string& path, float x0, float x1,
+                         float y0, float y1, int width) {
+    const double scale = width / static_cast<double>(x1 - x0);
+    const int height = static_cast<int>((y1 - y0) * scale + 0.5);
+    std::ostringstream svg;
+    svg << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << width << "\" height=\"" << height
+        << "\">\n<rect width=\"100%\" height=\"100%\" fill=\"white\"/>\n";
+    bool open = false;
+    auto point = [&](const ListedPoint& p) {
+        svg << (p.x - x0) * scale << "," << (y1 - p.y) * scale << " ";
+    };
+    ListedPoint last;
+    for (const ListedPoint& p : listed_points(lines)) {
+        if (p.move) {
+            if (open) svg << "\"/>\n";
+            open = false;
+            last = p;
+            continue;
+        }
+        if (!open) {
+            svg << "<polyline fill=\"none\" stroke=\"black\" stroke-linecap=\"round\" points=\"";
+            point(last);
+            open = true;
+        }
+        point(p);
+        last = p;
+    }
+    if (open) svg << "\"/>\n";
+    svg << "</svg>\n";
+    std::FILE* f = std::fopen(path.c_str(), "w");
+    if (!f) return false;
+    const std::string text = svg.str();
+    const bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
+    return std::fclose(f) == 0 && ok;
+}
+
 namespace {
 
 std::vector<std::string> words_of(const std::string& line) {

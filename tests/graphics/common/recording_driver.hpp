@@ -102,6 +102,11 @@ struct ListedPoint {
     float x = 0, y = 0, z = 0;
 };
 std::vector<ListedPoint> listed_points(const std::vector<std::string>& lines);
+// Writes the moves and draws of a listing as SVG polylines: window
+// coordinates x0..x1 x y0..y1 onto a picture width pixels wide, y upward.
+// False when the file cannot be written.
+bool write_svg_polylines(const std::vector<std::string>& lines, const std::string& path, float x0, float x1,
+                         float y0, float y1, int width);
 // The integer data words of one listing line ("INSTR 11/6 n5: 3 7 0 1 0").
 std::vector<long long> listed_words(const std::string& line);
 // The listing lines that start with prefix.

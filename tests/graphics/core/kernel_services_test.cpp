@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <map>
 #include <random>
 #include <set>
@@ -25,6 +26,7 @@
 #include "graphics/core/kvgl_services.hpp"
 #include "graphics/core/kvgl_state.hpp"
 #include "graphics/core/kvgl_stroke_font.hpp"
+#include "graphics/core/kvgl_text.hpp"
 #include "graphics/core/kvgl_workstations.hpp"
 #include "platform/winsys/winsys.hpp"
 #include "support/captured.hpp"
@@ -611,6 +613,177 @@ TEST(KernelStrokeFont, EveryGlyphIsWellFormed) {
         }
     EXPECT_EQ(stroke_char_table()[35 - 32], -1);
     EXPECT_EQ(stroke_char_table()[126 - 32], -12);
+}
+
+}  // namespace
+
+// ---- text output ----------------------------------------------------------------------
+
+namespace {
+
+using kvgl::testing::listed_points;
+using kvgl::testing::ListedPoint;
+
+class KernelText : public KernelServices {
+protected:
+    void SetUp() override {
+        KernelServices::SetUp();
+        NITDEV(1);
+        at(0.5f, 0.5f);
+        rec.clear();
+    }
+    // The current point, as after a move to (x, y).
+    static void at(float x, float y) {
+        GRAPHICS_STATE& g = graphics_state();
+        g.user_point = {x, y, 0};
+        g.window_point = {x, y, 0, 1};
+        g.move_pending = true;
+    }
+    static void text(const std::string& s) {
+        DEVICE_INTERFACE& d = device_interface();
+        d.text_count = static_cast<int>(s.size());
+        for (std::size_t k = 0; k < s.size(); ++k) d.text_codes[k] = static_cast<unsigned char>(s[k]);
+        TEXT_OUTPUT();
+    }
+    static constexpr float w = 0.0125f, h = 0.025f;
+    static constexpr float ux = 0.25f * 0.7f * w, uy = 0.5f * h / 6.0f;
+};
+
+void expect_point(const ListedPoint& p, bool move, float x, float y) {
+    EXPECT_EQ(p.move, move);
+    EXPECT_NEAR(p.x, x, 1e-6f);
+    EXPECT_NEAR(p.y, y, 1e-6f);
+}
+
+TEST_F(KernelText, GlyphAScaledOnTheGrid) {
+    text("A");
+    const auto p = listed_points(rec.lines());
+    ASSERT_EQ(p.size(), 5u);
+    expect_point(p[0], true, 0.5f, 0.5f);
+    expect_point(p[1], false, 0.5f + 2 * ux, 0.5f + 6 * uy);
+    expect_point(p[2], false, 0.5f + 4 * ux, 0.5f);
+    expect_point(p[3], true, 0.5f + 3 * ux, 0.5f + 3 * uy);
+    expect_point(p[4], false, 0.5f + 1 * ux, 0.5f + 3 * uy);
+    const GRAPHICS_STATE& g = graphics_state();
+    EXPECT_NEAR(g.window_point[0], 0.5f + w, 1e-6f) << "the pen goes on to the next origin";
+    EXPECT_NEAR(g.user_point[0], 0.5f + w, 1e-6f);
+    EXPECT_TRUE(g.move_pending);
+}
+
+TEST_F(KernelText, RotationShearAndSpace) {
+    DEVICE_INTERFACE& d = device_interface();
+    text(" ");
+    EXPECT_TRUE(rec.lines().empty()) << "the space draws nothing";
+    EXPECT_NEAR(graphics_state().window_point[0], 0.5f + w, 1e-6f);
+
+    at(0.5f, 0.5f);
+    d.rotation_sine = 1.0f;
+    d.rotation_cosine = 0.0f;
+    text("AB");
+    EXPECT_NEAR(graphics_state().window_point[0], 0.5f, 1e-6f);
+    EXPECT_NEAR(graphics_state().window_point[1], 0.5f + 2 * w, 1e-6f) << "advance along window y";
+    const auto r = listed_points(rec.lines());
+    ASSERT_GE(r.size(), 2u);
+    expect_point(r[1], false, 0.5f - 6 * uy, 0.5f + 2 * ux);  // the apex, turned by 90 degrees
+
+    rec.clear();
+    at(0.5f, 0.5f);
+    d.rotation_sine = 0.0f;
+    d.rotation_cosine = 1.0f;
+    d.char_shear = 0.5f;
+    text("A");
+    const auto s = listed_points(rec.lines());
+    ASSERT_EQ(s.size(), 5u);
+    expect_point(s[1], false, 0.5f + 2 * ux + 6 * 0.5f * uy, 0.5f + 6 * uy);  // the top leans
+    expect_point(s[2], false, 0.5f + 4 * ux, 0.5f);                           // the baseline stays
+    EXPECT_NEAR(graphics_state().window_point[0], 0.5f + w, 1e-6f) << "the advance stays w";
+}
+
+TEST_F(KernelText, DeviceTextFromThreeCharacters) {
+    DEVICE_INTERFACE& d = device_interface();
+    d.info(1, SLOT_CAPS) = CAP_TRANSFORMED_TEXT;
+    d.shape_changed = 1;
+    text("AB");
+    EXPECT_TRUE(kvgl::testing::lines_starting(rec.lines(), "INSTR 7").empty()) << "two characters are stroked";
+    EXPECT_FALSE(listed_points(rec.lines()).empty());
+
+    rec.clear();
+    at(0.5f, 0.5f);
+    graphics_state().current_line_code = 4;
+    text("ABC");
+    const std::vector<std::string> expected{
+        "INSTR 4/7 n2: 0.7 0.5",
+        "INSTR 5/1: 0.5 0.5 0",
+        "INSTR 8/1 n1",
+        "INSTR 4/12 n16: " + RecordingDriver::real_text(w) + " 0 0 0 0 " + RecordingDriver::real_text(h) +
+            " 0 0 0 0 1 0 0 0 0 1",
+        "INSTR 7/2 n3: \"ABC\"",
+        "INSTR 4/14 n0",
+    };
+    EXPECT_TRUE(kvgl::testing::compare_listing(expected, rec.lines()));
+    EXPECT_NEAR(graphics_state().window_point[0], 0.5f + 3 * w, 1e-6f);
+    EXPECT_NEAR(graphics_state().user_point[0], 0.5f + 3 * w, 1e-6f);
+    EXPECT_EQ(d.shape_changed, 0);
+
+    rec.clear();
+    text("DEF");
+    EXPECT_TRUE(kvgl::testing::lines_starting(rec.lines(), "INSTR 4/7").empty()) << "the proportions once per picture";
+    EXPECT_EQ(kvgl::testing::lines_starting(rec.lines(), "INSTR 7/2").size(), 1u);
+}
+
+TEST_F(KernelText, ClippedBoxes) {
+    GRAPHICS_STATE& g = graphics_state();
+    DEVICE_INTERFACE& d = device_interface();
+    d.info(1, SLOT_CAPS) = CAP_TRANSFORMED_TEXT;
+    g.window_dims = 2;
+    g.clip_on = true;
+    at(2.0f, 2.0f);
+    text("ABC");
+    EXPECT_TRUE(rec.lines().empty()) << "wholly outside: nothing drawn";
+    EXPECT_NEAR(g.user_point[0], 2.0f + 3 * w, 1e-6f) << "but the point advances";
+    EXPECT_TRUE(g.clip_on);
+
+    at(0.99f, 0.5f);
+    text("ABC");
+    EXPECT_TRUE(kvgl::testing::lines_starting(rec.lines(), "INSTR 7").empty()) << "partly outside: strokes";
+    for (const ListedPoint& p : listed_points(rec.lines())) EXPECT_LE(p.x, 1.0f);
+    EXPECT_FALSE(listed_points(rec.lines()).empty());
+
+    rec.clear();
+    at(0.5f, 0.5f);
+    text("ABC");
+    EXPECT_EQ(kvgl::testing::lines_starting(rec.lines(), "INSTR 7/2").size(), 1u) << "wholly inside: the device";
+    EXPECT_TRUE(g.clip_on) << "clipping is restored";
+}
+
+}  // namespace
+
+namespace {
+
+// The font sheet: every glyph of the stroke font through TEXT_OUTPUT, 16
+// to a row, written as SVG polylines (and as PNG when rsvg-convert is
+// there) for a person to look at.
+TEST_F(KernelText, FontSheet) {
+    DEVICE_INTERFACE& d = device_interface();
+    d.char_width = 0.05f;
+    d.char_height = 0.1f;
+    d.glyph_width_factor = 0.7f;
+    d.glyph_height_factor = 0.5f;
+    std::vector<int> codes;
+    for (int c = 32; c <= 127; ++c) codes.push_back(c);
+    for (int c = 160; c <= 255; ++c) codes.push_back(c);
+    for (std::size_t row = 0; row * 16 < codes.size(); ++row) {
+        at(0.05f, 1.0f - 0.08f * static_cast<float>(row + 1));
+        d.text_count = 0;
+        for (std::size_t k = row * 16; k < std::min(codes.size(), row * 16 + 16); ++k)
+            d.text_codes[static_cast<std::size_t>(d.text_count++)] = codes[k];
+        TEXT_OUTPUT();
+        EXPECT_NEAR(graphics_state().user_point[0], 0.05f + 0.05f * static_cast<float>(d.text_count), 1e-5f);
+    }
+    ASSERT_TRUE(kvgl::testing::write_svg_polylines(rec.lines(), "kernel_font_sheet.svg", 0, 0.9f, 0, 1.0f, 900));
+    if (std::system("command -v rsvg-convert > /dev/null 2>&1") == 0) {
+        EXPECT_EQ(std::system("rsvg-convert kernel_font_sheet.svg -o kernel_font_sheet.png"), 0);
+    }
 }
 
 }  // namespace
