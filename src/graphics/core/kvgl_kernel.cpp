@@ -230,6 +230,7 @@ void INIT_LIBRARY_STATE() {
     for (int k = 0; k < 4; ++k) g.modelling_matrix[static_cast<std::size_t>(5 * k)] = 1.0f;
     g.transform_active = false;
 
+    set_default_attributes(d);
     d.device_output = true;
     d.recording = false;
     d.recording_with_output = false;

@@ -264,6 +264,8 @@ struct DEVICE_INTERFACE {
 
 DEVICE_INTERFACE& device_interface();
 void reset_device_interface();
+// The text and fill attributes at their set-up values (library set-up).
+void set_default_attributes(DEVICE_INTERFACE& d);
 
 // ---- CHARACTER_CODE_TABLE --------------------------------------------------
 

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "app/shared_blocks.hpp"
+#include "graphics/common/kernel_fixture.hpp"
 #include "graphics/common/recording_driver.hpp"
 #include "graphics/core/kvgl_device.hpp"
 #include "graphics/core/kvgl_fills.hpp"
@@ -54,19 +55,14 @@ Matrix4 rotation_z(float degrees) {
     return m;
 }
 
-// The null device replaced by the recording driver, one workstation open,
-// the print unit on a file of its own.
-class KernelGeometry : public ::testing::Test {
+// The recording kernel with one workstation open.
+class KernelGeometry : public kvgl::testing::RecordingKernel {
 protected:
     void SetUp() override {
-        talvex::reset_run_state();
-        rec.install();
-        int in = 5, print = out.unit();
-        talvex::IO_UNITS_GETSET(1, in, print);
+        RecordingKernel::SetUp();
         NITDEV(1);
         rec.clear();
     }
-    void TearDown() override { talvex::reset_run_state(); }
 
     // A 2D unit window (as WINDW would leave it).
     static void unit_window_2d() {
@@ -95,9 +91,6 @@ protected:
         }
         CLIP_POLYGON_VERTEX(-1, mode, xs, ys, zs);
     }
-
-    e2e::CapturedUnit out{41};
-    RecordingDriver rec;
 };
 
 // Shoelace area of a closed point list in the plane of axes a and b.

@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include "app/shared_blocks.hpp"
+#include "graphics/common/kernel_fixture.hpp"
 #include "graphics/common/recording_driver.hpp"
 #include "graphics/core/kvgl_device.hpp"
 #include "graphics/core/kvgl_driver_support.hpp"
@@ -51,19 +52,7 @@ std::string text_of(const std::vector<std::int32_t>& w, int n) {
     return s;
 }
 
-class KernelServices : public ::testing::Test {
-protected:
-    void SetUp() override {
-        talvex::reset_run_state();
-        rec.install();
-        int in = 5, print = out.unit();
-        talvex::IO_UNITS_GETSET(1, in, print);
-    }
-    void TearDown() override { talvex::reset_run_state(); }
-
-    e2e::CapturedUnit out{41};
-    RecordingDriver rec;
-};
+using KernelServices = kvgl::testing::RecordingKernel;
 
 // ---- small services ----------------------------------------------------------
 
@@ -784,6 +773,28 @@ TEST_F(KernelText, FontSheet) {
     if (std::system("command -v rsvg-convert > /dev/null 2>&1") == 0) {
         EXPECT_EQ(std::system("rsvg-convert kernel_font_sheet.svg -o kernel_font_sheet.png"), 0);
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(KernelText, LibrarySetUpRestoresTheAttributes) {
+    DEVICE_INTERFACE& d = device_interface();
+    d.char_width = 3.0f;
+    d.font = 5;
+    d.language = 7;
+    d.rotation_cosine = 0.0f;
+    d.hatch_spacing = 0.5f;
+    KVGL();
+    EXPECT_EQ(d.char_width, 0.0125f);
+    EXPECT_EQ(d.char_height, 0.025f);
+    EXPECT_EQ(d.font, 0);
+    EXPECT_EQ(d.language, 2);
+    EXPECT_EQ(d.rotation_cosine, 1.0f);
+    EXPECT_EQ(d.escape_char, 42);
+    EXPECT_EQ(d.software_chars, 1);
+    EXPECT_EQ(d.hatch_spacing, 0.01f);
 }
 
 }  // namespace
