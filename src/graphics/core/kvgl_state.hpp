@@ -31,11 +31,14 @@ struct DecodedInstruction {
     int picture = 0;  // class 10 only: word / 16
 };
 
+// A class-10 word carries the picture number (up to 2^28 - 1) in its
+// upper 28 bits, so it is read as an unsigned value.
 constexpr DecodedInstruction decode_instruction(std::int32_t word) {
     DecodedInstruction d;
-    d.cls = word % 16;
+    const auto bits = static_cast<std::uint32_t>(word);
+    d.cls = static_cast<int>(bits % 16);
     if (d.cls == 10) {
-        d.picture = word / 16;
+        d.picture = static_cast<int>(bits / 16);
         d.subtype = d.picture;
         d.n = 0;
     } else {
@@ -57,6 +60,7 @@ constexpr std::int32_t text_pair(unsigned char first, unsigned char second) {
 // ---- GRAPHICS_STATE --------------------------------------------------------
 
 inline constexpr int LIBRARY_VERSION = 9408;
+inline constexpr int TRANSFORM_LEVELS = 10;
 
 // The seven words of an error block, in the order of the report.
 struct ErrorBlock {
@@ -73,8 +77,11 @@ struct GRAPHICS_STATE {
     // Coordinate pipeline.
     bool transform_active = false;
     std::array<float, 16> modelling_matrix{};  // column by column
-    int transform_stack_word = 0;
+    int transform_stack_word = 0;  // the saved composition modes, one binary digit per level
     int compose_mode = 0;
+    int transform_depth = 0;       // levels saved by BGNTRN, 0..TRANSFORM_LEVELS
+    std::array<std::array<float, 16>, TRANSFORM_LEVELS> transform_stack{};
+    std::array<bool, TRANSFORM_LEVELS> transform_stack_active{};
     bool clip_on = false;
     int window_dims = 0;
     std::array<float, 6> window_range{0, 1, 0, 1, 0, 1};
