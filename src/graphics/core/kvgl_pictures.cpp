@@ -62,6 +62,10 @@ void END_PICTURE() {
     SEND_CONTROL(6, CTRL_PICTURE_STATE);
 }
 
+void G1LIB(int code, int) {
+    if (code == 6) PRINT_ERROR_LINE(" G1LIB: Illegal code", 0, 10, 20);
+}
+
 void ENDPIC() {
     if (!ENTRY_CHECK(61, STATE_PICTURE)) return;
     END_PICTURE();

@@ -361,6 +361,15 @@ TEST_F(GraphicsOutput, PictureStarts) {
     EXPECT_EQ(code(), 113);
 }
 
+TEST_F(GraphicsOutput, SegmentFileOperationsAreIdle) {
+    for (int code : {1, 2, 3, 4, 5, 0, 9}) G1LIB(code, 7);
+    G1LIB(6, 7);
+    const auto lines = e2e::split_lines(out.text());
+    ASSERT_EQ(lines.size(), 1u) << "only code 6 prints";
+    EXPECT_EQ(lines[0], "  G1LIB: Illegal code          0");
+    EXPECT_TRUE(rec.lines().empty());
+}
+
 TEST_F(GraphicsOutput, StorageKindOneCannotBeginAPicture) {
     RecordingDriver store;
     register_driver(3, &store);  // workstation type 2
