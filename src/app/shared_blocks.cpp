@@ -5,6 +5,9 @@
 #include "dialogue/dlg_macro.hpp"
 #include "dialogue/dlg_switches.hpp"
 #include "graphics/core/kvgl_device.hpp"
+#include "graphics/core/kvgl_driver_support.hpp"
+#include "graphics/core/kvgl_geometry.hpp"
+#include "graphics/core/kvgl_picture_memory.hpp"
 #include "graphics/core/kvgl_state.hpp"
 #include "graphics/drivers/ps_driver.hpp"
 #include "graphics/drivers/svg_driver.hpp"
@@ -84,6 +87,12 @@ void reset_run_state() {
     kvgl::reset_driver_registry();
     kvgl::reset_ps_state();
     kvgl::reset_svg_state();
+    kvgl::reset_polygon_clipper();
+    kvgl::reset_driver_io();
+    kvgl::reset_driver_line_buffer();
+    kvgl::reset_word_store();
+    kvgl::reset_store_driver_state();
+    kvgl::reset_picture_recorder();
     reset_dialogue();
     reset_table_interp_state();
     // Run services.

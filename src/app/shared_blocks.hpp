@@ -24,6 +24,12 @@
 // ps_state            graphics/drivers/ps_driver         PostScript driver state (dots)     reset_ps_state
 // svg_state,         graphics/drivers/svg_driver        SVG driver state (units),          reset_svg_state
 //   svg_colour_table                                     its colour table
+// polygon_clipper     graphics/core/kvgl_geometry            plane records of the polygon clip  reset_polygon_clipper
+// driver_io,          graphics/core/kvgl_driver_support      replaceable write/read/sleep,      reset_driver_io,
+//   driver_line_buffer,                                  byte-stream drivers' output line,  reset_driver_line_buffer,
+//   word_store                                           dynamic word store (32-bit words)  reset_word_store
+// store_driver_state, graphics/core/kvgl_picture_memory      the picture-memory writers' state  reset_store_driver_state,
+//   picture_recorder                                                                        reset_picture_recorder
 // message_state       msglib/messag                      message buffer and levels          reset_message_state
 // dlg_switches, line, dialogue/dlg_switches, dlg_line,      switches, line layer, macro levels reset_dlg_switches,
 //   macro_levels        dlg_macro                                                            reset_dlg_line, reset_dialogue

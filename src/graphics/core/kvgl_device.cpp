@@ -4,6 +4,8 @@
 #include <string>
 
 #include "graphics/core/kvgl_kernel.hpp"
+#include "graphics/core/kvgl_picture_memory.hpp"
+#include "graphics/core/kvgl_placeholders.hpp"
 
 namespace kvgl {
 namespace {
@@ -61,10 +63,15 @@ void DEVICE_DISPATCH(int operation) {
     int index = device_interface().device_index;
     if (index < 1 || index > DEVICE_COUNT) index = MEMORY_STORE_INDEX;
     Driver* driver = registry()[static_cast<std::size_t>(index)];
-    if (driver != nullptr)
+    if (driver != nullptr) {
         driver->operate(operation);
-    else if (index != NULL_DEVICE_INDEX)
+    } else if (index == MEMORY_STORE_INDEX) {
+        MEMORY_STORE_DRIVER(operation);
+    } else if (auto name = placeholder_name(index)) {
+        DRIVER_NOT_LOADED(operation, *name);
+    } else if (index != NULL_DEVICE_INDEX) {
         not_loaded(operation);
+    }
 }
 
 void SEND_INSTRUCTION(int cls, int subtype, int n) {

@@ -230,6 +230,7 @@ void INIT_LIBRARY_STATE() {
     for (int k = 0; k < 4; ++k) g.modelling_matrix[static_cast<std::size_t>(5 * k)] = 1.0f;
     g.transform_active = false;
 
+    set_default_attributes(d);
     d.device_output = true;
     d.recording = false;
     d.recording_with_output = false;
@@ -308,15 +309,17 @@ void PRINT_ERROR_BLOCK(const ErrorBlock& block) {
         PRINT_ERROR_LINE(kLabels[k], words[k], 10, static_cast<int>(kLabels[k].size()));
 }
 
-void PRINT_ERROR_LINE(std::string_view label, int value, int, int label_length) {
+void PRINT_ERROR_LINE(std::string_view label, int value, int digits, int label_length) {
     int input = 0, print = 0;
     talvex::IO_UNITS_GETSET(2, input, print);
     std::string line(" ");
     const std::size_t n = static_cast<std::size_t>(std::max(label_length, 0));
     line.append(label.substr(0, n));
     if (label.size() < n) line.append(n - label.size(), ' ');
-    line.push_back(' ');
-    line.append(fio::edit_I(value, 10));
+    if (digits > 0) {
+        line.push_back(' ');
+        line.append(fio::edit_I(value, 10));
+    }
     fio::write_line(print, line);
 }
 

@@ -61,7 +61,7 @@ void REPORT_GRAPHICS_ERROR(int code, int value);
 void ERROR_TRACEBACK(const ErrorBlock& block);
 void PRINT_ERROR_BLOCK(const ErrorBlock& block);
 // One blank, the label at its full length, one blank, the value in I10, on
-// the print unit.  The digits argument has no effect on the line.
+// the print unit; with digits 0 or less the label alone.
 void PRINT_ERROR_LINE(std::string_view label, int value, int digits, int label_length);
 // Ends the open picture and closes every open workstation.  Each slot is
 // freed before its driver is closed.

@@ -25,6 +25,34 @@ DEVICE_INTERFACE& device_interface() {
 
 void reset_device_interface() { device_interface() = DEVICE_INTERFACE{}; }
 
+void set_default_attributes(DEVICE_INTERFACE& d) {
+    const DEVICE_INTERFACE fresh{};
+    d.escape_char = fresh.escape_char;
+    d.char_width = fresh.char_width;
+    d.char_height = fresh.char_height;
+    d.glyph_width_factor = fresh.glyph_width_factor;
+    d.glyph_height_factor = fresh.glyph_height_factor;
+    d.rotation_sine = fresh.rotation_sine;
+    d.rotation_cosine = fresh.rotation_cosine;
+    d.rotation_angle = fresh.rotation_angle;
+    d.char_shear = fresh.char_shear;
+    d.size_given = fresh.size_given;
+    d.software_chars = fresh.software_chars;
+    d.just_h = fresh.just_h;
+    d.just_v = fresh.just_v;
+    d.shape_changed = fresh.shape_changed;
+    d.just_changed = fresh.just_changed;
+    d.font_changed = fresh.font_changed;
+    d.language_requested = fresh.language_requested;
+    d.language = fresh.language;
+    d.font_requested = fresh.font_requested;
+    d.font = fresh.font;
+    d.fill_style = fresh.fill_style;
+    d.interior_style = fresh.interior_style;
+    d.hatch_spacing = fresh.hatch_spacing;
+    d.hatch_reference = fresh.hatch_reference;
+}
+
 CHARACTER_CODE_TABLE& character_code_table() {
     static CHARACTER_CODE_TABLE table;
     return table;
@@ -46,7 +74,7 @@ struct DefaultPattern {
 constexpr std::array<DefaultPattern, 8> kDefaultPatterns{{
     {2, 2, {0, 1, 1, 0}, 2.3561945f},
     {2, 2, {0, 1, 0, 1}, 1.5707964f},
-    {2, 2, {1, 2, 3, 4}, 0.7853982f},
+    {2, 2, {0, 0, 0, 0}, 0.7853982f},
     {4, 4, {1, 0, 0, 0, 0, 1, 0, 1, 0, 0, 1, 0, 0, 0, 0, 0}, 0.0f},
     {4, 4, {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 1, 0, 0}, 2.7488937f},
     {4, 4, {0, 0, 1, 0, 0, 0, 1, 0, 1, 1, 1, 1, 0, 0, 1, 0}, 1.9634955f},

@@ -31,11 +31,14 @@ struct DecodedInstruction {
     int picture = 0;  // class 10 only: word / 16
 };
 
+// A class-10 word carries the picture number (up to 2^28 - 1) in its
+// upper 28 bits, so it is read as an unsigned value.
 constexpr DecodedInstruction decode_instruction(std::int32_t word) {
     DecodedInstruction d;
-    d.cls = word % 16;
+    const auto bits = static_cast<std::uint32_t>(word);
+    d.cls = static_cast<int>(bits % 16);
     if (d.cls == 10) {
-        d.picture = word / 16;
+        d.picture = static_cast<int>(bits / 16);
         d.subtype = d.picture;
         d.n = 0;
     } else {
@@ -57,6 +60,7 @@ constexpr std::int32_t text_pair(unsigned char first, unsigned char second) {
 // ---- GRAPHICS_STATE --------------------------------------------------------
 
 inline constexpr int LIBRARY_VERSION = 9408;
+inline constexpr int TRANSFORM_LEVELS = 10;
 
 // The seven words of an error block, in the order of the report.
 struct ErrorBlock {
@@ -73,8 +77,11 @@ struct GRAPHICS_STATE {
     // Coordinate pipeline.
     bool transform_active = false;
     std::array<float, 16> modelling_matrix{};  // column by column
-    int transform_stack_word = 0;
+    int transform_stack_word = 0;  // the saved composition modes, one binary digit per level
     int compose_mode = 0;
+    int transform_depth = 0;       // levels saved by BGNTRN, 0..TRANSFORM_LEVELS
+    std::array<std::array<float, 16>, TRANSFORM_LEVELS> transform_stack{};
+    std::array<bool, TRANSFORM_LEVELS> transform_stack_active{};
     bool clip_on = false;
     int window_dims = 0;
     std::array<float, 6> window_range{0, 1, 0, 1, 0, 1};
@@ -85,6 +92,10 @@ struct GRAPHICS_STATE {
     bool move_pending = false;
     std::array<float, 3> user_point{};
     std::array<float, 4> window_point{};
+    // The inverse of the modelling matrix as WINUSR last computed it; the
+    // identity until then, so that a conversion before the first one passes
+    // the point unchanged.
+    std::array<float, 16> kept_inverse{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
 
     // Workstation and picture.
     int current_slot = 0;          // 1..4; 0 = no workstation current
@@ -145,6 +156,7 @@ inline constexpr int DEVICE_COUNT = 62;
 inline constexpr int CONTROL_PARAMS = 16;
 inline constexpr int PEN_TABLE_SIZE = 8;
 inline constexpr int FILL_MARKS = 8;
+inline constexpr int TEXT_CODES = 80;
 
 // slot_info words (1-based as the design counts them).
 inline constexpr int SLOT_STORAGE_KIND = 1;
@@ -194,6 +206,52 @@ struct DEVICE_INTERFACE {
     std::array<std::array<bool, FILL_MARKS>, SLOTS> hatch_sent{};
     std::int64_t window_handle = 0;
 
+    // The point handed to the polygon clipper (x, y, z, w); the clipper's
+    // plane intersection is written back here.
+    std::array<float, 4> new_point{0, 0, 0, 1};
+    // Points the polygon clipper has stored (the caller clears it before a
+    // polygon starts).
+    int clip_point_count = 0;
+    // The point step: 0 move, 1..255 draw with that line code; 0 absolute,
+    // 1 relative to the current point (2 and 3 for the text routines).
+    int pen_code = 0;
+    int point_kind = 0;
+
+    // Text attributes (window units, radians).
+    int escape_char = 42;
+    float char_width = 0.0125f;
+    float char_height = 0.025f;
+    float glyph_width_factor = 0.7f;
+    float glyph_height_factor = 0.5f;
+    float rotation_sine = 0.0f;
+    float rotation_cosine = 1.0f;
+    float rotation_angle = 0.0f;
+    float char_shear = 0.0f;
+    bool size_given = false;
+    int software_chars = 1;
+    float just_h = 0.0f;
+    float just_v = 0.0f;
+    // 1: to be sent before the next device text, 0: sent, 2: only recorded.
+    int shape_changed = 0;
+    int just_changed = 0;
+    int font_changed = 0;
+    int language_requested = 2;
+    int language = 2;
+    int font_requested = 0;
+    int font = 0;
+    // The decoded text of one run (codes 0..255), its advance and up vector.
+    std::array<int, TEXT_CODES> text_codes{};
+    int text_count = 0;
+    std::array<float, 2> text_advance{};
+    std::array<float, 2> text_up{};
+
+    // Fill attributes: the fill code of the polygon being filled, the
+    // interior style, the hatch spacing and the point one hatch line passes.
+    int fill_style = 0;
+    int interior_style = 1;
+    float hatch_spacing = 0.01f;
+    std::array<float, 2> hatch_reference{0, 0};
+
     // 1-based word k (1..120) of the instruction block.
     std::int32_t& word(int k) { return instruction_block.at(static_cast<std::size_t>(k)); }
     std::int32_t word(int k) const { return instruction_block.at(static_cast<std::size_t>(k)); }
@@ -213,6 +271,8 @@ struct DEVICE_INTERFACE {
 
 DEVICE_INTERFACE& device_interface();
 void reset_device_interface();
+// The text and fill attributes at their set-up values (library set-up).
+void set_default_attributes(DEVICE_INTERFACE& d);
 
 // ---- CHARACTER_CODE_TABLE --------------------------------------------------
 

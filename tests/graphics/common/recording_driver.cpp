@@ -171,6 +171,73 @@ std::vector<std::string> listing_lines(const std::string& text) {
     return out;
 }
 
+std::vector<long long> listed_words(const std::string& line) {
+    std::vector<long long> words;
+    const std::size_t colon = line.find(':');
+    if (colon == std::string::npos) return words;
+    std::istringstream in(line.substr(colon + 1));
+    long long w = 0;
+    while (in >> w) words.push_back(w);
+    return words;
+}
+
+std::vector<std::string> lines_starting(const std::vector<std::string>& lines, const std::string& prefix) {
+    std::vector<std::string> out;
+    for (const std::string& line : lines)
+        if (line.starts_with(prefix)) out.push_back(line);
+    return out;
+}
+
+std::vector<ListedPoint> listed_points(const std::vector<std::string>& lines) {
+    std::vector<ListedPoint> points;
+    for (const std::string& line : lines) {
+        const bool move = line.starts_with("INSTR 5/1:");
+        if (!move && !line.starts_with("INSTR 5/3:")) continue;
+        std::istringstream in(line.substr(line.find(':') + 1));
+        ListedPoint p;
+        p.move = move;
+        in >> p.x >> p.y >> p.z;
+        points.push_back(p);
+    }
+    return points;
+}
+
+bool write_svg_polylines(const std::vector<std::string>& lines, const std::string& path, float x0, float x1,
+                         float y0, float y1, int width) {
+    const double scale = width / static_cast<double>(x1 - x0);
+    const int height = static_cast<int>((y1 - y0) * scale + 0.5);
+    std::ostringstream svg;
+    svg << "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" << width << "\" height=\"" << height
+        << "\">\n<rect width=\"100%\" height=\"100%\" fill=\"white\"/>\n";
+    bool open = false;
+    auto point = [&](const ListedPoint& p) {
+        svg << (p.x - x0) * scale << "," << (y1 - p.y) * scale << " ";
+    };
+    ListedPoint last;
+    for (const ListedPoint& p : listed_points(lines)) {
+        if (p.move) {
+            if (open) svg << "\"/>\n";
+            open = false;
+            last = p;
+            continue;
+        }
+        if (!open) {
+            svg << "<polyline fill=\"none\" stroke=\"black\" stroke-linecap=\"round\" points=\"";
+            point(last);
+            open = true;
+        }
+        point(p);
+        last = p;
+    }
+    if (open) svg << "\"/>\n";
+    svg << "</svg>\n";
+    std::FILE* f = std::fopen(path.c_str(), "w");
+    if (!f) return false;
+    const std::string text = svg.str();
+    const bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
+    return std::fclose(f) == 0 && ok;
+}
+
 namespace {
 
 std::vector<std::string> words_of(const std::string& line) {

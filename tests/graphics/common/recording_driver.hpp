@@ -26,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include "graphics/core/kvgl_device.hpp"
+#include "utility/run_stop.hpp"
 
 namespace kvgl::testing {
 
@@ -94,5 +95,34 @@ private:
                                            const std::vector<std::string>& recorded);
 // The lines of a text (a checked-in listing).
 std::vector<std::string> listing_lines(const std::string& text);
+
+// The coordinate instructions of a listing (class 5), in order.
+struct ListedPoint {
+    bool move = false;  // subtype 1; otherwise a draw
+    float x = 0, y = 0, z = 0;
+};
+std::vector<ListedPoint> listed_points(const std::vector<std::string>& lines);
+// Writes the moves and draws of a listing as SVG polylines: window
+// coordinates x0..x1 x y0..y1 onto a picture width pixels wide, y upward.
+// False when the file cannot be written.
+bool write_svg_polylines(const std::vector<std::string>& lines, const std::string& path, float x0, float x1,
+                         float y0, float y1, int width);
+// The integer data words of one listing line ("INSTR 11/6 n5: 3 7 0 1 0").
+std::vector<long long> listed_words(const std::string& line);
+// The listing lines that start with prefix.
+std::vector<std::string> lines_starting(const std::vector<std::string>& lines, const std::string& prefix);
+
+// Runs body; true when it ended the run through the stop exception (its
+// exit code must then be 1, as for every fatal graphics error).
+template <class F>
+bool ends_run(F&& body) {
+    try {
+        body();
+    } catch (const talvex::StopRun& stop) {
+        EXPECT_EQ(stop.code(), 1);
+        return true;
+    }
+    return false;
+}
 
 }  // namespace kvgl::testing

@@ -3,8 +3,12 @@
 #include <charconv>
 #include <sstream>
 #include <string_view>
+#include <vector>
 
+#include "graphics/core/kvgl_geometry.hpp"
 #include "graphics/core/kvgl_kernel.hpp"
+#include "graphics/core/kvgl_lines.hpp"
+#include "graphics/core/kvgl_transforms.hpp"
 #include "graphics/core/kvgl_pictures.hpp"
 #include "graphics/core/kvgl_workstations.hpp"
 
@@ -66,6 +70,24 @@ void script_datdev(const ScriptArgs& a) {
     DATDEV(ints, ni, reals, nr);
 }
 
+// COMP m1 .. m16 (column by column)
+void script_comp(const ScriptArgs& a) {
+    Matrix4 m{};
+    for (int k = 0; k < 16; ++k) m[static_cast<std::size_t>(k)] = a.f(k + 1);
+    COMP(m);
+}
+
+// POLY n code x1 y1 .. xn yn
+void script_poly(const ScriptArgs& a) {
+    const int n = a.i(1);
+    std::vector<float> x, y;
+    for (int k = 0; k < n && 2 * k + 4 <= a.count(); ++k) {
+        x.push_back(a.f(2 * k + 3));
+        y.push_back(a.f(2 * k + 4));
+    }
+    POLY(x, y, n, a.i(2));
+}
+
 }  // namespace
 
 const std::map<std::string, ScriptRoutine>& script_routines() {
@@ -80,6 +102,26 @@ const std::map<std::string, ScriptRoutine>& script_routines() {
         {"DATDEV", script_datdev},
         {"DATDNO", [](const ScriptArgs&) { int type = 0; DATDNO(type); }},
         {"ENDPIC", [](const ScriptArgs&) { ENDPIC(); }},
+        {"BGNPIC", [](const ScriptArgs& a) { BGNPIC(a.i(1)); }},
+        {"WINDW", [](const ScriptArgs& a) { WINDW(a.f(1), a.f(2), a.f(3), a.f(4)); }},
+        {"VPORT", [](const ScriptArgs& a) { VPORT(a.f(1), a.f(2), a.f(3), a.f(4)); }},
+        {"CLICTL", [](const ScriptArgs& a) { CLICTL(a.i(1)); }},
+        {"MODTRN", [](const ScriptArgs& a) { MODTRN(a.i(1)); }},
+        {"COMP", script_comp},
+        {"IDEN", [](const ScriptArgs&) { IDEN(); }},
+        {"XLAT", [](const ScriptArgs& a) { XLAT(a.f(1), a.f(2)); }},
+        {"ROTAD", [](const ScriptArgs& a) { ROTAD(a.f(1), a.i(2)); }},
+        {"BGNTRN", [](const ScriptArgs&) { BGNTRN(); }},
+        {"ENDTRN", [](const ScriptArgs&) { ENDTRN(); }},
+        {"LINE", [](const ScriptArgs& a) { LINE(a.f(1), a.f(2), a.i(3)); }},
+        {"LINER", [](const ScriptArgs& a) { LINER(a.f(1), a.f(2), a.i(3)); }},
+        {"LINE3", [](const ScriptArgs& a) { LINE3(a.f(1), a.f(2), a.f(3), a.i(4)); }},
+        {"POLY", script_poly},
+        {"MARKER", [](const ScriptArgs& a) { MARKER(a.i(1)); }},
+        {"MSIZE", [](const ScriptArgs& a) { MSIZE(a.f(1)); }},
+        {"SAVTRN", [](const ScriptArgs&) { Matrix4 m{}; SAVTRN(m); }},
+        {"NDCWIN", [](const ScriptArgs& a) { float x = 0, y = 0, z = 0; NDCWIN(a.f(1), a.f(2), a.f(3), x, y, z); }},
+        {"WINUSR", [](const ScriptArgs& a) { float x = 0, y = 0, z = 0; WINUSR(a.i(1), a.f(2), a.f(3), a.f(4), x, y, z); }},
     };
     return table;
 }

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "app/shared_blocks.hpp"
+#include "graphics/common/kernel_fixture.hpp"
 #include "graphics/common/recording_driver.hpp"
 #include "graphics/core/kvgl_device.hpp"
 #include "graphics/core/kvgl_kernel.hpp"
@@ -35,40 +36,8 @@ constexpr int kTypeIndex72 = 57;  // screen, type 72
 constexpr int kTypeIndex4 = 5;    // HP-GL 7475, type 4
 constexpr int kTypeIndex9 = 10;   // HP-GL 7470, type 9
 
-// A clean run with the recording driver in place of the null device and
-// the print unit on a file of its own.
-class KernelFrame : public ::testing::Test {
-protected:
-    void SetUp() override {
-        talvex::reset_run_state();
-        rec.install();
-        int in = 5, print = out.unit();
-        talvex::IO_UNITS_GETSET(1, in, print);
-    }
-    void TearDown() override { talvex::reset_run_state(); }
-
-    // Runs body; true when it ended the run with exit code 1.
-    template <class F>
-    bool stops(F&& body) {
-        try {
-            body();
-        } catch (const talvex::StopRun& stop) {
-            EXPECT_EQ(stop.code(), 1);
-            return true;
-        }
-        return false;
-    }
-
-    // The numbers of the report lines printed so far.
-    static std::vector<int> report_values(const std::string& text) {
-        std::vector<int> values;
-        for (const std::string& line : e2e::split_lines(text)) values.push_back(std::stoi(line.substr(17)));
-        return values;
-    }
-
-    e2e::CapturedUnit out{41};
-    RecordingDriver rec;
-};
+using KernelFrame = kvgl::testing::RecordingKernel;
+using kvgl::testing::ends_run;
 
 // ---- required states -------------------------------------------------------
 
@@ -102,7 +71,7 @@ TEST_F(KernelFrame, RequiredStateTable) {
         }
         rec.clear();
         bool ran = false;
-        const bool fatal = stops([&] { ran = ENTRY_CHECK(106, c.state); });
+        const bool fatal = ends_run([&] { ran = ENTRY_CHECK(106, c.state); });
         const GRAPHICS_STATE& g = graphics_state();
         EXPECT_EQ(fatal, c.code == 43);
         EXPECT_EQ(g.error_number * 10 + g.error_severity, c.code);
@@ -166,7 +135,7 @@ TEST_F(KernelFrame, ErrorBlockByteForByte) {
 
 TEST_F(KernelFrame, ArgumentOutOfRangeEndsTheRun) {
     KVGL();
-    EXPECT_TRUE(stops([] { NITDEV(10000); }));
+    EXPECT_TRUE(ends_run([] { NITDEV(10000); }));
     EXPECT_EQ(report_values(out.text()), (std::vector<int>{11, 3, 2, 1, 1, 10000, 9408}));
     EXPECT_TRUE(rec.lines().empty());
     EXPECT_FALSE(graphics_state().library_initialised);
@@ -180,7 +149,7 @@ TEST_F(KernelFrame, FatalPathFlushesEndsPictureAndClosesEveryWorkstation) {
     graphics_state().picture_number = 3;
     rec.clear();
     graphics_state().error_argument = 2;
-    EXPECT_TRUE(stops([] { CHECK_INT_ARG(-4, 0, 10); }));
+    EXPECT_TRUE(ends_run([] { CHECK_INT_ARG(-4, 0, 10); }));
     EXPECT_TRUE(compare_listing({"CTRL 71 q0", "INSTR 10/0", "INSTR 8/4 n255", "CLOSE", "INSTR 8/4 n255", "CLOSE"},
                                 rec.lines()));
     EXPECT_EQ(report_values(out.text()), (std::vector<int>{11, 3, 3, 1, 2, -4, 9408}));
@@ -191,7 +160,7 @@ TEST_F(KernelFrame, FatalPathFlushesEndsPictureAndClosesEveryWorkstation) {
 
 TEST_F(KernelFrame, FatalErrorWithoutWorkstationCallsNoDriver) {
     KVGL();
-    EXPECT_TRUE(stops([] { REPORT_GRAPHICS_ERROR(134, 2); }));
+    EXPECT_TRUE(ends_run([] { REPORT_GRAPHICS_ERROR(134, 2); }));
     EXPECT_EQ(report_values(out.text()), (std::vector<int>{13, 4, 1, 17, 0, 2, 9408}));
     EXPECT_TRUE(rec.lines().empty());
 }
@@ -214,7 +183,7 @@ TEST_F(KernelFrame, DriverFailingInItsCloseIsClosedOnce) {
     NITDEV(90);  // slot 1
     NITDEV(1);   // slot 2
     rec.clear();
-    EXPECT_TRUE(stops([] { CLOSE_ALL_DEVICES(); }));
+    EXPECT_TRUE(ends_run([] { CLOSE_ALL_DEVICES(); }));
     EXPECT_EQ(failing.closes, 1);
     EXPECT_TRUE(compare_listing({"INSTR 8/4 n255", "CLOSE"}, rec.lines())) << "the other workstation is closed";
     EXPECT_EQ(report_values(out.text())[0], 23);
@@ -258,7 +227,7 @@ TEST_F(KernelFrame, ExecuteStatusIsAFatalDriverError) {
     KVGL();
     NITDEV(1);
     rec.execute_status = {5};
-    EXPECT_TRUE(stops([] { SEND_INSTRUCTION(8, 1, 2); }));
+    EXPECT_TRUE(ends_run([] { SEND_INSTRUCTION(8, 1, 2); }));
     EXPECT_EQ(report_values(out.text())[0], 23);
     EXPECT_EQ(report_values(out.text())[5], 5);
 }
@@ -316,7 +285,7 @@ TEST_F(KernelFrame, FileAccessErrorIsReportedAndTheWorkstationStaysOpen) {
     register_driver(kTypeIndex90, &rec);
     KVGL();
     rec.status_answers = {342};
-    EXPECT_FALSE(stops([] { NITDEV(90); }));
+    EXPECT_FALSE(ends_run([] { NITDEV(90); }));
     const std::vector<int> v = report_values(out.text());
     EXPECT_EQ(v[0], 34);
     EXPECT_EQ(v[1], 2);
@@ -350,7 +319,7 @@ TEST_F(KernelFrame, WorkstationErrorsAreFatal) {
         for (int index : {kTypeIndex4, kTypeIndex9, kTypeIndex90, kTypeIndex72}) register_driver(index, &rec);
         KVGL();
         for (int id : c.opened) NITDEV(id);
-        EXPECT_TRUE(stops([&] { NITDEV(c.id); }));
+        EXPECT_TRUE(ends_run([&] { NITDEV(c.id); }));
         const std::vector<int> v = report_values(print.text());
         ASSERT_EQ(v.size(), 7u);
         EXPECT_EQ(v[0], 13);
@@ -380,7 +349,7 @@ TEST_F(KernelFrame, ReleaseRestoresThePreviousWorkstation) {
     DATDNO(type);
     EXPECT_EQ(type, -1);
     EXPECT_EQ(graphics_state().current_slot, 0);
-    EXPECT_TRUE(stops([] { ENTRY_CHECK(60, STATE_WORKSTATION_NO_PICTURE); }));
+    EXPECT_TRUE(ends_run([] { ENTRY_CHECK(60, STATE_WORKSTATION_NO_PICTURE); }));
     EXPECT_EQ(report_values(out.text())[0], 4);
 }
 
@@ -396,7 +365,7 @@ TEST_F(KernelFrame, ClearKeepsTheCurrentWorkstation) {
     DATDNO(type);
     EXPECT_EQ(type, 1);
     graphics_state().error_argument = 0;
-    EXPECT_TRUE(stops([] { CLRDEV(90, 256); }));
+    EXPECT_TRUE(ends_run([] { CLRDEV(90, 256); }));
     EXPECT_EQ(report_values(out.text())[4], 2) << "the mode is argument 2";
 }
 
@@ -435,7 +404,7 @@ TEST_F(KernelFrame, DeviceOptions) {
     EXPECT_EQ(d.device_options.reals[1], 2.5f);
     EXPECT_EQ(d.option_text(1), "first");
     EXPECT_EQ(d.option_text(2), "a 45 character text that is cut to forty");
-    EXPECT_TRUE(stops([] { NITOPT({}, 11); }));
+    EXPECT_TRUE(ends_run([] { NITOPT({}, 11); }));
     EXPECT_EQ(report_values(out.text())[4], 0) << "NITOPT's count shows argument 0";
 }
 
@@ -453,7 +422,7 @@ TEST_F(KernelFrame, CapabilityInquiry) {
     EXPECT_FLOAT_EQ(reals[4], 0.004f);
     EXPECT_FLOAT_EQ(reals[5], 1.0f);
     EXPECT_FLOAT_EQ(reals[6], 0.004f) << "real 7 above 0.99 becomes real 5";
-    EXPECT_TRUE(stops([&] { DATDEV(ints, 81, reals, 0); }));
+    EXPECT_TRUE(ends_run([&] { DATDEV(ints, 81, reals, 0); }));
 }
 
 // ---- output file -----------------------------------------------------------
@@ -565,17 +534,17 @@ TEST(KernelFrameTables, RoutineNamesAndTrimLength) {
 TEST(KernelFrameTables, DefaultFillPatterns) {
     CHARACTER_CODE_TABLE t;
     set_default_character_table(t);
-    // Cells set, numbered from 1 in sending order.
-    const std::vector<std::vector<int>> set{{2, 3}, {2, 4}, {1, 2, 3, 4}, {1, 6, 8, 11}, {1, 6, 11, 14},
+    // Cells set, numbered from 1 in sending order; every cell is 0 or 1 (a
+    // pixel value of the software fill), pattern 5 is empty.
+    const std::vector<std::vector<int>> set{{2, 3}, {2, 4}, {}, {1, 6, 8, 11}, {1, 6, 11, 14},
                                             {3, 7, 9, 10, 11, 12, 15}, {1, 11}, {6, 9, 10, 11, 14}};
     for (std::size_t p = 0; p < set.size(); ++p) {
         int count = 0;
         for (int c = 0; c < PATTERN_CELLS; ++c) count += t.pattern_cells[p][static_cast<std::size_t>(c)] != 0;
         EXPECT_EQ(count, static_cast<int>(set[p].size())) << "pattern " << p + 3;
-        for (int cell : set[p]) EXPECT_NE(t.pattern_cells[p][static_cast<std::size_t>(cell - 1)], 0);
+        for (int cell : set[p]) EXPECT_EQ(t.pattern_cells[p][static_cast<std::size_t>(cell - 1)], 1);
         EXPECT_EQ(t.pattern_width[p] * t.pattern_height[p], p < 3 ? 4 : 16);
     }
-    EXPECT_EQ(t.pattern_cells[2][3], 4);
     EXPECT_FLOAT_EQ(t.hatch_angle[0], 3.0f * 3.14159265f / 4.0f);
     EXPECT_FLOAT_EQ(t.hatch_angle[7], 3.14159265f / 8.0f);
 }
