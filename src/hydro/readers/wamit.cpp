@@ -280,6 +280,23 @@ bool scan(RecordSource& src, Kind kind, std::string& title, ScanResult& s, const
     return true;
 }
 
+// The scan pass with its results handed to the caller's words (the block
+// length only for the drift file); ierr -1 after the message.
+void scan_pass(RecordSource& src, Kind kind, std::string& title, const NumericMessages& msg, int& ierr,
+               int& title_flag, int& periods, int& headings, int& period_order, int& heading_order, int* block) {
+    ScanResult s;
+    if (!scan(src, kind, title, s, msg)) {
+        ierr = -1;
+        return;
+    }
+    title_flag = s.title_flag;
+    periods = s.periods;
+    headings = s.headings;
+    if (block) *block = s.block;
+    period_order = s.period_order;
+    heading_order = s.heading_order;
+}
+
 struct ReadLayout {
     int periods, headings, block, period_order, heading_order;
 };
@@ -451,17 +468,8 @@ void READ_WAMIT_DRIFT(int lun, int iuerr, int pass, float length_scale, float gr
     const NumericMessages msg{iuerr};
     RecordSource src(lun, iuerr, Kind::Drift);
     if (pass < 2) {
-        ScanResult s;
-        if (!scan(src, Kind::Drift, title, s, msg)) {
-            ierr = -1;
-            return;
-        }
-        title_flag = s.title_flag;
-        periods = s.periods;
-        headings_count = s.headings;
-        block_length = s.block;
-        period_order = s.period_order;
-        heading_order = s.heading_order;
+        scan_pass(src, Kind::Drift, title, msg, ierr, title_flag, periods, headings_count, period_order,
+                  heading_order, &block_length);
         return;
     }
     if (dof != 3 && dof != 6) throw std::invalid_argument("READ_WAMIT_DRIFT: degrees of freedom must be 3 or 6");
@@ -500,16 +508,8 @@ void READ_WAMIT_RAO(int lun, int iuerr, int pass, float length_scale, int& title
     const NumericMessages msg{iuerr};
     RecordSource src(lun, iuerr, Kind::Motion);
     if (pass < 2) {
-        ScanResult s;
-        if (!scan(src, Kind::Motion, title, s, msg)) {
-            ierr = -1;
-            return;
-        }
-        title_flag = s.title_flag;
-        periods = s.periods;
-        headings_count = s.headings;
-        period_order = s.period_order;
-        heading_order = s.heading_order;
+        scan_pass(src, Kind::Motion, title, msg, ierr, title_flag, periods, headings_count, period_order,
+                  heading_order, nullptr);
         return;
     }
     check_read_arguments(periods, headings_count, 0, 6, frequencies, headings, motion.size());

@@ -31,8 +31,9 @@ std::string table(int first, const std::vector<double>& dirs, int values, int si
     return s;
 }
 
-std::string damping6() {
-    std::string s = "23500 1.5 -2.5 3.5\n";
+// The damping of six degrees of freedom after the 23500 record given.
+std::string damping6(const std::string& reference = "23500 1.5 -2.5 3.5") {
+    std::string s = reference + "\n";
     for (int k = 1; k <= 6; ++k) s += std::to_string(23500 + k) + " " + g9(100.0 * k) + "\n";
     s += "23600\n";
     for (int i = 1; i <= 6; ++i) {
@@ -177,15 +178,7 @@ TEST_F(RdracoTest, CasesOfTheCurrentLayout) {
 }
 
 TEST_F(RdracoTest, ThreeDegreesOfFreedomFromSixDegreeData) {
-    std::string s = "23000 T\n23100 2 0\n" + table(23101, {0, 180}, 6) + "23500 1.5 -2.5\n";
-    for (int k = 1; k <= 6; ++k) s += std::to_string(23500 + k) + " " + g9(100.0 * k) + "\n";
-    s += "23600\n";
-    for (int i = 1; i <= 6; ++i) {
-        s += std::to_string(23600 + i);
-        for (int j = 1; j <= 6; ++j) s += " " + g9(10.0 * i + j);
-        s += "\n";
-    }
-    run(s, false);
+    run("23000 T\n23100 2 0\n" + table(23101, {0, 180}, 6) + damping6("23500 1.5 -2.5"), false);
     ASSERT_EQ(status, 0);
     EXPECT_EQ(cdmpq_r, (std::array<float, 3>{1.5f, -2.5f, -9}));  // two values leave the third
     EXPECT_EQ(cdmpq(1), 100.0f);
