@@ -420,7 +420,8 @@ void WAMPAR(int lun, float& gravity, float& length_scale, float& depth, float& d
         ierr = -1;
         return;
     }
-    if (wamit::first_real(wamit::tail(line, ls + 13), length_scale) == 1) {
+    // Only the gravity may be left blank (it then keeps the caller's value).
+    if (wamit::first_real(wamit::tail(line, ls + 13), length_scale) != 0) {
         msg.parameter("RLPP");
         ierr = -1;
         return;
@@ -453,7 +454,7 @@ void WAMPAR(int lun, float& gravity, float& length_scale, float& depth, float& d
         ierr = -1;
         return;
     }
-    if (wamit::first_real(wamit::tail(line, rw + 14), density) == 1) {
+    if (wamit::first_real(wamit::tail(line, rw + 14), density) != 0) {
         msg.parameter("RHOW");
         ierr = -1;
         return;

@@ -69,6 +69,8 @@ TEST_F(WamitTest, WamparEdgeTable) {
          9.81f, -1.0f, -5.0f, -1.0f, with_closing({"   ***  Error in reading parameter RLPP"})},
         {"bad gravity", head + " Gravity: nine  Length scale: 1\n", -1, -1.0f, -1.0f, -5.0f, -1.0f,
          with_closing({"   ***  Error in reading parameter GRAV"})},
+        {"blank density", head + " Gravity: 9.81 Length scale: 1\n Water depth: 20  Water density:   \n", -1, 9.81f,
+         1.0f, 20.0f, -1.0f, with_closing({"   ***  Error in reading parameter RHOW"})},
         {"bad density", head + " Gravity: 9.81 Length scale: 1\n Water density: heavy\n", -1, 9.81f, 1.0f, -5.0f,
          -1.0f, with_closing({"   ***  Error in reading parameter RHOW"})},
         {"end of file", head + " Gravity: 9.81 Length scale: 1\n", -1, 9.81f, 1.0f, -5.0f, -1.0f,
