@@ -4,11 +4,9 @@
 // they stay small).
 #pragma once
 
-#include <array>
 #include <string>
 
 #include "fuzz/fuzz_support.hpp"
-#include "hydro/readers/rmawam.hpp"
 #include "hydro/readers/wamit.hpp"
 #include "support/wamit_tables.hpp"
 
@@ -22,16 +20,7 @@ inline int fuzz_wamit_log(const std::uint8_t* data, std::size_t size) {
     float g = 9.81f, length = 1.0f, depth = 1000.0f, rho = 1025.0f;
     int status = 0;
     WAMPAR(INPUT_UNIT, g, length, depth, rho, ERR_UNIT, status);
-    for (int n : {3, 6}) {
-        HydroArray<float> total, structure, restoring;
-        total.allocate({n, n});
-        structure.allocate({n, n});
-        restoring.allocate({3, 3});
-        std::array<float, 3> mass_r{};
-        std::array<float, 2> stif_r{};
-        std::string mass_id, stif_id;
-        RMAWAM(INPUT_UNIT, n, total, structure, mass_r, restoring, stif_r, mass_id, stif_id, ERR_UNIT, status);
-    }
+    for (int n : {3, 6}) wamit_test::read_mass(INPUT_UNIT, n, ERR_UNIT);
     return 0;
 }
 

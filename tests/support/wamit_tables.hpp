@@ -4,12 +4,14 @@
 // hydro_dump tool and the fuzz targets.
 #pragma once
 
+#include <array>
 #include <complex>
 #include <cstddef>
 #include <limits>
 #include <string>
 #include <vector>
 
+#include "hydro/readers/rmawam.hpp"
 #include "hydro/readers/wamit.hpp"
 
 namespace talvex::wamit_test {
@@ -80,6 +82,24 @@ inline RaoTables read_rao(int lun, int iuerr, float length, std::size_t max_cell
                    t.dir, t.motion, t.title, t.status);
     t.read = true;
     return t;
+}
+
+// The mass reader on the log on unit, with matrices of n degrees of freedom.
+struct MassTables {
+    int status = -9;
+    HydroArray<float> total, structure, restoring;
+    std::array<float, 3> mass_r{9, 9, 9};
+    std::array<float, 2> stif_r{9, 9};
+    std::string mass_id, stif_id;
+};
+
+inline MassTables read_mass(int unit, int n, int iuerr) {
+    MassTables r;
+    r.total.allocate({n, n});
+    r.structure.allocate({n, n});
+    r.restoring.allocate({3, 3});
+    RMAWAM(unit, n, r.total, r.structure, r.mass_r, r.restoring, r.stif_r, r.mass_id, r.stif_id, iuerr, r.status);
+    return r;
 }
 
 }  // namespace talvex::wamit_test

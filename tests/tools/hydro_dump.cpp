@@ -23,7 +23,6 @@
 #include "dialogue/dlg_switches.hpp"
 #include "hydro/readers/rao_store.hpp"
 #include "hydro/readers/rdraco_old.hpp"
-#include "hydro/readers/rmawam.hpp"
 #include "hydro/readers/rmatzo.hpp"
 #include "hydro/readers/rwctzo.hpp"
 #include "hydro/readers/rwfmtzo.hpp"
@@ -282,23 +281,15 @@ int main(int argc, char** argv) {
             }
         }
     } else if (command == "wamit-mass") {
-        const int n = option(args, "--dof", "6") == "6" ? 6 : 3;
-        HydroArray<float> total, structure, restoring;
-        total.allocate({n, n});
-        structure.allocate({n, n});
-        restoring.allocate({3, 3});
-        std::array<float, 3> mass_r{};
-        std::array<float, 2> stif_r{};
-        std::string mass_id, stif_id;
-        int status = 0;
-        RMAWAM(FILE_UNIT, n, total, structure, mass_r, restoring, stif_r, mass_id, stif_id, ERR_UNIT, status);
-        print("status " + std::to_string(status));
+        const wamit_test::MassTables m =
+            wamit_test::read_mass(FILE_UNIT, option(args, "--dof", "6") == "6" ? 6 : 3, ERR_UNIT);
+        print("status " + std::to_string(m.status));
         print_messages(errors);
-        print("mass_id " + trim_right(mass_id));
-        print("stif_id " + trim_right(stif_id));
-        print_table("total", total);
-        print_table("structure", structure);
-        print_table("restoring", restoring);
+        print("mass_id " + trim_right(m.mass_id));
+        print("stif_id " + trim_right(m.stif_id));
+        print_table("total", m.total);
+        print_table("structure", m.structure);
+        print_table("restoring", m.restoring);
     } else {
         rc = usage();
     }

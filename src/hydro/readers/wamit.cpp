@@ -383,60 +383,47 @@ void warn_modes(int iuerr, bool& warned) {
 
 }  // namespace
 
-void WAMPAR(int lun, float& gravity, float& length_scale, float& depth, float& density, int iuerr, int& ierr) {
-    const ParMessages msg(iuerr);
+namespace {
+
+// The next line of the log; false after the lines of an end of file or a
+// read error.
+bool next_log_line(LineSource& lines, std::string& record, const ParMessages& msg) {
+    const int st = lines.read(record);
+    if (st == fio::IOS_EOF) msg.end_of_file(lines.lines());
+    else if (st != 0) msg.read_error(lines.unit(), st);
+    return st == 0;
+}
+
+// WAMPAR's reading; false after the failure lines.
+bool read_log_header(int lun, float& gravity, float& length_scale, float& depth, float& density,
+                     const ParMessages& msg) {
     LineSource lines(lun);
     std::string record;
     std::size_t at = std::string::npos;
-    for (int k = 0; k < kHeaderSearchLines; ++k) {
-        const int st = lines.read(record);
-        if (st == fio::IOS_EOF) {
-            msg.end_of_file(lines.lines());
-            ierr = -1;
-            return;
-        }
-        if (st != 0) {
-            msg.read_error(lun, st);
-            ierr = -1;
-            return;
-        }
+    for (int k = 0; k < kHeaderSearchLines && at == std::string::npos; ++k) {
+        if (!next_log_line(lines, record, msg)) return false;
         at = wamit::log_line(record).find("Gravity:");
-        if (at != std::string_view::npos) break;
     }
     if (at == std::string::npos) {
         msg.read_error(lun, 0);
-        ierr = -1;
-        return;
+        return false;
     }
     std::string_view line = wamit::log_line(record);
     if (wamit::first_real(wamit::tail(line, at + 8), gravity) == 1) {
         msg.parameter("GRAV");
-        ierr = -1;
-        return;
+        return false;
     }
     const std::size_t ls = line.find("Length scale");
     if (ls == std::string_view::npos) {
         msg.closing();
-        ierr = -1;
-        return;
+        return false;
     }
     // Only the gravity may be left blank (it then keeps the caller's value).
     if (wamit::first_real(wamit::tail(line, ls + 13), length_scale) != 0) {
         msg.parameter("RLPP");
-        ierr = -1;
-        return;
+        return false;
     }
-    const int st = lines.read(record);
-    if (st == fio::IOS_EOF) {
-        msg.end_of_file(lines.lines());
-        ierr = -1;
-        return;
-    }
-    if (st != 0) {
-        msg.read_error(lun, st);
-        ierr = -1;
-        return;
-    }
+    if (!next_log_line(lines, record, msg)) return false;
     line = wamit::log_line(record);
     const std::size_t wd = line.find("Water depth");
     if (wd != std::string_view::npos) {
@@ -451,15 +438,20 @@ void WAMPAR(int lun, float& gravity, float& length_scale, float& depth, float& d
     const std::size_t rw = line.find("Water density");
     if (rw == std::string_view::npos) {
         msg.missing("Water density");
-        ierr = -1;
-        return;
+        return false;
     }
     if (wamit::first_real(wamit::tail(line, rw + 14), density) != 0) {
         msg.parameter("RHOW");
-        ierr = -1;
-        return;
+        return false;
     }
     if (density < 100.0f) density *= 1000.0f;
+    return true;
+}
+
+}  // namespace
+
+void WAMPAR(int lun, float& gravity, float& length_scale, float& depth, float& density, int iuerr, int& ierr) {
+    if (!read_log_header(lun, gravity, length_scale, depth, density, ParMessages(iuerr))) ierr = -1;
 }
 
 void READ_WAMIT_DRIFT(int lun, int iuerr, int pass, float length_scale, float gravity, float density,

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "hydro/readers/rmawam.hpp"
@@ -21,24 +22,13 @@ namespace {
 
 using namespace wamit_test;
 
-struct MassResult {
-    int status = -9;
-    HydroArray<float> total, structure, restoring;
-    std::array<float, 3> mass_r{9, 9, 9};
-    std::array<float, 2> stif_r{9, 9};
-    std::string mass_id, stif_id;
+struct MassResult : MassTables {
+    MassResult(MassTables t) : MassTables(std::move(t)) {}
     std::string mass_label() const { return e2e::split_lines(mass_id, true).at(0); }
     std::string stif_label() const { return stif_id.empty() ? "" : e2e::split_lines(stif_id, true).at(0); }
 };
 
-MassResult read_mass(int unit, int n) {
-    MassResult r;
-    r.total.allocate({n, n});
-    r.structure.allocate({n, n});
-    r.restoring.allocate({3, 3});
-    RMAWAM(unit, n, r.total, r.structure, r.mass_r, r.restoring, r.stif_r, r.mass_id, r.stif_id, MSG_UNIT, r.status);
-    return r;
-}
+MassResult read_mass(int unit, int n) { return MassResult(wamit_test::read_mass(unit, n, MSG_UNIT)); }
 
 const std::vector<std::string> kClosing = {"", "", "   **r*  ERROR RETURN FROM RMAWAM  ***"};
 std::vector<std::string> missing(const std::string& text) {
