@@ -167,8 +167,7 @@ Next read_current(Pass& p, int& status) {
         return not_in_file(p, 2, "No current load coefficients exist in file ", status);
     }
     int st = 0;
-    const std::array<int, 4> table{p.in, p.out, p.file, p.report};
-    vessel_importers().RDRACO(table, st);
+    vessel_importers().RDRACO(p.units, st);
     if (st != 0) {
         not_read(p, 3, "Current force coefficients have not been read");
         const Next n = after_failure(status);

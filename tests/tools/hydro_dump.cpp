@@ -7,6 +7,10 @@
 //   hydro_dump tarno-drift FILE --dof 3|6 [--damping-status s]
 //   hydro_dump tarno-mass FILE --dof 3|6
 //   hydro_dump tarno-current FILE
+//   hydro_dump wamit-log FILE.out
+//   hydro_dump wamit-drift FILE --log FILE.out --dof 3|6
+//   hydro_dump wamit-rao FILE --log FILE.out
+//   hydro_dump wamit-mass FILE.out --dof 3|6
 #include <algorithm>
 #include <array>
 #include <complex>
@@ -25,6 +29,7 @@
 #include "platform/fio/fio.hpp"
 #include "services/io_units.hpp"
 #include "services/tvqerr.hpp"
+#include "support/wamit_tables.hpp"
 
 namespace {
 
@@ -32,6 +37,7 @@ using namespace talvex;
 
 constexpr int FILE_UNIT = 31;
 constexpr int ERR_UNIT = 41;
+constexpr int LOG_UNIT = 32;
 
 std::string g8(double v) {
     char b[40];
@@ -102,7 +108,11 @@ int usage() {
                  "usage: hydro_dump tarno-rao FILE [--store]\n"
                  "       hydro_dump tarno-drift FILE --dof 3|6 [--damping-status s]\n"
                  "       hydro_dump tarno-mass FILE --dof 3|6\n"
-                 "       hydro_dump tarno-current FILE\n");
+                 "       hydro_dump tarno-current FILE\n"
+                 "       hydro_dump wamit-log FILE.out\n"
+                 "       hydro_dump wamit-drift FILE --log FILE.out --dof 3|6\n"
+                 "       hydro_dump wamit-rao FILE --log FILE.out\n"
+                 "       hydro_dump wamit-mass FILE.out --dof 3|6\n");
     return 2;
 }
 
@@ -214,6 +224,72 @@ int main(int argc, char** argv) {
         print("cdmpl 2 3 " + g8(l23));
         print("cdmpl 3 2 " + g8(l32));
         print("cdmpl 3 3 " + g8(l33));
+    } else if (command == "wamit-log") {
+        float g = 0, length = 0, depth = 0, rho = 0;
+        int status = 0;
+        WAMPAR(FILE_UNIT, g, length, depth, rho, ERR_UNIT, status);
+        print("status " + std::to_string(status));
+        print_messages(errors);
+        print("gravity " + g8(g));
+        print("length_scale " + g8(length));
+        print("depth " + g8(depth));
+        print("density " + g8(rho));
+    } else if (command == "wamit-drift" || command == "wamit-rao") {
+        // As the import drivers do: the log first, then scan and read.
+        const std::string log = option(args, "--log", "");
+        if (log.empty() || fio::open(LOG_UNIT, log, old) != 0) {
+            std::fprintf(stderr, "hydro_dump: cannot open the log %s\n", log.c_str());
+            rc = 1;
+        } else {
+            float g = 0, length = 0, depth = 0, rho = 0;
+            int status = 0;
+            WAMPAR(LOG_UNIT, g, length, depth, rho, ERR_UNIT, status);
+            wamit_test::DriftTables drift;
+            wamit_test::RaoTables rao;
+            wamit_test::ScanCounts* counts = &drift;
+            if (status == 0 && command == "wamit-drift") {
+                drift = wamit_test::read_drift(FILE_UNIT, ERR_UNIT, length, g, rho, option(args, "--dof", "6") == "6" ? 6 : 3);
+            } else if (status == 0) {
+                rao = wamit_test::read_rao(FILE_UNIT, ERR_UNIT, length);
+                counts = &rao;
+            }
+            print("status " + std::to_string(status != 0 ? status : counts->status));
+            print_messages(errors);
+            print("title " + trim_right(counts->title));
+            print("title_flag " + std::to_string(counts->title_flag));
+            print("periods " + std::to_string(counts->periods));
+            print("headings " + std::to_string(counts->headings));
+            if (command == "wamit-drift") print("block " + std::to_string(drift.block));
+            print("period_order " + std::to_string(counts->period_order));
+            print("heading_order " + std::to_string(counts->heading_order));
+            if (counts->read) {
+                for (std::size_t k = 0; k < counts->fre.size(); ++k) print("fre " + std::to_string(k + 1) + ' ' + g8(counts->fre[k]));
+                for (std::size_t k = 0; k + 1 < counts->dir.size(); ++k) print("dir " + std::to_string(k + 1) + ' ' + g8(counts->dir[k]));
+                for (int p = 1; p <= counts->periods; ++p)
+                    for (int h = 1; h <= counts->headings; ++h) {
+                        const std::string at = ' ' + std::to_string(p) + ' ' + std::to_string(h);
+                        if (command == "wamit-drift") {
+                            for (int k = 1; k <= drift.dof; ++k)
+                                print("drift" + at + ' ' + std::to_string(k) + ' ' + g8(drift.at(h, p, k)));
+                        } else {
+                            for (int k = 1; k <= 6; ++k) {
+                                const std::complex<float> v = rao.at(k, p, h);
+                                print("rao" + at + ' ' + std::to_string(k) + ' ' + g8(v.real()) + ' ' + g8(v.imag()));
+                            }
+                        }
+                    }
+            }
+        }
+    } else if (command == "wamit-mass") {
+        const wamit_test::MassTables m =
+            wamit_test::read_mass(FILE_UNIT, option(args, "--dof", "6") == "6" ? 6 : 3, ERR_UNIT);
+        print("status " + std::to_string(m.status));
+        print_messages(errors);
+        print("mass_id " + trim_right(m.mass_id));
+        print("stif_id " + trim_right(m.stif_id));
+        print_table("total", m.total);
+        print_table("structure", m.structure);
+        print_table("restoring", m.restoring);
     } else {
         rc = usage();
     }

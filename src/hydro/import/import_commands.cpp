@@ -3,6 +3,8 @@
 #include "hydro/import/standin_importers.hpp"
 
 #include "hydro/import/calc_wddc.hpp"
+#include "hydro/import/rdraco.hpp"
+#include "hydro/import/rwinco.hpp"
 #include "model/vessel_hydro_data.hpp"
 
 #include "platform/fio/fio.hpp"
@@ -14,8 +16,17 @@ namespace {
 VesselImporters defaults() {
     VesselImporters v;
     v.READ_MASS_DATA = READ_MASS_DATA;
-    v.RDRACO = RDRACO;
-    v.RWINCO = RWINCO;
+    // The current, damping and wind imports into the vessel's tables.
+    v.RDRACO = [](std::span<const int> units, int& status) {
+        VESSEL_HYDRO_DATA& h = vessel_hydro_data();
+        VESSEL_DATA_TEXTS& t = vessel_data_texts();
+        RDRACO(units, h.dof6(), h.ccurq, h.ccurq_dir, h.ccurl, h.ccurl_dir, h.cdmpq, t.cdmpq_r, h.cdmpl, t.cdmpl_r,
+               t.ccurd_id, h.ccur_status, status);
+    };
+    v.RWINCO = [](int unit, int message_unit, int& status) {
+        VESSEL_HYDRO_DATA& h = vessel_hydro_data();
+        RWINCO(unit, h.dof6(), h.cwin, h.cwin_dir, vessel_data_texts().cwin_id, message_unit, status);
+    };
     v.RWFMTRA = RWFMTRA;
     v.RWACOF = RWACOF;
     // The estimate of the wave-drift damping on the present drift table.

@@ -18,9 +18,10 @@ namespace talvex {
 struct VesselImporters {
     // file-type code, input unit, output unit, status.
     std::function<void(int, int, int, int&)> READ_MASS_DATA;
-    // the menu's unit table (input, output, file, report), status.
+    // the run's unit vector (11 entries: 3 the vessel file, 11 the report
+    // unit), status.
     std::function<void(std::span<const int>, int&)> RDRACO;
-    // input unit, output unit, status.
+    // vessel-file unit, message unit, status.
     std::function<void(int, int, int&)> RWINCO;
     // file name, file-type code, water depth (out, m), input unit, output unit, status.
     std::function<void(const std::string&, int, float&, int, int, int&)> RWFMTRA;

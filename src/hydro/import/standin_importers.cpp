@@ -15,14 +15,6 @@ void READ_MASS_DATA(int, int, int out, int& status) {
     not_available(out, "READ_MASS_DATA");
     status = -1;
 }
-void RDRACO(std::span<const int> units, int& status) {
-    not_available(units.size() > 1 ? units[1] : 6, "RDRACO");
-    status = -1;
-}
-void RWINCO(int, int out, int& status) {
-    not_available(out, "RWINCO");
-    status = -1;
-}
 void RWFMTRA(const std::string&, int, float&, int, int out, int& status) {
     not_available(out, "RWFMTRA");
     status = -1;

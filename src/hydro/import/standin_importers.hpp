@@ -9,8 +9,6 @@
 namespace talvex {
 
 void READ_MASS_DATA(int file_type, int input_unit, int output_unit, int& status);
-void RDRACO(std::span<const int> units, int& status);
-void RWINCO(int input_unit, int output_unit, int& status);
 void RWFMTRA(const std::string& file, int file_type, float& depth, int input_unit, int output_unit,
              int& status);
 void RWACOF(const std::string& file, int file_type, int& wddc_status, std::span<float> position,

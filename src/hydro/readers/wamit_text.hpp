@@ -1,0 +1,85 @@
+// Text handling shared by the WAMIT readers: numbers parsed as whole
+// list-directed tokens, lines of the log taken as 132 characters, and the
+// records of the numeric files read line by line with their line numbers.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace talvex::wamit {
+
+inline constexpr std::size_t LOG_LINE_LENGTH = 132;
+
+// A whole token as a real or an integer, as list-directed input writes
+// them: an optional sign, digits with an optional point, an optional
+// exponent (E, D or Q, or a signed exponent after the digits).  Words such
+// as "infinite", "zero", "inf" or "nan" are no numbers, nor is a value
+// beyond the single-precision (or integer) range.
+bool parse_real(std::string_view token, float& value);
+bool parse_int(std::string_view token, int& value);
+
+// The tokens of a text, separated by blanks or one comma; two commas in a
+// row give an empty (null) token.
+class Tokens {
+public:
+    explicit Tokens(std::string_view text) : text_(text) {}
+    // False when the text holds no further token.
+    bool next(std::string_view& token);
+
+private:
+    std::string_view text_;
+    std::size_t pos_ = 0;
+};
+
+// The first value of text: 0 read, -1 nothing but blanks (value unchanged),
+// 1 not a number (value unchanged).
+int first_real(std::string_view text, float& value);
+
+// The text from position `from` (0-based, may lie beyond the end) on.
+std::string_view tail(std::string_view text, std::size_t from);
+
+// A line of the log: the record cut at 132 characters.
+inline std::string_view log_line(const std::string& record) {
+    return std::string_view(record).substr(0, std::min(record.size(), LOG_LINE_LENGTH));
+}
+
+// The failure lines of the log readers on unit: every line after three
+// blanks; the closing lines are two blank lines and closing_line.
+struct LogMessages {
+    int unit;
+    const char* closing_line;
+    void line(std::string_view text) const;
+    void closing() const;
+    // A line of the file that failed to read, with the read status.
+    void read_error(int lun, int iostat) const;
+    // The end of the file, with the lines read in this call.
+    void end_of_file(long lines) const;
+    // The closing lines, then "***  Text: <text> not found".
+    void missing(std::string_view text) const;
+};
+
+// Lines of an open unit with the count of lines read; one line can be put
+// back and is then read again without being counted twice.
+class LineSource {
+public:
+    explicit LineSource(int unit) : unit_(unit) {}
+    // 0, fio::IOS_EOF at the end of the file, or the positive read status.
+    int read(std::string& line);
+    void put_back(std::string line) {
+        back_ = std::move(line);
+        has_back_ = true;
+    }
+    long lines() const { return lines_; }
+    int unit() const { return unit_; }
+    // Rewinds the unit and forgets the count.
+    int rewind();
+
+private:
+    int unit_;
+    long lines_ = 0;
+    std::string back_;
+    bool has_back_ = false;
+};
+
+}  // namespace talvex::wamit

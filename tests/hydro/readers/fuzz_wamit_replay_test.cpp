@@ -1,0 +1,30 @@
+// ctest-labels: wamit_readers
+// Every seed and every recorded finding of the two WAMIT fuzz targets, and
+// the files of the shared semi-submersible run, fed once through the same
+// harnesses.
+#include <gtest/gtest.h>
+
+#include "fuzz/replay.hpp"
+#include "fuzz/wamit_harness.hpp"
+#include "support/shared_fixtures.hpp"
+
+namespace talvex {
+namespace {
+
+TEST(FuzzWamit, ReplaysSeedsRegressionsAndTheSharedRun) {
+    std::filesystem::path shared;
+    TALVEX_REQUIRE_SHARED(shared, "fixtures/wamit/semisub");
+    reset_io_units();
+    const int error_unit = io_units().error_unit();
+    const auto root = fuzz::fuzz_folder();
+    const int logs = fuzz::replay({root / "seeds" / "wamit_log", root / "regressions" / "fuzz_wamit_log", shared},
+                                  fuzz::fuzz_wamit_log);
+    const int numeric = fuzz::replay(
+        {root / "seeds" / "wamit_numeric", root / "regressions" / "fuzz_wamit_numeric", shared}, fuzz::fuzz_wamit_numeric);
+    EXPECT_GE(logs, 3 + 9);
+    EXPECT_GE(numeric, 3 + 9);
+    EXPECT_EQ(io_units().error_unit(), error_unit);
+}
+
+}  // namespace
+}  // namespace talvex

@@ -1,0 +1,83 @@
+// ctest-labels: wamit_readers
+// The dump tool on the semi-submersible run: the motion table as the
+// import driver reads it, and the mass reader's refusal of a log without a
+// mass matrix.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "hydro/readers/wamit_fixture.hpp"
+#include "support/oracle.hpp"
+
+namespace talvex {
+namespace {
+
+using namespace wamit_test;
+
+std::vector<std::string> dump(const std::string& arguments) {
+    return e2e::split_lines(e2e::command_output(std::string(HYDRO_DUMP_EXE) + " " + arguments));
+}
+
+std::vector<std::string> with_prefix(const std::vector<std::string>& lines, const std::string& prefix) {
+    std::vector<std::string> out;
+    for (const auto& l : lines)
+        if (l.rfind(prefix, 0) == 0) out.push_back(l);
+    return out;
+}
+
+TEST(HydroDumpWamit, MotionTableOfTheSemisubRun) {
+    std::filesystem::path dir;
+    TALVEX_REQUIRE_SHARED(dir, SEMISUB);
+    const auto lines = dump("wamit-rao " + (dir / "semisub.4").string() + " --log " + (dir / "semisub.out").string());
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines[0], "status 0");
+    const auto fre = with_prefix(lines, "fre ");
+    ASSERT_EQ(fre.size(), 29u);
+    EXPECT_EQ(fre[0], "fre 1 0.062831856");
+    double previous = 0;
+    for (const auto& l : fre) {
+        std::istringstream in(l.substr(4));
+        int k = 0;
+        double w = 0;
+        in >> k >> w;
+        EXPECT_GT(w, previous) << l;
+        previous = w;
+    }
+    EXPECT_EQ(with_prefix(lines, "dir ").size(), 19u);
+    const auto heave = with_prefix(lines, "rao 1 1 3 ");
+    ASSERT_EQ(heave.size(), 1u);
+    std::istringstream in(heave[0].substr(10));
+    double re = 0, im = 0;
+    in >> re >> im;
+    EXPECT_NEAR(re, 1.000189, 1e-6);
+    EXPECT_NEAR(im, 2.848417e-09, 1e-15);
+}
+
+TEST(HydroDumpWamit, MassOfTheSemisubLogIsRefusedWithItsRestoring) {
+    std::filesystem::path log;
+    TALVEX_REQUIRE_SHARED(log, std::string(SEMISUB) + "/semisub.out");
+    const auto lines = dump("wamit-mass " + log.string() + " --dof 6");
+    ASSERT_GE(lines.size(), 5u);
+    EXPECT_EQ(lines[0], "status 1");
+    const std::vector<std::string> messages(lines.begin() + 1, lines.begin() + 5);
+    EXPECT_EQ(messages, (std::vector<std::string>{"message ", "message ", "message    **r*  ERROR RETURN FROM RMAWAM  ***",
+                                                  "message    ***  Text: <mass matrix> not found"}));
+    std::map<std::string, double> restoring;
+    for (const auto& l : with_prefix(lines, "restoring ")) {
+        std::istringstream w(l.substr(10));
+        int i = 0, j = 0;
+        double v = 0;
+        w >> i >> j >> v;
+        restoring[std::to_string(i) + std::to_string(j)] = v;
+    }
+    EXPECT_NEAR(restoring["11"], 973.14 * 1025 * 9.81, 2.0);
+    EXPECT_NEAR(restoring["22"], 0.28036e6 * 1025 * 9.81, 600.0);
+    EXPECT_NEAR(restoring["33"], 0.28036e6 * 1025 * 9.81, 600.0);
+    EXPECT_EQ(restoring["12"], 0.0);
+}
+
+}  // namespace
+}  // namespace talvex

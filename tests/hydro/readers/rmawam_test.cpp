@@ -1,0 +1,303 @@
+// ctest-labels: wamit_readers
+// The WAMIT mass reader on the public semi-submersible log (which holds no
+// mass matrix), on that log with the run's mass matrix put in, and on small
+// logs that show the unit factor, the scaling and the period choice.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <map>
+#include <cstdio>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "hydro/readers/rmawam.hpp"
+#include "hydro/readers/wamit_fixture.hpp"
+#include "services/tvqerr.hpp"
+
+namespace talvex {
+namespace {
+
+using namespace wamit_test;
+
+struct MassResult : MassTables {
+    MassResult(MassTables t) : MassTables(std::move(t)) {}
+    std::string mass_label() const { return e2e::split_lines(mass_id, true).at(0); }
+    std::string stif_label() const { return stif_id.empty() ? "" : e2e::split_lines(stif_id, true).at(0); }
+};
+
+MassResult read_mass(int unit, int n) { return MassResult(wamit_test::read_mass(unit, n, MSG_UNIT)); }
+
+const std::vector<std::string> kClosing = {"", "", "   **r*  ERROR RETURN FROM RMAWAM  ***"};
+std::vector<std::string> missing(const std::string& text) {
+    std::vector<std::string> v = kClosing;
+    v.push_back("   ***  Text: <" + text + "> not found");
+    return v;
+}
+
+TEST_F(WamitTest, SemisubLogWithoutMassMatrixIsRefusedAfterItsRestoring) {
+    std::filesystem::path log, hst;
+    TALVEX_REQUIRE_SHARED(log, std::string(SEMISUB) + "/semisub.out");
+    TALVEX_REQUIRE_SHARED(hst, std::string(SEMISUB) + "/semisub.hst");
+    open(LOG_UNIT, log);
+    error_flag().flag = -1;
+    const MassResult r = read_mass(LOG_UNIT, 6);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(error_flag().flag, 0);  // cleared on entry
+    EXPECT_EQ(messages(), missing("mass matrix"));
+    const double rg = 1025.0 * 9.81;
+    EXPECT_NEAR(r.restoring(1, 1), 973.14 * rg, 2.0);
+    EXPECT_NEAR(r.restoring(2, 2), 0.28036e6 * rg, 600.0);
+    EXPECT_NEAR(r.restoring(3, 3), 0.28036e6 * rg, 600.0);
+    for (auto [i, j] : {std::pair{1, 2}, {1, 3}, {2, 1}, {3, 1}, {2, 3}, {3, 2}}) EXPECT_EQ(r.restoring(i, j), 0.0f);
+    // The run's hydrostatics file: C(3,3), C(4,4), C(5,5) non-dimensional.
+    std::map<std::pair<int, int>, double> c;
+    std::istringstream in(e2e::read_file(hst));
+    int i = 0, j = 0;
+    double v = 0;
+    while (in >> i >> j >> v) c[std::pair(i, j)] = v;
+    for (const auto& [place, k] : {std::pair{1, 3}, {2, 4}, {3, 5}}) {
+        const double hst_value = c[std::pair(k, k)];
+        EXPECT_NEAR(r.restoring(place, place) / rg, hst_value, 1e-5 * hst_value) << k;
+    }
+    EXPECT_EQ(r.stif_label(), "Semisub Lpp = 115.0, B = 80.0, T = 21.0, NCOL=2,");
+    EXPECT_EQ(r.stif_id.size(), 132u);
+    EXPECT_EQ(r.mass_label(), "Mass from WAMIT file");
+    EXPECT_EQ(r.mass_r, (std::array<float, 3>{0, 0, 0}));
+    EXPECT_EQ(r.stif_r, (std::array<float, 2>{0, 0}));
+}
+
+TEST_F(WamitTest, SemisubLogWithTheRunsMassMatrix) {
+    std::filesystem::path log, frc, added;
+    TALVEX_REQUIRE_SHARED(log, std::string(SEMISUB) + "/semisub.out");
+    TALVEX_REQUIRE_SHARED(frc, std::string(SEMISUB) + "/semisub.frc");
+    TALVEX_REQUIRE_SHARED(added, std::string(SEMISUB) + "/semisub.1");
+    std::vector<std::string> lines = semisub_lines(log);
+    const std::vector<std::string> frc_lines = semisub_lines(frc);
+    std::vector<std::string> mass = {" External mass matrix:"};
+    mass.insert(mass.end(), frc_lines.begin() + 5, frc_lines.begin() + 11);
+    lines.insert(lines.begin() + 95, mass.begin(), mass.end());
+    dir_.write("with_mass.out", join_lines(lines));
+    // The 100 s rows of the added-mass file, non-dimensional.
+    std::map<std::pair<int, int>, double> a;
+    for (const std::string& line : semisub_lines(added)) {
+        std::istringstream in(line);  // period, I, J, A (and B but at the zero and infinite periods)
+        double per = 0, v = 0;
+        int i = 0, j = 0;
+        if (in >> per >> i >> j >> v && per == 100.0) a[{i, j}] = v;
+    }
+    ASSERT_EQ(a.size(), 10u);
+
+    open(LOG_UNIT, dir_ / "with_mass.out");
+    const MassResult r = read_mass(LOG_UNIT, 6);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_TRUE(messages().empty());
+    EXPECT_EQ(r.mass_label(), "WAMIT mass data (struct.+amass_LF)");
+    EXPECT_EQ(r.structure(1, 1), 51979800.0f);
+    EXPECT_EQ(r.structure(1, 5), -25989900.0f);
+    EXPECT_EQ(r.structure(6, 6), 73096593750.0f);
+    const auto added_at = [&](int p, int q) { return static_cast<double>(r.total(p, q)) - r.structure(p, q); };
+    EXPECT_NEAR(added_at(1, 1), 13463826.0, 1e-6 * 13463826.0);
+    EXPECT_NEAR(added_at(1, 5), -2.1228272e8, 1e-6 * 2.1228272e8);
+    EXPECT_NEAR(added_at(5, 5), 5.6590365e10, 1e-5 * 5.6590365e10);
+    for (const auto& [ij, value] : a)
+        EXPECT_NEAR(added_at(ij.first, ij.second), value * 1025.0, 1e-5 * std::fabs(value * 1025.0))
+            << ij.first << ',' << ij.second;
+    EXPECT_EQ(r.total(1, 2), 0.0f);
+
+    open(LOG_UNIT, dir_ / "with_mass.out");
+    const MassResult r3 = read_mass(LOG_UNIT, 3);
+    EXPECT_EQ(r3.status, 0);
+    EXPECT_NEAR(r3.total(1, 1), 65443626.0, 1e-6 * 65443626.0);
+    EXPECT_NEAR(r3.total(2, 2), 98885040.0, 1e-6 * 98885040.0);
+    EXPECT_NEAR(r3.total(3, 3), 1.2415344e11, 1e-6 * 1.2415344e11);
+    EXPECT_EQ(r3.structure(3, 3), 73096593750.0f);
+    EXPECT_EQ(r3.structure(1, 3), 0.0f);  // (1,6) of the six
+}
+
+// ---- small logs ---------------------------------------------------------------
+
+struct LogSpec {
+    std::vector<std::string> periods = {"-1.0000", "0.0000", "5.0000", "10.0000", "20.0000"};
+    std::string length = "1.00000", density = "1025.00000";
+    bool poten = true, density_line = true, mass = true, added = true;
+    std::vector<std::string> extra_rows;  // added to every table
+};
+
+// A log in WAMIT's layout.  Mass row i is 10i + j at column j; every period
+// block P has the added mass A(1,1) = P, A(1,5) = P/10, A(5,5) = P/100,
+// A(2,6) = 0.5, A(6,6) = 2P.
+std::string small_log(const LogSpec& s) {
+    std::ostringstream o;
+    o << " Input from Potential Control File:      small.pot\n";
+    o << "   Small   test  body,   two  columns  \n\n";
+    if (s.poten) {
+        o << " POTEN run date and starting time:        15-May-2008  --  12:18:04\n";
+        o << "    Period       Time           RAD      DIFF  (max iterations)\n";
+        for (const auto& p : s.periods) o << "   " << p << "    12:18:15          -1\n";
+        o << "\n";
+    }
+    o << " Gravity:     9.81000                Length scale:        " << s.length << "\n";
+    if (s.density_line)
+        o << " Water depth:        infinite       Water density:     " << s.density << "\n";
+    else
+        o << " Water depth:        infinite\n";
+    o << " Hydrostatic and gravitational restoring coefficients:\n";
+    o << " C(3,3),C(3,4),C(3,5):   100.00       1.0000       2.0000\n";
+    o << " C(4,4),C(4,5),C(4,6):               3.0000       4.0000       0.0000\n";
+    o << "        C(5,5),C(5,6):                            5.0000       0.0000\n";
+    if (s.mass) {
+        o << " External mass matrix:\n";
+        for (int i = 1; i <= 6; ++i) {
+            for (int j = 1; j <= 6; ++j) o << ' ' << 10 * i + j;
+            o << '\n';
+        }
+    }
+    o << "\n Wave period = infinite                                 Wavenumber = zero\n";
+    o << "\n    ADDED-MASS COEFFICIENTS\n     I     J         A(I,J)\n\n     1     1   9.9E+09\n\n";
+    for (const auto& p : s.periods) {
+        float value = 0;
+        std::istringstream(p) >> value;
+        if (value <= 0) continue;
+        char line[128];
+        std::snprintf(line, sizeof line, " Wave period (sec) =  %.6E        Wavenumber (kL) =  1.0E-01\n", value);
+        o << "\n ************************************************************************\n\n" << line;
+        o << " ------------------------------------------------------------------------\n\n\n";
+        if (s.added) {
+            o << "    ADDED-MASS AND DAMPING COEFFICIENTS\n     I     J         A(I,J)         B(I,J)\n\n";
+            o << "     1     1   " << value << "   0.1\n";
+            o << "     1     5   " << value / 10 << "   0.1\n";
+            o << "     5     5   " << value / 100 << "   0.1\n";
+            o << "     2     6   0.5   0.1\n";
+            o << "     6     6   " << 2 * value << "   0.1\n";
+            for (const auto& r : s.extra_rows) o << r << '\n';
+            o << "\n\n\n    DIFFRACTION EXCITING FORCES AND MOMENTS\n";
+        } else {
+            for (int k = 0; k < 25; ++k) o << "    filler line\n";
+        }
+    }
+    return o.str();
+}
+
+TEST_F(WamitTest, MassUnitFactorFromTheDensity) {
+    const std::vector<std::pair<std::string, float>> cases = {
+        {"1025.0", 1.0f}, {"1.025", 1000.0f}, {"1.0", 1000.0f}, {"1000.0", 1.0f}, {"500.0", 2.05f}};
+    int k = 0;
+    for (const auto& [density, f] : cases) {
+        SCOPED_TRACE(density);
+        LogSpec s;
+        s.density = density;
+        open_text(LOG_UNIT, "unit" + std::to_string(++k) + ".out", small_log(s));
+        const MassResult r = read_mass(LOG_UNIT, 6);
+        EXPECT_EQ(r.status, 0);
+        EXPECT_FLOAT_EQ(r.structure(1, 1), 11.0f * f);
+        EXPECT_FLOAT_EQ(r.structure(6, 2), 62.0f * f);
+        float rho = 0;
+        std::istringstream(density) >> rho;
+        // Added mass A(1,1) = 20 at the 20 s reference: f rho L^3.
+        EXPECT_FLOAT_EQ(r.total(1, 1) - r.structure(1, 1), 20.0f * f * rho);
+        EXPECT_FLOAT_EQ(r.restoring(1, 1), 100.0f * rho * 9.81f * f);
+    }
+}
+
+TEST_F(WamitTest, LengthScaleScalesAddedMassAndRestoringByPowers) {
+    LogSpec s;
+    s.length = "2.0";
+    s.periods = {"5.0000", "10.0000", "0.5000"};  // reference: the longest, 10 s
+    open_text(LOG_UNIT, "scaled.out", small_log(s));
+    const MassResult r = read_mass(LOG_UNIT, 6);
+    ASSERT_EQ(r.status, 0);
+    const float rho = 1025.0f, g = 9.81f;
+    auto added = [&](int i, int j) { return r.total(i, j) - r.structure(i, j); };
+    EXPECT_FLOAT_EQ(added(1, 1), 10.0f * rho * 8);   // L^3
+    EXPECT_FLOAT_EQ(added(1, 5), 1.0f * rho * 16);   // L^4
+    EXPECT_FLOAT_EQ(added(5, 5), 0.1f * rho * 32);   // L^5
+    EXPECT_FLOAT_EQ(added(2, 6), 0.5f * rho * 16);
+    EXPECT_FLOAT_EQ(r.restoring(1, 1), 100.0f * rho * g * 4);  // L^2
+    EXPECT_FLOAT_EQ(r.restoring(1, 2), 1.0f * rho * g * 8);    // L^3
+    EXPECT_FLOAT_EQ(r.restoring(3, 1), 2.0f * rho * g * 8);
+    EXPECT_FLOAT_EQ(r.restoring(2, 2), 3.0f * rho * g * 16);   // L^4
+    EXPECT_FLOAT_EQ(r.restoring(3, 2), 4.0f * rho * g * 16);
+    EXPECT_FLOAT_EQ(r.restoring(3, 3), 5.0f * rho * g * 16);
+    EXPECT_EQ(r.stif_label(), "Small test body, two columns");
+}
+
+TEST_F(WamitTest, MassReaderCasesOnSmallLogs) {
+    struct Case {
+        const char* name;
+        LogSpec spec;
+        int n, status;
+        std::string label;
+        float added11, added22;  // total - structure at (1,1), (2,2)
+        std::vector<std::string> lines;
+    };
+    auto spec = [](auto change) {
+        LogSpec s;
+        change(s);
+        return s;
+    };
+    const float rho = 1025.0f;
+    const std::vector<Case> cases = {
+        {"reference is the largest positive period, matched at four decimals",
+         spec([](LogSpec& s) { s.periods = {"-1.0000", "0.0000", "31.4159", "20.0000", "10.0000"}; }), 6, 0,
+         "WAMIT mass data (struct.+amass_LF)", 31.4159f * rho, 0.0f, {}},
+        {"no added mass near the block", spec([](LogSpec& s) { s.added = false; }), 6, 0, "WAMIT mass data (struct.)",
+         0.0f, 0.0f, {}},
+        {"modes of a second body", spec([](LogSpec& s) { s.extra_rows = {"     7     7   1.0   0.0"}; }), 6, 0,
+         "WAMIT mass data (struct.+amass_LF)", 20.0f * rho, 0.0f,
+         {"     WARNING: records of modes outside 1 to 6 ignored"}},
+        {"three degrees of freedom", LogSpec{}, 3, 0, "WAMIT mass data (struct.+amass_LF)", 20.0f * rho, 0.0f, {}},
+        {"no water density", spec([](LogSpec& s) { s.density_line = false; }), 6, 1, "Mass from WAMIT file", 0, 0,
+         missing("Water density")},
+        {"density zero", spec([](LogSpec& s) { s.density = "0.0"; }), 6, 1, "Mass from WAMIT file", 0, 0,
+         missing("Water density")},
+        {"no POTEN list", spec([](LogSpec& s) { s.poten = false; }), 6, 1, "Mass from WAMIT file", 0, 0,
+         missing("POTEN")},
+        {"no mass matrix", spec([](LogSpec& s) { s.mass = false; }), 6, 1, "Mass from WAMIT file", 0, 0,
+         missing("mass matrix")},
+        {"no block of the reference period", spec([](LogSpec& s) { s.periods = {"5.0000", "7.0000"}; }), 6, 0,
+         "WAMIT mass data (struct.+amass_LF)", 7.0f * rho, 0.0f, {}},
+    };
+    int k = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        clear_messages();
+        open_text(LOG_UNIT, "case" + std::to_string(++k) + ".out", small_log(c.spec));
+        const MassResult r = read_mass(LOG_UNIT, c.n);
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(r.mass_label(), c.label);
+        EXPECT_EQ(messages(), c.lines);
+        if (c.status != 0) continue;
+        EXPECT_FLOAT_EQ(r.total(1, 1) - r.structure(1, 1), c.added11);
+        if (c.n == 3) {
+            EXPECT_EQ(r.structure(1, 3), 16.0f);  // (1,6)
+            EXPECT_EQ(r.structure(3, 2), 62.0f);  // (6,2)
+            EXPECT_FLOAT_EQ(r.total(2, 3) - r.structure(2, 3), 0.5f * rho * 1.0f);  // A(2,6), L^4 with L = 1
+            EXPECT_FLOAT_EQ(r.total(3, 3) - r.structure(3, 3), 40.0f * rho);
+        }
+    }
+}
+
+TEST_F(WamitTest, MassReaderEndOfFileBeforeTheReferenceBlock) {
+    LogSpec s;
+    std::string text = small_log(s);
+    text = text.substr(0, text.find(" Wave period (sec) =  2.0"));  // the 20 s block is cut away
+    open_text(LOG_UNIT, "cut.out", text);
+    const MassResult r = read_mass(LOG_UNIT, 6);
+    EXPECT_EQ(r.status, 1);
+    const auto lines = messages();
+    ASSERT_EQ(lines.size(), 7u);
+    EXPECT_EQ(lines[2], "   End of file reached");
+    EXPECT_EQ(lines[3], "   " + [&] {
+        char b[16];
+        std::snprintf(b, sizeof b, "%6zu", e2e::split_lines(text).size());
+        return std::string(b);
+    }() + " lines read");
+    EXPECT_EQ(lines[6], "   **r*  ERROR RETURN FROM RMAWAM  ***");
+    EXPECT_EQ(r.mass_label(), "Small test body, two columns");  // what was read stays
+}
+
+}  // namespace
+}  // namespace talvex
