@@ -106,25 +106,23 @@ void fill_file() {
     for (int k = 0; k < FILE_WORDS / 1000000; ++k) IBWT02(M, 1000000, w, ip);
 }
 
-bool pooled(std::int64_t address) {
-    const std::int64_t b = address - address % NWR;
-    const int e = hash_entry(hash_of(M, b));
-    return e > 0 && dhs_control().W(e) == b;
-}
-
-// Single-word transfers; hot: 90 % of them in the first 10 % of the file.
-void random_access(benchmark::State& state, bool write, bool hot) {
+// Single-word transfers; hot: 90 % of them in the first 10 % of the file,
+// pooled: all of them in 100 blocks that stay in the pool.  Misses are
+// counted from the words the file unit moved: a read miss reads one block,
+// a write miss also writes the block it evicts.
+void random_access(benchmark::State& state, bool write, bool hot, bool pooled = false) {
     start(0);
     fill_file();
+    auto& moved = unit_word(M - 18, PK_PENDING);
+    moved = 0;
     std::mt19937 rng(7);
     std::uniform_int_distribution<int> all(0, FILE_WORDS - 1);
     std::uniform_int_distribution<int> hot_part(0, FILE_WORDS / 10 - 1);
     std::uniform_int_distribution<int> pick(0, 9);
     std::vector<std::int32_t> w(1, 5);
-    std::int64_t hits = 0, n = 0;
+    std::int64_t n = 0;
     for (auto _ : state) {
-        const int a = hot && pick(rng) != 0 ? hot_part(rng) : all(rng);
-        hits += pooled(a) ? 1 : 0;
+        const int a = pooled ? all(rng) % (100 * NWR) : hot && pick(rng) != 0 ? hot_part(rng) : all(rng);
         ++n;
         int ip = a + 1;
         const int s = write ? IBWT02(M, 1, w, ip) : IBRD02(M, 1, w, ip);
@@ -132,7 +130,8 @@ void random_access(benchmark::State& state, bool write, bool hot) {
         benchmark::DoNotOptimize(w[0]);
     }
     state.counters["accesses/s"] = benchmark::Counter(static_cast<double>(n), benchmark::Counter::kIsRate);
-    state.counters["hit_ratio"] = n > 0 ? static_cast<double>(hits) / static_cast<double>(n) : 0.0;
+    const double misses = static_cast<double>(moved) / (write ? 2.0 * NWR : NWR);
+    state.counters["hit_ratio"] = n > 0 ? 1.0 - misses / static_cast<double>(n) : 0.0;
     state.counters["buffers"] = dhs_control().W_NBUF();
     stop();
 }
@@ -141,10 +140,12 @@ void BM_ReadUniform(benchmark::State& s) { random_access(s, false, false); }
 void BM_ReadHotSet(benchmark::State& s) { random_access(s, false, true); }
 void BM_WriteUniform(benchmark::State& s) { random_access(s, true, false); }
 void BM_WriteHotSet(benchmark::State& s) { random_access(s, true, true); }
+void BM_ReadPooled(benchmark::State& s) { random_access(s, false, false, true); }
 BENCHMARK(BM_ReadUniform)->Iterations(200000);
 BENCHMARK(BM_ReadHotSet)->Iterations(200000);
 BENCHMARK(BM_WriteUniform)->Iterations(200000);
 BENCHMARK(BM_WriteHotSet)->Iterations(200000);
+BENCHMARK(BM_ReadPooled)->Iterations(1000000);
 
 // 10^7 words written then read in chunks of state.range(0) words.
 void BM_Sequential(benchmark::State& state) {

@@ -246,9 +246,9 @@ TEST_F(CdArrays, AreasAreAllocatedAndReleasedAtTheTop) {
 }
 
 TEST_F(CdArrays, ANegativeAllocationPointerStartsAgainAtOne) {
-    open_cd_accounts();
+    const int p0 = open_cd_accounts();
     std::vector<std::int32_t> v{-4};
-    int ip = 11 + 2 - 1;
+    int ip = p0 + 2 - 1;
     ASSERT_EQ(NCDW01(10, ip, 1, v), 0);
     EXPECT_EQ(IACD03(2, 3), 1);
     EXPECT_EQ(dhs_control().IERR, 0);

@@ -1,0 +1,37 @@
+// MD-files: the direct-access word files of the data handling system, and
+// the text items of their control chains.
+//
+// A text item of n characters (at most 80) is m = (n - 1)/4 + 2 words: the
+// head word n * 256 + m, then the characters four to a word in text order,
+// blank-filled.  A control item is a key (a text item of 8 characters,
+// three words, head 2051) followed by a value whose first word is its
+// length; the chain at the start of a file ends at "IEND    ".
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+
+namespace brakor {
+
+// Text items longer than this many character words are never decoded.
+inline constexpr int DHS_TEXT_MAX_WORDS = 20;
+
+// MODE 1 codes TEXT (its whole length, at most 80 characters) into IWORDS;
+// MODE 2 decodes IWORDS into TEXT (blank-padded or cut to TEXT's length).
+// NCHAR and NWORDS receive the item's character and word counts; an
+// invalid item, or one longer than its words or than 21 words, decodes to
+// blanks with NCHAR 0.  Other modes do nothing.
+void TEXT_WORDS_CODE(std::string& TEXT, int& NCHAR, std::span<std::int32_t> IWORDS, int& NWORDS, int MODE);
+
+// Flushes the whole buffer pool: every modified buffer written, every
+// buffer free and zeroed, the hashing table cleared and the use clock 1.
+void CLOS02();
+// Closes MD-file IFIL (taken modulo 2**30 with its sign), or with 0 every
+// MD-file and the CD-files: the high-water mark and the allocation account
+// written back into the file's control items, its buffers written and
+// freed, its unit closed.  Failures and the warning 209 (file not open) go
+// to IERR.  Before start-up, or after everything is closed, it does nothing.
+void MACL02(int IFIL);
+
+}  // namespace brakor
