@@ -24,6 +24,23 @@ inline constexpr int DHS_TEXT_MAX_WORDS = 20;
 // blanks with NCHAR 0.  Other modes do nothing.
 void TEXT_WORDS_CODE(std::string& TEXT, int& NCHAR, std::span<std::int32_t> IWORDS, int& NWORDS, int MODE);
 
+// The word transfers of MD-file IFILE (1 ... NMDF), all with IERR as the
+// status (also returned): writes MAWS02 (words), MAWT02 and MAWI02 (items of
+// the file's item width), reads MARS02 (words), MARD02 and MARI02 (items).
+// IPT is the pointer in the count's unit; on return it points after the
+// stretch (for a file with direct transfers: the start of the next sector).
+int MAWS02(int IFILE, int& IPT, int NW, std::span<std::int32_t> ARRAY);
+int MAWT02(int IFILE, int& IPT, int NW, std::span<std::int32_t> ARRAY);
+int MAWI02(int IFILE, int& IPT, int NW, std::span<std::int32_t> ARRAY);
+int MARS02(int IFILE, int& IPT, int NW, std::span<std::int32_t> ARRAY);
+int MARD02(int IFILE, int& IPT, int NW, std::span<std::int32_t> ARRAY);
+int MARI02(int IFILE, int& IPT, int NW, std::span<std::int32_t> ARRAY);
+
+// For a file of the other byte order: the character words 2 ... m of the
+// text item IWORDS turned back (never beyond IWORDS); returns m, or 0 for a
+// file in this machine's order.
+int SWAP_TEXT_WORDS(int IFILE, std::span<std::int32_t> IWORDS);
+
 // Flushes the whole buffer pool: every modified buffer written, every
 // buffer free and zeroed, the hashing table cleared and the use clock 1.
 void CLOS02();
