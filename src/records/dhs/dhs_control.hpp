@@ -118,6 +118,8 @@ struct DHS_CD_CONTROL {
     int ENTRY_WIDTH = 4;     // words of a directory entry
     int NCDA = 0;            // number of CD-arrays
     int LAST_ALLOCATION = 0; // position returned by the last allocation in a CD-array
+    // The small-space warning of the word, integer and item allocations, once a run each.
+    bool SMALL_SPACE_WARNED[3] = {false, false, false};
 };
 DHS_CD_CONTROL& dhs_cd_control();
 void reset_dhs_cd_control();
