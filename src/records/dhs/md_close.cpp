@@ -43,34 +43,8 @@ void free_buffer(int P, bool clear_data) {
     }
 }
 
-// One item of a control chain, read at word address p of file M.
-struct Item {
-    std::string key;
-    int h = 0;                         // words of the key
-    std::array<std::int32_t, 6> value{};  // first words of the value (word 1 its length)
-    int n = 0;                         // length of the value
-};
-
-// Reads the item at p; false when the chain ends there (no words, a key of
-// no characters, a value that does not move the walk forward).
-bool read_item(int M, int p, Item& item) {
-    std::array<std::int32_t, 6> head{};
-    int ip = p;
-    if (IBRD02(M, 6, head, ip) != 6) return false;
-    item.h = head[0] & 0xFF;
-    if (item.h == 0 || head[1] == 0 || item.h > 5) return false;
-    std::string key(8, ' ');
-    int nchar = 0, nwords = 0;
-    TEXT_WORDS_CODE(key, nchar, std::span<std::int32_t>(head.data(), static_cast<std::size_t>(item.h)), nwords, 2);
-    if (nchar == 0) return false;
-    item.key = key;
-    item.n = head[static_cast<std::size_t>(item.h)];
-    if (item.n < 1) return false;
-    const int k = std::min(item.n, 6);
-    ip = p + item.h;
-    if (IBRD02(M, k, item.value, ip) != k) return false;
-    return true;
-}
+using Item = ChainItem;
+bool read_item(int M, int p, Item& item) { return read_chain_item(M, p, item); }
 
 bool write_words(int M, std::int64_t address, std::span<std::int32_t> words) {
     if (address < 1 || address > INT32_MAX) return false;

@@ -41,6 +41,26 @@ int MARI02(int IFILE, int& IPT, int NW, std::span<std::int32_t> ARRAY);
 // file in this machine's order.
 int SWAP_TEXT_WORDS(int IFILE, std::span<std::int32_t> IWORDS);
 
+// One control item of a chain, read at word p of the file of packet node M:
+// the key (8 characters, turned back first for a file of the other byte
+// order), its word count h, the value's length n and its first six words.
+// False when the chain ends there: no words, a head that is not an
+// 8-character key, or a value length below 1.
+struct ChainItem {
+    std::string key;
+    int h = 0;
+    int n = 0;
+    std::int32_t value[6] = {};
+};
+bool read_chain_item(int M, int p, ChainItem& item);
+
+// Opens MD-file IFILE (taken modulo 2**30) on unit |IUNIT| with block-size
+// request NWS, file NAME and STATUS ("NEW", "OLD", "ANY", "UNKNOWN",
+// "RESTART", "EXTEND", "SCRATCH", "READ", "EMPTY"); a positive IUNIT asks
+// for an allocation account.  STATUS comes back "EMPTY", "ERROR", "RESULTS"
+// or as passed; failures in IERR.
+void MAOP02(int IFILE, int NWS, int IUNIT, std::string& NAME, std::string& STATUS);
+
 // Flushes the whole buffer pool: every modified buffer written, every
 // buffer free and zeroed, the hashing table cleared and the use clock 1.
 void CLOS02();
