@@ -18,7 +18,8 @@
 #include "records/dhs/cd_arrays.hpp"
 #include "records/dhs/dhs_blocks.hpp"
 #include "records/dhs/dhs_control.hpp"
-#include "records/dhs/unit_open.hpp"
+#include "records/dhs/md_files.hpp"
+#include "records/dhs/start_up.hpp"
 #include "records/dhs/unit_transfer.hpp"
 
 using namespace brakor;
@@ -37,66 +38,25 @@ std::string scratch_dir() {
     return dir;
 }
 
-void open_packet(int node, const std::string& name) {
-    auto& c = dhs_control();
-    int mx = 0, istat = ST_UNKNOWN;
-    std::filesystem::remove(scratch_dir() + "/" + name);
-    if (ICAT00(node - 18, NWR, mx, 20 + node / DHS_LPACK, scratch_dir() + "/" + name, istat, ORG_DIRECT) != 0)
-        std::abort();
-    auto pw = [&](int w) -> std::int32_t& { return c.W(node - DHS_LPACK + w); };
-    pw(PK_SECTOR) = 1;
-    pw(PK_MAXLEN) = mx;
-    pw(PK_UNIT_INDEX) = node - 18;
-    pw(PK_RING_OLD) = node;
-    pw(PK_RING_NEW) = node;
-    unit_word(node - 18, PK_PENDING) = 0;  // counts the words moved
-}
-
-// One MD-file and, with ncda > 0, the master file and the CD-file, then the
-// pool over the default work area.
-void start(int ncda, int dirtra = 16000) {
+// The system started as the program starts it, with 30 CD-arrays and
+// MD-file 1 a scratch file of the default work area (966 buffers).
+void start(int dirtra = 16000) {
     reset_dhs_blocks();
+    setenv("TMPDIR", scratch_dir().c_str(), 1);
     auto& c = dhs_control();
-    c.IW = 6;
     c.IPSWAL = -1;
-    c.IPSWMD = 0;
+    c.IPSWMD = -1;
+    c.IPSWCD = -1;
     dhs_buffer_control().DIRTRA = dirtra;
-    dhs_lay_out_work_area();
-    c.W_NMDF() = 1;
-    open_packet(M, "f1");
-    int next = DHS_LPACK + 1;
-    if (ncda > 0) {
-        auto& cd = dhs_cd_control();
-        cd.MASTER_PACKET = next + 18;
-        cd.D = next + 37;
-        cd.NCDA = ncda;
-        cd.MASTER_BLOCKS = ncda;
-        c.NCDA = ncda;
-        c.W_NCDF() = 2;
-        open_packet(cd.MASTER_PACKET, "master");
-        open_packet(cd.D, "cdfile");
-        for (int k = 1; k <= ncda; ++k) {
-            const int H = cd.D + 4 * k;
-            c.W(H - 3) = cd.D - 18;
-            c.W(H - 2) = H;
-            c.W(H - 1) = H;
-        }
-        std::vector<std::int32_t> zeros(NWR, 0);
-        for (int k = 0; k < ncda; ++k) IOUT00(cd.MASTER_PACKET - 18, NWR, zeros, k * NWR, 0);
-        c.W(cd.MASTER_PACKET) = NWR * ncda;
-        next = cd.D + 4 * ncda + 1;
-    }
-    c.W_NEXT() = next;
-    BUOP01();
+    int nsf = 0, nwr = 0;
+    const std::vector<int> mnws{1}, mcdfu{30, 31}, mmdfu{21};
+    OPEN00(30, 1, nsf, nwr, {}, mnws, mcdfu, mmdfu, {});
+    if (c.IERR != 0) std::abort();
+    unit_word(M - 18, PK_PENDING) = 0;  // counts the words the file's unit moves
 }
 
 void stop() {
-    auto& c = dhs_control();
-    DHS_CLOSE_UNIT(M - 18);
-    if (c.W_NCDF() > 0) {
-        DHS_CLOSE_UNIT(dhs_cd_control().MASTER_PACKET - 18);
-        DHS_CLOSE_UNIT(dhs_cd_control().D - 18);
-    }
+    MACL02(0);
     reset_dhs_blocks();
 }
 
@@ -111,7 +71,7 @@ void fill_file() {
 // counted from the words the file unit moved: a read miss reads one block,
 // a write miss also writes the block it evicts.
 void random_access(benchmark::State& state, bool write, bool hot, bool pooled = false) {
-    start(0);
+    start();
     fill_file();
     auto& moved = unit_word(M - 18, PK_PENDING);
     moved = 0;
@@ -152,7 +112,7 @@ void BM_Sequential(benchmark::State& state) {
     const int chunk = static_cast<int>(state.range(0));
     std::vector<std::int32_t> w(static_cast<std::size_t>(chunk), 3);
     for (auto _ : state) {
-        start(0);
+        start();
         int ip = 1;
         for (int done = 0; done < FILE_WORDS; done += chunk) IBWT02(M, chunk, w, ip);
         ip = 1;
@@ -162,6 +122,23 @@ void BM_Sequential(benchmark::State& state) {
     state.SetBytesProcessed(state.iterations() * 2LL * FILE_WORDS * 4);
 }
 BENCHMARK(BM_Sequential)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+// The same words through the MD-file transfers, which add only their checks.
+void BM_MdSequential(benchmark::State& state) {
+    const int chunk = static_cast<int>(state.range(0));
+    std::vector<std::int32_t> w(static_cast<std::size_t>(chunk), 3);
+    for (auto _ : state) {
+        start();
+        int ip = 1;
+        for (int done = 0; done < FILE_WORDS; done += chunk) MAWS02(1, ip, chunk, w);
+        ip = 1;
+        for (int done = 0; done < FILE_WORDS; done += chunk) MARS02(1, ip, chunk, w);
+        if (dhs_control().IERR != 0) state.SkipWithError("MD transfer failed");
+        stop();
+    }
+    state.SetBytesProcessed(state.iterations() * 2LL * FILE_WORDS * 4);
+}
+BENCHMARK(BM_MdSequential)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 // The same words with plain pwrite and pread.
 void BM_PlainPreadPwrite(benchmark::State& state) {
@@ -185,7 +162,7 @@ BENCHMARK(BM_PlainPreadPwrite)->Arg(100000)->Unit(benchmark::kMillisecond);
 void BM_CdArrayAppend(benchmark::State& state) {
     std::vector<std::int32_t> w(1000, 4);
     for (auto _ : state) {
-        start(30);
+        start();
         int ip = 1;
         for (int k = 0; k < 1000; ++k) NCDW01(7, ip, 1000, w);
         if (dhs_control().IERR != 0) state.SkipWithError("CD-array write failed");

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -25,6 +26,13 @@ namespace dhs_test {
 inline std::vector<unsigned char> read_bytes(const std::string& path) {
     std::ifstream f(path, std::ios::binary);
     return std::vector<unsigned char>(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+}
+
+// Four characters as one word, in the order they are stored.
+inline std::int32_t chars(const char* four) {
+    std::int32_t w;
+    std::memcpy(&w, four, 4);
+    return w;
 }
 
 // The words of a raw file in the machine's byte order.

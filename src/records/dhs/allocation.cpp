@@ -15,13 +15,14 @@
 #include "records/dhs/buffer_pool.hpp"
 #include "records/dhs/cd_arrays.hpp"
 #include "records/dhs/dhs_control.hpp"
+#include "records/dhs/dhs_local.hpp"
 #include "records/dhs/dhs_messages.hpp"
 
 namespace brakor {
 namespace {
 
-const std::string FIVE = "     ";
-std::string I(long long v, int w) { return fio::edit_I(v, w); }
+using namespace local;
+
 constexpr int ACCOUNTS = 10;  // the CD-array of the accounts
 
 enum Word { STATUS = 1, ISAV, IPSL1, IPSL2, IPL1, IPL2, IPLU, IPRFI };

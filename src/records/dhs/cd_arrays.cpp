@@ -11,16 +11,16 @@
 #include "platform/fio/format.hpp"
 #include "records/dhs/buffer_pool.hpp"
 #include "records/dhs/dhs_control.hpp"
+#include "records/dhs/dhs_local.hpp"
 
 namespace brakor {
 namespace {
 
-std::int32_t& W(std::int64_t k) { return dhs_control().W(k); }
-const std::string FIVE = "     ";
+using namespace local;
+
 constexpr int ACCOUNT_ARRAY = 10;
 constexpr int FILL_PIECE = 300;
 
-std::string I(long long v, int w) { return fio::edit_I(v, w); }
 
 std::int64_t head_of(int IA) { return dhs_cd_control().D + static_cast<std::int64_t>(dhs_cd_control().ENTRY_WIDTH) * IA; }
 bool array_ok(int IA) { return IA >= 1 && IA <= dhs_cd_control().NCDA; }

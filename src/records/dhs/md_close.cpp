@@ -8,16 +8,15 @@
 #include "records/dhs/buffer_pool.hpp"
 #include "records/dhs/cd_arrays.hpp"
 #include "records/dhs/dhs_control.hpp"
+#include "records/dhs/dhs_local.hpp"
 #include "records/dhs/md_files.hpp"
 #include "records/dhs/unit_transfer.hpp"
 
 namespace brakor {
 namespace {
 
-std::int32_t& W(std::int64_t k) { return dhs_control().W(k); }
-std::int32_t& PW(int M, int w) { return W(static_cast<std::int64_t>(M) - DHS_LPACK + w); }
-const std::string FIVE = "     ";
-std::string I(long long v, int w) { return fio::edit_I(v, w); }
+using namespace local;
+
 
 constexpr int MAX_ITEMS = 256;  // items of one chain walk
 constexpr int ACCOUNT_WORDS = 10;

@@ -16,6 +16,7 @@
 #include "records/dhs/buffer_pool.hpp"
 #include "records/dhs/cd_arrays.hpp"
 #include "records/dhs/dhs_control.hpp"
+#include "records/dhs/dhs_local.hpp"
 #include "records/dhs/dhs_messages.hpp"
 #include "records/dhs/md_files.hpp"
 #include "records/dhs/unit_open.hpp"
@@ -23,10 +24,8 @@
 namespace brakor {
 namespace {
 
-std::int32_t& W(std::int64_t k) { return dhs_control().W(k); }
-std::int32_t& PW(int M, int w) { return W(static_cast<std::int64_t>(M) - DHS_LPACK + w); }
-const std::string FIVE = "     ";
-std::string I(long long v, int w) { return fio::edit_I(v, w); }
+using namespace local;
+
 constexpr int MAX_ITEMS = 256;
 
 std::string trimmed(std::string_view s) {
@@ -434,14 +433,7 @@ void MAOP02(int IFILE, int NWS, int IUNIT, std::string& NAME, std::string& STATU
                   " MAX LENGTH=" + I(mx, 15) + " WORDS AND BLOCKSIZE=" + I(block, 6));
         name_lines();
     }
-    PW(M, PK_TRANSFER) = -1;
-    if (PW(M, PK_CLASS) == 0) PW(M, PK_CLASS) = dhs_buffer_control().NIPRL;
-    PW(M, PK_SECTOR) = NWS;
-    PW(M, PK_MAXLEN) = mx;
-    PW(M, PK_UNIT_INDEX) = index;
-    PW(M, PK_RING_OLD) = M;
-    PW(M, PK_RING_NEW) = M;
-    PW(M, PK_HWM) = 0;
+    fill_packet(M, -1, PW(M, PK_CLASS) == 0 ? dhs_buffer_control().NIPRL : PW(M, PK_CLASS), NWS, mx, index);
     if (mx == MXPHYS_SEQUENTIAL) {
         dhs_write("");
         dhs_write(" *** ADDRESSABLE FILE ON MAGNETIC TAPE ILLEGAL FOR STANDARD VERSION ***");

@@ -6,16 +6,15 @@
 #include "platform/fio/format.hpp"
 #include "records/dhs/buffer_pool.hpp"
 #include "records/dhs/dhs_control.hpp"
+#include "records/dhs/dhs_local.hpp"
 
 namespace brakor {
 namespace {
 
-std::int32_t& W(std::int64_t k) { return dhs_control().W(k); }
-std::int32_t& PW(int M, int w) { return W(static_cast<std::int64_t>(M) - DHS_LPACK + w); }
-const std::string FIVE = "     ";
+using namespace local;
+
 const std::string BLANK61(61, ' ');
 
-std::string I(long long v, int w) { return fio::edit_I(v, w); }
 
 bool is_buffer(std::int64_t P) {
     auto& c = dhs_control();

@@ -18,6 +18,7 @@
 #include "records/dhs/buffer_pool.hpp"
 #include "records/dhs/cd_arrays.hpp"
 #include "records/dhs/dhs_control.hpp"
+#include "records/dhs/dhs_local.hpp"
 #include "records/dhs/md_files.hpp"
 #include "records/dhs/unit_open.hpp"
 #include "records/dhs/unit_transfer.hpp"
@@ -25,10 +26,8 @@
 namespace brakor {
 namespace {
 
-std::int32_t& W(std::int64_t k) { return dhs_control().W(k); }
-std::int32_t& PW(int M, int w) { return W(static_cast<std::int64_t>(M) - DHS_LPACK + w); }
-const std::string FIVE = "     ";
-std::string I(long long v, int w) { return fio::edit_I(v, w); }
+using namespace local;
+
 
 constexpr int SMALLEST_NWR = 64;  // the control items must fit the first sector
 
@@ -44,16 +43,7 @@ std::string build_date() {
 }
 
 // A packet of node M with no file.
-void reserve_packet(int M, int sector) {
-    PW(M, PK_TRANSFER) = -1;
-    PW(M, PK_CLASS) = dhs_buffer_control().NIPRL;
-    PW(M, PK_SECTOR) = sector;
-    PW(M, PK_MAXLEN) = 0;
-    PW(M, PK_UNIT_INDEX) = 0;
-    PW(M, PK_RING_OLD) = M;
-    PW(M, PK_RING_NEW) = M;
-    PW(M, PK_HWM) = 0;
-}
+void reserve_packet(int M, int sector) { fill_packet(M, -1, dhs_buffer_control().NIPRL, sector, 0, 0); }
 
 void frame(const char* routine, int code) {
     for (int i = 0; i < 3; ++i) dhs_write("");
@@ -97,14 +87,7 @@ int MDOP00(int NMDF, int NWR, std::span<const int> MNWS, std::span<const int> MM
         int unit = u, mx = 0;
         const int code = ICAT00(unit, block, mx);
         if (code < 0) return fail(-1, "*** FILE NOT ESTABLISHED. STATUS:" + I(code, 6) + " WORDS ***");
-        PW(M, PK_TRANSFER) = 0;
-        PW(M, PK_CLASS) = 1000 + dhs_buffer_control().NIPRL % 1000;
-        PW(M, PK_SECTOR) = s;
-        PW(M, PK_MAXLEN) = mx;
-        PW(M, PK_UNIT_INDEX) = unit;
-        PW(M, PK_RING_OLD) = M;
-        PW(M, PK_RING_NEW) = M;
-        PW(M, PK_HWM) = 0;
+        fill_packet(M, 0, 1000 + dhs_buffer_control().NIPRL % 1000, s, mx, unit);
         LENGTHS[static_cast<std::size_t>(i - 1)] = mx;
         if (c.IPSWMD >= 0)
             dhs_write(FIVE + "MD-FILE" + I(i, 5) + " OPENED ON UNIT" + I(u, 4) + " WITH INDEX" + I(index, 4) +

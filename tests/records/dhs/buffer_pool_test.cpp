@@ -227,13 +227,18 @@ TEST_F(Collision, TheCheckCountsThePreviousCollisionAndRepairsIt) {
     EXPECT_NE(text.find("     Free Buffers           0\n"), std::string::npos);
 }
 
-TEST_F(Pool, TheCheckFindsAWrongEntryAndALoop) {
-    start(1, 7000);
+// File 1 with one block in the pool: its buffer.
+int one_pooled_block() {
     std::vector<std::int32_t> w(1, 1);
     int ip = 1;
-    ASSERT_EQ(IBWT02(19, 1, w, ip), 1);
+    EXPECT_EQ(IBWT02(19, 1, w, ip), 1);
+    return dhs_control().W(18);
+}
+
+TEST_F(Pool, TheCheckFindsAWrongEntryAndALoop) {
+    start(1, 7000);
+    const int P = one_pooled_block();
     auto& c = dhs_control();
-    const int P = c.W(18);
     // The entry of the block names no buffer: the walk refuses it.
     hash_entry(hash_of(19, 0)) = 0;
     hash_entry(hash_of(19, 0) + 1) = P;
@@ -248,11 +253,8 @@ TEST_F(Pool, TheCheckFindsAWrongEntryAndALoop) {
 
 TEST_F(Pool, ARingLinkedInALoopIsReported) {
     start(1, 7000);
-    std::vector<std::int32_t> w(1, 1);
-    int ip = 1;
-    ASSERT_EQ(IBWT02(19, 1, w, ip), 1);
+    const int P = one_pooled_block();
     auto& c = dhs_control();
-    const int P = c.W(18);
     c.W(P - 1) = P;  // the buffer's backward link points to itself
     EXPECT_EQ(HCHK02(false), -204);
     EXPECT_NE(printed().find("     CHAIN OF BUFFERS IS LINKED IN LOOP. N:       7"), std::string::npos);

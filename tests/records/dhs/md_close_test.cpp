@@ -13,11 +13,7 @@ using namespace brakor;
 
 namespace {
 
-std::int32_t chars(const char* four) {
-    std::int32_t w;
-    std::memcpy(&w, four, 4);
-    return w;
-}
+using dhs_test::chars;
 
 TEST(TextItems, CodingAndDecoding) {
     std::string text = "IEND    ";
