@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <algorithm>
 #include <numeric>
 #include <string>
 #include <vector>
@@ -166,6 +167,69 @@ TEST_F(MdOpen, ACorruptChainEndsTheWalk) {
         EXPECT_EQ(packet_word(1, PK_HWM), 1024);  // the value set before the walk
         MACL02(1);
     }
+}
+
+}  // namespace
+
+#include "msglib/messag.hpp"
+
+namespace {
+
+// A copy of a file in the other byte order: every word reversed but the
+// character words (given as 1-based word ranges).
+void write_swapped_copy(const std::string& from, const std::string& to, const std::vector<std::pair<int, int>>& text) {
+    auto words = dhs_test::read_words(from);
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        const int k = static_cast<int>(i) + 1;
+        const bool is_text =
+            std::any_of(text.begin(), text.end(), [&](const auto& r) { return k >= r.first && k <= r.second; });
+        if (!is_text) words[i] = static_cast<std::int32_t>(__builtin_bswap32(static_cast<std::uint32_t>(words[i])));
+    }
+    dhs_test::Bytes bytes(words.size() * 4);
+    std::memcpy(bytes.data(), words.data(), bytes.size());
+    dhs_test::write_bytes(to, bytes);
+}
+
+TEST_F(MdOpen, ACopyInTheOtherByteOrderIsReadOnlyAndReadsTheSame) {
+    e2e::CapturedUnit messages(43);
+    talvex::reset_message_state();
+    int nstars = 1, mstaru = 1;
+    talvex::MESSAG(messages.unit(), nstars, mstaru);
+    const std::string native = dir_.path().string() + "/native.zvn";
+    std::string name = native, status = "NEW";
+    MAOP02(1, 1, 21, name, status);
+    ASSERT_EQ(dhs_control().IERR, 0);
+    std::vector<std::int32_t> data{5, -6, 70000, 2051, chars("TEXT")};
+    int ipt = 1025;
+    ASSERT_EQ(MAWS02(1, ipt, 5, data), 0);
+    MACL02(0);
+    ASSERT_EQ(dhs_control().IERR, 0);
+    // Keys, the name and the text word of the data keep their bytes.
+    const std::string copy = dir_.path().string() + "/copy.zvn";
+    const int m = dhs_test::read_words(native).at(11) - 1;  // words of the name's text item
+    write_swapped_copy(native, copy,
+                       {{2, 3}, {10, 11}, {14, 12 + m}, {14 + m, 15 + m}, {28 + m, 29 + m}, {1029, 1029}});
+
+    start();
+    name = copy;
+    status = "OLD";
+    MAOP02(1, 1, 21, name, status);
+    ASSERT_EQ(dhs_control().IERR, 0);
+    EXPECT_EQ(status, "OLD");
+    EXPECT_LT(packet_word(1, PK_MAXLEN), 0);
+    EXPECT_EQ(packet_word(1, PK_HWM), 1029);
+    EXPECT_EQ(ICDR00(10, 11), 2);  // the account, numbers turned back
+    std::vector<std::int32_t> back(5);
+    ipt = 1025;
+    ASSERT_EQ(MARS02(1, ipt, 5, back), 0);
+    // The character word comes back as the caller's repair turns it.
+    EXPECT_EQ(SWAP_TEXT_WORDS(1, std::span<std::int32_t>(back.data() + 3, 2)), 3);
+    EXPECT_EQ(back, data);
+    ipt = 1025;
+    EXPECT_EQ(MAWS02(1, ipt, 5, data), -219);
+    dhs_control().IERR = 0;
+    EXPECT_NE(messages.text().find("Only Reading is allowed from existing file"), std::string::npos);
+    talvex::reset_message_state();
 }
 
 }  // namespace
