@@ -8,6 +8,12 @@ python3 "$top/tools/check_layers.py" "$top"
 jobs=$(nproc)
 cmake -S "$top" -B "$top/build/test" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$top/build/test" -j "$jobs"
+# The record library's data handling folder and its tests once more, in a
+# small separate build with g++'s address and undefined-behaviour sanitizers.
+cmake -S "$top/tests/records/dhs/sanitized" -B "$top/build/sanitized" -G Ninja -DCMAKE_BUILD_TYPE=Debug \
+  -DCMAKE_CXX_COMPILER=g++ >/dev/null
+cmake --build "$top/build/sanitized" -j "$jobs"
+(cd "$top/build/sanitized" && ctest --output-on-failure -j "$jobs" -L records_dhs)
 cd "$top/build/test"
 ctest --output-on-failure -j "$jobs" "$@" 2>&1 | tee "$top/build/test/ctest-summary.txt"
 

@@ -20,7 +20,7 @@
 #include "model/mooring_system.hpp"
 #include "model/thruster_system.hpp"
 #include "platform/fio/fio.hpp"
-#include "records/dhs/dhs_commands.hpp"
+#include "records/dhs/md_files.hpp"
 #include "utility/file_names.hpp"
 #include "utility/fixed_text.hpp"
 #include "utility/header_page.hpp"
@@ -99,7 +99,7 @@ void termination_box(int unit, std::string_view report_name) {
 
 void close_run(const AppRunState& st) {
     PROGRAM_END(st.program_name);
-    record_library_services().MACL02(0);
+    brakor::MACL02(0);
 }
 
 // The start questions before the report file: long-term simulation and
@@ -145,6 +145,9 @@ void CLEAR_SETTINGS_BLOCK() {
 int AppMain() {
     AppRunState& st = app_run_state();
     st.RUN_STATUS = 0;
+    // A run ended by the stop exception writes the record library back too
+    // (after the orderly end the second close finds nothing to do).
+    register_closing_hook("record library", [] { brakor::MACL02(0); });
     NULLIFY_MODEL_ARRAYS();
     CLEAR_SETTINGS_BLOCK();
 

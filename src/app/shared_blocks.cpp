@@ -49,7 +49,6 @@
 #include "presentation/distance_calc.hpp"
 #include "presentation/presentation_commands.hpp"
 #include "records/dhs/dhs_blocks.hpp"
-#include "records/dhs/dhs_commands.hpp"
 #include "services/io_units.hpp"
 #include "services/lts.hpp"
 #include "services/report_heading.hpp"
@@ -152,7 +151,6 @@ void reset_run_state() {
     reset_getcur_services();
     reset_vessel_importers();
     reset_wzvfin_entry();
-    reset_record_library_services();
 }
 
 }  // namespace talvex

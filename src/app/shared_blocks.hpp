@@ -88,7 +88,7 @@
 // statics_commands, loads_commands, motions_commands, tension_commands,
 // system_menu_commands (menus); presentation_workers, getcur_services (presentation);
 // vessel_importers (hydro/import); wzvfin_entry (hydro/readers);
-// record_library_services (records/dhs); inimoor_services (statics);
+// inimoor_services (statics);
 // total_force_services, equilibrium_services (loads); linedyn_services
 // (linedyn); motions_services (motions); tension_services (tension);
 // modsys_services,

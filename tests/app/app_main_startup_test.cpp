@@ -49,7 +49,6 @@ TEST_F(AppRun, StartUpWritesTheDefaultsOfTheSharedBlocks) {
     EXPECT_EQ(DLG_GET_SWITCH(SW_RESULT_UNIT), 20);
     EXPECT_EQ(LTS_ACTIVE(), 0);
     EXPECT_EQ(vessel_hydro_data().DOF6, 0);
-    EXPECT_EQ(macl02_calls, 1);
 }
 
 struct DofCase {
@@ -104,7 +103,6 @@ TEST_F(AppRun, AbortedStartQuestionEndsTheRunOnce) {
         EXPECT_EQ(count(app_test::kBox), 0);
         EXPECT_EQ(count(app_test::kSystemHeading), 0);
         EXPECT_EQ(dir.exists("REPORT.DAT"), c.report_opened);
-        EXPECT_EQ(macl02_calls, 1);
     }
 }
 
@@ -115,7 +113,6 @@ TEST_F(AppRun, ReportFileFailureClosesTheRunWithoutMenu) {
     EXPECT_EQ(count(" Failed to open report file - program terminates"), 1);
     EXPECT_EQ(count(" Give text to identify the run."), 0);
     EXPECT_TRUE(headings().empty());
-    EXPECT_EQ(macl02_calls, 1);
 }
 
 }  // namespace

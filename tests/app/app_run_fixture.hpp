@@ -25,7 +25,7 @@
 #include "menus/motions_commands.hpp"
 #include "services/stats_settings.hpp"
 #include "platform/fio/fio.hpp"
-#include "records/dhs/dhs_commands.hpp"
+#include "records/dhs/dhs_blocks.hpp"
 #include "shell/options.hpp"
 #include "menus/statics_commands.hpp"
 #include "support/scratch.hpp"
@@ -48,7 +48,6 @@ class AppRun : public ::testing::Test {
 protected:
     e2e::ScratchDir dir;
     std::filesystem::path old;
-    int macl02_calls = 0;
 
     void SetUp() override {
         old = std::filesystem::current_path();
@@ -58,7 +57,6 @@ protected:
     // Every block and hook back to the start (also between the cases of a
     // table within one test).
     void fresh() {
-        macl02_calls = 0;
         fio::reset();
         talvex::reset_dialogue();
         talvex::reset_options();
@@ -82,11 +80,7 @@ protected:
                                              talvex::LoadsUnitVector) {};
         talvex::reset_tension_commands();
         talvex::reset_statics_commands();
-        talvex::reset_record_library_services();
-        talvex::record_library_services().MACL02 = [this](int file) {
-            EXPECT_EQ(file, 0);
-            ++macl02_calls;
-        };
+        brakor::reset_dhs_blocks();
     }
     void TearDown() override {
         fio::reset();

@@ -22,21 +22,19 @@ std::int32_t& PW(int M, int w) { return W(static_cast<std::int64_t>(M) - DHS_LPA
 int NWHASH() { return W(ctl().W_IXHASH() + 1); }
 const std::string FIVE = "     ";
 
-// Size in gigabytes of a file reaching block address a, as the messages give it.
-float gigabytes(std::int64_t a) {
-    const std::int64_t kw = (a + ctl().W_NWR()) / 1024 + 1;
-    return static_cast<float>(kw) * static_cast<float>(bc().NBYIN) * std::ldexp(1.0F, -20);
-}
-
-
 // The packet index (first word) of the packet whose node is M, for the
 // pending count of the sector transfers.
 int pend_of(int M) { return M - DHS_LPACK + 1; }
 
-// Finishes the pending write of buffer Q of the file M: the buffer matches
-// the file afterwards; relink (when detached) as the oldest of the node it
-// was detached from.  Returns 0 or the negative status.
-int complete_pending(int M, int Q, bool relink) {
+void make_newest(int M, int X) {
+    ring_unlink(X);
+    ring_link_newest(M, X);
+}
+
+}  // namespace
+
+int dhs_finish_pending(int M, bool relink) {
+    const int Q = -PW(M, PK_WRITE_BEHIND);
     const int unit = PW(M, PK_UNIT_INDEX);
     const int s = ICHK00(unit, pend_of(M));
     if (s < 0) return s;
@@ -45,30 +43,22 @@ int complete_pending(int M, int Q, bool relink) {
     W(static_cast<std::int64_t>(Q) + 1) = -M;
     if (relink && W(Q - 2) < 0 && W(Q - 1) < 0) {
         const int node = -W(Q - 1);
-        const int A = W(node - 2);
-        W(Q - 1) = node;
-        W(Q - 2) = A;
-        W(A - 1) = Q;
-        W(node - 2) = Q;
+        W(Q - 2) = 0;
+        W(Q - 1) = 0;
+        ring_link_oldest(node, Q);
     }
     return 0;
 }
 
-void make_newest(int M, int X) {
-    ring_unlink(X);
-    ring_link_newest(M, X);
-}
-
-void error_print_line(int M, std::int64_t address, std::int64_t count) {
+void dhs_error_print_line(int M, std::int64_t address, std::int64_t count) {
+    const std::int64_t kw = (address + count) / 1024 + 1;
+    const float gb = static_cast<float>(kw) * static_cast<float>(bc().NBYIN) * std::ldexp(1.0F, -20);
     std::string line(132, ' ');
     dhs_put(line, 1,
             " *** Error writing to file" + fio::edit_I(M / DHS_LPACK, 2) + " at pointer" + fio::edit_I(address, 20) +
-                " length" + fio::edit_I(count, 10) + " file size" +
-                fio::edit_F(gigabytes(address + count - ctl().W_NWR()), 8, 3) + "GB");
+                " length" + fio::edit_I(count, 10) + " file size" + fio::edit_F(gb, 8, 3) + "GB");
     DHS_PRINT_LINE(line, 132);
 }
-
-}  // namespace
 
 int LNGTBF() { return dhs_control().W_NWR() + 5; }
 
@@ -255,7 +245,7 @@ int IBTS02(int M, int LAD, int& NW) {
     const int e = hash_entry(t);
     if (e > 0 && W(e) == b && std::abs(W(e + 1)) == M) {
         if (PW(M, PK_WRITE_BEHIND) == -e) {
-            const int s = complete_pending(M, e, true);
+            const int s = dhs_finish_pending(M, true);
             if (s < 0) return s;
         }
         make_newest(M, e);
@@ -288,6 +278,7 @@ scan : {
             DHS_WALKBACK();
             c.IPSWMD = 4;
             bc().OPERATION = 3;
+            DHS_TRACE_TRANSFER(0);
             return 0;
         }
         if (++count > c.W_NBUF()) {
@@ -363,7 +354,7 @@ int IBGT02(int M, int LAD, int IBUF) {
         if (owner != 0 && PW(owner, PK_WRITE_BEHIND) < 0) {
             const int Q = -PW(owner, PK_WRITE_BEHIND);
             const bool take_q = W(Q + 2) <= W(P + 2);
-            const int s = complete_pending(owner, Q, !take_q);
+            const int s = dhs_finish_pending(owner, !take_q);
             if (s < 0) {
                 dhs_write(" *** ERROR RETURN FROM IBGT02 ***");
                 dhs_write(FIVE + "ERROR FLAG =" + fio::edit_I(s, 3));
@@ -386,14 +377,21 @@ int IBGT02(int M, int LAD, int IBUF) {
 assign:
     if (!taken_pending && W(P + 1) > 0) {
         const int owner = W(P + 1);
+        bc().LAD = P;
+        if (c.IPSWMD != 0) DHS_TRACE_TRANSFER(2);
         const int s = IOUT00(PW(owner, PK_UNIT_INDEX), nwr, w_span(P + 3, nwr), W(P), pend_of(owner));
+        bc().IST = s;
         if (s != nwr) {
             dhs_write(" *** ERROR FROM IBGT02 ***");
             dhs_write(" ERROR WRITING BUFFER TO FILE" + fio::edit_I(s, 10) + fio::edit_I(LAD, 10) +
                       fio::edit_I(nwr, 10));
+            c.IPSWMD = 3;
+            bc().OPERATION = 3;
+            DHS_TRACE_TRANSFER(3);
+            c.IPSWMD = 0;
             DHS_WALKBACK();
             if (s == -7) c.IERR = -7;
-            error_print_line(owner, W(P), nwr);
+            dhs_error_print_line(owner, W(P), nwr);
             // The buffer keeps its words and goes back to its owner.
             ring_link_newest(owner, P);
             return -std::abs(s);
@@ -432,44 +430,6 @@ int DHS_EXTRA_PACKET(int M) {
     dhs_write(FIVE + "No free slot for an extra control packet.");
     DHS_WALKBACK();
     return 0;
-}
-
-int HCHK02(bool print) {
-    auto& c = ctl();
-    const int ix = c.W_IXHASH();
-    const int n = NWHASH();
-    int active = 0, collisions = 0, collision_entries = 0, unused = 0;
-    int code = 0;
-    for (int t = 0; t < n; ++t) {
-        const int e = hash_entry(t);
-        if (e == 0) ++unused;
-        else if (e > 0) {
-            ++active;
-            const int owner = std::abs(W(e + 1));
-            if (owner == 0 || hash_of(owner, W(e)) != t) code = -211;
-        } else if (e == -1) {
-            ++collisions;
-        } else {
-            ++collision_entries;
-        }
-    }
-    int free_buffers = 0;
-    for (int X = W(ix - 1); X != ix && free_buffers <= c.W_NBUF(); X = W(X - 1)) ++free_buffers;
-    if (free_buffers > c.W_NBUF()) code = -255;
-    if (print) {
-        dhs_write(FIVE + "Hashing table size" + fio::edit_I(n, 6));
-        dhs_write(FIVE + "Active entries    " + fio::edit_I(active, 6));
-        dhs_write(FIVE + "Previous collision" + fio::edit_I(collisions, 6));
-        dhs_write(FIVE + "Collision entries " + fio::edit_I(collision_entries, 6));
-        dhs_write(FIVE + "Unused entries    " + fio::edit_I(unused, 6));
-        dhs_write(FIVE + "Free Buffers      " + fio::edit_I(free_buffers, 6));
-    }
-    if (code < 0) {
-        c.IERR = code;
-        dhs_error_frame("HCHK02");
-        DHS_WALKBACK();
-    }
-    return code;
 }
 
 }  // namespace brakor

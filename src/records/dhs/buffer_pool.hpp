@@ -37,8 +37,25 @@ int DHS_EXTRA_PACKET(int M);
 int IBRD02(int M, int NW, std::span<std::int32_t> ARRAY, int& IP);
 int IBWT02(int M, int NW, std::span<std::int32_t> ARRAY, int& IP);
 
-// Checks the hashing table against the rings; 0 or a negative code.
-int HCHK02(bool print);
+// Completes the pending write of the file of packet node M (packet word 12
+// holds -Q): buffer Q matches the file afterwards and, when relink is set,
+// goes back into the ring it was detached from as the oldest buffer.
+// 0 or the negative status of the completion.
+int dhs_finish_pending(int M, bool relink = true);
+
+// The print line " *** Error writing to file" for count words at 0-based
+// address of the file of packet node M, with the file size in gigabytes.
+void dhs_error_print_line(int M, std::int64_t address, std::int64_t count);
+
+// Checks the hashing table against the files' rings, repairing the entries
+// that still mark a previous collision; prints the table's statistics when
+// print is set.  0 or the negative code (also left in IERR).
+int HCHK02(bool print = true);
+// One line of the transfer trace for the running operation (event codes:
+// 0 start or error, 1 words copied, 2 buffer written, 3 block read, 4 block
+// cleared or direct read abandoned, 5 direct transfer, 7 write-behind,
+// 9 hashing-table error).
+void DHS_TRACE_TRANSFER(int event);
 
 // Hashing-table entry operations (for the flush and the tests).
 std::int32_t& hash_entry(std::int64_t t);

@@ -35,23 +35,17 @@ bool aligned(int M, std::int64_t a, std::int64_t r) {
     return s > 1 ? a % s == 0 : r == 0;
 }
 
-// Finishes the file's pending write (the buffer is linked back as the
-// oldest of the file).  0 or the negative status.
-int finish_pending(int M) {
-    const int Q = -PW(M, PK_WRITE_BEHIND);
-    const int unit = PW(M, PK_UNIT_INDEX);
-    const int s = ICHK00(unit, pend_of(M));
-    if (s < 0) return s;
-    IWAT00(unit);
-    PW(M, PK_WRITE_BEHIND) = 0;
-    W(static_cast<std::int64_t>(Q) + 1) = -M;
-    if (W(Q - 2) < 0 && W(Q - 1) < 0) {
-        const int node = -W(Q - 1);
-        W(Q - 2) = 0;
-        W(Q - 1) = 0;
-        ring_link_oldest(node, Q);
-    }
-    return 0;
+// The running words of the transfer, for the trace and the CD-array block
+// access (LAD is the buffer of the last copy).
+void progress(std::int64_t n, std::int64_t a, std::int64_t ia) {
+    auto& b = dhs_buffer_control();
+    b.N = static_cast<int>(n);
+    b.IP = static_cast<int>(a);
+    b.IA = static_cast<int>(ia + 1);
+}
+
+void trace(int event) {
+    if (dhs_control().IPSWMD != 0) DHS_TRACE_TRANSFER(event);
 }
 
 // Writes behind the file's oldest modified buffer when LASY is on.
@@ -71,18 +65,9 @@ int write_behind(int M) {
     DHS_MARK_PENDING(unit);
     dhs_buffer_control().IST = W(X);
     const int nwr = c.W_NWR();
+    trace(7);
     const int s = IOUT00(unit, nwr, w_span(X + 3, nwr), W(X), pend_of(M));
     return s < 0 ? -12 : 0;
-}
-
-void print_line(int M, std::int64_t address, std::int64_t count) {
-    std::string line(132, ' ');
-    const std::int64_t kw = (address + count) / 1024 + 1;
-    const float gb = static_cast<float>(kw) * static_cast<float>(dhs_buffer_control().NBYIN) * std::ldexp(1.0F, -20);
-    dhs_put(line, 1,
-            " *** Error writing to file" + fio::edit_I(M / DHS_LPACK, 2) + " at pointer" + fio::edit_I(address, 20) +
-                " length" + fio::edit_I(count, 10) + " file size" + fio::edit_F(gb, 8, 3) + "GB");
-    DHS_PRINT_LINE(line, 132);
 }
 
 int read_failure(int code, int M, int NW, int IP) {
@@ -122,6 +107,9 @@ int IBRD02(int M, int NW, std::span<std::int32_t> ARRAY, int& IP) {
     const int ip_in = IP;
     bcw.OPERATION = 2;
     bcw.INDX = M;
+    bcw.LAD = 0;
+    progress(NW, static_cast<std::int64_t>(IP) - 1, 0);
+    trace(0);
     if (static_cast<std::int64_t>(PW(M, PK_HWM)) - NW - (static_cast<std::int64_t>(IP) - 1) < -1) return -20;
     if (NW < 0) return read_failure(-4, M, NW, ip_in);
     if (static_cast<std::size_t>(NW) > ARRAY.size()) throw std::logic_error("IBRD02: array shorter than NW");
@@ -136,6 +124,9 @@ int IBRD02(int M, int NW, std::span<std::int32_t> ARRAY, int& IP) {
         if (P > 0) {
         copy:
             const std::int64_t k = std::min<std::int64_t>(nwr - r, n);
+            bcw.LAD = P;
+            progress(n, a, ia);
+            trace(1);
             std::copy_n(&W(P + 3 + r), k, ARRAY.begin() + ia);
             stamp(P);
             a += k;
@@ -144,7 +135,7 @@ int IBRD02(int M, int NW, std::span<std::int32_t> ARRAY, int& IP) {
             continue;
         }
         if (PW(M, PK_WRITE_BEHIND) < 0) {
-            if (finish_pending(M) < 0) return read_failure(-11, M, NW, ip_in);
+            if (dhs_finish_pending(M) < 0) return read_failure(-11, M, NW, ip_in);
             continue;
         }
         if (n >= bcw.DIRTRA && bcw.DIRTRA >= 0 && n >= nwr && aligned(M, a, r) &&
@@ -156,10 +147,18 @@ int IBRD02(int M, int NW, std::span<std::int32_t> ARRAY, int& IP) {
                 const auto chunk = static_cast<int>(std::min<std::int64_t>(cnt - got, INT32_MAX - nwr));
                 const int s = IINP00(PW(M, PK_UNIT_INDEX), chunk, ARRAY.subspan(ia + got, chunk),
                                      static_cast<int>(a + got), pend_of(M));
+                bcw.IST = s;
                 if (s == -3) {
+                    // The end of the file: the stretch goes through the buffers.
+                    auto& c2 = dhs_control();
+                    const int level = c2.IPSWMD;
+                    c2.IPSWMD = -3;
+                    DHS_TRACE_TRANSFER(4);
+                    c2.IPSWMD = level;
                     eof = true;
                     break;
                 }
+                trace(5);
                 if (s < 1) return read_failure(-1, M, NW, ip_in);
                 got += s;
             }
@@ -196,6 +195,8 @@ int IBRD02(int M, int NW, std::span<std::int32_t> ARRAY, int& IP) {
         W(P) = static_cast<std::int32_t>(b);
         W(P + 1) = -M;
         hash_add(P, hash_of(M, b));
+        bcw.LAD = P;
+        trace(3);
         int s = beyond_end(PW(M, PK_UNIT_INDEX), b)
                     ? 0
                     : IINP00(PW(M, PK_UNIT_INDEX), nwr, w_span(P + 3, nwr), static_cast<int>(b), pend_of(M));
@@ -217,6 +218,9 @@ int IBWT02(int M, int NW, std::span<std::int32_t> ARRAY, int& IP) {
     const int ip_in = IP;
     bcw.OPERATION = 1;
     bcw.INDX = M;
+    bcw.LAD = 0;
+    progress(NW, static_cast<std::int64_t>(IP) - 1, 0);
+    trace(0);
     if (NW < 0) return write_failure(-4, M, NW, ip_in);
     if (static_cast<std::size_t>(NW) > ARRAY.size()) throw std::logic_error("IBWT02: array shorter than NW");
     std::int64_t n = NW;
@@ -235,6 +239,9 @@ int IBWT02(int M, int NW, std::span<std::int32_t> ARRAY, int& IP) {
         copy:
             W(P + 1) = M;
             const std::int64_t k = std::min<std::int64_t>(nwr - r, n);
+            bcw.LAD = P;
+            progress(n, a, ia);
+            trace(1);
             std::copy_n(ARRAY.begin() + ia, k, &W(P + 3 + r));
             stamp(P);
             a += k;
@@ -244,7 +251,7 @@ int IBWT02(int M, int NW, std::span<std::int32_t> ARRAY, int& IP) {
             continue;
         }
         if (PW(M, PK_WRITE_BEHIND) < 0) {
-            const int s = finish_pending(M);
+            const int s = dhs_finish_pending(M);
             if (s < 0) return write_failure(s == -7 ? -7 : -11, M, NW, ip_in);
             continue;
         }
@@ -279,6 +286,8 @@ int IBWT02(int M, int NW, std::span<std::int32_t> ARRAY, int& IP) {
                 const auto chunk = static_cast<int>(std::min<std::int64_t>(cnt - put, INT32_MAX - nwr));
                 const int s = IOUT00(unit, chunk, ARRAY.subspan(ia + put, chunk), static_cast<int>(a + put),
                                      pend_of(M));
+                bcw.IST = s;
+                trace(5);
                 if (s < 1) {
                     const int code = s == -7 ? -7 : -1;
                     write_frame_head(code);
@@ -286,7 +295,7 @@ int IBWT02(int M, int NW, std::span<std::int32_t> ARRAY, int& IP) {
                               fio::edit_I(unit, 12) + " IP=" + fio::edit_I(a + put, 12) + " NO=" +
                               fio::edit_I(chunk, 12));
                     DHS_WALKBACK();
-                    print_line(M, a + put, chunk);
+                    dhs_error_print_line(M, a + put, chunk);
                     return code;
                 }
                 put += s;
@@ -305,6 +314,8 @@ int IBWT02(int M, int NW, std::span<std::int32_t> ARRAY, int& IP) {
         if (b >= kmax) {
             std::fill(block.begin(), block.end(), bcw.IZERO);
         } else if (r != 0 || n < nwr) {
+            bcw.LAD = P;
+            trace(3);
             int s = beyond_end(unit, b) ? 0 : IINP00(unit, nwr, block, static_cast<int>(b), pend_of(M));
             if (s == -3) s = 0;
             if (s < 0 || s > nwr) {
@@ -321,13 +332,15 @@ int IBWT02(int M, int NW, std::span<std::int32_t> ARRAY, int& IP) {
             std::int64_t k = kmax;
             while (k < b) {
                 const int s = IOUT00(unit, nwr, zeros, static_cast<int>(k), pend_of(M));
+                bcw.IST = s;
+                trace(4);
                 if (s < 1) {
                     const int code = s == -7 ? -7 : -2;
                     write_frame_head(code);
                     dhs_write(FIVE + "Error clearing a block on file. IST=" + fio::edit_I(s, 12) + " INDF=" +
                               fio::edit_I(unit, 12) + " L=" + fio::edit_I(k, 12) + " NWR=" + fio::edit_I(nwr, 12));
                     DHS_WALKBACK();
-                    print_line(M, k, nwr);
+                    dhs_error_print_line(M, k, nwr);
                     return code;
                 }
                 k += s;
@@ -338,7 +351,7 @@ int IBWT02(int M, int NW, std::span<std::int32_t> ARRAY, int& IP) {
     }
     IP = static_cast<int>(a + 1);
     if (write_behind(M) < 0) {
-        print_line(M, IP, NW);
+        dhs_error_print_line(M, IP, NW);
         return -12;
     }
     return NW;

@@ -117,6 +117,9 @@ struct DHS_CD_CONTROL {
     int D = 0;               // index of the CD-file's packet, base of the directory
     int ENTRY_WIDTH = 4;     // words of a directory entry
     int NCDA = 0;            // number of CD-arrays
+    int LAST_ALLOCATION = 0; // position returned by the last allocation in a CD-array
+    // The small-space warning of the word, integer and item allocations, once a run each.
+    bool SMALL_SPACE_WARNED[3] = {false, false, false};
 };
 DHS_CD_CONTROL& dhs_cd_control();
 void reset_dhs_cd_control();
@@ -147,6 +150,7 @@ struct DHS_BUFFER_CONTROL {
     int LAD = 0;
     int IST = 0;
     int TRACE_LINES = 0;
+    int TRANSFER_MODE = 2;  // CD-arrays: 1 while a write is in progress, 2 otherwise
     bool EXTENDED_REQUESTED = false;  // once per run
     std::int64_t EXTENDED_WORDS = 0;
 };

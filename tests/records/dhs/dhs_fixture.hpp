@@ -17,6 +17,7 @@
 #include "records/dhs/dhs_control.hpp"
 #include "records/dhs/unit_open.hpp"
 #include "records/dhs/word_files.hpp"
+#include "support/dhs_files.hpp"
 #include "support/captured.hpp"
 #include "support/scratch.hpp"
 #include "utility/file_names.hpp"
@@ -28,21 +29,6 @@ using Bytes = std::vector<unsigned char>;
 inline void write_bytes(const std::string& path, const Bytes& bytes) {
     std::ofstream f(path, std::ios::binary | std::ios::trunc);
     f.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
-
-inline Bytes read_bytes(const std::string& path) {
-    std::ifstream f(path, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
-}
-
-// The words of a raw file in the machine's byte order.
-inline std::vector<std::int32_t> read_words(const std::string& path) {
-    const Bytes b = read_bytes(path);
-    std::vector<std::int32_t> w(b.size() / 4);
-    for (std::size_t i = 0; i < w.size(); ++i)
-        w[i] = static_cast<std::int32_t>(std::uint32_t(b[4 * i]) | std::uint32_t(b[4 * i + 1]) << 8 |
-                                         std::uint32_t(b[4 * i + 2]) << 16 | std::uint32_t(b[4 * i + 3]) << 24);
-    return w;
 }
 
 // A printed text with the trailing blanks of every line dropped (message

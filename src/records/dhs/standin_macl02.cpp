@@ -1,7 +1,0 @@
-#include "records/dhs/standin_macl02.hpp"
-
-namespace talvex {
-
-void MACL02(int) {}
-
-}  // namespace talvex

@@ -1,0 +1,172 @@
+// ctest-labels: dhs_md_files
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "pool_fixture.hpp"
+#include "records/dhs/allocation.hpp"
+
+using namespace brakor;
+
+namespace {
+
+class Allocation : public dhs_test::PoolTest {
+protected:
+    void SetUp() override {
+        PoolTest::SetUp();
+        start(2, 80000, 1024, 12);
+        const std::vector<int> units{21, 22}, lengths{100000, 100000};
+        ALOP03(1024, units, lengths);
+        ASSERT_EQ(dhs_control().IERR, 0);
+    }
+    int word(int f, int k) { return ICDR00(10, 10 * f + k); }
+    int IPL1(int f) { return word(f, 5); }
+    // The free areas of the account: the current one and the listed ones.
+    std::vector<std::pair<int, int>> free_areas(int f) {
+        std::vector<std::pair<int, int>> areas;
+        if (word(f, 3) > 0 && word(f, 4) > word(f, 3)) areas.emplace_back(word(f, 3), word(f, 4));
+        for (int b = word(f, 8); b > 0; b = ICDR00(10, b)) {
+            const int n = ICDR00(10, b + 1);
+            for (int k = 1; k <= n; ++k)
+                if (ICDR00(10, b + 2 * k) > 0) areas.emplace_back(ICDR00(10, b + 2 * k), ICDR00(10, b + 2 * k + 1));
+        }
+        return areas;
+    }
+};
+
+TEST_F(Allocation, TheOpenedAccounts) {
+    const int p0 = 10 * 2 + 11;
+    EXPECT_EQ(ICDR00(10, 1), 1024);
+    EXPECT_EQ(ICDR00(10, 2), 1021);
+    EXPECT_EQ(ICDR00(10, 10), p0);
+    const int first_block = 1021 * ((p0 + 12 - 2) / 1021 + 1) + 1;
+    for (int f = 1; f <= 2; ++f) {
+        EXPECT_EQ(word(f, 1), 1);
+        EXPECT_EQ(word(f, 5), 1025);
+        EXPECT_EQ(word(f, 6), 100001);
+        EXPECT_EQ(word(f, 7), 1025);
+        EXPECT_EQ(word(f, 8), first_block + (f - 1) * 1021);
+    }
+    EXPECT_EQ(ICDR00(10, p0 + 9), first_block + 2 * 1021);  // CD-array 10's own next free position
+    EXPECT_EQ(ICDR00(10, p0), 1);
+}
+
+TEST_F(Allocation, TheWorkedExamples) {
+    int f = 1;
+    const int a = IAMS03(f, 10);
+    EXPECT_EQ(a, 1025);
+    EXPECT_EQ(IPL1(1), 1035);
+    const int b = IAMS03(f, 10);
+    EXPECT_EQ(b, 1035);
+    // Second, then first: the mark comes down in two steps.
+    EXPECT_EQ(REMS03(1, b, 10), 0);
+    EXPECT_EQ(IPL1(1), 1035);
+    EXPECT_EQ(REMS03(1, a, 10), 0);
+    EXPECT_EQ(IPL1(1), 1025);
+    // First, then a smaller request: taken from the current free area.
+    const int c1 = IAMS03(f, 10);
+    const int c2 = IAMS03(f, 10);
+    EXPECT_EQ(REMS03(1, c1, 10), 0);
+    EXPECT_EQ(word(1, 3), 1025);
+    EXPECT_EQ(word(1, 4), 1035);
+    EXPECT_EQ(IAMS03(f, 4), 1025);
+    EXPECT_EQ(word(1, 3), 1029);
+    EXPECT_EQ(word(1, 4), 1035);
+    // A release running past the mark: warning 1, nothing changes.
+    dhs_control().IPSWAL = 0;
+    EXPECT_EQ(REMS03(1, c2, 20), 1);
+    EXPECT_EQ(dhs_control().IERR, 1);
+    EXPECT_EQ(IPL1(1), 1045);
+    EXPECT_NE(printed().find("     Attempt to release area that was not allocated."), std::string::npos);
+}
+
+TEST_F(Allocation, RefusalsAndTheSpillToALikeFile) {
+    int f = 1;
+    EXPECT_EQ(IAMS03(f, 0), 0);
+    EXPECT_EQ(dhs_control().IERR, -2);
+    dhs_control().IERR = 0;
+    f = 3;
+    EXPECT_EQ(IAMS03(f, 5), 0);
+    EXPECT_EQ(dhs_control().IERR, -2);
+    // A read-only account.
+    dhs_control().IERR = 0;
+    std::vector<std::int32_t> three{3};
+    int ip = 21;
+    ASSERT_EQ(NCDW01(10, ip, 1, three), 0);
+    f = 2;
+    EXPECT_EQ(IAMS03(f, 5), 0);
+    EXPECT_EQ(dhs_control().IERR, -319);
+    EXPECT_NE(printed().find("     File is protected against writing. IFILE=    2"), std::string::npos);
+}
+
+TEST_F(Allocation, ANegativeFileNumberMovesOnAt80Percent) {
+    dhs_control().IPSWAL = 0;
+    int f = -1;
+    // 80 % of the limit 100001 is 80000: file 1 takes areas up to there.
+    EXPECT_EQ(IAMS03(f, 70000), 1025);
+    EXPECT_EQ(f, 1);
+    f = -1;
+    EXPECT_EQ(IAMS03(f, 10000), 1025);  // file 2
+    EXPECT_EQ(f, 2);
+    f = -1;
+    EXPECT_EQ(IAMS03(f, 60000), 11025);  // still room at 80 % of file 2
+    EXPECT_EQ(f, 2);
+    // Both at 80 %: one warning, then file 1 up to its full limit.
+    f = -1;
+    EXPECT_EQ(IAMS03(f, 10000), 71025);
+    EXPECT_EQ(f, 1);
+    EXPECT_EQ(dhs_control().IERR, 3);
+    f = -1;
+    EXPECT_EQ(IAMS03(f, 10000), 81025);
+    f = -1;
+    EXPECT_EQ(IAMS03(f, 10000), 0);  // beyond the full limit
+    EXPECT_EQ(dhs_control().IERR, -3);
+    const std::string text = printed();
+    EXPECT_NE(text.find("   * WARNING from IAMS03 *\n     Remaining space in MD-file    1 is small.\n"), std::string::npos)
+        << text;
+    EXPECT_EQ(text.find("WARNING"), text.rfind("WARNING"));  // once a run
+    EXPECT_NE(text.find("     Allocation not possible or space not available in file    1"), std::string::npos);
+}
+
+// Random allocations and releases against a set of intervals.
+TEST_F(Allocation, RandomAllocationAgreesWithAnIntervalModel) {
+    std::mt19937 rng(99);
+    std::vector<std::pair<int, int>> held;  // areas handed out, in allocation order
+    for (int step = 0; step < 10000; ++step) {
+        if (held.empty() || rng() % 3 != 0) {
+            int f = 1;
+            const int nw = 1 + static_cast<int>(rng() % 200);
+            const int a = IAMS03(f, nw);
+            if (a == 0) {
+                ASSERT_EQ(dhs_control().IERR, -3) << step;
+                dhs_control().IERR = 0;
+                continue;
+            }
+            held.emplace_back(a, a + nw);
+        } else {
+            const auto k = static_cast<std::size_t>(rng() % held.size());
+            ASSERT_EQ(REMS03(1, held[k].first, held[k].second - held[k].first), 0) << step;
+            held.erase(held.begin() + static_cast<std::ptrdiff_t>(k));
+        }
+        // Held and free areas never overlap and cover [IPLU, IPL1) exactly.
+        auto all = held;
+        for (const auto& a : free_areas(1)) all.push_back(a);
+        std::sort(all.begin(), all.end());
+        int at = 1025;
+        for (const auto& [s, e] : all) {
+            ASSERT_EQ(s, at) << "step " << step;
+            ASSERT_LT(s, e);
+            at = e;
+        }
+        ASSERT_EQ(at, IPL1(1)) << step;
+        ASSERT_LE(IPL1(1), 100001);
+    }
+    for (auto it = held.rbegin(); it != held.rend(); ++it) ASSERT_EQ(REMS03(1, it->first, it->second - it->first), 0);
+    EXPECT_EQ(IPL1(1), 1025);
+}
+
+}  // namespace

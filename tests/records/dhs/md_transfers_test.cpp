@@ -1,0 +1,140 @@
+// ctest-labels: dhs_md_files
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <numeric>
+#include <string>
+#include <vector>
+
+#include "pool_fixture.hpp"
+#include "records/dhs/md_files.hpp"
+
+using namespace brakor;
+
+namespace {
+
+class MdTransfers : public dhs_test::PoolTest {
+protected:
+    void SetUp() override {
+        PoolTest::SetUp();
+        start(2, 40000);
+    }
+    std::vector<std::int32_t> raw(int f) { return dhs_test::read_words(path("f" + std::to_string(f))); }
+};
+
+TEST_F(MdTransfers, WordsAndItemsThroughThePool) {
+    std::vector<std::int32_t> w(100);
+    std::iota(w.begin(), w.end(), 1);
+    int ipt = 0;
+    EXPECT_EQ(MAWS02(1, ipt, 0, w), 0);  // nothing to move, whatever the pointer
+    ipt = 1025;
+    ASSERT_EQ(MAWS02(1, ipt, 100, w), 0);
+    EXPECT_EQ(ipt, 1125);
+    const int h = packet_word(1, PK_HWM);
+    EXPECT_EQ(h, 1124);
+    // A read that runs past the high-water mark delivers what is written, then -3.
+    std::vector<std::int32_t> r(20, -1);
+    ipt = h - 9;
+    EXPECT_EQ(MARS02(1, ipt, 20, r), -3);
+    for (int i = 0; i < 10; ++i) EXPECT_EQ(r[static_cast<std::size_t>(i)], 91 + i) << i;
+    EXPECT_EQ(r[10], -1);
+    EXPECT_NE(printed().find("     Attempt to read outside written data."), std::string::npos);
+    // Items of width 2: IPT 3, NW 4 are words 5 ... 12.
+    dhs_control().IERR = 0;
+    packet_word(2, PK_CLASS) = 1002;
+    std::vector<std::int32_t> items{1, 2, 3, 4, 5, 6, 7, 8};
+    ipt = 3;
+    ASSERT_EQ(MAWT02(2, ipt, 4, items), 0);
+    EXPECT_EQ(ipt, 7);
+    std::vector<std::int32_t> back(12);
+    ipt = 1;
+    ASSERT_EQ(MARS02(2, ipt, 12, back), 0);
+    EXPECT_EQ(back, (std::vector<std::int32_t>{0, 0, 0, 0, 1, 2, 3, 4, 5, 6, 7, 8}));
+    std::vector<std::int32_t> two(4);
+    ipt = 4;
+    ASSERT_EQ(MARD02(2, ipt, 2, two), 0);
+    EXPECT_EQ(two, (std::vector<std::int32_t>{3, 4, 5, 6}));
+    EXPECT_EQ(ipt, 6);
+}
+
+TEST_F(MdTransfers, RefusalsBeforeAnyWordMoves) {
+    struct Case {
+        const char* what;
+        int file, ipt, nw, maxlen, item_width, expected;
+        bool items;
+    };
+    std::vector<std::int32_t> w(10, 7);
+    for (const Case& k : {Case{"file 0", 0, 1, 1, 100000, 1, -2, false}, Case{"file 3", 3, 1, 1, 100000, 1, -2, false},
+                          Case{"pointer 0", 1, 0, 1, 100000, 1, -2, false},
+                          Case{"negative count", 1, 1, -1, 100000, 1, -2, false},
+                          Case{"read only", 1, 1, 10, -100000, 1, -219, false},
+                          Case{"items read only", 1, 1, 10, -100000, 1, -219, true},
+                          Case{"items not open", 1, 1, 10, 0, 1, -218, true},
+                          Case{"items past the limit", 1, 95, 10, 100, 1, -4, true},
+                          Case{"item width 0", 1, 1, 1, 100000, 0, -8, true}}) {
+        SCOPED_TRACE(k.what);
+        dhs_control().IERR = 0;
+        packet_word(1, PK_MAXLEN) = k.maxlen;
+        packet_word(1, PK_CLASS) = 1000 + k.item_width;
+        int ipt = k.ipt;
+        EXPECT_EQ(k.items ? MAWT02(k.file, ipt, k.nw, w) : MAWS02(k.file, ipt, k.nw, w), k.expected);
+        EXPECT_EQ(dhs_control().IERR, k.expected);
+        EXPECT_EQ(packet_word(1, PK_HWM), 0);
+    }
+    // MAWI02 calls every write past the limit -4.
+    dhs_control().IERR = 0;
+    packet_word(1, PK_MAXLEN) = -100000;
+    packet_word(1, PK_CLASS) = 1001;
+    int ipt = 1;
+    EXPECT_EQ(MAWI02(1, ipt, 10, w), -4);
+    EXPECT_NE(printed().find(" *** ERROR RETURN FROM MAWS02 ***\n     ERROR FLAG = -219\n     File is protected against "
+                             "writing. IFILE=   1\n"),
+              std::string::npos);
+}
+
+TEST_F(MdTransfers, DirectFilesMoveWholeSectors) {
+    packet_word(1, PK_SECTOR) = -1024;
+    std::vector<std::int32_t> w(10);
+    std::iota(w.begin(), w.end(), 50);
+    int ipt = 1;
+    ASSERT_EQ(MAWS02(1, ipt, 10, w), 0);
+    EXPECT_EQ(ipt, 1025);  // the next sector
+    EXPECT_EQ(packet_word(1, PK_HWM), 10);
+    const auto on_disk = raw(1);
+    ASSERT_EQ(on_disk.size(), 1024U);  // a whole sector, the rest zeros
+    EXPECT_EQ(on_disk[9], 59);
+    EXPECT_EQ(on_disk[10], 0);
+    std::vector<std::int32_t> r(10);
+    ipt = 1;
+    ASSERT_EQ(MARS02(1, ipt, 10, r), 0);
+    EXPECT_EQ(r, w);
+    ipt = 5;
+    EXPECT_EQ(MAWS02(1, ipt, 10, w), -5);
+    EXPECT_NE(printed().find("     Pointer is not a sector boundary on direct transfer."), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(SwappedText, CharacterWordsAreTurnedBackOnlyForSwappedFiles) {
+    reset_dhs_swap_mode();
+    std::int32_t ab;
+    std::memcpy(&ab, "ABCD", 4);
+    const std::int32_t turned = static_cast<std::int32_t>(__builtin_bswap32(static_cast<std::uint32_t>(ab)));
+    std::vector<std::int32_t> item{2 * 256 + 3, turned, turned, 99};
+    EXPECT_EQ(SWAP_TEXT_WORDS(4, item), 0);
+    EXPECT_EQ(item[1], turned);
+    DHS_SWAP_MODE(2, 4);
+    EXPECT_EQ(SWAP_TEXT_WORDS(4, item), 3);
+    EXPECT_EQ(item[1], ab);
+    EXPECT_EQ(item[2], ab);
+    EXPECT_EQ(item[3], 99);  // beyond the item
+    // A head claiming more words than the item holds stops at its end.
+    std::vector<std::int32_t> short_item{255, turned};
+    EXPECT_EQ(SWAP_TEXT_WORDS(4, short_item), 255);
+    EXPECT_EQ(short_item[1], ab);
+    reset_dhs_swap_mode();
+}
+
+}  // namespace
