@@ -8,6 +8,8 @@
 #include "graphics/core/kvgl_state.hpp"
 #include "graphics/drivers/ps_driver.hpp"
 #include "graphics/drivers/svg_driver.hpp"
+#include "graphics/drivers/cmdfile_driver.hpp"
+#include "graphics/drivers/penplot_driver.hpp"
 #include "hydro/import/import_commands.hpp"
 #include "hydro/readers/readers_commands.hpp"
 #include "hydro/readers/real_equal_tol.hpp"
@@ -80,6 +82,10 @@ void reset_run_state() {
     kvgl::reset_driver_registry();
     kvgl::reset_ps_state();
     kvgl::reset_svg_state();
+    kvgl::reset_pen_plot_state();
+    kvgl::reset_pen_plot_buffer();
+    kvgl::reset_stroke_font();
+    kvgl::reset_command_file_state();
     reset_dialogue();
     reset_table_interp_state();
     // Run services.

@@ -24,6 +24,10 @@
 // ps_state            graphics/drivers/ps_driver         PostScript driver state (dots)     reset_ps_state
 // svg_state,         graphics/drivers/svg_driver        SVG driver state (units),          reset_svg_state
 //   svg_colour_table                                     its colour table
+// pen_plot_state,     graphics/drivers/penplot_driver    pen-plot driver state, record      reset_pen_plot_state,
+//   pen_plot_buffer,                                     writer, stroke font                reset_pen_plot_buffer,
+//   stroke_font                                                                             reset_stroke_font
+// command_file_state  graphics/drivers/cmdfile_driver    command file driver state          reset_command_file_state
 // message_state       msglib/messag                      message buffer and levels          reset_message_state
 // dlg_switches, line, dialogue/dlg_switches, dlg_line,      switches, line layer, macro levels reset_dlg_switches,
 //   macro_levels        dlg_macro                                                            reset_dlg_line, reset_dialogue
