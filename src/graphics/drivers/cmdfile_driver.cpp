@@ -67,6 +67,9 @@ void open_file() {
     s.name = name;
     if (s.open) fio::close(s.unit, fio::Disposition::Keep);
     s.open = false;
+    // Unit 8 held by another file of the run is left to it.
+    s.unit = COMMAND_FILE_UNIT;
+    if (fio::inquire_unit(s.unit).connected) s.unit = fio::free_unit();
     fio::OpenOptions options;
     options.status = fio::OpenStatus::Unknown;
     options.form = fio::Form::Unformatted;

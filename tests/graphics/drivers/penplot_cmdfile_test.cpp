@@ -244,6 +244,16 @@ struct Case {
     const char* expected;
 };
 
+// Pen 1 and a dot at the origin, then a marker of size 2 plot units at (40, 40).
+void marker_at_centre(DriverHarness& g, int type) {
+    g.instruction(11, 0, 0, {1});
+    g.move(0.0f, 0.0f);
+    g.draw(0.0f, 0.0f);
+    g.reals(4, 6, {0.05f});
+    g.move(0.5f, 0.5f);
+    g.instruction(8, 0, type);
+}
+
 const Case CASES[] = {
     {"line type 2 dots every drawn vertex",
      [](DriverHarness& g) {
@@ -272,25 +282,11 @@ const Case CASES[] = {
      },
      "P 1.0000 0.0000\nM 40.0000 40.0000\nD 40.0000 80.0000\nD 0.0000 40.0000\n"},
     {"marker 12 is marker 0",
-     [](DriverHarness& g) {
-         g.instruction(11, 0, 0, {1});
-         g.move(0.0f, 0.0f);
-         g.draw(0.0f, 0.0f);
-         g.reals(4, 6, {0.05f});
-         g.move(0.5f, 0.5f);
-         g.instruction(8, 0, 12);
-     },
+     [](DriverHarness& g) { marker_at_centre(g, 12); },
      "P 1.0000 0.0000\nM 0.0000 0.0000\nD 0.0000 0.0000\nM 39.0000 39.0000\nD 39.0000 41.0000\n"
      "D 41.0000 41.0000\nD 41.0000 39.0000\nD 39.0000 39.0000\n"},
     {"marker 8 is a plus and a cross",
-     [](DriverHarness& g) {
-         g.instruction(11, 0, 0, {1});
-         g.move(0.0f, 0.0f);
-         g.draw(0.0f, 0.0f);
-         g.reals(4, 6, {0.05f});
-         g.move(0.5f, 0.5f);
-         g.instruction(8, 0, 8);
-     },
+     [](DriverHarness& g) { marker_at_centre(g, 8); },
      "P 1.0000 0.0000\nM 0.0000 0.0000\nD 0.0000 0.0000\nM 40.0000 38.0000\nD 40.0000 42.0000\n"
      "M 38.0000 40.0000\nD 42.0000 40.0000\nM 38.0000 38.0000\nD 42.0000 42.0000\nM 38.0000 42.0000\n"
      "D 42.0000 38.0000\n"},
@@ -717,6 +713,18 @@ TEST_F(CommandFile, CoordinateForms) {
         expected.push_back(0);
         EXPECT_EQ(got, expected) << f.option3 << " " << f.word;
     }
+}
+
+// A unit 8 held by another file keeps its file; the command file takes a free unit.
+TEST_F(CommandFile, UnitEightInUseIsLeftAlone) {
+    e2e::ScratchDir other;
+    ASSERT_EQ(fio::open(8, (other / "keep.txt").string(), fio::OpenOptions{}), 0);
+    ASSERT_EQ(h.open(kvgl::COMMAND_FILE_TYPE), 0);
+    EXPECT_EQ(fio::write_line(8, "kept"), 0);
+    h.operate(kvgl::OP_CLOSE);
+    fio::close(8);
+    EXPECT_EQ(other.read("keep.txt"), "kept\n");
+    EXPECT_EQ(records().size(), 1u);
 }
 
 TEST_F(CommandFile, EmptyNameIsAskedFor) {
