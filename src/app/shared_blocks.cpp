@@ -11,6 +11,8 @@
 #include "graphics/core/kvgl_state.hpp"
 #include "graphics/drivers/ps_driver.hpp"
 #include "graphics/drivers/svg_driver.hpp"
+#include "graphics/drivers/cmdfile_driver.hpp"
+#include "graphics/drivers/penplot_driver.hpp"
 #include "hydro/import/import_commands.hpp"
 #include "hydro/readers/readers_commands.hpp"
 #include "hydro/readers/real_equal_tol.hpp"
@@ -92,6 +94,10 @@ void reset_run_state() {
     kvgl::reset_word_store();
     kvgl::reset_store_driver_state();
     kvgl::reset_picture_recorder();
+    kvgl::reset_pen_plot_state();
+    kvgl::reset_pen_plot_buffer();
+    kvgl::reset_stroke_font();
+    kvgl::reset_command_file_state();
     reset_dialogue();
     reset_table_interp_state();
     // Run services.
