@@ -36,7 +36,8 @@ public:
     int nseg = 2;
 
     void SetUp() override { build(); }
-    void TearDown() override {
+    void TearDown() override { reset(); }
+    static void reset() {
         reset_model_store();
         reset_tension_services();
         reset_vessel_hydro_data();
@@ -50,12 +51,7 @@ public:
     // tension law t, anchor column 0.8 t, correction corr.
     void build(std::function<double(double)> t = [](double x) { return 1e6 + 5e4 * (x - 1000.0); },
                double x0 = 900.0, double dx = 20.0, int npts = 11, float corr = 0.0f) {
-        reset_model_store();
-        reset_tension_services();
-        reset_vessel_hydro_data();
-        reset_current_profile();
-        reset_wave_spectrum();
-        reset_env_state();
+        reset();
         // A numerical sea of three frequencies from one direction.
         SpectrumTable sea(4, 2);
         for (int i = 2; i <= 4; ++i) {

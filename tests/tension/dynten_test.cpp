@@ -286,6 +286,19 @@ TEST_F(Dynten, LfFailuresAndMissingDriftCoefficients) {
     }
 }
 
+TEST_F(Dynten, WfFailureEndsTheCallWithItsStatus) {
+    lf = {2, 4, 7.5f, 100};
+    wf = {0.5f, 1.0f, 1.9f, 9};
+    wf_status = -3;
+    for (const char* method : {"QS ", "QEL"}) {
+        SCOPED_TRACE(method);
+        call("MAX", method, true, true, true);
+        EXPECT_EQ(ISTAT, -3);
+        for (float x : TFAIR) EXPECT_EQ(x, 0.0f);
+        EXPECT_EQ(dyn_calls + saffac_calls, 0);
+    }
+}
+
 // ---- the segment stage ------------------------------------------------------
 
 TEST_F(Dynten, SegmentStageQuasiStatic) {
