@@ -31,17 +31,6 @@ using Clock = std::chrono::steady_clock;
 
 double seconds_since(Clock::time_point t0) { return std::chrono::duration<double>(Clock::now() - t0).count(); }
 
-// Mass of a semi-submersible of about 40000 t with its LF added mass.
-void mass(int n) {
-    VESSEL_HYDRO_DATA& h = vessel_hydro_data();
-    const std::vector<double> m6{5.0e7, 5.5e7, 8.0e7, 4.0e10, 4.2e10, 6.0e10};
-    const std::vector<double> m3{5.0e7, 5.5e7, 6.0e10};
-    const std::vector<double>& m = n == 6 ? m6 : m3;
-    h.mass.allocate({n, n});
-    for (int i = 1; i <= n; ++i) h.mass(i, i) = static_cast<float>(m[static_cast<std::size_t>(i - 1)]);
-    h.mass_status = 1;
-}
-
 struct Spectra {
     std::vector<float> mu;
     HydroArray<float> SF, SFd, SFw;
@@ -62,7 +51,7 @@ void BM_Lflinrz(benchmark::State& state) {
         ScratchDir dir;
         build_model(0);
         if (n == 3) vessel_hydro_data().DOF6 = 0;
-        mass(n);
+        fixture_mass(n);
         std::vector<float> pos(kPosition.begin(), kPosition.end());
         if (n == 3) pos = {kPosition[0], kPosition[1], kPosition[5]};
         Spectra s;
@@ -158,7 +147,7 @@ void BM_Lfstat_Stored(benchmark::State& state) {
     try {
         ScratchDir dir;
         build_model(0);
-        mass(6);
+        fixture_mass(6);
         const std::array<float, 3> fairlead{35.0f, -30.0f, -12.0f};
         const std::array<float, 2> angles{2.4f, 0.3f};
         std::array<float, 1> sigma{}, signif{}, xmax{}, tz{}, bw{}, pk{};

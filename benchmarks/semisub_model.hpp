@@ -165,6 +165,18 @@ inline void fixture_vessel() {
     stif[8] = 1.2e9f;
 }
 
+// Mass of a semi-submersible of about 40000 t with its LF added mass, for
+// the LF model (n = 6 or 3 degrees of freedom).
+inline void fixture_mass(int n) {
+    VESSEL_HYDRO_DATA& h = vessel_hydro_data();
+    const std::vector<double> m6{5.0e7, 5.5e7, 8.0e7, 4.0e10, 4.2e10, 6.0e10};
+    const std::vector<double> m3{5.0e7, 5.5e7, 6.0e10};
+    const std::vector<double>& m = n == 6 ? m6 : m3;
+    h.mass.allocate({n, n});
+    for (int i = 1; i <= n; ++i) h.mass(i, i) = static_cast<float>(m[static_cast<std::size_t>(i - 1)]);
+    h.mass_status = 1;
+}
+
 // The sea state, current and wind of examples/semisub/ENV.DAT: JONSWAP Hs 6
 // m, Tp 11 s from 70 degrees with cos^2 spreading, swell 2 m at 14 s from
 // 100 degrees; current 0.8 m/s and wind 25 m/s towards 70 degrees.

@@ -1,6 +1,9 @@
 #include "tension/tension_services.hpp"
 
+#include "motions/lf_motion_stats.hpp"
+#include "motions/wf_stats.hpp"
 #include "statics/linecomp_dispatch.hpp"
+#include "tension/line_tension_models.hpp"
 
 namespace talvex {
 namespace {
@@ -9,6 +12,10 @@ TensionServices real_services() {
     TensionServices s;
     s.LINE_CONFIGURATION = LINE_CONFIGURATION;
     s.F_NODE = F_NODE;
+    s.WFSTAT = WFSTAT;
+    s.LFSTAT = LFSTAT;
+    s.SIMPLEDYN = SIMPLEDYN;
+    s.SAFFAC = SAFFAC;
     return s;
 }
 

@@ -4,7 +4,15 @@
 // routine of that name in statics/linecomp_dispatch.
 #pragma once
 
+#include <array>
+#include <complex>
 #include <functional>
+#include <span>
+#include <string_view>
+
+#include "motions/wf_stats.hpp"
+#include "numerics/strided.hpp"
+#include "services/io_units.hpp"
 
 namespace talvex {
 
@@ -25,6 +33,34 @@ struct TensionServices {
     // Called at the end of each improvement pass with the number of line
     // triples the pass examined.  Empty by default.
     std::function<void(int triples)> TENOPT_PASS_END;
+    // The motion statistics and line models of the dynamic line tension, as
+    // the routines of the same names (motions/wf_stats, motions/
+    // lf_motion_stats, tension/line_tension_models).
+    std::function<void(std::span<const int> units, int NDOF, int power, float heading,
+                       const HydroArray<std::complex<float>>& H, StridedView<const float> fre,
+                       StridedView<const float> dir, StridedView2<const float> S, StridedView<const float> sfre,
+                       StridedView<const float> sdir, float duration, const std::array<float, 3>& point,
+                       float angle, float elevation, float* sdev, float* significant, float* extreme, float* tz,
+                       float* width, StridedView2<float> RESP, int& status)>
+        WFSTAT;
+    std::function<void(std::span<const int, UNIT_VECTOR_LENGTH> IUNITS, int NDOF, bool& NEWLIN, bool PRTLIN,
+                       float DURATION, std::span<const float> POS, const float* POINT, std::span<const float> ANGLES,
+                       std::span<float> SIGMA, std::span<float> SIGNIF, std::span<float> XMAX,
+                       std::span<float> TZERO, std::span<float> RESPBW, std::span<float> PEAKFR, bool& STABLE,
+                       int& ISTAT)>
+        LFSTAT;
+    std::function<void(int LINE, std::span<const int, UNIT_VECTOR_LENGTH> IUNITS, int ITRFIL, int IPRINT,
+                       int IPUNIT, float TSTAT, float ANGLE, float XHOR, float SIGX, float TZX, float DURATION,
+                       int NF, const float* omega, const float* Sx, const int* SEGI, const float* SEGR, int LINPTY,
+                       int NSEG, int NEL, int IBOTCO, float ANBOT, float ZF, float ZA, float& SIGT, float& SIGNIF,
+                       float& EXTREME, float& TZT, float& WIDTH, float& DCONST, float& DAMPF, float& ESHARE,
+                       int& status)>
+        SIMPLEDYN;
+    std::function<void(int IUNIT, int LINE, std::string_view MODE, int IFLAG, float T1, float T2,
+                       std::span<const float> POS, int NCUR, const float* ZLEV, const float* V1, const float* V2,
+                       float* COORD, float* TENS, float* ANGLE, float* R1, float* R2, float* R3, float* R4,
+                       int& status)>
+        SAFFAC;
 };
 
 TensionServices& tension_services();
