@@ -96,7 +96,6 @@ void reset_run_state() {
     kvgl::reset_picture_recorder();
     kvgl::reset_pen_plot_state();
     kvgl::reset_pen_plot_buffer();
-    kvgl::reset_stroke_font();
     kvgl::reset_command_file_state();
     reset_dialogue();
     reset_table_interp_state();

@@ -31,8 +31,7 @@
 // store_driver_state, graphics/core/kvgl_picture_memory      the picture-memory writers' state  reset_store_driver_state,
 //   picture_recorder                                                                        reset_picture_recorder
 // pen_plot_state,     graphics/drivers/penplot_driver    pen-plot driver state, record      reset_pen_plot_state,
-//   pen_plot_buffer,                                     writer, stroke font                reset_pen_plot_buffer,
-//   stroke_font                                                                             reset_stroke_font
+//   pen_plot_buffer                                      writer                             reset_pen_plot_buffer
 // command_file_state  graphics/drivers/cmdfile_driver    command file driver state          reset_command_file_state
 // message_state       msglib/messag                      message buffer and levels          reset_message_state
 // dlg_switches, line, dialogue/dlg_switches, dlg_line,      switches, line layer, macro levels reset_dlg_switches,

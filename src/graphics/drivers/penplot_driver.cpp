@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include "graphics/core/kvgl_state.hpp"
+#include "graphics/core/kvgl_stroke_font.hpp"
 
 namespace kvgl {
 

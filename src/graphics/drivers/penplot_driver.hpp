@@ -90,20 +90,4 @@ public:
 };
 Driver& pen_plot_driver();
 
-// ---- stroke font -------------------------------------------------------------
-// The font's entry table (one entry per code 32..127; codes 128..159 share
-// the entries of 96..127), the substitution rows of character sets 1..11
-// (12 entries a row) and the stroke bytes.  Until the library core carries
-// its stroke font, a small one lives here: a blank and a box for every
-// other character; tests install fonts of their own.
-struct STROKE_FONT {
-    std::array<int, 96> entries{};
-    std::array<std::array<int, 12>, 11> substitutions{};
-    std::vector<std::uint8_t> bytes;
-};
-STROKE_FONT& stroke_font();
-void reset_stroke_font();
-int STROKE_CHAR_INDEX(int code, int character_set);
-int STROKE_DATA_BYTE(int k);
-
 }  // namespace kvgl

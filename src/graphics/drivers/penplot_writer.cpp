@@ -1,4 +1,4 @@
-// The pen-plot record writer and the stroke font lookups.
+// The pen-plot record writer.
 #include <bit>
 #include <cerrno>
 #include <cmath>
@@ -119,54 +119,5 @@ void PEN_PLOT_NEW_FRAME() { PEN_PLOT_PUT(0.0f, 0.0f, PEN_PLOT_FRAME); }
 void PEN_PLOT_SET_PEN(int pen) { PEN_PLOT_PUT(static_cast<float>(pen), 0.0f, PEN_PLOT_PEN); }
 
 void pen_plot_disconnect() { pen_plot_buffer().output.stop(); }
-
-// ---- stroke font -------------------------------------------------------------
-
-namespace {
-
-STROKE_FONT default_font() {
-    STROKE_FONT f;
-    // Byte 0: the blank (end at once).  Byte 1 on: a box 3 units wide and
-    // 6 high, each point as command 3 (gy, then gx in the next byte).
-    f.bytes = {0x00,
-               0x60, 0x00,          // lifted to (0, 0)
-               0x70, 0x03,          // draw to (3, 0)
-               0x76, 0x03,          // draw to (3, 6)
-               0x76, 0x00,          // draw to (0, 6)
-               0x70, 0x00,          // draw to (0, 0)
-               0x00};
-    f.entries.fill(1);
-    f.entries[0] = 0;
-    for (auto& row : f.substitutions) row.fill(1);
-    return f;
-}
-
-}  // namespace
-
-STROKE_FONT& stroke_font() {
-    static STROKE_FONT font = default_font();
-    return font;
-}
-
-void reset_stroke_font() { stroke_font() = default_font(); }
-
-int STROKE_CHAR_INDEX(int code, int character_set) {
-    const STROKE_FONT& f = stroke_font();
-    int c = code < 32 ? 32 : code;
-    if (c > 159) c = 32 + (c & 127) % 96;
-    if (c >= 128) c -= 32;
-    const int entry = f.entries[static_cast<std::size_t>(c - 32)];
-    if (entry >= 0) return entry;
-    const int row = character_set >= 1 && character_set <= 11 ? character_set : 2;
-    const int j = -entry;
-    if (j > 12) return 0;
-    return f.substitutions[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(j - 1)];
-}
-
-int STROKE_DATA_BYTE(int k) {
-    const STROKE_FONT& f = stroke_font();
-    if (k < 0 || static_cast<std::size_t>(k) >= f.bytes.size()) return 0;
-    return f.bytes[static_cast<std::size_t>(k)];
-}
 
 }  // namespace kvgl

@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -23,6 +24,7 @@
 #include "app/shared_blocks.hpp"
 #include "graphics/common/recording_driver.hpp"
 #include "graphics/core/kvgl_state.hpp"
+#include "graphics/core/kvgl_stroke_font.hpp"
 #include "graphics/drivers/cmdfile_driver.hpp"
 #include "graphics/drivers/driver_harness.hpp"
 #include "graphics/drivers/penplot_driver.hpp"
@@ -315,46 +317,59 @@ TEST_F(PenPlot, InstructionTable) {
     }
 }
 
-// A one-stroke font of a few commands: a lifted start, two draws, a call
-// into a subroutine drawing with a negative value, and the return.
-void install_test_font() {
-    kvgl::STROKE_FONT& f = kvgl::stroke_font();
-    f.bytes.assign(24, 0);
-    const std::uint8_t glyph[] = {0x60, 0x00, 0x76, 0x02, 0x70, 0x04, 0x80, 20, 0x00};
-    std::memcpy(f.bytes.data(), glyph, sizeof glyph);
-    f.bytes[20] = 0x5B;  // command 2, pen down, value 11 = -1
-    f.bytes[21] = 0x00;
-    f.entries.fill(23);  // byte 23 is 0: nothing
-    f.entries['A' - 32] = 0;
-}
+// Glyphs of the kernel's font 0, decoded by hand from their bytes (a byte b:
+// command b / 32, pen bit 16, value b % 16; command 3 takes gy, then gx from
+// the next byte):
+//   "L"  66 00 | 50 | 33 | 00       lift to (0, 6), draw to (0, 0), to (3, 0)
+//   "A"  76 02 | 70 04 | 63 03 | 31 | 00
+//        draw from the origin to (2, 6), to (4, 0), lift to (3, 3), draw to (1, 3)
+struct GlyphCase {
+    char code;
+    std::vector<int> bytes;
+    std::vector<std::array<float, 3>> moves;  // X, Y, pen code, before the final line
+};
 
-TEST_F(PenPlot, StrokeTextFollowsTheGlyphBytes) {
-    install_test_font();
-    ASSERT_EQ(h.open(kvgl::PEN_PLOT_TYPE), 0);
-    h.instruction(11, 0, 0, {1});
+TEST_F(PenPlot, StrokeTextFollowsTheKernelGlyphs) {
     // Base line from (8, 8) up the y axis 8 units, up vector (-4, 1): cs 0,
     // sn 1, h 4, advance 8, shear 0.25; glyph units 8 x 0.7 / 4 = 1.4 and
     // 4 x 0.5 / 6 = 1/3.  X = 8 - gy, Y = 8 + gx + gy / 4.
-    h.move(0.1f, 0.1f);
-    h.reals(5, 5, {0.1f, 0.2f});
-    h.reals(5, 9, {0.05f, 0.1125f});
-    h.text("A");
-    h.draw(0.3f, 0.2f);  // continues from A with a move
-    h.operate(kvgl::OP_CLOSE);
-    const std::vector<Item> d = drawing(items_of(h.output()));
-    ASSERT_EQ(d.size(), 7u) << listing(d);
-    const float expected[][3] = {{8.0f, 8.0f, 3},           {6.0f, 11.3f, 2},   {8.0f, 13.6f, 2},
-                                 {8.0f + 1.0f / 3.0f, 13.6f - 1.0f / 12.0f, 2}, {8.0f, 16.0f, 3},
-                                 {24.0f, 16.0f, 2}};
-    for (std::size_t k = 0; k < 6; ++k) {
-        EXPECT_NEAR(d[k + 1].x, expected[k][0], 1e-4) << k;
-        EXPECT_NEAR(d[k + 1].y, expected[k][1], 1e-4) << k;
-        EXPECT_EQ(d[k + 1].code, static_cast<int>(expected[k][2])) << k;
+    const GlyphCase cases[] = {
+        {'L',
+         {0x66, 0x00, 0x50, 0x33, 0x00},
+         {{6.0f, 8.5f, 3}, {8.0f, 8.0f, 2}, {8.0f, 12.2f, 2}}},
+        {'A',
+         {0x76, 0x02, 0x70, 0x04, 0x63, 0x03, 0x31, 0x00},
+         {{8.0f, 8.0f, 3}, {6.0f, 11.3f, 2}, {8.0f, 13.6f, 2}, {7.0f, 12.45f, 3}, {7.0f, 9.65f, 2}}},
+    };
+    for (const GlyphCase& c : cases) {
+        SCOPED_TRACE(c.code);
+        const int first = kvgl::STROKE_CHAR_INDEX(c.code, 1);
+        for (std::size_t k = 0; k < c.bytes.size(); ++k)
+            ASSERT_EQ(kvgl::STROKE_DATA_BYTE(first + static_cast<int>(k)), c.bytes[k]) << k;
+        talvex::reset_run_state();
+        DriverHarness g(kvgl::PEN_PLOT_DRIVER);
+        ASSERT_EQ(g.open(kvgl::PEN_PLOT_TYPE), 0);
+        g.instruction(11, 0, 0, {1});
+        g.move(0.1f, 0.1f);
+        g.reals(5, 5, {0.1f, 0.2f});
+        g.reals(5, 9, {0.05f, 0.1125f});
+        g.text(std::string(1, c.code));
+        g.draw(0.3f, 0.2f);  // continues from the end of the base line with a move
+        g.operate(kvgl::OP_CLOSE);
+        const std::vector<Item> d = drawing(items_of(g.output()));
+        std::vector<std::array<float, 3>> expected = c.moves;
+        expected.push_back({8.0f, 16.0f, 3});
+        expected.push_back({24.0f, 16.0f, 2});
+        ASSERT_EQ(d.size(), expected.size() + 1) << listing(d);  // after the move's pen item
+        for (std::size_t k = 0; k < expected.size(); ++k) {
+            EXPECT_NEAR(d[k + 1].x, expected[k][0], 1e-4) << k;
+            EXPECT_NEAR(d[k + 1].y, expected[k][1], 1e-4) << k;
+            EXPECT_EQ(d[k + 1].code, static_cast<int>(expected[k][2])) << k;
+        }
     }
 }
 
 TEST_F(PenPlot, ShortBaseLineDrawsNothing) {
-    install_test_font();
     ASSERT_EQ(h.open(kvgl::PEN_PLOT_TYPE), 0);
     h.move(0.1f, 0.1f);
     h.reals(5, 5, {0.1f + 0.005f / 80.0f, 0.1f});
