@@ -1,5 +1,6 @@
 #include "graphics/core/kvgl_driver_support.hpp"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -169,13 +170,26 @@ DRIVER_LINE_BUFFER& driver_line_buffer() {
 
 void reset_driver_line_buffer() { driver_line_buffer() = DRIVER_LINE_BUFFER{}; }
 
+bool DeviceOutput::writable_descriptor(int fd) {
+    if (fd < 3) return false;
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags == -1) return false;
+    const int mode = flags & O_ACCMODE;
+    return mode == O_WRONLY || mode == O_RDWR;
+}
+
 void DeviceOutput::open(int fd) {
     fd_ = fd;
     failed_ = false;
 }
 
+void DeviceOutput::stop() {
+    fd_ = -1;
+    failed_ = false;
+}
+
 bool DeviceOutput::write(std::span<const std::int32_t> chars, int n) {
-    if (failed_) return false;
+    if (!active()) return false;
     if (write_device_chars(fd_, chars, n) >= 0) return true;
     failed_ = true;
     REPORT_GRAPHICS_ERROR(352, errno);

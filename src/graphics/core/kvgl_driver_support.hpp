@@ -96,12 +96,20 @@ void reset_driver_line_buffer();
 // The output of one byte-stream driver: its descriptor and whether a write
 // failed.  The first failed write is reported (error 035, severity 2, with
 // the system error number); the driver's further output is dropped until
-// it opens its output again.
+// it opens its output again.  Before the first open and after stop there
+// is no output, and nothing is reported.
 class DeviceOutput {
 public:
+    // True when the descriptor is 3 or above (never standard input, output
+    // or error) and open for writing.
+    static bool writable_descriptor(int fd);
+
     void open(int fd);
+    // No output until the next open.
+    void stop();
     int descriptor() const { return fd_; }
     bool failed() const { return failed_; }
+    bool active() const { return fd_ >= 0 && !failed_; }
     // True when the characters went out (or output was already dropped:
     // false then too).
     bool write(std::span<const std::int32_t> chars, int n);

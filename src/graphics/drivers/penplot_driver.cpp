@@ -314,7 +314,7 @@ void execute() {
 }
 
 bool usable_descriptor(int descriptor) {
-    return DriverByteOutput::writable_descriptor(descriptor) &&
+    return DeviceOutput::writable_descriptor(descriptor) &&
            ::lseek(descriptor, 0, SEEK_CUR) != static_cast<off_t>(-1);
 }
 

@@ -42,7 +42,7 @@ struct PEN_PLOT_BUFFER {
     int position = 1;   // next free word, 1..200
     int record_length = PEN_PLOT_RECORD_WORDS;
     std::array<float, PEN_PLOT_RECORD_WORDS> record{};
-    DriverByteOutput output;
+    DeviceOutput output;
 };
 PEN_PLOT_BUFFER& pen_plot_buffer();
 void reset_pen_plot_buffer();

@@ -74,7 +74,7 @@ void open_on(int code, int unit) {
     b.unit = unit;
     b.state = 1;
     b.position = 1;
-    b.output.start(unit);
+    b.output.open(unit);
     const float item[3] = {static_cast<float>(code), static_cast<float>(unit), static_cast<float>(PEN_PLOT_START)};
     append(item, 3);
 }
@@ -97,7 +97,7 @@ void PLOTS(int code, int unit) {
     }
     if (unit == b.unit) {
         // The same file again: it was set aside after an unusable open.
-        if (!b.output.active()) b.output.start(unit);
+        if (!b.output.active()) b.output.open(unit);
         return;
     }
     fio::write_line(6, " **IRREGULAR OPEN CALL ENCOUNTERED TO PLOT FILE:" + fio::edit_I(unit, 5));

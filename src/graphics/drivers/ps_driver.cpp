@@ -180,8 +180,8 @@ void open_driver() {
 
     // 1: the output file given as option 1, nothing else.
     const int descriptor = option(1);
-    if (DriverByteOutput::writable_descriptor(descriptor))
-        s.output.start(descriptor);
+    if (DeviceOutput::writable_descriptor(descriptor))
+        s.output.open(descriptor);
     else
         s.pending_status = FILE_ACCESS_STATUS;
     // 2-4.

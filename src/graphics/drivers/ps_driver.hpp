@@ -37,7 +37,7 @@ struct PsUserPattern {
 
 struct PS_STATE {
     // Output.
-    DriverByteOutput output;
+    DeviceOutput output;
     std::string line;              // characters not yet written out
     int line_chars = 0;            // characters since the last line end
     int pending_status = 0;

@@ -1,16 +1,15 @@
-// The byte output of the file drivers: the descriptor a driver writes to,
-// with the checks that keep its output in the file it was given.
-//
-// A descriptor is usable when it is 3 or above (never standard input,
-// output or error) and open for writing.  Writes are repeated after an
-// interruption and after a short write; the first failure of an open is
-// reported once (error 035, severity 2, with the system's error number)
-// and the rest of that open's output is dropped, so the run goes on.
+// What the file drivers share: their status and failure codes, default
+// colours, line widths and the text of a text instruction.  Their bytes go
+// out through the kernel's DeviceOutput: a descriptor is usable when it is
+// 3 or above and open for writing; the first failed write of an open is
+// reported once and the rest of that open's output is dropped.
 #pragma once
 
 #include <array>
 #include <string>
 #include <string_view>
+
+#include "graphics/core/kvgl_driver_support.hpp"
 
 namespace kvgl {
 
@@ -53,25 +52,5 @@ inline float width_of_index(int k, float c) {
 // The characters of the class 7 text instruction in the block (n of them,
 // two to a word from word 2).
 std::string instruction_text(int n);
-
-class DriverByteOutput {
-public:
-    // True when the descriptor is 3 or above and open for writing.
-    static bool writable_descriptor(int descriptor);
-
-    // Output goes to the descriptor from now on (a new open).
-    void start(int descriptor);
-    // No output until the next start.
-    void stop();
-    bool active() const { return descriptor_ >= 0 && !failed_; }
-    int descriptor() const { return descriptor_; }
-
-    // Writes all bytes or reports the failure (once per open).
-    void write(std::string_view bytes);
-
-private:
-    int descriptor_ = -1;
-    bool failed_ = false;
-};
 
 }  // namespace kvgl

@@ -58,7 +58,7 @@ bool create_owned_file() {
         s.owned = false;
         return false;
     }
-    s.output.start(descriptor);
+    s.output.open(descriptor);
     s.owned = true;
     return true;
 }
@@ -137,8 +137,8 @@ void open_driver() {
     const std::string_view name = d.option_text(1);
     const std::string_view title = d.option_text(2);
     const int descriptor = option(1);
-    if (DriverByteOutput::writable_descriptor(descriptor)) {
-        s.output.start(descriptor);
+    if (DeviceOutput::writable_descriptor(descriptor)) {
+        s.output.open(descriptor);
     } else if (!name.empty()) {
         s.file_name = std::string(name) + ".svg";
         if (!create_owned_file()) s.status = FILE_ACCESS_STATUS;

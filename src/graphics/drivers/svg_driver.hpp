@@ -34,7 +34,7 @@ enum class SvgElement { fresh, subpath, continued, fill, fill_continued };
 
 struct SVG_STATE {
     // Output.
-    DriverByteOutput output;
+    DeviceOutput output;
     bool owned = false;
     std::string file_name;
     std::string title;

@@ -372,6 +372,39 @@ TEST_F(KernelServices, DeviceOutputReportsTheFirstFailureOnce) {
     EXPECT_EQ(written, "again line");
 }
 
+// An output never opened, or stopped, writes nothing and reports nothing;
+// only descriptors 3 and above open for writing are usable.
+TEST_F(KernelServices, StoppedDeviceOutputIsSilent) {
+    NITDEV(1);
+    int calls = 0;
+    driver_io().write_fn = [&](int, const void*, std::size_t n) -> ssize_t {
+        ++calls;
+        return static_cast<ssize_t>(n);
+    };
+    DeviceOutput output;
+    EXPECT_FALSE(output.write("before"));
+    output.open(9);
+    EXPECT_TRUE(output.write("during"));
+    output.stop();
+    EXPECT_FALSE(output.active());
+    EXPECT_FALSE(output.write("after"));
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(graphics_state().error_number, 0);
+    EXPECT_EQ(out.text(), "");
+
+    int ends[2];
+    ASSERT_EQ(::pipe(ends), 0);
+    const int closed = ::dup(ends[1]);
+    ::close(closed);
+    const struct {
+        int fd;
+        bool usable;
+    } cases[] = {{0, false}, {1, false}, {2, false}, {ends[0], false}, {ends[1], true}, {closed, false}, {-1, false}};
+    for (const auto& c : cases) EXPECT_EQ(DeviceOutput::writable_descriptor(c.fd), c.usable) << c.fd;
+    ::close(ends[0]);
+    ::close(ends[1]);
+}
+
 TEST(KernelLineBuffer, OverflowIsRefused) {
     DRIVER_LINE_BUFFER line;
     EXPECT_TRUE(line.append(std::string(DRIVER_LINE_ENTRIES - 1, 'x')));
