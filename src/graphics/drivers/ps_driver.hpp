@@ -180,8 +180,4 @@ void PS_IMAGE_ROW(int x, int y, const int* pixels, int n);
 // Class 11 subtypes 4 (image header), 5 (image end) and 6 (pixel row).
 void PS_EXECUTE_IMAGE(int subtype);
 
-// The date and creator texts of the header (local stand-ins of the
-// kernel's plot file header service): 1 creator, 2 user, 5 ctime form.
-std::string ps_header_text(int code);
-
 }  // namespace kvgl

@@ -1,13 +1,12 @@
 // The fixed parts of the PostScript document: header comments, prolog,
 // page start and end, and the trailer.
+#include <algorithm>
 #include <array>
 #include <cmath>
-#include <cstdio>
-#include <ctime>
 #include <string_view>
 
+#include "graphics/core/kvgl_driver_support.hpp"
 #include "graphics/drivers/ps_driver.hpp"
-#include "platform/winsys/winsys.hpp"
 
 namespace kvgl {
 namespace {
@@ -61,33 +60,29 @@ void put_channel(char c) {
 
 }  // namespace
 
-std::string ps_header_text(int code) {
-    if (code == 1) return "VANDU(KVGL-F)";
-    if (code == 5) {
-        std::tm t = winsys::queries().local_time();
-        static constexpr std::array<const char*, 7> days{"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
-        static constexpr std::array<const char*, 12> months{"Jan", "Feb", "Mar", "Apr", "May", "Jun",
-                                                            "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-        char text[64];
-        std::snprintf(text, sizeof text, "%s %s %2d %02d:%02d:%02d %d",
-                      days[static_cast<std::size_t>(((t.tm_wday % 7) + 7) % 7)],
-                      months[static_cast<std::size_t>(((t.tm_mon % 12) + 12) % 12)], t.tm_mday, t.tm_hour,
-                      t.tm_min, t.tm_sec, t.tm_year + 1900);
-        return text;
-    }
-    return "?";
+namespace {
+
+// A header text of the kernel's plot file service (1 creator, 2 user,
+// 5 the 24-character time text).
+std::string header_text(int code) {
+    std::array<char, 64> text{};
+    int length = 0;
+    PLOT_FILE_HEADER_TEXT(code, text, length);
+    return std::string(text.data(), static_cast<std::size_t>(std::clamp(length, 0, 64)));
 }
+
+}  // namespace
 
 void PS_PROLOG() {
     PS_STATE& s = ps_state();
     const bool c = s.colour;
     // 1-2: header comments.
     PS_PUT_TEXT("%!PS-Adobe-2.0 EPSF-1.2^%%Title: KVGL-F PostScript file^%%Creator: ");
-    PS_PUT_TEXT(ps_header_text(1));
+    PS_PUT_TEXT(header_text(1));
     PS_PUT_TEXT("^%%CreationDate: ");
-    PS_PUT_TEXT(ps_header_text(5));
+    PS_PUT_TEXT(header_text(5));
     PS_PUT_TEXT("^%%For: ");
-    PS_PUT_TEXT(ps_header_text(2));
+    PS_PUT_TEXT(header_text(2));
     PS_PUT_TEXT("^%%Pages: (atend)^%%BoundingBox: (atend)^%%EndComments^save/Kv$Ps exch def/Kv$Sta{Kv$Dict "
                 "begin}def^/Kv$Dict 52 dict ");
     PS_PUT_TEXT("def Kv$Dict begin/Kv$End{end}def^/PgSta{/kvag save def ");
