@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "app/graphics_driver_table.hpp"
 #include "graphics/common/recording_driver.hpp"
 #include "graphics/common/testpic_script.hpp"
 #include "graphics/core/kvgl_kernel.hpp"
@@ -85,6 +86,7 @@ int run(int argc, char** argv) {
 
     static kvgl::testing::RecordingDriver recorder;
     kvgl::KVGL();
+    talvex::install_graphics_drivers();
     if (rec) {
         recorder.install(kvgl::NULL_DEVICE_INDEX);
         recorder.echo_to(stdout);
