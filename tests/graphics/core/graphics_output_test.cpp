@@ -414,4 +414,23 @@ TEST(GraphicsOutputProgram, ClippedSquareAndStarListing) {
     }
 }
 
+// The picture program reaches the file drivers: each file type writes its
+// own document.
+TEST(GraphicsOutputProgram, FileTypesReachTheirDrivers) {
+    const struct {
+        const char* type;
+        const char* file;
+        const char* opening;
+    } cases[] = {{"90", "picture.ps", "%!PS-Adobe-2.0"}, {"95", "picture.svg", "<?xml"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.type);
+        e2e::ScratchDir dir;
+        const e2e::RunResult r =
+            e2e::run_program(dir, {KVGL_TESTPIC_EXE, c.type, c.file, "--script", "clip_square_star.txt"}, {}, "", 30);
+        EXPECT_EQ(r.exit_code, 0) << r.err;
+        const std::string doc = dir.read(c.file);
+        EXPECT_EQ(doc.rfind(c.opening, 0), 0u) << doc.substr(0, 80);
+    }
+}
+
 }  // namespace
