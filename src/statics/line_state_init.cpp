@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <new>
 #include <span>
 #include <stdexcept>
@@ -95,6 +96,11 @@ void LININI(int line, int inilin, float& alfa, float& tens, float& tx0, float& t
     get_characteristic(line, w.levels(), xl, ten, tx, ty, tz, tena, susp);
     const float* zl = w.store.data();
 
+    // The caller's values, put back when the look-up gives no number: a line
+    // state never holds a NaN or an infinity.
+    const float alfa_in = alfa, tens_in = tens, xhor_in = xhor;
+    const float anchor_in[3] = {anchor[0], anchor[1], anchor[2]};
+
     float D = 0.0f;
     float r_ten = 0.0f, r_tx = 0.0f, r_ty = 0.0f, r_tz = 0.0f, r_susp = 0.0f, r_tena = 0.0f;
     int outside = 0;
@@ -140,6 +146,19 @@ void LININI(int line, int inilin, float& alfa, float& tens, float& tx0, float& t
         alfa = theta - heading;
     } else {
         TVQERR(NAME, 5, {std::string_view(fio::list_directed({"Wrong value of INILIN: ", inilin}))},
+               SEVERITY_ERROR, unit);
+        status = -1;
+        return;
+    }
+    const float results[] = {tens, xhor, alfa, anchor[0], anchor[1], anchor[2], r_tx, r_ty, r_tz, r_susp, r_tena};
+    if (!std::all_of(std::begin(results), std::end(results), [](float r) { return std::isfinite(r); })) {
+        alfa = alfa_in;
+        tens = tens_in;
+        xhor = xhor_in;
+        std::copy(std::begin(anchor_in), std::end(anchor_in), anchor);
+        TVQERR(NAME, 6,
+               {std::string_view("Line" + fio::edit_I(line, 3) + ": characteristic" + fio::edit_I(c, 4) +
+                                 " gives no line state (not a number)")},
                SEVERITY_ERROR, unit);
         status = -1;
         return;

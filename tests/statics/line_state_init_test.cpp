@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <string>
 
@@ -238,6 +239,49 @@ TEST_F(Linini, FailuresLeaveANegativeStatusAndTheLineAsItWas) {
         EXPECT_EQ(s.tena0, -1);
         EXPECT_EQ(s.anchor[0], 1);
         EXPECT_EQ(s.anchor[1], 2);
+        EXPECT_EQ(s.anchor[2], 110);
+    }
+}
+
+// A characteristic whose look-up gives no number leaves the caller's line
+// state as it was and fails with a message naming line and characteristic,
+// for each way of placing the line.
+TEST_F(Linini, LookupWithoutANumberLeavesTheLineStateAlone) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    define_line(1, 3, 5, 1);
+    Characteristic ch(5, 1);
+    for (int p = 1; p <= 5; ++p) {
+        const float x = 650.0f + 50.0f * p;
+        ch.xl(p, 1) = x;
+        ch.ten(p, 1) = 1000.0f * x;
+        ch.tx(p, 1) = p == 3 ? nan : 800.0f * x;
+        ch.tz(p, 1) = 600.0f * x;
+        ch.susp(p, 1) = 0.5f * x;
+        ch.tena(p, 1) = 500.0f * x;
+    }
+    ch.zl[0] = 100.0f;
+    talvex::set_characteristic(1, talvex::CharLevelsIn(ch.zl.data(), 1), ch.xl.in(), ch.ten.in(), ch.tx.in(),
+                               ch.ty.in(), ch.tz.in(), ch.tena.in(), ch.susp.in());
+    for (int inilin : {1, 2, 3}) {
+        SCOPED_TRACE(inilin);
+        const std::string before = reports();
+        LineState s;
+        s.alfa = 0.25f;
+        s.tens = 800000;
+        s.xhor = 800;
+        s.anchor[0] = 850;
+        s.anchor[1] = 0;
+        s.anchor[2] = 110;
+        run(1, inilin, s);
+        EXPECT_EQ(s.status, -1);
+        EXPECT_EQ(reports().substr(before.size()),
+                  "\n *********** ERROR  6 in LININI ************\n"
+                  " Line  1: characteristic   3 gives no line state (not a number)\n \n");
+        EXPECT_EQ(s.alfa, 0.25f);
+        EXPECT_EQ(s.tens, 800000);
+        EXPECT_EQ(s.xhor, 800);
+        EXPECT_EQ(s.tx0, -1);
+        EXPECT_EQ(s.anchor[0], 850);
         EXPECT_EQ(s.anchor[2], 110);
     }
 }
