@@ -5,6 +5,7 @@
 // branches that end the command without touching the model.
 #include <cmath>
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -192,6 +193,35 @@ TEST_F(Tenopt, EightAndTwelveLineSpreadsBalanceTheExternalLoad) {
         for (std::size_t p = 1; p < hoff.size(); ++p) EXPECT_LE(hoff[p], hoff[p - 1]) << "pass " << p;
         fio::reset();
     }
+}
+
+// With linear tables the best balancing tensions for an offset form a
+// linear programme; its optimum for the 8-line spread, solved by glpsol
+// from tenopt_eight_lines.mod (kN), is a lower bound on the critical offset
+// tension that the command's passes can reach.
+double eight_line_bound_kn() {
+    std::ifstream in(std::string(TALVEX_SOURCE_DIR) + "/tests/tension/tenopt_eight_lines.bound");
+    std::string word;
+    double bound = 0.0;
+    while (in >> word)
+        if (word == "BOUND" && in >> bound) return bound;
+    return -1.0;
+}
+
+TEST_F(Tenopt, EightLineSpreadStaysAboveTheLinearProgrammeBound) {
+    const double bound = eight_line_bound_kn();
+    ASSERT_GT(bound, 0.0) << "tests/tension/tenopt_eight_lines.bound has no BOUND line";
+    std::vector<float> hoff;
+    tension_services().TENOPT_PASS = [&](int, float h) { hoff.push_back(h); };
+    load_spread(eight_lines());
+    begin("0\n300\n5\n\nY\nY\n");
+    run({1.5e6f, float(30 * kDeg), 4.0e6f});
+    ASSERT_FALSE(hoff.empty()) << lis();
+    // The last pass is the accepted state; float tables allow a few newtons.
+    EXPECT_GE(hoff.back(), bound * 1000.0 - 5.0);
+    // The heuristic should come reasonably close to the optimum.
+    EXPECT_LE(hoff.back(), bound * 1000.0 * 1.25) << "bound " << bound << " kN";
+    RecordProperty("critical_offset_tension_kN", std::to_string(hoff.back() / 1000.0));
 }
 
 TEST_F(Tenopt, DecliningLeavesTheModelAsItWas) {
