@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <algorithm>
 #include <numeric>
 #include <string>
@@ -167,6 +168,100 @@ TEST_F(MdOpen, ACorruptChainEndsTheWalk) {
         EXPECT_EQ(packet_word(1, PK_HWM), 1024);  // the value set before the walk
         MACL02(1);
     }
+}
+
+// One chain item: head word, the 8-character key, the value length (which
+// counts itself) and the value words.
+std::vector<std::int32_t> chain_item(const char* key, std::vector<std::int32_t> values) {
+    const std::string k = (std::string(key) + "        ").substr(0, 8);
+    std::vector<std::int32_t> w{2051, chars(k.substr(0, 4).c_str()), chars(k.substr(4, 4).c_str()),
+                                static_cast<std::int32_t>(values.size() + 1)};
+    w.insert(w.end(), values.begin(), values.end());
+    return w;
+}
+
+struct ChainCase {
+    const char* name;
+    std::vector<std::vector<std::int32_t>> items;
+    const char* keyword;
+    int nws;
+    int ierr;
+    const char* status;  // STATUS after the open
+    int hwm;             // 0: not checked
+    int cls;             // -1: not checked
+    const char* printed; // a line of the print, or ""
+};
+
+// Files written word by word with a chain of control items, opened with
+// each keyword: what the walk takes from the items and where it stops.
+TEST_F(MdOpen, ChainItemsAndKeywords) {
+    const auto brakor = [](int type, int hwm2) { return chain_item("BRAKOR", {2000, 1, type, hwm2}); };
+    const auto iend = chain_item("IEND", {0, 0, 0, 0});
+    // The extension's name "ext.zvn" as a text item: 7 characters in 3 words.
+    const auto extend = chain_item("EXTEND", {4096, 0, 0, 0, 7 * 256 + 3, chars("ext."), chars("zvn ")});
+    const ChainCase cases[] = {
+        {"results key", {brakor(1, 0), chain_item("RESULTS", {0, 0}), iend}, "OLD", 1, 0, "RESULTS", 2000, 1, ""},
+        {"extension item", {brakor(1, 0), extend, iend}, "OLD", 1, -7, "OLD", 0, -1,
+         "     Unable to open Extension file:ext.zvn"},
+        {"scratch first key", {chain_item("SCRATCH", {5000, 1}), iend}, "OLD", 1, 0, "OLD", 1024, -1, ""},
+        {"type 2 old", {brakor(2, 1900), iend}, "OLD", 1, -204, "ERROR", 0, -1, ""},
+        {"type 2 restart", {brakor(2, 1900), iend}, "RESTART", 1, 0, "RESTART", 1900, 2001, ""},
+        {"unknown rewrites", {brakor(1, 0), chain_item("RESULTS", {0, 0}), iend}, "UNKNOWN", 1, 0, "EMPTY", 0, -1,
+         ""},
+        {"direct transfers read no items", {brakor(1, 0), chain_item("RESULTS", {0, 0}), iend}, "OLD", -512, 0,
+         "OLD", 0, -1, ""},
+    };
+    const std::string path = dir_.path().string() + "/chain.zvn";
+    for (const ChainCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::int32_t> words;
+        for (const auto& item : c.items) words.insert(words.end(), item.begin(), item.end());
+        words.resize(2048, 0);
+        dhs_test::Bytes bytes(words.size() * 4);
+        std::memcpy(bytes.data(), words.data(), bytes.size());
+        dhs_test::write_bytes(path, bytes);
+        start();
+        std::string name = path, status = c.keyword;
+        MAOP02(1, c.nws, -21, name, status);
+        EXPECT_EQ(dhs_control().IERR, c.ierr);
+        EXPECT_EQ(status, c.status);
+        if (c.hwm != 0) {
+            EXPECT_EQ(packet_word(1, PK_HWM), c.hwm);
+        }
+        if (c.cls >= 0) {
+            EXPECT_EQ(packet_word(1, PK_CLASS) % 10000, c.cls);
+        }
+        if (c.ierr == -7) {
+            EXPECT_EQ(name, "ext.zvn");  // the extension's name is handed back
+        }
+        if (*c.printed) {
+            EXPECT_NE(printed().find(c.printed), std::string::npos) << printed();
+        }
+        if (std::string(c.keyword) == "UNKNOWN") {
+            MACL02(1);
+            const auto raw = dhs_test::read_words(path);
+            EXPECT_EQ(raw.at(0), 2051);
+            EXPECT_NE(raw.at(1), chars("BRAK"));  // the old chain is gone
+        }
+        dhs_control().IERR = 0;
+        MACL02(0);
+        dhs_control().IERR = 0;
+    }
+}
+
+// NEW keeps the old file as name + ".bak"; when that name is a directory
+// that cannot be replaced the open is refused and the old file stays.
+TEST_F(MdOpen, NewRefusedWhenTheOldFileCannotBeKept) {
+    const std::string path = dir_.path().string() + "/kept.zvn";
+    dhs_test::write_bytes(path, dhs_test::Bytes(4096, 7));
+    std::filesystem::create_directory(path + ".bak");
+    dhs_test::write_bytes(path + ".bak/inside", dhs_test::Bytes(4, 1));
+    std::string name = path, status = "NEW";
+    MAOP02(1, 1, 21, name, status);
+    EXPECT_EQ(dhs_control().IERR, -205);
+    EXPECT_NE(printed().find("     RENAME failed, IER = "), std::string::npos) << printed();
+    EXPECT_EQ(std::filesystem::file_size(path), 4096u);
+    dhs_control().IERR = 0;
 }
 
 }  // namespace
