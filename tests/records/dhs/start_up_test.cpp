@@ -129,4 +129,33 @@ TEST_F(StartUp, ReservedPacketsAndATooSmallWorkArea) {
     EXPECT_NE(text.find(" *** ERROR RETURN FROM OPEN00 ***\n     ERROR FLAG = -1"), std::string::npos);
 }
 
+// A negative number of save files asks for a restart: the caller gets the
+// count back positive, the master file is not cleared, the accounts are
+// restored from the lengths and no control items are written.
+TEST_F(StartUp, ANegativeSaveFileCountRestarts) {
+    int nsf = -2, nwr = 0;
+    const std::vector<int> mnwsr{10, 10}, msfu{0, 0}, mnws{1}, mcdfu{30, 31}, mmdfu{21};
+    OPEN00(30, 1, nsf, nwr, mnwsr, mnws, mcdfu, mmdfu, msfu);
+    ASSERT_EQ(dhs_control().IERR, 0) << printed();
+    EXPECT_EQ(nsf, 2);
+    const std::string text = printed();
+    EXPECT_NE(text.find("     ALLOCATION ACCOUNT MODIFIED FOR MD-FILE NO.   1"), std::string::npos) << text;
+    // No chain at the start of the MD-file: nothing was written there.
+    std::vector<std::int32_t> chain(4, -1);
+    int ipt = 1;
+    MARS02(1, ipt, 4, chain);
+    EXPECT_NE(chain[0], 2051);
+    dhs_control().IERR = 0;
+    // A fresh start writes the chain (the same call with a positive count).
+    MACL02(0);
+    reset_dhs_blocks();
+    dhs_control().IW = out_.unit();
+    nsf = 2;
+    OPEN00(30, 1, nsf, nwr, mnwsr, mnws, mcdfu, mmdfu, msfu);
+    ASSERT_EQ(dhs_control().IERR, 0);
+    ipt = 1;
+    ASSERT_EQ(MARS02(1, ipt, 4, chain), 0);
+    EXPECT_EQ(chain[0], 2051);
+}
+
 }  // namespace
