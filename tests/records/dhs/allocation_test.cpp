@@ -9,6 +9,8 @@
 
 #include "pool_fixture.hpp"
 #include "records/dhs/allocation.hpp"
+#include "records/dhs/cd_arrays.hpp"
+#include "records/dhs/md_files.hpp"
 
 using namespace brakor;
 
@@ -167,6 +169,64 @@ TEST_F(Allocation, RandomAllocationAgreesWithAnIntervalModel) {
     }
     for (auto it = held.rbegin(); it != held.rend(); ++it) ASSERT_EQ(REMS03(1, it->first, it->second - it->first), 0);
     EXPECT_EQ(IPL1(1), 1025);
+}
+
+// The dump lists the current free area and then the listed ones with their
+// distance to the end of the one before; releases by items warn on a file
+// that is not open and on a file without allocation.
+TEST_F(Allocation, TheAccountDumpAndTheItemReleaseWarnings) {
+    int f = 1;
+    const int a = IAMS03(f, 10), b = IAMS03(f, 20), c = IAMS03(f, 30), d = IAMS03(f, 5), e = IAMS03(f, 40);
+    ASSERT_EQ(a, 1025);
+    ASSERT_EQ(b, 1035);
+    ASSERT_EQ(c, 1055);
+    ASSERT_EQ(d, 1085);
+    ASSERT_EQ(e, 1090);
+    EXPECT_EQ(REMS03(1, a, 10), 0);  // becomes the current free area
+    EXPECT_EQ(REMS03(1, c, 30), 0);  // listed
+    EXPECT_EQ(REMS03(1, e, 10), 0);  // the first 10 words of e
+    // The latest release becomes the current free area and pushes the one
+    // before it into the list, so the list holds [1025, 1035) and
+    // [1055, 1085) in that order, the current area [1090, 1100).
+    ACCOUNT_DUMP(1);
+    // Releases by items: an account of status 0 warns with flag 2, a file
+    // that is not open with flag 0; neither changes an account.
+    std::vector<std::int32_t> zero{0};
+    int ip = 21;  // status word of file 2's account
+    ASSERT_EQ(NCDW01(10, ip, 1, zero), 0);
+    dhs_control().IPSWAL = 0;
+    EXPECT_EQ(REMD03(2, 1025, 10), 2);
+    EXPECT_EQ(dhs_control().IERR, 2);
+    MACL02(2);
+    dhs_control().IERR = 0;
+    EXPECT_EQ(REMD03(2, 1025, 10), 0);
+    EXPECT_EQ(dhs_control().IERR, 0);
+    // The print unit is read once, at the end (reading it closes it).
+    const std::string text = dhs_test::without_trailing_blanks(printed());
+    EXPECT_NE(text.find("      Dump of allocation account of file  1\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("     Main parameters: ISAV=     0 IPSL1=           1090 IPSL2=           1100\n"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("     Internal free areas:   START      LENGTH    DISTANCE\n"
+                        "                             1090          10\n"
+                        "                             1025          10           0\n"
+                        "                             1055          30          20\n"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("     Internal free areas total length:        50   Number of empty entries     0\n"),
+              std::string::npos)
+        << text;
+
+    EXPECT_NE(text.find("\n\n *** WARNING FROM REMD03 ***\n     Attempt to release area on file without "
+                        "allocation.\n\n     STATUS FLAG =  2 IFILE=    2"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find(" *** WARNING FROM REMD03 ***\n     Attempt to release area on file that was not open."),
+              std::string::npos)
+        << text;
+    EXPECT_EQ(IPL1(1), 1130);
+    (void)b;
+    (void)d;
 }
 
 }  // namespace
