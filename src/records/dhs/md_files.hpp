@@ -36,6 +36,11 @@ int MARS02(int IFILE, int& IPT, int NW, std::span<std::int32_t> ARRAY);
 int MARD02(int IFILE, int& IPT, int NW, std::span<std::int32_t> ARRAY);
 int MARI02(int IFILE, int& IPT, int NW, std::span<std::int32_t> ARRAY);
 
+// Writes the integer IVAL into NW items of MD-file IFILE from item IPT, in
+// chunks of whole sectors; IPT returns after the stretch.  0, or -1 after
+// the error print (also for a file that is not open).
+int MDCI02(int IFILE, int& IPT, int NW, int IVAL);
+
 // For a file of the other byte order: the character words 2 ... m of the
 // text item IWORDS turned back (never beyond IWORDS); returns m, or 0 for a
 // file in this machine's order.

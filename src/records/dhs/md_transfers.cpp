@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/fio/format.hpp"
 #include "records/dhs/buffer_pool.hpp"
@@ -246,6 +247,53 @@ int SWAP_TEXT_WORDS(int IFILE, std::span<std::int32_t> IWORDS) {
             static_cast<std::int32_t>((u >> 24) | ((u >> 8) & 0xFF00U) | ((u << 8) & 0xFF0000U) | (u << 24));
     }
     return m;
+}
+
+int MDCI02(int IFILE, int& IPT, int NW, int IVAL) {
+    auto& c = dhs_control();
+    if (c.IERR < 0) {
+        dhs_buffer_control().TRANSFER_MODE = 2;
+        return c.IERR;
+    }
+    const std::string entry = FIVE + "ENTERING MDCI02 : IFILE=" + I(IFILE, 6) + " IP=" + I(IPT, 6) + " NW=" +
+                              I(NW, 6) + " I =" + I(IVAL, 10);
+    if (c.IPSWMD >= 3) dhs_write(entry);
+    auto fail = [&] {
+        c.IERR = -1;
+        dhs_write(" *** ERROR RETURN FROM MDCI02 ***");
+        dhs_write(FIVE + "ERROR FLAG =" + I(-1, 3));
+        dhs_write(entry);
+        dhs_buffer_control().TRANSFER_MODE = 2;
+        return -1;
+    };
+    // Without a sector length (a file that is not open, a bad number) no
+    // chunk can be formed.
+    const int s = NWSI02(IFILE);
+    if (c.IERR < 0 || s == 0 || NW < 0) return fail();
+    const std::int64_t L = std::abs(static_cast<std::int64_t>(s));
+    // Chunks of whole sectors keep every write of a file with direct
+    // transfers on a sector boundary: up to 1024 words normally, the size of
+    // the real work area for long fills and for sectors above 1024 items.
+    // The chunk is our own buffer, so no work area is borrowed and nothing
+    // has to be saved and restored around the fill.
+    std::int64_t chunk;
+    const bool large = static_cast<std::int64_t>(NW) > 10LL * c.NWORK || (s < 0 && L > 1024);
+    if (!large) {
+        chunk = L > 1024 ? 1024 : (1024 / L) * L;
+    } else {
+        chunk = std::max<std::int64_t>(c.NWORK / L * L, L);
+        chunk = std::min<std::int64_t>(chunk, std::max(NW, 1));
+    }
+    std::vector<std::int32_t> buffer(static_cast<std::size_t>(std::min<std::int64_t>(chunk, std::max(NW, 1))), IVAL);
+    std::int64_t left = NW;
+    while (left > 0) {
+        const int n = static_cast<int>(std::min<std::int64_t>(left, chunk));
+        if (MAWI02(IFILE, IPT, n, buffer) < 0) return fail();
+        left -= n;
+    }
+    if (c.IPSWMD >= 3) dhs_write(FIVE + "LEAVING MDCI02 : IP=" + I(IPT, 6));
+    dhs_buffer_control().TRANSFER_MODE = 2;
+    return 0;
 }
 
 }  // namespace brakor

@@ -113,6 +113,60 @@ TEST_F(MdTransfers, DirectFilesMoveWholeSectors) {
     EXPECT_NE(printed().find("     Pointer is not a sector boundary on direct transfer."), std::string::npos);
 }
 
+// MDCI02 fills a stretch with one value in chunks of whole sectors: on a
+// file with direct transfers every write starts on a sector boundary and
+// the pointer comes back at the next sector; the long-fill path (a small
+// real work area, a sector above 1024 items) gives the same words.
+TEST_F(MdTransfers, FillWritesOneValueInWholeSectors) {
+    struct Case {
+        const char* what;
+        int sector, nwork, ipt, nw, ipt_after;
+    };
+    const Case cases[] = {
+        {"direct, 1024-word sectors", -1024, 1000000, 1025, 3000, 4097},
+        {"direct, 2048-word sectors", -2048, 1000000, 2049, 3000, 6145},
+        {"buffered", 1024, 1000000, 1050, 2500, 3550},
+        {"buffered, small work area", 1024, 100, 1050, 2500, 3550},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        dhs_test::close_files();
+        start(2, 40000);
+        packet_word(1, PK_SECTOR) = k.sector;
+        packet_word(1, PK_CLASS) = 1001;  // items of one word, as the open sets them
+        dhs_control().NWORK = k.nwork;
+        // The words before the stretch hold 1, 2, 3 ... and must survive.
+        const int first = k.sector < 0 ? 1 : 1025;
+        std::vector<std::int32_t> before(static_cast<std::size_t>(k.ipt - first));
+        std::iota(before.begin(), before.end(), 1);
+        int ipt = first;
+        ASSERT_EQ(MAWS02(1, ipt, static_cast<int>(before.size()), before), 0);
+        ipt = k.ipt;
+        ASSERT_EQ(MDCI02(1, ipt, k.nw, -3), 0);
+        EXPECT_EQ(ipt, k.ipt_after);
+        flush();
+        const auto words = raw(1);
+        ASSERT_GE(words.size(), static_cast<std::size_t>(k.ipt - 1 + k.nw));
+        for (int i = first; i < k.ipt; ++i) ASSERT_EQ(words[static_cast<std::size_t>(i - 1)], i - first + 1) << i;
+        for (int i = k.ipt; i < k.ipt + k.nw; ++i) ASSERT_EQ(words[static_cast<std::size_t>(i - 1)], -3) << i;
+        if (k.sector > 0) {
+            EXPECT_EQ(packet_word(1, PK_HWM), k.ipt + k.nw - 1);
+        }
+        dhs_control().NWORK = 1000000;
+    }
+    // A file that is not open: -1 and the error print with the arguments.
+    dhs_control().IERR = 0;
+    int ipt = 1;
+    EXPECT_EQ(MDCI02(3, ipt, 10, 0), -1);
+    EXPECT_EQ(dhs_control().IERR, -1);
+    const std::string text = printed();
+    EXPECT_NE(text.find(" *** ERROR RETURN FROM MDCI02 ***\n     ERROR FLAG = -1\n"
+                        "     ENTERING MDCI02 : IFILE=     3 IP=     1 NW=    10 I =         0"),
+              std::string::npos)
+        << text;
+    dhs_control().IERR = 0;
+}
+
 }  // namespace
 
 namespace {
