@@ -1,0 +1,5 @@
+#include "fuzz/md_open_harness.hpp"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    return talvex::fuzz::fuzz_md_open(data, size);
+}
