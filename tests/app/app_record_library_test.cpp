@@ -7,6 +7,9 @@
 
 #include "app_run_fixture.hpp"
 #include "records/dhs/buffer_pool.hpp"
+#include "records/dhs/dhs_blocks.hpp"
+#include "records/dhs/md_files.hpp"
+#include "records/dhs/start_up.hpp"
 #include "support/dhs_files.hpp"
 
 using app_test::AppRun;
@@ -15,25 +18,30 @@ namespace {
 
 class RecordLibraryAtTheEnd : public AppRun {
 protected:
-    // MD-file 1 with an identification item and 2000 data words, all still
-    // in the pool.
+    // MD-file 1 started and opened as the results layer does it (OPEN00,
+    // then MAOP02 "NEW"), with 2000 data words, all still in the pool.
     void open_file() {
         using namespace brakor;
-        dhs_test::start_files(dir.path().string(), 1, 40000);
-        std::vector<std::int32_t> chain{2051, 0, 0, 5, 0, 1, 1, 0, 2051, 0, 0, 5, 0, 0, 0, 0};
-        std::memcpy(&chain[1], "BRAKOR  ", 8);
-        std::memcpy(&chain[9], "IEND    ", 8);
-        int ip = 1;
-        ASSERT_EQ(IBWT02(19, 16, chain, ip), 16);
+        reset_dhs_blocks();
+        auto& c = dhs_control();
+        c.LENGT = 40000;
+        dhs_lay_out_work_area();
+        int nsf = 0, nwr = 0;
+        OPEN00(30, 1, nsf, nwr, {}, std::vector<int>{1}, std::vector<int>{30, 31}, std::vector<int>{0}, {});
+        ASSERT_EQ(c.IERR, 0);
+        std::string name = dir.path().string() + "/f1", status = "NEW";
+        MAOP02(1, 1, -21, name, status);
+        ASSERT_EQ(c.IERR, 0);
         std::vector<std::int32_t> data(2000);
         std::iota(data.begin(), data.end(), 1);
-        ip = 1025;
-        ASSERT_EQ(IBWT02(19, 2000, data, ip), 2000);
-        ASSERT_TRUE(dhs_test::read_words(dir.path().string() + "/f1").empty());
+        int ip = 1025;
+        ASSERT_EQ(MAWS02(1, ip, 2000, data), 0);
+        ASSERT_LT(dhs_test::read_words(dir.path().string() + "/f1").size(), 3024U);
     }
     void expect_written_back() {
         const auto raw = dhs_test::read_words(dir.path().string() + "/f1");
         ASSERT_EQ(raw.size(), 3U * 1024);
+        EXPECT_EQ(raw[0], 2051);
         EXPECT_EQ(raw[4], 3024);  // the high-water mark in the identification value
         EXPECT_EQ(raw[1024], 1);
         EXPECT_EQ(raw[3023], 2000);
