@@ -416,6 +416,9 @@ bool equivalent_line(const SegmentTables& segs, const BuoyTables& buoys, bool se
 // over, and its accuracy in distance and depth.
 constexpr int NEWTON_SHOOT_PASSES = 16;
 constexpr float NEWTON_SHOOT_ACCURACY = 0.001f;
+// Smallest horizontal share of the fairlead tension the Newton shooting
+// takes.
+constexpr double NEWTON_SHOOT_MIN_SLOPE = 1e-3;
 
 // Distance given, no current: Newton steps on the shooting residual (the
 // misses in distance and depth at the anchor) in the fairlead forces (H, V),
@@ -438,6 +441,7 @@ bool newton_shoot(const SegmentTables& segs, const BuoyTables& buoys, const int*
     const double span = static_cast<double>(X2) - X1, height = static_cast<double>(Z2) - Z1;
     double H = 0.0, V = 0.0;
     if (!catenary_forces_for_span(u, span, height, H, V)) return false;
+    if (H < NEWTON_SHOOT_MIN_SLOPE * std::hypot(H, V)) return false;
     double J[4];
     catenary_jacobian(u, H, V, J);
 
@@ -601,6 +605,10 @@ bool newton_tension(const SegmentTables& segs, const BuoyTables& buoys, const in
         }
         if (!(V > 0.0 && H > 0.0)) return false;
     }
+    // Near the vertical a single-precision fairlead angle carries too few
+    // digits of the horizontal force for a Newton step in V: the depth
+    // shooting's own angle iteration takes such lines.
+    if (H < NEWTON_SHOOT_MIN_SLOPE * tension) return false;
     double J[4];
     catenary_jacobian(u, H, V, J);
     double g = J[3] - J[2] * V / H;  // d(depth miss)/dV at the given tension
