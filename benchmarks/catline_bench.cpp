@@ -21,7 +21,8 @@ struct Seg {
 
 // Line 1 on catenary characteristic 1 of the given segments (anchor first),
 // resting on a bottom of slope anbot (rad).
-void build_line(const std::vector<Seg>& segs, float anchor_depth, float fairlead_depth, float anbot, float tmax) {
+void build_line(const std::vector<Seg>& segs, float anchor_depth, float fairlead_depth, float anbot,
+                float tmax) {
     reset_model_store();
     reset_licha1_state();
     auto& ms = mooring_system();
@@ -71,7 +72,8 @@ void build_s3(int element_factor, float tmax = 2.0e6f) {
 
 // Times LICON1 on line 1 as built: ibcond 2 with the distance X given, 1
 // with the tension T given; counter: shooting passes per call.
-void time_licon1(benchmark::State& state, int ibcond, float anchor_depth, float fairlead_depth, float X0, float T0) {
+void time_licon1(benchmark::State& state, int ibcond, float anchor_depth, float fairlead_depth, float X0,
+                 float T0) {
     const int nodes = LICON1_NODE_COUNT(1, 0);
     std::vector<float> coord(3 * nodes), tens(nodes), angle(nodes), defic(nodes), tseg(6);
     const float none[1] = {0};
@@ -80,9 +82,9 @@ void time_licon1(benchmark::State& state, int ibcond, float anchor_depth, float 
     for (auto _ : state) {
         float X = X0, T = T0, TX, TZ, SUSP, GROUND, TANCH, A = 0.0f;
         int itouch = 0, status = 0;
-        LICON1(1, ibcond, anchor_depth, fairlead_depth, 0, 0, 0, tseg.data(), 0, none, none, none, coord.data(),
-               tens.data(), angle.data(), defic.data(), X, T, TX, TZ, SUSP, GROUND, TANCH, 0, A, itouch, -1,
-               status);
+        LICON1(1, ibcond, anchor_depth, fairlead_depth, 0, 0, 0, tseg.data(), 0, none, none, none,
+               coord.data(), tens.data(), angle.data(), defic.data(), X, T, TX, TZ, SUSP, GROUND, TANCH, 0, A,
+               itouch, -1, status);
         benchmark::DoNotOptimize(T);
         if (status < 0) state.SkipWithError("LICON1 failed");
         ++calls;
@@ -100,21 +102,51 @@ BENCHMARK(licon1_call)->Arg(2)->Arg(1)->ArgNames({"ibcond"})->Unit(benchmark::kM
 // One-segment lines side by side with MoorPy's catenary (tools/bench-vs-moorpy.sh):
 // 0 the OC3-Hywind line at its published 848.67 m; 1 a slack chain (1000 m,
 // 1.2 kN/m, anchor 100 m below the fairlead) at 986.6 m, more than half of
-// it on the seabed; 2 the OC3 line on a bottom rising 5 degrees towards the fairlead.
+// it on the seabed; 2 the OC3 line on a bottom rising 5 degrees towards the
+// fairlead; 3 the OC3 line near taut (856 m); 4 lifted off the seabed at the
+// anchor (868 m); 5 a short taut line (500 m, 405 m span, 285 m deep);
+// 6 the OC3 line with seabed friction 1.0.
 struct SingleCase {
-    float length, weight, ea, dia, anchor_depth, fairlead_depth, slope_deg, X;
+    float length, weight, ea, dia, anchor_depth, fairlead_depth, slope_deg, X, fric;
 };
-constexpr SingleCase kSingle[3] = {{902.2f, 698.094f, 384.243e6f, 0.09f, 320.0f, 70.0f, 0.0f, 848.67f},
-                                   {1000.0f, 1200.0f, 600.0e6f, 0.084f, 100.0f, 0.0f, 0.0f, 986.6f},
-                                   {902.2f, 698.094f, 384.243e6f, 0.09f, 320.0f, 70.0f, 5.0f, 848.67f}};
+constexpr SingleCase kSingle[7] = {{902.2f, 698.094f, 384.243e6f, 0.09f, 320.0f, 70.0f, 0.0f, 848.67f, 0.0f},
+                                   {1000.0f, 1200.0f, 600.0e6f, 0.084f, 100.0f, 0.0f, 0.0f, 986.6f, 0.0f},
+                                   {902.2f, 698.094f, 384.243e6f, 0.09f, 320.0f, 70.0f, 5.0f, 848.67f, 0.0f},
+                                   {902.2f, 698.094f, 384.243e6f, 0.09f, 320.0f, 70.0f, 0.0f, 856.0f, 0.0f},
+                                   {902.2f, 698.094f, 384.243e6f, 0.09f, 320.0f, 70.0f, 0.0f, 868.0f, 0.0f},
+                                   {500.0f, 300.0f, 800.0e6f, 0.09f, 300.0f, 15.0f, 0.0f, 405.0f, 0.0f},
+                                   {902.2f, 698.094f, 384.243e6f, 0.09f, 320.0f, 70.0f, 0.0f, 848.67f, 1.0f}};
+
+void build_single(const SingleCase& c) {
+    build_line({{c.length, c.weight, c.ea, c.dia, 20, 0}}, c.anchor_depth, c.fairlead_depth,
+               c.slope_deg * 3.14159265f / 180.0f, 3.0e6f);
+    mooring_system().fric(1) = c.fric;
+}
 
 void licon1_single(benchmark::State& state) {
     const SingleCase& c = kSingle[state.range(0)];
-    build_line({{c.length, c.weight, c.ea, c.dia, 20, 0}}, c.anchor_depth, c.fairlead_depth,
-               c.slope_deg * 3.14159265f / 180.0f, 3.0e6f);
+    build_single(c);
     time_licon1(state, 2, c.anchor_depth, c.fairlead_depth, c.X, 1.0e6f);
 }
-BENCHMARK(licon1_single)->Arg(0)->Arg(1)->Arg(2)->ArgNames({"case"})->Unit(benchmark::kMicrosecond);
+BENCHMARK(licon1_single)->DenseRange(0, 6)->ArgNames({"case"})->Unit(benchmark::kMicrosecond);
+
+// The same lines with the tension given: the tension of the distance-given
+// solution, so that both describe one configuration.
+void licon1_single_tension(benchmark::State& state) {
+    const SingleCase& c = kSingle[state.range(0)];
+    build_single(c);
+    const int nodes = LICON1_NODE_COUNT(1, 0);
+    std::vector<float> coord(3 * nodes), tens(nodes), angle(nodes), defic(nodes), tseg(2);
+    const float none[1] = {0};
+    float X = c.X, T = 1.0e6f, TX, TZ, SUSP, GROUND, TANCH, A = 0.0f;
+    int itouch = 0, status = 0;
+    LICON1(1, 2, c.anchor_depth, c.fairlead_depth, 0, 0, 0, tseg.data(), 0, none, none, none, coord.data(),
+           tens.data(), angle.data(), defic.data(), X, T, TX, TZ, SUSP, GROUND, TANCH, 0, A, itouch, -1,
+           status);
+    if (status < 0) state.SkipWithError("LICON1 failed");
+    time_licon1(state, 1, c.anchor_depth, c.fairlead_depth, c.X, T);
+}
+BENCHMARK(licon1_single_tension)->DenseRange(0, 6)->ArgNames({"case"})->Unit(benchmark::kMicrosecond);
 
 void licha1_call(benchmark::State& state) {
     const int factor = static_cast<int>(state.range(0));

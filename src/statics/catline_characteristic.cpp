@@ -12,6 +12,7 @@
 #include "model/mooring_system.hpp"
 #include "platform/fio/fio.hpp"
 #include "platform/fio/format.hpp"
+#include "statics/catenary_listing.hpp"
 #include "statics/catline_current.hpp"
 #include "statics/catline_solver.hpp"
 
@@ -29,14 +30,15 @@ struct Work {
     std::vector<float> coord, tens, angle, defic;
 };
 Work& work() {
-    static Work w;
+    thread_local Work w;
     return w;
 }
 
 }  // namespace
 
 Licha1State& licha1_state() {
-    static Licha1State s;
+    // One per thread: characteristics are computed on several at once.
+    thread_local Licha1State s;
     return s;
 }
 
@@ -55,7 +57,7 @@ void LICHA1(int line, float zoff, const LineCurrent& current, float zves, float*
     auto& st = licha1_state();
     if (line < 1 || line > MAX_LINES || ms.lichar(line) < 1 || ms.lichar(line) > MAX_CHARS) {
         const std::string text = "Line data out of range: line = " + std::to_string(line);
-        TVQERR("LICHA1", 4, {std::string_view(text)}, SEVERITY_ERROR, err);
+        if (catenary_listing::speaks()) TVQERR("LICHA1", 4, {std::string_view(text)}, SEVERITY_ERROR, err);
         status = -1;
         return;
     }
@@ -63,9 +65,8 @@ void LICHA1(int line, float zoff, const LineCurrent& current, float zves, float*
     const int npocha = ms.npocha(c);
     if (npocha < MIN_TABLE_POINTS || npocha > MAX_TABLE_POINTS) {
         const std::string text = "Number of points (" + fio::edit_I(npocha, 3) +
-                                 ") in characteristic of line" + fio::edit_I(line, 3) +
-                                 " must be 3 to 40";
-        TVQERR("LICHA1", 4, {std::string_view(text)}, SEVERITY_ERROR, err);
+                                 ") in characteristic of line" + fio::edit_I(line, 3) + " must be 3 to 40";
+        if (catenary_listing::speaks()) TVQERR("LICHA1", 4, {std::string_view(text)}, SEVERITY_ERROR, err);
         status = -1;
         return;
     }
@@ -75,9 +76,11 @@ void LICHA1(int line, float zoff, const LineCurrent& current, float zves, float*
     // A catenary hangs from the fairlead down to the anchor; with the anchor
     // at or above the fairlead no tension range helps.
     if (!(h > 0.0f)) {
-        const std::string l1 = "Line" + fio::edit_I(line, 3) + ": anchor above fairlead: no catenary configuration";
+        const std::string l1 =
+            "Line" + fio::edit_I(line, 3) + ": anchor above fairlead: no catenary configuration";
         const std::string l2 = "Anchor" + fio::edit_F(-h, 10, 1) + " m above the fairlead";
-        TVQERR("LICHA1", 5, {std::string_view(l1), std::string_view(l2)}, SEVERITY_ERROR, err);
+        if (catenary_listing::speaks())
+            TVQERR("LICHA1", 5, {std::string_view(l1), std::string_view(l2)}, SEVERITY_ERROR, err);
         status = -1;
         return;
     }
@@ -93,7 +96,8 @@ void LICHA1(int line, float zoff, const LineCurrent& current, float zves, float*
         w.angle.assign(E + 1, 0.0f);
         w.defic.assign(E + 1, 0.0f);
     } catch (const std::bad_alloc&) {
-        TVQERR("LICHA1", 3, {std::string_view("Allocation error")}, SEVERITY_ERROR, err);
+        if (catenary_listing::speaks())
+            TVQERR("LICHA1", 3, {std::string_view("Allocation error")}, SEVERITY_ERROR, err);
         status = -1;
         return;
     }
@@ -102,8 +106,8 @@ void LICHA1(int line, float zoff, const LineCurrent& current, float zves, float*
     if (mode != -1) {
         float tmin = 0.0f;
         float Y = 0.0f;
-        const bool segs_ok = nseg >= 1 && nseg <= MAX_SEGS_PER_CHAR && ifseg >= 1 &&
-                             ifseg + nseg - 1 <= MAX_SEG_SLOTS;
+        const bool segs_ok =
+            nseg >= 1 && nseg <= MAX_SEGS_PER_CHAR && ifseg >= 1 && ifseg + nseg - 1 <= MAX_SEG_SLOTS;
         if (segs_ok)
             for (int k = 0; k < nseg; ++k) Y += ms.sleng(ifseg + k);
         float S = 0.0f;
@@ -151,8 +155,7 @@ void LICHA1(int line, float zoff, const LineCurrent& current, float zves, float*
                 return qs;
             };
             if (ask("Min. Tension ( kN )", st.tmin / 1000.0f, 0.0f, 10000.0f, st.tmin) < 0 ||
-                ask("Max. Tension ( kN )", st.tmax / 1000.0f, st.tmin / 1000.0f, 100000.0f,
-                    st.tmax) < 0) {
+                ask("Max. Tension ( kN )", st.tmax / 1000.0f, st.tmin / 1000.0f, 100000.0f, st.tmax) < 0) {
                 status = -1;
                 return;
             }
@@ -175,20 +178,22 @@ void LICHA1(int line, float zoff, const LineCurrent& current, float zves, float*
     for (;;) {
         const float tmin = st.tmin, tmax = st.tmax;
         if (tmax <= tmin) {
-            const std::string l1 = fio::list_directed(
-                {std::string_view("Estimated minimum tension in line"), line,
-                 std::string_view(" is larger than specified maximum tension:")});
-            const std::string l2 = " TMIN = " + fio::edit_G(tmin / 1000.0f, 10, 4) + "kN,  TMAX = " +
-                                   fio::edit_G(tmax / 1000.0f, 10, 4) + "kN";
+            const std::string l1 =
+                fio::list_directed({std::string_view("Estimated minimum tension in line"), line,
+                                    std::string_view(" is larger than specified maximum tension:")});
+            const std::string l2 = " TMIN = " + fio::edit_G(tmin / 1000.0f, 10, 4) +
+                                   "kN,  TMAX = " + fio::edit_G(tmax / 1000.0f, 10, 4) + "kN";
             // Raised past the maximum by failed points on a sloping bottom:
             // the slope, not the range, is the cause.
             if (retries > 0 && ms.ibotco(c) != 0 && ms.anbot(c) != 0.0f) {
-                const std::string l0 =
-                    "Line" + fio::edit_I(line, 3) + ": no configuration reaches the anchor for this bottom slope";
-                TVQERR("LICHA1", 1, {std::string_view(l0), std::string_view(l1), std::string_view(l2)},
-                       SEVERITY_ERROR, err);
+                const std::string l0 = "Line" + fio::edit_I(line, 3) +
+                                       ": no configuration reaches the anchor for this bottom slope";
+                if (catenary_listing::speaks())
+                    TVQERR("LICHA1", 1, {std::string_view(l0), std::string_view(l1), std::string_view(l2)},
+                           SEVERITY_ERROR, err);
             } else {
-                TVQERR("LICHA1", 1, {std::string_view(l1), std::string_view(l2)}, SEVERITY_ERROR, err);
+                if (catenary_listing::speaks())
+                    TVQERR("LICHA1", 1, {std::string_view(l1), std::string_view(l2)}, SEVERITY_ERROR, err);
             }
             status = -1;
             return;
@@ -236,12 +241,15 @@ void LICHA1(int line, float zoff, const LineCurrent& current, float zves, float*
     for (int j = 1; j < npocha; ++j) {
         if (xl[j] > xl[j - 1]) continue;
         const bool sloped = ms.ibotco(c) != 0 && ms.anbot(c) != 0.0f;
-        const std::string l1 = "Line" + fio::edit_I(line, 3) +
-                               (sloped ? ": no configuration reaches the anchor for this bottom slope"
-                                       : ": the distances of its characteristic do not rise with the tension");
+        const std::string l1 =
+            "Line" + fio::edit_I(line, 3) +
+            (sloped ? ": no configuration reaches the anchor for this bottom slope"
+                    : ": the distances of its characteristic do not rise with the tension");
         const std::string l2 = "Distance at point" + fio::edit_I(j + 1, 3) + ":" + fio::edit_F(xl[j], 10, 1) +
-                               " m, at point" + fio::edit_I(j, 3) + ":" + fio::edit_F(xl[j - 1], 10, 1) + " m";
-        TVQERR("LICHA1", 6, {std::string_view(l1), std::string_view(l2)}, SEVERITY_ERROR, err);
+                               " m, at point" + fio::edit_I(j, 3) + ":" + fio::edit_F(xl[j - 1], 10, 1) +
+                               " m";
+        if (catenary_listing::speaks())
+            TVQERR("LICHA1", 6, {std::string_view(l1), std::string_view(l2)}, SEVERITY_ERROR, err);
         status = -1;
         return;
     }

@@ -75,7 +75,8 @@ void bottan_label(int IUNIT, int label) {
 }  // namespace
 
 CatlineCounters& catline_counters() {
-    static CatlineCounters c;
+    // One per thread: characteristics are computed on several at once.
+    thread_local CatlineCounters c;
     return c;
 }
 

@@ -10,6 +10,7 @@
 #include "dialogue/dlg_switches.hpp"
 #include "numerics/kinematics.hpp"
 #include "model/mooring_system.hpp"
+#include "statics/catenary_guess.hpp"
 #include "statics/catenary_listing.hpp"
 #include "statics/catline_solver.hpp"
 #include "statics/segment_tables.hpp"
@@ -121,10 +122,9 @@ void CABFIX(const SegmentTables& SEGS, const int* ICTL, const float* RCTL, int* 
         ends();
         put(IUNIT, "     LAST ACCEPTED SOLUTION :");
         put(IUNIT, real_line("TENSION AT UPPER END  : ", have_accepted ? accepted_solution.T : 0.0f));
-        put(IUNIT, real_line("ANGLE   AT UPPER END  : ",
-                             have_accepted ? RAD_TO_DEG(accepted_solution.A) : 0.0f));
-        put(IUNIT, real_line("X-COORD OF LOWER END  : ",
-                             have_accepted ? accepted_solution.xend : 0.0f));
+        put(IUNIT,
+            real_line("ANGLE   AT UPPER END  : ", have_accepted ? RAD_TO_DEG(accepted_solution.A) : 0.0f));
+        put(IUNIT, real_line("X-COORD OF LOWER END  : ", have_accepted ? accepted_solution.xend : 0.0f));
         reason();
     };
     auto reported_failure = [&] {
@@ -353,7 +353,7 @@ namespace {
 
 void report_range(const std::string& field, long value, int IUNIT) {
     const std::string line = "Line data out of range: " + field + " = " + std::to_string(value);
-    TVQERR("LICON1", 3, {std::string_view(line)}, SEVERITY_ERROR, IUNIT);
+    if (catenary_listing::speaks()) TVQERR("LICON1", 3, {std::string_view(line)}, SEVERITY_ERROR, IUNIT);
 }
 
 // The table guards of a line's data: the first field outside its table with
@@ -378,6 +378,273 @@ bool line_data_fits(int c, int IONEEL, std::string& field, long& value) {
             if (b < 1 || b > MAX_BUOYS) return refuse("ibuoy", b);
             if (ms.nfz(b) < 1 || ms.nfz(b) > MAX_BUOY_POINTS) return refuse("nfz", ms.nfz(b));
         }
+    }
+    return true;
+}
+
+// Equivalent uniform line of the segments for the first guess: their
+// stretch-free length, their weight in water with the clump weights and
+// buoys added to it, and their series stiffness.  False when the line does
+// not hang (net buoyant) or has no stiffness.
+bool equivalent_line(const SegmentTables& segs, const BuoyTables& buoys, bool seabed, float slope,
+                     UniformCatenary& u) {
+    double L = 0.0, W = 0.0, compliance = 0.0;
+    for (int k = 0; k < segs.NSEG; ++k) {
+        const int* sd = segs.ISEGDA + segs.LDSEG * k;
+        const float* cr = segs.CRSDAT + segs.LDCRS * k;
+        const double len = segs.SLGTH[k];
+        L += len;
+        W += static_cast<double>(cr[0] - cr[1]) * len;
+        const int p = segs.IEAPTR[2 * k] - 1, nea = segs.IEAPTR[2 * k + 1];
+        double ea = nea <= 1 ? segs.EATAB[p] : 0.0;
+        if (nea > 1 && segs.EATAB[p + 2 * nea - 1] > 0.0f)
+            ea = static_cast<double>(segs.EATAB[p + nea - 1]) / segs.EATAB[p + 2 * nea - 1];
+        if (!(ea > 0.0)) return false;
+        compliance += len / ea;
+        const int b = sd[4];
+        if (b >= 1 && b <= buoys.NBUOY) {
+            const int nfz = buoys.BUOYI[buoys.LDBI * (b - 1)];
+            if (nfz >= 1 && nfz <= MAX_BUOY_POINTS) W -= buoys.BUOYR[buoys.LDBR * (b - 1) + nfz];
+        }
+    }
+    if (!(L > 0.0 && W > 0.0 && compliance > 0.0)) return false;
+    u = UniformCatenary{.L = L, .w = W / L, .EA = L / compliance, .seabed = seabed, .slope = slope};
+    return true;
+}
+
+// Most line passes of the Newton shooting before the full shooting takes
+// over, and its accuracy in distance and depth.
+constexpr int NEWTON_SHOOT_PASSES = 16;
+constexpr float NEWTON_SHOOT_ACCURACY = 0.001f;
+// Smallest horizontal share of the fairlead tension the Newton shooting
+// takes.
+constexpr double NEWTON_SHOOT_MIN_SLOPE = 1e-3;
+
+// Distance given, no current: Newton steps on the shooting residual (the
+// misses in distance and depth at the anchor) in the fairlead forces (H, V),
+// from the closed-form catenary of the equivalent uniform line, with the
+// closed form's slopes as the first Jacobian and Broyden updates after; a
+// step that does not lessen the miss is halved.  Each shot is one line pass
+// without listing.  True when a configuration within NEWTON_SHOOT_ACCURACY
+// of both ends stands in the node arrays (the gravity segments' interior
+// nodes filled); false leaves the solution to the full two-point shooting,
+// with the fairlead tension T and angle A of the best shot as its start
+// (T 0 when there was none).
+bool newton_shoot(const SegmentTables& segs, const BuoyTables& buoys, const int* ISEGL,
+                  const LineCurrent& cur, float SMSLIN, bool seabed, float slope, const float* END,
+                  int* ISHCTL, float* RSHCTL, float* COORD, float* TENS, float* ANGLE, float* DEFIC,
+                  const auto& fill_control, float& T, float& A) {
+    T = 0.0f;
+    UniformCatenary u;
+    if (!equivalent_line(segs, buoys, seabed, slope, u)) return false;
+    const float X1 = END[0], Z1 = END[1], X2 = END[2], Z2 = END[3];
+    const double span = static_cast<double>(X2) - X1, height = static_cast<double>(Z2) - Z1;
+    double H = 0.0, V = 0.0;
+    if (!catenary_forces_for_span(u, span, height, H, V)) return false;
+    if (H < NEWTON_SHOOT_MIN_SLOPE * std::hypot(H, V)) return false;
+    double J[4];
+    catenary_jacobian(u, H, V, J);
+
+    auto shoot = [&](double h, double v, double& fx, double& fz) {
+        fill_control(-1);
+        ISHCTL[5] = 1;  // one pass: the Newton step is taken here
+        const int msg[2] = {0, 20};
+        float a = static_cast<float>(std::atan2(-h, -v)), xend = 0.0f;
+        int ifn = 0, ifs = 0, st = 0;
+        CABLIN_D(segs, RSHCTL, msg, ISEGL, segs.NSEG, cur, SMSLIN, COORD, ISHCTL, buoys, TENS, ANGLE, DEFIC,
+                 X2, Z2, static_cast<float>(std::hypot(h, v)), a, 1, Z1, xend, ifn, ifs, 0, -1, st);
+        if (st < 0) return false;
+        fx = (static_cast<double>(X2) - COORD[0]) - span;
+        fz = (static_cast<double>(Z2) - COORD[2]) - height;
+        return std::isfinite(fx) && std::isfinite(fz);
+    };
+    double fx = 0.0, fz = 0.0;
+    if (!shoot(H, V, fx, fz)) return false;
+    auto keep_best = [&] {
+        T = static_cast<float>(std::hypot(H, V));
+        A = static_cast<float>(std::atan2(-H, -V));
+    };
+    keep_best();
+    int passes = 1;
+    auto done = [&] {
+        return std::fabs(fx) <= NEWTON_SHOOT_ACCURACY && std::fabs(fz) <= NEWTON_SHOOT_ACCURACY;
+    };
+
+    // Newton steps in (H, V) while each at least halves the miss.
+    for (bool halving = true; halving && !done() && passes < NEWTON_SHOOT_PASSES;) {
+        const double miss = std::hypot(fx, fz);
+        const double det = J[0] * J[3] - J[1] * J[2];
+        if (det == 0.0 || !std::isfinite(det)) return false;
+        const double dh = -(J[3] * fx - J[1] * fz) / det, dv = -(J[0] * fz - J[2] * fx) / det;
+        double gx = 0.0, gz = 0.0;
+        ++passes;
+        if (!(H + dh > 0.0 && V + dv > 0.0) || !shoot(H + dh, V + dv, gx, gz)) break;
+        if (!(std::hypot(gx, gz) < miss)) break;
+        halving = std::hypot(gx, gz) <= 0.5 * miss;
+        // Broyden's update of the slopes along the step.
+        const double ex = gx - fx - (J[0] * dh + J[1] * dv), ez = gz - fz - (J[2] * dh + J[3] * dv);
+        const double n2 = dh * dh + dv * dv;
+        J[0] += ex * dh / n2;
+        J[1] += ex * dv / n2;
+        J[2] += ez * dh / n2;
+        J[3] += ez * dv / n2;
+        H += dh;
+        V += dv;
+        fx = gx;
+        fz = gz;
+        keep_best();
+    }
+
+    // Where the line's response to (H, V) is nearly singular (a heavy
+    // line resting on the seabed), V follows H so that the line reaches the
+    // anchor depth, and secant steps in H close the distance.
+    double sv = J[3];  // d(depth miss)/dV
+    // gx, gz: the misses of the shot at (h, v) when known, else NaN.
+    auto settle_depth = [&](double h, double& v, double& gx, double& gz) {
+        if (std::isnan(gz)) {
+            ++passes;
+            if (!shoot(h, v, gx, gz)) return false;
+        }
+        while (std::fabs(gz) > NEWTON_SHOOT_ACCURACY) {
+            if (passes >= NEWTON_SHOOT_PASSES || !(sv > 0.0) || !std::isfinite(sv)) return false;
+            double dv = -gz / sv;
+            dv = std::max(dv, -0.5 * v);
+            double ax = 0.0, az = 0.0;
+            ++passes;
+            if (!shoot(h, v + dv, ax, az)) return false;
+            if (az != gz) sv = (az - gz) / dv;
+            v += dv;
+            gx = ax;
+            gz = az;
+        }
+        return true;
+    };
+    if (!done()) {
+        // The reduced slope of the distance along V(H), from the closed
+        // form.
+        double C[4];
+        catenary_jacobian(u, H, V, C);
+        double sh = C[0] - C[1] * C[2] / C[3];
+        if (std::fabs(fz) > NEWTON_SHOOT_ACCURACY) {
+            double gx = fx, gz = fz, v = V;
+            if (!settle_depth(H, v, gx, gz)) return false;
+            V = v;
+            fx = gx;
+            fz = gz;
+            keep_best();
+        }
+        while (!done()) {
+            if (passes >= NEWTON_SHOOT_PASSES || sh == 0.0 || !std::isfinite(sh)) return false;
+            double dh = -fx / sh;
+            dh = std::max(std::min(dh, 0.2 * H), -0.2 * H);
+            // V moves with H along the depth's level line.
+            double v = V - J[2] / J[3] * dh, gx = 0.0, gz = std::nan("");
+            if (!(v > 0.0) || !settle_depth(H + dh, v, gx, gz)) return false;
+            sh = (gx - fx) / dh;
+            H += dh;
+            V = v;
+            fx = gx;
+            fz = gz;
+            keep_best();
+        }
+    }
+    if (cur.NCUR == 0) {
+        int gs = 0;
+        GRVPOS(segs, ISEGL, segs.NSEG, COORD, TENS, ANGLE, -1, RSHCTL[1], -1, gs);
+        if (gs != 0) return false;
+    }
+    return true;
+}
+
+// The last tension-given configurations of one line in a run of points
+// (a characteristic): fairlead tension and vertical force of the last two,
+// the depth slope of the last, and the fairlead angle it handed out.  A call
+// that starts from that angle continues the run: its start is extrapolated
+// from the last two points.  One per thread.
+struct TensionRun {
+    int line = 0, points = 0;
+    double T[2] = {0.0, 0.0}, V[2] = {0.0, 0.0}, g = 0.0;
+    float A_out = 0.0f;
+};
+thread_local TensionRun tension_run;
+
+// Tension given, no current: Newton steps on the depth miss at the anchor
+// in the fairlead's vertical force V (the horizontal one from the tension),
+// from the closed-form catenary of the equivalent uniform line, or from the
+// given fairlead angle A0 (a neighbouring configuration) when the line is
+// not one plain segment, with the closed form's slope first and secant
+// slopes after.  True when a configuration within NEWTON_SHOOT_ACCURACY of
+// the anchor depth stands in the node arrays; false leaves the solution to
+// the depth shooting.
+bool newton_tension(const SegmentTables& segs, const BuoyTables& buoys, const int* ISEGL,
+                    const LineCurrent& cur, float SMSLIN, bool seabed, float slope, const float* END, float T,
+                    bool have_A0, float A0, int* ISHCTL, float* RSHCTL, float* COORD, float* TENS,
+                    float* ANGLE, float* DEFIC, const auto& fill_control, TensionRun* run, double& V_out,
+                    double& g_out) {
+    UniformCatenary u;
+    if (!(T > 0.0f) || !equivalent_line(segs, buoys, seabed, slope, u)) return false;
+    const float Z1 = END[1], X2 = END[2], Z2 = END[3];
+    const double height = static_cast<double>(Z2) - Z1, tension = T;
+    bool plain = segs.NSEG == 1 && segs.ISEGDA[4] == 0;
+    double H = 0.0, V = 0.0;
+    if (!catenary_forces_for_tension(u, tension, height, H, V)) {
+        if (!have_A0) return false;
+        plain = false;
+    }
+    if (!plain && have_A0) {
+        // A0: the fairlead's line direction towards the anchor.
+        V = -tension * std::cos(static_cast<double>(A0));
+        H = -tension * std::sin(static_cast<double>(A0));
+        if (run != nullptr && run->points >= 2 && run->T[1] != run->T[0]) {
+            const double v =
+                run->V[1] + (run->V[1] - run->V[0]) / (run->T[1] - run->T[0]) * (tension - run->T[1]);
+            if (v > 0.0 && v < tension) {
+                V = v;
+                H = std::sqrt(tension * tension - v * v);
+            }
+        }
+        if (!(V > 0.0 && H > 0.0)) return false;
+    }
+    // Near the vertical a single-precision fairlead angle carries too few
+    // digits of the horizontal force for a Newton step in V: the depth
+    // shooting's own angle iteration takes such lines.
+    if (H < NEWTON_SHOOT_MIN_SLOPE * tension) return false;
+    double J[4];
+    catenary_jacobian(u, H, V, J);
+    double g = J[3] - J[2] * V / H;  // d(depth miss)/dV at the given tension
+    if (!plain && run != nullptr && run->points >= 1 && run->g > 0.0) g = run->g;
+
+    auto shoot = [&](double v, double& fz) {
+        fill_control(-1);
+        ISHCTL[5] = 1;  // one pass: the Newton step is taken here
+        const int msg[2] = {0, 20};
+        const double h = std::sqrt(tension * tension - v * v);
+        float a = static_cast<float>(std::atan2(-h, -v)), xend = 0.0f;
+        int ifn = 0, ifs = 0, st = 0;
+        CABLIN_D(segs, RSHCTL, msg, ISEGL, segs.NSEG, cur, SMSLIN, COORD, ISHCTL, buoys, TENS, ANGLE, DEFIC,
+                 X2, Z2, T, a, 1, Z1, xend, ifn, ifs, 0, -1, st);
+        if (st < 0) return false;
+        fz = (static_cast<double>(Z2) - COORD[2]) - height;
+        return std::isfinite(fz);
+    };
+    double fz = 0.0;
+    if (!shoot(V, fz)) return false;
+    for (int passes = 1; std::fabs(fz) > NEWTON_SHOOT_ACCURACY; ++passes) {
+        if (passes >= NEWTON_SHOOT_PASSES || !(g > 0.0) || !std::isfinite(g)) return false;
+        double dv = -fz / g;
+        dv = std::max(std::min(dv, 0.5 * (tension - V)), -0.5 * V);
+        double gz = 0.0;
+        if (!shoot(V + dv, gz)) return false;
+        if (gz != fz) g = (gz - fz) / dv;
+        V += dv;
+        fz = gz;
+    }
+    V_out = V;
+    g_out = g;
+    if (cur.NCUR == 0) {
+        int gs = 0;
+        GRVPOS(segs, ISEGL, segs.NSEG, COORD, TENS, ANGLE, -1, RSHCTL[1], -1, gs);
+        if (gs != 0) return false;
     }
     return true;
 }
@@ -421,17 +688,17 @@ void LICON1(int LINE, int IBCOND, float Z1DEPTH, float Z2DEPTH, int IONEEL, int 
 
     // Element total from the segments themselves.
     long nel_total = 0;
-    const bool slots_ok = nseg >= 1 && nseg <= MAX_SEGS_PER_CHAR && ifseg >= 1 &&
-                          ifseg + nseg - 1 <= MAX_SEG_SLOTS;
+    const bool slots_ok =
+        nseg >= 1 && nseg <= MAX_SEGS_PER_CHAR && ifseg >= 1 && ifseg + nseg - 1 <= MAX_SEG_SLOTS;
     if (slots_ok)
         for (int k = 0; k < nseg; ++k) nel_total += IONEEL == 1 ? 1 : ms.nel(ifseg + k);
 
     if ((IBCOND != 1 && IBCOND != 2) || (IDEFA != 0 && IDEFA != 1) || nseg < 1 ||
         (slots_ok && nel_total < 1)) {
-        const std::string line = " IBCOND = " + fio::edit_I(IBCOND, 5) + "  IDEFA  = " +
-                                 fio::edit_I(IDEFA, 5) + "NSEG   = " + fio::edit_I(nseg, 5) +
+        const std::string line = " IBCOND = " + fio::edit_I(IBCOND, 5) +
+                                 "  IDEFA  = " + fio::edit_I(IDEFA, 5) + "NSEG   = " + fio::edit_I(nseg, 5) +
                                  " NNEL   = " + fio::edit_I(nel_total, 5);
-        TVQERR("LICON1", 2, {std::string_view(line)}, SEVERITY_ERROR, IUNIT);
+        if (catenary_listing::speaks()) TVQERR("LICON1", 2, {std::string_view(line)}, SEVERITY_ERROR, IUNIT);
         status = -1;
         return;
     }
@@ -451,8 +718,7 @@ void LICON1(int LINE, int IBCOND, float Z1DEPTH, float Z2DEPTH, int IONEEL, int 
     if (IBCOND == 2) T = 1.0e6f;
 
     // Per-line segment tables.
-    std::vector<int> ISEGDA(SEGMENT_ISEGDA_ROWS * nseg), IEAPTR(SEGMENT_IEAPTR_ROWS * nseg),
-        ISEGL(nseg);
+    std::vector<int> ISEGDA(SEGMENT_ISEGDA_ROWS * nseg), IEAPTR(SEGMENT_IEAPTR_ROWS * nseg), ISEGL(nseg);
     std::vector<float> CRSDAT(SEGMENT_CRSDAT_ROWS * nseg), SLGTH(nseg), EATAB;
     float SMSLIN = 0.0f;
     int iel = 0;
@@ -495,8 +761,8 @@ void LICON1(int LINE, int IBCOND, float Z1DEPTH, float Z2DEPTH, int IONEEL, int 
         const int nfz = ms.nfz(b);
         BI[CATLINE_BUOY_INT_ROWS * (b - 1)] = nfz;
         BI[CATLINE_BUOY_INT_ROWS * (b - 1) + 1] = ms.ibdty(b);
-        for (int f = 1; f <= BUOY_REAL_FIELDS; ++f) BR[CATLINE_BUOY_REAL_ROWS * (b - 1) + f - 1] =
-            ms.buoy_real(b, f);
+        for (int f = 1; f <= BUOY_REAL_FIELDS; ++f)
+            BR[CATLINE_BUOY_REAL_ROWS * (b - 1) + f - 1] = ms.buoy_real(b, f);
         if (nfz >= 1 && nfz <= MAX_BUOY_POINTS)
             for (int i = 0; i < nfz; ++i) BR[CATLINE_BUOY_REAL_ROWS * (b - 1) + i] *= -1.0f;
     }
@@ -512,21 +778,22 @@ void LICON1(int LINE, int IBCOND, float Z1DEPTH, float Z2DEPTH, int IONEEL, int 
     float RSHCTL[RSHCTL_WORDS];
     auto fill_control = [&](int idir) {
         const int ish[ISHCTL_WORDS] = {0, 25, 1, 0, 2, 30, 2 * ibotco, idir, 0};
-        const float rsh[RSHCTL_WORDS] = {0.0001667f, 0.0f, 0.01f, 1e-8f,
-                                         HALF_PI_F - ms.anbot(c), ms.fric(c), 0.0f, 0.0f};
+        const float rsh[RSHCTL_WORDS] = {0.0001667f, 0.0f, 0.01f, 1e-8f, HALF_PI_F - ms.anbot(c),
+                                         ms.fric(c), 0.0f, 0.0f};
         std::copy(ish, ish + ISHCTL_WORDS, ISHCTL);
         std::copy(rsh, rsh + RSHCTL_WORDS, RSHCTL);
     };
     fill_control(-1);
     const float END[4] = {0.0f, -Z1DEPTH, X, -Z2DEPTH};
     int ICTL[2] = {IDEFA, IBCOND == 1 ? 1 : 30};
-    const float RCTL[3] = {0.01f, std::fabs(T), ANGLE_PM_PI(A + PI_F)};
-    for (int n = 0; n < 3 * (NEL + 1); ++n) COORD[n] = 0.0f;
-    for (int n = 0; n <= NEL; ++n) {
-        TENS[n] = 0.0f;
-        ANGLE[n] = 0.0f;
-        DEFIC[n] = 0.0f;
-    }
+    float RCTL[3] = {0.01f, std::fabs(T), ANGLE_PM_PI(A + PI_F)};
+    auto clear_nodes = [&] {
+        std::fill(COORD, COORD + 3 * (NEL + 1), 0.0f);
+        std::fill(TENS, TENS + NEL + 1, 0.0f);
+        std::fill(ANGLE, ANGLE + NEL + 1, 0.0f);
+        std::fill(DEFIC, DEFIC + NEL + 1, 0.0f);
+    };
+    clear_nodes();
 
     const SegmentTables segs{.ISEGDA = ISEGDA.data(),
                              .LDSEG = SEGMENT_ISEGDA_ROWS,
@@ -550,7 +817,34 @@ void LICON1(int LINE, int IBCOND, float Z1DEPTH, float Z2DEPTH, int IONEEL, int 
         CABFIX(segs, ICTL, RCTL, ISHCTL, RSHCTL, buoys, ISEGL.data(), nseg, current, SMSLIN, COORD, END, TENS,
                ANGLE, DEFIC, iprint, IUNIT, fix_status);
     };
-    run();
+    // Distance given without current: Newton shooting first; the full
+    // two-point shooting when it does not settle.
+    bool solved = false;
+    float best_T = 0.0f, best_A = 0.0f;
+    TensionRun& tr = tension_run;
+    const bool continues = IDEFA == 1 && tr.line == LINE && tr.points >= 1 && tr.A_out == A;
+    double run_V = 0.0, run_g = 0.0;
+    bool tension_newton = false;
+    if (IBCOND == 1 && ncur == 0 && iprint == 0)
+        solved = tension_newton = newton_tension(
+            segs, buoys, ISEGL.data(), current, SMSLIN, ibotco != 0, ibotco != 0 ? ms.anbot(c) : 0.0f, END,
+            std::fabs(T), IDEFA == 1, RCTL[2], ISHCTL, RSHCTL, COORD, TENS, ANGLE, DEFIC, fill_control,
+            continues ? &tr : nullptr, run_V, run_g);
+    if (IBCOND == 2 && ncur == 0 && iprint == 0)
+        solved = newton_shoot(segs, buoys, ISEGL.data(), current, SMSLIN, ibotco != 0,
+                              ibotco != 0 ? ms.anbot(c) : 0.0f, END, ISHCTL, RSHCTL, COORD, TENS, ANGLE,
+                              DEFIC, fill_control, best_T, best_A);
+    if (!solved) {
+        fill_control(-1);
+        clear_nodes();
+        if (best_T > 0.0f) {
+            // The full shooting starts from the best Newton shot.
+            RCTL[1] = best_T;
+            RCTL[2] = best_A;
+            ICTL[0] = 1;
+        }
+        run();
+    }
     bool reversed = false;
     if (fix_status < 0 && IBCOND == 2 && ibotco == 0) {
         reversed = true;
@@ -572,6 +866,19 @@ void LICON1(int LINE, int IBCOND, float Z1DEPTH, float Z2DEPTH, int IONEEL, int 
         TZ = T * std::cos(A);
         TANCH = TENS[0];
         ITOUCH = ISHCTL[8];
+        // The run of tension-given points goes on from this one.
+        if (tension_newton) {
+            if (!continues) tr = TensionRun{.line = LINE};
+            tr.T[0] = tr.T[1];
+            tr.V[0] = tr.V[1];
+            tr.T[1] = std::fabs(T);
+            tr.V[1] = run_V;
+            tr.g = run_g;
+            tr.points = std::min(tr.points + 1, 2);
+            tr.A_out = A;
+        } else {
+            tr = TensionRun{};
+        }
         const float xtop = x(NEL + 1);
         for (int n = 1; n <= NEL + 1; ++n) {
             x(n) = xtop - x(n);
@@ -587,8 +894,7 @@ void LICON1(int LINE, int IBCOND, float Z1DEPTH, float Z2DEPTH, int IONEEL, int 
                 if (k == 0) {
                     t0 = TENS[0];
                 } else if (ISEGDA[SEGMENT_ISEGDA_ROWS * k + 4] != 0) {
-                    const float wnet = CRSDAT[SEGMENT_CRSDAT_ROWS * k] -
-                                       CRSDAT[SEGMENT_CRSDAT_ROWS * k + 1];
+                    const float wnet = CRSDAT[SEGMENT_CRSDAT_ROWS * k] - CRSDAT[SEGMENT_CRSDAT_ROWS * k + 1];
                     t0 = TENS[f] - wnet * (z(f) - z(f + 1));
                 }
                 float lo = t0, hi = t0;
@@ -608,7 +914,7 @@ void LICON1(int LINE, int IBCOND, float Z1DEPTH, float Z2DEPTH, int IONEEL, int 
         return;
     }
     if (fix_status < 0) {
-        TVQERR("LICON1", 1, {std::string_view(" ")}, SEVERITY_ERROR, IUNIT);
+        if (catenary_listing::speaks()) TVQERR("LICON1", 1, {std::string_view(" ")}, SEVERITY_ERROR, IUNIT);
         status = -1;
         return;
     }

@@ -102,8 +102,8 @@ void LICON1(int LINE, int IBCOND, float Z1DEPTH, float Z2DEPTH, int IONEEL, int 
 // characteristic.
 int LICON1_NODE_COUNT(int LINE, int IONEEL);
 
-// Count of line passes (LINCON_D calls) for measurements; one counter for
-// the program.
+// Count of line passes (LINCON_D calls) for measurements; one counter per
+// thread.
 struct CatlineCounters {
     long passes = 0;
 };

@@ -52,6 +52,9 @@ struct InimoorServices {
                        const float* fairlead, float* anchor, float xwinch, const float* pos,
                        int unit, int& status)>
         LININI;
+    // Worker threads of the catenary characteristics computed ahead (0: one
+    // per hardware thread; 1: none, every characteristic in the line loop).
+    int threads = 0;
 };
 
 InimoorServices& inimoor_services();

@@ -3,7 +3,8 @@
 // solver's speed is measured on: every characteristic row and the single
 // points with the distance or the tension given agree with the closed-form
 // elastic catenary within 0.1 % in force or 0.01 m in distance, whichever
-// is wider (on a stiff line 0.01 m is several tenths of a per cent).
+// is wider (on a stiff line 0.01 m is several tenths of a per cent).  The
+// distance-given solve lands within 0.001 m of the distance asked for.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -52,6 +53,9 @@ TEST(CatlineCases, SinglePointsAgreeWithTheClosedForm) {
         // Distance given.
         const Result d = licon1(2, c.X, c.anchor_depth, c.fairlead_depth);
         ASSERT_EQ(d.status, 0);
+        EXPECT_NEAR(d.X, c.X, 1e-3 + 1e-7 * c.X);
+        // The anchor end at the anchor depth.
+        EXPECT_NEAR(d.depth(1), c.anchor_depth, 1e-3);
         EXPECT_NEAR(d.T, s.T, 1e-3 * s.T);
         EXPECT_NEAR(d.TX, s.H, 1e-3 * s.T);
         EXPECT_NEAR(d.TANCH, s.Tanchor, 1e-3 * s.T);
@@ -89,6 +93,96 @@ TEST(CatlineCases, CharacteristicRowsAgreeWithTheClosedForm) {
             EXPECT_NEAR(tx[static_cast<std::size_t>(p)], s.H, tol);
             EXPECT_NEAR(tena[static_cast<std::size_t>(p)], s.Tanchor, tol);
         }
+    }
+}
+
+// Lines the closed form does not cover: on a bottom rising 5 degrees
+// towards the fairlead, and chain-wire-chain with a 50 kN clump weight.
+// Each distance-given solve lands within 0.001 m and its tension, given
+// back, finds the same distance again (0.1 % in force on the line's
+// stiffness, measured by the solver's own neighbouring points).
+TEST(CatlineCases, DistanceAndTensionSolvesMeetOnLinesBeyondTheClosedForm) {
+    struct Beyond {
+        const char* name;
+        std::vector<SegSpec> segs;
+        float anchor_depth, fairlead_depth, anbot, X;
+        float clump;
+    };
+    const Beyond cases[] = {
+        {"5 degree slope",
+         {{902.2f, 698.094f, 384.243e6f, 0.09f, 20, 0, 0.87f}},
+         320.0f,
+         70.0f,
+         0.0872665f,
+         848.67f,
+         0.0f},
+        {"chain-wire-chain with clump",
+         {{500, 1200, 600e6f, 0.084f, 10, 0, 0.87f},
+          {500, 300, 800e6f, 0.09f, 25, 1, 0.87f},
+          {100, 1200, 600e6f, 0.084f, 5, 0, 0.87f}},
+         300.0f,
+         15.0f,
+         0.0f,
+         1040.0f,
+         -50.0e3f},
+    };
+    for (const Beyond& b : cases) {
+        SCOPED_TRACE(b.name);
+        auto build_it = [&] {
+            build_line(b.segs, b.anchor_depth, b.fairlead_depth, 1, b.anbot, 0.0f, 40, 3.0e6f);
+            if (b.clump != 0.0f) set_buoy(1, b.clump);
+        };
+        build_it();
+        const Result d = licon1(2, b.X, b.anchor_depth, b.fairlead_depth);
+        ASSERT_EQ(d.status, 0);
+        EXPECT_NEAR(d.X, b.X, 1e-3 + 1e-7 * b.X);
+        // Stiffness from two more distances, 0.5 m either side.
+        build_it();
+        const Result lo = licon1(2, b.X - 0.5f, b.anchor_depth, b.fairlead_depth);
+        build_it();
+        const Result hi = licon1(2, b.X + 0.5f, b.anchor_depth, b.fairlead_depth);
+        ASSERT_EQ(lo.status, 0);
+        ASSERT_EQ(hi.status, 0);
+        const double k = (hi.T - lo.T) / (hi.X - lo.X);
+        ASSERT_GT(k, 0.0);
+        EXPECT_LT(lo.T, d.T);
+        EXPECT_GT(hi.T, d.T);
+        build_it();
+        const Result t = licon1(1, d.T, b.anchor_depth, b.fairlead_depth);
+        ASSERT_EQ(t.status, 0);
+        EXPECT_NEAR(t.X, d.X, std::max(0.01, 1e-3 * d.T / k));
+        EXPECT_NEAR(t.TX, d.TX, 1e-3 * d.T);
+        EXPECT_NEAR(t.TANCH, d.TANCH, 1e-3 * d.T);
+    }
+}
+
+// The characteristic of the chain-wire-chain line with clump: each row's
+// tension, given back as a single point, finds the row's distance again.
+TEST(CatlineCases, ClumpLineCharacteristicRowsAreSinglePointSolutions) {
+    auto build_it = [] {
+        build_line({{500, 1200, 600e6f, 0.084f, 10, 0, 0.87f},
+                    {500, 300, 800e6f, 0.09f, 25, 1, 0.87f},
+                    {100, 1200, 600e6f, 0.084f, 5, 0, 0.87f}},
+                   300.0f, 15.0f, 1, 0.0f, 0.0f, 40, 2.0e6f);
+        set_buoy(1, -50.0e3f);
+    };
+    build_it();
+    std::vector<float> xl(40), ten(40), tx(40), ty(40), tz(40), susp(40), tena(40), extra(40);
+    int units[11] = {5, -1, 10, 20, 0, 14, 15, 16, 17, 72, -1};
+    static const float none[1] = {0};
+    const LineCurrent current{.NCUR = 0, .ZLEV = none, .U = none, .V = none};
+    int status = 9;
+    LICHA1(1, 0.0f, current, 0.0f, xl.data(), ten.data(), tx.data(), ty.data(), tz.data(), susp.data(),
+           tena.data(), extra.data(), 0, units, status);
+    ASSERT_EQ(status, 0);
+    for (int p = 0; p < 40; p += 3) {
+        SCOPED_TRACE(p);
+        const auto i = static_cast<std::size_t>(p);
+        build_it();
+        const Result d = licon1(2, xl[i], 300.0f, 15.0f);
+        ASSERT_EQ(d.status, 0);
+        EXPECT_NEAR(d.T, ten[i], std::max(1e-3 * ten[i], 2.0e3));
+        EXPECT_NEAR(d.TX, tx[i], std::max(1e-3 * ten[i], 2.0e3));
     }
 }
 
