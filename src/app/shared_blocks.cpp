@@ -33,6 +33,7 @@
 #include "menus/modlin_editor.hpp"
 #include "menus/modsys_menu.hpp"
 #include "menus/motions_commands.hpp"
+#include "menus/transient_command.hpp"
 #include "menus/precal_command.hpp"
 #include "menus/statics_commands.hpp"
 #include "menus/sysread_menu.hpp"
@@ -131,6 +132,7 @@ void reset_run_state() {
     reset_lf_stored_model();
     reset_spec_force_point();
     reset_vessel_motion_kept();
+    reset_transient_kept();
     // Kept answers of the menus.
     reset_env_dialogue();
     reset_reaenv();
@@ -152,6 +154,7 @@ void reset_run_state() {
     reset_system_menu_commands();
     reset_modsys_services();
     reset_precal_services();
+    reset_transient_services();
     reset_presentation_workers();
     reset_getcur_services();
     reset_vessel_importers();

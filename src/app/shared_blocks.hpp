@@ -74,6 +74,8 @@
 // lf_stored_model     motions/lf_motion_stats            LF model kept between statistics   reset_lf_stored_model
 // vessel_motion_kept  motions/vessel_motion              line of the fairlead motion        reset_vessel_motion_kept
 // spec_force_point    motions/spec_force                 point of the specific force (m)    reset_spec_force_point
+// transient_kept      menus/transient_command            fixed point, critical direction    reset_transient_kept
+//                                                        (m, rad), point of the motion (m)
 // fem_vessel_rao      linedyn/freadm                     vessel transfer functions in the   reset_fem_vessel_rao
 //                                                        line model's axes, their key
 // freadm_work         linedyn/freadm                     line model work arrays kept        reset_freadm_work
@@ -95,7 +97,7 @@
 // total_force_services, equilibrium_services (loads); linedyn_services
 // (linedyn); motions_services (motions); tension_services (tension);
 // modsys_services,
-// precal_services (menus).  Routines that do not exist yet are the
+// precal_services, transient_services (menus).  Routines that do not exist yet are the
 // stand-ins of the standin_* files, one routine each, each saying it is
 // not available yet.
 #pragma once

@@ -1,13 +1,9 @@
 #include "menus/motions_commands.hpp"
 
-#include <string>
-#include <string_view>
-
 #include "menus/precal_command.hpp"
-#include "menus/standin_motions_commands.hpp"
+#include "menus/transient_command.hpp"
 #include "motions/spec_force.hpp"
 #include "motions/vessel_motion.hpp"
-#include "platform/fio/fio.hpp"
 
 namespace talvex {
 namespace {

@@ -3,9 +3,8 @@
 // the specific force and the transient menu.
 //
 // The menus reach them through this table; each default entry is the
-// routine of that name (the ones still missing are the stand-ins of
-// standin_motions_commands.hpp).  Tests install recording or failing
-// doubles in place of any entry and reset the table afterwards.
+// routine of that name.  Tests install recording or failing doubles in
+// place of any entry and reset the table afterwards.
 #pragma once
 
 #include <functional>
