@@ -11,6 +11,7 @@
 #include "graphics/core/kvgl_state.hpp"
 #include "graphics/drivers/ps_driver.hpp"
 #include "graphics/drivers/svg_driver.hpp"
+#include "graphics/drivers/win_driver.hpp"
 #include "graphics/drivers/win_layer.hpp"
 #include "graphics/drivers/cmdfile_driver.hpp"
 #include "graphics/drivers/penplot_driver.hpp"
@@ -101,6 +102,7 @@ void reset_run_state() {
     kvgl::reset_command_file_state();
     winsys::reset_desktop();
     kvgl::reset_win_state();
+    kvgl::reset_screen_state();
     reset_dialogue();
     reset_table_interp_state();
     // Run services.

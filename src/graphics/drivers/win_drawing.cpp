@@ -244,6 +244,13 @@ void WIN_MARKER_SHAPE(WIN_DRAWING_STATE& s, const WIN_LAYER& layer, int shape, i
     WIN_FLUSH_POLYLINE(s, layer);
 }
 
+void WIN_UPDATE(WIN_DRAWING_STATE& s, const WIN_LAYER& layer) {
+    if (s.fill_state > 0)
+        fill_area(s, layer, 0);
+    else
+        flush_if_line(s, layer);
+}
+
 float WIN_DIRECTION_DEGREES(float dx, float dy) {
     if (std::fabs(dx) < 1.0f && std::fabs(dy) < 1.0f) return -1.0f;
     float v = std::atan2(dy, dx) * 180.0f / 3.14159265f;

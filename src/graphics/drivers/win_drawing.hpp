@@ -82,6 +82,9 @@ void WIN_MARKER_SHAPE(WIN_DRAWING_STATE& s, const WIN_LAYER& layer, int shape, i
 void WIN_HARDWARE_TEXT(WIN_DRAWING_STATE& s, const WIN_LAYER& layer, const int* characters, int n, int mode,
                        float ux, float uy, float wx, float wy, int& width);
 float WIN_DIRECTION_DEGREES(float dx, float dy);
+// Brings out what is pending (the update control): a polygon being
+// collected is filled, else a buffered polyline of 2 or more points drawn.
+void WIN_UPDATE(WIN_DRAWING_STATE& s, const WIN_LAYER& layer);
 // Executes an instruction of the block that both drivers share; false for
 // an instruction the driver serves itself (classes 2 and 10, the clear).
 bool WIN_SHARED_INSTRUCTION(WIN_DRAWING_STATE& s, const WIN_LAYER& layer, const DEVICE_INTERFACE& d);

@@ -98,6 +98,11 @@ void win_init(int application_window, int instance) {
 int win_open(int colour_request, int colour_mode, int capabilities[5], int& status) {
     WIN_STATE& s = win_state();
     const winsys::DesktopScreen& screen = winsys::desktop_screen();
+    if (screen.width < 1 || screen.height < 1) {
+        // No screen to open on.
+        status = -1;
+        return 0;
+    }
     s.bits_per_pixel = std::clamp(screen.bits_per_pixel, 1, 8);
     s.colour_count = 1 << s.bits_per_pixel;
     s.planes = screen.planes;
