@@ -60,6 +60,7 @@ void activate(bool stay_fresh) {
     SCREEN_STATE& s = screen_state();
     SCREEN_WINDOW* w = window(s.current);
     if (!w || w->kind == 0) return;
+    if (s.follow) s.input_list[0] = s.current;
     if (w->fresh) read_size(s.current, true);
     const float scale = std::max(w->scale, 1.0f);
     auto& r = s.drawing.capability_reals;
@@ -315,6 +316,7 @@ void text_extent() {
     const int n = std::min(-d.param(1), INSTRUCTION_WORDS);
     SCREEN_WINDOW* w = window(s.current);
     if (!w || w->kind == 0) return;
+    if (s.follow) s.input_list[0] = s.current;
     if (w->fresh) read_size(s.current, true);
     const float scale = std::max(w->scale, 1.0f);
     const float ux = word_real(d.param(2)) * scale, uy = word_real(d.param(3)) * scale;
@@ -344,15 +346,9 @@ void control() {
         case CTRL_CAPABILITIES: capabilities(); break;
         case CTRL_UPDATE: WIN_UPDATE(s.drawing, layer()); break;
         case CTRL_TEXT_EXTENT: text_extent(); break;
-        case CTRL_INPUT_REQUEST: d.param(3) = 0; break;  // no input tool is served
-        case CTRL_READ_TOOL: s.pending_status = SCREEN_NO_TOOL; break;
-        case CTRL_WRITE_TOOL: {
-            const int data[2] = {d.word(1), d.word(2)};
-            int a = 0, b = 0, c = 0, status = 0;
-            win_escape(d.param(1), data, a, b, c, status);
-            if (status != 0) s.pending_status = status;
-            break;
-        }
+        case CTRL_INPUT_REQUEST: SCREEN_INPUT_REQUEST(); break;
+        case CTRL_READ_TOOL: SCREEN_READ_INPUT(); break;
+        case CTRL_WRITE_TOOL: SCREEN_ESCAPE(); break;
         default: break;
     }
 }

@@ -55,9 +55,40 @@ struct SCREEN_STATE {
     bool keep_window_1 = false;
     int picture = 0;
     int last_width = 0;        // of the last text drawn or measured
+
+    // Input.
+    std::array<int, SCREEN_WINDOWS> input_list{1};  // windows that may answer
+    int input_count = 1;
+    bool follow = true;        // entry 1 follows the current window
+    int input_window = 1;      // the window that answered the last input
+    int inquiry_window = 0;    // for the window data of function 812
+    bool sample = false;       // the next read samples the mouse
+    bool reply_pending = false;
+    int locator_echo = -1;
+    bool start_given = false;
+    std::array<float, 2> start{};
+    bool fixed_given = false;
+    std::array<float, 2> fixed{};
+    std::array<int, 5> locator_settings{};
+    std::array<int, 4> locator_result{};
+    std::array<float, 2> locator_position{0.5f, 0.5f};
+    int pick_mode = 0;
+    std::array<int, 5> pick_settings{};
+    std::array<float, 2> pick_start{};
+    std::array<int, 4> pick_result{};
+    std::array<float, 2> pick_position{0.5f, 0.5f};
+    std::array<float, 2> pick_second{0.5f, 0.5f};
 };
 SCREEN_STATE& screen_state();
 void reset_screen_state();
+
+// Input controls (win_driver_input): escape (73), input request (70),
+// read input (72).
+void SCREEN_ESCAPE();
+void SCREEN_INPUT_REQUEST();
+void SCREEN_READ_INPUT();
+// Group x 256 + number as group x 100 + number.
+int screen_function(int word);
 
 // The entry: operation 1 announce, 2 execute, 3 close, 4 control.
 void SCREEN_DRIVER(int& operation);
