@@ -4,6 +4,8 @@
 // values hand-computed from the default 1280 x 1024, 339 mm screen.
 #include "graphics/drivers/win_driver.hpp"
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 
 #include "driver_harness.hpp"
@@ -206,6 +208,27 @@ TEST_F(ScreenDriver, TextExtentInNormalisedUnits) {
     // A degenerate text answers the last width.
     harness->control(74, {-4, kvgl::real_word(0.1f), 0, 0, 0});
     EXPECT_NEAR(kvgl::word_real(d.param(2)) * 612, width, 1e-3);
+}
+
+TEST_F(ScreenDriver, TestProgramWritesOnePictureOfWindowOne) {
+    // The frame and the red-line position of the test picture, through the
+    // kernel: one PNG, the frame at 0.02 .. 0.98 of 612 pixels.
+    dir_.write("frame.txt", "BGNPIC 1\nLINE 0.02 0.02 0\nLINE 0.98 0.02 1\nLINE 0.98 0.98 1\n"
+                            "LINE 0.02 0.98 1\nLINE 0.02 0.02 1\nLINE 0.1 0.2 0\nLINE 0.9 0.2 1\nENDPIC\n");
+    const std::string command = "cd '" + dir_.path().string() + "' && " + KVGL_TESTPIC_EXE +
+                                " 72 - 0 0 0 0 0 0 0 1 --script frame.txt > out.txt 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << dir_.read("out.txt");
+    std::vector<std::string> pngs;
+    for (const auto& e : fs::directory_iterator(dir_.path()))
+        if (e.path().extension() == ".png") pngs.push_back(e.path().filename().string());
+    EXPECT_EQ(pngs, (std::vector<std::string>{"tvq_screen_01_001.png"}));
+    const Image image = read_png(dir_ / "tvq_screen_01_001.png");
+    ASSERT_EQ(image.width, 818);
+    int x0, y0, x1, y1;
+    ASSERT_TRUE(image.ink_box(WHITE, x0, y0, x1, y1));
+    // int(0.02 x 612 + 0.5) = 12 and int(0.98 x 612 + 0.5) = 600, y flipped.
+    EXPECT_EQ((std::array<int, 4>{x0, y0, x1, y1}), (std::array<int, 4>{12, 612 - 600, 600, 612 - 12}));
+    EXPECT_EQ(image.at(300, 612 - 122), BLACK);
 }
 
 }  // namespace
