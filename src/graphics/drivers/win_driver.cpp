@@ -28,18 +28,8 @@ const WIN_LAYER& layer() {
     return l;
 }
 
-SCREEN_WINDOW* window(int n) {
-    return n >= 1 && n <= SCREEN_WINDOWS ? &screen_state().windows[static_cast<std::size_t>(n)] : nullptr;
-}
-
-void read_size(int n, bool store) {
-    SCREEN_WINDOW& w = *window(n);
-    int mx, my, nx, ny;
-    win_get_client_size(1, n, store ? 1 : 0, mx, my, nx, ny);
-    w.max_x = mx;
-    w.max_y = my;
-    w.scale = static_cast<float>(std::min(mx, my));
-}
+SCREEN_WINDOW* window(int n) { return screen_window(n); }
+void read_size(int n, bool store) { screen_read_size(n, store); }
 
 // Maximum x and y of a window's parent (the screen for parent code 0).
 void parent_size(const SCREEN_WINDOW& w, int& pw, int& ph) {
@@ -378,6 +368,19 @@ public:
 };
 
 }  // namespace
+
+SCREEN_WINDOW* screen_window(int n) {
+    return n >= 1 && n <= SCREEN_WINDOWS ? &screen_state().windows[static_cast<std::size_t>(n)] : nullptr;
+}
+
+void screen_read_size(int n, bool store) {
+    SCREEN_WINDOW& w = *screen_window(n);
+    int mx, my, nx, ny;
+    win_get_client_size(1, n, store ? 1 : 0, mx, my, nx, ny);
+    w.max_x = mx;
+    w.max_y = my;
+    w.scale = static_cast<float>(std::min(mx, my));
+}
 
 SCREEN_STATE& screen_state() {
     static SCREEN_STATE s;

@@ -82,6 +82,11 @@ struct SCREEN_STATE {
 SCREEN_STATE& screen_state();
 void reset_screen_state();
 
+// Device window n (nullptr outside 1 ... 30).
+SCREEN_WINDOW* screen_window(int n);
+// Reads window n's client size (kept by the layer with store) and scale.
+void screen_read_size(int n, bool store);
+
 // Input controls (win_driver_input): escape (73), input request (70),
 // read input (72).
 void SCREEN_ESCAPE();

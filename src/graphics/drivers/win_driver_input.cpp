@@ -11,18 +11,8 @@ namespace {
 
 constexpr int CHARACTER_BLANKS = 538976256;  // three blanks above the low byte
 
-SCREEN_WINDOW* window(int n) {
-    return n >= 1 && n <= SCREEN_WINDOWS ? &screen_state().windows[static_cast<std::size_t>(n)] : nullptr;
-}
-
-void read_size(int n, bool store) {
-    SCREEN_WINDOW& w = *window(n);
-    int mx, my, nx, ny;
-    win_get_client_size(1, n, store ? 1 : 0, mx, my, nx, ny);
-    w.max_x = mx;
-    w.max_y = my;
-    w.scale = static_cast<float>(std::min(mx, my));
-}
+SCREEN_WINDOW* window(int n) { return screen_window(n); }
+void read_size(int n, bool store) { screen_read_size(n, store); }
 
 void refresh_if_fresh(int n) {
     SCREEN_WINDOW* w = window(n);
