@@ -3,6 +3,7 @@
 #include "graphics/drivers/win_driver.hpp"
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -22,6 +23,12 @@ namespace {
 
 // The graphics dialogue's plot windows; its windows 2 ... 7 are never saved.
 bool plot_window(int n) { return n == 1 || n == 8; }
+
+// value per cent of m, in 64 bits so that no request can overflow.
+int per_cent(int m, int value) {
+    const long long v = static_cast<long long>(m) * value / 100;
+    return static_cast<int>(std::clamp<long long>(v, INT_MIN, INT_MAX));
+}
 
 const WIN_LAYER& layer() {
     static const WIN_LAYER l = screen_layer();
@@ -108,10 +115,10 @@ void create_window(int n, int kind, int parent) {
     int x1 = o[2], x2 = o[3], y1 = o[4], y2 = o[5];
     const int m = std::min(pw, ph);
     if (o[6] % 10 == 0) {
-        x1 = m * x1 / 100;
-        x2 = m * x2 / 100;
-        y1 = m * y1 / 100;
-        y2 = m * y2 / 100;
+        x1 = per_cent(m, x1);
+        x2 = per_cent(m, x2);
+        y1 = per_cent(m, y1);
+        y2 = per_cent(m, y2);
     }
     if (x1 >= x2 || y1 >= y2) {
         if (kind == 1) {
@@ -150,8 +157,8 @@ void move_or_resize(int n, bool move, const DEVICE_INTERFACE& d) {
     int pw = 0, ph = 0;
     parent_size(w, pw, ph);
     if (unit == 0) {
-        x = std::min(pw, ph) * x / 100;
-        y = std::min(pw, ph) * y / 100;
+        x = per_cent(std::min(pw, ph), x);
+        y = per_cent(std::min(pw, ph), y);
     }
     if (!move) {
         win_window_control(8, n, x, y);
@@ -303,7 +310,7 @@ void text_extent() {
     SCREEN_STATE& s = screen_state();
     DEVICE_INTERFACE& d = device_interface();
     if (d.param(1) > 0) return;
-    const int n = std::min(-d.param(1), INSTRUCTION_WORDS);
+    const int n = static_cast<int>(std::min<long long>(-static_cast<long long>(d.param(1)), INSTRUCTION_WORDS));
     SCREEN_WINDOW* w = window(s.current);
     if (!w || w->kind == 0) return;
     if (s.follow) s.input_list[0] = s.current;
