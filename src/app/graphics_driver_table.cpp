@@ -5,6 +5,7 @@
 #include "graphics/drivers/penplot_driver.hpp"
 #include "graphics/drivers/ps_driver.hpp"
 #include "graphics/drivers/svg_driver.hpp"
+#include "graphics/drivers/win_driver.hpp"
 
 namespace talvex {
 
@@ -13,6 +14,7 @@ void install_graphics_drivers() {
     kvgl::register_driver(kvgl::SVG_DEVICE_INDEX, &kvgl::svg_driver());
     kvgl::register_driver(kvgl::PEN_PLOT_DEVICE_INDEX, &kvgl::pen_plot_driver());
     kvgl::register_driver(kvgl::COMMAND_FILE_DEVICE_INDEX, &kvgl::command_file_driver());
+    kvgl::register_driver(kvgl::SCREEN_DEVICE_INDEX, &kvgl::screen_driver());
 }
 
 }  // namespace talvex

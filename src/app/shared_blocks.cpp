@@ -11,6 +11,8 @@
 #include "graphics/core/kvgl_state.hpp"
 #include "graphics/drivers/ps_driver.hpp"
 #include "graphics/drivers/svg_driver.hpp"
+#include "graphics/drivers/win_driver.hpp"
+#include "graphics/drivers/win_layer.hpp"
 #include "graphics/drivers/cmdfile_driver.hpp"
 #include "graphics/drivers/penplot_driver.hpp"
 #include "hydro/import/import_commands.hpp"
@@ -48,6 +50,7 @@
 #include "model/wind_params.hpp"
 #include "msglib/messag.hpp"
 #include "numerics/table_interp.hpp"
+#include "platform/winsys/desktop.hpp"
 #include "platform/winsys/winsys.hpp"
 #include "presentation/distance_calc.hpp"
 #include "presentation/presentation_commands.hpp"
@@ -98,6 +101,9 @@ void reset_run_state() {
     kvgl::reset_pen_plot_state();
     kvgl::reset_pen_plot_buffer();
     kvgl::reset_command_file_state();
+    winsys::reset_desktop();
+    kvgl::reset_win_state();
+    kvgl::reset_screen_state();
     reset_dialogue();
     reset_table_interp_state();
     // Run services.

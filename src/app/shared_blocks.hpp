@@ -33,6 +33,9 @@
 // pen_plot_state,     graphics/drivers/penplot_driver    pen-plot driver state, record      reset_pen_plot_state,
 //   pen_plot_buffer                                      writer                             reset_pen_plot_buffer
 // command_file_state  graphics/drivers/cmdfile_driver    command file driver state          reset_command_file_state
+// desktop             platform/winsys/desktop            virtual desktop: windows, events   reset_desktop
+// win_state           graphics/drivers/win_layer         screen layer: window table, colours reset_win_state
+// screen_state        graphics/drivers/win_driver        screen driver: windows, drawing    reset_screen_state
 // message_state       msglib/messag                      message buffer and levels          reset_message_state
 // dlg_switches, line, dialogue/dlg_switches, dlg_line,      switches, line layer, macro levels reset_dlg_switches,
 //   macro_levels        dlg_macro                                                            reset_dlg_line, reset_dialogue

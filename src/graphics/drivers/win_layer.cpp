@@ -1,0 +1,420 @@
+// The screen layer: window table, colours, drawing and window management.
+#include "graphics/drivers/win_layer.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "shell/windows.hpp"
+#include "utility/file_names.hpp"
+
+namespace kvgl {
+
+namespace {
+
+using winsys::DevicePoint;
+
+constexpr std::array<const char*, WIN_FONT_COUNT> FONT_FACES = {
+    "Courier New",           "Arial",                  "Times New Roman",             "Times New Roman",
+    "Courier New Bold",      "Arial Bold",             "Times New Roman Bold",        "Times New Roman Bold",
+    "Courier New Italic",    "Arial Italic",           "Times New Roman Italic",      "Times New Roman Italic",
+    "Courier New Bold Italic", "Arial Bold Italic",    "Times New Roman Bold Italic", "Times New Roman Bold Italic"};
+
+constexpr std::uint32_t BLACK = 0x000000;
+constexpr std::uint32_t WHITE = 0xFFFFFF;
+constexpr std::uint32_t LIGHT_GREY = 0xC0C0C0;
+constexpr std::uint32_t PALETTE_RELATIVE = 0x02000000;
+
+bool valid_number(int n) { return n >= 1 && n <= WIN_MAX_WINDOWS; }
+
+WIN_SLOT* slot(int n) { return valid_number(n) ? &win_state().slots[n] : nullptr; }
+
+// Colour value of an index: the special colours for -1 ... -3, the colour
+// table from 0; an index beyond the table takes the foreground.
+std::uint32_t colour_value(int c) {
+    const WIN_STATE& s = win_state();
+    if (c >= -3 && c <= -1) return s.special[-c - 1];
+    if (c < 0 || c >= WIN_COLOUR_TABLE_SIZE) c = 1;
+    return s.colours[c];
+}
+
+// The colour of a polyline, polygon or text: the override when it is set.
+std::uint32_t primitive_colour(int c) {
+    const int o = win_state().colour_override;
+    return colour_value(o >= 0 ? o : c);
+}
+
+// The current window's desktop window, 0 when none is selected.
+winsys::WindowId current_window() {
+    const WIN_SLOT* sl = slot(win_state().current);
+    return sl ? sl->handle : 0;
+}
+
+void mark_drawn() {
+    if (WIN_SLOT* sl = slot(win_state().current)) sl->drawn = true;
+}
+
+std::vector<DevicePoint> device_points(const int* x, const int* y, int n) {
+    const int base = win_state().flip_base;
+    std::vector<DevicePoint> points(static_cast<std::size_t>(std::max(0, n)));
+    for (int i = 0; i < n; ++i) points[i] = DevicePoint{x[i], base - y[i]};
+    return points;
+}
+
+// Pending state after a show, move or resize: 0, or 10 with a close pending.
+void settle_state(WIN_SLOT& sl) { sl.state = sl.state >= 10 ? 10 : 0; }
+
+std::string picture_name(int n, int count) {
+    char name[40];
+    std::snprintf(name, sizeof name, "tvq_screen_%02d_%03d.png", n, count);
+    return name;
+}
+
+}  // namespace
+
+WIN_STATE& win_state() {
+    static WIN_STATE s;
+    return s;
+}
+
+void reset_win_state() {
+    win_state() = WIN_STATE{};
+    winsys::desktop_set_window_proc(win_window_proc);
+}
+
+void win_init(int application_window, int instance) {
+    WIN_STATE& s = win_state();
+    s.application_window = application_window;
+    s.instance = instance;
+    s.current = 0;
+    s.flip_base = 0;
+    s.colour_override = -1;
+    winsys::desktop_set_window_proc(win_window_proc);
+}
+
+int win_open(int colour_request, int colour_mode, int capabilities[5], int& status) {
+    WIN_STATE& s = win_state();
+    const winsys::DesktopScreen& screen = winsys::desktop_screen();
+    if (screen.width < 1 || screen.height < 1) {
+        // No screen to open on.
+        status = -1;
+        return 0;
+    }
+    s.bits_per_pixel = std::clamp(screen.bits_per_pixel, 1, 8);
+    s.colour_count = 1 << s.bits_per_pixel;
+    s.planes = screen.planes;
+    bool white_background;
+    if (s.colour_count > 2)
+        white_background = colour_mode == 1 || colour_mode == 2;
+    else
+        white_background = colour_mode == 0 || colour_mode == 3;
+    s.palette = colour_request >= 0 && s.colour_count > 2;
+    const std::uint32_t flag = s.palette ? PALETTE_RELATIVE : 0;
+    s.colours.fill(0);
+    s.colours[0] = flag | (white_background ? WHITE : BLACK);
+    s.colours[1] = flag | (white_background ? BLACK : WHITE);
+    s.special = {flag | BLACK, flag | WHITE, flag | LIGHT_GREY};
+    s.slots.fill(WIN_SLOT{});
+    capabilities[0] = screen.width;
+    capabilities[1] = screen.height;
+    capabilities[2] = screen.width_mm;
+    capabilities[3] = s.colour_count - 1;
+    capabilities[4] = 235;
+    status = 0;
+    return s.colour_count - 1;
+}
+
+void win_init_font() {
+    WIN_STATE& s = win_state();
+    if (s.font) winsys::desktop_delete_font(s.font);
+    s.font = winsys::desktop_create_font("Courier New", 15, 0, false);
+    s.font_key = {-1, -1, -1, -1};
+}
+
+void win_set_palette(int first, const int* triples, int n) {
+    WIN_STATE& s = win_state();
+    for (int i = 0; i < n; ++i) {
+        const int k = first + i;
+        // The table has 512 entries; the palette behind it 256.
+        if (k < 0 || k >= WIN_COLOUR_TABLE_SIZE) continue;
+        const std::uint32_t r = triples[3 * i] & 0xFF;
+        const std::uint32_t g = triples[3 * i + 1] & 0xFF;
+        const std::uint32_t b = triples[3 * i + 2] & 0xFF;
+        const std::uint32_t value = r | (g << 8) | (b << 16);
+        if (s.palette) {
+            s.colours[k] = PALETTE_RELATIVE | value;
+        } else if (s.colour_count <= 2) {
+            // The nearest of the two colours the screen offers.
+            s.colours[k] = r + g + b >= 3 * 128 ? WHITE : BLACK;
+        } else {
+            s.colours[k] = value;
+        }
+    }
+}
+
+void win_create_window(int n, int kind, int parent, const int parameters[11], const int* title,
+                       int title_length, const int*, int) {
+    WIN_SLOT* sl = slot(n);
+    if (!sl || kind == 4) return;  // adoption: no window of this desktop to adopt
+    std::string text;
+    for (int i = 0; i < std::clamp(title_length, 0, WIN_MAX_TITLE); ++i)
+        text += static_cast<char>(title[i] & 0xFF);
+    winsys::WindowId parent_window = 0;
+    if (kind == 2) {
+        const WIN_SLOT* p = slot(parent);
+        if (!p || p->handle == 0) return;  // a child needs an existing parent
+        parent_window = p->handle;
+    } else if (kind == 3 && winsys::desktop_window_exists(parent)) {
+        parent_window = parent;
+    }
+    const bool visible = parameters[0] == 0;
+    const winsys::WindowId w = winsys::desktop_create_window(parent_window, parameters[2], parameters[3],
+                                                             parameters[4], parameters[5], visible, text);
+    if (w == 0) return;
+    if (kind == 1) {
+        winsys::desktop_register_hot_key(w, 27);
+        win_state().hot_key = true;
+    }
+    const int cursor = sl->cursor;
+    *sl = WIN_SLOT{};
+    sl->cursor = cursor;
+    sl->handle = w;
+    sl->background = std::clamp(parameters[1], -3, 256);
+    int width = 0, height = 0;
+    winsys::desktop_client_size(w, width, height);
+    if (parameters[7] >= 0) {
+        sl->back_buffer = true;
+        sl->buffer_width = width;
+        sl->buffer_height = height;
+    }
+    winsys::desktop_fill_rect(w, 0, 0, width, height, colour_value(sl->background));
+    sl->state = 0;
+}
+
+void win_get_client_size(int kind, int window, int store, int& max_x, int& max_y, int& min_x, int& min_y) {
+    int handle = window;
+    if (kind != 3) {
+        const WIN_SLOT* sl = slot(window);
+        handle = sl ? sl->handle : 0;
+    }
+    int width = 0, height = 0;
+    winsys::desktop_client_size(handle, width, height);
+    max_x = width - 1;
+    max_y = height - 1;
+    min_x = 0;
+    min_y = 0;
+    if (store != 0 && kind != 3) {
+        if (WIN_SLOT* sl = slot(window)) {
+            sl->max_x = max_x;
+            sl->max_y = max_y;
+        }
+    }
+}
+
+void win_select_window(int n) {
+    WIN_STATE& s = win_state();
+    const WIN_SLOT* sl = slot(n);
+    s.current = sl ? n : 0;
+    s.flip_base = sl ? sl->max_y : 0;
+    if (sl) winsys::desktop_raise(sl->handle);
+}
+
+void win_get_window_handle(int n, int& handle) {
+    const WIN_SLOT* sl = slot(n);
+    handle = sl ? sl->handle : 0;
+}
+
+void win_window_control(int operation, int n, int a, int b) {
+    WIN_SLOT* sl = slot(n);
+    if (!sl) return;
+    switch (operation) {
+        case 1:
+            // A plot window drawn in since its last picture keeps it.
+            if (sl->handle != 0 && sl->snapshot && sl->drawn) {
+                int status = 0;
+                win_save_png(n, status);
+            }
+            sl->drawn = false;
+            if (a != 0 && sl->handle != 0) winsys::desktop_destroy_window(sl->handle);
+            sl->back_buffer = false;
+            sl->buffer_width = 0;
+            sl->buffer_height = 0;
+            return;
+        case 4:
+            if (a != 0)
+                winsys::desktop_show(sl->handle, true);
+            else if (b == 1)
+                winsys::desktop_show(sl->handle, true, true);
+            else
+                winsys::desktop_show(sl->handle, false);
+            break;
+        case 6:
+            if (a != 0) winsys::desktop_raise(sl->handle);
+            return;
+        case 7: winsys::desktop_move(sl->handle, a, b); break;
+        case 8: winsys::desktop_set_client_size(sl->handle, a, b); break;
+        default: return;
+    }
+    settle_state(*sl);
+}
+
+void win_clear_window(int n) {
+    WIN_SLOT* sl = slot(n);
+    if (!sl || sl->handle == 0) return;
+    int width = 0, height = 0;
+    winsys::desktop_raster_size(sl->handle, width, height);
+    winsys::desktop_fill_rect(sl->handle, 0, 0, width, height, colour_value(sl->background));
+    if (sl->state == 2) sl->state = 0;
+    if (sl->state == 12) sl->state = 10;
+}
+
+void win_set_colour_override(int mode, int colour) { win_state().colour_override = mode == 2 ? colour : -1; }
+
+void win_polyline(const int* x, const int* y, int n, const int pen[3]) {
+    const winsys::WindowId w = current_window();
+    const int type = pen[1];
+    if (w == 0 || n < 1 || type == 0) return;
+    const std::uint32_t colour = primitive_colour(pen[0]);
+    const int width = std::max(1, pen[2]);
+    std::vector<DevicePoint> points = device_points(x, y, n);
+    if (type == 2) {
+        winsys::desktop_dot(w, points.back().x, points.back().y, colour);
+    } else {
+        winsys::LineStyle style = winsys::LineStyle::Solid;
+        if (type == 3) style = winsys::LineStyle::Dotted;
+        if (type == 4) style = winsys::LineStyle::Dashed;
+        if (type == 5) style = winsys::LineStyle::DashDot;
+        winsys::desktop_polyline(w, points, colour, width, style);
+    }
+    mark_drawn();
+}
+
+void win_fill_polygon(const int* x, const int* y, int n, int colour, int edge) {
+    const winsys::WindowId w = current_window();
+    if (w == 0 || n < 1) return;
+    const std::uint32_t fill = primitive_colour(colour);
+    const std::uint32_t edge_colour = edge == 1 ? fill : primitive_colour(0);
+    winsys::desktop_polygon(w, device_points(x, y, n), fill, edge_colour);
+    mark_drawn();
+}
+
+void win_pixel_row(int x, int y, const int* pixels, int n) {
+    const winsys::WindowId w = current_window();
+    if (w == 0 || n < 1) return;
+    std::vector<std::uint32_t> colours(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) colours[i] = win_state().colours[pixels[i] & 0xFF];
+    winsys::desktop_pixel_row(w, x, win_state().flip_base - y, colours);
+    mark_drawn();
+}
+
+void win_text(const int* characters, int n, const int attributes[7], int angle, int draw, int& width) {
+    WIN_STATE& s = win_state();
+    n = std::clamp(n, 0, WIN_MAX_TEXT);
+    // Font indices beyond the face table take the first face.
+    const int font_index = attributes[3] >= 0 && attributes[3] < WIN_FONT_COUNT ? attributes[3] : 0;
+    const std::array<int, 4> key = {font_index, 2 * attributes[4], attributes[5], angle};
+    if (key != s.font_key || s.font == 0) {
+        if (s.font) winsys::desktop_delete_font(s.font);
+        s.font = winsys::desktop_create_font(FONT_FACES[font_index], key[1], angle, font_index >= 8);
+        s.font_key = key;
+    }
+    const int ascent = winsys::desktop_font_ascent(s.font);
+    if (draw == 1) s.text_colour = s.colour_override >= 0 ? s.colour_override : attributes[2];
+    std::string text;
+    for (int i = 0; i < n; ++i) text += static_cast<char>(characters[i] & 0xFF);
+    width = winsys::desktop_text_width(s.font, text);
+    // Placed by its top: left by the aligned part of the width, up by the
+    // ascent from the baseline point.
+    int sx = attributes[0] - attributes[6] * width / 1000;
+    int sy = s.flip_base - attributes[1] - ascent;
+    if (angle != 0) {
+        const float a = static_cast<float>(angle / 10) / 180.0f * 3.1415926535f;
+        sx -= static_cast<int>(std::sin(a) * static_cast<float>(ascent));
+        sy += ascent - static_cast<int>(std::cos(a) * static_cast<float>(ascent));
+    }
+    if (draw != 1) return;
+    const winsys::WindowId w = current_window();
+    if (w == 0) return;
+    winsys::desktop_text(w, s.font, sx, sy, text, primitive_colour(attributes[2]));
+    mark_drawn();
+}
+
+void win_delete_font() {
+    WIN_STATE& s = win_state();
+    if (s.font) winsys::desktop_delete_font(s.font);
+    s.font = 0;
+    s.font_key = {-1, -1, -1, -1};
+}
+
+void win_beep() { winsys::desktop_beep(); }
+
+void win_set_cursor(int n, int shape) {
+    WIN_SLOT* sl = slot(n);
+    if (!sl) return;
+    if (shape >= 0 && shape < WIN_CURSOR_SHAPES) {
+        if (sl->cursor == shape) return;
+        sl->cursor = shape;
+        winsys::desktop_set_class_cursor(sl->handle, shape);
+    } else if (shape == -1) {
+        if (sl->cursor == 0) {
+            sl->cursor = -1;
+            return;
+        }
+        sl->cursor = 0;
+        winsys::desktop_set_class_cursor(sl->handle, 0);
+    }
+}
+
+void win_escape(int code, const int data[2], int&, int&, int&, int& status) {
+    if (code == 911) {
+        win_state().window_events = data[0] != 0;
+        status = 0;
+    } else if (code == 912) {
+        if (WIN_SLOT* sl = slot(data[0])) {
+            winsys::desktop_scroll(sl->handle, data[1], colour_value(sl->background));
+            sl->state = 0;
+        }
+        status = 0;
+    } else {
+        status = WIN_STATUS_UNKNOWN_ESCAPE;
+    }
+}
+
+void win_set_snapshot(int n, bool on) {
+    if (WIN_SLOT* sl = slot(n)) sl->snapshot = on;
+}
+
+bool win_drawn_since_save(int n) {
+    const WIN_SLOT* sl = slot(n);
+    return sl && sl->handle != 0 && sl->drawn;
+}
+
+void win_save_png(int n, int& status) {
+    status = 0;
+    WIN_SLOT* sl = slot(n);
+    if (!sl || sl->handle == 0) return;
+    const std::string name = picture_name(n, ++win_state().pictures_saved[n]);
+    std::error_code ec;
+    if (std::filesystem::exists(std::filesystem::symlink_status(name, ec))) {
+        int rename_status = 0;
+        talvex::RENAME_FILE(name, name + ".bak", rename_status);
+        if (rename_status != 0) {
+            const std::string text = "Screen picture not saved: " + name + " could not be renamed to .bak";
+            talvex::message_box(talvex::BOX_WARNING, text, static_cast<int>(text.size()));
+            status = -1;
+            return;
+        }
+    }
+    if (!winsys::desktop_write_png(sl->handle, name)) {
+        const std::string text = "Screen picture not saved: " + name + " could not be written";
+        talvex::message_box(talvex::BOX_WARNING, text, static_cast<int>(text.size()));
+        status = -1;
+        return;
+    }
+    sl->drawn = false;
+}
+
+}  // namespace kvgl

@@ -1,0 +1,565 @@
+// The virtual desktop on Cairo image surfaces.
+#include "platform/winsys/desktop.hpp"
+
+#include <cairo.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <deque>
+#include <map>
+#include <memory>
+#include <numbers>
+#include <set>
+
+namespace winsys {
+
+namespace {
+
+struct SurfaceDeleter {
+    void operator()(cairo_surface_t* s) const { cairo_surface_destroy(s); }
+};
+using Surface = std::unique_ptr<cairo_surface_t, SurfaceDeleter>;
+
+struct Window {
+    WindowId parent = 0;
+    int x = 0, y = 0;
+    int width = 1, height = 1;  // client size
+    bool visible = true;
+    bool minimised = false;
+    int order = 0;  // raise count: higher is on top
+    int cursor = 0;
+    std::string title;
+    Surface raster;
+};
+
+struct Font {
+    cairo_font_face_t* face = nullptr;
+    cairo_scaled_font_t* scaled = nullptr;
+    double size = 1.0;
+    int escapement = 0;
+    int ascent = 0;
+};
+
+// A queued user event before it becomes a message.
+struct Event {
+    enum class Kind { Message, Resize, Destroy } kind = Kind::Message;
+    Message message;
+};
+
+struct Desktop {
+    DesktopScreen screen;
+    std::map<WindowId, Window> windows;
+    WindowId next_id = 0x101;
+    int raise_count = 0;
+    std::map<int, Font> fonts;
+    int next_font = 1;
+    int fonts_created = 0;
+    std::deque<Event> queue;
+    int buttons = 0;  // 1 left, 2 right held
+    int modifiers = 0;
+    std::string clipboard;
+    int beeps = 0;
+    std::set<std::pair<WindowId, int>> hot_keys;
+    WindowProc proc;
+};
+
+Desktop& desk() {
+    static Desktop d;
+    return d;
+}
+
+int clamp_side(int v) { return std::clamp(v, 1, DESKTOP_MAX_SIDE); }
+
+Surface new_surface(int w, int h) {
+    return Surface(cairo_image_surface_create(CAIRO_FORMAT_RGB24, clamp_side(w), clamp_side(h)));
+}
+
+Window* find(WindowId w) {
+    auto it = desk().windows.find(w);
+    return it == desk().windows.end() ? nullptr : &it->second;
+}
+
+void set_source(cairo_t* cr, std::uint32_t colour) {
+    cairo_set_source_rgb(cr, (colour & 0xFF) / 255.0, ((colour >> 8) & 0xFF) / 255.0,
+                         ((colour >> 16) & 0xFF) / 255.0);
+}
+
+// A drawing context on a window's raster, crisp (no antialiasing).
+struct Context {
+    cairo_t* cr = nullptr;
+    explicit Context(Window& win) {
+        cr = cairo_create(win.raster.get());
+        cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+    }
+    ~Context() { cairo_destroy(cr); }
+    Context(const Context&) = delete;
+    Context& operator=(const Context&) = delete;
+};
+
+// Raster pixels as 32-bit words 0x00RRGGBB.
+std::uint32_t* pixel_at(cairo_surface_t* s, int x, int y) {
+    unsigned char* data = cairo_image_surface_get_data(s);
+    const int stride = cairo_image_surface_get_stride(s);
+    return reinterpret_cast<std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride) + x;
+}
+
+std::uint32_t to_raster(std::uint32_t colour) {
+    return ((colour & 0xFF) << 16) | (colour & 0xFF00) | ((colour >> 16) & 0xFF);
+}
+
+std::uint32_t from_raster(std::uint32_t p) {
+    return ((p >> 16) & 0xFF) | (p & 0xFF00) | ((p & 0xFF) << 16);
+}
+
+void trace(cairo_t* cr, const std::vector<DevicePoint>& points) {
+    // Pixel centres, so that a one-pixel line covers exactly one row.
+    cairo_move_to(cr, points[0].x + 0.5, points[0].y + 0.5);
+    for (std::size_t i = 1; i < points.size(); ++i) cairo_line_to(cr, points[i].x + 0.5, points[i].y + 0.5);
+}
+
+std::string to_utf8(const std::string& latin1) {
+    std::string out;
+    out.reserve(latin1.size());
+    for (unsigned char c : latin1) {
+        if (c < 0x80) {
+            out += static_cast<char>(c == 0 ? ' ' : c);
+        } else {
+            out += static_cast<char>(0xC0 | (c >> 6));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
+}
+
+void composite(const Window& win, cairo_t* cr, int ox, int oy) {
+    cairo_save(cr);
+    cairo_rectangle(cr, ox, oy, win.width, win.height);
+    cairo_clip(cr);
+    cairo_set_source_surface(cr, win.raster.get(), ox, oy);
+    cairo_paint(cr);
+    std::vector<std::pair<int, const Window*>> children;
+    for (const auto& [id, child] : desk().windows)
+        if (child.parent != 0 && find(child.parent) == &win && child.visible && !child.minimised)
+            children.emplace_back(child.order, &child);
+    std::sort(children.begin(), children.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [order, child] : children) composite(*child, cr, ox + child->x, oy + child->y);
+    cairo_restore(cr);
+}
+
+void push(Event::Kind kind, const Message& m) { desk().queue.push_back(Event{kind, m}); }
+
+void push_message(WindowId w, Msg type, int wparam, int x = 0, int y = 0) {
+    Message m;
+    m.window = w;
+    m.type = type;
+    m.wparam = wparam;
+    m.x = x;
+    m.y = y;
+    push(Event::Kind::Message, m);
+}
+
+}  // namespace
+
+DesktopScreen& desktop_screen() { return desk().screen; }
+
+void desktop_set_window_proc(WindowProc proc) { desk().proc = std::move(proc); }
+
+WindowId desktop_create_window(WindowId parent, int x, int y, int w, int h, bool visible,
+                               const std::string& title) {
+    if (parent != 0 && !find(parent)) return 0;
+    Desktop& d = desk();
+    const WindowId id = d.next_id++;
+    Window win;
+    win.parent = parent;
+    win.x = x;
+    win.y = y;
+    win.width = clamp_side(w);
+    win.height = clamp_side(h);
+    win.visible = visible;
+    win.order = ++d.raise_count;
+    win.title = title;
+    win.raster = new_surface(win.width, win.height);
+    d.windows.emplace(id, std::move(win));
+    Message m;
+    m.window = id;
+    m.type = Msg::Create;
+    desktop_dispatch(m);
+    return id;
+}
+
+bool desktop_window_exists(WindowId w) { return find(w) != nullptr; }
+
+void desktop_destroy_window(WindowId w) {
+    if (!find(w)) return;
+    std::vector<WindowId> children;
+    for (const auto& [id, win] : desk().windows)
+        if (win.parent == w) children.push_back(id);
+    for (WindowId c : children) desktop_destroy_window(c);
+    Message m;
+    m.window = w;
+    m.type = Msg::Destroy;
+    desktop_dispatch(m);
+    desk().windows.erase(w);
+}
+
+std::string desktop_window_title(WindowId w) {
+    const Window* win = find(w);
+    return win ? win->title : std::string();
+}
+
+WindowId desktop_parent(WindowId w) {
+    const Window* win = find(w);
+    return win ? win->parent : 0;
+}
+
+void desktop_client_size(WindowId w, int& width, int& height) {
+    const Window* win = find(w);
+    width = win ? win->width : 0;
+    height = win ? win->height : 0;
+}
+
+void desktop_set_client_size(WindowId w, int width, int height) {
+    Window* win = find(w);
+    if (!win) return;
+    win->width = clamp_side(width);
+    win->height = clamp_side(height);
+    Message m;
+    m.window = w;
+    m.type = Msg::Size;
+    m.wparam = 0;
+    m.x = win->width;
+    m.y = win->height;
+    desktop_dispatch(m);
+}
+
+void desktop_position(WindowId w, int& x, int& y) {
+    const Window* win = find(w);
+    x = win ? win->x : 0;
+    y = win ? win->y : 0;
+}
+
+void desktop_move(WindowId w, int x, int y) {
+    if (Window* win = find(w)) {
+        win->x = x;
+        win->y = y;
+    }
+}
+
+void desktop_show(WindowId w, bool visible, bool minimised) {
+    if (Window* win = find(w)) {
+        win->visible = visible;
+        win->minimised = minimised;
+    }
+}
+
+bool desktop_visible(WindowId w) {
+    const Window* win = find(w);
+    return win && win->visible && !win->minimised;
+}
+
+bool desktop_minimised(WindowId w) {
+    const Window* win = find(w);
+    return win && win->minimised;
+}
+
+void desktop_raise(WindowId w) {
+    if (Window* win = find(w)) win->order = ++desk().raise_count;
+}
+
+void desktop_set_class_cursor(WindowId w, int shape) {
+    if (Window* win = find(w)) win->cursor = shape;
+}
+
+int desktop_class_cursor(WindowId w) {
+    const Window* win = find(w);
+    return win ? win->cursor : 0;
+}
+
+void desktop_raster_size(WindowId w, int& width, int& height) {
+    const Window* win = find(w);
+    width = win ? cairo_image_surface_get_width(win->raster.get()) : 0;
+    height = win ? cairo_image_surface_get_height(win->raster.get()) : 0;
+}
+
+void desktop_resize_raster(WindowId w, int width, int height, std::uint32_t fill) {
+    Window* win = find(w);
+    if (!win) return;
+    Surface next = new_surface(width, height);
+    cairo_t* cr = cairo_create(next.get());
+    set_source(cr, fill);
+    cairo_paint(cr);
+    cairo_set_source_surface(cr, win->raster.get(), 0, 0);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    win->raster = std::move(next);
+}
+
+std::uint32_t desktop_pixel(WindowId w, int x, int y) {
+    const Window* win = find(w);
+    if (!win) return 0;
+    cairo_surface_t* s = win->raster.get();
+    if (x < 0 || y < 0 || x >= cairo_image_surface_get_width(s) || y >= cairo_image_surface_get_height(s))
+        return 0;
+    cairo_surface_flush(s);
+    return from_raster(*pixel_at(s, x, y) & 0xFFFFFF);
+}
+
+void desktop_fill_rect(WindowId w, int x, int y, int width, int height, std::uint32_t colour) {
+    Window* win = find(w);
+    if (!win || width <= 0 || height <= 0) return;
+    Context c(*win);
+    set_source(c.cr, colour);
+    cairo_rectangle(c.cr, x, y, width, height);
+    cairo_fill(c.cr);
+}
+
+void desktop_polyline(WindowId w, const std::vector<DevicePoint>& points, std::uint32_t colour, int width,
+                      LineStyle style) {
+    Window* win = find(w);
+    if (!win || points.empty()) return;
+    Context c(*win);
+    set_source(c.cr, colour);
+    const double lw = std::max(1, width);
+    cairo_set_line_width(c.cr, lw);
+    cairo_set_line_join(c.cr, CAIRO_LINE_JOIN_MITER);
+    // Solid lines cover their end pixels as the system's pens do; dashes
+    // keep their lengths.
+    cairo_set_line_cap(c.cr, style == LineStyle::Solid ? CAIRO_LINE_CAP_SQUARE : CAIRO_LINE_CAP_BUTT);
+    std::vector<double> dashes;
+    switch (style) {
+        case LineStyle::Dotted: dashes = {2, 2}; break;
+        case LineStyle::Dashed: dashes = {12, 6}; break;
+        case LineStyle::DashDot: dashes = {12, 4, 2, 4}; break;
+        case LineStyle::Solid: break;
+    }
+    for (double& v : dashes) v *= lw;
+    if (!dashes.empty()) cairo_set_dash(c.cr, dashes.data(), static_cast<int>(dashes.size()), 0.0);
+    if (points.size() == 1) {
+        cairo_move_to(c.cr, points[0].x + 0.5, points[0].y + 0.5);
+        cairo_close_path(c.cr);
+    } else {
+        trace(c.cr, points);
+    }
+    cairo_stroke(c.cr);
+}
+
+void desktop_dot(WindowId w, int x, int y, std::uint32_t colour) { desktop_fill_rect(w, x, y, 1, 1, colour); }
+
+void desktop_polygon(WindowId w, const std::vector<DevicePoint>& points, std::uint32_t fill,
+                     std::uint32_t edge) {
+    Window* win = find(w);
+    if (!win || points.empty()) return;
+    Context c(*win);
+    cairo_set_fill_rule(c.cr, CAIRO_FILL_RULE_EVEN_ODD);
+    trace(c.cr, points);
+    cairo_close_path(c.cr);
+    set_source(c.cr, fill);
+    cairo_fill_preserve(c.cr);
+    set_source(c.cr, edge);
+    cairo_set_line_width(c.cr, 1.0);
+    cairo_set_line_cap(c.cr, CAIRO_LINE_CAP_SQUARE);
+    cairo_stroke(c.cr);
+}
+
+void desktop_pixel_row(WindowId w, int x, int y, const std::vector<std::uint32_t>& colours) {
+    Window* win = find(w);
+    if (!win) return;
+    cairo_surface_t* s = win->raster.get();
+    const int rw = cairo_image_surface_get_width(s);
+    const int rh = cairo_image_surface_get_height(s);
+    if (y < 0 || y >= rh) return;
+    cairo_surface_flush(s);
+    for (std::size_t i = 0; i < colours.size(); ++i) {
+        const long px = static_cast<long>(x) + static_cast<long>(i);
+        if (px >= 0 && px < rw) *pixel_at(s, static_cast<int>(px), y) = to_raster(colours[i]);
+    }
+    cairo_surface_mark_dirty(s);
+}
+
+void desktop_scroll(WindowId w, int dy, std::uint32_t fill) {
+    Window* win = find(w);
+    if (!win || dy == 0) return;
+    int rw = 0, rh = 0;
+    desktop_raster_size(w, rw, rh);
+    Surface next = new_surface(rw, rh);
+    cairo_t* cr = cairo_create(next.get());
+    set_source(cr, fill);
+    cairo_paint(cr);
+    cairo_set_source_surface(cr, win->raster.get(), 0, dy);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    win->raster = std::move(next);
+}
+
+int desktop_create_font(const std::string& face, int height, int escapement, bool italic) {
+    Desktop& d = desk();
+    std::string family = face;
+    bool bold = false;
+    for (const char* word : {" Bold", " Italic"}) {
+        const auto at = family.find(word);
+        if (at == std::string::npos) continue;
+        if (std::strcmp(word, " Bold") == 0) bold = true; else italic = true;
+        family.erase(at, std::strlen(word));
+    }
+    Font f;
+    f.face = cairo_toy_font_face_create(family.c_str(), italic ? CAIRO_FONT_SLANT_ITALIC : CAIRO_FONT_SLANT_NORMAL,
+                                        bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_font_options_t* options = cairo_font_options_create();
+    cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_NONE);
+    // Unhinted: advances are the font's own, so widths follow its metrics.
+    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+    cairo_matrix_t unit, ctm;
+    cairo_matrix_init_scale(&unit, 1000.0, 1000.0);
+    cairo_matrix_init_identity(&ctm);
+    // The height is the character cell (ascent + descent), as the system's
+    // fonts take it: scale the em so that the cell has that height (measured
+    // on a large em, unhinted, so that rounding does not distort it).
+    cairo_font_options_t* exact = cairo_font_options_create();
+    cairo_font_options_set_hint_metrics(exact, CAIRO_HINT_METRICS_OFF);
+    cairo_scaled_font_t* probe = cairo_scaled_font_create(f.face, &unit, &ctm, exact);
+    cairo_font_options_destroy(exact);
+    cairo_font_extents_t fe;
+    cairo_scaled_font_extents(probe, &fe);
+    cairo_scaled_font_destroy(probe);
+    const double cell = (fe.ascent + fe.descent) / 1000.0;
+    f.size = cell > 0 ? std::max(1, height) / cell : std::max(1, height);
+    cairo_matrix_t size;
+    cairo_matrix_init_scale(&size, f.size, f.size);
+    f.scaled = cairo_scaled_font_create(f.face, &size, &ctm, options);
+    cairo_font_options_destroy(options);
+    cairo_scaled_font_extents(f.scaled, &fe);
+    f.ascent = static_cast<int>(std::lround(fe.ascent));
+    f.escapement = escapement;
+    const int id = d.next_font++;
+    d.fonts.emplace(id, f);
+    ++d.fonts_created;
+    return id;
+}
+
+void desktop_delete_font(int font) {
+    auto it = desk().fonts.find(font);
+    if (it == desk().fonts.end()) return;
+    cairo_scaled_font_destroy(it->second.scaled);
+    cairo_font_face_destroy(it->second.face);
+    desk().fonts.erase(it);
+}
+
+int desktop_fonts_created() { return desk().fonts_created; }
+
+int desktop_font_ascent(int font) {
+    auto it = desk().fonts.find(font);
+    return it == desk().fonts.end() ? 0 : it->second.ascent;
+}
+
+int desktop_text_width(int font, const std::string& text) {
+    auto it = desk().fonts.find(font);
+    if (it == desk().fonts.end() || text.empty()) return 0;
+    cairo_text_extents_t te;
+    cairo_scaled_font_text_extents(it->second.scaled, to_utf8(text).c_str(), &te);
+    return static_cast<int>(std::lround(te.x_advance));
+}
+
+void desktop_text(WindowId w, int font, int x, int y, const std::string& text, std::uint32_t colour) {
+    Window* win = find(w);
+    auto it = desk().fonts.find(font);
+    if (!win || it == desk().fonts.end() || text.empty()) return;
+    const Font& f = it->second;
+    Context c(*win);
+    cairo_set_scaled_font(c.cr, f.scaled);
+    set_source(c.cr, colour);
+    // The baseline origin lies one ascent below the top-left corner, along
+    // the text's downward direction.
+    const double angle = f.escapement / 10.0 * std::numbers::pi / 180.0;
+    cairo_translate(c.cr, x + f.ascent * std::sin(angle), y + f.ascent * std::cos(angle));
+    cairo_rotate(c.cr, -angle);
+    cairo_move_to(c.cr, 0, 0);
+    cairo_show_text(c.cr, to_utf8(text).c_str());
+}
+
+bool desktop_write_png(WindowId w, const std::string& file) {
+    const Window* win = find(w);
+    if (!win) return false;
+    Surface picture = new_surface(win->width, win->height);
+    cairo_t* cr = cairo_create(picture.get());
+    composite(*win, cr, 0, 0);
+    cairo_destroy(cr);
+    return cairo_surface_write_to_png(picture.get(), file.c_str()) == CAIRO_STATUS_SUCCESS;
+}
+
+void desktop_post_mouse_move(WindowId w, int x, int y) { push_message(w, Msg::MouseMove, desk().buttons, x, y); }
+
+void desktop_post_button(WindowId w, int button, bool down, int x, int y) {
+    const int bit = button == 2 ? 2 : 1;
+    Msg type = button == 2 ? (down ? Msg::RButtonDown : Msg::RButtonUp)
+                           : (down ? Msg::LButtonDown : Msg::LButtonUp);
+    if (down) desk().buttons |= bit; else desk().buttons &= ~bit;
+    push_message(w, type, desk().buttons, x, y);
+}
+
+void desktop_post_char(WindowId w, int code) { push_message(w, Msg::Char, code); }
+void desktop_post_function_key(WindowId w, int number) { push_message(w, Msg::KeyDown, 111 + number); }
+void desktop_post_navigation_key(WindowId w, int virtual_key) { push_message(w, Msg::KeyDown, virtual_key); }
+void desktop_post_close_request(WindowId w) { push_message(w, Msg::Close, 0); }
+void desktop_post_expose(WindowId w) { push_message(w, Msg::Paint, 0); }
+
+void desktop_post_destroy(WindowId w) {
+    Message m;
+    m.window = w;
+    push(Event::Kind::Destroy, m);
+}
+
+void desktop_post_resize(WindowId w, int width, int height) {
+    Message m;
+    m.window = w;
+    m.x = width;
+    m.y = height;
+    push(Event::Kind::Resize, m);
+}
+
+void desktop_post_message(const Message& m) { push(Event::Kind::Message, m); }
+void desktop_set_modifiers(int bits) { desk().modifiers = bits & 15; }
+int desktop_modifiers() { return desk().modifiers; }
+void desktop_set_clipboard_text(const std::string& text) { desk().clipboard = text; }
+std::string desktop_clipboard_text() { return desk().clipboard; }
+
+bool desktop_take_message(Message& m) {
+    Desktop& d = desk();
+    while (!d.queue.empty()) {
+        Event e = d.queue.front();
+        d.queue.pop_front();
+        switch (e.kind) {
+            case Event::Kind::Message: m = e.message; return true;
+            case Event::Kind::Resize:
+                // The user's resize: the system changes the window and sends
+                // it the size message itself.
+                desktop_set_client_size(e.message.window, e.message.x, e.message.y);
+                break;
+            case Event::Kind::Destroy: desktop_destroy_window(e.message.window); break;
+        }
+    }
+    return false;
+}
+
+int desktop_dispatch(const Message& m) { return desk().proc ? desk().proc(m) : 0; }
+bool desktop_queue_empty() { return desk().queue.empty(); }
+
+void desktop_beep() { ++desk().beeps; }
+int desktop_beeps() { return desk().beeps; }
+void desktop_register_hot_key(WindowId w, int id) { desk().hot_keys.insert({w, id}); }
+bool desktop_hot_key_registered(WindowId w, int id) { return desk().hot_keys.count({w, id}) > 0; }
+
+void reset_desktop() {
+    Desktop& d = desk();
+    for (auto& [id, f] : d.fonts) {
+        cairo_scaled_font_destroy(f.scaled);
+        cairo_font_face_destroy(f.face);
+    }
+    WindowProc proc = std::move(d.proc);
+    d = Desktop{};
+    d.proc = std::move(proc);
+}
+
+}  // namespace winsys

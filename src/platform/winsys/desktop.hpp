@@ -1,0 +1,192 @@
+// The virtual desktop: our stand-in on Linux for the Windows user-interface
+// and graphics services that the screen layer calls.
+//
+// There is no real window.  Every window is an off-screen RGB raster (a
+// Cairo image surface) that is both its screen image and its back buffer;
+// windows have no frame, caption or border, so a window's client area is
+// exactly the size asked for.  Drawing is not antialiased, so pixels are
+// crisp.  Fonts come through fontconfig, which maps "Courier New", "Arial"
+// and "Times New Roman" to the metric-compatible Liberation faces.
+//
+// Input comes from an event queue that tests fill (there is no feeder from
+// standard input: the terminal stays the dialogue window).  Taking a queued
+// event turns it into a window message for the window procedure that the
+// screen layer installs; user actions (resize, destroy) are applied to the
+// desktop when their event is taken, as the system would do.
+//
+// Colours are Windows colour values: red in bits 0-7, green 8-15, blue
+// 16-23; the high byte (palette-relative flag) is ignored when drawing.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace winsys {
+
+// The screen of the virtual desktop; tests may change it before the screen
+// layer opens.
+struct DesktopScreen {
+    int width = 1280;          // pixels
+    int height = 1024;         // pixels
+    int width_mm = 339;        // millimetres
+    int bits_per_pixel = 24;
+    int planes = 1;
+};
+DesktopScreen& desktop_screen();
+
+// Largest client side of a desktop window in pixels: a larger request gets
+// this size (a raster beyond it would only exhaust the memory).
+inline constexpr int DESKTOP_MAX_SIDE = 8192;
+
+using WindowId = int;  // 0: no window
+
+// Window messages, as the window procedure sees them.
+enum class Msg {
+    Create,
+    Destroy,
+    Size,          // wparam size type (0 restored, 1 minimised, 2 maximised), x, y new client size
+    Paint,         // the window was uncovered
+    Close,         // the user asked to close the window
+    KeyDown,       // wparam virtual key
+    Char,          // wparam character code
+    MouseMove,     // wparam button bits (1 left, 2 right), x, y client position
+    LButtonDown,
+    LButtonUp,
+    RButtonDown,
+    RButtonUp,
+    HotKey,
+    User,          // private message: code (1024 + ...), wparam, lparam
+};
+
+struct Message {
+    WindowId window = 0;
+    Msg type = Msg::User;
+    int code = 0;  // private message number for Msg::User
+    int wparam = 0;
+    int lparam = 0;
+    int x = 0;
+    int y = 0;
+};
+
+using WindowProc = std::function<int(const Message&)>;
+// The window procedure of every desktop window.
+void desktop_set_window_proc(WindowProc proc);
+
+// ---- windows -------------------------------------------------------------------
+// Creates a window: parent 0 for a top-level window (x, y on the screen),
+// else a child placed at (x, y) in its parent's client area.  The raster is
+// w x h (each side at least 1, at most DESKTOP_MAX_SIDE), filled with black.
+// Returns the new window's id (never 0), or 0 when the parent does not exist.
+WindowId desktop_create_window(WindowId parent, int x, int y, int w, int h, bool visible,
+                               const std::string& title);
+bool desktop_window_exists(WindowId w);
+// Destroys the window and its children (children first is not promised):
+// each gets a Destroy message through the window procedure, then it is gone.
+void desktop_destroy_window(WindowId w);
+std::string desktop_window_title(WindowId w);
+WindowId desktop_parent(WindowId w);
+// Client size (0 x 0 for a window that does not exist).
+void desktop_client_size(WindowId w, int& width, int& height);
+// Gives the window the client size w x h (kept in 1..DESKTOP_MAX_SIDE) and
+// sends it a Size message (restored); the raster is the window procedure's
+// business.
+void desktop_set_client_size(WindowId w, int width, int height);
+void desktop_position(WindowId w, int& x, int& y);
+void desktop_move(WindowId w, int x, int y);
+// Visibility: shown, hidden or minimised (a minimised window is not shown).
+void desktop_show(WindowId w, bool visible, bool minimised = false);
+bool desktop_visible(WindowId w);
+bool desktop_minimised(WindowId w);
+void desktop_raise(WindowId w);
+// Standard cursor shape of a window's class (recorded only).
+void desktop_set_class_cursor(WindowId w, int shape);
+int desktop_class_cursor(WindowId w);
+
+// ---- raster --------------------------------------------------------------------
+void desktop_raster_size(WindowId w, int& width, int& height);
+// Gives the window a raster of width x height: the overlap of the old one is
+// kept from the top-left corner, new area takes colour fill.
+void desktop_resize_raster(WindowId w, int width, int height, std::uint32_t fill);
+// Colour value of one raster pixel (0 outside the raster).
+std::uint32_t desktop_pixel(WindowId w, int x, int y);
+
+// ---- drawing (device pixels, y downwards, on the window's raster) --------------
+struct DevicePoint {
+    int x;
+    int y;
+};
+enum class LineStyle { Solid, Dotted, Dashed, DashDot };
+
+void desktop_fill_rect(WindowId w, int x, int y, int width, int height, std::uint32_t colour);
+void desktop_polyline(WindowId w, const std::vector<DevicePoint>& points, std::uint32_t colour, int width,
+                      LineStyle style);
+// One pixel.
+void desktop_dot(WindowId w, int x, int y, std::uint32_t colour);
+// Even-odd filled polygon with a one-pixel edge.
+void desktop_polygon(WindowId w, const std::vector<DevicePoint>& points, std::uint32_t fill,
+                     std::uint32_t edge);
+// A row of pixels from (x, y) to the right.
+void desktop_pixel_row(WindowId w, int x, int y, const std::vector<std::uint32_t>& colours);
+// Scrolls the raster vertically by dy pixels (positive moves it down); the
+// uncovered strip takes colour fill.
+void desktop_scroll(WindowId w, int dy, std::uint32_t fill);
+
+// ---- fonts and text ------------------------------------------------------------
+// Creates a font: face name (" Bold" and " Italic" in it become weight and
+// slant), cell height (ascent + descent) in pixels, escapement in tenths of
+// a degree counter-clockwise, italic flag.  Returns its id (never 0).
+int desktop_create_font(const std::string& face, int height, int escapement, bool italic);
+void desktop_delete_font(int font);
+// Number of fonts created since the desktop was reset.
+int desktop_fonts_created();
+int desktop_font_ascent(int font);
+// Advance width of a text (ISO 8859-1 bytes), rounded to pixels.
+int desktop_text_width(int font, const std::string& text);
+// Writes a text with its top-left corner (in the text's own rotated frame)
+// at (x, y), transparent background.
+void desktop_text(WindowId w, int font, int x, int y, const std::string& text, std::uint32_t colour);
+
+// ---- pictures ------------------------------------------------------------------
+// Writes the window's client area, its visible child windows composited at
+// their places, as a PNG file.  False when the file cannot be written.
+bool desktop_write_png(WindowId w, const std::string& file);
+
+// ---- event queue ---------------------------------------------------------------
+// Events that a test queues, in client pixels of window w.
+void desktop_post_mouse_move(WindowId w, int x, int y);
+// button 1 left, 2 right.
+void desktop_post_button(WindowId w, int button, bool down, int x, int y);
+void desktop_post_char(WindowId w, int code);
+void desktop_post_function_key(WindowId w, int number);  // F1 ... F16
+void desktop_post_navigation_key(WindowId w, int virtual_key);
+void desktop_post_close_request(WindowId w);
+void desktop_post_destroy(WindowId w);
+void desktop_post_resize(WindowId w, int width, int height);
+void desktop_post_expose(WindowId w);
+// A message of the program itself.
+void desktop_post_message(const Message& m);
+// Modifier keys held: 1 Shift, 2 Caps Lock, 4 Ctrl, 8 Alt.
+void desktop_set_modifiers(int bits);
+int desktop_modifiers();
+void desktop_set_clipboard_text(const std::string& text);
+std::string desktop_clipboard_text();
+
+// Takes the next queued event as a message (applying a resize or a destroy
+// to the desktop on the way).  False when the queue is empty.
+bool desktop_take_message(Message& m);
+// Hands a message to the window procedure (DispatchMessage); the result.
+int desktop_dispatch(const Message& m);
+bool desktop_queue_empty();
+
+// ---- recorded-only services ----------------------------------------------------
+void desktop_beep();
+int desktop_beeps();
+void desktop_register_hot_key(WindowId w, int id);
+bool desktop_hot_key_registered(WindowId w, int id);
+
+// Back to an empty desktop with the default screen (tests).
+void reset_desktop();
+
+}  // namespace winsys
