@@ -13,6 +13,7 @@
 #include "graphics/drivers/svg_driver.hpp"
 #include "graphics/drivers/cmdfile_driver.hpp"
 #include "graphics/drivers/penplot_driver.hpp"
+#include "graphics/drivers/hpgl_driver.hpp"
 #include "hydro/import/import_commands.hpp"
 #include "hydro/readers/readers_commands.hpp"
 #include "hydro/readers/real_equal_tol.hpp"
@@ -97,6 +98,7 @@ void reset_run_state() {
     kvgl::reset_pen_plot_state();
     kvgl::reset_pen_plot_buffer();
     kvgl::reset_command_file_state();
+    kvgl::hpgl::reset_hpgl_state();
     reset_dialogue();
     reset_table_interp_state();
     // Run services.

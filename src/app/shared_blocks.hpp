@@ -33,6 +33,8 @@
 // pen_plot_state,     graphics/drivers/penplot_driver    pen-plot driver state, record      reset_pen_plot_state,
 //   pen_plot_buffer                                      writer                             reset_pen_plot_buffer
 // command_file_state  graphics/drivers/cmdfile_driver    command file driver state          reset_command_file_state
+// hpgl_state          graphics/drivers/hpgl_driver       HP-GL plotter driver state         hpgl::reset_hpgl_state
+//                                                        (plotter units)
 // message_state       msglib/messag                      message buffer and levels          reset_message_state
 // dlg_switches, line, dialogue/dlg_switches, dlg_line,      switches, line layer, macro levels reset_dlg_switches,
 //   macro_levels        dlg_macro                                                            reset_dlg_line, reset_dialogue
