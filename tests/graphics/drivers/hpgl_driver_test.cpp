@@ -2,10 +2,12 @@
 // The HP-GL pen-plotter driver: its stream checked byte by byte against
 // hand-worked values, its dialogue against a fake plotter on a socket pair,
 // and its off-line streams read by hp2xx.
+#include <fcntl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <deque>
@@ -459,6 +461,44 @@ TEST_F(HpglDriver, LabelsSizedTurnedAndSubstituted) {
         EXPECT_EQ(s.current_x, 800);
         EXPECT_EQ(s.move_state, 1);
     }
+}
+
+TEST_F(HpglDriver, LabelIsNotCutBetweenWritesAndUpdateWritesOut) {
+    open_offline(4, 4);
+    in_units();
+    const std::size_t mark = h.output().size();
+    hpgl::hpgl_state().charset_sent = 32;
+    hpgl::hpgl_state().height_factor = 0.5f;
+    h.reals(5, 5, {800, 0});
+    h.reals(5, 9, {0, 300});
+    hpgl::HPGL_PUT_MNEMONIC(std::string(200, 'x'));
+    h.text("AB");
+    // 200 + the size and direction (20) + 2 + 6 reach 228: what was held
+    // goes out before "LB".
+    EXPECT_EQ(since(mark), std::string(200, 'x') + "SI.67,.375DI127.0,.0");
+    EXPECT_EQ(hpgl::hpgl_state().line, "LBAB" + BEL);
+    h.control(kvgl::CTRL_UPDATE);
+    EXPECT_EQ(hpgl::hpgl_state().line, "");
+    EXPECT_EQ(since(mark).substr(220), "LBAB" + BEL);
+}
+
+TEST_F(HpglDriver, WriteFailureIsReportedOnce) {
+    const int full = ::open("/dev/full", O_WRONLY);
+    if (full < 0) GTEST_SKIP() << "no /dev/full";
+    h.set_option(1, full);
+    h.set_option(3, 1);
+    h.set_option(4, 4);
+    EXPECT_EQ(h.open(4), 0);
+    h.picture(1);
+    for (int k = 0; k < 50; ++k) h.draw(0.1f * static_cast<float>(k % 7), 0.3f);
+    h.picture(0);
+    h.instruction(8, 4, 255);
+    h.operate(kvgl::OP_CLOSE);
+    ::close(full);
+    EXPECT_EQ(count_of(report.text(), "**KVGL ERROR"), 1);
+    EXPECT_EQ(kvgl::graphics_state().error_number, 35);
+    EXPECT_EQ(kvgl::graphics_state().error_severity, 2);
+    EXPECT_EQ(kvgl::graphics_state().error_value, ENOSPC);
 }
 
 TEST_F(HpglDriver, ShortBaselineWritesNothing) {
