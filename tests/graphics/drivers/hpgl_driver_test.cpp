@@ -50,6 +50,15 @@ std::string held() {
     return text;
 }
 
+// Off-line open of a workstation type with options 4 to 6; the status.
+int offline_open(DriverHarness& g, int type, int option4 = 0, int option5 = 0, int option6 = 0) {
+    g.set_option(3, 1);
+    g.set_option(4, option4);
+    g.set_option(5, option5);
+    g.set_option(6, option6);
+    return g.open(type);
+}
+
 class HpglDriver : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -60,13 +69,8 @@ protected:
     }
     void TearDown() override { talvex::reset_run_state(); }
 
-    // Off-line open of a workstation type with options 3.. (option 3 = 1).
     void open_offline(int type, int option4 = 0, int option5 = 0, int option6 = 0) {
-        h.set_option(3, 1);
-        h.set_option(4, option4);
-        h.set_option(5, option5);
-        h.set_option(6, option6);
-        ASSERT_EQ(h.open(type), 0);
+        ASSERT_EQ(offline_open(h, type, option4, option5, option6), 0);
     }
     // Coordinates in plotter units from now on; nothing pending.
     void in_units() {
@@ -105,8 +109,7 @@ TEST_F(HpglDriver, LaterModelsSelectPaletteAndCharacterSetsAtTheOpen) {
     open_offline(80, 4);
     EXPECT_EQ(h.output(), HANDSHAKE + "DFAP7CA5DT" + BEL + "VS;CV0;");
     DriverHarness g{entry_for};
-    g.set_option(3, 1);
-    ASSERT_EQ(g.open(83), 0);
+    ASSERT_EQ(offline_open(g, 83), 0);
     // No plotter on or off sequence on the 7440.
     EXPECT_EQ(g.output(), ESC + ".I30;;17:" + ESC + ".N;19;:" + ESC + ".M;0;10:DFDT" + BEL + "VS;");
 }
@@ -154,10 +157,7 @@ TEST_F(HpglDriver, OfflineLimitsByModelAndPaper) {
     };
     for (const Case& c : cases) {
         DriverHarness g{entry_for};
-        g.set_option(3, 1);
-        g.set_option(4, c.option4);
-        g.set_option(5, c.option5);
-        ASSERT_EQ(g.open(c.type), 0);
+        ASSERT_EQ(offline_open(g, c.type, c.option4, c.option5), 0);
         const hpgl::HPGL_STATE& s = hpgl::hpgl_state();
         EXPECT_EQ((std::array<int, 4>{s.xmin, s.ymin, s.xmax, s.ymax}), c.corners) << c.option4;
         EXPECT_FLOAT_EQ(s.scale, c.scale);
@@ -204,9 +204,7 @@ TEST_F(HpglDriver, CapabilitiesByModel) {
     kvgl::DEVICE_INTERFACE& d = kvgl::device_interface();
     for (auto [type, w15, pens] : {std::tuple{9, 0, 2}, {4, 1, 6}, {83, 0, 8}, {18, 1, 8}}) {
         DriverHarness g{entry_for};
-        g.set_option(3, 1);
-        g.set_option(4, 4);
-        ASSERT_EQ(g.open(type), 0);
+        ASSERT_EQ(offline_open(g, type, 4), 0);
         d.word(25) = -77;
         g.control(kvgl::CTRL_CAPABILITIES, {30, 0, 4});
         const std::array<int, 24> expect{0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 33, 1, w15, 1, 0, pens, 0, 0, 0, 0, 0, 0};
@@ -221,9 +219,7 @@ TEST_F(HpglDriver, CapabilitiesByModel) {
     }
     // An enhanced 7440 (option 4 = 1 off-line) draws arcs.
     DriverHarness g{entry_for};
-    g.set_option(3, 1);
-    g.set_option(4, 1);
-    ASSERT_EQ(g.open(83), 0);
+    ASSERT_EQ(offline_open(g, 83, 1), 0);
     g.control(kvgl::CTRL_CAPABILITIES, {24, 0, 0});
     EXPECT_EQ(d.word(15), 1);
 }
@@ -251,9 +247,7 @@ TEST_F(HpglDriver, InputRequestAndToolWrites) {
     EXPECT_EQ(since(mark), ESC + ".K");
 
     DriverHarness g{entry_for};
-    g.set_option(3, 1);
-    g.set_option(4, 4);
-    ASSERT_EQ(g.open(4), 0);
+    ASSERT_EQ(offline_open(g, 4, 4), 0);
     d.set_real(kvgl::ANSWER_REAL_FIRST, 20.7f);
     d.set_real(kvgl::ANSWER_REAL_FIRST + 1, 3.2f);
     g.control(kvgl::CTRL_WRITE_TOOL, {2316, 0, 0, 2});
@@ -268,10 +262,7 @@ TEST_F(HpglDriver, CloseByModelAndPaperAdvance) {
     for (const Case& c : {Case{18, 7586, "SPPG;"}, {18, 9001, "SPAH;"}, {18, 7580, "SPNR;"}, {18, -7586, "SPNR;"},
                           {80, 0, "SPPG;"}, {4, 0, "SPPA0,0;"}}) {
         DriverHarness g{entry_for};
-        g.set_option(3, 1);
-        g.set_option(4, 4);
-        g.set_option(5, c.option5);
-        ASSERT_EQ(g.open(c.type), 0);
+        ASSERT_EQ(offline_open(g, c.type, 4, c.option5), 0);
         const std::size_t mark = g.output().size();
         g.instruction(8, 4, 255);
         g.operate(kvgl::OP_CLOSE);
@@ -350,9 +341,7 @@ TEST_F(HpglDriver, ArcsByModel) {
     };
     for (const Case& c : cases) {
         DriverHarness g{entry_for};
-        g.set_option(3, 1);
-        g.set_option(4, 4);
-        ASSERT_EQ(g.open(c.type), 0);
+        ASSERT_EQ(offline_open(g, c.type, 4), 0);
         in_units();
         hpgl::hpgl_state().line_type_sent = hpgl::hpgl_state().line_type_requested = 1;
         g.move(c.c0x, c.c0y);
@@ -408,16 +397,13 @@ TEST_F(HpglDriver, MarkersStrokedAndAsCharacters) {
 
     // Sizes below 5 units become 80.
     DriverHarness g{entry_for};
-    g.set_option(3, 1);
-    ASSERT_EQ(g.open(9), 0);
+    ASSERT_EQ(offline_open(g, 9), 0);
     g.reals(4, 6, {0.0005f});
     EXPECT_FLOAT_EQ(hpgl::hpgl_state().marker_size, 80.0f);
 
     // Later models: characters of the alternate set.
     DriverHarness k{entry_for};
-    k.set_option(3, 1);
-    k.set_option(4, 4);
-    ASSERT_EQ(k.open(18), 0);
+    ASSERT_EQ(offline_open(k, 18, 4), 0);
     in_units();
     hpgl::hpgl_state().marker_size = 0.3f;
     k.instruction(8, 0, 20);
@@ -444,9 +430,7 @@ TEST_F(HpglDriver, LabelsSizedTurnedAndSubstituted) {
     };
     for (const Case& c : cases) {
         DriverHarness g{entry_for};
-        g.set_option(3, 1);
-        g.set_option(4, 4);
-        ASSERT_EQ(g.open(c.type), 0);
+        ASSERT_EQ(offline_open(g, c.type, 4), 0);
         in_units();
         hpgl::HPGL_STATE& s = hpgl::hpgl_state();
         s.language = c.language;
@@ -728,8 +712,7 @@ TEST_F(HpglOnline, OperatorChangesPensByHandOnThe7470) {
     // A new open clears the operator's flag, so the close writes its end.
     s.operator_pen = true;
     DriverHarness g{entry_for};
-    g.set_option(3, 1);
-    ASSERT_EQ(g.open(9), 0);
+    ASSERT_EQ(offline_open(g, 9), 0);
     EXPECT_FALSE(hpgl::hpgl_state().operator_pen);
 }
 
@@ -780,10 +763,7 @@ TEST_F(HpglDriver, Hp2xxReadsEveryOfflineStream) {
     };
     for (const Case& c : {Case{4, 4, 0}, {4, 3, 0}, {9, 0, 0}, {83, 1, 0}, {80, 4, 0}, {18, 4, 7580}, {18, 1, 9001}}) {
         DriverHarness g{entry_for};
-        g.set_option(3, 1);
-        g.set_option(4, c.option4);
-        g.set_option(5, c.option5);
-        ASSERT_EQ(g.open(c.type), 0);
+        ASSERT_EQ(offline_open(g, c.type, c.option4, c.option5), 0);
         kvgl::testing::send_test_picture(g);
         e2e::ScratchDir dir;
         dir.write("p.hpgl", g.output());
