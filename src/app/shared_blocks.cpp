@@ -15,6 +15,7 @@
 #include "graphics/drivers/win_layer.hpp"
 #include "graphics/drivers/cmdfile_driver.hpp"
 #include "graphics/drivers/penplot_driver.hpp"
+#include "graphics/drivers/hpgl_driver.hpp"
 #include "hydro/import/import_commands.hpp"
 #include "hydro/readers/readers_commands.hpp"
 #include "hydro/readers/real_equal_tol.hpp"
@@ -104,6 +105,7 @@ void reset_run_state() {
     winsys::reset_desktop();
     kvgl::reset_win_state();
     kvgl::reset_screen_state();
+    kvgl::hpgl::reset_hpgl_state();
     reset_dialogue();
     reset_table_interp_state();
     // Run services.

@@ -36,6 +36,8 @@
 // desktop             platform/winsys/desktop            virtual desktop: windows, events   reset_desktop
 // win_state           graphics/drivers/win_layer         screen layer: window table, colours reset_win_state
 // screen_state        graphics/drivers/win_driver        screen driver: windows, drawing    reset_screen_state
+// hpgl_state          graphics/drivers/hpgl_driver       HP-GL plotter driver state         hpgl::reset_hpgl_state
+//                                                        (plotter units)
 // message_state       msglib/messag                      message buffer and levels          reset_message_state
 // dlg_switches, line, dialogue/dlg_switches, dlg_line,      switches, line layer, macro levels reset_dlg_switches,
 //   macro_levels        dlg_macro                                                            reset_dlg_line, reset_dialogue
