@@ -5,7 +5,9 @@ need=()
 for p in g++ gfortran cmake ninja-build ccache python3 liblapack-dev liblapacke-dev \
          libgtest-dev libgmock-dev libbenchmark-dev libpng-dev \
          ghostscript librsvg2-bin libxml2-utils w3c-sgml-lib \
-         clang libclang-rt-14-dev; do
+         clang libclang-rt-14-dev \
+         poppler-utils \
+         libreoffice-impress-nogui; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || need+=("$p")
 done
 if [ ${#need[@]} -gt 0 ]; then

@@ -1,6 +1,7 @@
 #include "app/graphics_driver_table.hpp"
 
 #include "graphics/core/kvgl_device.hpp"
+#include "graphics/drivers/cgm_driver.hpp"
 #include "graphics/drivers/cmdfile_driver.hpp"
 #include "graphics/drivers/penplot_driver.hpp"
 #include "graphics/drivers/ps_driver.hpp"
@@ -13,6 +14,7 @@ void install_graphics_drivers() {
     kvgl::register_driver(kvgl::SVG_DEVICE_INDEX, &kvgl::svg_driver());
     kvgl::register_driver(kvgl::PEN_PLOT_DEVICE_INDEX, &kvgl::pen_plot_driver());
     kvgl::register_driver(kvgl::COMMAND_FILE_DEVICE_INDEX, &kvgl::command_file_driver());
+    kvgl::register_driver(kvgl::CGM_DEVICE_INDEX, &kvgl::cgm_driver());
 }
 
 }  // namespace talvex

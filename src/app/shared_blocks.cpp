@@ -11,6 +11,7 @@
 #include "graphics/core/kvgl_state.hpp"
 #include "graphics/drivers/ps_driver.hpp"
 #include "graphics/drivers/svg_driver.hpp"
+#include "graphics/drivers/cgm_driver.hpp"
 #include "graphics/drivers/cmdfile_driver.hpp"
 #include "graphics/drivers/penplot_driver.hpp"
 #include "hydro/import/import_commands.hpp"
@@ -88,6 +89,7 @@ void reset_run_state() {
     kvgl::reset_driver_registry();
     kvgl::reset_ps_state();
     kvgl::reset_svg_state();
+    kvgl::reset_cgm_driver_state();
     kvgl::reset_polygon_clipper();
     kvgl::reset_driver_io();
     kvgl::reset_driver_line_buffer();
