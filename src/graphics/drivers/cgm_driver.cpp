@@ -143,7 +143,7 @@ void CGM_OPEN() {
         s.output.open(option(1));
     } else {
         s.output.stop();
-        s.status = CGM_FILE_ACCESS_STATUS;
+        s.status = FILE_ACCESS_STATUS;
     }
     d.param(4) = 0;
     d.param(5) = 0;

@@ -19,6 +19,7 @@
 
 #include "graphics/core/kvgl_device.hpp"
 #include "graphics/core/kvgl_driver_support.hpp"
+#include "graphics/drivers/ps_output.hpp"
 
 namespace kvgl {
 
@@ -31,8 +32,6 @@ inline constexpr int CGM_FLUSH_THRESHOLD = 288;
 inline constexpr int CGM_POLYLINE_POINTS = 128;
 inline constexpr int CGM_SHADE_SLOTS = 24;
 inline constexpr int CGM_USER_PATTERNS = 8;
-// The status of an output that cannot be written (error 034, severity 2).
-inline constexpr int CGM_FILE_ACCESS_STATUS = 342;
 
 // Pen states.
 inline constexpr int CGM_PEN_DOWN = 0;

@@ -423,7 +423,7 @@ TEST_F(CgmEncoder, OutputThatCannotBeWrittenIsRefused) {
         return static_cast<ssize_t>(n);
     };
     h.set_option(1, 0);
-    EXPECT_EQ(h.open(kvgl::CGM_TYPE), kvgl::CGM_FILE_ACCESS_STATUS);
+    EXPECT_EQ(h.open(kvgl::CGM_TYPE), kvgl::FILE_ACCESS_STATUS);
     end_metafile();
     EXPECT_TRUE(descriptors.empty());
     EXPECT_EQ(h.status(), 0);
@@ -605,7 +605,6 @@ TEST_F(CgmEncoder, BinaryFrameConvertsWithLibreOffice) {
     const std::string render = in + "pdftoppm -r 100 -png p.pdf p > pp.out 2>&1 && " + PNG_PROBE_EXE +
                                " p-1.png > probe.out 2>&1";
     EXPECT_EQ(std::system(render.c_str()), 0) << dir.read("pp.out") << dir.read("probe.out");
-    if (std::getenv("CGM_KEEP") != nullptr) std::system(("cp -r '" + dir.path().string() + "' /tmp/cgm_keep").c_str());
 }
 
 }  // namespace
