@@ -10,6 +10,8 @@ for p in g++ gfortran cmake ninja-build ccache python3 liblapack-dev liblapacke-
          fonts-liberation; do
          hp2xx \
          clang libclang-rt-14-dev; do
+         poppler-utils \
+         libreoffice-impress-nogui; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || need+=("$p")
 done
 if [ ${#need[@]} -gt 0 ]; then

@@ -1,6 +1,7 @@
 #include "app/graphics_driver_table.hpp"
 
 #include "graphics/core/kvgl_device.hpp"
+#include "graphics/drivers/cgm_driver.hpp"
 #include "graphics/drivers/cmdfile_driver.hpp"
 #include "graphics/drivers/hpgl_driver.hpp"
 #include "graphics/drivers/penplot_driver.hpp"
@@ -19,6 +20,7 @@ void install_graphics_drivers() {
     for (int index : {kvgl::hpgl::HPGL_DEVICE_INDEX_T4, kvgl::hpgl::HPGL_DEVICE_INDEX_T9, kvgl::hpgl::HPGL_DEVICE_INDEX_T18,
                       kvgl::hpgl::HPGL_DEVICE_INDEX_T80, kvgl::hpgl::HPGL_DEVICE_INDEX_T83})
         kvgl::register_driver(index, &kvgl::hpgl::hpgl_driver(index));
+    kvgl::register_driver(kvgl::CGM_DEVICE_INDEX, &kvgl::cgm_driver());
 }
 
 }  // namespace talvex

@@ -13,6 +13,7 @@
 #include "graphics/drivers/svg_driver.hpp"
 #include "graphics/drivers/win_driver.hpp"
 #include "graphics/drivers/win_layer.hpp"
+#include "graphics/drivers/cgm_driver.hpp"
 #include "graphics/drivers/cmdfile_driver.hpp"
 #include "graphics/drivers/penplot_driver.hpp"
 #include "graphics/drivers/hpgl_driver.hpp"
@@ -93,6 +94,7 @@ void reset_run_state() {
     kvgl::reset_driver_registry();
     kvgl::reset_ps_state();
     kvgl::reset_svg_state();
+    kvgl::reset_cgm_driver_state();
     kvgl::reset_polygon_clipper();
     kvgl::reset_driver_io();
     kvgl::reset_driver_line_buffer();

@@ -24,6 +24,8 @@
 // ps_state            graphics/drivers/ps_driver         PostScript driver state (dots)     reset_ps_state
 // svg_state,         graphics/drivers/svg_driver        SVG driver state (units),          reset_svg_state
 //   svg_colour_table                                     its colour table
+// cgm_driver_state,  graphics/drivers/cgm_driver        CGM driver state (VDC),            reset_cgm_driver_state
+//   cgm_pattern_sizes                                    user pattern sizes of the run
 // polygon_clipper     graphics/core/kvgl_geometry            plane records of the polygon clip  reset_polygon_clipper
 // driver_io,          graphics/core/kvgl_driver_support      replaceable write/read/sleep,      reset_driver_io,
 //   driver_line_buffer,                                  byte-stream drivers' output line,  reset_driver_line_buffer,

@@ -1,0 +1,88 @@
+// The CGM driver's hot paths through CGM_EXECUTE: a polyline of 10^5 points
+// and a fill area of 10 000 vertices, in the character, binary and
+// clear-text encodings.  Output goes to a temporary file whose size gives
+// the bytes per metafile.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <random>
+#include <vector>
+
+#include "bench_output.hpp"
+#include "graphics/core/kvgl_state.hpp"
+#include "graphics/drivers/cgm_driver.hpp"
+
+namespace {
+
+using bench::output_descriptor;
+using bench::take_bytes;
+
+void send(int cls, int subtype, int n, std::initializer_list<std::int32_t> data) {
+    kvgl::DEVICE_INTERFACE& d = kvgl::device_interface();
+    d.word(1) = kvgl::make_instruction(cls, subtype, n);
+    int k = 2;
+    for (std::int32_t w : data) d.word(k++) = w;
+    d.count_word() = static_cast<std::int32_t>(data.size()) + 1;
+    int op = kvgl::OP_EXECUTE;
+    kvgl::CGM_DRIVER(op);
+}
+
+void point(int subtype, float x, float y) { send(5, subtype, 0, {kvgl::real_word(x), kvgl::real_word(y)}); }
+
+void open_metafile(int mode) {
+    kvgl::reset_device_interface();
+    kvgl::DEVICE_INTERFACE& d = kvgl::device_interface();
+    d.param(3) = kvgl::CGM_TYPE * 256 + 2;
+    d.param(7) = output_descriptor();
+    d.param(9) = mode;
+    d.control_word = kvgl::CTRL_OPEN;
+    int op = kvgl::OP_CONTROL;
+    kvgl::CGM_DRIVER(op);
+}
+
+void close_metafile() {
+    send(10, 0, 0, {});
+    send(8, 4, 255, {});
+}
+
+void BM_Polyline(benchmark::State& state) {
+    const int mode = static_cast<int>(state.range(0));
+    std::mt19937 random(3);
+    std::uniform_real_distribution<float> u(0.0f, 1.0f);
+    std::vector<float> xs(100000), ys(100000);
+    for (std::size_t k = 0; k < xs.size(); ++k) xs[k] = u(random), ys[k] = u(random);
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        open_metafile(mode);
+        point(1, xs[0], ys[0]);
+        for (std::size_t k = 1; k < xs.size(); ++k) point(3, xs[k], ys[k]);
+        close_metafile();
+        bytes += take_bytes();
+    }
+    state.counters["bytes"] = static_cast<double>(bytes) / static_cast<double>(state.iterations());
+}
+
+void BM_FillArea(benchmark::State& state) {
+    const int mode = static_cast<int>(state.range(0));
+    std::size_t bytes = 0;
+    for (auto _ : state) {
+        open_metafile(mode);
+        send(8, 11, 1, {});
+        point(1, 0.9f, 0.5f);
+        for (int k = 0; k < 10000; ++k) {
+            const double a = 2.0 * M_PI * k / 10000.0;
+            point(3, static_cast<float>(0.5 + 0.4 * std::cos(a)), static_cast<float>(0.5 + 0.4 * std::sin(a)));
+        }
+        send(8, 11, 0, {});
+        close_metafile();
+        bytes += take_bytes();
+    }
+    state.counters["bytes"] = static_cast<double>(bytes) / static_cast<double>(state.iterations());
+}
+
+BENCHMARK(BM_Polyline)->Arg(2)->Arg(3)->Arg(4)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FillArea)->Arg(2)->Arg(3)->Arg(4)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
