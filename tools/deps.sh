@@ -7,9 +7,8 @@ for p in g++ gfortran cmake ninja-build ccache python3 liblapack-dev liblapacke-
          ghostscript librsvg2-bin libxml2-utils w3c-sgml-lib \
          clang libclang-rt-14-dev \
          libcairo2-dev \
-         fonts-liberation; do
+         fonts-liberation \
          hp2xx \
-         clang libclang-rt-14-dev; do
          poppler-utils \
          libreoffice-impress-nogui; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || need+=("$p")
