@@ -11,6 +11,7 @@
 #include "graphics/core/kvgl_state.hpp"
 #include "graphics/drivers/ps_driver.hpp"
 #include "graphics/drivers/svg_driver.hpp"
+#include "graphics/drivers/hpgl2_driver.hpp"
 #include "graphics/drivers/cmdfile_driver.hpp"
 #include "graphics/drivers/penplot_driver.hpp"
 #include "hydro/import/import_commands.hpp"
@@ -97,6 +98,7 @@ void reset_run_state() {
     kvgl::reset_pen_plot_state();
     kvgl::reset_pen_plot_buffer();
     kvgl::reset_command_file_state();
+    kvgl::hpgl2::reset_hpgl2_state();
     reset_dialogue();
     reset_table_interp_state();
     // Run services.

@@ -33,6 +33,7 @@
 // pen_plot_state,     graphics/drivers/penplot_driver    pen-plot driver state, record      reset_pen_plot_state,
 //   pen_plot_buffer                                      writer                             reset_pen_plot_buffer
 // command_file_state  graphics/drivers/cmdfile_driver    command file driver state          reset_command_file_state
+// hpgl2_state         graphics/drivers/hpgl2_driver      HP-GL/2 driver state (plotter u.)  reset_hpgl2_state
 // message_state       msglib/messag                      message buffer and levels          reset_message_state
 // dlg_switches, line, dialogue/dlg_switches, dlg_line,      switches, line layer, macro levels reset_dlg_switches,
 //   macro_levels        dlg_macro                                                            reset_dlg_line, reset_dialogue
