@@ -205,15 +205,12 @@ void page_end(int k) {
         if (k == 255) PUT_TEXT("SP");
         PUT_TEXT("PG;");
     } else {
-        PUT_CHAR(27);
-        PUT_TEXT("%0A");
+        PUT_ESCAPE("%0A");
         if (k < 255) {
-            PUT_CHAR(12);
-            PUT_CHAR(27);
-            PUT_TEXT("%0B");
+            PUT_CHAR('\f');
+            PUT_ESCAPE("%0B");
         } else {
-            PUT_CHAR(27);
-            PUT_CHAR('E');
+            PUT_ESCAPE("E");
         }
     }
     PUT_TEXT("\r\n");

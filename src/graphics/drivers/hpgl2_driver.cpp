@@ -41,24 +41,19 @@ Frame paper_frame(int paper, int colour_mode) {
 int decipoints(int side) { return static_cast<int>(static_cast<float>(side) * 0.709f + 0.5f) + 180; }
 
 void write_job_header(const HPGL2_STATE& s, int paper_source) {
-    PUT_CHAR(ESC);
-    PUT_CHAR('E');
-    PUT_CHAR(ESC);
-    PUT_TEXT("&l26a");
+    PUT_ESCAPE("E");
+    PUT_ESCAPE("&l26a");
     PUT_CHAR(s.portrait ? '0' : '1');
     PUT_CHAR('o');
     PUT_CHAR(paper_source == 0 ? '1' : '2');
     PUT_TEXT("h0E");
-    PUT_CHAR(ESC);
-    PUT_TEXT("*p0x0Y");
-    PUT_CHAR(ESC);
-    PUT_TEXT("*c");
+    PUT_ESCAPE("*p0x0Y");
+    PUT_ESCAPE("*c");
     PUT_INT(decipoints(s.x_side));
     PUT_CHAR('x');
     PUT_INT(decipoints(s.y_side));
     PUT_TEXT("y0T");
-    PUT_CHAR(ESC);
-    PUT_TEXT("%0B");
+    PUT_ESCAPE("%0B");
 }
 
 // Pens 0..7 from the default palette: PC commands in modes 1 and 3, grey
@@ -129,6 +124,11 @@ Driver& hpgl2_driver() {
 void PUT_TEXT(std::string_view text) { hpgl2_state().line.append(text); }
 
 void PUT_CHAR(char c) { hpgl2_state().line.push_back(c); }
+
+void PUT_ESCAPE(std::string_view text) {
+    PUT_CHAR(ESC);
+    PUT_TEXT(text);
+}
 
 void PUT_INT(long long value) {
     std::string& line = hpgl2_state().line;

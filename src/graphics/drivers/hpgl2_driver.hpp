@@ -16,6 +16,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "graphics/core/kvgl_device.hpp"
 #include "graphics/core/kvgl_driver_support.hpp"
@@ -132,6 +133,8 @@ Driver& hpgl2_driver();
 
 void PUT_TEXT(std::string_view text);
 void PUT_CHAR(char c);
+// ESC, then the text: a PCL command.
+void PUT_ESCAPE(std::string_view text);
 // At most eight digits, the lowest kept.
 void PUT_INT(long long value);
 // "-", integer part without a leading 0, ".", tenths, then hundredths and
