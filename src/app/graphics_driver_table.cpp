@@ -4,6 +4,7 @@
 #include "graphics/drivers/cgm_driver.hpp"
 #include "graphics/drivers/cmdfile_driver.hpp"
 #include "graphics/drivers/hpgl_driver.hpp"
+#include "graphics/drivers/hpgl2_driver.hpp"
 #include "graphics/drivers/penplot_driver.hpp"
 #include "graphics/drivers/ps_driver.hpp"
 #include "graphics/drivers/svg_driver.hpp"
@@ -21,6 +22,7 @@ void install_graphics_drivers() {
                       kvgl::hpgl::HPGL_DEVICE_INDEX_T80, kvgl::hpgl::HPGL_DEVICE_INDEX_T83})
         kvgl::register_driver(index, &kvgl::hpgl::hpgl_driver(index));
     kvgl::register_driver(kvgl::CGM_DEVICE_INDEX, &kvgl::cgm_driver());
+    kvgl::register_driver(kvgl::hpgl2::HPGL2_DEVICE_INDEX, &kvgl::hpgl2::hpgl2_driver());
 }
 
 }  // namespace talvex

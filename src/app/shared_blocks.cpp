@@ -14,6 +14,7 @@
 #include "graphics/drivers/win_driver.hpp"
 #include "graphics/drivers/win_layer.hpp"
 #include "graphics/drivers/cgm_driver.hpp"
+#include "graphics/drivers/hpgl2_driver.hpp"
 #include "graphics/drivers/cmdfile_driver.hpp"
 #include "graphics/drivers/penplot_driver.hpp"
 #include "graphics/drivers/hpgl_driver.hpp"
@@ -108,6 +109,7 @@ void reset_run_state() {
     kvgl::reset_win_state();
     kvgl::reset_screen_state();
     kvgl::hpgl::reset_hpgl_state();
+    kvgl::hpgl2::reset_hpgl2_state();
     reset_dialogue();
     reset_table_interp_state();
     // Run services.

@@ -40,6 +40,7 @@
 // screen_state        graphics/drivers/win_driver        screen driver: windows, drawing    reset_screen_state
 // hpgl_state          graphics/drivers/hpgl_driver       HP-GL plotter driver state         hpgl::reset_hpgl_state
 //                                                        (plotter units)
+// hpgl2_state         graphics/drivers/hpgl2_driver      HP-GL/2 driver state (plotter u.)  reset_hpgl2_state
 // message_state       msglib/messag                      message buffer and levels          reset_message_state
 // dlg_switches, line, dialogue/dlg_switches, dlg_line,      switches, line layer, macro levels reset_dlg_switches,
 //   macro_levels        dlg_macro                                                            reset_dlg_line, reset_dialogue
