@@ -283,6 +283,7 @@ const std::vector<ResultStatus>& result_status_table() {
         {-7349, "error closing a results file"},
         {-7353, "a chained record cannot be extended"},
         {-7356, "record is empty or destroyed"},
+        {-7357, "reading order impossible"},
         {-7399, "error in chaining of records; error in the header form on the file"},
     };
     return table;

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <array>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -50,5 +51,19 @@ void OPEN73(int IFILE, std::string_view prefix, std::string_view name, std::stri
             std::string& STATUS);
 // Releases the groups and closes the current results files.
 void CLOS73(int option, int& status);
+
+}  // namespace brakor
+
+namespace brakor {
+
+// The number of records of a group and the highest references in use.
+void GNRC73(std::string_view IDGR, int& NREC, std::array<int, 3>& IREF, int& NREF, int& IERR);
+// The record with the given references (NIREF of them); NW words into REC.
+void GRES73(std::string_view IDGR, int& NW, const std::array<int, 3>& IREF, int NIREF, std::span<float> REC,
+            int NWMAX, int& IERR);
+// Resets the sequential reading of a group; IORD 1 ... 3 sets the order.
+void REWIND_DATA_GROUP(std::string_view IDGR, int IORD, int& IERR);
+// The next record of a group in reading order.
+void GREC73(std::string& IDGR, int& NW, std::span<float> REC, int NWMAX, int& IERR);
 
 }  // namespace brakor
