@@ -67,3 +67,11 @@ void REWIND_DATA_GROUP(std::string_view IDGR, int IORD, int& IERR);
 void GREC73(std::string& IDGR, int& NW, std::span<float> REC, int NWMAX, int& IERR);
 
 }  // namespace brakor
+
+namespace brakor {
+
+// Puts one record of a group on the current output file; word 1 of REC is
+// the record's length, NW words are given, at most NWMAX written.
+void PRES73(std::string_view IDGR, int NW, std::span<const float> REC, int& NWMAX, int& IERR);
+
+}  // namespace brakor
