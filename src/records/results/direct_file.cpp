@@ -19,11 +19,8 @@ constexpr std::int64_t COMPATIBLE_TWO_ALL = 21474, COMPATIBLE_TWO_AL2 = 100000;
 constexpr std::int64_t COMPATIBLE_THREE_ALL = 2148, COMPATIBLE_THREE_AL = 1000;
 
 void corrupted_report(std::string_view routine, const std::string& name8, int IND, int& IERR) {
-    auto& t = T();
     IERR = -7337;
-    result_line(FIVE + "Pointer table is empty or corrupted, IDGR:" + name8);
-    const char* labels[] = {"IATAB", "IPTAB", "NWTAB", "NWALL", "IDSEQ", "IFTAB", "NRTAB", "IPSEQ"};
-    for (int w = 1; w <= 8; ++w) result_line("         " + std::string(labels[w - 1]) + I(t.G(IND, w), 10));
+    corrupted_table_lines(name8, IND);
     result_error_line(routine, IERR);
 }
 
@@ -32,21 +29,13 @@ void phed_dhs_error(bool allocating, int IND, std::int64_t position, int& IERR) 
     auto& t = T();
     const int flag = dhs_flag();
     if (allocating) {
-        if (flag == -319) {
-            IERR = -7319;
-            dhs_flag() = 0;
-            result_line(FIVE + "Writing is not allowed on this file.");
-        } else {
+        if (!writing_not_allowed(-319, IERR)) {
             IERR = -7313;
             result_line(" *** ERROR PHED73, FLAG=" + I(IERR, 6) + " DHS ERROR FLAG=" + I(flag, 6));
             result_line(FIVE + "Error in allocation of pointer table." + I(IND, 8) + I(t.G(IND, IATAB), 8) +
                         I(position, 8) + I(t.G(IND, NWTAB), 8));
         }
-    } else if (flag == -219) {
-        IERR = -7319;
-        dhs_flag() = 0;
-        result_line(FIVE + "Writing is not allowed on this file.");
-    } else {
+    } else if (!writing_not_allowed(-219, IERR)) {
         IERR = -7314;
         result_line(FIVE + "Error writing to pointer table.");
     }

@@ -30,12 +30,10 @@ constexpr std::int64_t BLOCK = 300;
 
 std::string pointer_table_description(const std::string& name8) { return padded("POINTER TABLE " + name8, 50); }
 
-int round_ref(float v) { return static_cast<int>(v < 0 ? v - 0.5F : v + 0.5F); }
-
-float as_real(std::int32_t w) {
-    float f;
-    std::memcpy(&f, &w, 4);
-    return f;
+// A reference held in a record word; 0 when the word is no reference.
+std::int64_t reference_of(std::int32_t w) {
+    std::int64_t v = 0;
+    return integer_of(real_of(w), v) ? v : 0;
 }
 
 }  // namespace
@@ -110,9 +108,9 @@ void PTCL73(std::string_view IDGR, int& IERR) {
                 const int nread = std::max(NREF, type) + 1;
                 if (read_words(file, p, std::min(nread, 6), rec.data(), false) < 0)
                     return fail(-7314, FIVE + "Error writing to pointer table.");
-                const std::int64_t i1 = round_ref(as_real(rec[1]));
-                const std::int64_t i2 = round_ref(as_real(type == 5 ? rec[5] : rec[2]));
-                const std::int64_t i3 = NREF == 3 ? round_ref(as_real(rec[3])) : 1;
+                const std::int64_t i1 = reference_of(rec[1]);
+                const std::int64_t i2 = reference_of(type == 5 ? rec[5] : rec[2]);
+                const std::int64_t i3 = NREF == 3 ? reference_of(rec[3]) : 1;
                 if (i1 < 1 || i1 > N1 || i2 < 1 || i2 > N2 || i3 < 1 || i3 > N3)
                     return fail(-7399, FIVE + "Error in chaining of records. IDGR:" + name8);
                 const std::int64_t e =
@@ -220,11 +218,7 @@ void CHNK73(std::string_view IDGR, const std::array<int, 3>& ITAB, int, int IFIL
     if (IFILE < 0) return;
     auto dhs_error = [&]() {
         const int flag = dhs_flag();
-        if (flag == -319) {
-            IERR = -7319;
-            dhs_flag() = 0;
-            result_line(FIVE + "Writing is not allowed on this file.");
-        } else {
+        if (!writing_not_allowed(-319, IERR)) {
             IERR = -7318;
             result_line(" *** ERROR CHNK73, FLAG=" + I(IERR, 6) + " DHS ERROR FLAG=" + I(flag, 6));
             result_line(FIVE + "Error in allocation of result file record." + s.owner + I(IFILE, 8) + I(NW, 8));
@@ -322,11 +316,7 @@ void PTAB73(std::string_view IDGR, const std::array<int, 3>& ITAB, int NTAB, int
     } old;
     auto dhs_alloc_error = [&](auto&& W) {
         const int flag = dhs_flag();
-        if (flag == -319) {
-            IERR = -7319;
-            dhs_flag() = 0;
-            result_line(FIVE + "Writing is not allowed on this file.");
-        } else {
+        if (!writing_not_allowed(-319, IERR)) {
             IERR = -7313;
             result_line(" *** ERROR PTAB73, FLAG=" + I(IERR, 6) + " DHS ERROR FLAG=" + I(flag, 6));
             result_line(FIVE + "Error in allocation of pointer table." + I(IND, 8) + I(W(IATAB), 8) + I(W(IPTAB), 8) +
@@ -334,11 +324,7 @@ void PTAB73(std::string_view IDGR, const std::array<int, 3>& ITAB, int NTAB, int
         }
     };
     auto dhs_write_error = [&]() {
-        if (dhs_flag() == -219) {
-            IERR = -7319;
-            dhs_flag() = 0;
-            result_line(FIVE + "Writing is not allowed on this file.");
-        } else {
+        if (!writing_not_allowed(-219, IERR)) {
             IERR = -7314;
             result_line(" *** ERROR PTAB73, ERROR FLAG=" + I(IERR, 6));
             result_line(FIVE + "Error writing to pointer table.");

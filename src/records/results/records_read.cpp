@@ -20,20 +20,6 @@ namespace {
 
 constexpr std::int64_t BLOCK = 300;
 
-// A word that carries an integer, rounded half away from zero; false when
-// it is not a number of the 32-bit range.
-bool integer_of(float v, std::int64_t& out) {
-    if (!std::isfinite(v) || std::fabs(v) >= 2147483648.0F) return false;
-    out = static_cast<std::int64_t>(std::llround(v));
-    return out >= INT32_MIN && out <= INT32_MAX;
-}
-
-float real_of(std::int32_t w) {
-    float f;
-    std::memcpy(&f, &w, 4);
-    return f;
-}
-
 // Word positions (1-based) of the references in a record.
 std::array<int, 3> reference_words(int nref, int type) {
     if (nref == 1) return {type == 3 ? 3 : 2, 0, 0};
@@ -241,8 +227,7 @@ void GRES73(std::string_view IDGR, int& NW, const std::array<int, 3>& IREF, int 
     NW = 0;
     if (!t.kind_is(t.input_slot, "BRAKOR")) {
         IERR = -7308;
-        result_line(FIVE + "Impossible file type for operation." +
-                    (t.input_slot >= 1 ? t.kind[static_cast<std::size_t>(t.input_slot)] : std::string()));
+        result_line(FIVE + "Impossible file type for operation." + input_kind());
         result_error_line("GRES73", IERR);
         return;
     }
@@ -363,8 +348,7 @@ void GREC73(std::string& IDGR, int& NW, std::span<float> REC, int NWMAX, int& IE
     if (!t.kind_is(t.input_slot, "BRAKOR")) {
         // Sequential results files are read through their own branch.
         IERR = -7308;
-        result_line(FIVE + "Impossible file type for operation. " +
-                    (t.input_slot >= 1 ? t.kind[static_cast<std::size_t>(t.input_slot)] : std::string()));
+        result_line(FIVE + "Impossible file type for operation. " + input_kind());
         result_error_line("GREC73", IERR);
         return;
     }

@@ -17,12 +17,6 @@ using namespace results_local;
 
 namespace {
 
-bool integer_of(float v, std::int64_t& out) {
-    if (!std::isfinite(v) || std::fabs(v) >= 2147483648.0F) return false;
-    out = static_cast<std::int64_t>(std::llround(v));
-    return out >= INT32_MIN && out <= INT32_MAX;
-}
-
 std::string refs_text(const std::array<std::int64_t, 3>& refs, int n) {
     std::string s;
     for (int k = 0; k < std::max(n, 1) && k < 3; ++k) s += I(refs[static_cast<std::size_t>(k)], 8);
@@ -73,9 +67,7 @@ void PRES73(std::string_view IDGR, int NW, std::span<const float> REC, int& NWMA
     }
     auto corrupted = [&] {
         IERR = -7337;
-        result_line(FIVE + "Pointer table is empty or corrupted, IDGR:" + name8);
-        const char* labels[] = {"IATAB", "IPTAB", "NWTAB", "NWALL", "IDSEQ", "IFTAB", "NRTAB", "IPSEQ"};
-        for (int w = 1; w <= 8; ++w) result_line("         " + std::string(labels[w - 1]) + I(W(w), 10));
+        corrupted_table_lines(name8, IND);
         report();
     };
     auto rewrite_header = [&] {
@@ -222,22 +214,15 @@ void PRES73(std::string_view IDGR, int NW, std::span<const float> REC, int& NWMA
         }
     }
     auto alloc_error = [&] {
-        if (dhs_flag() == -319) {
-            IERR = -7319;
-            dhs_flag() = 0;
-            result_line(FIVE + "Writing is not allowed on this file.");
-        } else {
+        if (!writing_not_allowed(-319, IERR)) {
             IERR = -7318;
             result_line(FIVE + "Error in allocation of result file record.");
         }
         report();
     };
     auto write_error = [&](bool entry) {
-        if (dhs_flag() == -219) {
-            IERR = -7319;
-            dhs_flag() = 0;
-            result_line(FIVE + "Writing is not allowed on this file.");
-        } else if (entry) {
+        if (writing_not_allowed(-219, IERR)) return report();
+        if (entry) {
             IERR = -7314;
             result_line(FIVE + "Error writing to pointer table.");
         } else {

@@ -1,6 +1,8 @@
 #include "records/results/results_local.hpp"
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 #include <array>
 #include <vector>
 
@@ -118,6 +120,37 @@ std::int64_t table_size(int IND, int nref) {
     if (nref == 2) return a * b;
     if (nref == 3) return a * b * c;
     return a;
+}
+
+bool integer_of(float v, std::int64_t& out) {
+    if (!std::isfinite(v) || std::fabs(v) >= 2147483648.0F) return false;
+    out = static_cast<std::int64_t>(std::llround(v));
+    return out >= INT32_MIN && out <= INT32_MAX;
+}
+
+float real_of(std::int32_t w) {
+    float f;
+    std::memcpy(&f, &w, 4);
+    return f;
+}
+
+std::string input_kind() {
+    auto& t = T();
+    return t.input_slot >= 1 ? t.kind[static_cast<std::size_t>(t.input_slot)] : std::string();
+}
+
+void corrupted_table_lines(const std::string& name8, int IND) {
+    result_line(FIVE + "Pointer table is empty or corrupted, IDGR:" + name8);
+    const char* labels[] = {"IATAB", "IPTAB", "NWTAB", "NWALL", "IDSEQ", "IFTAB", "NRTAB", "IPSEQ"};
+    for (int w = 1; w <= 8; ++w) result_line("         " + std::string(labels[w - 1]) + I(T().G(IND, w), 10));
+}
+
+bool writing_not_allowed(int code, int& IERR) {
+    if (dhs_flag() != code) return false;
+    IERR = -7319;
+    dhs_flag() = 0;
+    result_line(FIVE + "Writing is not allowed on this file.");
+    return true;
 }
 
 int give_back_scratch(int IND) {

@@ -50,6 +50,22 @@ std::int64_t table_size(int IND, int nref);
 // negative status of the toolkit.
 int give_back_scratch(int IND);
 
+// A record word that carries an integer, rounded half away from zero;
+// false when it is not a number of the 32-bit range.
+bool integer_of(float v, std::int64_t& out);
+// The real held in a word.
+float real_of(std::int32_t w);
+// The kind of the current input slot for messages (blank when none).
+std::string input_kind();
+
+// "Pointer table is empty or corrupted, IDGR:" and the eight words IATAB
+// ... IPSEQ of the group record, one a line.
+void corrupted_table_lines(const std::string& name8, int IND);
+// When the system's flag is code (-219 protected, -319 allocation limit):
+// IERR -7319, the line "Writing is not allowed on this file.", the flag
+// reset; true then.
+bool writing_not_allowed(int code, int& IERR);
+
 // Clears a group record (all words, or all but words 11 and 12) and its name.
 void clear_group(int IND, bool keep_directory_words = false);
 
