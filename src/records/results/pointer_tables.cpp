@@ -60,9 +60,8 @@ void PTCL73(std::string_view IDGR, int& IERR) {
         fail(-7313, FIVE + "Error in allocation of pointer table." + I(IND, 8) + I(W(IATAB), 8) + I(W(IPTAB), 8) +
                         I(W(NWTAB), 8));
     };
-    if (NREF <= 1) {
-        const int N = W(NWTAB);
-        W(NWALL) = N;
+    // Header and table on the file; the lent array stays in IATAB until it is given back.
+    auto file_table = [&] {
         W(IPHED) = 0;
         W(IPTAB) = 0;
         W(IFTAB) = file;
@@ -70,28 +69,21 @@ void PTCL73(std::string_view IDGR, int& IERR) {
         int st = 0;
         PHED73(name8, IND, NREF, st);
         W(IATAB) = area;
-        if (st != 0) {
-            IERR = st;
-            return;
-        }
+        IERR = st;
+        return st == 0;
+    };
+    if (NREF <= 1) {
+        const int N = W(NWTAB);
+        W(NWALL) = N;
+        if (!file_table()) return;
         if (copy_entries(area, 0, old_ptab, 0, file, W(IPTAB), static_cast<std::int64_t>(N) + 1) < 0)
             return fail(-7314, FIVE + "Error writing to pointer table.");
     } else {
         const std::int64_t N1 = W(NWTAB), N2 = W(NWTB2), N3 = NREF == 3 ? W(NWTB3) : 1;
-        W(IPHED) = 0;
-        W(IPTAB) = 0;
-        W(IFTAB) = file;
         W(NWALL) = static_cast<std::int32_t>(N1);
         W(NWAL2) = static_cast<std::int32_t>(N2);
         if (NREF == 3) W(NWAL3) = static_cast<std::int32_t>(N3);
-        W(IATAB) = 0;
-        int st = 0;
-        PHED73(name8, IND, NREF, st);
-        W(IATAB) = area;
-        if (st != 0) {
-            IERR = st;
-            return;
-        }
+        if (!file_table()) return;
         if (fill_items(file, W(IPTAB), N1 * N2 * N3 + 1, 0) < 0) return alloc_fail();
         const std::int64_t count = W(IDSEQ);
         const int c = file_class(file);

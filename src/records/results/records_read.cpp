@@ -127,6 +127,40 @@ bool references_match(std::span<const float> rec, int NW, int nref, int type, co
     return true;
 }
 
+// Reads the record at pos for GRES73 and GREC73: the link of a chained
+// record into IPSEQ (7351 more parts follow, 7352 the last), then its
+// words.  False after a transfer error (IERR -7325, reported with text);
+// L the record's length (0 when word 1 is not a length).
+bool deliver(std::string_view routine, const std::string& text, int IND, int type, std::int64_t pos,
+             std::span<float> REC, int NWMAX, int& NW, std::int64_t& L, int& IERR) {
+    bool cut = false;
+    bool ok = true;
+    if (type == 5) {
+        std::int32_t link = 0;
+        ok = read_link(IND, pos, link);
+        if (ok) {
+            T().G(IND, IPSEQ) = link;
+            IERR = link > 0 ? 7351 : 7352;
+        }
+    }
+    if (ok) ok = read_record(IND, pos, REC, NWMAX, NW, L, cut);
+    if (!ok) {
+        IERR = -7325;
+        result_line(text);
+        result_error_line(routine, IERR);
+        return false;
+    }
+    if (cut && L >= 1) IERR = 7304;
+    return true;
+}
+
+// The trace line of a record read: 19 blanks, the name and its first words.
+void record_trace(const std::string& name8, std::span<const float> REC, int NW) {
+    std::string s = std::string(19, ' ') + name8;
+    for (int k = 0; k < std::min(NW, 4); ++k) s += fio::edit_E(REC[static_cast<std::size_t>(k)], 16, 8);
+    result_line(s);
+}
+
 bool double_word(int IND) { return T().G(IND, NRTAB) / 100 >= 2; }
 
 void double_word_refused(std::string_view routine, const std::string& name8, int& IERR) {
@@ -278,34 +312,11 @@ void GRES73(std::string_view IDGR, int& NW, const std::array<int, 3>& IREF, int 
         if (t.trace >= 1) result_line(FIVE + "Record does not exist." + where);
         return;
     }
-    if (type == 5) {
-        std::int32_t link = 0;
-        if (!read_link(IND, pos, link)) {
-            IERR = -7325;
-            result_line(FIVE + "Error reading from results file.");
-            result_error_line("GRES73", IERR);
-            return;
-        }
-        W(IPSEQ) = link;
-        IERR = link > 0 ? 7351 : 7352;
-    }
     std::int64_t L = 0;
-    bool cut = false;
-    if (!read_record(IND, pos, REC, NWMAX, NW, L, cut)) {
-        IERR = -7325;
-        result_line(FIVE + "Error reading from results file.");
-        result_error_line("GRES73", IERR);
-        return;
-    }
+    if (!deliver("GRES73", FIVE + "Error reading from results file.", IND, type, pos, REC, NWMAX, NW, L, IERR)) return;
     if (L < 1 || (nref > 0 && !references_match(REC, NW, nref, type, IREF)))
         return destroyed("GRES73", name8, pos, L, nref, IREF, REC, NW, IERR);
-    if (cut && IERR == 0) IERR = 7304;
-    if (cut && type == 5 && NW < L) IERR = 7304;
-    if (t.trace >= 3) {
-        std::string s = std::string(19, ' ') + name8;
-        for (int k = 0; k < std::min(NW, 4); ++k) s += fio::edit_E(REC[static_cast<std::size_t>(k)], 16, 8);
-        result_line(s);
-    }
+    if (t.trace >= 3) record_trace(name8, REC, NW);
 }
 
 void REWIND_DATA_GROUP(std::string_view IDGR, int IORD, int& IERR) {
@@ -452,35 +463,15 @@ void GREC73(std::string& IDGR, int& NW, std::span<float> REC, int NWMAX, int& IE
             }
         }
     }
-    if (type == 5) {
-        std::int32_t link = 0;
-        if (!read_link(IND, pos, link)) {
-            IERR = -7325;
-            result_line(FIVE + "Error reading addressable results file." + name8 + I(nref, 8) + I(type, 8) + I(IND, 8) +
-                        I(W(IDSEQ), 8));
-            result_error_line("GREC73", IERR);
-            return;
-        }
-        W(IPSEQ) = link;
-        IERR = link > 0 ? 7351 : 7352;
-    }
     std::int64_t L = 0;
-    bool cut = false;
     const std::array<int, 3> current = {W(IDSEQ), W(IDSQ2), W(IDSQ3)};
-    if (!read_record(IND, pos, REC, NWMAX, NW, L, cut)) {
-        IERR = -7325;
-        result_line(FIVE + "Error reading addressable results file." + name8 + I(nref, 8) + I(type, 8) + I(IND, 8) +
-                    I(W(IDSEQ), 8));
-        result_error_line("GREC73", IERR);
+    if (!deliver("GREC73",
+                 FIVE + "Error reading addressable results file." + name8 + I(nref, 8) + I(type, 8) + I(IND, 8) +
+                     I(W(IDSEQ), 8),
+                 IND, type, pos, REC, NWMAX, NW, L, IERR))
         return;
-    }
     if (L < 1) return destroyed("GREC73", name8, pos, L, nref, current, REC, NW, IERR);
-    if (cut && IERR == 0) IERR = 7304;
-    if (t.trace >= 4) {
-        std::string s = std::string(19, ' ') + name8;
-        for (int k = 0; k < std::min(NW, 4); ++k) s += fio::edit_E(REC[static_cast<std::size_t>(k)], 16, 8);
-        result_line(s);
-    }
+    if (t.trace >= 4) record_trace(name8, REC, NW);
 }
 
 }  // namespace brakor
