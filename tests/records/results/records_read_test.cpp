@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "results_fixture.hpp"
+#include "support/oracle.hpp"
 
 using namespace brakor;
 using results_test::ResultsTest;
@@ -196,6 +197,35 @@ TEST_F(Reading, ChainedRecordsComePartByPart) {
     Refs IREF{};
     GNRC73("CHAINED", NREC, IREF, NREF, IERR);
     EXPECT_EQ(NREC, 4);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ResultsDump, PrintsEveryRecordInReadingOrderOne) {
+    e2e::ScratchDir dir;
+    ZvnWriter z;
+    z.superelement(1);
+    const int a = z.group("ONEREF", 1, {3, 0, 0}, {3, 0, 0});
+    const int b = z.group("TWOREFS", 2, {2, 2, 0}, {2, 2, 0}, true);
+    z.real_record(a, {3, 0, 0}, {3.0F, 0.125F});
+    z.real_record(a, {1, 0, 0}, {1.0F, 1234567.8F});
+    z.real_record(b, {2, 1, 0}, {2.0F, 1.0F, -2.5F});
+    z.real_record(b, {1, 2, 0}, {1.0F, 2.0F, 1e-7F});
+    const std::string expected =
+        "record ONEREF 3 1 1234567.8\n"
+        "record ONEREF 3 3 0.125\n"
+        "record TWOREFS 4 1 2 1e-07\n"
+        "record TWOREFS 4 2 1 -2.5\n";
+    for (bool other : {false, true}) {
+        const std::string file = (dir / (other ? "big.zvn" : "little.zvn")).string();
+        z.write(file, other);
+        const std::string out = e2e::command_output(std::string(HYDRO_DUMP_EXE) + " results-dump " + file);
+        const auto at = out.find("record ");
+        ASSERT_NE(at, std::string::npos) << out;
+        EXPECT_EQ(out.substr(at, expected.size()), expected) << out;
+    }
 }
 
 }  // namespace

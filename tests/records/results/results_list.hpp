@@ -1,12 +1,14 @@
-// hydro_dump results-list: opens a direct-access results file through the
+// hydro_dump results-list and results-dump: opens a direct-access results file through the
 // toolkit and the results layer, restores the directory of a superelement
-// and prints every data group of it, one line each.
+// and prints every data group of it, one line each, and with results-dump
+// every record of the groups.
 #pragma once
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "msglib/messag.hpp"
 #include "platform/fio/fio.hpp"
@@ -38,9 +40,39 @@ inline std::string trim(std::string s) {
     return s;
 }
 
+// Every record of the groups listed, in reading order 1, one a line:
+// "record NAME" and its words with 8 significant digits.
+inline void dump_records() {
+    using namespace brakor;
+    auto& t = result_file_table();
+    std::vector<float> rec(100000);
+    for (int g = 1; g <= t.NGROUP; ++g) {
+        const std::string name = t.group_name(group_index(g));
+        if (name.find_first_not_of(' ') == std::string::npos) continue;
+        int ierr = 0;
+        REWIND_DATA_GROUP(name, 1, ierr);
+        if (ierr != 0) continue;
+        for (;;) {
+            std::string n = name;
+            int nw = 0;
+            GREC73(n, nw, rec, static_cast<int>(rec.size()), ierr);
+            if (ierr == 7303 || ierr < 0 || ierr == 7309 || ierr == 7321 || ierr == 7331) break;
+            std::string line = "record " + trim(name);
+            char b[40];
+            for (int k = 0; k < nw; ++k) {
+                std::snprintf(b, sizeof b, " %.8g", static_cast<double>(rec[static_cast<std::size_t>(k)]));
+                line += b;
+            }
+            std::printf("%s\n", line.c_str());
+        }
+        if (ierr < 0) std::printf("status %s %d\n", trim(name).c_str(), ierr);
+    }
+}
+
 // Returns the exit code: 0 when the directory was restored (also with a
 // positive status), 1 otherwise.
-inline int results_list(const std::string& file, int super, const std::filesystem::path& scratch) {
+inline int results_list(const std::string& file, int super, const std::filesystem::path& scratch,
+                        bool records = false) {
     using namespace brakor;
     setenv("TMPDIR", scratch.c_str(), 1);
     const std::filesystem::path log = scratch / "results.log";
@@ -76,6 +108,7 @@ inline int results_list(const std::string& file, int super, const std::filesyste
                     trim(t.group_name(IND)).c_str(), IND, t.G(IND, NRTAB), t.G(IND, NWTAB), t.G(IND, NWTB2),
                     t.G(IND, NWTB3), t.G(IND, NWALL), t.G(IND, NWAL2), t.G(IND, NWAL3), t.G(IND, IPHED));
     }
+    if (records) dump_records();
     int close_status = 0;
     CLOS73(0, close_status);
     print_log(log);
