@@ -68,7 +68,7 @@ talvex_folder(dialogue USES graphics/core utility shell platform/fio platform/wi
 talvex_folder(numerics USES dialogue utility platform/fio)
 talvex_folder(services USES numerics dialogue msglib utility shell platform/fio platform/winsys)
 talvex_folder(records/dhs USES services msglib utility shell platform/fio platform/winsys)
-talvex_folder(records/results USES records/dhs services utility platform/fio)
+talvex_folder(records/results USES records/dhs services msglib utility platform/fio)
 talvex_folder(hydro/readers
   USES records/results records/dhs services numerics dialogue msglib utility platform/fio)
 talvex_folder(model

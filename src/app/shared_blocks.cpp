@@ -58,6 +58,10 @@
 #include "presentation/distance_calc.hpp"
 #include "presentation/presentation_commands.hpp"
 #include "records/dhs/dhs_blocks.hpp"
+#include "records/dhs/split_mode.hpp"
+#include "records/results/result_table.hpp"
+#include "records/results/results_layer.hpp"
+#include "records/results/toolkit.hpp"
 #include "services/io_units.hpp"
 #include "services/lts.hpp"
 #include "services/report_heading.hpp"
@@ -120,6 +124,10 @@ void reset_run_state() {
     reset_stats_settings();
     reset_equal_tol();
     brakor::reset_dhs_blocks();
+    brakor::reset_split_mode();
+    brakor::reset_result_file_table();
+    brakor::reset_toolkit_file_slots();
+    brakor::reset_chunk_state();
     // The model.
     reset_model_store();
     reset_env_state();

@@ -55,6 +55,10 @@
 // dhs_control,        records/dhs/dhs_control,           record library control block, work reset_dhs_blocks (all of
 //   dhs_buffer_control, word_files, unit_open          area W (words), pool settings,     the data handling system)
 //   dhs_cd_control,                                      swap flags, byte-order modes
+// split mode          records/dhs/split_mode             results-file split mode            reset_split_mode
+// result_file_table   records/results/result_table       results-layer slots, groups        reset_result_file_table
+// toolkit_file_slots  records/results/toolkit            CD-array slots, MD-file units      reset_toolkit_file_slots
+// chunk_state         records/results/results_layer      record chunks of the output file   reset_chunk_state
 // mooring_sizes,      model/mooring_system               lines, characteristics, segments,  reset_model_store (all of
 //   mooring_system,                                      buoys (SI), line views             the model store), and
 //   line_views                                                                               reset_mooring_sizes,

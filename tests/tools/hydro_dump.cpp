@@ -11,6 +11,8 @@
 //   hydro_dump wamit-drift FILE --log FILE.out --dof 3|6
 //   hydro_dump wamit-rao FILE --log FILE.out
 //   hydro_dump wamit-mass FILE.out --dof 3|6
+//   hydro_dump results-list FILE.ZVN [--super n]
+//   hydro_dump results-dump FILE.ZVN [--super n]
 #include <algorithm>
 #include <array>
 #include <complex>
@@ -30,6 +32,7 @@
 #include "services/io_units.hpp"
 #include "services/tvqerr.hpp"
 #include "support/wamit_tables.hpp"
+#include "records/results/results_list.hpp"
 
 namespace {
 
@@ -112,7 +115,9 @@ int usage() {
                  "       hydro_dump wamit-log FILE.out\n"
                  "       hydro_dump wamit-drift FILE --log FILE.out --dof 3|6\n"
                  "       hydro_dump wamit-rao FILE --log FILE.out\n"
-                 "       hydro_dump wamit-mass FILE.out --dof 3|6\n");
+                 "       hydro_dump wamit-mass FILE.out --dof 3|6\n"
+                 "       hydro_dump results-list FILE.ZVN [--super n]\n"
+                 "       hydro_dump results-dump FILE.ZVN [--super n]\n");
     return 2;
 }
 
@@ -123,6 +128,17 @@ int main(int argc, char** argv) {
     if (args.size() < 2) return usage();
     const std::string command = args[0];
     const std::string file = args[1];
+    if (command == "results-list" || command == "results-dump") {
+        std::string tmpl = (std::filesystem::temp_directory_path() / "hydro_dump_XXXXXX").string();
+        const char* dir = mkdtemp(tmpl.data());
+        if (!dir) return 1;
+        const int rc = results_dump::results_list(file, std::atoi(option(args, "--super", "0").c_str()), dir,
+                                                   command == "results-dump");
+        fio::close_all();
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+        return rc;
+    }
 
     fio::OpenOptions old;
     old.status = fio::OpenStatus::Old;

@@ -1,0 +1,180 @@
+#include "records/results/results_local.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <array>
+#include <vector>
+
+#include "records/dhs/cd_arrays.hpp"
+#include "records/dhs/md_files.hpp"
+#include "records/results/toolkit.hpp"
+
+namespace brakor::results_local {
+
+namespace {
+constexpr std::int64_t BLOCK = 300;
+
+int slot_number(int slot) {
+    return slot >= 1 && slot <= RESULT_SLOTS ? T().number[static_cast<std::size_t>(slot)] : 0;
+}
+
+bool fits(std::int64_t v) { return v >= 1 && v <= INT32_MAX; }
+}  // namespace
+
+int input_file() { return slot_number(T().input_slot); }
+int output_file() { return slot_number(T().output_slot); }
+
+int file_class(int file) { return file >= 1 ? std::max(MDIP02(file), 1) : 1; }
+
+int pack_name(std::string_view name8, std::span<std::int32_t> words) {
+    std::string text = padded(name8, 8);
+    int nchar = 0, nw = 0;
+    TEXT_WORDS_CODE(text, nchar, words, nw, 1);
+    return nw;
+}
+
+std::string unpack_name(int file, std::span<std::int32_t> words, int& w) {
+    SWAP_TEXT_WORDS(file, words);
+    std::string text(8, ' ');
+    int nchar = 0;
+    w = 0;
+    TEXT_WORDS_CODE(text, nchar, words, w, 2);
+    return padded(text, 8);
+}
+
+int read_words(int file, std::int64_t pos, std::int64_t n, std::int32_t* buf, bool integer) {
+    while (n > 0) {
+        if (!fits(pos)) return dhs_flag() = -1;
+        const int k = static_cast<int>(std::min<std::int64_t>(n, RESULT_WORK_WORDS));
+        int ipt = static_cast<int>(pos);
+        std::span<std::int32_t> s(buf, static_cast<std::size_t>(k));
+        const int rc = integer ? MARI02(file, ipt, k, s) : MARS02(file, ipt, k, s);
+        if (rc < 0 || dhs_flag() < 0) return std::min(rc, dhs_flag());
+        pos += k;
+        n -= k;
+        buf += k;
+    }
+    return dhs_flag();
+}
+
+int write_words(int file, std::int64_t pos, std::int64_t n, const std::int32_t* buf, bool integer) {
+    std::array<std::int32_t, RESULT_WORK_WORDS> copy{};
+    while (n > 0) {
+        if (!fits(pos)) return dhs_flag() = -1;
+        const int k = static_cast<int>(std::min<std::int64_t>(n, RESULT_WORK_WORDS));
+        std::copy(buf, buf + k, copy.begin());
+        int ipt = static_cast<int>(pos);
+        std::span<std::int32_t> s(copy.data(), static_cast<std::size_t>(k));
+        const int rc = integer ? MAWI02(file, ipt, k, s) : MAWS02(file, ipt, k, s);
+        if (rc < 0 || dhs_flag() < 0) return std::min(rc, dhs_flag());
+        pos += k;
+        n -= k;
+        buf += k;
+    }
+    return dhs_flag();
+}
+
+int fill_items(int file, std::int64_t pos, std::int64_t n, std::int32_t value) {
+    std::vector<std::int32_t> block(static_cast<std::size_t>(std::min<std::int64_t>(std::max<std::int64_t>(n, 0), BLOCK)),
+                                    value);
+    while (n > 0) {
+        const std::int64_t k = std::min<std::int64_t>(n, BLOCK);
+        if (write_words(file, pos, k, block.data(), true) < 0) return dhs_flag();
+        pos += k;
+        n -= k;
+    }
+    return dhs_flag();
+}
+
+int copy_entries(int from_area, int from_file, std::int64_t from_pos, int to_area, int to_file,
+                 std::int64_t to_pos, std::int64_t n) {
+    std::array<std::int32_t, BLOCK> block{};
+    while (n > 0) {
+        const int k = static_cast<int>(std::min<std::int64_t>(n, BLOCK));
+        if (!fits(from_pos) || !fits(to_pos)) return dhs_flag() = -1;
+        if (from_area > 0) {
+            int ip = static_cast<int>(from_pos);
+            NCDR01(from_area, ip, k, std::span<std::int32_t>(block.data(), static_cast<std::size_t>(k)));
+        } else {
+            read_words(from_file, from_pos, k, block.data(), true);
+        }
+        if (dhs_flag() < 0) return dhs_flag();
+        if (to_area > 0) {
+            int ip = static_cast<int>(to_pos);
+            NCDW01(to_area, ip, k, std::span<std::int32_t>(block.data(), static_cast<std::size_t>(k)));
+        } else {
+            write_words(to_file, to_pos, k, block.data(), true);
+        }
+        if (dhs_flag() < 0) return dhs_flag();
+        from_pos += k;
+        to_pos += k;
+        n -= k;
+    }
+    return 0;
+}
+
+std::int64_t table_size(int IND, int nref) {
+    auto& t = T();
+    const std::int64_t a = t.G(IND, NWALL), b = t.G(IND, NWAL2), c = t.G(IND, NWAL3);
+    if (nref == 2) return a * b;
+    if (nref == 3) return a * b * c;
+    return a;
+}
+
+bool integer_of(float v, std::int64_t& out) {
+    if (!std::isfinite(v) || std::fabs(v) >= 2147483648.0F) return false;
+    out = static_cast<std::int64_t>(std::llround(v));
+    return out >= INT32_MIN && out <= INT32_MAX;
+}
+
+float real_of(std::int32_t w) {
+    float f;
+    std::memcpy(&f, &w, 4);
+    return f;
+}
+
+std::string input_kind() {
+    auto& t = T();
+    return t.input_slot >= 1 ? t.kind[static_cast<std::size_t>(t.input_slot)] : std::string();
+}
+
+void corrupted_table_lines(const std::string& name8, int IND) {
+    result_line(FIVE + "Pointer table is empty or corrupted, IDGR:" + name8);
+    const char* labels[] = {"IATAB", "IPTAB", "NWTAB", "NWALL", "IDSEQ", "IFTAB", "NRTAB", "IPSEQ"};
+    for (int w = 1; w <= 8; ++w) result_line("         " + std::string(labels[w - 1]) + I(T().G(IND, w), 10));
+}
+
+bool writing_not_allowed(int code, int& IERR) {
+    if (dhs_flag() != code) return false;
+    IERR = -7319;
+    dhs_flag() = 0;
+    result_line(FIVE + "Writing is not allowed on this file.");
+    return true;
+}
+
+int give_back_scratch(int IND) {
+    auto& t = T();
+    const int cd = t.G(IND, IATAB);
+    for (int k = 1; k <= t.scratch_count; ++k) {
+        if (t.scratch_cd[static_cast<std::size_t>(k)] == -cd) {
+            t.scratch_cd[static_cast<std::size_t>(k)] = cd;
+            t.scratch_group[static_cast<std::size_t>(k)] = 0;
+            return 0;
+        }
+    }
+    int status = 0;
+    TOOLKIT_SLOT_RELEASE(cd, status);
+    return status;
+}
+
+void clear_group(int IND, bool keep_directory_words) {
+    auto& t = T();
+    for (int w = 1; w <= RESULT_GROUP_WORDS; ++w) {
+        if (keep_directory_words && (w == IPDIR || w == ISUPE)) continue;
+        t.G(IND, w) = 0;
+    }
+    t.group_name(IND) = std::string(8, ' ');
+}
+
+}  // namespace brakor::results_local

@@ -1,0 +1,72 @@
+// Short forms shared by the results layer's routines.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "platform/fio/format.hpp"
+#include "records/dhs/dhs_control.hpp"
+#include "records/results/result_table.hpp"
+
+namespace brakor::results_local {
+
+inline const std::string FIVE = "     ";
+inline std::string I(long long v, int w) { return fio::edit_I(v, w); }
+inline RESULT_FILE_TABLE& T() { return result_file_table(); }
+inline int& dhs_flag() { return dhs_control().IERR; }
+inline bool blank(std::string_view s) { return s.find_first_not_of(' ') == std::string_view::npos; }
+
+// File number of the current input or output slot (0 when none).
+int input_file();
+int output_file();
+// The class of an MD-file: the number of link words of a chained record
+// and the transfer used for headers (1: single words).
+int file_class(int file);
+
+// Packs an 8-character name into a text item at words; returns its words.
+int pack_name(std::string_view name8, std::span<std::int32_t> words);
+// Unpacks the text item at words (turned round first for a file of the
+// other byte order) into an 8-character name; w gets its word count.
+std::string unpack_name(int file, std::span<std::int32_t> words, int& w);
+
+// n words at position pos of a file, single-word (integer = false) or
+// integer transfers, through buf; 0 or the negative flag of the system.
+int read_words(int file, std::int64_t pos, std::int64_t n, std::int32_t* buf, bool integer);
+int write_words(int file, std::int64_t pos, std::int64_t n, const std::int32_t* buf, bool integer);
+// Sets n integer items of a file from pos to value, in blocks.
+int fill_items(int file, std::int64_t pos, std::int64_t n, std::int32_t value);
+// Copies n table entries between a CD-array (area > 0) or a file (area <= 0,
+// file given) in blocks of at most 300 words.
+int copy_entries(int from_area, int from_file, std::int64_t from_pos, int to_area, int to_file,
+                 std::int64_t to_pos, std::int64_t n);
+
+// Number of table entries of a complete table (NWALL, NWALL*NWAL2, ...).
+std::int64_t table_size(int IND, int nref);
+
+// Gives the lent CD-array of the group's temporary table back: the scratch
+// list when it is there, else the toolkit.  0, 1 (not lent any more) or a
+// negative status of the toolkit.
+int give_back_scratch(int IND);
+
+// A record word that carries an integer, rounded half away from zero;
+// false when it is not a number of the 32-bit range.
+bool integer_of(float v, std::int64_t& out);
+// The real held in a word.
+float real_of(std::int32_t w);
+// The kind of the current input slot for messages (blank when none).
+std::string input_kind();
+
+// "Pointer table is empty or corrupted, IDGR:" and the eight words IATAB
+// ... IPSEQ of the group record, one a line.
+void corrupted_table_lines(const std::string& name8, int IND);
+// When the system's flag is code (-219 protected, -319 allocation limit):
+// IERR -7319, the line "Writing is not allowed on this file.", the flag
+// reset; true then.
+bool writing_not_allowed(int code, int& IERR);
+
+// Clears a group record (all words, or all but words 11 and 12) and its name.
+void clear_group(int IND, bool keep_directory_words = false);
+
+}  // namespace brakor::results_local

@@ -1,0 +1,231 @@
+// ctest-labels: results_records
+// Records read from hand-built direct-access results files: counts, records
+// by reference, reading orders, chains, cut and destroyed records.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "results_fixture.hpp"
+#include "support/oracle.hpp"
+
+using namespace brakor;
+using results_test::ResultsTest;
+using zvn_test::ZvnWriter;
+
+namespace {
+
+using Refs = std::array<int, 3>;
+
+class Reading : public ResultsTest {
+protected:
+    void SetUp() override {
+        ResultsTest::SetUp();
+        ASSERT_EQ(open_toolkit(30), 0);
+    }
+    // Writes the file in the chosen byte order, opens it and restores superelement 1.
+    void open(ZvnWriter& z, bool other_order = false) {
+        const std::string file = path(other_order ? "big.zvn" : "little.zvn");
+        z.write(file, other_order);
+        ASSERT_EQ(old_input(file), "RESULTS");
+        int ISUP = 1, IERR = 0;
+        CSEL73(ISUP, IERR);
+        ASSERT_EQ(IERR, 0) << printed();
+    }
+    // The references of the records GREC73 returns until the end of the group.
+    std::vector<Refs> walk(const std::string& name, int nref, int order) {
+        int IERR = 0;
+        REWIND_DATA_GROUP(name, order, IERR);
+        EXPECT_EQ(IERR, 0);
+        std::vector<Refs> seen;
+        for (int n = 0; n < 100; ++n) {
+            std::string g = name;
+            std::vector<float> rec(50);
+            int NW = 0;
+            GREC73(g, NW, rec, 50, IERR);
+            if (IERR == 7303) break;
+            EXPECT_EQ(IERR, 0);
+            Refs r{0, 0, 0};
+            for (int k = 0; k < nref; ++k) r[static_cast<std::size_t>(k)] = static_cast<int>(rec[static_cast<std::size_t>(k + 1)]);
+            seen.push_back(r);
+        }
+        return seen;
+    }
+};
+
+TEST_F(Reading, OneReferenceGroupWithAnEmptyEntry) {
+    ZvnWriter z;
+    z.superelement(1);
+    const int g = z.group("ONEREF", 1, {3, 0, 0}, {3, 0, 0});
+    z.real_record(g, {1, 0, 0}, {1.0F, 5.5F});
+    z.real_record(g, {3, 0, 0}, {3.0F, 9.5F});
+    for (bool other : {false, true}) {
+        open(z, other);
+        int NREC = -1, NREF = -1, IERR = -1;
+        Refs IREF{};
+        GNRC73("ONEREF", NREC, IREF, NREF, IERR);
+        EXPECT_EQ(IERR, 0);
+        EXPECT_EQ(NREC, 2);
+        EXPECT_EQ(IREF[0], 3);
+        EXPECT_EQ(NREF, 1);
+        EXPECT_EQ(walk("ONEREF", 1, 0), (std::vector<Refs>{{1, 0, 0}, {3, 0, 0}}));
+        // After the end the next call starts again.
+        std::string name = "ONEREF";
+        std::vector<float> rec(10);
+        int NW = 0;
+        GREC73(name, NW, rec, 10, IERR);
+        GREC73(name, NW, rec, 10, IERR);
+        GREC73(name, NW, rec, 10, IERR);
+        EXPECT_EQ(IERR, 7303);
+        GREC73(name, NW, rec, 10, IERR);
+        EXPECT_EQ(IERR, 0);
+        EXPECT_EQ(NW, 3);
+        EXPECT_EQ(rec[2], 5.5F);
+        struct Case {
+            int ref, IERR, NW;
+        };
+        for (const Case& c : {Case{1, 0, 3}, Case{2, 7306, 0}, Case{4, 7305, 0}, Case{0, 7305, 0}}) {
+            GRES73("ONEREF", NW, {c.ref, 0, 0}, 1, rec, 10, IERR);
+            EXPECT_EQ(IERR, c.IERR) << c.ref;
+            EXPECT_EQ(NW, c.NW) << c.ref;
+        }
+        int st = 0;
+        CLOS73(0, st);
+    }
+}
+
+TEST_F(Reading, CutRecordsDestroyedRecordsAndUnknownGroups) {
+    ZvnWriter z;
+    z.superelement(1);
+    const int g = z.group("LONGREC", 1, {2, 0, 0}, {2, 0, 0});
+    std::vector<float> body(19);
+    for (int k = 0; k < 19; ++k) body[static_cast<std::size_t>(k)] = static_cast<float>(k + 1);
+    z.real_record(g, {1, 0, 0}, body);  // 20 words, word 2 = 1
+    z.real_record(g, {2, 0, 0}, {7.0F, 1.25F});  // word 2 is not the reference
+    open(z);
+    std::vector<float> rec(8);
+    int NW = 0, IERR = 0;
+    GRES73("LONGREC", NW, {1, 0, 0}, 1, rec, 8, IERR);
+    EXPECT_EQ(IERR, 7304);
+    EXPECT_EQ(NW, 8);
+    EXPECT_EQ(rec[0], 20.0F);
+    EXPECT_EQ(rec[7], 7.0F);
+    GRES73("LONGREC", NW, {2, 0, 0}, 1, rec, 8, IERR);
+    EXPECT_EQ(IERR, -7356);
+    int NREC = 0, NREF = 0;
+    Refs IREF{9, 9, 9};
+    GNRC73("NOSUCHGR", NREC, IREF, NREF, IERR);
+    EXPECT_EQ(IERR, 7331);
+    EXPECT_EQ(NREC, 0);
+    const std::string p = printed();
+    EXPECT_NE(p.find("     Record is empty or destroyed. IDGR:LONGREC \n"
+                     "     POINTER:" ),
+              std::string::npos)
+        << p;
+    EXPECT_NE(p.find("     NREF:   1 IREF:       2\n     RECORD:  3.0000E+00  7.0000E+00  1.2500E+00\n"
+                     " *** ERROR RETURN FROM GRES73, ERROR FLAG = -7356"),
+              std::string::npos)
+        << p;
+}
+
+TEST_F(Reading, ReadingOrdersOfTwoAndThreeReferences) {
+    ZvnWriter z;
+    z.superelement(1);
+    const int two = z.group("TWOREFS", 2, {2, 3, 0}, {2, 3, 0});
+    const int three = z.group("THREEREF", 3, {2, 2, 2}, {2, 2, 2});
+    for (int i1 = 1; i1 <= 2; ++i1)
+        for (int i2 = 1; i2 <= 3; ++i2) z.real_record(two, {i1, i2, 0}, {float(i1), float(i2)});
+    for (int i1 = 1; i1 <= 2; ++i1)
+        for (int i2 = 1; i2 <= 2; ++i2)
+            for (int i3 = 1; i3 <= 2; ++i3) z.real_record(three, {i1, i2, i3}, {float(i1), float(i2), float(i3)});
+    open(z);
+    EXPECT_EQ(walk("TWOREFS", 2, 1), (std::vector<Refs>{{1, 1, 0}, {1, 2, 0}, {1, 3, 0}, {2, 1, 0}, {2, 2, 0}, {2, 3, 0}}));
+    EXPECT_EQ(walk("TWOREFS", 2, 2), (std::vector<Refs>{{1, 1, 0}, {2, 1, 0}, {1, 2, 0}, {2, 2, 0}, {1, 3, 0}, {2, 3, 0}}));
+    // Three references: order 1 runs the third fastest, then the second;
+    // order 2 the third, then the first; order 3 the first, then the second.
+    std::vector<Refs> o1, o2, o3;
+    for (int a = 1; a <= 2; ++a)
+        for (int b = 1; b <= 2; ++b)
+            for (int c = 1; c <= 2; ++c) {
+                o1.push_back({a, b, c});
+                o2.push_back({b, a, c});
+                o3.push_back({c, b, a});
+            }
+    EXPECT_EQ(walk("THREEREF", 3, 1), o1);
+    EXPECT_EQ(walk("THREEREF", 3, 2), o2);
+    EXPECT_EQ(walk("THREEREF", 3, 3), o3);
+    // Order 3 does not exist for two references; 4 for none.
+    int IERR = 0;
+    REWIND_DATA_GROUP("TWOREFS", 3, IERR);
+    EXPECT_EQ(IERR, 0);
+    std::string name = "TWOREFS";
+    std::vector<float> rec(10);
+    int NW = 0;
+    GREC73(name, NW, rec, 10, IERR);
+    EXPECT_EQ(IERR, -7357);
+    REWIND_DATA_GROUP("TWOREFS", 4, IERR);
+    EXPECT_EQ(IERR, -7357);
+    EXPECT_EQ(result_file_table().default_order, 3);
+    // A wrong number of references is reported and both are used.
+    GRES73("TWOREFS", NW, {2, 3, 0}, 1, rec, 10, IERR);
+    EXPECT_EQ(IERR, 0);
+    EXPECT_EQ(rec[1], 2.0F);
+    EXPECT_EQ(rec[2], 3.0F);
+    EXPECT_NE(printed().find("     Wrong number of Reference values. IDGR:TWOREFS  NIREF:   1 NREF:   2"),
+              std::string::npos);
+}
+
+TEST_F(Reading, ChainedRecordsComePartByPart) {
+    ZvnWriter z;
+    z.superelement(1);
+    const int g = z.group("CHAINED", 52, {2, 2, 0}, {2, 2, 0});
+    // Type 5: the second reference in word 6.
+    for (float part : {1.0F, 2.0F, 3.0F}) z.real_record(g, {1, 2, 0}, {1.0F, part, 0.0F, 0.0F, 2.0F});
+    z.real_record(g, {2, 1, 0}, {2.0F, 9.0F, 0.0F, 0.0F, 1.0F});
+    open(z);
+    int IERR = 0, NW = 0;
+    REWIND_DATA_GROUP("CHAINED", 1, IERR);
+    std::string name = "CHAINED";
+    std::vector<float> rec(10);
+    std::vector<std::pair<int, float>> seen;
+    for (int k = 0; k < 5; ++k) {
+        GREC73(name, NW, rec, 10, IERR);
+        seen.push_back({IERR, IERR == 7303 ? 0.0F : rec[2]});
+    }
+    EXPECT_EQ(seen, (std::vector<std::pair<int, float>>{{7351, 1.0F}, {7351, 2.0F}, {7352, 3.0F}, {7352, 9.0F}, {7303, 0.0F}}));
+    int NREC = 0, NREF = 0;
+    Refs IREF{};
+    GNRC73("CHAINED", NREC, IREF, NREF, IERR);
+    EXPECT_EQ(NREC, 4);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ResultsDump, PrintsEveryRecordInReadingOrderOne) {
+    e2e::ScratchDir dir;
+    ZvnWriter z;
+    z.superelement(1);
+    const int a = z.group("ONEREF", 1, {3, 0, 0}, {3, 0, 0});
+    const int b = z.group("TWOREFS", 2, {2, 2, 0}, {2, 2, 0}, true);
+    z.real_record(a, {3, 0, 0}, {3.0F, 0.125F});
+    z.real_record(a, {1, 0, 0}, {1.0F, 1234567.8F});
+    z.real_record(b, {2, 1, 0}, {2.0F, 1.0F, -2.5F});
+    z.real_record(b, {1, 2, 0}, {1.0F, 2.0F, 1e-7F});
+    const std::string expected =
+        "record ONEREF 3 1 1234567.8\n"
+        "record ONEREF 3 3 0.125\n"
+        "record TWOREFS 4 1 2 1e-07\n"
+        "record TWOREFS 4 2 1 -2.5\n";
+    for (bool other : {false, true}) {
+        const std::string file = (dir / (other ? "big.zvn" : "little.zvn")).string();
+        z.write(file, other);
+        const std::string out = e2e::command_output(std::string(HYDRO_DUMP_EXE) + " results-dump " + file);
+        const auto at = out.find("record ");
+        ASSERT_NE(at, std::string::npos) << out;
+        EXPECT_EQ(out.substr(at, expected.size()), expected) << out;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,217 @@
+// ctest-labels: results_records
+// Records written with PRES73 on a new direct-access results file: table
+// entries, extensions, chains, refusals, and a round trip of random
+// records read back by reference and in reading order.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "records/dhs/cd_arrays.hpp"
+#include "results_fixture.hpp"
+
+using namespace brakor;
+using results_test::file_words;
+using results_test::index_of;
+using results_test::ResultsTest;
+
+namespace {
+
+using Refs = std::array<int, 3>;
+
+class Writing : public ResultsTest {
+protected:
+    void SetUp() override {
+        ResultsTest::SetUp();
+        ASSERT_EQ(open_toolkit(30), 0);
+        new_output();
+    }
+    int write(const std::string& name, const std::vector<float>& rec, int NW = -1, int NWMAX = -1) {
+        int nw = NW < 0 ? static_cast<int>(rec.size()) : NW;
+        int nwmax = NWMAX < 0 ? nw : NWMAX;
+        int IERR = 0;
+        PRES73(name, nw, rec, nwmax, IERR);
+        return IERR;
+    }
+    std::vector<float> read_at(int pos, int n) {
+        std::vector<std::int32_t> w = file_words(1, pos, n);
+        std::vector<float> f(w.size());
+        std::memcpy(f.data(), w.data(), w.size() * 4);
+        return f;
+    }
+    // Entry r of a table held in a lent CD-array.
+    int cd_entry(int IND, int r) { return ICDR00(result_file_table().G(IND, IATAB), result_file_table().G(IND, IPTAB) + r); }
+};
+
+TEST_F(Writing, OneReferenceRecordsFillTheirEntries) {
+    auto& t = result_file_table();
+    EXPECT_EQ(write("ONEREF", {3.0F, 5.0F, 1.5F}), 0);
+    const int IND = index_of("ONEREF");
+    ASSERT_GT(IND, 0);
+    EXPECT_EQ(t.G(IND, NWALL), -1);
+    EXPECT_EQ(t.G(IND, NWTAB), 5);
+    for (int r = 1; r <= 4; ++r) EXPECT_EQ(cd_entry(IND, r), 0) << r;
+    const int p5 = cd_entry(IND, 5);
+    EXPECT_EQ(read_at(p5, 3), (std::vector<float>{3.0F, 5.0F, 1.5F}));
+    EXPECT_EQ(write("ONEREF", {2.0F, 3.0F}), 0);
+    EXPECT_GT(cd_entry(IND, 3), 0);
+    EXPECT_EQ(t.G(IND, NWTAB), 5);
+    // The same record again: refused, the first kept.
+    EXPECT_EQ(write("ONEREF", {3.0F, 5.0F, 9.0F}), 7307);
+    EXPECT_EQ(read_at(p5, 3), (std::vector<float>{3.0F, 5.0F, 1.5F}));
+    // Word 1 negative: a definition, nothing written.
+    EXPECT_EQ(write("ONEREF", {-4.0F, 6.0F}), 0);
+    EXPECT_EQ(t.G(IND, NWTAB), 5);
+    EXPECT_EQ(write("ONEREF", {2.0F, 0.0F}), -7336);
+    const std::string p = printed();
+    EXPECT_NE(p.find("     Reference is zero or negative. IDGR:ONEREF  \n     NREF:   1 IREF:       0\n"),
+              std::string::npos)
+        << p;
+}
+
+TEST_F(Writing, LengthsAndCuts) {
+    auto& t = result_file_table();
+    std::vector<float> rec(12, 0.0F);
+    rec[0] = 12.0F;
+    rec[1] = 1.0F;
+    for (int k = 2; k < 12; ++k) rec[static_cast<std::size_t>(k)] = static_cast<float>(k + 1);
+    EXPECT_EQ(write("LENGTHS", rec, 8, 8), 0);
+    std::vector<float> ten(10, 4.0F);
+    ten[0] = 10.0F;
+    ten[1] = 2.0F;
+    EXPECT_EQ(write("LENGTHS", ten, 10, 6), 7304);
+    const int IND = index_of("LENGTHS");
+    const int p1 = cd_entry(IND, 1), p2 = cd_entry(IND, 2);
+    EXPECT_GE(p2 - p1, 12);  // twelve words kept for the first record
+    EXPECT_EQ(read_at(p1, 8), std::vector<float>(rec.begin(), rec.begin() + 8));
+    EXPECT_EQ(read_at(p2, 6), std::vector<float>(ten.begin(), ten.begin() + 6));
+    (void)t;
+}
+
+TEST_F(Writing, AllocatedTwoReferenceTableIsExtended) {
+    auto& t = result_file_table();
+    int IERR = 0;
+    PTAB73("TWOTAB", {2, 5, 0}, 2, IERR);
+    ASSERT_EQ(IERR, 0);
+    EXPECT_EQ(write("TWOTAB", {4.0F, 1.0F, 1.0F, 11.0F}), 0);
+    t.trace = 1;
+    EXPECT_EQ(write("TWOTAB", {4.0F, 3.0F, 7.0F, 37.0F}), 7305);
+    const int IND = index_of("TWOTAB");
+    EXPECT_EQ(t.G(IND, NWALL), 3);
+    EXPECT_EQ(t.G(IND, NWAL2), 7);
+    EXPECT_EQ(t.G(IND, NWTAB), 3);
+    EXPECT_EQ(t.G(IND, NWTB2), 7);
+    const int T = t.G(IND, IPTAB);
+    const int p37 = file_words(1, T + 7 * 2 + 7, 1)[0];
+    const int p11 = file_words(1, T + 1, 1)[0];
+    EXPECT_EQ(read_at(p37, 4), (std::vector<float>{4.0F, 3.0F, 7.0F, 37.0F}));
+    EXPECT_EQ(read_at(p11, 4), (std::vector<float>{4.0F, 1.0F, 1.0F, 11.0F}));
+    EXPECT_NE(printed().find("     Pointer table extended. IDGR: TWOTAB         2"), std::string::npos);
+}
+
+TEST_F(Writing, ChainedRecordGrowsPartByPart) {
+    for (float part : {1.0F, 2.0F, 3.0F}) EXPECT_EQ(write("BLDEP", {3.0F, 4.0F, part}), 0);
+    const int IND = index_of("BLDEP");
+    int p = cd_entry(IND, 4);
+    std::vector<float> parts;
+    for (int k = 0; k < 5 && p > 0; ++k) {
+        parts.push_back(read_at(p, 3)[2]);
+        p = file_words(1, p - 1, 1)[0];
+    }
+    EXPECT_EQ(parts, (std::vector<float>{1.0F, 2.0F, 3.0F}));
+}
+
+// Random records of every kind written, the file selected for reading,
+// and everything read back by reference and in reading order.
+TEST_F(Writing, RandomRecordsRoundTrip) {
+    struct Group {
+        const char* name;
+        int code;  // as the file will hold it
+        int nref, type;
+        int pretable;  // 0: none, 1: a complete table first, 2: a temporary table first
+    };
+    const Group groups[] = {
+        {"CPDATA", 0, 0, 0, 0},   {"RTONE", 1, 1, 0, 0},   {"GNODE", 31, 1, 3, 0},  {"AMDMASS", 3, 3, 0, 0},  {"W1MOTION", 2, 2, 0, 0},
+        {"BNDISPL", 52, 2, 5, 0}, {"BLDEP", 51, 1, 5, 0},  {"AMATRIX", 1, 1, 1, 1},  {"RTTHREE", 3, 3, 0, 2},
+        {"RTPTWO", 2, 2, 0, 1},
+    };
+    int IERR = 0;
+    PTAB73("AMATRIX", {40, 0, 0}, 1, IERR);
+    ASSERT_EQ(IERR, 0);
+    PTAB73("RTTHREE", {-1, 0, 0}, 3, IERR);
+    ASSERT_EQ(IERR, 0);
+    PTAB73("RTPTWO", {3, 3, 0}, 2, IERR);
+    ASSERT_EQ(IERR, 0);
+    std::mt19937 rng(20261214);
+    auto uniform = [&](int a, int b) { return std::uniform_int_distribution<int>(a, b)(rng); };
+    // Expected records per group, by references; chains as lists of parts.
+    std::map<std::string, std::map<Refs, std::vector<std::vector<float>>>> expected;
+    std::map<std::string, int> sequence;
+    int written = 0;
+    while (written < 1000) {
+        const Group& g = groups[static_cast<std::size_t>(uniform(0, static_cast<int>(std::size(groups)) - 1))];
+        Refs r{0, 0, 0};
+        const int top = g.nref == 3 ? 4 : 12;
+        for (int k = 0; k < g.nref; ++k) r[static_cast<std::size_t>(k)] = uniform(1, top);
+        if (g.nref == 0) r[0] = ++sequence[g.name];
+        auto& slot = expected[g.name][r];
+        if (!slot.empty() && g.type != 5) continue;
+        const int L = uniform(std::max(7, g.nref + 2), 300);
+        std::vector<float> rec(static_cast<std::size_t>(L));
+        rec[0] = static_cast<float>(L);
+        for (int k = 1; k < L; ++k) rec[static_cast<std::size_t>(k)] = std::uniform_real_distribution<float>(-1e4F, 1e4F)(rng);
+        if (g.nref == 1) rec[g.type == 3 ? 2 : 1] = static_cast<float>(r[0]);
+        if (g.nref == 2) {
+            rec[1] = static_cast<float>(r[0]);
+            rec[g.type == 5 ? 5 : 2] = static_cast<float>(r[1]);
+        }
+        if (g.nref == 3)
+            for (int k = 0; k < 3; ++k) rec[static_cast<std::size_t>(k + 1)] = static_cast<float>(r[static_cast<std::size_t>(k)]);
+        int nwmax = L;
+        PRES73(g.name, L, rec, nwmax, IERR);
+        ASSERT_TRUE(IERR == 0 || IERR == 7305) << g.name << " " << IERR << printed();
+        slot.push_back(rec);
+        ++written;
+    }
+    int in = 1, out = 0, status = 0;
+    SELECT_RESULT_FILES(in, "BRAKOR", out, "DEFAULT", 0, status);
+    ASSERT_EQ(status, 0) << printed();
+    std::vector<float> rec(400);
+    for (const Group& g : groups) {
+        const auto& recs = expected[g.name];
+        // The count.
+        int NREC = 0, NREF = 0;
+        Refs IREF{};
+        GNRC73(g.name, NREC, IREF, NREF, IERR);
+        EXPECT_EQ(IERR, 0) << g.name;
+        std::size_t count = 0;
+        for (const auto& [refs, parts] : recs) count += g.type == 5 && g.nref == 2 ? parts.size() : 1;
+        EXPECT_EQ(static_cast<std::size_t>(NREC), count) << g.name;
+        // By reference: the first part.
+        for (const auto& [refs, parts] : recs) {
+            int NW = 0;
+            GRES73(g.name, NW, refs, std::max(g.nref, 1), rec, 400, IERR);
+            EXPECT_EQ(IERR, g.type == 5 ? (parts.size() > 1 ? 7351 : 7352) : 0) << g.name;
+            ASSERT_EQ(NW, static_cast<int>(parts[0].size())) << g.name;
+            EXPECT_TRUE(std::equal(parts[0].begin(), parts[0].end(), rec.begin())) << g.name;
+        }
+        // In reading order 1: the references in ascending order, chains part by part.
+        REWIND_DATA_GROUP(g.name, 1, IERR);
+        std::vector<std::vector<float>> want, got;
+        for (const auto& [refs, parts] : recs)
+            for (const auto& p : parts) want.push_back(p);
+        for (std::size_t k = 0; k < want.size() + 5; ++k) {
+            std::string name = g.name;
+            int NW = 0;
+            GREC73(name, NW, rec, 400, IERR);
+            if (IERR == 7303) break;
+            ASSERT_TRUE(IERR == 0 || IERR == 7351 || IERR == 7352) << g.name << " " << IERR;
+            got.emplace_back(rec.begin(), rec.begin() + NW);
+        }
+        EXPECT_EQ(got, want) << g.name;
+    }
+}
+
+}  // namespace
