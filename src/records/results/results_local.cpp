@@ -76,14 +76,10 @@ int write_words(int file, std::int64_t pos, std::int64_t n, const std::int32_t* 
 }
 
 int fill_items(int file, std::int64_t pos, std::int64_t n, std::int32_t value) {
-    std::vector<std::int32_t> block(static_cast<std::size_t>(std::min<std::int64_t>(std::max<std::int64_t>(n, 0), BLOCK)),
-                                    value);
-    while (n > 0) {
-        const std::int64_t k = std::min<std::int64_t>(n, BLOCK);
-        if (write_words(file, pos, k, block.data(), true) < 0) return dhs_flag();
-        pos += k;
-        n -= k;
-    }
+    if (n <= 0) return dhs_flag();
+    if (!fits(pos) || !fits(pos - 1 + n)) return dhs_flag() = -1;
+    int ipt = static_cast<int>(pos);
+    MDCI02(file, ipt, static_cast<int>(n), value);
     return dhs_flag();
 }
 

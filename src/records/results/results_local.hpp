@@ -35,7 +35,8 @@ std::string unpack_name(int file, std::span<std::int32_t> words, int& w);
 // integer transfers, through buf; 0 or the negative flag of the system.
 int read_words(int file, std::int64_t pos, std::int64_t n, std::int32_t* buf, bool integer);
 int write_words(int file, std::int64_t pos, std::int64_t n, const std::int32_t* buf, bool integer);
-// Sets n integer items of a file from pos to value, in blocks.
+// Sets n integer items of a file from pos to value (MDCI02, with the
+// position checked to fit a 32-bit word first).
 int fill_items(int file, std::int64_t pos, std::int64_t n, std::int32_t value);
 // Copies n table entries between a CD-array (area > 0) or a file (area <= 0,
 // file given) in blocks of at most 300 words.
