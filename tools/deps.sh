@@ -4,7 +4,7 @@ set -euo pipefail
 need=()
 for p in g++ gfortran cmake ninja-build ccache python3 liblapack-dev liblapacke-dev \
          libgtest-dev libgmock-dev libbenchmark-dev libpng-dev \
-         ghostscript librsvg2-bin libxml2-utils w3c-sgml-lib \
+         ghostscript librsvg2-bin libxml2-utils w3c-sgml-lib hershey-fonts-data \
          clang libclang-rt-14-dev \
          libcairo2-dev \
          fonts-liberation \

@@ -83,8 +83,6 @@ int TerminalDialogue::read(std::string& line, std::span<const std::string>) {
     return 0;
 }
 
-void CFONT(int) {}
-
 void INIT_GRAPHICS_DIALOGUE(std::string_view program_name, std::string_view title, float scale,
                             int a, int b, int c) {
     dialogue_window().init(program_name, title, scale, a, b, c);

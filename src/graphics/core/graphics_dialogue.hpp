@@ -14,6 +14,7 @@
 #include <string>
 #include <string_view>
 
+#include "graphics/core/kvgl_characters.hpp"
 #include "graphics/core/kvgl_kernel.hpp"
 
 namespace kvgl {
@@ -49,9 +50,6 @@ public:
 private:
     std::string prompt_;
 };
-
-// Font selection: nothing to do for the terminal dialogue.
-void CFONT(int font);
 
 void INIT_GRAPHICS_DIALOGUE(std::string_view program_name, std::string_view title, float scale,
                             int a, int b, int c);

@@ -179,6 +179,12 @@ void RESET_DEVICE_TABLE() {
     d.current_type = -1;
     d.slot_device.fill(0);
     g.current_slot = 0;
+    // Every slot is free: none keeps the capability and flag words of a
+    // workstation it no longer holds.
+    for (int slot = 1; slot <= SLOTS; ++slot) {
+        d.info(slot, SLOT_CAPS) = 0;
+        d.info(slot, SLOT_FLAGS) = 0;
+    }
     d.device_count = DEVICE_COUNT;
     d.device_types = DEVICE_TABLE_TYPES;
 }

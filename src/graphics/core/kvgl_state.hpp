@@ -244,6 +244,13 @@ struct DEVICE_INTERFACE {
     int text_count = 0;
     std::array<float, 2> text_advance{};
     std::array<float, 2> text_up{};
+    // Why the scan of the last run stopped: 1 the run is full, 2 end of
+    // text, 3 carriage return, 4 new line, 6 error.
+    int segment_state = 0;
+    // The displacement accumulated on the current text line.
+    std::array<float, 2> line_offset{};
+    // The device window that came with the last tool data read.
+    int last_input_window = 0;
 
     // Fill attributes: the fill code of the polygon being filled, the
     // interior style, the hatch spacing and the point one hatch line passes.

@@ -106,7 +106,7 @@ void TEXT_OUTPUT() {
     DEVICE_INTERFACE& d = device_interface();
     d.point_kind = 1;
     const bool clip = g.clip_on;
-    const int box = CLIP_BOX_TEST();
+    const int box = TEXT_SEGMENT_EXTENT();
     if (d.font >= 1 && d.font <= 7) {
         if (box == 0) g.clip_on = false;
         DRAW_STROKE_TEXT();

@@ -4,6 +4,8 @@
 // the current point then stands at the end of the run.
 #pragma once
 
+#include "graphics/core/kvgl_characters.hpp"
+
 namespace kvgl {
 
 // Draws the run from the current point and advances it by the run's
@@ -17,13 +19,5 @@ void DRAW_STROKE_CHARACTER(int code, float& u, float& v);
 // Strokes every code of the run with the stroke font, each followed by the
 // pen-up step to the next character's origin.
 void STROKE_TEXT_RUN();
-
-// Computes A and U of the run into device_interface() and, while clipping
-// is on, classifies the text box by the outcodes of its corners: 0 inside,
-// 1 partly outside, 4 wholly beyond one limit; 2 with clipping off.
-int CLIP_BOX_TEST();
-// Draws the run with the proportional software font selected by CFONT and
-// advances the current point by A.
-void DRAW_STROKE_TEXT();
 
 }  // namespace kvgl

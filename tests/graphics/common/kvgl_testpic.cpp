@@ -1,11 +1,12 @@
 // kvgl_testpic TYPE FILE [OPT2 .. OPT10] [--script S]
-// kvgl_testpic rec [OPT2 .. OPT10] [--script S]
+// kvgl_testpic rec [OPT2 .. OPT10] [--script S] [--pen]
 //
 // Draws a picture script (the test picture by default) on one workstation:
 // OPEN_DEVICE_FILE(TYPE, FILE) unless TYPE is 6 or 72 (FILE "-" then),
 // NITOPT(descriptor, OPT2 .. OPT10), NITDEV(TYPE), the script, RLSDEV.
 // TYPE rec puts the recording driver in place of the null device (type 1)
-// and writes its listing on standard output as it is recorded.  A script
+// and writes its listing on standard output as it is recorded; --pen makes
+// it a pen device (device flags 0: no colour table).  A script
 // line naming a routine the table does not know ends the program with exit
 // status 2 and the name; a fatal graphics error ends it with status 1, as
 // in the program.
@@ -55,6 +56,14 @@ bool is_open(int type) {
 int run(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     std::string script_name = "test_picture.txt";
+    bool pen = false;
+    for (std::size_t k = 0; k < args.size(); ++k) {
+        if (args[k] == "--pen") {
+            pen = true;
+            args.erase(args.begin() + static_cast<long>(k));
+            break;
+        }
+    }
     for (std::size_t k = 0; k < args.size(); ++k) {
         if (args[k] == "--script") {
             if (k + 1 >= args.size()) return usage();
@@ -99,6 +108,8 @@ int run(int argc, char** argv) {
     }
     kvgl::NITOPT(options, static_cast<int>(options.size()));
     kvgl::NITDEV(type);
+    if (rec && pen && kvgl::graphics_state().current_slot > 0)
+        kvgl::device_interface().info(kvgl::graphics_state().current_slot, kvgl::SLOT_FLAGS) = 0;
     std::string unknown;
     if (kvgl::testing::run_script(script, unknown) != 0) {
         std::fprintf(stderr, "kvgl_testpic: no routine %s\n", unknown.c_str());

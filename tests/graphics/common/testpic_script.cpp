@@ -1,11 +1,15 @@
 #include "graphics/common/testpic_script.hpp"
 
+#include <algorithm>
+#include <array>
 #include <charconv>
 #include <sstream>
 #include <string_view>
 #include <vector>
 
+#include "graphics/core/kvgl_characters.hpp"
 #include "graphics/core/kvgl_geometry.hpp"
+#include "graphics/core/kvgl_input.hpp"
 #include "graphics/core/kvgl_kernel.hpp"
 #include "graphics/core/kvgl_lines.hpp"
 #include "graphics/core/kvgl_transforms.hpp"
@@ -88,6 +92,46 @@ void script_poly(const ScriptArgs& a) {
     POLY(x, y, n, a.i(2));
 }
 
+// COTRGB first n r1 g1 b1 .. rn gn bn
+void script_cotrgb(const ScriptArgs& a) {
+    const int n = a.i(2);
+    std::vector<float> r, g, b;
+    for (int k = 0; k < n && 3 * k + 5 <= a.count(); ++k) {
+        r.push_back(a.f(3 * k + 3));
+        g.push_back(a.f(3 * k + 4));
+        b.push_back(a.f(3 * k + 5));
+    }
+    COTRGB(a.i(1), r, g, b, n);
+}
+
+// INWAIT wait ni nr tool1 .. -1
+void script_inwait(const ScriptArgs& a) {
+    std::vector<int> tools;
+    for (int k = 4; k <= a.count(); ++k) tools.push_back(a.i(k));
+    std::vector<int> ints(static_cast<std::size_t>(std::max(a.i(2), 0)));
+    std::vector<float> reals(static_cast<std::size_t>(std::max(a.i(3), 0)));
+    INWAIT(a.i(1), tools, ints, a.i(2), reals, a.i(3));
+}
+
+// WRITOL tool ni i1 .. nr r1 ..
+void script_writol(const ScriptArgs& a) {
+    int at = 2;
+    const int ni = a.i(at++);
+    std::vector<int> ints;
+    for (int k = 0; k < ni; ++k) ints.push_back(a.i(at++));
+    const int nr = a.i(at++);
+    std::vector<float> reals;
+    for (int k = 0; k < nr; ++k) reals.push_back(a.f(at++));
+    WRITOL(a.i(1), ints, ni, reals, nr);
+}
+
+// DATDWI window ni nr
+void script_datdwi(const ScriptArgs& a) {
+    std::vector<int> ints(static_cast<std::size_t>(std::max(a.i(2), 0)));
+    std::vector<float> reals(static_cast<std::size_t>(std::max(a.i(3), 0)));
+    DATDWI(a.i(1), ints, a.i(2), reals, a.i(3));
+}
+
 }  // namespace
 
 const std::map<std::string, ScriptRoutine>& script_routines() {
@@ -122,6 +166,35 @@ const std::map<std::string, ScriptRoutine>& script_routines() {
         {"SAVTRN", [](const ScriptArgs&) { Matrix4 m{}; SAVTRN(m); }},
         {"NDCWIN", [](const ScriptArgs& a) { float x = 0, y = 0, z = 0; NDCWIN(a.f(1), a.f(2), a.f(3), x, y, z); }},
         {"WINUSR", [](const ScriptArgs& a) { float x = 0, y = 0, z = 0; WINUSR(a.i(1), a.f(2), a.f(3), a.f(4), x, y, z); }},
+        {"SOFCHA", [](const ScriptArgs& a) { SOFCHA(a.i(1)); }},
+        {"CESCAP", [](const ScriptArgs& a) { CESCAP(a.s(1)); }},
+        {"CHARI", [](const ScriptArgs& a) { CHARI(a.i(1), a.i(2)); }},
+        {"CHARF", [](const ScriptArgs& a) { CHARF(a.f(1), a.i(2), a.i(3)); }},
+        {"CHARC", [](const ScriptArgs& a) {
+             const std::string text = a.s(1);
+             CHARC(text, a.i(2, static_cast<int>(text.size())));
+         }},
+        {"CSIZES", [](const ScriptArgs& a) { CSIZES(a.f(1), a.f(2)); }},
+        {"CSHEA", [](const ScriptArgs& a) { CSHEA(a.f(1)); }},
+        {"CROTA", [](const ScriptArgs& a) { CROTA(a.f(1)); }},
+        {"CJUST", [](const ScriptArgs& a) { CJUST(a.f(1), a.f(2)); }},
+        {"CFONT", [](const ScriptArgs& a) { CFONT(a.i(1)); }},
+        {"CLANG", [](const ScriptArgs& a) { CLANG(a.i(1)); }},
+        {"DATCHR", [](const ScriptArgs&) { std::array<int, 4> i{}; std::array<float, 10> r{}; DATCHR(i, 4, r, 10); }},
+        {"DATCXC", [](const ScriptArgs& a) { float w = 0; int n = 0; const std::string t = a.s(1); DATCXC(t, static_cast<int>(t.size()), w, n); }},
+        {"COTIND", [](const ScriptArgs& a) { COTIND(a.i(1)); }},
+        {"COTRGB", script_cotrgb},
+        {"INWAIT", script_inwait},
+        {"WRITOL", script_writol},
+        {"READWI", [](const ScriptArgs&) { int w = 0; READWI(w); }},
+        {"INPDWI", [](const ScriptArgs& a) { INPDWI(a.i(1), a.i(2)); }},
+        {"NITDWI", [](const ScriptArgs& a) { NITDWI(a.i(1), a.i(2), a.i(3)); }},
+        {"CLRDWI", [](const ScriptArgs& a) { CLRDWI(a.i(1)); }},
+        {"SELDWI", [](const ScriptArgs& a) { SELDWI(a.i(1)); }},
+        {"VISDWI", [](const ScriptArgs& a) { VISDWI(a.i(1), a.i(2)); }},
+        {"MOVDWI", [](const ScriptArgs& a) { MOVDWI(a.i(1), a.i(2), a.i(3), a.i(4), a.i(5)); }},
+        {"RSZDWI", [](const ScriptArgs& a) { RSZDWI(a.i(1), a.i(2), a.i(3), a.i(4)); }},
+        {"DATDWI", script_datdwi},
     };
     return table;
 }

@@ -831,3 +831,76 @@ TEST_F(KernelText, LibrarySetUpRestoresTheAttributes) {
 }
 
 }  // namespace
+
+namespace {
+
+// The character sets of the design: the Latin-1 code each set gives to the
+// national positions where it differs from the code's own character.
+TEST(KernelStrokeFont, SubstitutionsAreTheGlyphsOfTheSetsCodes) {
+    const std::map<int, std::map<int, int>> sets{
+        {1, {}},
+        {2, {{91, 198}, {92, 216}, {93, 197}, {123, 230}, {124, 248}, {125, 229}, {126, 175}}},
+        {3, {{36, 164}, {91, 196}, {92, 214}, {93, 197}, {123, 228}, {124, 246}, {125, 229}, {126, 175}}},
+        {4, {{64, 167}, {91, 196}, {92, 214}, {93, 220}, {123, 228}, {124, 246}, {125, 252}, {126, 223}}},
+        {5, {{35, 163}, {64, 224}, {91, 176}, {92, 231}, {93, 167}, {123, 233}, {124, 249}, {125, 232}, {126, 168}}},
+        {6, {{35, 163}, {126, 175}}},
+        {7, {{35, 163}, {64, 167}, {91, 176}, {92, 231}, {93, 233}, {96, 249}, {123, 224}, {124, 242}, {125, 232},
+             {126, 236}}},
+        {8, {{35, 163}, {64, 167}, {91, 161}, {92, 209}, {93, 191}, {123, 176}, {124, 241}, {125, 231}}},
+        {9, {{64, 167}, {91, 195}, {92, 199}, {93, 213}, {123, 227}, {124, 231}, {125, 245}, {126, 176}}},
+        {10, {{35, 167}, {91, 198}, {92, 216}, {93, 197}, {123, 230}, {124, 248}, {125, 229}}},
+        {11, {{36, 164}, {64, 201}, {91, 196}, {92, 214}, {93, 197}, {94, 220}, {96, 233}, {123, 228}, {124, 246},
+              {125, 229}, {126, 252}}},
+    };
+    const int variants[STROKE_VARIANTS] = {35, 36, 64, 91, 92, 93, 94, 96, 123, 124, 125, 126};
+    for (const auto& [set, differs] : sets) {
+        for (int j = 0; j < STROKE_VARIANTS; ++j) {
+            const int code = variants[j];
+            const auto it = differs.find(code);
+            const int entry = stroke_substitutions()[static_cast<std::size_t>(set - 1)][static_cast<std::size_t>(j)];
+            if (it != differs.end()) {
+                EXPECT_EQ(entry, STROKE_CHAR_INDEX(it->second, set)) << "set " << set << " code " << code;
+            } else {
+                EXPECT_EQ(entry, stroke_substitutions()[0][static_cast<std::size_t>(j)])
+                    << "set " << set << " keeps the character of " << code;
+            }
+        }
+    }
+}
+
+TEST(KernelStrokeFont, StartsOutsideTheBytesStopAtOnce) {
+    const int bytes = static_cast<int>(stroke_font_words().size()) * 2;
+    for (int start : {-1, bytes, bytes + 1000}) {
+        GlyphRun run;
+        EXPECT_TRUE(stroke_glyph_steps(start, &run).empty());
+        EXPECT_FALSE(run.complete) << start;
+    }
+}
+
+// The device table after the library set-up: the 62 types in device-index
+// order, no workstation current, every slot free and without stale words.
+TEST_F(KernelServices, DeviceTableAfterSetUp) {
+    NITDEV(1);
+    DEVICE_INTERFACE& d = device_interface();
+    d.info(2, SLOT_CAPS) = 7;
+    d.info(2, SLOT_FLAGS) = 9;
+    d.device_types[7] = 0;
+    KVGL();
+    EXPECT_EQ(d.device_count, 62);
+    const std::vector<int> head{0, 1, 2, 3, 4, 5, 6, 94, 8, 9};
+    for (std::size_t k = 0; k < head.size(); ++k) EXPECT_EQ(d.device_types[k], head[k]) << k;
+    EXPECT_EQ(d.device_types[60], 91);
+    EXPECT_EQ(d.device_types[61], 93);
+    std::set<int> distinct(d.device_types.begin(), d.device_types.end());
+    EXPECT_EQ(distinct.size(), 62u) << "each type once";
+    EXPECT_EQ(d.device_index, 0);
+    EXPECT_EQ(d.current_type, -1);
+    EXPECT_EQ(graphics_state().current_slot, 0);
+    for (int slot = 1; slot <= SLOTS; ++slot) {
+        EXPECT_EQ(d.slot_device[static_cast<std::size_t>(slot - 1)], 0);
+        EXPECT_EQ(d.info(slot, SLOT_CAPS), 0);
+        EXPECT_EQ(d.info(slot, SLOT_FLAGS), 0);
+    }
+}
+
+}  // namespace
