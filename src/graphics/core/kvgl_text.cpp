@@ -3,6 +3,7 @@
 #include <array>
 #include <span>
 
+#include "graphics/core/kvgl_characters.hpp"
 #include "graphics/core/kvgl_device.hpp"
 #include "graphics/core/kvgl_geometry.hpp"
 #include "graphics/core/kvgl_lines.hpp"
@@ -13,14 +14,6 @@ namespace kvgl {
 namespace {
 
 // A relative step of the pen (user units, weight 0) through the point step.
-void relative_step(float du, float dv, int pen) {
-    DEVICE_INTERFACE& d = device_interface();
-    d.new_point = {du, dv, 0.0f, 0.0f};
-    d.point_kind = 1;
-    d.pen_code = pen;
-    OUTPUT_POINT();
-}
-
 void advance_user_point() {
     GRAPHICS_STATE& g = graphics_state();
     const DEVICE_INTERFACE& d = device_interface();
@@ -82,7 +75,7 @@ void DRAW_STROKE_CHARACTER(int code, float& u, float& v) {
         const float e = static_cast<float>(s.x) * ux + shear * static_cast<float>(s.y) * uy;
         const float g = static_cast<float>(s.y) * uy;
         const float un = cs * e - sn * g, vn = sn * e + cs * g;
-        relative_step(un - up, vn - vp, s.draw ? 1 : 0);
+        OUTPUT_VECTOR(un - up, vn - vp, s.draw ? 1 : 0);
         up = un;
         vp = vn;
     }
@@ -97,7 +90,7 @@ void STROKE_TEXT_RUN() {
     for (int k = 0; k < n && k < TEXT_CODES; ++k) {
         float u = 0.0f, v = 0.0f;
         DRAW_STROKE_CHARACTER(d.text_codes[static_cast<std::size_t>(k)], u, v);
-        relative_step(w * cs - u, w * sn - v, 0);
+        OUTPUT_VECTOR(w * cs - u, w * sn - v, 0);
     }
 }
 
@@ -118,7 +111,7 @@ void TEXT_OUTPUT() {
         if (box == 4) {
             // Wholly outside the window: only the advance.
             advance_user_point();
-            relative_step(d.text_advance[0], d.text_advance[1], 0);
+            OUTPUT_VECTOR(d.text_advance[0], d.text_advance[1], 0);
             g.clip_on = clip;
             return;
         }
@@ -130,7 +123,7 @@ void TEXT_OUTPUT() {
         (d.info(slot, SLOT_CAPS) & CAP_TRANSFORMED_TEXT) != 0) {
         device_text();
         advance_user_point();
-        relative_step(d.text_advance[0], d.text_advance[1], 0);
+        OUTPUT_VECTOR(d.text_advance[0], d.text_advance[1], 0);
     } else {
         STROKE_TEXT_RUN();
         advance_user_point();
