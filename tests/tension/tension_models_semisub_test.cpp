@@ -103,7 +103,11 @@ TEST_F(SemisubModels, DynamicTransferFunctionMeetsTheCharacteristic) {
            m.ibotco(c), m.anbot(c), zf, za, SEG_INT_FIELDS, segi.data(), segr.data(), m.linpty(c), cu.data(),
            cm.data(), tu.data(), tm.data(), wk.data(), T.data(), gdampq, upstv, dampf, share, 6, status);
     ASSERT_EQ(status, 0) << lis();
-    EXPECT_NEAR(T[0], secant, 0.02 * secant);
+    // The table's own secant is good to about 1.5 % only (the interpolated
+    // characteristic gives 43.6 kN/m over +-0.01 m and 44.2 kN/m over
+    // +-0.5 m), while the model's low-frequency value comes from two
+    // configurations solved to 0.001 m: 3 % covers both.
+    EXPECT_NEAR(T[0], secant, 0.03 * secant);
     for (float t : T) EXPECT_LE(t, 249822.0f * 1.0001f);
 }
 

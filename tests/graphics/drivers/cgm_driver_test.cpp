@@ -588,7 +588,9 @@ TEST_F(CgmDriver, TestPictureThroughTheKernel) {
         files[m - 2] = dir.read(name);
     }
     const CgmList binary = kvgl::testing::decode_cgm_binary(files[1]);
-    ASSERT_EQ(find(binary, 4, 7).size(), 1u);
+    // The kernel sends the outline square as a hollow fill area, so the
+    // filled triangle and the square are both POLYGON elements.
+    ASSERT_EQ(find(binary, 4, 7).size(), 2u);
     EXPECT_EQ(kvgl::testing::compare_cgm(kvgl::testing::decode_cgm_character(files[0]), binary, 3e-3, 0.0), "");
     EXPECT_EQ(kvgl::testing::compare_cgm(kvgl::testing::decode_cgm_clear_text(files[2]), binary, 1.0 / 65536, 5e-5),
               "");
