@@ -18,16 +18,10 @@ using bench::output_descriptor;
 using bench::take_bytes;
 
 void send(int cls, int subtype, int n, std::initializer_list<std::int32_t> data) {
-    kvgl::DEVICE_INTERFACE& d = kvgl::device_interface();
-    d.word(1) = kvgl::make_instruction(cls, subtype, n);
-    int k = 2;
-    for (std::int32_t w : data) d.word(k++) = w;
-    d.count_word() = static_cast<std::int32_t>(data.size()) + 1;
-    int op = kvgl::OP_EXECUTE;
-    kvgl::CGM_DRIVER(op);
+    bench::send(kvgl::CGM_DRIVER, cls, subtype, n, data);
 }
 
-void point(int subtype, float x, float y) { send(5, subtype, 0, {kvgl::real_word(x), kvgl::real_word(y)}); }
+void point(int subtype, float x, float y) { bench::point(kvgl::CGM_DRIVER, subtype, x, y); }
 
 void open_metafile(int mode) {
     kvgl::reset_device_interface();
@@ -47,19 +41,7 @@ void close_metafile() {
 
 void BM_Polyline(benchmark::State& state) {
     const int mode = static_cast<int>(state.range(0));
-    std::mt19937 random(3);
-    std::uniform_real_distribution<float> u(0.0f, 1.0f);
-    std::vector<float> xs(100000), ys(100000);
-    for (std::size_t k = 0; k < xs.size(); ++k) xs[k] = u(random), ys[k] = u(random);
-    std::size_t bytes = 0;
-    for (auto _ : state) {
-        open_metafile(mode);
-        point(1, xs[0], ys[0]);
-        for (std::size_t k = 1; k < xs.size(); ++k) point(3, xs[k], ys[k]);
-        close_metafile();
-        bytes += take_bytes();
-    }
-    state.counters["bytes"] = static_cast<double>(bytes) / static_cast<double>(state.iterations());
+    bench::polyline_case(state, kvgl::CGM_DRIVER, [&] { open_metafile(mode); }, [] { close_metafile(); });
 }
 
 void BM_FillArea(benchmark::State& state) {

@@ -15,16 +15,10 @@ namespace {
 using bench::output_descriptor;
 using bench::take_bytes;
 
-void send(int cls, int subtype, int n, const std::vector<std::int32_t>& data) {
-    kvgl::DEVICE_INTERFACE& d = kvgl::device_interface();
-    d.word(1) = kvgl::make_instruction(cls, subtype, n);
-    for (std::size_t k = 0; k < data.size(); ++k) d.word(static_cast<int>(k) + 2) = data[k];
-    d.count_word() = static_cast<std::int32_t>(data.size()) + 1;
-    int op = kvgl::OP_EXECUTE;
-    kvgl::hpgl::HPGL_DRIVER_T18(op);
+void send(int cls, int subtype, int n, std::initializer_list<std::int32_t> data) {
+    bench::send(kvgl::hpgl::HPGL_DRIVER_T18, cls, subtype, n, data);
 }
 
-void point(int subtype, float x, float y) { send(5, subtype, 0, {kvgl::real_word(x), kvgl::real_word(y)}); }
 
 void open_plot() {
     kvgl::reset_device_interface();
@@ -55,19 +49,7 @@ void close_plot() {
 }
 
 void BM_Polyline(benchmark::State& state) {
-    std::mt19937 random(3);
-    std::uniform_real_distribution<float> u(0.0f, 1.0f);
-    std::vector<float> xs(100000), ys(100000);
-    for (std::size_t k = 0; k < xs.size(); ++k) xs[k] = u(random), ys[k] = u(random);
-    std::size_t bytes = 0;
-    for (auto _ : state) {
-        open_plot();
-        point(1, xs[0], ys[0]);
-        for (std::size_t k = 1; k < xs.size(); ++k) point(3, xs[k], ys[k]);
-        close_plot();
-        bytes += take_bytes();
-    }
-    state.counters["bytes"] = static_cast<double>(bytes) / static_cast<double>(state.iterations());
+    bench::polyline_case(state, kvgl::hpgl::HPGL_DRIVER_T18, [] { open_plot(); }, [] { close_plot(); });
 }
 
 BENCHMARK(BM_Polyline)->Unit(benchmark::kMillisecond);

@@ -16,16 +16,10 @@ namespace {
 using bench::output_descriptor;
 using bench::take_bytes;
 
-void send(int cls, int subtype, int n, const std::vector<std::int32_t>& data) {
-    kvgl::DEVICE_INTERFACE& d = kvgl::device_interface();
-    d.word(1) = kvgl::make_instruction(cls, subtype, n);
-    for (std::size_t k = 0; k < data.size(); ++k) d.word(static_cast<int>(k) + 2) = data[k];
-    d.count_word() = static_cast<std::int32_t>(data.size()) + 1;
-    int op = kvgl::OP_EXECUTE;
-    kvgl::SVG_DRIVER(op);
+void send(int cls, int subtype, int n, std::initializer_list<std::int32_t> data) {
+    bench::send(kvgl::SVG_DRIVER, cls, subtype, n, data);
 }
 
-void point(int subtype, float x, float y) { send(5, subtype, 0, {kvgl::real_word(x), kvgl::real_word(y)}); }
 
 void open_document() {
     kvgl::reset_device_interface();
@@ -51,41 +45,12 @@ void close_document() {
 }
 
 void BM_Polyline(benchmark::State& state) {
-    std::mt19937 random(3);
-    std::uniform_real_distribution<float> u(0.0f, 1.0f);
-    std::vector<float> xs(100000), ys(100000);
-    for (std::size_t k = 0; k < xs.size(); ++k) xs[k] = u(random), ys[k] = u(random);
-    std::size_t bytes = 0;
-    for (auto _ : state) {
-        open_document();
-        point(1, xs[0], ys[0]);
-        for (std::size_t k = 1; k < xs.size(); ++k) point(3, xs[k], ys[k]);
-        close_document();
-        bytes += take_bytes();
-    }
-    state.counters["bytes"] = static_cast<double>(bytes) / static_cast<double>(state.iterations());
+    bench::polyline_case(state, kvgl::SVG_DRIVER, [] { open_document(); }, [] { close_document(); });
 }
 
 void BM_Texts(benchmark::State& state) {
     const std::string text = "Line 7 tension 1234.5 kN at fairlead, safety factor 1.67 <intact> & moored...";
-    std::vector<std::int32_t> words;
-    for (std::size_t k = 0; k < 80; k += 2)
-        words.push_back(kvgl::text_pair(static_cast<unsigned char>(k < text.size() ? text[k] : ' '),
-                                        static_cast<unsigned char>(k + 1 < text.size() ? text[k + 1] : ' ')));
-    std::size_t bytes = 0;
-    for (auto _ : state) {
-        open_document();
-        for (int k = 0; k < 1000; ++k) {
-            const float y = 0.001f * static_cast<float>(k);
-            point(1, 0.05f, y);
-            point(5, 0.85f, y);
-            point(9, 0.05f, y + 0.01f);
-            send(7, 1, 80, words);
-        }
-        close_document();
-        bytes += take_bytes();
-    }
-    state.counters["bytes"] = static_cast<double>(bytes) / static_cast<double>(state.iterations());
+    bench::texts_case(state, kvgl::SVG_DRIVER, text, [] { open_document(); }, [] { close_document(); });
 }
 
 BENCHMARK(BM_Polyline)->Unit(benchmark::kMillisecond);
