@@ -231,4 +231,19 @@ TEST_F(ScreenDriver, TestProgramWritesOnePictureOfWindowOne) {
     EXPECT_EQ(image.at(300, 612 - 122), BLACK);
 }
 
+// The whole test picture through the kernel: one PNG that the probe
+// accepts (blue triangle, white inside the outline square, the green
+// square's edge and the red line at their places in the frame).
+TEST_F(ScreenDriver, TestProgramDrawsTheWholeTestPicture) {
+    const std::string in = "cd '" + dir_.path().string() + "' && ";
+    ASSERT_EQ(std::system((in + KVGL_TESTPIC_EXE + " 72 - 0 0 0 0 0 0 0 1 > out.txt 2>&1").c_str()), 0)
+        << dir_.read("out.txt");
+    std::vector<std::string> pngs;
+    for (const auto& e : fs::directory_iterator(dir_.path()))
+        if (e.path().extension() == ".png") pngs.push_back(e.path().filename().string());
+    EXPECT_EQ(pngs, (std::vector<std::string>{"tvq_screen_01_001.png"}));
+    EXPECT_EQ(std::system((in + PNG_PROBE_EXE + " tvq_screen_01_001.png > probe.txt 2>&1").c_str()), 0)
+        << dir_.read("probe.txt");
+}
+
 }  // namespace
