@@ -59,6 +59,7 @@
 #include "presentation/presentation_commands.hpp"
 #include "records/dhs/dhs_blocks.hpp"
 #include "records/dhs/split_mode.hpp"
+#include "records/dhs/swapped_text.hpp"
 #include "records/results/result_table.hpp"
 #include "records/results/results_layer.hpp"
 #include "records/results/toolkit.hpp"
@@ -125,6 +126,7 @@ void reset_run_state() {
     reset_equal_tol();
     brakor::reset_dhs_blocks();
     brakor::reset_split_mode();
+    brakor::reset_swapped_text_groups();
     brakor::reset_result_file_table();
     brakor::reset_toolkit_file_slots();
     brakor::reset_chunk_state();

@@ -56,6 +56,7 @@
 //   dhs_buffer_control, word_files, unit_open          area W (words), pool settings,     the data handling system)
 //   dhs_cd_control,                                      swap flags, byte-order modes
 // split mode          records/dhs/split_mode             results-file split mode            reset_split_mode
+// swapped text        records/dhs/swapped_text           text groups of other-order files   reset_swapped_text_groups
 // result_file_table   records/results/result_table       results-layer slots, groups        reset_result_file_table
 // toolkit_file_slots  records/results/toolkit            CD-array slots, MD-file units      reset_toolkit_file_slots
 // chunk_state         records/results/results_layer      record chunks of the output file   reset_chunk_state

@@ -9,6 +9,7 @@
 
 #include "records/dhs/cd_arrays.hpp"
 #include "records/dhs/md_files.hpp"
+#include "records/dhs/swapped_text.hpp"
 #include "records/results/results_layer.hpp"
 #include "records/results/results_local.hpp"
 
@@ -91,6 +92,14 @@ void destroyed(std::string_view routine, const std::string& name8, std::int64_t 
     result_error_line(routine, IERR);
 }
 
+// The catalogue's groups that hold text items (code 41).
+std::vector<std::string> catalogue_text_groups() {
+    std::vector<std::string> names;
+    for (const CatalogueSlot& slot : DATA_GROUP_CATALOGUE())
+        if (slot.code == 41) names.emplace_back(slot.name);
+    return names;
+}
+
 // Reads the record at pos into REC: word 1 gives the length L.  Returns
 // false after a transfer error; L_out 0 when the length is not a length.
 bool read_record(int IND, std::int64_t pos, std::span<float> REC, int NWMAX, int& NW, std::int64_t& L_out,
@@ -111,6 +120,10 @@ bool read_record(int IND, std::int64_t pos, std::span<float> REC, int NWMAX, int
     if (NW >= 1) {
         std::vector<std::int32_t> words(static_cast<std::size_t>(NW));
         if (read_words(file, pos, NW, words.data(), false) < 0) return false;
+        // Text words of a file of the other byte order are turned back.
+        auto& text_groups = swapped_text_groups();
+        if (!text_groups.TEXT_GROUPS) text_groups.TEXT_GROUPS = catalogue_text_groups;
+        FIX_SWAPPED_TEXT(t.group_name(IND), file, words, NW);
         std::memcpy(REC.data(), words.data(), static_cast<std::size_t>(NW) * 4);
     }
     return true;

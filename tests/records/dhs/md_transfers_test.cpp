@@ -8,6 +8,7 @@
 
 #include "pool_fixture.hpp"
 #include "records/dhs/md_files.hpp"
+#include "records/dhs/swapped_text.hpp"
 
 using namespace brakor;
 
@@ -189,6 +190,57 @@ TEST(SwappedText, CharacterWordsAreTurnedBackOnlyForSwappedFiles) {
     EXPECT_EQ(SWAP_TEXT_WORDS(4, short_item), 255);
     EXPECT_EQ(short_item[1], ab);
     reset_dhs_swap_mode();
+}
+
+// Records of text groups read from a swapped file: "TEXT" from word 6, a
+// catalogue text group from word 5, item after item up to NW; other
+// groups, files in this machine's order and words past NW stay as read.
+TEST(SwappedText, RecordsOfTextGroupsAreRepairedItemByItem) {
+    reset_dhs_swap_mode();
+    reset_swapped_text_groups();
+    swapped_text_groups().TEXT_GROUPS = [] { return std::vector<std::string>{"TDNODE"}; };
+    std::int32_t ab, cd;
+    std::memcpy(&ab, "ABCD", 4);
+    std::memcpy(&cd, "CD  ", 4);
+    const auto turn = [](std::int32_t w) {
+        return static_cast<std::int32_t>(__builtin_bswap32(static_cast<std::uint32_t>(w)));
+    };
+    // Two items: "ABCDCD" (6 characters, 3 words) and "ABCD" (2 words).
+    const std::vector<std::int32_t> items{6 * 256 + 3, turn(ab), turn(cd), 4 * 256 + 2, turn(ab)};
+    const auto record = [&](int first) {
+        std::vector<std::int32_t> r(static_cast<std::size_t>(first - 1), 7);
+        r.insert(r.end(), items.begin(), items.end());
+        r.push_back(turn(ab));  // a word past NW
+        return r;
+    };
+    DHS_SWAP_MODE(2, 3);
+    struct Case {
+        const char* name;
+        int first;
+        bool repaired;
+    } cases[] = {{"TEXT", 6, true}, {"TDNODE", 5, true}, {"NODES", 5, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto r = record(c.first);
+        const int nw = static_cast<int>(r.size()) - 1;
+        FIX_SWAPPED_TEXT(c.name, 3, r, nw);
+        const std::size_t k = static_cast<std::size_t>(c.first - 1);
+        EXPECT_EQ(r[k + 1], c.repaired ? ab : turn(ab));
+        EXPECT_EQ(r[k + 2], c.repaired ? cd : turn(cd));
+        EXPECT_EQ(r[k + 4], c.repaired ? ab : turn(ab));
+        EXPECT_EQ(r.back(), turn(ab));  // past NW
+        EXPECT_EQ(r[0], 7);
+    }
+    // A file in this machine's order, and an item of no words that ends the scan.
+    auto r = record(6);
+    FIX_SWAPPED_TEXT("TEXT", 4, r, static_cast<int>(r.size()));
+    EXPECT_EQ(r[6], turn(ab));
+    std::vector<std::int32_t> stuck{7, 7, 7, 7, 7, 0, turn(ab)};
+    FIX_SWAPPED_TEXT("TEXT", 3, stuck, 7);
+    EXPECT_EQ(stuck[6], turn(ab));
+    reset_dhs_swap_mode();
+    reset_swapped_text_groups();
+    swapped_text_groups().TEXT_GROUPS = nullptr;
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // by reference, reading orders, chains, cut and destroyed records.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -225,6 +226,32 @@ TEST(ResultsDump, PrintsEveryRecordInReadingOrderOne) {
         const auto at = out.find("record ");
         ASSERT_NE(at, std::string::npos) << out;
         EXPECT_EQ(out.substr(at, expected.size()), expected) << out;
+    }
+}
+
+// A text record read from a file of the other byte order comes back with
+// its characters in order (numbers turned by the word layer, the text
+// item's character words turned back by the repair).
+TEST_F(Reading, TextRecordsReadTheSameInBothByteOrders) {
+    ZvnWriter z;
+    z.superelement(1);
+    const int g = z.group("TEXT", 1, {2, 0, 0}, {1, 0, 0});
+    std::vector<zvn_test::Word> body{{zvn_test::real_word(1.0F), false}, {0, false}, {0, false}, {0, false},
+                                     {8 * 256 + 3, false}, {zvn_test::chars4("ABCD"), true},
+                                     {zvn_test::chars4("EFGH"), true}};
+    z.record(g, {1, 0, 0}, body);
+    for (bool other : {false, true}) {
+        SCOPED_TRACE(other ? "other order" : "this order");
+        open(z, other);
+        std::vector<float> rec(20);
+        int NW = 0, IERR = 0;
+        GRES73("TEXT", NW, {1, 0, 0}, 1, rec, 20, IERR);
+        ASSERT_EQ(IERR, 0) << printed();
+        ASSERT_EQ(NW, 8);
+        std::string text(8, ' ');
+        std::memcpy(text.data(), &rec[6], 8);
+        EXPECT_EQ(text, "ABCDEFGH");
+        EXPECT_EQ(rec[1], 1.0F);
     }
 }
 
