@@ -12,4 +12,5 @@ program lts_record_format
   if (nv > 0) read (*, *) (v(i), i = 1, nv)
   write (fmt, '(A,I0,A)') '(1X,', npr, 'G13.5)'
   write (*, fmt) (v(i), i = 1, nv)
+  deallocate (v)
 end program lts_record_format
