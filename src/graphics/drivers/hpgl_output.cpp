@@ -74,9 +74,14 @@ void read_line() {
         }
         return saved ? saved(fd, bytes, n) : ::read(fd, bytes, n);
     };
+    // The kernel's own read call comes back however the read ends.
+    struct Restore {
+        DRIVER_IO& io;
+        decltype(DRIVER_IO::read_fn) saved;
+        ~Restore() { io.read_fn = saved; }
+    } restore{io, saved};
     std::array<std::int32_t, HPGL_REPLY_LIMIT> chars{};
     const int n = read_device_line(s.descriptor, chars, HPGL_REPLY_LIMIT);
-    io.read_fn = saved;
     for (int k = 0; k < n; ++k) s.reply[static_cast<std::size_t>(k)] = chars[static_cast<std::size_t>(k)] & 0xFF;
     s.reply_length = n;
     if (expired) {

@@ -1,3 +1,6 @@
+// Stand-ins of the transient plots until the plotting layer draws them:
+// each says once that plots are not available and draws nothing.  The
+// real routines replace these in place, under the same names.
 #include "motions/transient_plots.hpp"
 
 #include "loads/restoring_plot.hpp"
