@@ -1,6 +1,7 @@
 // Process entry of the program.  Everything that ends the run early throws
 // talvex::StopRun; this is the one place that catches it, closes the units
 // (so the report and print files are complete) and returns the exit code.
+#include <csignal>
 #include <cstdio>
 #include <exception>
 
@@ -9,6 +10,11 @@
 #include "utility/run_stop.hpp"
 
 int main(int argc, char** argv) {
+    // A reader that goes away (the terminal's output piped into a pager
+    // that was quit, a plotter on a pipe) must not kill the run before the
+    // print and report files are closed: a write to it fails like any
+    // other write and is reported by whoever made it.
+    std::signal(SIGPIPE, SIG_IGN);
     int code = talvex::EXIT_ORDERLY;
     try {
         code = talvex::program_entry(argc, argv);

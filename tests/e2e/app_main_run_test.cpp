@@ -294,6 +294,26 @@ TEST(AppMainRun, WindowModeThroughPipes) {
     expect_report_heading(lines_of(r.file("REPORT.DAT")));
 }
 
+// The terminal's reader quits at once (output piped into a program that
+// reads nothing): the run goes on to its end and the report file is
+// complete, instead of the run dying on the first write.
+TEST(AppMainRun, WindowModeOutputReaderGoneStillCompletesTheFiles) {
+    e2e::ScratchDir dir;
+    dir.write("TALVEX.INP", e2e::example("semisub/TALVEX.INP"));
+    for (const char* f : {"semisub.tvq", "thrusters.tvq", "ENV.DAT"})
+        dir.write(f, e2e::example(std::string("semisub/") + f));
+    auto r = e2e::run_program(dir,
+                              {"/bin/bash", "-c", "\"$0\" < TALVEX.INP | true; exit ${PIPESTATUS[0]}",
+                               TALVEX_EXE},
+                              {}, "", 60);
+    ASSERT_FALSE(r.timed_out);
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+    const std::string report = r.file("REPORT.DAT");
+    EXPECT_NE(report.find("Semi-submersible, 8 lines"), std::string::npos) << report;
+    EXPECT_NE(report.find("* STATIC MOORING FORCE *"), std::string::npos) << report;
+    EXPECT_NE(report.find("Vertical component"), std::string::npos) << report;
+}
+
 TEST(AppMainRun, WindowModeInputClosedEarlyEndsWithFailure) {
     e2e::ScratchDir dir;
     e2e::RunOptions o;
