@@ -20,6 +20,7 @@
 #include "graphics/core/kvgl_state.hpp"
 #include "graphics/core/kvgl_transforms.hpp"
 #include "graphics/core/kvgl_workstations.hpp"
+#include "platform/fio/format.hpp"
 #include "support/e2e.hpp"
 
 using namespace kvgl;
@@ -29,27 +30,11 @@ using kvgl::testing::ListedPoint;
 
 namespace {
 
-class PlotAxes : public kvgl::testing::RecordingKernel {
+class PlotAxes : public kvgl::testing::RecordingPicture {
 protected:
-    void SetUp() override {
-        RecordingKernel::SetUp();
-        NITDEV(1);
-        BGNPIC(1);
-        rec.clear();
-    }
     static int code() { return graphics_state().error_number * 10 + graphics_state().error_severity; }
     // The moves and draws recorded since the last clear.
     std::vector<ListedPoint> points() const { return listed_points(rec.lines()); }
-    // The texts of the recorded class 7 instructions.
-    std::vector<std::string> texts() const {
-        std::vector<std::string> out;
-        for (const std::string& l : rec.lines()) {
-            const auto q = l.find('"');
-            if (l.starts_with("INSTR 7/") && q != std::string::npos)
-                out.push_back(l.substr(q + 1, l.rfind('"') - q - 1));
-        }
-        return out;
-    }
 };
 
 void expect_point(const ListedPoint& p, bool move, float x, float y) {
@@ -95,8 +80,7 @@ TEST_F(PlotAxes, NiceScaleOfAnEmptyRangeEndsTheRun) {
         EXPECT_EQ(graphics_state().error_argument, c.argument);
         EXPECT_EQ(graphics_state().error_value, c.value);
         EXPECT_EQ(graphics_state().plot_depth, 0);  // the guard popped on the way out
-        talvex::reset_run_state();
-        rec.install();
+        restart();
     }
 }
 
@@ -248,10 +232,7 @@ TEST_F(PlotAxes, FatalArgumentsAndStates) {
         EXPECT_EQ(graphics_state().error_routine, c.routine) << c.what;
         EXPECT_EQ(graphics_state().error_argument, c.argument) << c.what;
         EXPECT_EQ(graphics_state().error_value, c.value) << c.what;
-        talvex::reset_run_state();
-        rec.install();
-        NITDEV(1);
-        BGNPIC(1);
+        restart();
     }
 }
 
@@ -264,7 +245,7 @@ TEST_F(PlotAxes, AutomaticLabelsUnderTheTicks) {
     AXIS(1, 1);
     rec.clear();
     AXALAB();
-    EXPECT_EQ(texts(), (std::vector<std::string>{"0", "2", "4", "6", "8", "10"}));
+    EXPECT_EQ(sent_texts(), (std::vector<std::string>{"0", "2", "4", "6", "8", "10"}));
     // Each label is centred (just 0.5) on its tick, its reference point
     // half a glyph height below the tick ends: across = -0.5 h - 0.25 h -
     // 0.5 x 0.5 h = -h with h = 0.025, under the page's bottom edge 0.15.
@@ -294,7 +275,7 @@ TEST_F(PlotAxes, LabelsThatWouldTouchAreTurned) {
     AXIS(1, 1);
     rec.clear();
     AXALAB();
-    EXPECT_EQ(texts().size(), 51u);
+    EXPECT_EQ(sent_texts().size(), 51u);
     // Turned text advances at 0.5340708 rad (hardware text: start point,
     // up point, advance point); afterwards the angle is 0 again.
     std::vector<ListedPoint> start, advance;
@@ -336,7 +317,7 @@ TEST_F(PlotAxes, TitleAlongTheAxisEndsAtItsEnd) {
     AXIS(1, 1);
     rec.clear();
     AXTIT("Offset (m)");
-    EXPECT_EQ(texts(), (std::vector<std::string>{"Offset (m)"}));
+    EXPECT_EQ(sent_texts(), (std::vector<std::string>{"Offset (m)"}));
     // across = offset after the line (-0.0125) - 0.25 h - 0.5 x 0.5 h.
     // The title's reference point ends the axis; the text ends there
     // (just 1) and its baseline lies a quarter height lower (just 0.25).
@@ -385,8 +366,7 @@ TEST_F(PlotAxes, CallerStackDepth) {
     EXPECT_EQ(graphics_state().plot_depth, 5);
     EXPECT_TRUE(ends_run([] { PUSH_ROUTINE(699); }));
     EXPECT_EQ(code(), 163);
-    talvex::reset_run_state();
-    rec.install();
+    restart();
     EXPECT_TRUE(ends_run([] { POP_ROUTINE(); }));
     EXPECT_EQ(code(), 163);
 }
@@ -444,4 +424,27 @@ TEST(PlotProgram, AxisPlotListingAndDocument) {
                             "' && xmllint --noout plot.svg > x.err 2>&1 && rsvg-convert -o plot.png plot.svg > r.err 2>&1";
     EXPECT_EQ(std::system(run.c_str()), 0) << dir.read("x.err") << dir.read("r.err");
     EXPECT_TRUE(std::filesystem::exists(dir.path() / "plot.png"));
+}
+
+// An error of a kernel routine called by a plotting routine lists that
+// routine too, under the call number of the plotting call.
+TEST(PlotTraceback, KernelErrorInsideAPlottingCall) {
+    e2e::CapturedUnit out{41};
+    talvex::reset_run_state();
+    kvgl::testing::RecordingDriver rec;
+    rec.install();
+    int in = 5, print = out.unit();
+    talvex::IO_UNITS_GETSET(1, in, print);
+    NITDEV(1);
+    const int call = graphics_state().call_count + 1;
+    DEFAX(0, 1, 1, 1);  // moves the current point: no picture is open (error 082)
+    const std::vector<std::string> lines = e2e::split_lines(out.text());
+    ASSERT_EQ(lines.size(), 8u);
+    EXPECT_EQ(lines[0], " **KVGL ERROR             8");
+    EXPECT_EQ(lines[1], " * SEVERITY               2");
+    EXPECT_EQ(lines[2], " * CALL NO.      " + fio::edit_I(call, 10));
+    EXPECT_EQ(lines[3], " * ROUTINE NO.          106");
+    EXPECT_EQ(lines[7], " * Called by           601");
+    EXPECT_EQ(graphics_state().plot_depth, 0);
+    talvex::reset_run_state();
 }

@@ -33,13 +33,11 @@ struct Pt {
     float x, y;
 };
 
-class PlotCurves : public kvgl::testing::RecordingKernel {
+class PlotCurves : public kvgl::testing::RecordingPicture {
 protected:
     void SetUp() override {
-        RecordingKernel::SetUp();
+        RecordingPicture::SetUp();
         rec.capability_reals = {1, 1, 1, 0.2f};  // one NDC unit is 0.2 m on the device
-        NITDEV(1);
-        BGNPIC(1);
     }
     // Page = data on the unit square.
     void unit_page() {
@@ -129,10 +127,7 @@ TEST_F(PlotCurves, CountsOutOfRangeEndTheRun) {
         EXPECT_EQ(graphics_state().error_routine, c.routine) << c.what;
         EXPECT_EQ(graphics_state().error_argument, c.argument) << c.what;
         EXPECT_EQ(graphics_state().error_value, c.value) << c.what;
-        talvex::reset_run_state();
-        rec.install();
-        NITDEV(1);
-        BGNPIC(1);
+        restart();
     }
     // Curves need both axes.
     DEFAX(0, 1, 1, 1);
