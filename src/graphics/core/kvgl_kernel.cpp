@@ -217,7 +217,7 @@ void INIT_LIBRARY_STATE() {
     // Attributes, kernel fields and the error block at their start-up values;
     // the set-up words of the plotting layer are the caller's.
     const bool initialised = g.library_initialised;
-    const bool defaults_set = g.plot_defaults_set;
+    const int defaults_set = g.plot_defaults_set;
     const bool layer_ready = g.plot_layer_ready;
     g = GRAPHICS_STATE{};
     g.library_initialised = initialised;
@@ -243,7 +243,7 @@ void INIT_LIBRARY_STATE() {
 void KVGL() {
     GRAPHICS_STATE& g = graphics_state();
     g.library_initialised = false;
-    g.plot_defaults_set = false;
+    g.plot_defaults_set = 0;
     g.plot_layer_ready = false;
     ENTRY_CHECK(17, STATE_NONE);
 }
@@ -298,8 +298,6 @@ void REPORT_GRAPHICS_ERROR(int code, int value) {
         talvex::RUN_STOP(talvex::EXIT_FAILURE_END);
     }
 }
-
-void ERROR_TRACEBACK(const ErrorBlock& block) { PRINT_ERROR_BLOCK(block); }
 
 void PRINT_ERROR_BLOCK(const ErrorBlock& block) {
     const std::array<int, 7> words{block.error_number, block.error_severity, block.call_count,

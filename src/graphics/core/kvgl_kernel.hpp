@@ -56,8 +56,9 @@ std::optional<std::string_view> routine_name(int number);
 // prints the block; severity 3 or 4 then closes every workstation and ends
 // the run with exit code 1.
 void REPORT_GRAPHICS_ERROR(int code, int value);
-// Prints the block (and, once the plotting layer keeps a caller stack, its
-// "* Called by" lines).
+// Prints the block and, while plotting routines are running, one
+// "* Called by" line per routine on the plotting layer's caller stack
+// (defined with the plotting layer).
 void ERROR_TRACEBACK(const ErrorBlock& block);
 void PRINT_ERROR_BLOCK(const ErrorBlock& block);
 // One blank, the label at its full length, one blank, the value in I10, on

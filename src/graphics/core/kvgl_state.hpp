@@ -73,6 +73,23 @@ struct ErrorBlock {
     int library_version = 0;
 };
 
+// The axis selected in the plotting layer (SELAX, AXIS).
+inline constexpr int PLOT_STACK_DEPTH = 5;
+struct PlotAxisRecord {
+    float data_start = 0.0f;
+    float data_end = 0.0f;
+    float step = 0.0f;
+    float first_tick = 0.0f;
+    float page_length = 0.0f;
+    float first_tick_offset = 0.0f;
+    float tick_spacing = 0.0f;
+    int tick_count = 0;
+    float axis_offset = 0.0f;  // distance from the axis line at which the next element goes
+    float side_sign = 1.0f;    // -1 or +1: the across direction pointing away from the plot
+    // Axis to page coordinates, column by column.
+    std::array<float, 16> axis_matrix{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+};
+
 struct GRAPHICS_STATE {
     // Coordinate pipeline.
     bool transform_active = false;
@@ -119,7 +136,7 @@ struct GRAPHICS_STATE {
 
     // Set-up words.
     bool library_initialised = false;
-    bool plot_defaults_set = false;
+    int plot_defaults_set = 0;  // 2 once the plotting layer has set its defaults
     bool plot_layer_ready = false;
 
     // Error block.
@@ -130,6 +147,37 @@ struct GRAPHICS_STATE {
     int call_count = 0;
     int error_value = 0;
     int library_version = LIBRARY_VERSION;
+
+    // Plotting layer: caller stack, page and axes (set by PLOT_SETUP).
+    // Tables of axes and page directions are indexed [axis - 1], sides
+    // [side - 1][axis - 1].
+    std::array<std::array<float, 2>, 3> page_limits{{{0.15f, 0.85f}, {0.15f, 0.85f}, {0.15f, 0.85f}}};
+    std::array<std::array<float, 2>, 3> axis_limits{};
+    std::array<float, 3> axis_step{};
+    int current_side = 0;
+    int current_axis = 0;
+    std::array<float, 16> data_to_page{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    std::array<int, PLOT_STACK_DEPTH> plot_stack{};
+    int plot_depth = 0;
+    bool mapping_valid = false;
+    std::array<bool, 3> axis_changed{};
+    std::array<bool, 3> axis_defined{};
+    std::array<bool, 3> page_changed{true, true, true};
+    float undefined_limit = 1.0e30f;
+    std::array<float, 2> first_tick{};
+    std::array<int, 2> tick_count{};
+    int outer_call_count = 0;
+    std::array<std::array<float, 3>, 2> axis_offset_saved{};
+    PlotAxisRecord CURRENT_AXIS_RECORD;
+    std::array<float, 2> tick_spacing{};
+    std::array<float, 2> first_tick_offset{};
+    std::array<std::array<bool, 3>, 2> axis_drawn{};
+    std::array<float, 10> text_attribute_copy{};  // the ten reals of DATCHR
+    int marker_fill_pattern = 0;        // 0: filled markers are hatched
+    float marker_hatch_spacing = 0.3f;  // millimetres
+    int marker_hatch_lines = 1;         // lines per band
+    float marker_hatch_angle = 0.0f;
+    int axis_line_code = 1;
 
     ErrorBlock error_block() const {
         return {error_number, error_routine, error_argument, error_severity,

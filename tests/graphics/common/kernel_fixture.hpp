@@ -9,6 +9,8 @@
 
 #include "app/shared_blocks.hpp"
 #include "graphics/common/recording_driver.hpp"
+#include "graphics/core/kvgl_pictures.hpp"
+#include "graphics/core/kvgl_workstations.hpp"
 #include "support/captured.hpp"
 #include "support/scratch.hpp"
 #include "utility/file_names.hpp"
@@ -34,6 +36,28 @@ protected:
 
     e2e::CapturedUnit out{41};
     RecordingDriver rec;
+};
+
+// A workstation (the recording driver) with picture 1 open.
+class RecordingPicture : public RecordingKernel {
+protected:
+    void SetUp() override {
+        RecordingKernel::SetUp();
+        NITDEV(1);
+        BGNPIC(1);
+        rec.clear();
+    }
+    // The same again after a fatal error has ended the run.
+    void restart() { SetUp(); }
+    // The texts of the class 7/1 instructions recorded.
+    std::vector<std::string> sent_texts() const {
+        std::vector<std::string> texts;
+        for (const std::string& line : lines_starting(rec.lines(), "INSTR 7/1")) {
+            const auto q = line.find('"');
+            texts.push_back(q == std::string::npos ? "" : line.substr(q + 1, line.rfind('"') - q - 1));
+        }
+        return texts;
+    }
 };
 
 }  // namespace kvgl::testing

@@ -14,6 +14,7 @@
 #include "graphics/core/kvgl_lines.hpp"
 #include "graphics/core/kvgl_transforms.hpp"
 #include "graphics/core/kvgl_pictures.hpp"
+#include "graphics/core/kvgl_plot.hpp"
 #include "graphics/core/kvgl_workstations.hpp"
 
 namespace kvgl::testing {
@@ -195,6 +196,47 @@ const std::map<std::string, ScriptRoutine>& script_routines() {
         {"MOVDWI", [](const ScriptArgs& a) { MOVDWI(a.i(1), a.i(2), a.i(3), a.i(4), a.i(5)); }},
         {"RSZDWI", [](const ScriptArgs& a) { RSZDWI(a.i(1), a.i(2), a.i(3), a.i(4)); }},
         {"DATDWI", script_datdwi},
+        // The plotting layer.  Tables follow their counts: DEFAXA n axis v..;
+        // MIMATB n stride v..; PLOTAB n code x1 y1 ..; PLOSMO n k code x1 y1 ..;
+        // PLOMAR n type x1 y1 ..
+        {"DEFPAG", [](const ScriptArgs& a) { DEFPAG(a.f(1), a.f(2), a.i(3)); }},
+        {"DEFAX", [](const ScriptArgs& a) { DEFAX(a.f(1), a.f(2), a.f(3), a.i(4)); }},
+        {"SELAX", [](const ScriptArgs& a) { SELAX(a.i(1)); }},
+        {"AXIS", [](const ScriptArgs& a) { AXIS(a.i(1), a.i(2)); }},
+        {"AXLAB", [](const ScriptArgs& a) { AXLAB(a.i(1), a.i(2), a.i(3)); }},
+        {"AXALAB", [](const ScriptArgs&) { AXALAB(); }},
+        {"AXTIT", [](const ScriptArgs& a) { const std::string t = a.s(1); AXTIT(t, a.i(2, static_cast<int>(t.size()))); }},
+        {"NICLAB", [](const ScriptArgs& a) { float lo = 0, hi = 0, st = 0; NICLAB(a.f(1), a.f(2), a.i(3), lo, hi, st); }},
+        {"NICFMT", [](const ScriptArgs& a) { int k = 0, w = 0, d = 0; NICFMT(a.f(1), a.f(2), a.f(3), k, w, d); }},
+        {"PLOPAG", [](const ScriptArgs& a) { float x = 0, y = 0; PLOPAG(a.f(1), a.f(2), x, y); }},
+        {"MMLENG", [](const ScriptArgs& a) { float x = 0, y = 0; MMLENG(a.s(1), x, y); }},
+        {"PLOLIN", [](const ScriptArgs& a) { PLOLIN(a.f(1), a.f(2), a.i(3)); }},
+        {"DEFAXA", [](const ScriptArgs& a) {
+             std::vector<float> v;
+             for (int k = 3; k <= a.count(); ++k) v.push_back(a.f(k));
+             DEFAXA(v, a.i(1), a.i(2));
+         }},
+        {"MIMATB", [](const ScriptArgs& a) {
+             std::vector<float> v;
+             for (int k = 3; k <= a.count(); ++k) v.push_back(a.f(k));
+             float lo = 0, hi = 0;
+             MIMATB(v, a.i(1), a.i(2), lo, hi);
+         }},
+        {"PLOTAB", [](const ScriptArgs& a) {
+             std::vector<float> x, y;
+             for (int k = 3; k + 1 <= a.count(); k += 2) x.push_back(a.f(k)), y.push_back(a.f(k + 1));
+             PLOTAB(x, y, a.i(1), a.i(2));
+         }},
+        {"PLOSMO", [](const ScriptArgs& a) {
+             std::vector<float> x, y;
+             for (int k = 4; k + 1 <= a.count(); k += 2) x.push_back(a.f(k)), y.push_back(a.f(k + 1));
+             PLOSMO(x, y, a.i(1), a.i(2), a.i(3));
+         }},
+        {"PLOMAR", [](const ScriptArgs& a) {
+             std::vector<float> x, y;
+             for (int k = 3; k + 1 <= a.count(); k += 2) x.push_back(a.f(k)), y.push_back(a.f(k + 1));
+             PLOMAR(x, y, a.i(1), a.i(2));
+         }},
     };
     return table;
 }

@@ -39,23 +39,8 @@ using kvgl::testing::listed_words;
 namespace {
 
 // A workstation (the recording driver) with picture 1 open.
-class TextKernel : public kvgl::testing::RecordingKernel {
+class TextKernel : public kvgl::testing::RecordingPicture {
 protected:
-    void SetUp() override {
-        RecordingKernel::SetUp();
-        NITDEV(1);
-        BGNPIC(1);
-        rec.clear();
-    }
-    // The texts of the class 7/1 instructions recorded.
-    std::vector<std::string> sent_texts() const {
-        std::vector<std::string> texts;
-        for (const std::string& line : lines_starting(rec.lines(), "INSTR 7/1")) {
-            const auto q = line.find('"');
-            texts.push_back(q == std::string::npos ? "" : line.substr(q + 1, line.rfind('"') - q - 1));
-        }
-        return texts;
-    }
     static void at(float x, float y) { LINE(x, y, 0); }
 };
 
