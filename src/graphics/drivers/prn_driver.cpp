@@ -85,14 +85,7 @@ void open() {
     r[4] = 1.0f / s.page_scale;
     r[5] = 0.1f;
     prn_init_font();
-    if (s.colour) {
-        const int count = std::min(s.highest_colour, 15) - 1;
-        std::vector<int> triples;
-        for (int k = 0; k < count; ++k)
-            triples.insert(triples.end(), WIN_DEFAULT_COLOURS_PRINTER[static_cast<std::size_t>(k)].begin(),
-                           WIN_DEFAULT_COLOURS_PRINTER[static_cast<std::size_t>(k)].end());
-        prn_set_palette(2, triples.data(), count);
-    }
+    if (s.colour) WIN_DEFAULT_PALETTE(layer(), WIN_DEFAULT_COLOURS_PRINTER, std::min(s.highest_colour, 15) - 1);
 }
 
 void capabilities() {
@@ -111,17 +104,7 @@ void capabilities() {
 
 void text_extent() {
     PRINTER_STATE& s = printer_state();
-    DEVICE_INTERFACE& d = device_interface();
-    if (d.param(1) > 0) return;
-    const int n = static_cast<int>(std::min<long long>(-static_cast<long long>(d.param(1)), INSTRUCTION_WORDS));
-    const float scale = s.page_scale;
-    const float ux = word_real(d.param(2)) * scale, uy = word_real(d.param(3)) * scale;
-    const float wx = word_real(d.param(4)) * scale, wy = word_real(d.param(5)) * scale;
-    std::vector<int> chars(static_cast<std::size_t>(n));
-    for (int k = 0; k < n; ++k) chars[static_cast<std::size_t>(k)] = d.word(k + 1) & 0xFF;
-    WIN_HARDWARE_TEXT(s.drawing, layer(), chars.data(), n, 0, ux, uy, wx, wy, s.last_width);
-    d.param(2) = real_word(static_cast<float>(s.last_width) / scale);
-    d.param(3) = real_word(0.0f);
+    WIN_TEXT_EXTENT(s.drawing, layer(), device_interface(), s.page_scale, s.last_width);
 }
 
 void control() {

@@ -14,6 +14,7 @@
 
 #include "app/shared_blocks.hpp"
 #include "driver_harness.hpp"
+#include "graphics/core/kvgl_state.hpp"
 #include "graphics/drivers/prn_layer.hpp"
 #include "platform/winsys/winsys.hpp"
 #include "win_layer_support.hpp"
@@ -312,6 +313,44 @@ TEST_F(PrinterDriver, AnUnwritableTargetIsAnOpenErrorAndDrawsNothing) {
     harness->picture(0);
     close();
     EXPECT_EQ(pdfs(), (std::vector<std::string>{"talvex_print_001.pdf"}));
+}
+
+// A document that cannot be put in place (its predecessor cannot be kept,
+// since a directory holds the .bak name) is reported once as error 035,
+// severity 2; the run goes on, the predecessor is untouched and the rest of
+// that open's output is dropped.
+TEST_F(PrinterDriver, AFailedDocumentEndIsReportedOnceAndLaterOutputDropped) {
+    dir_.write("talvex_print_001.pdf", "stale");
+    fs::create_directory(dir_ / "talvex_print_001.pdf.bak");
+    dir_.write("talvex_print_001.pdf.bak/keep", "x");
+    ASSERT_EQ(open(), 0);
+    for (int k = 0; k < 2; ++k) {
+        harness->picture(1);
+        line(0.1f, 0.1f, 0.9f, 0.9f);
+        harness->picture(0);
+        clear();
+        if (k == 0) {
+            EXPECT_EQ(kvgl::graphics_state().error_number, 35);
+            EXPECT_EQ(kvgl::graphics_state().error_severity, 2);
+            kvgl::graphics_state().error_number = 0;
+        }
+    }
+    close();
+    EXPECT_EQ(kvgl::graphics_state().error_number, 0);  // not reported again
+    EXPECT_EQ(pdfs(), (std::vector<std::string>{"talvex_print_001.pdf", "talvex_print_001.pdf.bak"}));
+    EXPECT_EQ(dir_.read("talvex_print_001.pdf"), "stale");
+    // No temporary file stays behind.
+    int entries = 0;
+    for (const auto& e : fs::directory_iterator(dir_.path())) entries += e.path().filename() != "talvex_print_001.pdf";
+    EXPECT_EQ(entries, 1);
+    // The next open prints again.
+    fs::remove_all(dir_ / "talvex_print_001.pdf.bak");
+    ASSERT_EQ(open(), 0);
+    harness->picture(1);
+    line(0.1f, 0.1f, 0.9f, 0.9f);
+    harness->picture(0);
+    close();
+    EXPECT_EQ(dir_.read("talvex_print_002.pdf").substr(0, 5), "%PDF-");
 }
 
 // The whole road through the kernel: kvgl_testpic draws the test picture
