@@ -6,6 +6,7 @@
 #include "graphics/drivers/hpgl_driver.hpp"
 #include "graphics/drivers/hpgl2_driver.hpp"
 #include "graphics/drivers/penplot_driver.hpp"
+#include "graphics/drivers/prn_driver.hpp"
 #include "graphics/drivers/ps_driver.hpp"
 #include "graphics/drivers/svg_driver.hpp"
 #include "graphics/drivers/win_driver.hpp"
@@ -18,6 +19,7 @@ void install_graphics_drivers() {
     kvgl::register_driver(kvgl::PEN_PLOT_DEVICE_INDEX, &kvgl::pen_plot_driver());
     kvgl::register_driver(kvgl::COMMAND_FILE_DEVICE_INDEX, &kvgl::command_file_driver());
     kvgl::register_driver(kvgl::SCREEN_DEVICE_INDEX, &kvgl::screen_driver());
+    kvgl::register_driver(kvgl::PRINTER_DEVICE_INDEX, &kvgl::printer_driver());
     for (int index : {kvgl::hpgl::HPGL_DEVICE_INDEX_T4, kvgl::hpgl::HPGL_DEVICE_INDEX_T9, kvgl::hpgl::HPGL_DEVICE_INDEX_T18,
                       kvgl::hpgl::HPGL_DEVICE_INDEX_T80, kvgl::hpgl::HPGL_DEVICE_INDEX_T83})
         kvgl::register_driver(index, &kvgl::hpgl::hpgl_driver(index));

@@ -11,6 +11,8 @@
 #include "graphics/core/kvgl_state.hpp"
 #include "graphics/drivers/ps_driver.hpp"
 #include "graphics/drivers/svg_driver.hpp"
+#include "graphics/drivers/prn_driver.hpp"
+#include "graphics/drivers/prn_layer.hpp"
 #include "graphics/drivers/win_driver.hpp"
 #include "graphics/drivers/win_layer.hpp"
 #include "graphics/drivers/cgm_driver.hpp"
@@ -54,6 +56,7 @@
 #include "msglib/messag.hpp"
 #include "numerics/table_interp.hpp"
 #include "platform/winsys/desktop.hpp"
+#include "platform/winsys/printer.hpp"
 #include "platform/winsys/winsys.hpp"
 #include "presentation/distance_calc.hpp"
 #include "presentation/presentation_commands.hpp"
@@ -113,6 +116,9 @@ void reset_run_state() {
     winsys::reset_desktop();
     kvgl::reset_win_state();
     kvgl::reset_screen_state();
+    kvgl::reset_prn_state();
+    kvgl::reset_printer_state();
+    winsys::reset_printers();
     kvgl::hpgl::reset_hpgl_state();
     kvgl::hpgl2::reset_hpgl2_state();
     reset_dialogue();

@@ -38,6 +38,9 @@
 // desktop             platform/winsys/desktop            virtual desktop: windows, events   reset_desktop
 // win_state           graphics/drivers/win_layer         screen layer: window table, colours reset_win_state
 // screen_state        graphics/drivers/win_driver        screen driver: windows, drawing    reset_screen_state
+// printers            platform/winsys/printer            virtual printer: paper, documents  reset_printers
+// prn_state           graphics/drivers/prn_layer         printer layer: page, colours, font reset_prn_state
+// printer_state       graphics/drivers/prn_driver        printer driver: page, drawing      reset_printer_state
 // hpgl_state          graphics/drivers/hpgl_driver       HP-GL plotter driver state         hpgl::reset_hpgl_state
 //                                                        (plotter units)
 // hpgl2_state         graphics/drivers/hpgl2_driver      HP-GL/2 driver state (plotter u.)  reset_hpgl2_state

@@ -316,6 +316,27 @@ void WIN_HARDWARE_TEXT(WIN_DRAWING_STATE& s, const WIN_LAYER& layer, const int* 
     s.pen_y = s.a_y;
 }
 
+void WIN_TEXT_EXTENT(WIN_DRAWING_STATE& s, const WIN_LAYER& layer, DEVICE_INTERFACE& d, float scale, int& width) {
+    if (d.param(1) > 0) return;
+    const int n = static_cast<int>(std::min<long long>(-static_cast<long long>(d.param(1)), INSTRUCTION_WORDS));
+    const float ux = word_real(d.param(2)) * scale, uy = word_real(d.param(3)) * scale;
+    const float wx = word_real(d.param(4)) * scale, wy = word_real(d.param(5)) * scale;
+    std::vector<int> chars(static_cast<std::size_t>(n));
+    for (int k = 0; k < n; ++k) chars[static_cast<std::size_t>(k)] = d.word(k + 1) & 0xFF;
+    WIN_HARDWARE_TEXT(s, layer, chars.data(), n, 0, ux, uy, wx, wy, width);
+    d.param(2) = real_word(static_cast<float>(width) / scale);
+    d.param(3) = real_word(0.0f);
+}
+
+void WIN_DEFAULT_PALETTE(const WIN_LAYER& layer, std::span<const std::array<int, 3>> colours, int count) {
+    count = std::clamp(count, 0, static_cast<int>(colours.size()));
+    std::vector<int> triples;
+    for (int k = 0; k < count; ++k)
+        triples.insert(triples.end(), colours[static_cast<std::size_t>(k)].begin(),
+                       colours[static_cast<std::size_t>(k)].end());
+    if (count > 0) layer.palette(2, triples.data(), count);
+}
+
 bool WIN_SHARED_INSTRUCTION(WIN_DRAWING_STATE& s, const WIN_LAYER& layer, const DEVICE_INTERFACE& d) {
     const DecodedInstruction ins = decode_instruction(d.word(1));
     switch (ins.cls) {

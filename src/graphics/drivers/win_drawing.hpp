@@ -8,6 +8,7 @@
 
 #include <array>
 #include <functional>
+#include <span>
 #include <vector>
 
 #include "graphics/core/kvgl_state.hpp"
@@ -88,6 +89,15 @@ void WIN_UPDATE(WIN_DRAWING_STATE& s, const WIN_LAYER& layer);
 // Executes an instruction of the block that both drivers share; false for
 // an instruction the driver serves itself (classes 2 and 10, the clear).
 bool WIN_SHARED_INSTRUCTION(WIN_DRAWING_STATE& s, const WIN_LAYER& layer, const DEVICE_INTERFACE& d);
+
+// The text-extent control (74) with the pixel scale: measures the -n
+// characters of instruction words 1 ... n (control word 1 = -n) along the
+// baseline and up vectors of control words 2, 3 and 4, 5 (normalised
+// units), and answers the width / scale in control word 2 and 0.0 in 3.
+// width keeps its value for a degenerate text.
+void WIN_TEXT_EXTENT(WIN_DRAWING_STATE& s, const WIN_LAYER& layer, DEVICE_INTERFACE& d, float scale, int& width);
+// The driver's default colours from index 2 on: the first count entries.
+void WIN_DEFAULT_PALETTE(const WIN_LAYER& layer, std::span<const std::array<int, 3>> colours, int count);
 
 // The marker stroke codes (markers 0 ... 7) and the national characters.
 extern const std::array<std::vector<int>, 8> WIN_MARKER_STROKES;

@@ -280,14 +280,7 @@ void open() {
         create_window(1, 1, 0);
     s.current = 1;
     win_init_font();
-    if (s.colour) {
-        const int count = std::min(s.highest_colour, 19) - 1;
-        std::vector<int> triples;
-        for (int k = 0; k < count; ++k)
-            triples.insert(triples.end(), WIN_DEFAULT_COLOURS_SCREEN[static_cast<std::size_t>(k)].begin(),
-                           WIN_DEFAULT_COLOURS_SCREEN[static_cast<std::size_t>(k)].end());
-        win_set_palette(2, triples.data(), count);
-    }
+    if (s.colour) WIN_DEFAULT_PALETTE(layer(), WIN_DEFAULT_COLOURS_SCREEN, std::min(s.highest_colour, 19) - 1);
 }
 
 void capabilities() {
@@ -310,19 +303,11 @@ void text_extent() {
     SCREEN_STATE& s = screen_state();
     DEVICE_INTERFACE& d = device_interface();
     if (d.param(1) > 0) return;
-    const int n = static_cast<int>(std::min<long long>(-static_cast<long long>(d.param(1)), INSTRUCTION_WORDS));
     SCREEN_WINDOW* w = window(s.current);
     if (!w || w->kind == 0) return;
     if (s.follow) s.input_list[0] = s.current;
     if (w->fresh) read_size(s.current, true);
-    const float scale = std::max(w->scale, 1.0f);
-    const float ux = word_real(d.param(2)) * scale, uy = word_real(d.param(3)) * scale;
-    const float wx = word_real(d.param(4)) * scale, wy = word_real(d.param(5)) * scale;
-    std::vector<int> chars(static_cast<std::size_t>(n));
-    for (int k = 0; k < n; ++k) chars[static_cast<std::size_t>(k)] = d.word(k + 1) & 0xFF;
-    WIN_HARDWARE_TEXT(s.drawing, layer(), chars.data(), n, 0, ux, uy, wx, wy, s.last_width);
-    d.param(2) = real_word(static_cast<float>(s.last_width) / scale);
-    d.param(3) = real_word(0.0f);
+    WIN_TEXT_EXTENT(s.drawing, layer(), d, std::max(w->scale, 1.0f), s.last_width);
 }
 
 void control() {

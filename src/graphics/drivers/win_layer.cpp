@@ -17,29 +17,16 @@ namespace {
 
 using winsys::DevicePoint;
 
-constexpr std::array<const char*, WIN_FONT_COUNT> FONT_FACES = {
-    "Courier New",           "Arial",                  "Times New Roman",             "Times New Roman",
-    "Courier New Bold",      "Arial Bold",             "Times New Roman Bold",        "Times New Roman Bold",
-    "Courier New Italic",    "Arial Italic",           "Times New Roman Italic",      "Times New Roman Italic",
-    "Courier New Bold Italic", "Arial Bold Italic",    "Times New Roman Bold Italic", "Times New Roman Bold Italic"};
-
 constexpr std::uint32_t BLACK = 0x000000;
 constexpr std::uint32_t WHITE = 0xFFFFFF;
 constexpr std::uint32_t LIGHT_GREY = 0xC0C0C0;
-constexpr std::uint32_t PALETTE_RELATIVE = 0x02000000;
 
 bool valid_number(int n) { return n >= 1 && n <= WIN_MAX_WINDOWS; }
 
 WIN_SLOT* slot(int n) { return valid_number(n) ? &win_state().slots[n] : nullptr; }
 
-// Colour value of an index: the special colours for -1 ... -3, the colour
-// table from 0; an index beyond the table takes the foreground.
-std::uint32_t colour_value(int c) {
-    const WIN_STATE& s = win_state();
-    if (c >= -3 && c <= -1) return s.special[-c - 1];
-    if (c < 0 || c >= WIN_COLOUR_TABLE_SIZE) c = 1;
-    return s.colours[c];
-}
+// Colour value of an index in the screen's table.
+std::uint32_t colour_value(int c) { return win_colour_value(win_state().colours, win_state().special, c); }
 
 // The colour of a polyline, polygon or text: the override when it is set.
 std::uint32_t primitive_colour(int c) {
@@ -74,6 +61,75 @@ std::string picture_name(int n, int count) {
 }
 
 }  // namespace
+
+const std::array<const char*, WIN_FONT_COUNT> WIN_FONT_FACES = {
+    "Courier New",           "Arial",                  "Times New Roman",             "Times New Roman",
+    "Courier New Bold",      "Arial Bold",             "Times New Roman Bold",        "Times New Roman Bold",
+    "Courier New Italic",    "Arial Italic",           "Times New Roman Italic",      "Times New Roman Italic",
+    "Courier New Bold Italic", "Arial Bold Italic",    "Times New Roman Bold Italic", "Times New Roman Bold Italic"};
+
+void win_open_colours(WIN_COLOUR_TABLE& colours, WIN_SPECIAL_COLOURS& special, bool palette,
+                      bool white_background) {
+    const std::uint32_t flag = palette ? WIN_PALETTE_RELATIVE : 0;
+    colours.fill(0);
+    colours[0] = flag | (white_background ? WHITE : BLACK);
+    colours[1] = flag | (white_background ? BLACK : WHITE);
+    special = {flag | BLACK, flag | WHITE, flag | LIGHT_GREY};
+}
+
+std::uint32_t win_colour_value(const WIN_COLOUR_TABLE& colours, const WIN_SPECIAL_COLOURS& special, int c) {
+    if (c >= -3 && c <= -1) return special[static_cast<std::size_t>(-c - 1)];
+    if (c < 0 || c >= WIN_COLOUR_TABLE_SIZE) c = 1;
+    return colours[static_cast<std::size_t>(c)];
+}
+
+void win_store_colours(WIN_COLOUR_TABLE& colours, bool palette, int colour_count, int first, const int* triples,
+                       int n) {
+    for (int i = 0; i < n; ++i) {
+        const int k = first + i;
+        // The table has 512 entries; the palette behind it 256.
+        if (k < 0 || k >= WIN_COLOUR_TABLE_SIZE) continue;
+        const std::uint32_t r = triples[3 * i] & 0xFF;
+        const std::uint32_t g = triples[3 * i + 1] & 0xFF;
+        const std::uint32_t b = triples[3 * i + 2] & 0xFF;
+        const std::uint32_t value = r | (g << 8) | (b << 16);
+        if (palette) {
+            colours[static_cast<std::size_t>(k)] = WIN_PALETTE_RELATIVE | value;
+        } else if (colour_count <= 2) {
+            // The nearest of the two colours the device offers.
+            colours[static_cast<std::size_t>(k)] = r + g + b >= 3 * 128 ? WHITE : BLACK;
+        } else {
+            colours[static_cast<std::size_t>(k)] = value;
+        }
+    }
+}
+
+winsys::LineStyle win_line_style(int type) {
+    if (type == 3) return winsys::LineStyle::Dotted;
+    if (type == 4) return winsys::LineStyle::Dashed;
+    if (type == 5) return winsys::LineStyle::DashDot;
+    return winsys::LineStyle::Solid;
+}
+
+void win_text_font(int& font, std::array<int, 4>& key, int font_index, int size, int italic, int angle) {
+    // Font indices beyond the face table take the first face.
+    if (font_index < 0 || font_index >= WIN_FONT_COUNT) font_index = 0;
+    const std::array<int, 4> wanted = {font_index, 2 * size, italic, angle};
+    if (wanted == key && font != 0) return;
+    if (font) winsys::desktop_delete_font(font);
+    font = winsys::desktop_create_font(WIN_FONT_FACES[static_cast<std::size_t>(font_index)], wanted[1], angle,
+                                       font_index >= 8);
+    key = wanted;
+}
+
+void win_text_corner(int angle, int ascent, int& x, int& y) {
+    y -= ascent;
+    if (angle != 0) {
+        const float a = static_cast<float>(angle / 10) / 180.0f * 3.1415926535f;
+        x -= static_cast<int>(std::sin(a) * static_cast<float>(ascent));
+        y += ascent - static_cast<int>(std::cos(a) * static_cast<float>(ascent));
+    }
+}
 
 WIN_STATE& win_state() {
     static WIN_STATE s;
@@ -112,11 +168,7 @@ int win_open(int colour_request, int colour_mode, int capabilities[5], int& stat
     else
         white_background = colour_mode == 0 || colour_mode == 3;
     s.palette = colour_request >= 0 && s.colour_count > 2;
-    const std::uint32_t flag = s.palette ? PALETTE_RELATIVE : 0;
-    s.colours.fill(0);
-    s.colours[0] = flag | (white_background ? WHITE : BLACK);
-    s.colours[1] = flag | (white_background ? BLACK : WHITE);
-    s.special = {flag | BLACK, flag | WHITE, flag | LIGHT_GREY};
+    win_open_colours(s.colours, s.special, s.palette, white_background);
     s.slots.fill(WIN_SLOT{});
     capabilities[0] = screen.width;
     capabilities[1] = screen.height;
@@ -136,23 +188,7 @@ void win_init_font() {
 
 void win_set_palette(int first, const int* triples, int n) {
     WIN_STATE& s = win_state();
-    for (int i = 0; i < n; ++i) {
-        const int k = first + i;
-        // The table has 512 entries; the palette behind it 256.
-        if (k < 0 || k >= WIN_COLOUR_TABLE_SIZE) continue;
-        const std::uint32_t r = triples[3 * i] & 0xFF;
-        const std::uint32_t g = triples[3 * i + 1] & 0xFF;
-        const std::uint32_t b = triples[3 * i + 2] & 0xFF;
-        const std::uint32_t value = r | (g << 8) | (b << 16);
-        if (s.palette) {
-            s.colours[k] = PALETTE_RELATIVE | value;
-        } else if (s.colour_count <= 2) {
-            // The nearest of the two colours the screen offers.
-            s.colours[k] = r + g + b >= 3 * 128 ? WHITE : BLACK;
-        } else {
-            s.colours[k] = value;
-        }
-    }
+    win_store_colours(s.colours, s.palette, s.colour_count, first, triples, n);
 }
 
 void win_create_window(int n, int kind, int parent, const int parameters[11], const int* title,
@@ -283,11 +319,7 @@ void win_polyline(const int* x, const int* y, int n, const int pen[3]) {
     if (type == 2) {
         winsys::desktop_dot(w, points.back().x, points.back().y, colour);
     } else {
-        winsys::LineStyle style = winsys::LineStyle::Solid;
-        if (type == 3) style = winsys::LineStyle::Dotted;
-        if (type == 4) style = winsys::LineStyle::Dashed;
-        if (type == 5) style = winsys::LineStyle::DashDot;
-        winsys::desktop_polyline(w, points, colour, width, style);
+        winsys::desktop_polyline(w, points, colour, width, win_line_style(type));
     }
     mark_drawn();
 }
@@ -313,14 +345,7 @@ void win_pixel_row(int x, int y, const int* pixels, int n) {
 void win_text(const int* characters, int n, const int attributes[7], int angle, int draw, int& width) {
     WIN_STATE& s = win_state();
     n = std::clamp(n, 0, WIN_MAX_TEXT);
-    // Font indices beyond the face table take the first face.
-    const int font_index = attributes[3] >= 0 && attributes[3] < WIN_FONT_COUNT ? attributes[3] : 0;
-    const std::array<int, 4> key = {font_index, 2 * attributes[4], attributes[5], angle};
-    if (key != s.font_key || s.font == 0) {
-        if (s.font) winsys::desktop_delete_font(s.font);
-        s.font = winsys::desktop_create_font(FONT_FACES[font_index], key[1], angle, font_index >= 8);
-        s.font_key = key;
-    }
+    win_text_font(s.font, s.font_key, attributes[3], attributes[4], attributes[5], angle);
     const int ascent = winsys::desktop_font_ascent(s.font);
     if (draw == 1) s.text_colour = s.colour_override >= 0 ? s.colour_override : attributes[2];
     std::string text;
@@ -329,12 +354,8 @@ void win_text(const int* characters, int n, const int attributes[7], int angle, 
     // Placed by its top: left by the aligned part of the width, up by the
     // ascent from the baseline point.
     int sx = attributes[0] - attributes[6] * width / 1000;
-    int sy = s.flip_base - attributes[1] - ascent;
-    if (angle != 0) {
-        const float a = static_cast<float>(angle / 10) / 180.0f * 3.1415926535f;
-        sx -= static_cast<int>(std::sin(a) * static_cast<float>(ascent));
-        sy += ascent - static_cast<int>(std::cos(a) * static_cast<float>(ascent));
-    }
+    int sy = s.flip_base - attributes[1];
+    win_text_corner(angle, ascent, sx, sy);
     if (draw != 1) return;
     const winsys::WindowId w = current_window();
     if (w == 0) return;

@@ -90,6 +90,34 @@ struct WIN_STATE {
 WIN_STATE& win_state();
 void reset_win_state();
 
+// ---- drawing shared with the printer layer ---------------------------------------
+inline constexpr std::uint32_t WIN_PALETTE_RELATIVE = 0x02000000;
+using WIN_COLOUR_TABLE = std::array<std::uint32_t, WIN_COLOUR_TABLE_SIZE>;
+using WIN_SPECIAL_COLOURS = std::array<std::uint32_t, 3>;  // -1 black, -2 white, -3 light grey
+// Face names of the font indices 0 ... 15.
+extern const std::array<const char*, WIN_FONT_COUNT> WIN_FONT_FACES;
+// Colours 0 and 1 (the background and foreground pair) and the special
+// colours after an open; palette-relative values with a palette.
+void win_open_colours(WIN_COLOUR_TABLE& colours, WIN_SPECIAL_COLOURS& special, bool palette,
+                      bool white_background);
+// The colour value of index c: a special colour for -3 ... -1, the table
+// from 0; an index beyond the table takes the foreground.
+std::uint32_t win_colour_value(const WIN_COLOUR_TABLE& colours, const WIN_SPECIAL_COLOURS& special, int c);
+// n triples (red, green, blue) into the table from index first on: palette
+// relative with a palette, the nearer of black and white on a device of two
+// colours, the colour itself otherwise.
+void win_store_colours(WIN_COLOUR_TABLE& colours, bool palette, int colour_count, int first, const int* triples,
+                       int n);
+// The pen style of a line type (types 0 and 2 are handled by the caller).
+winsys::LineStyle win_line_style(int type);
+// The font of a text: created again when its key (font index, twice the
+// size, italic word, angle) differs from the one kept.
+void win_text_font(int& font, std::array<int, 4>& key, int font_index, int size, int italic, int angle);
+// The top-left corner from which a text is written, from the device point
+// of its baseline start (after the alignment shift): up by the ascent, and
+// for a text at an angle (tenths of a degree) along its own up direction.
+void win_text_corner(int angle, int ascent, int& x, int& y);
+
 // ---- windows and drawing --------------------------------------------------------
 void win_init(int application_window, int instance);
 // capabilities: horizontal and vertical pixels, width in mm, colour count

@@ -1,5 +1,6 @@
 // The virtual desktop on Cairo image surfaces.
 #include "platform/winsys/desktop.hpp"
+#include "platform/winsys/desktop_canvas.hpp"
 
 #include <cairo.h>
 
@@ -78,11 +79,6 @@ Surface new_surface(int w, int h) {
 Window* find(WindowId w) {
     auto it = desk().windows.find(w);
     return it == desk().windows.end() ? nullptr : &it->second;
-}
-
-void set_source(cairo_t* cr, std::uint32_t colour) {
-    cairo_set_source_rgb(cr, (colour & 0xFF) / 255.0, ((colour >> 8) & 0xFF) / 255.0,
-                         ((colour >> 16) & 0xFF) / 255.0);
 }
 
 // A drawing context on a window's raster, crisp (no antialiasing).
@@ -288,7 +284,7 @@ void desktop_resize_raster(WindowId w, int width, int height, std::uint32_t fill
     if (!win) return;
     Surface next = new_surface(width, height);
     cairo_t* cr = cairo_create(next.get());
-    set_source(cr, fill);
+    canvas_source(cr, fill);
     cairo_paint(cr);
     cairo_set_source_surface(cr, win->raster.get(), 0, 0);
     cairo_paint(cr);
@@ -306,27 +302,38 @@ std::uint32_t desktop_pixel(WindowId w, int x, int y) {
     return from_raster(*pixel_at(s, x, y) & 0xFFFFFF);
 }
 
-void desktop_fill_rect(WindowId w, int x, int y, int width, int height, std::uint32_t colour) {
-    Window* win = find(w);
-    if (!win || width <= 0 || height <= 0) return;
-    Context c(*win);
-    set_source(c.cr, colour);
-    cairo_rectangle(c.cr, x, y, width, height);
-    cairo_fill(c.cr);
+void canvas_source(cairo_t* cr, std::uint32_t colour) {
+    cairo_set_source_rgb(cr, (colour & 0xFF) / 255.0, ((colour >> 8) & 0xFF) / 255.0,
+                         ((colour >> 16) & 0xFF) / 255.0);
 }
 
-void desktop_polyline(WindowId w, const std::vector<DevicePoint>& points, std::uint32_t colour, int width,
-                      LineStyle style) {
-    Window* win = find(w);
-    if (!win || points.empty()) return;
-    Context c(*win);
-    set_source(c.cr, colour);
+void canvas_fill_rect(cairo_t* cr, int x, int y, int width, int height, std::uint32_t colour) {
+    if (width <= 0 || height <= 0) return;
+    canvas_source(cr, colour);
+    cairo_rectangle(cr, x, y, width, height);
+    cairo_fill(cr);
+}
+
+void canvas_polyline(cairo_t* cr, const std::vector<DevicePoint>& points, std::uint32_t colour, int width,
+                     LineStyle style) {
+    if (points.empty()) return;
+    canvas_source(cr, colour);
     const double lw = std::max(1, width);
-    cairo_set_line_width(c.cr, lw);
-    cairo_set_line_join(c.cr, CAIRO_LINE_JOIN_MITER);
+    // A solid line whose points all coincide is a dot of the pen: the
+    // square its caps cover (PDF viewers draw nothing for such a path).
+    const bool dot = std::all_of(points.begin(), points.end(), [&](const DevicePoint& p) {
+        return p.x == points[0].x && p.y == points[0].y;
+    });
+    if (dot && style == LineStyle::Solid) {
+        cairo_rectangle(cr, points[0].x + 0.5 - lw / 2, points[0].y + 0.5 - lw / 2, lw, lw);
+        cairo_fill(cr);
+        return;
+    }
+    cairo_set_line_width(cr, lw);
+    cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER);
     // Solid lines cover their end pixels as the system's pens do; dashes
     // keep their lengths.
-    cairo_set_line_cap(c.cr, style == LineStyle::Solid ? CAIRO_LINE_CAP_SQUARE : CAIRO_LINE_CAP_BUTT);
+    cairo_set_line_cap(cr, style == LineStyle::Solid ? CAIRO_LINE_CAP_SQUARE : CAIRO_LINE_CAP_BUTT);
     std::vector<double> dashes;
     switch (style) {
         case LineStyle::Dotted: dashes = {2, 2}; break;
@@ -335,14 +342,42 @@ void desktop_polyline(WindowId w, const std::vector<DevicePoint>& points, std::u
         case LineStyle::Solid: break;
     }
     for (double& v : dashes) v *= lw;
-    if (!dashes.empty()) cairo_set_dash(c.cr, dashes.data(), static_cast<int>(dashes.size()), 0.0);
+    if (!dashes.empty()) cairo_set_dash(cr, dashes.data(), static_cast<int>(dashes.size()), 0.0);
     if (points.size() == 1) {
-        cairo_move_to(c.cr, points[0].x + 0.5, points[0].y + 0.5);
-        cairo_close_path(c.cr);
+        cairo_move_to(cr, points[0].x + 0.5, points[0].y + 0.5);
+        cairo_close_path(cr);
     } else {
-        trace(c.cr, points);
+        trace(cr, points);
     }
-    cairo_stroke(c.cr);
+    cairo_stroke(cr);
+}
+
+void canvas_polygon(cairo_t* cr, const std::vector<DevicePoint>& points, std::uint32_t fill, std::uint32_t edge) {
+    if (points.empty()) return;
+    cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+    trace(cr, points);
+    cairo_close_path(cr);
+    canvas_source(cr, fill);
+    cairo_fill_preserve(cr);
+    canvas_source(cr, edge);
+    cairo_set_line_width(cr, 1.0);
+    cairo_set_line_cap(cr, CAIRO_LINE_CAP_SQUARE);
+    cairo_stroke(cr);
+}
+
+void desktop_fill_rect(WindowId w, int x, int y, int width, int height, std::uint32_t colour) {
+    Window* win = find(w);
+    if (!win || width <= 0 || height <= 0) return;
+    Context c(*win);
+    canvas_fill_rect(c.cr, x, y, width, height, colour);
+}
+
+void desktop_polyline(WindowId w, const std::vector<DevicePoint>& points, std::uint32_t colour, int width,
+                      LineStyle style) {
+    Window* win = find(w);
+    if (!win || points.empty()) return;
+    Context c(*win);
+    canvas_polyline(c.cr, points, colour, width, style);
 }
 
 void desktop_dot(WindowId w, int x, int y, std::uint32_t colour) { desktop_fill_rect(w, x, y, 1, 1, colour); }
@@ -352,15 +387,7 @@ void desktop_polygon(WindowId w, const std::vector<DevicePoint>& points, std::ui
     Window* win = find(w);
     if (!win || points.empty()) return;
     Context c(*win);
-    cairo_set_fill_rule(c.cr, CAIRO_FILL_RULE_EVEN_ODD);
-    trace(c.cr, points);
-    cairo_close_path(c.cr);
-    set_source(c.cr, fill);
-    cairo_fill_preserve(c.cr);
-    set_source(c.cr, edge);
-    cairo_set_line_width(c.cr, 1.0);
-    cairo_set_line_cap(c.cr, CAIRO_LINE_CAP_SQUARE);
-    cairo_stroke(c.cr);
+    canvas_polygon(c.cr, points, fill, edge);
 }
 
 void desktop_pixel_row(WindowId w, int x, int y, const std::vector<std::uint32_t>& colours) {
@@ -385,7 +412,7 @@ void desktop_scroll(WindowId w, int dy, std::uint32_t fill) {
     desktop_raster_size(w, rw, rh);
     Surface next = new_surface(rw, rh);
     cairo_t* cr = cairo_create(next.get());
-    set_source(cr, fill);
+    canvas_source(cr, fill);
     cairo_paint(cr);
     cairo_set_source_surface(cr, win->raster.get(), 0, dy);
     cairo_paint(cr);
@@ -462,21 +489,26 @@ int desktop_text_width(int font, const std::string& text) {
     return static_cast<int>(std::lround(te.x_advance));
 }
 
-void desktop_text(WindowId w, int font, int x, int y, const std::string& text, std::uint32_t colour) {
-    Window* win = find(w);
+void canvas_text(cairo_t* cr, int font, int x, int y, const std::string& text, std::uint32_t colour) {
     auto it = desk().fonts.find(font);
-    if (!win || it == desk().fonts.end() || text.empty()) return;
+    if (it == desk().fonts.end() || text.empty()) return;
     const Font& f = it->second;
-    Context c(*win);
-    cairo_set_scaled_font(c.cr, f.scaled);
-    set_source(c.cr, colour);
+    cairo_set_scaled_font(cr, f.scaled);
+    canvas_source(cr, colour);
     // The baseline origin lies one ascent below the top-left corner, along
     // the text's downward direction.
     const double angle = f.escapement / 10.0 * std::numbers::pi / 180.0;
-    cairo_translate(c.cr, x + f.ascent * std::sin(angle), y + f.ascent * std::cos(angle));
-    cairo_rotate(c.cr, -angle);
-    cairo_move_to(c.cr, 0, 0);
-    cairo_show_text(c.cr, to_utf8(text).c_str());
+    cairo_translate(cr, x + f.ascent * std::sin(angle), y + f.ascent * std::cos(angle));
+    cairo_rotate(cr, -angle);
+    cairo_move_to(cr, 0, 0);
+    cairo_show_text(cr, to_utf8(text).c_str());
+}
+
+void desktop_text(WindowId w, int font, int x, int y, const std::string& text, std::uint32_t colour) {
+    Window* win = find(w);
+    if (!win) return;
+    Context c(*win);
+    canvas_text(c.cr, font, x, y, text, colour);
 }
 
 bool desktop_write_png(WindowId w, const std::string& file) {

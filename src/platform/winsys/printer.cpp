@@ -1,0 +1,285 @@
+// The virtual printer on Cairo PDF surfaces.
+#include "platform/winsys/printer.hpp"
+
+#include <cairo-pdf.h>
+#include <cairo.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+
+#include "platform/winsys/desktop_canvas.hpp"
+#include "platform/winsys/winsys.hpp"
+
+namespace winsys {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Printer {
+    std::string device;
+    std::string port;
+    PrinterPaper paper;
+    // The running document.
+    bool in_document = false;
+    bool failed = false;
+    std::string temporary;             // the document's file until it ends
+    std::FILE* file = nullptr;
+    cairo_surface_t* pdf = nullptr;
+    int pages = 0;                     // pages ended in the document
+    cairo_surface_t* page = nullptr;   // recording of the page being drawn
+};
+
+struct Printers {
+    PrinterPaper paper;
+    std::map<PrinterId, Printer> printers;
+    PrinterId next = 1;
+    int files = 0;                     // documents written this run
+    std::string last_file;
+};
+
+Printers& printers() {
+    static Printers p;
+    return p;
+}
+
+Printer* find(PrinterId p) {
+    auto it = printers().printers.find(p);
+    return it == printers().printers.end() ? nullptr : &it->second;
+}
+
+cairo_status_t write_out(void* closure, const unsigned char* data, unsigned int length) {
+    auto* file = static_cast<std::FILE*>(closure);
+    return std::fwrite(data, 1, length, file) == length ? CAIRO_STATUS_SUCCESS : CAIRO_STATUS_WRITE_ERROR;
+}
+
+// Paper size in points, to 1/100 point (A4: 595.28 x 841.89).
+double points_of(int mm) { return std::round(mm / 25.4 * 72.0 * 100.0) / 100.0; }
+
+void drop_page(Printer& pr) {
+    if (pr.page) cairo_surface_destroy(pr.page);
+    pr.page = nullptr;
+}
+
+// Ends the PDF stream and closes its file; false when anything failed.
+bool close_document_file(Printer& pr) {
+    bool ok = !pr.failed;
+    if (pr.pdf) {
+        cairo_surface_finish(pr.pdf);
+        ok = ok && cairo_surface_status(pr.pdf) == CAIRO_STATUS_SUCCESS;
+        cairo_surface_destroy(pr.pdf);
+        pr.pdf = nullptr;
+    }
+    if (pr.file) {
+        ok = std::fclose(pr.file) == 0 && ok;
+        pr.file = nullptr;
+    }
+    pr.in_document = false;
+    return ok;
+}
+
+void discard_document(Printer& pr) {
+    drop_page(pr);
+    if (!pr.in_document) return;
+    close_document_file(pr);
+    std::error_code ec;
+    fs::remove(pr.temporary, ec);
+    pr.temporary.clear();
+}
+
+// A drawing context on the current page, nullptr when no page is running.
+struct PageContext {
+    cairo_t* cr = nullptr;
+    explicit PageContext(PrinterId p) {
+        Printer* pr = find(p);
+        if (pr && pr->page && !pr->failed) cr = cairo_create(pr->page);
+    }
+    ~PageContext() {
+        if (cr) cairo_destroy(cr);
+    }
+    PageContext(const PageContext&) = delete;
+    PageContext& operator=(const PageContext&) = delete;
+};
+
+}  // namespace
+
+PrinterPaper& printer_paper() { return printers().paper; }
+
+std::string printer_profile_device() {
+    const Queries& q = queries();
+    if (q.environment) {
+        if (const auto value = q.environment(PRINTER_ENVIRONMENT)) return *value;
+    }
+    return PRINTER_DEFAULT_ENTRY;
+}
+
+PrinterId printer_create(const std::string& driver, const std::string& device, const std::string& port) {
+    if (driver != PRINTER_DRIVER_NAME || port.empty()) return 0;
+    Printers& all = printers();
+    const PrinterId id = all.next++;
+    Printer pr;
+    pr.device = device;
+    pr.port = port;
+    pr.paper = all.paper;
+    all.printers.emplace(id, std::move(pr));
+    return id;
+}
+
+PrinterPaper printer_device_paper(PrinterId p) {
+    const Printer* pr = find(p);
+    return pr ? pr->paper : PrinterPaper{};
+}
+
+bool printer_start_doc(PrinterId p, const std::string&) {
+    Printer* pr = find(p);
+    if (!pr || pr->in_document) return false;
+    // Beside its target, so that it can be renamed into place.
+    std::string name = pr->port + ".tmpXXXXXX";
+    const int fd = ::mkstemp(name.data());
+    if (fd < 0) return false;
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    ::fchmod(fd, 0666 & ~mask);
+    std::FILE* file = ::fdopen(fd, "wb");
+    if (!file) {
+        ::close(fd);
+        ::unlink(name.c_str());
+        return false;
+    }
+    cairo_surface_t* pdf = cairo_pdf_surface_create_for_stream(write_out, file, points_of(pr->paper.width_mm),
+                                                               points_of(pr->paper.height_mm));
+    if (cairo_surface_status(pdf) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(pdf);
+        std::fclose(file);
+        ::unlink(name.c_str());
+        return false;
+    }
+    pr->in_document = true;
+    pr->failed = false;
+    pr->temporary = name;
+    pr->file = file;
+    pr->pdf = pdf;
+    pr->pages = 0;
+    return true;
+}
+
+bool printer_start_page(PrinterId p) {
+    Printer* pr = find(p);
+    if (!pr || !pr->in_document || pr->failed) return false;
+    drop_page(*pr);
+    const cairo_rectangle_t extents{0, 0, static_cast<double>(pr->paper.width),
+                                    static_cast<double>(pr->paper.height)};
+    pr->page = cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, &extents);
+    return cairo_surface_status(pr->page) == CAIRO_STATUS_SUCCESS;
+}
+
+bool printer_end_page(PrinterId p) {
+    Printer* pr = find(p);
+    if (!pr || !pr->in_document || !pr->page) return false;
+    if (!pr->failed) {
+        cairo_t* cr = cairo_create(pr->pdf);
+        const double scale = 72.0 / pr->paper.dots_per_inch;
+        cairo_scale(cr, scale, scale);
+        cairo_set_source_surface(cr, pr->page, 0, 0);
+        cairo_paint(cr);
+        cairo_show_page(cr);
+        cairo_destroy(cr);
+        if (cairo_surface_status(pr->pdf) != CAIRO_STATUS_SUCCESS || std::ferror(pr->file)) pr->failed = true;
+        ++pr->pages;
+    }
+    drop_page(*pr);
+    return !pr->failed;
+}
+
+bool printer_end_doc(PrinterId p) {
+    Printer* pr = find(p);
+    if (!pr || !pr->in_document) return false;
+    // A page that was not ended is not printed.
+    drop_page(*pr);
+    const bool written = close_document_file(*pr);
+    std::error_code ec;
+    if (!written || pr->pages == 0) {
+        fs::remove(pr->temporary, ec);
+        pr->temporary.clear();
+        return written;
+    }
+    Printers& all = printers();
+    char number[24];
+    std::snprintf(number, sizeof number, "_%03d.pdf", ++all.files);
+    const std::string name = pr->port + number;
+    bool ok = true;
+    if (fs::exists(fs::symlink_status(name, ec))) {
+        fs::rename(name, name + ".bak", ec);
+        ok = !ec;
+    }
+    if (ok) {
+        fs::rename(pr->temporary, name, ec);
+        ok = !ec;
+    }
+    if (!ok) fs::remove(pr->temporary, ec);
+    pr->temporary.clear();
+    if (ok) all.last_file = name;
+    return ok;
+}
+
+void printer_delete(PrinterId p) {
+    Printer* pr = find(p);
+    if (!pr) return;
+    discard_document(*pr);
+    printers().printers.erase(p);
+}
+
+std::string printer_last_file() { return printers().last_file; }
+
+void printer_polyline(PrinterId p, const std::vector<DevicePoint>& points, std::uint32_t colour, int width,
+                      LineStyle style) {
+    PageContext c(p);
+    if (c.cr) canvas_polyline(c.cr, points, colour, width, style);
+}
+
+void printer_polygon(PrinterId p, const std::vector<DevicePoint>& points, std::uint32_t fill, std::uint32_t edge) {
+    PageContext c(p);
+    if (c.cr) canvas_polygon(c.cr, points, fill, edge);
+}
+
+void printer_pixels(PrinterId p, int x, int y, int columns, int rows, const std::vector<std::uint32_t>& colours) {
+    PageContext c(p);
+    if (!c.cr || columns < 1 || rows < 1 || colours.size() < static_cast<std::size_t>(columns) * rows) return;
+    cairo_surface_t* image = cairo_image_surface_create(CAIRO_FORMAT_RGB24, columns, rows);
+    if (cairo_surface_status(image) == CAIRO_STATUS_SUCCESS) {
+        unsigned char* data = cairo_image_surface_get_data(image);
+        const int stride = cairo_image_surface_get_stride(image);
+        for (int r = 0; r < rows; ++r) {
+            auto* row = reinterpret_cast<std::uint32_t*>(data + static_cast<std::ptrdiff_t>(r) * stride);
+            for (int k = 0; k < columns; ++k) {
+                const std::uint32_t v = colours[static_cast<std::size_t>(r) * columns + k];
+                row[k] = ((v & 0xFF) << 16) | (v & 0xFF00) | ((v >> 16) & 0xFF);
+            }
+        }
+        cairo_surface_mark_dirty(image);
+        cairo_set_source_surface(c.cr, image, x, y);
+        cairo_pattern_set_filter(cairo_get_source(c.cr), CAIRO_FILTER_NEAREST);
+        cairo_rectangle(c.cr, x, y, columns, rows);
+        cairo_fill(c.cr);
+    }
+    cairo_surface_destroy(image);
+}
+
+void printer_text(PrinterId p, int font, int x, int y, const std::string& text, std::uint32_t colour) {
+    PageContext c(p);
+    if (c.cr) canvas_text(c.cr, font, x, y, text, colour);
+}
+
+void reset_printers() {
+    Printers& all = printers();
+    for (auto& [id, pr] : all.printers) discard_document(pr);
+    all = Printers{};
+}
+
+}  // namespace winsys
