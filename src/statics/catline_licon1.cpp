@@ -670,6 +670,21 @@ bool newton_tension(const SegmentTables& segs, const BuoyTables& buoys, const in
 
 }  // namespace
 
+namespace {
+
+// Tables of one LICON1 call.
+struct Licon1Scratch {
+    std::vector<int> ISEGDA, IEAPTR, ISEGL, BI;
+    std::vector<float> CRSDAT, SLGTH, EATAB, BR, zl, cu, cv;
+};
+Licon1Scratch& licon1_scratch() {
+    // One per thread: characteristics are computed on several at once.
+    thread_local Licon1Scratch s;
+    return s;
+}
+
+}  // namespace
+
 int LICON1_NODE_COUNT(int LINE, int IONEEL) {
     if (LINE < 1 || LINE > MAX_LINES) return 0;
     auto& ms = mooring_system();
@@ -737,8 +752,21 @@ void LICON1(int LINE, int IBCOND, float Z1DEPTH, float Z2DEPTH, int IONEEL, int 
     if (IBCOND == 2) T = 1.0e6f;
 
     // Per-line segment tables.
-    std::vector<int> ISEGDA(SEGMENT_ISEGDA_ROWS * nseg), IEAPTR(SEGMENT_IEAPTR_ROWS * nseg), ISEGL(nseg);
-    std::vector<float> CRSDAT(SEGMENT_CRSDAT_ROWS * nseg), SLGTH(nseg), EATAB;
+    // The tables live in a scratch block of the thread, kept from call to
+    // call so that a run of points allocates nothing.
+    Licon1Scratch& scratch = licon1_scratch();
+    std::vector<int>& ISEGDA = scratch.ISEGDA;
+    std::vector<int>& IEAPTR = scratch.IEAPTR;
+    std::vector<int>& ISEGL = scratch.ISEGL;
+    std::vector<float>& CRSDAT = scratch.CRSDAT;
+    std::vector<float>& SLGTH = scratch.SLGTH;
+    std::vector<float>& EATAB = scratch.EATAB;
+    ISEGDA.assign(SEGMENT_ISEGDA_ROWS * nseg, 0);
+    IEAPTR.assign(SEGMENT_IEAPTR_ROWS * nseg, 0);
+    ISEGL.assign(nseg, 0);
+    CRSDAT.assign(SEGMENT_CRSDAT_ROWS * nseg, 0.0f);
+    SLGTH.assign(nseg, 0.0f);
+    EATAB.clear();
     float SMSLIN = 0.0f;
     int iel = 0;
     for (int k = 0; k < nseg; ++k) {
@@ -774,8 +802,10 @@ void LICON1(int LINE, int IBCOND, float Z1DEPTH, float Z2DEPTH, int IONEEL, int 
 
     // Buoy tables in the solution frame: depths become levels (z up).  The
     // model's own tables are never touched.
-    std::vector<int> BI(CATLINE_BUOY_INT_ROWS * MAX_BUOYS, 0);
-    std::vector<float> BR(CATLINE_BUOY_REAL_ROWS * MAX_BUOYS, 0.0f);
+    std::vector<int>& BI = scratch.BI;
+    std::vector<float>& BR = scratch.BR;
+    BI.assign(CATLINE_BUOY_INT_ROWS * MAX_BUOYS, 0);
+    BR.assign(CATLINE_BUOY_REAL_ROWS * MAX_BUOYS, 0.0f);
     for (int b = 1; b <= MAX_BUOYS; ++b) {
         const int nfz = ms.nfz(b);
         BI[CATLINE_BUOY_INT_ROWS * (b - 1)] = nfz;
@@ -786,7 +816,12 @@ void LICON1(int LINE, int IBCOND, float Z1DEPTH, float Z2DEPTH, int IONEEL, int 
             for (int i = 0; i < nfz; ++i) BR[CATLINE_BUOY_REAL_ROWS * (b - 1) + i] *= -1.0f;
     }
     const int ncur = std::max(NCUR, 0);
-    std::vector<float> zl(ncur + 1, 0.0f), cu(ncur + 1, 0.0f), cv(ncur + 1, 0.0f);
+    std::vector<float>& zl = scratch.zl;
+    std::vector<float>& cu = scratch.cu;
+    std::vector<float>& cv = scratch.cv;
+    zl.assign(ncur + 1, 0.0f);
+    cu.assign(ncur + 1, 0.0f);
+    cv.assign(ncur + 1, 0.0f);
     for (int i = 0; i < ncur; ++i) {
         zl[i] = -ZLEV[i];
         cu[i] = -CURVEL[i];
