@@ -1,4 +1,4 @@
-// Closed-form elastic catenary of one uniform line.
+// Closed-form elastic catenary of a line of segments.
 #include "statics/catenary_guess.hpp"
 
 #include <algorithm>
@@ -8,62 +8,143 @@ namespace talvex {
 
 namespace {
 
-// Vertical force at the touchdown point, where the line runs along the
-// seabed.
-double touchdown_vertical(const UniformCatenary& c, double H) {
-    return c.slope == 0.0 ? 0.0 : H * std::tan(c.slope);
+// The segments of the line, from the fairlead down.
+struct Segments {
+    CatenarySegment one;
+    const CatenarySegment* s;
+    int n;
+    explicit Segments(const CatenaryLine& c)
+        : one{c.L, c.w, c.EA, 0.0}, s(c.nseg > 0 ? c.seg : &one), n(c.nseg > 0 ? c.nseg : 1) {}
+};
+
+// A line that can hang: every segment with length, stiffness and a weight,
+// and more weight than buoyancy in all.  Ltot and Wtot: its length and its
+// whole weight in water.
+bool hangs(const CatenaryLine& c, double& Ltot, double& Wtot) {
+    if (c.nseg < 0 || c.nseg > CATENARY_MAX_SEGMENTS) return false;
+    const Segments g(c);
+    Ltot = 0.0;
+    Wtot = 0.0;
+    for (int k = 0; k < g.n; ++k) {
+        const CatenarySegment& s = g.s[k];
+        if (!(s.L > 0.0 && s.EA > 0.0 && s.w != 0.0 && std::isfinite(s.w) && std::isfinite(s.F))) return false;
+        Ltot += s.L;
+        Wtot += s.w * s.L + (k + 1 < g.n ? s.F : 0.0);
+    }
+    return Wtot > 0.0 && (c.nseg > 0 || c.w > 0.0);
 }
 
-// The line rests on the seabed at these fairlead forces.
-bool grounded(const UniformCatenary& c, double H, double V) {
-    return c.seabed && V - touchdown_vertical(c, H) <= c.w * c.L;
+// Span and height of the line for the fairlead forces, and their slopes
+// in (H, V) when J is given.  Down from the fairlead the vertical force
+// drops by each segment's weight and each point force; where it reaches
+// the vertical force of a line running along the seabed, the line touches
+// down and the rest lies straight on the seabed.
+void walk(const CatenaryLine& c, double H, double V, double& X, double& h, double* J) {
+    const Segments g(c);
+    const double tau = c.slope == 0.0 ? 0.0 : std::tan(c.slope);
+    const double ca = std::cos(c.slope), sa = std::sin(c.slope);
+    const double v0 = H * tau;
+    double x = 0.0, z = 0.0, xH = 0.0, xV = 0.0, zH = 0.0, zV = 0.0;
+    double vt = V;
+    for (int k = 0; k < g.n; ++k) {
+        const CatenarySegment& s = g.s[k];
+        const double vb = vt - s.w * s.L;
+        const double st = std::hypot(H, vt);
+        if (c.seabed && vb <= v0) {
+            // Touchdown within this segment (or at its top).
+            double hung = 0.0, hH = 0.0, hV = 0.0;  // hung length and its slopes
+            if (vt > v0) {
+                hung = (vt - v0) / s.w;
+                hH = -tau / s.w;
+                hV = 1.0 / s.w;
+                const double s0 = std::hypot(H, v0), a = std::asinh(vt / H) - std::asinh(tau);
+                x += H / s.w * a + H * hung / s.EA;
+                z += (st - s0) / s.w + (vt * vt - v0 * v0) / (2.0 * s.EA * s.w);
+                xH += a / s.w - vt / (s.w * st) + (hung + H * hH) / s.EA;
+                xV += H / (s.w * st) + H * hV / s.EA;
+                zH += (H / st - s0 / H) / s.w - v0 * tau / (s.EA * s.w);
+                zV += vt / (s.w * st) + vt / (s.EA * s.w);
+            }
+            // The rest straight along the seabed, its tension falling from
+            // the touchdown tension by the weight's component along the
+            // bottom and the friction (not below zero).
+            double T = std::hypot(H, v0), TH = T / H, TV = 0.0;
+            double lb = 0.0, lbH = 0.0, lbV = 0.0, e = 0.0, eH = 0.0, eV = 0.0;
+            for (int j = k; j < g.n; ++j) {
+                const CatenarySegment& sj = g.s[j];
+                const double lg = j == k ? s.L - hung : sj.L, lgH = j == k ? -hH : 0.0,
+                             lgV = j == k ? -hV : 0.0;
+                const double gr = sj.w * (sa + c.friction * ca), Te = T - gr * lg;
+                if (gr <= 0.0 || Te >= 0.0) {
+                    e += lg * (T - 0.5 * gr * lg) / sj.EA;
+                    eH += (lgH * Te + lg * TH) / sj.EA;
+                    eV += (lgV * Te + lg * TV) / sj.EA;
+                    TH -= gr * lgH;
+                    TV -= gr * lgV;
+                    T = Te;
+                } else {
+                    e += T * T / (2.0 * gr * sj.EA);
+                    eH += T * TH / (gr * sj.EA);
+                    eV += T * TV / (gr * sj.EA);
+                    T = TH = TV = 0.0;
+                }
+                lb += lg;
+                lbH += lgH;
+                lbV += lgV;
+            }
+            x += (lb + e) * ca;
+            z += (lb + e) * sa;
+            xH += (lbH + eH) * ca;
+            xV += (lbV + eV) * ca;
+            zH += (lbH + eH) * sa;
+            zV += (lbV + eV) * sa;
+            vt = v0;
+            break;
+        }
+        const double sb = std::hypot(H, vb), a = std::asinh(vt / H) - std::asinh(vb / H);
+        x += H / s.w * a + H * s.L / s.EA;
+        z += (st - sb) / s.w + (vt * vt - vb * vb) / (2.0 * s.EA * s.w);
+        const double dv = vt / st - vb / sb, dh = H / st - H / sb;
+        xH += (a - dv) / s.w + s.L / s.EA;
+        xV += dh / s.w;
+        zH += dh / s.w;
+        zV += dv / s.w + s.L / s.EA;
+        vt = vb - s.F;
+    }
+    X = x;
+    h = z;
+    if (J != nullptr) {
+        J[0] = xH;
+        J[1] = xV;
+        J[2] = zH;
+        J[3] = zV;
+    }
 }
 
 }  // namespace
 
-void catenary_span_height(const UniformCatenary& c, double H, double V, double& X, double& h) {
-    const double q1 = V / H, s1 = std::sqrt(1.0 + q1 * q1);
-    if (grounded(c, H, V)) {
-        // Suspended from the touchdown point, the rest straight along the
-        // seabed.
-        const double v0 = touchdown_vertical(c, H), q0 = v0 / H, s0 = std::sqrt(1.0 + q0 * q0);
-        const double hung = (V - v0) / c.w, lb = c.L - hung;
-        X = lb * std::cos(c.slope) + H / c.w * (std::asinh(q1) - std::asinh(q0)) + H * c.L / c.EA;
-        h = lb * std::sin(c.slope) + H / c.w * (s1 - s0) + (V * V - v0 * v0) / (2.0 * c.EA * c.w);
-        return;
-    }
-    const double q0 = (V - c.w * c.L) / H, s0 = std::sqrt(1.0 + q0 * q0);
-    X = H / c.w * (std::asinh(q1) - std::asinh(q0)) + H * c.L / c.EA;
-    h = H / c.w * (s1 - s0) + (V * c.L - 0.5 * c.w * c.L * c.L) / c.EA;
+void catenary_span_height(const CatenaryLine& c, double H, double V, double& X, double& h) {
+    walk(c, H, V, X, h, nullptr);
 }
 
-void catenary_jacobian(const UniformCatenary& c, double H, double V, double J[4]) {
-    // Central differences of the closed form: its kink where the line
-    // lifts off the seabed is taken from the side the forces lie on.
-    const double dh = 1e-6 * std::hypot(H, V), dv = dh;
-    double xp = 0.0, zp = 0.0, xm = 0.0, zm = 0.0;
-    catenary_span_height(c, H + dh, V, xp, zp);
-    catenary_span_height(c, std::max(H - dh, 0.5 * H), V, xm, zm);
-    const double hstep = H + dh - std::max(H - dh, 0.5 * H);
-    J[0] = (xp - xm) / hstep;
-    J[2] = (zp - zm) / hstep;
-    catenary_span_height(c, H, V + dv, xp, zp);
-    catenary_span_height(c, H, V - dv, xm, zm);
-    J[1] = (xp - xm) / (2.0 * dv);
-    J[3] = (zp - zm) / (2.0 * dv);
+void catenary_jacobian(const CatenaryLine& c, double H, double V, double J[4]) {
+    double X = 0.0, h = 0.0;
+    walk(c, H, V, X, h, J);
 }
 
-bool catenary_forces_for_span(const UniformCatenary& c, double X, double h, double& H, double& V) {
-    if (!(c.L > 0.0 && c.w > 0.0 && c.EA > 0.0 && X > 0.0 && h > 0.0)) return false;
+bool catenary_forces_for_span(const CatenaryLine& c, double X, double h, double& H, double& V) {
+    double L = 0.0, W = 0.0;
+    if (!hangs(c, L, W) || !(X > 0.0 && h > 0.0)) return false;
+    const double w = W / L;
     // Start values of the quasi-static line model (Peyrot and Goulois).
     const double chord = std::hypot(X, h);
     double lambda = 0.2;
-    if (chord < c.L) lambda = std::sqrt(3.0 * ((c.L * c.L - h * h) / (X * X) - 1.0));
-    double h1 = std::max(std::fabs(0.5 * c.w * X / lambda), 1e-6 * c.w * c.L);
-    double v1 = 0.5 * c.w * (h / std::tanh(lambda) + c.L);
+    if (chord < L) lambda = std::sqrt(3.0 * ((L * L - h * h) / (X * X) - 1.0));
+    double h1 = std::max(std::fabs(0.5 * w * X / lambda), 1e-6 * W);
+    double v1 = 0.5 * w * (h / std::tanh(lambda) + L);
     for (int it = 0; it < 60; ++it) {
         double x = 0.0, z = 0.0, J[4];
-        catenary_span_height(c, h1, v1, x, z);
+        walk(c, h1, v1, x, z, J);
         const double fx = x - X, fz = z - h;
         if (!std::isfinite(fx) || !std::isfinite(fz)) return false;
         if (std::fabs(fx) <= 1e-10 * (X + 1.0) && std::fabs(fz) <= 1e-10 * (h + 1.0)) {
@@ -71,7 +152,6 @@ bool catenary_forces_for_span(const UniformCatenary& c, double X, double h, doub
             V = v1;
             return true;
         }
-        catenary_jacobian(c, h1, v1, J);
         const double det = J[0] * J[3] - J[1] * J[2];
         if (det == 0.0 || !std::isfinite(det)) return false;
         const double dh = (J[3] * fx - J[1] * fz) / det, dv = (J[0] * fz - J[2] * fx) / det;
@@ -82,12 +162,13 @@ bool catenary_forces_for_span(const UniformCatenary& c, double X, double h, doub
     return false;
 }
 
-bool catenary_forces_for_tension(const UniformCatenary& c, double T, double h, double& H, double& V) {
-    if (!(c.L > 0.0 && c.w > 0.0 && c.EA > 0.0 && T > 0.0 && h > 0.0)) return false;
+bool catenary_forces_for_tension(const CatenaryLine& c, double T, double h, double& H, double& V) {
+    double L = 0.0, W = 0.0;
+    if (!hangs(c, L, W) || !(T > 0.0 && h > 0.0)) return false;
     // The height rises with V at a fixed tension: safeguarded Newton in the
     // bracket (0, T).
     double lo = 0.0, hi = T;
-    double v = std::min(0.5 * T, c.w * h + 0.5 * c.w * c.L);
+    double v = std::min(0.5 * T, W / L * (h + 0.5 * L));
     for (int it = 0; it < 80; ++it) {
         const double hh = std::sqrt(std::max(T * T - v * v, 0.0));
         if (hh <= 0.0) {
@@ -95,7 +176,7 @@ bool catenary_forces_for_tension(const UniformCatenary& c, double T, double h, d
             continue;
         }
         double x = 0.0, z = 0.0, J[4];
-        catenary_span_height(c, hh, v, x, z);
+        walk(c, hh, v, x, z, J);
         const double f = z - h;
         if (!std::isfinite(f)) return false;
         if (std::fabs(f) <= 1e-10 * (h + 1.0)) {
@@ -104,7 +185,6 @@ bool catenary_forces_for_tension(const UniformCatenary& c, double T, double h, d
             return true;
         }
         (f < 0.0 ? lo : hi) = v;
-        catenary_jacobian(c, hh, v, J);
         const double g = J[3] - J[2] * v / hh;
         double next = g > 0.0 ? v - f / g : 0.5 * (lo + hi);
         if (!(next > lo && next < hi)) next = 0.5 * (lo + hi);

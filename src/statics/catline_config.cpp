@@ -249,7 +249,11 @@ void BOTTAN_D(const SegmentTables& SEGS, float* RSET, int IPRSW, const int* ISEG
         float x, z, t, phi, slen;
     };
     auto integrate_from = [&](const Seg& g, int top, int nsel, float len, Piece& out) {
-        std::vector<float> c(3 * (nsel + 1), 0.0f), tn(nsel + 1, 0.0f), an(nsel + 1, 0.0f);
+        // Scratch node arrays of the thread, kept from call to call.
+        thread_local std::vector<float> c, tn, an;
+        c.assign(3 * static_cast<std::size_t>(nsel + 1), 0.0f);
+        tn.assign(nsel + 1, 0.0f);
+        an.assign(nsel + 1, 0.0f);
         c[3 * nsel] = x(top);
         c[3 * nsel + 2] = z(top);
         tn[nsel] = TENS[top - 1];

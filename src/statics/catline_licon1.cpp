@@ -382,33 +382,50 @@ bool line_data_fits(int c, int IONEEL, std::string& field, long& value) {
     return true;
 }
 
-// Equivalent uniform line of the segments for the first guess: their
-// stretch-free length, their weight in water with the clump weights and
-// buoys added to it, and their series stiffness.  False when the line does
-// not hang (net buoyant) or has no stiffness.
-bool equivalent_line(const SegmentTables& segs, const BuoyTables& buoys, bool seabed, float slope,
-                     UniformCatenary& u) {
+// The seabed of a line: its slope and friction when the line may rest on it.
+struct Seabed {
+    bool on = false;
+    float slope = 0.0f, friction = 0.0f;
+};
+
+// The line of the first guess: its segments from the fairlead down with
+// their weights in water, stiffnesses and the clump weights and buoys at
+// their lower ends; a line with a weightless segment as one equivalent
+// uniform segment (stretch-free length, whole weight in water, series
+// stiffness).  False when the line does not hang (net buoyant) or has no
+// stiffness.
+bool equivalent_line(const SegmentTables& segs, const BuoyTables& buoys, const Seabed& bed, CatenaryLine& u) {
+    if (segs.NSEG < 1 || segs.NSEG > CATENARY_MAX_SEGMENTS) return false;
+    u = CatenaryLine{.seabed = bed.on, .slope = bed.slope, .friction = bed.friction};
     double L = 0.0, W = 0.0, compliance = 0.0;
+    bool weighted = true;
     for (int k = 0; k < segs.NSEG; ++k) {
         const int* sd = segs.ISEGDA + segs.LDSEG * k;
         const float* cr = segs.CRSDAT + segs.LDCRS * k;
-        const double len = segs.SLGTH[k];
+        const double len = segs.SLGTH[k], w = static_cast<double>(cr[0] - cr[1]);
         L += len;
-        W += static_cast<double>(cr[0] - cr[1]) * len;
+        W += w * len;
+        weighted = weighted && w != 0.0;
         const int p = segs.IEAPTR[2 * k] - 1, nea = segs.IEAPTR[2 * k + 1];
         double ea = nea <= 1 ? segs.EATAB[p] : 0.0;
         if (nea > 1 && segs.EATAB[p + 2 * nea - 1] > 0.0f)
             ea = static_cast<double>(segs.EATAB[p + nea - 1]) / segs.EATAB[p + 2 * nea - 1];
         if (!(ea > 0.0)) return false;
         compliance += len / ea;
+        double F = 0.0;
         const int b = sd[4];
         if (b >= 1 && b <= buoys.NBUOY) {
             const int nfz = buoys.BUOYI[buoys.LDBI * (b - 1)];
-            if (nfz >= 1 && nfz <= MAX_BUOY_POINTS) W -= buoys.BUOYR[buoys.LDBR * (b - 1) + nfz];
+            if (nfz >= 1 && nfz <= MAX_BUOY_POINTS) F = -buoys.BUOYR[buoys.LDBR * (b - 1) + nfz];
         }
+        if (k > 0) W += F;
+        u.seg[segs.NSEG - 1 - k] = CatenarySegment{.L = len, .w = w, .EA = ea, .F = F};
     }
     if (!(L > 0.0 && W > 0.0 && compliance > 0.0)) return false;
-    u = UniformCatenary{.L = L, .w = W / L, .EA = L / compliance, .seabed = seabed, .slope = slope};
+    u.L = L;
+    u.w = W / L;
+    u.EA = L / compliance;
+    u.nseg = weighted ? segs.NSEG : 0;
     return true;
 }
 
@@ -431,12 +448,12 @@ constexpr double NEWTON_SHOOT_MIN_SLOPE = 1e-3;
 // with the fairlead tension T and angle A of the best shot as its start
 // (T 0 when there was none).
 bool newton_shoot(const SegmentTables& segs, const BuoyTables& buoys, const int* ISEGL,
-                  const LineCurrent& cur, float SMSLIN, bool seabed, float slope, const float* END,
+                  const LineCurrent& cur, float SMSLIN, const Seabed& bed, const float* END,
                   int* ISHCTL, float* RSHCTL, float* COORD, float* TENS, float* ANGLE, float* DEFIC,
                   const auto& fill_control, float& T, float& A) {
     T = 0.0f;
-    UniformCatenary u;
-    if (!equivalent_line(segs, buoys, seabed, slope, u)) return false;
+    CatenaryLine u;
+    if (!equivalent_line(segs, buoys, bed, u)) return false;
     const float X1 = END[0], Z1 = END[1], X2 = END[2], Z2 = END[3];
     const double span = static_cast<double>(X2) - X1, height = static_cast<double>(Z2) - Z1;
     double H = 0.0, V = 0.0;
@@ -570,22 +587,24 @@ thread_local TensionRun tension_run;
 
 // Tension given, no current: Newton steps on the depth miss at the anchor
 // in the fairlead's vertical force V (the horizontal one from the tension),
-// from the closed-form catenary of the equivalent uniform line, or from the
-// given fairlead angle A0 (a neighbouring configuration) when the line is
-// not one plain segment, with the closed form's slope first and secant
+// from the closed-form catenary of the line, or from the given fairlead
+// angle A0 (a neighbouring configuration) when the line has stiff
+// segments, with the closed form's slope first and secant
 // slopes after.  True when a configuration within NEWTON_SHOOT_ACCURACY of
 // the anchor depth stands in the node arrays; false leaves the solution to
 // the depth shooting.
 bool newton_tension(const SegmentTables& segs, const BuoyTables& buoys, const int* ISEGL,
-                    const LineCurrent& cur, float SMSLIN, bool seabed, float slope, const float* END, float T,
+                    const LineCurrent& cur, float SMSLIN, const Seabed& bed, const float* END, float T,
                     bool have_A0, float A0, int* ISHCTL, float* RSHCTL, float* COORD, float* TENS,
                     float* ANGLE, float* DEFIC, const auto& fill_control, TensionRun* run, double& V_out,
                     double& g_out) {
-    UniformCatenary u;
-    if (!(T > 0.0f) || !equivalent_line(segs, buoys, seabed, slope, u)) return false;
+    CatenaryLine u;
+    if (!(T > 0.0f) || !equivalent_line(segs, buoys, bed, u)) return false;
     const float Z1 = END[1], X2 = END[2], Z2 = END[3];
     const double height = static_cast<double>(Z2) - Z1, tension = T;
-    bool plain = segs.NSEG == 1 && segs.ISEGDA[4] == 0;
+    // The closed form stands for a line of gravity segments.
+    bool plain = u.nseg > 0;
+    for (int k = 0; k < segs.NSEG; ++k) plain = plain && segs.ISEGDA[segs.LDSEG * k] != 1;
     double H = 0.0, V = 0.0;
     if (!catenary_forces_for_tension(u, tension, height, H, V)) {
         if (!have_A0) return false;
@@ -647,6 +666,21 @@ bool newton_tension(const SegmentTables& segs, const BuoyTables& buoys, const in
         if (gs != 0) return false;
     }
     return true;
+}
+
+}  // namespace
+
+namespace {
+
+// Tables of one LICON1 call.
+struct Licon1Scratch {
+    std::vector<int> ISEGDA, IEAPTR, ISEGL, BI;
+    std::vector<float> CRSDAT, SLGTH, EATAB, BR, zl, cu, cv;
+};
+Licon1Scratch& licon1_scratch() {
+    // One per thread: characteristics are computed on several at once.
+    thread_local Licon1Scratch s;
+    return s;
 }
 
 }  // namespace
@@ -718,8 +752,21 @@ void LICON1(int LINE, int IBCOND, float Z1DEPTH, float Z2DEPTH, int IONEEL, int 
     if (IBCOND == 2) T = 1.0e6f;
 
     // Per-line segment tables.
-    std::vector<int> ISEGDA(SEGMENT_ISEGDA_ROWS * nseg), IEAPTR(SEGMENT_IEAPTR_ROWS * nseg), ISEGL(nseg);
-    std::vector<float> CRSDAT(SEGMENT_CRSDAT_ROWS * nseg), SLGTH(nseg), EATAB;
+    // The tables live in a scratch block of the thread, kept from call to
+    // call so that a run of points allocates nothing.
+    Licon1Scratch& scratch = licon1_scratch();
+    std::vector<int>& ISEGDA = scratch.ISEGDA;
+    std::vector<int>& IEAPTR = scratch.IEAPTR;
+    std::vector<int>& ISEGL = scratch.ISEGL;
+    std::vector<float>& CRSDAT = scratch.CRSDAT;
+    std::vector<float>& SLGTH = scratch.SLGTH;
+    std::vector<float>& EATAB = scratch.EATAB;
+    ISEGDA.assign(SEGMENT_ISEGDA_ROWS * nseg, 0);
+    IEAPTR.assign(SEGMENT_IEAPTR_ROWS * nseg, 0);
+    ISEGL.assign(nseg, 0);
+    CRSDAT.assign(SEGMENT_CRSDAT_ROWS * nseg, 0.0f);
+    SLGTH.assign(nseg, 0.0f);
+    EATAB.clear();
     float SMSLIN = 0.0f;
     int iel = 0;
     for (int k = 0; k < nseg; ++k) {
@@ -755,8 +802,10 @@ void LICON1(int LINE, int IBCOND, float Z1DEPTH, float Z2DEPTH, int IONEEL, int 
 
     // Buoy tables in the solution frame: depths become levels (z up).  The
     // model's own tables are never touched.
-    std::vector<int> BI(CATLINE_BUOY_INT_ROWS * MAX_BUOYS, 0);
-    std::vector<float> BR(CATLINE_BUOY_REAL_ROWS * MAX_BUOYS, 0.0f);
+    std::vector<int>& BI = scratch.BI;
+    std::vector<float>& BR = scratch.BR;
+    BI.assign(CATLINE_BUOY_INT_ROWS * MAX_BUOYS, 0);
+    BR.assign(CATLINE_BUOY_REAL_ROWS * MAX_BUOYS, 0.0f);
     for (int b = 1; b <= MAX_BUOYS; ++b) {
         const int nfz = ms.nfz(b);
         BI[CATLINE_BUOY_INT_ROWS * (b - 1)] = nfz;
@@ -767,7 +816,12 @@ void LICON1(int LINE, int IBCOND, float Z1DEPTH, float Z2DEPTH, int IONEEL, int 
             for (int i = 0; i < nfz; ++i) BR[CATLINE_BUOY_REAL_ROWS * (b - 1) + i] *= -1.0f;
     }
     const int ncur = std::max(NCUR, 0);
-    std::vector<float> zl(ncur + 1, 0.0f), cu(ncur + 1, 0.0f), cv(ncur + 1, 0.0f);
+    std::vector<float>& zl = scratch.zl;
+    std::vector<float>& cu = scratch.cu;
+    std::vector<float>& cv = scratch.cv;
+    zl.assign(ncur + 1, 0.0f);
+    cu.assign(ncur + 1, 0.0f);
+    cv.assign(ncur + 1, 0.0f);
     for (int i = 0; i < ncur; ++i) {
         zl[i] = -ZLEV[i];
         cu[i] = -CURVEL[i];
@@ -825,14 +879,15 @@ void LICON1(int LINE, int IBCOND, float Z1DEPTH, float Z2DEPTH, int IONEEL, int 
     const bool continues = IDEFA == 1 && tr.line == LINE && tr.points >= 1 && tr.A_out == A;
     double run_V = 0.0, run_g = 0.0;
     bool tension_newton = false;
+    const Seabed bed{.on = ibotco != 0,
+                     .slope = ibotco != 0 ? ms.anbot(c) : 0.0f,
+                     .friction = ibotco != 0 ? ms.fric(c) : 0.0f};
     if (IBCOND == 1 && ncur == 0 && iprint == 0)
         solved = tension_newton = newton_tension(
-            segs, buoys, ISEGL.data(), current, SMSLIN, ibotco != 0, ibotco != 0 ? ms.anbot(c) : 0.0f, END,
-            std::fabs(T), IDEFA == 1, RCTL[2], ISHCTL, RSHCTL, COORD, TENS, ANGLE, DEFIC, fill_control,
+            segs, buoys, ISEGL.data(), current, SMSLIN, bed, END, std::fabs(T), IDEFA == 1, RCTL[2], ISHCTL, RSHCTL, COORD, TENS, ANGLE, DEFIC, fill_control,
             continues ? &tr : nullptr, run_V, run_g);
     if (IBCOND == 2 && ncur == 0 && iprint == 0)
-        solved = newton_shoot(segs, buoys, ISEGL.data(), current, SMSLIN, ibotco != 0,
-                              ibotco != 0 ? ms.anbot(c) : 0.0f, END, ISHCTL, RSHCTL, COORD, TENS, ANGLE,
+        solved = newton_shoot(segs, buoys, ISEGL.data(), current, SMSLIN, bed, END, ISHCTL, RSHCTL, COORD, TENS, ANGLE,
                               DEFIC, fill_control, best_T, best_A);
     if (!solved) {
         fill_control(-1);

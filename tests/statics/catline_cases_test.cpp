@@ -187,3 +187,78 @@ TEST(CatlineCases, ClumpLineCharacteristicRowsAreSinglePointSolutions) {
 }
 
 }  // namespace
+
+namespace {
+
+// Chain 100 m from the fairlead, wire 500 m with a 50 kN clump weight at its
+// lower end, chain 500 m to the anchor resting on the level seabed: span
+// and height from the fairlead forces by the one-line closed form of each
+// piece, the vertical force dropping by each piece's weight and the clump.
+struct Composite {
+    catline_truth::Line top{100.0, 1200.0, 600e6, 0.0, false}, wire{500.0, 300.0, 800e6, 0.0, false},
+        bottom{500.0, 1200.0, 600e6, 0.0, true};
+    double clump = 50.0e3;
+    void reach(double H, double V, double& X, double& h) const {
+        X = h = 0.0;
+        double v = V;
+        for (const catline_truth::Line* l : {&top, &wire, &bottom}) {
+            X += catline_truth::span(*l, H, v);
+            h += catline_truth::height(*l, H, v);
+            v -= l->w * l->L + (l == &wire ? clump : 0.0);
+        }
+    }
+    // Fairlead forces for the span X and height h: Newton on differences.
+    void solve(double X, double h, double& H, double& V) const {
+        H = 5.0e5;
+        V = 6.0e5;
+        for (int it = 0; it < 100; ++it) {
+            double x, z, xh, zh, xv, zv;
+            reach(H, V, x, z);
+            if (std::fabs(x - X) < 1e-9 && std::fabs(z - h) < 1e-9) return;
+            const double d = 1e-3;
+            reach(H + d, V, xh, zh);
+            reach(H, V + d, xv, zv);
+            const double a = (xh - x) / d, b = (xv - x) / d, c = (zh - z) / d, e = (zv - z) / d;
+            const double det = a * e - b * c;
+            H = std::max(H - (e * (x - X) - b * (z - h)) / det, 0.5 * H);
+            V = std::max(V - (a * (z - h) - c * (x - X)) / det, 0.5 * V);
+        }
+    }
+};
+
+}  // namespace
+
+// Chain-wire-chain with a clump weight against the composite of the
+// closed forms of its pieces: single points with the distance and with the
+// tension given, with the bottom chain partly on the seabed and lifted off it
+// near taut, within 0.1 % in force.
+TEST(CatlineCases, ChainWireChainAgreesWithTheClosedFormsOfItsPieces) {
+    const Composite truth;
+    const float anchor = 300.0f, fairlead = 15.0f;
+    const double h = anchor - fairlead;
+    for (const float X : {1020.0f, 1040.0f, 1075.0f}) {
+        SCOPED_TRACE(X);
+        auto build_it = [&] {
+            build_line({{500, 1200, 600e6f, 0.084f, 10, 0, 0.87f},
+                        {500, 300, 800e6f, 0.09f, 25, 1, 0.87f},
+                        {100, 1200, 600e6f, 0.084f, 5, 0, 0.87f}},
+                       anchor, fairlead, 1, 0.0f, 0.0f, 40, 3.0e6f);
+            set_buoy(1, -50.0e3f);
+        };
+        double H = 0.0, V = 0.0;
+        truth.solve(X, h, H, V);
+        const double T = std::hypot(H, V);
+        build_it();
+        const Result d = licon1(2, X, anchor, fairlead);
+        ASSERT_EQ(d.status, 0);
+        EXPECT_NEAR(d.X, X, 1e-3 + 1e-7 * X);
+        EXPECT_NEAR(d.T, T, 1e-3 * T);
+        EXPECT_NEAR(d.TX, H, 1e-3 * T);
+        EXPECT_NEAR(d.TZ, V, 1e-3 * T);
+        build_it();
+        const Result t = licon1(1, static_cast<float>(T), anchor, fairlead);
+        ASSERT_EQ(t.status, 0);
+        EXPECT_NEAR(t.TX, H, 1e-3 * T);
+        EXPECT_NEAR(t.TZ, V, 1e-3 * T);
+    }
+}
