@@ -13,6 +13,7 @@
 #include "graphics/core/kvgl_device.hpp"
 #include "graphics/core/kvgl_kernel.hpp"
 #include "utility/run_stop.hpp"
+#include "utility/text_words.hpp"
 
 namespace kvgl {
 namespace {
@@ -33,12 +34,6 @@ void put(std::string_view text) {
 
 std::string cut(std::string_view text, std::size_t n) { return std::string(text.substr(0, n)); }
 
-std::string_view rtrim(std::string_view text) {
-    std::size_t n = text.size();
-    while (n > 0 && text[n - 1] == ' ') --n;
-    return text.substr(0, n);
-}
-
 // The number of a command: a field of 10 columns from column `column`
 // (1-based); false when it holds no number or anything after it.
 template <class T>
@@ -46,7 +41,7 @@ bool field_number(const std::string& line, std::size_t column, T& value) {
     if (line.size() < column) return false;
     std::string_view f = std::string_view(line).substr(column - 1, 10);
     while (!f.empty() && f.front() == ' ') f.remove_prefix(1);
-    f = rtrim(f);
+    while (!f.empty() && f.back() == ' ') f.remove_suffix(1);
     if (f.empty()) return false;
     if (f.front() == '+') f.remove_prefix(1);
     T v{};
@@ -164,9 +159,9 @@ void INIT_GRAPHICS_DIALOGUE(std::string_view title1, std::string_view title2, fl
 void SET_GRAPHICS_MODE(std::string_view sw, std::string_view value, int, int, int& changed) {
     GRAPHICS_INPUT_STATE& s = graphics_input_state();
     changed = 0;
-    sw = rtrim(sw);
-    const bool on = rtrim(value) == "ON";
-    if (sw == "GRAPHICS") {
+    const std::string which = talvex::rtrim(sw);
+    const bool on = talvex::rtrim(value) == "ON";
+    if (which == "GRAPHICS") {
         if ((on && s.graphics_aspect < 0.0f) || (!on && s.graphics_aspect > 0.0f)) {
             s.graphics_aspect = -s.graphics_aspect;
             changed = 1;
@@ -177,7 +172,7 @@ void SET_GRAPHICS_MODE(std::string_view sw, std::string_view value, int, int, in
             OPEN_SCREEN_DIALOGUE();
             return;
         }
-    } else if (sw == "COMMANDS") {
+    } else if (which == "COMMANDS") {
         if ((on && s.pick_width < 0) || (!on && s.pick_width > 0)) {
             s.pick_width = -s.pick_width;
             changed = 1;
@@ -302,7 +297,7 @@ void GRAPHICS_READ_LINE(std::string& line, std::string_view prompt, std::span<co
     // The accepted line goes to the history: with a pending prompt as one
     // line, the prompt followed by its answer.
     if (s.line_pending == -1) {
-        const std::string_view p = rtrim(r.prompt);
+        const std::string p = talvex::rtrim(r.prompt);
         std::string entry = cut(r.prompt, std::min<std::size_t>(p.size() + 1, DLG_LINE_LENGTH));
         entry.resize(std::min<std::size_t>(p.size() + 1, DLG_LINE_LENGTH), ' ');
         entry += r.answer;

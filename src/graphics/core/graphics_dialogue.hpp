@@ -83,6 +83,11 @@ inline constexpr int DLG_EVENT_TOOLS = 211;     // INWAIT tool list of the read 
 inline constexpr int TOOL_WINDOW_EVENTS = 911;  // WRITOL: report window events
 inline constexpr int TOOL_MOVE_CONTENTS = 912;  // WRITOL: move a window's contents
 
+inline constexpr int DLG_PICTURE = 1;           // the picture of every dialogue element
+// Index of device window n (or of its hidden, negative number) in the
+// per-window tables.
+inline std::size_t dlg_index(int window) { return static_cast<std::size_t>((window < 0 ? -window : window) - 1); }
+
 // Per device window: four reals.
 using DialogueRects = std::array<std::array<float, 4>, DLG_WINDOWS>;
 
@@ -191,6 +196,11 @@ void DRAW_BEVEL(int n, std::span<const float, 4> rect, float inset, int c_bottom
                 int c_left);
 void DRAW_SCROLL_BAR(int direction, int bar_window, int offset, int shown, int total);
 
+// Selects device window n of the dialogue with its viewport and window.
+void SELECT_DIALOGUE_WINDOW(int window);
+// Draws one line of dialogue text at (x, y) of the current window, in its
+// own picture, in the text colour.
+void DRAW_DIALOGUE_TEXT(float x, float y, std::string_view text);
 // True while the screen workstation of the dialogue is open.
 bool screen_dialogue_open();
 // Steps 2-9 of the initialisation: opens the screen workstation with its

@@ -16,32 +16,20 @@
 #include "graphics/core/kvgl_transforms.hpp"
 #include "graphics/core/kvgl_workstations.hpp"
 #include "utility/system_ident.hpp"
+#include "utility/text_words.hpp"
 
 namespace kvgl {
 namespace {
 
-constexpr int DIALOGUE_PICTURE = 1;
-
-std::size_t at(int window) { return static_cast<std::size_t>(std::abs(window) - 1); }
-
-std::array<float, 4>& rect_of(int window) { return graphics_input_state().dlg_rect[at(window)]; }
-std::array<float, 4>& viewport_of(int window) { return graphics_input_state().dlg_viewport[at(window)]; }
-std::array<float, 4>& window_of(int window) { return graphics_input_state().dlg_window[at(window)]; }
-
-// Selects a device window with its viewport and window.
-void set_up_window(int window) {
-    SELDWI(window);
-    const auto& v = viewport_of(window);
-    const auto& w = window_of(window);
-    VPORT(v[0], v[1], v[2], v[3]);
-    WINDW(w[0], w[1], w[2], w[3]);
-}
+std::array<float, 4>& rect_of(int window) { return graphics_input_state().dlg_rect[dlg_index(window)]; }
+std::array<float, 4>& viewport_of(int window) { return graphics_input_state().dlg_viewport[dlg_index(window)]; }
+std::array<float, 4>& window_of(int window) { return graphics_input_state().dlg_window[dlg_index(window)]; }
 
 void hide(int window) {
     GRAPHICS_INPUT_STATE& s = graphics_input_state();
-    if (s.dlg_shown[at(window)] != 0) {
+    if (s.dlg_shown[dlg_index(window)] != 0) {
         VISDWI(std::abs(window), 0);
-        s.dlg_shown[at(window)] = 0;
+        s.dlg_shown[dlg_index(window)] = 0;
     }
 }
 
@@ -59,16 +47,27 @@ void dialogue_font_attributes() {
     CLANG(s.dialogue_language);
 }
 
-std::string_view rtrim(std::string_view text) {
-    std::size_t n = text.size();
-    while (n > 0 && text[n - 1] == ' ') --n;
-    return text.substr(0, n);
-}
-
 // Rounds to the nearest integer, halves away from zero.
 int round_half_away(float v) { return static_cast<int>(std::lround(v)); }
 
 }  // namespace
+
+void SELECT_DIALOGUE_WINDOW(int window) {
+    SELDWI(window);
+    const auto& v = viewport_of(window);
+    const auto& w = window_of(window);
+    VPORT(v[0], v[1], v[2], v[3]);
+    WINDW(w[0], w[1], w[2], w[3]);
+}
+
+void DRAW_DIALOGUE_TEXT(float x, float y, std::string_view text) {
+    if (text.empty()) return;
+    BGNPIC(DLG_PICTURE);
+    COTIND(graphics_input_state().colour_base);
+    LINE(x, y, 0);
+    CHARC(text, static_cast<int>(text.size()));
+    ENDPIC();
+}
 
 bool screen_dialogue_open() {
     const DEVICE_INTERFACE& d = device_interface();
@@ -241,9 +240,9 @@ void LAYOUT_DIALOGUE_WINDOWS() {
     for (const int n : windows) {
         if (n < 0) continue;
         SELDWI(n);
-        if (s.dlg_shown[at(n)] == 0) {
+        if (s.dlg_shown[dlg_index(n)] == 0) {
             VISDWI(n, 1);
-            s.dlg_shown[at(n)] = 1;
+            s.dlg_shown[dlg_index(n)] = 1;
         }
         CLRDWI(n);
         std::array<int, 4> i{};
@@ -272,7 +271,7 @@ void FILL_PANEL(std::span<const float, 4> rect, float margin, int colour) {
     const float y0 = rect[2] + margin, y1 = rect[3] - margin;
     const std::array<float, 5> x{x0, x1, x1, x0, x0};
     const std::array<float, 5> y{y0, y0, y1, y1, y0};
-    BGNPIC(DIALOGUE_PICTURE);
+    BGNPIC(DLG_PICTURE);
     COTIND(colour);
     POLY(x, y, 5, 1);
     ENDPIC();
@@ -280,7 +279,7 @@ void FILL_PANEL(std::span<const float, 4> rect, float margin, int colour) {
 
 void DRAW_BEVEL(int n, std::span<const float, 4> rect, float inset, int c_bottom, int c_right, int c_top,
                 int c_left) {
-    BGNPIC(DIALOGUE_PICTURE);
+    BGNPIC(DLG_PICTURE);
     int current = -1;
     auto colour = [&current](int c) {
         if (c != current) COTIND(c);
@@ -309,10 +308,10 @@ void DRAW_SCROLL_BAR(int direction, int bar_window, int offset, int shown, int t
     const int b = s.colour_base;
     SELDWI(bar_window);
     CLRDWI(bar_window);
-    set_up_window(bar_window);
+    SELECT_DIALOGUE_WINDOW(bar_window);
     const auto& wd = window_of(bar_window);
     DRAW_BEVEL(2, wd, 0.0f, b + 1, b + 1, b + 3, b + 3);
-    auto& sc = s.dlg_scroll[at(bar_window)];
+    auto& sc = s.dlg_scroll[dlg_index(bar_window)];
     if (shown >= total) {
         sc = {wd[2], wd[3], wd[2], wd[3]};
         return;
@@ -321,7 +320,7 @@ void DRAW_SCROLL_BAR(int direction, int bar_window, int offset, int shown, int t
     const float Y = wd[3] - wd[2];
     // The arrows: tip, right edge and base in the shade, left edge light.
     auto arrow = [&](float tip_y, float base_y) {
-        BGNPIC(DIALOGUE_PICTURE);
+        BGNPIC(DLG_PICTURE);
         LINE(X / 2.0f, tip_y, 0);
         COTIND(b + 3);
         LINE(X - 3.0f, base_y, 1);
@@ -373,14 +372,9 @@ void draw_history_lines(int from, int to) {
             n += HISTORY_LINES;
         }
         if (n < 1 || n > HISTORY_LINES) continue;
-        std::string_view text = rtrim(hs.lines[static_cast<std::size_t>(n - 1)]);
-        if (fit >= 0 && text.size() > static_cast<std::size_t>(fit)) text = text.substr(0, static_cast<std::size_t>(fit));
-        if (text.empty()) continue;
-        BGNPIC(DIALOGUE_PICTURE);
-        COTIND(s.colour_base);
-        LINE(w, wd[3] - static_cast<float>(p) * h, 0);
-        CHARC(text, static_cast<int>(text.size()));
-        ENDPIC();
+        std::string text = talvex::rtrim(hs.lines[static_cast<std::size_t>(n - 1)]);
+        if (fit >= 0 && text.size() > static_cast<std::size_t>(fit)) text.resize(static_cast<std::size_t>(fit));
+        DRAW_DIALOGUE_TEXT(w, wd[3] - static_cast<float>(p) * h, text);
     }
 }
 
@@ -450,7 +444,7 @@ void ECHO_HISTORY(int mode, int count, std::string_view text) {
     hs.undrawn = 0;
     hs.up_to_date = true;
     const int hw = s.win_history;
-    set_up_window(hw);
+    SELECT_DIALOGUE_WINDOW(hw);
     const auto& wd = window_of(hw);
     const int b = s.colour_base;
     if (full || std::abs(shift) >= vl - 1) {

@@ -11,44 +11,18 @@
 #include "graphics/core/kvgl_pictures.hpp"
 #include "graphics/core/kvgl_text.hpp"
 #include "graphics/core/kvgl_transforms.hpp"
+#include "utility/text_words.hpp"
 
 namespace kvgl {
 namespace {
 
-constexpr int DIALOGUE_PICTURE = 1;
 constexpr int READING = -9999;
-
-std::size_t at(int window) { return static_cast<std::size_t>(std::abs(window) - 1); }
-
-std::string_view rtrim(std::string_view text) {
-    std::size_t n = text.size();
-    while (n > 0 && text[n - 1] == ' ') --n;
-    return text.substr(0, n);
-}
-
-void set_up_window(int window) {
-    const GRAPHICS_INPUT_STATE& s = graphics_input_state();
-    SELDWI(window);
-    const auto& v = s.dlg_viewport[at(window)];
-    const auto& w = s.dlg_window[at(window)];
-    VPORT(v[0], v[1], v[2], v[3]);
-    WINDW(w[0], w[1], w[2], w[3]);
-}
-
-void draw_text(float x, float y, std::string_view text) {
-    if (text.empty()) return;
-    BGNPIC(DIALOGUE_PICTURE);
-    COTIND(graphics_input_state().colour_base);
-    LINE(x, y, 0);
-    CHARC(text, static_cast<int>(text.size()));
-    ENDPIC();
-}
 
 // A locator y (the window's normalised device coordinates) in pixels.
 float pixel_y(int window, float locator_y) {
     const GRAPHICS_INPUT_STATE& s = graphics_input_state();
-    const float vmax = s.dlg_viewport[at(window)][3];
-    return vmax > 0.0f ? locator_y * s.dlg_window[at(window)][3] / vmax : 0.0f;
+    const float vmax = s.dlg_viewport[dlg_index(window)][3];
+    return vmax > 0.0f ? locator_y * s.dlg_window[dlg_index(window)][3] / vmax : 0.0f;
 }
 
 // The pick window with its buttons and bar (step 2 of the read).
@@ -58,10 +32,10 @@ void draw_pick_window(std::span<const std::string> items) {
     const int b = s.colour_base;
     const int n_items = static_cast<int>(items.size());
     const int pw = s.win_pick;
-    set_up_window(pw);
+    SELECT_DIALOGUE_WINDOW(pw);
     CLRDWI(pw);
     CSIZES(s.dlg_char_width, s.dlg_char_height);
-    const auto& wd = s.dlg_window[at(pw)];
+    const auto& wd = s.dlg_window[dlg_index(pw)];
     FILL_PANEL(wd, 0.0f, b + 2);
     DRAW_BEVEL(1, wd, 2.0f, b + 1, b + 1, b + 3, b + 3);
     const float w = s.dlg_char_width;
@@ -76,15 +50,15 @@ void draw_pick_window(std::span<const std::string> items) {
         r.pick_offset = 0;
     }
     if (n_items < 1) {
-        draw_text(cell[0], cell[2], "<keyboard>");
+        DRAW_DIALOGUE_TEXT(cell[0], cell[2], "<keyboard>");
         return;
     }
     const int fit = w > 0.0f ? static_cast<int>((wd[1] - 6.0f - w) / w) : 0;
     for (int k = 1; k <= shown; ++k) {
         DRAW_BEVEL(1, cell, 1.0f, b + 3, b + 3, b + 1, b + 1);
-        std::string_view text = rtrim(items[static_cast<std::size_t>(r.pick_offset + k - 1)]);
-        if (text.size() > static_cast<std::size_t>(std::max(fit, 0))) text = text.substr(0, static_cast<std::size_t>(std::max(fit, 0)));
-        draw_text(cell[0] + 6.0f, cell[2] + 6.0f, text);
+        std::string text = talvex::rtrim(items[static_cast<std::size_t>(r.pick_offset + k - 1)]);
+        if (text.size() > static_cast<std::size_t>(std::max(fit, 0))) text.resize(static_cast<std::size_t>(std::max(fit, 0)));
+        DRAW_DIALOGUE_TEXT(cell[0] + 6.0f, cell[2] + 6.0f, text);
         cell[2] -= r.row_height;
         cell[3] -= r.row_height;
     }
@@ -117,19 +91,19 @@ int ScreenDialogue::read(std::string& line, std::span<const std::string> items) 
             ECHO_HISTORY(-3, 0, "");
             if (s.pick_width > 0 && s.win_pick > 0) draw_pick_window(items);
             // The answer field follows the prompt in the input window.
-            const std::string_view prompt = rtrim(r.prompt);
-            const auto& iw = s.dlg_window[at(s.win_input)];
+            const std::string prompt = talvex::rtrim(r.prompt);
+            const auto& iw = s.dlg_window[dlg_index(s.win_input)];
             field = {static_cast<float>(prompt.size()) * w, iw[1], iw[2], iw[3]};
-            set_up_window(s.win_input);
+            SELECT_DIALOGUE_WINDOW(s.win_input);
             if (!prompt.empty()) {
-                draw_text(w, 10.0f, prompt);
+                DRAW_DIALOGUE_TEXT(w, 10.0f, prompt);
                 field[0] += 1.5f * w;
             }
         }
-        set_up_window(s.win_input);
+        SELECT_DIALOGUE_WINDOW(s.win_input);
         FILL_PANEL(field, 0.0f, b + 2);
         DRAW_BEVEL(1, field, 2.0f, b + 1, b + 1, b + 3, b + 3);
-        draw_text(field[0] + w, 10.0f, answer);
+        DRAW_DIALOGUE_TEXT(field[0] + w, 10.0f, answer);
 
         std::array<int, 4> ev{};
         std::array<float, 2> loc{};
@@ -166,17 +140,17 @@ int ScreenDialogue::read(std::string& line, std::span<const std::string> items) 
             READWI(win);
             if (win > 0 && win == s.win_pick) {
                 const float y = pixel_y(win, loc[1]);
-                const float ymax = s.dlg_window[at(win)][3];
+                const float ymax = s.dlg_window[dlg_index(win)][3];
                 const int row = static_cast<int>((ymax - 5.0f - y) / r.row_height) + 1;
                 // Only a row that shows an item picks it.
                 const int rows = std::min(n_items, r.pick_rows);
                 if (row >= 1 && row <= rows && r.pick_offset + row <= n_items) {
-                    answer.assign(rtrim(items[static_cast<std::size_t>(r.pick_offset + row - 1)]).substr(0, DLG_ANSWER_LENGTH));
+                    answer = talvex::rtrim(items[static_cast<std::size_t>(r.pick_offset + row - 1)]).substr(0, DLG_ANSWER_LENGTH);
                     status = 0;
                 }
             } else if (win > 0 && win == s.win_pick_bar) {
                 if (code == 1 && n_items > r.pick_rows) {
-                    const auto& sc = s.dlg_scroll[at(win)];
+                    const auto& sc = s.dlg_scroll[dlg_index(win)];
                     const float y = pixel_y(win, loc[1]);
                     int moved = r.pick_offset;
                     if (y < sc[0])
@@ -194,7 +168,7 @@ int ScreenDialogue::read(std::string& line, std::span<const std::string> items) 
                 }
             } else if (win > 0 && win == s.win_history_bar) {
                 if (code == 1) {
-                    const auto& sc = s.dlg_scroll[at(win)];
+                    const auto& sc = s.dlg_scroll[dlg_index(win)];
                     const float y = pixel_y(win, loc[1]);
                     const int vl = s.visible_lines;
                     if (y < sc[0])
@@ -226,8 +200,8 @@ int ScreenDialogue::read(std::string& line, std::span<const std::string> items) 
             }
         }
     }
-    set_up_window(s.win_input);
-    FILL_PANEL(s.dlg_window[at(s.win_input)], 0.0f, b + 2);
+    SELECT_DIALOGUE_WINDOW(s.win_input);
+    FILL_PANEL(s.dlg_window[dlg_index(s.win_input)], 0.0f, b + 2);
     line = answer;
     return 0;
 }
