@@ -206,19 +206,19 @@ void SLENDER_VISCOUS_LOADS(int d, int npon, int ncol, int ncyl, float zref, cons
                SLENDER_SEGMENTS, rao_visc, nspec, sspec, wspec, ef, ed);
         add_element(nfre, d, ef, ed, visc_force, visc_damp);
     }
+    // Cylinders and columns: SLCYLD on working copies of the two ends.
+    auto tube = [&](float x1, float y1, float z1, float x2, float y2, float z2, float d_drag, float cd) {
+        SLCYLD(x1, y1, z1, x2, y2, z2, zref, d_drag, cd, beta, omega, nfre, pi, gravity, rho, trace, message_unit,
+               d, wavek, SLENDER_SEGMENTS, rao_visc, nspec, sspec, wspec, ef, ed);
+        add_element(nfre, d, ef, ed, visc_force, visc_damp);
+    };
     for (int i = 0; i < ncyl; ++i) {
         const auto& c = cylinders[static_cast<std::size_t>(i)];
-        float x1 = c[CYL_X1], y1 = c[CYL_Y1], z1 = c[CYL_Z1], x2 = c[CYL_X2], y2 = c[CYL_Y2], z2 = c[CYL_Z2];
-        SLCYLD(x1, y1, z1, x2, y2, z2, zref, c[CYL_D], c[CYL_CD], beta, omega, nfre, pi, gravity, rho, trace,
-               message_unit, d, wavek, SLENDER_SEGMENTS, rao_visc, nspec, sspec, wspec, ef, ed);
-        add_element(nfre, d, ef, ed, visc_force, visc_damp);
+        tube(c[CYL_X1], c[CYL_Y1], c[CYL_Z1], c[CYL_X2], c[CYL_Y2], c[CYL_Z2], c[CYL_D], c[CYL_CD]);
     }
     for (int i = 0; i < ncol; ++i) {
         const auto& c = columns[static_cast<std::size_t>(i)];
-        float x1 = c[COL_X], y1 = c[COL_Y], z1 = c[COL_ZA], x2 = c[COL_X], y2 = c[COL_Y], z2 = c[COL_ZB];
-        SLCYLD(x1, y1, z1, x2, y2, z2, zref, c[COL_D], c[COL_CD], beta, omega, nfre, pi, gravity, rho, trace,
-               message_unit, d, wavek, SLENDER_SEGMENTS, rao_visc, nspec, sspec, wspec, ef, ed);
-        add_element(nfre, d, ef, ed, visc_force, visc_damp);
+        tube(c[COL_X], c[COL_Y], c[COL_ZA], c[COL_X], c[COL_Y], c[COL_ZB], c[COL_D], c[COL_CD]);
     }
 }
 

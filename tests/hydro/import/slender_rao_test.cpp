@@ -168,12 +168,10 @@ struct SurgeCase {
             omega.push_back(w);
             wavek.push_back(w * w / 9.81f);
         }
-        const double wp = 2 * M_PI / 10.0;
         for (int j = 0; j <= 30; ++j) {
             const double w = 0.3 + 0.9 * j / 30.0;
             wspec.push_back(static_cast<float>(w));
-            sspec.push_back(static_cast<float>(5.0 / 16.0 * 16.0 * std::pow(wp, 4) / std::pow(w, 5) *
-                                               std::exp(-1.25 * std::pow(wp / w, 4))));
+            sspec.push_back(static_cast<float>(slender_reference::pm_density(w, 4.0, 10.0)));
         }
         // Surge: M 1e6, B 2e4, C 3.6e5 (resonance 0.6 rad/s), excitation 5e5;
         // the other motions held by a stiffness of 1e12.

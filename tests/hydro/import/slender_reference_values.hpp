@@ -3,7 +3,15 @@
 // fixed point iterated to 1e-12).  Do not edit by hand: run the script.
 #pragma once
 
+#include <cmath>
+
 namespace talvex::slender_reference {
+
+// The Pierson-Moskowitz density of the reference cases (m2 s/rad).
+inline double pm_density(double w, double hs, double tp) {
+    const double wp = 2 * M_PI / tp;
+    return 5.0 / 16.0 * hs * hs * std::pow(wp, 4) / std::pow(w, 5) * std::exp(-1.25 * std::pow(wp / w, 4));
+}
 
 // One column (D cd = 10, z = -20 to 0) at the origin, surge only, at the
 // resonance 0.6 rad/s.

@@ -80,12 +80,10 @@ std::vector<double> directions(int n, double step_deg) {
 
 // Pierson-Moskowitz, Hs 4 m, Tp 10 s, on 41 points from 0.3 to 1.4 rad/s.
 void pm_spectrum(std::vector<float>& ws, std::vector<float>& ss) {
-    const double wp = 2 * M_PI / 10.0;
     for (int j = 0; j <= 40; ++j) {
         const double w = 0.3 + 1.1 * j / 40.0;
         ws.push_back(static_cast<float>(w));
-        ss.push_back(static_cast<float>(5.0 / 16.0 * 16.0 * std::pow(wp, 4) / std::pow(w, 5) *
-                                        std::exp(-1.25 * std::pow(wp / w, 4))));
+        ss.push_back(static_cast<float>(ref::pm_density(w, 4.0, 10.0)));
     }
 }
 
@@ -344,16 +342,20 @@ protected:
         }
         SET_WAVESPECTRUM(S);
     }
+    // PRECAL on a spectrum of ndir directions while the state is pending.
+    int precal_pending(int ndir) {
+        PRECAL_STATE() = 1;
+        spectrum(ndir);
+        const std::vector<float> position(6, 0.0f);
+        int status = 99;
+        PRECAL(position, 0, status);
+        return status;
+    }
     std::filesystem::path previous_;
 };
 
 TEST_F(PrecalSlender, UnidirectionalSeaStoresTheTransferFunctions) {
-    PRECAL_STATE() = 1;
-    spectrum(1);
-    const std::vector<float> position(6, 0.0f);
-    int status = 99;
-    PRECAL(position, 0, status);
-    EXPECT_EQ(status, 0);
+    EXPECT_EQ(precal_pending(1), 0);
     EXPECT_EQ(PRECAL_STATE(), 2);
     const VESSEL_HYDRO_DATA& h = vessel_hydro_data();
     EXPECT_EQ(h.wfm_status, 2);
@@ -364,12 +366,7 @@ TEST_F(PrecalSlender, UnidirectionalSeaStoresTheTransferFunctions) {
 }
 
 TEST_F(PrecalSlender, SeveralDirectionsAreRefused) {
-    PRECAL_STATE() = 1;
-    spectrum(2);
-    const std::vector<float> position(6, 0.0f);
-    int status = 99;
-    PRECAL(position, 0, status);
-    EXPECT_EQ(status, 0);
+    EXPECT_EQ(precal_pending(2), 0);
     EXPECT_EQ(PRECAL_STATE(), 1);
     EXPECT_EQ(vessel_hydro_data().wfm_status, 0);
     EXPECT_FALSE(vessel_hydro_data().wfm.allocated());
