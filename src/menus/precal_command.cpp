@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <complex>
 #include <string>
+#include <vector>
 
 #include "services/io_units.hpp"
 #include "services/tvqerr.hpp"
@@ -11,6 +12,8 @@
 #include "model/vessel_hydro_data.hpp"
 #include "numerics/kinematics.hpp"
 #include "statics/inimoor.hpp"
+#include "hydro/import/slender_wamadm.hpp"
+#include "loads/wave_spectrum_store.hpp"
 #include "services/stats_settings.hpp"
 #include "platform/fio/format.hpp"
 
@@ -31,6 +34,33 @@ PrecalServices& precal_services() {
 }
 
 void reset_precal_services() { precal_services() = PrecalServices{default_inimoor()}; }
+
+void VISCOUS_PRECALCULATION() {
+    const WaveSpectrumView S = GET_WAVESPECTRUM();
+    if (S.cols - 1 != 1) {
+        TVQERR_TEXT("PRECAL", "Calculation of viscous excitation and damping only for unidirectional sea",
+                    SEVERITY_WARNING);
+        return;
+    }
+    // Frequencies in column 1 and densities in column 2, from row 2 on.
+    const int nspec = S.rows - 1;
+    std::vector<float> wspec(static_cast<std::size_t>(nspec > 0 ? nspec : 0));
+    std::vector<float> sspec(wspec.size());
+    for (int i = 1; i <= nspec; ++i) {
+        wspec[static_cast<std::size_t>(i - 1)] = S(i + 1, 1);
+        sspec[static_cast<std::size_t>(i - 1)] = S(i + 1, 2);
+    }
+    VESSEL_HYDRO_DATA& h = vessel_hydro_data();
+    const IoUnitsBlock& units = io_units();
+    int status = 0;
+    WAMADM(h.wfm, h.wfm_fre, h.wfm_dir, h.wfm_isympr, h.wff_fre, h.wff_dir, h.wff_isympr, 0, h.smass,
+           vessel_data_texts().stif, h.amass, h.bdamp, h.wff, nspec, wspec.data(), sspec.data(),
+           SLENDER_MODEL_FILE, units.unit_vector(), status);
+    if (status >= 0) {
+        PRECAL_STATE() = PRECAL_DONE;
+        h.wfm_status = 2;
+    }
+}
 
 bool WRITE_WFMTRAN_FILE() {
     const int u = WFMTRAN_UNIT;
@@ -73,6 +103,7 @@ bool WRITE_WFMTRAN_FILE() {
 
 void PRECAL(std::span<const float> position, int single_line, int& status) {
     status = 0;
+    if (PRECAL_STATE() == PRECAL_PENDING) VISCOUS_PRECALCULATION();
     if (DLG_GET_SWITCH(SW_IFILE) == IFILE_LISTINGS && !WRITE_WFMTRAN_FILE()) {
         TVQERR("PRECAL", std::nullopt, {"Could not write file wfmtran.out"}, SEVERITY_WARNING,
                io_units().unit(UV_MESSAGE));
