@@ -33,8 +33,6 @@ PlotCaption blank_caption() {
     return c;
 }
 
-PlotFileSeries g_series;
-PlotCaption g_caption = blank_caption();
 
 void check_units(std::span<int> units) {
     if (units.size() < static_cast<std::size_t>(UNIT_VECTOR_LENGTH))
@@ -61,8 +59,13 @@ void dialogue_graphics(std::string_view /*value*/) {}
 
 }  // namespace
 
-PlotFileSeries& plot_file_series() { return g_series; }
-void reset_plot_file_series() { g_series = PlotFileSeries{}; }
+// Both blocks live in their accessors, so that they are set up before any
+// use, also from another file's static initialisation.
+PlotFileSeries& plot_file_series() {
+    static PlotFileSeries series;
+    return series;
+}
+void reset_plot_file_series() { plot_file_series() = PlotFileSeries{}; }
 
 std::string plot_file_name(int number) {
     if (number < 0 || number > PLOT_FILE_NUMBER_MAX)
@@ -72,9 +75,12 @@ std::string plot_file_name(int number) {
     return name;
 }
 
-PlotCaption& plot_caption() { return g_caption; }
+PlotCaption& plot_caption() {
+    static PlotCaption caption = blank_caption();
+    return caption;
+}
 
-void reset_plot_caption() { g_caption = blank_caption(); }
+void reset_plot_caption() { plot_caption() = blank_caption(); }
 
 // ---- device question -------------------------------------------------------
 
