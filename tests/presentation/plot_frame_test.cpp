@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <sstream>
 
 #include <gtest/gtest.h>
 
@@ -324,8 +325,30 @@ TEST_F(PlotFrame, CaptionLinesAtTheirFractionsOfTheFrame) {
     EXPECT_NEAR(char_height, 2.5f / 10.0f, 1e-6f);
 
     // The move before each caption text is at y = (1 - 0.2 i) fh (window
-    // units: fw = 10, fh = 2.5).
+    // units: fw = 10, fh = 2.5); the text matrix before it (width, shear x
+    // height, height) shows the caption size and the slant, and the label
+    // before the captions is upright at fw / 40 by fh / 5.
     const auto& lines = rec.lines();
+    auto text_matrix_before = [&](std::vector<std::string>::const_iterator at) {
+        std::vector<float> t;
+        for (auto it = at; it != lines.begin();) {
+            --it;
+            if (it->rfind("INSTR 4/12", 0) != 0) continue;
+            std::istringstream in(it->substr(it->find(':') + 1));
+            for (float v; in >> v;) t.push_back(v);
+            break;
+        }
+        return t;
+    };
+    const auto label = std::find_if(lines.begin(), lines.end(), [](const std::string& l) {
+        return l.rfind("INSTR 7/", 0) == 0 && l.find("TALVEX -  QUARVELD") != std::string::npos;
+    });
+    ASSERT_NE(label, lines.end());
+    const auto tl = text_matrix_before(label);
+    ASSERT_EQ(tl.size(), 16u);
+    EXPECT_NEAR(tl[0], 10.0f / 40.0f, 1e-6f);
+    EXPECT_NEAR(tl[4], 0.0f, 1e-7f);
+    EXPECT_NEAR(tl[5], 2.5f / 5.0f, 1e-6f);
     for (int i = 1; i <= 4; ++i) {
         const std::string mark = "CAPTION LINE " + std::to_string(i);
         auto at = std::find_if(lines.begin(), lines.end(), [&](const std::string& l) {
@@ -336,6 +359,11 @@ TEST_F(PlotFrame, CaptionLinesAtTheirFractionsOfTheFrame) {
         ASSERT_FALSE(pts.empty());
         EXPECT_NEAR(pts.back().y, (1.0f - 0.2f * float(i)) * 2.5f, 1e-5f) << mark;
         EXPECT_NEAR(pts.back().x, 0.0f, 1e-6f);
+        const auto t = text_matrix_before(at);
+        ASSERT_EQ(t.size(), 16u);
+        EXPECT_NEAR(t[0], 10.0f / 64.0f, 1e-6f);
+        EXPECT_NEAR(t[5], 0.25f, 1e-6f);
+        EXPECT_NEAR(t[4] / t[5], 0.3639f, 1e-5f);
     }
 }
 
