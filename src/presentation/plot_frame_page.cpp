@@ -54,6 +54,19 @@ void set_up_box(const PlotBox& box, float s, int orientation) {
     }
 }
 
+// The sheet on the usable part of a surface: along its long side the
+// surface extends along_long, across it across; long_side and short_side
+// receive the sheet's sides.
+void fit_sheet(float along_long, float across, float& long_side, float& short_side) {
+    if (along_long / across <= SHEET_RATIO) {
+        long_side = USABLE * along_long;
+        short_side = long_side / SHEET_RATIO;
+    } else {
+        short_side = USABLE * across;
+        long_side = SHEET_RATIO * short_side;
+    }
+}
+
 void end_box() {
     kvgl::ENDPIC();
     kvgl::IDEN();
@@ -74,13 +87,7 @@ void A4VIEW(std::span<float> data, int count, int& orientation, PlotBox& title, 
     if (W >= H && code < 0) {
         orientation = 1;
         float PW = 0, PH = 0;
-        if (W / H <= SHEET_RATIO) {
-            PW = USABLE * W;
-            PH = PW / SHEET_RATIO;
-        } else {
-            PH = USABLE * H;
-            PW = SHEET_RATIO * PH;
-        }
+        fit_sheet(W, H, PW, PH);
         const float x0 = 0.5f * (W - PW);
         const float y0 = 0.75f * (H - PH);
         const float d = PW - PH;
@@ -92,13 +99,7 @@ void A4VIEW(std::span<float> data, int count, int& orientation, PlotBox& title, 
     }
     orientation = 0;
     float PW = 0, PH = 0;
-    if (H / W <= SHEET_RATIO) {
-        PH = USABLE * H;
-        PW = PH / SHEET_RATIO;
-    } else {
-        PW = USABLE * W;
-        PH = SHEET_RATIO * PW;
-    }
+    fit_sheet(H, W, PH, PW);
     const float x0 = 0.75f * (W - PW);
     const float y0 = 0.5f * (H - PH);
     const float d = PH - PW;

@@ -24,34 +24,17 @@
 #include "presentation/plot_frame.hpp"
 #include "services/io_units.hpp"
 #include "services/report_heading.hpp"
+#include "presentation/plot_frame_support.hpp"
 #include "support/dialogue_harness.hpp"
 
 namespace {
 
 using namespace talvex;
+using plot_frame_test::square;
 using kvgl::testing::have_tool;
 
-// An empty square filling the drawing box.
-const PlotDrawing square = [](int, const PlotBox& box) {
-    kvgl::VPORT(box[0], box[1], box[2], box[3]);
-    kvgl::WINDW(0, 1, 0, 1);
-    kvgl::BGNPIC(2);
-    kvgl::LINE(0.05f, 0.05f, 0);
-    const float corners[4][2] = {{0.95f, 0.05f}, {0.95f, 0.95f}, {0.05f, 0.95f}, {0.05f, 0.05f}};
-    for (const auto& c : corners) kvgl::LINE(c[0], c[1], 1);
-    kvgl::ENDPIC();
-};
-
-class PlotFrameFiles : public dlgtest::LineMode {
+class PlotFrameFiles : public plot_frame_test::CleanLineMode {
 protected:
-    void SetUp() override {
-        reset_run_state();
-        LineMode::SetUp();
-    }
-    void TearDown() override {
-        LineMode::TearDown();
-        reset_run_state();
-    }
     // Runs the frame once as a numbered plot on the script's answer.
     int plot(const std::string& title) {
         int status = 1;

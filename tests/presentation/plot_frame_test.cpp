@@ -24,30 +24,23 @@
 #include "presentation/plot_frame.hpp"
 #include "services/io_units.hpp"
 #include "services/report_heading.hpp"
+#include "presentation/plot_frame_support.hpp"
 #include "support/dialogue_harness.hpp"
 #include "app/graphics_driver_table.hpp"
 
 namespace {
 
 using namespace talvex;
+using plot_frame_test::square;
 using kvgl::testing::RecordingDriver;
 
 constexpr float PS_WIDTH = 791.0f / 555.0f;  // the PostScript surface, W by 1
 
 // Line mode in a scratch directory with the recording driver in place of
 // the PostScript device (type 90); its surface is W by H.
-class PlotFrame : public dlgtest::LineMode {
+class PlotFrame : public plot_frame_test::CleanLineMode {
 protected:
     RecordingDriver rec;
-
-    void SetUp() override {
-        reset_run_state();
-        LineMode::SetUp();
-    }
-    void TearDown() override {
-        LineMode::TearDown();
-        reset_run_state();
-    }
     // Starts the dialogue on the script and puts the recording driver at
     // device_index; the driver draws transformed text, so that texts reach
     // the listing whole.
@@ -379,16 +372,6 @@ std::vector<std::string> listed_texts(const std::vector<std::string>& lines) {
     }
     return texts;
 }
-
-const PlotDrawing square = [](int, const PlotBox& box) {
-    kvgl::VPORT(box[0], box[1], box[2], box[3]);
-    kvgl::WINDW(0, 1, 0, 1);
-    kvgl::BGNPIC(2);
-    kvgl::LINE(0.1f, 0.1f, 0);
-    const float corners[4][2] = {{0.9f, 0.1f}, {0.9f, 0.9f}, {0.1f, 0.9f}, {0.1f, 0.1f}};
-    for (const auto& c : corners) kvgl::LINE(c[0], c[1], 1);
-    kvgl::ENDPIC();
-};
 
 TEST_F(PlotFrame, NumberedPlotStreamAndReportMarker) {
     begin_frame("\n");
