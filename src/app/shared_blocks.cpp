@@ -4,6 +4,7 @@
 #include "dialogue/dlg_line.hpp"
 #include "dialogue/dlg_macro.hpp"
 #include "dialogue/dlg_switches.hpp"
+#include "graphics/core/graphics_dialogue.hpp"
 #include "graphics/core/kvgl_device.hpp"
 #include "graphics/core/kvgl_driver_support.hpp"
 #include "graphics/core/kvgl_geometry.hpp"
@@ -99,6 +100,9 @@ void reset_run_state() {
     kvgl::reset_device_interface();
     kvgl::reset_character_code_table();
     kvgl::reset_driver_registry();
+    kvgl::reset_graphics_input_state();
+    kvgl::reset_history_store();
+    kvgl::reset_read_line_store();
     kvgl::reset_ps_state();
     kvgl::reset_svg_state();
     kvgl::reset_cgm_driver_state();

@@ -21,6 +21,9 @@
 //   device_interface,                                    kernel-driver record, character    reset_device_interface,
 //   character_code_table                                 codes and default fill patterns    reset_character_code_table
 // driver registry     graphics/core/kvgl_device              driver by device index             reset_driver_registry
+// graphics_input_state, graphics/core/graphics_dialogue    dialogue switches, layout (pixels), reset_graphics_input_state,
+//   history_store,                                       history ring, the line reader's    reset_history_store,
+//   read_line_store                                      answer and pick list               reset_read_line_store
 // ps_state            graphics/drivers/ps_driver         PostScript driver state (dots)     reset_ps_state
 // svg_state,         graphics/drivers/svg_driver        SVG driver state (units),          reset_svg_state
 //   svg_colour_table                                     its colour table

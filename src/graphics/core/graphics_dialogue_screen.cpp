@@ -1,0 +1,235 @@
+// The read loop of the screen dialogue: the pick window, the answer field,
+// and the events of the screen workstation read through INWAIT.
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <string>
+
+#include "graphics/core/graphics_dialogue.hpp"
+#include "graphics/core/kvgl_input.hpp"
+#include "graphics/core/kvgl_lines.hpp"
+#include "graphics/core/kvgl_pictures.hpp"
+#include "graphics/core/kvgl_text.hpp"
+#include "graphics/core/kvgl_transforms.hpp"
+
+namespace kvgl {
+namespace {
+
+constexpr int DIALOGUE_PICTURE = 1;
+constexpr int READING = -9999;
+
+std::size_t at(int window) { return static_cast<std::size_t>(std::abs(window) - 1); }
+
+std::string_view rtrim(std::string_view text) {
+    std::size_t n = text.size();
+    while (n > 0 && text[n - 1] == ' ') --n;
+    return text.substr(0, n);
+}
+
+void set_up_window(int window) {
+    const GRAPHICS_INPUT_STATE& s = graphics_input_state();
+    SELDWI(window);
+    const auto& v = s.dlg_viewport[at(window)];
+    const auto& w = s.dlg_window[at(window)];
+    VPORT(v[0], v[1], v[2], v[3]);
+    WINDW(w[0], w[1], w[2], w[3]);
+}
+
+void draw_text(float x, float y, std::string_view text) {
+    if (text.empty()) return;
+    BGNPIC(DIALOGUE_PICTURE);
+    COTIND(graphics_input_state().colour_base);
+    LINE(x, y, 0);
+    CHARC(text, static_cast<int>(text.size()));
+    ENDPIC();
+}
+
+// A locator y (the window's normalised device coordinates) in pixels.
+float pixel_y(int window, float locator_y) {
+    const GRAPHICS_INPUT_STATE& s = graphics_input_state();
+    const float vmax = s.dlg_viewport[at(window)][3];
+    return vmax > 0.0f ? locator_y * s.dlg_window[at(window)][3] / vmax : 0.0f;
+}
+
+// The pick window with its buttons and bar (step 2 of the read).
+void draw_pick_window(std::span<const std::string> items) {
+    GRAPHICS_INPUT_STATE& s = graphics_input_state();
+    READ_LINE_STORE& r = read_line_store();
+    const int b = s.colour_base;
+    const int n_items = static_cast<int>(items.size());
+    const int pw = s.win_pick;
+    set_up_window(pw);
+    CLRDWI(pw);
+    CSIZES(s.dlg_char_width, s.dlg_char_height);
+    const auto& wd = s.dlg_window[at(pw)];
+    FILL_PANEL(wd, 0.0f, b + 2);
+    DRAW_BEVEL(1, wd, 2.0f, b + 1, b + 1, b + 3, b + 3);
+    const float w = s.dlg_char_width;
+    r.row_height = s.dlg_char_height + 6.0f;
+    std::array<float, 4> cell{0.5f * w, wd[1] - 0.5f * w, wd[3] - 5.0f - r.row_height, wd[3] - 5.0f};
+    r.pick_rows = std::max(0, static_cast<int>((wd[3] - 5.0f - wd[2]) / r.row_height));
+    int shown = n_items;
+    if (n_items > r.pick_rows) {
+        r.pick_offset = std::clamp(r.pick_offset, 0, n_items - r.pick_rows);
+        shown = r.pick_rows;
+    } else {
+        r.pick_offset = 0;
+    }
+    if (n_items < 1) {
+        draw_text(cell[0], cell[2], "<keyboard>");
+        return;
+    }
+    const int fit = w > 0.0f ? static_cast<int>((wd[1] - 6.0f - w) / w) : 0;
+    for (int k = 1; k <= shown; ++k) {
+        DRAW_BEVEL(1, cell, 1.0f, b + 3, b + 3, b + 1, b + 1);
+        std::string_view text = rtrim(items[static_cast<std::size_t>(r.pick_offset + k - 1)]);
+        if (text.size() > static_cast<std::size_t>(std::max(fit, 0))) text = text.substr(0, static_cast<std::size_t>(std::max(fit, 0)));
+        draw_text(cell[0] + 6.0f, cell[2] + 6.0f, text);
+        cell[2] -= r.row_height;
+        cell[3] -= r.row_height;
+    }
+    DRAW_SCROLL_BAR(1, s.win_pick_bar, r.pick_offset, r.pick_rows, n_items);
+}
+
+}  // namespace
+
+void ScreenDialogue::init(std::string_view, std::string_view, float, int, int, int) {}
+
+// The history keeps the lines; the screen shows them from there.
+void ScreenDialogue::echo(int, std::string_view) {}
+
+int ScreenDialogue::read(std::string& line, std::span<const std::string> items) {
+    GRAPHICS_INPUT_STATE& s = graphics_input_state();
+    READ_LINE_STORE& r = read_line_store();
+    const int b = s.colour_base;
+    const int n_items = static_cast<int>(items.size());
+    std::string answer;
+    r.pick_offset = 0;
+    int status = READING;
+    bool redraw_all = true;
+    std::array<float, 4> field{};
+    const std::array<int, 2> tools{DLG_EVENT_TOOLS, -1};
+
+    while (status == READING) {
+        const float w = s.dlg_char_width;
+        if (redraw_all) {
+            redraw_all = false;
+            ECHO_HISTORY(-3, 0, "");
+            if (s.pick_width > 0 && s.win_pick > 0) draw_pick_window(items);
+            // The answer field follows the prompt in the input window.
+            const std::string_view prompt = rtrim(r.prompt);
+            const auto& iw = s.dlg_window[at(s.win_input)];
+            field = {static_cast<float>(prompt.size()) * w, iw[1], iw[2], iw[3]};
+            set_up_window(s.win_input);
+            if (!prompt.empty()) {
+                draw_text(w, 10.0f, prompt);
+                field[0] += 1.5f * w;
+            }
+        }
+        set_up_window(s.win_input);
+        FILL_PANEL(field, 0.0f, b + 2);
+        DRAW_BEVEL(1, field, 2.0f, b + 1, b + 1, b + 3, b + 3);
+        draw_text(field[0] + w, 10.0f, answer);
+
+        std::array<int, 4> ev{};
+        std::array<float, 2> loc{};
+        // A device that has no event for an endless wait is gone: taken as
+        // the closing of the window rather than waiting in a loop.
+        if (INWAIT(-1, tools, ev, 4, loc, 2) == 0) return 1;
+        const int code = ev[0];
+        const int cls = ev[1];
+        if (cls == 3 || cls == 4 || cls == 5) continue;
+        if (cls == 11) {
+            LAYOUT_DIALOGUE_WINDOWS();
+            redraw_all = true;
+            continue;
+        }
+        if (cls == 12) {
+            int win = 0;
+            READWI(win);
+            if (win == s.win_pick || win == s.win_pick_bar) {
+                redraw_all = true;
+            } else if (win == s.win_history || win == s.win_history_bar) {
+                ECHO_HISTORY(1, 0, "");
+            }
+            continue;
+        }
+        if (cls == 13) return 1;
+        if (cls == 1 && ev[3] == 1) continue;
+
+        if (code == 13) {
+            status = 0;
+        } else if (code == 8 || code == 127) {
+            if (!answer.empty()) answer.pop_back();
+        } else if (code >= 1 && code <= 3) {
+            int win = 0;
+            READWI(win);
+            if (win > 0 && win == s.win_pick) {
+                const float y = pixel_y(win, loc[1]);
+                const float ymax = s.dlg_window[at(win)][3];
+                const int row = static_cast<int>((ymax - 5.0f - y) / r.row_height) + 1;
+                // Only a row that shows an item picks it.
+                const int rows = std::min(n_items, r.pick_rows);
+                if (row >= 1 && row <= rows && r.pick_offset + row <= n_items) {
+                    answer.assign(rtrim(items[static_cast<std::size_t>(r.pick_offset + row - 1)]).substr(0, DLG_ANSWER_LENGTH));
+                    status = 0;
+                }
+            } else if (win > 0 && win == s.win_pick_bar) {
+                if (code == 1 && n_items > r.pick_rows) {
+                    const auto& sc = s.dlg_scroll[at(win)];
+                    const float y = pixel_y(win, loc[1]);
+                    int moved = r.pick_offset;
+                    if (y < sc[0])
+                        moved += 1;
+                    else if (y > sc[1])
+                        moved -= 1;
+                    else if (y < sc[2])
+                        moved += r.pick_rows - 1;
+                    else if (y > sc[3])
+                        moved -= r.pick_rows - 1;
+                    else
+                        continue;  // on the thumb
+                    r.pick_offset = std::clamp(moved, 0, n_items - r.pick_rows);
+                    redraw_all = true;
+                }
+            } else if (win > 0 && win == s.win_history_bar) {
+                if (code == 1) {
+                    const auto& sc = s.dlg_scroll[at(win)];
+                    const float y = pixel_y(win, loc[1]);
+                    const int vl = s.visible_lines;
+                    if (y < sc[0])
+                        ECHO_HISTORY(1, 1, "");
+                    else if (y > sc[1])
+                        ECHO_HISTORY(1, -1, "");
+                    else if (y < sc[2])
+                        ECHO_HISTORY(1, vl - 1, "");
+                    else if (y > sc[3])
+                        ECHO_HISTORY(1, 1 - vl, "");
+                }
+            }
+        } else if (answer.size() < static_cast<std::size_t>(DLG_ANSWER_LENGTH)) {
+            answer.push_back(static_cast<char>(code));
+        }
+
+        if (status == 0) {
+            // The dialogue's own @-commands are obeyed here and the
+            // question stays.
+            int result = 0;
+            GRAPHICS_DIALOGUE_COMMAND(answer, static_cast<int>(answer.size()), result);
+            if (result != 0) {
+                answer.clear();
+                status = READING;
+                if (result == 2) {
+                    LAYOUT_DIALOGUE_WINDOWS();
+                    redraw_all = true;
+                }
+            }
+        }
+    }
+    set_up_window(s.win_input);
+    FILL_PANEL(s.dlg_window[at(s.win_input)], 0.0f, b + 2);
+    line = answer;
+    return 0;
+}
+
+}  // namespace kvgl
