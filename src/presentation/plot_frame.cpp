@@ -24,10 +24,10 @@ namespace talvex {
 namespace {
 
 // Four blank caption lines, each with its end mark.
-PlotCaption blank_caption() {
+PLOT_CAPTION blank_caption() {
     std::string line(PLOT_TITLE_LENGTH - 2, ' ');
     line += "*.";
-    PlotCaption c;
+    PLOT_CAPTION c;
     for (int i = 0; i < PLOT_CAPTION_LINES; ++i) c.text += line;
     c.text.resize(PLOT_CAPTION_LENGTH, ' ');
     return c;
@@ -53,19 +53,15 @@ bool screen_is_dialogue_window(int device) {
     return rtrim(interface) != "LINE";
 }
 
-// Switches the dialogue's graphics on or off.
-// PENDING: the graphics dialogue's mode switch is not in this tree yet.
-void dialogue_graphics(std::string_view /*value*/) {}
-
 }  // namespace
 
 // Both blocks live in their accessors, so that they are set up before any
 // use, also from another file's static initialisation.
-PlotFileSeries& plot_file_series() {
-    static PlotFileSeries series;
+PLOT_FILE_SERIES& plot_file_series() {
+    static PLOT_FILE_SERIES series;
     return series;
 }
-void reset_plot_file_series() { plot_file_series() = PlotFileSeries{}; }
+void reset_plot_file_series() { plot_file_series() = PLOT_FILE_SERIES{}; }
 
 std::string plot_file_name(int number) {
     if (number < 0 || number > PLOT_FILE_NUMBER_MAX)
@@ -75,8 +71,8 @@ std::string plot_file_name(int number) {
     return name;
 }
 
-PlotCaption& plot_caption() {
-    static PlotCaption caption = blank_caption();
+PLOT_CAPTION& plot_caption() {
+    static PLOT_CAPTION caption = blank_caption();
     return caption;
 }
 
@@ -151,11 +147,11 @@ void UNIPLO(std::span<int> units, int& code, int& file_number, int& status) {
 
     // A request below the series or more than one beyond its next number
     // starts a new series; anything else continues it without a gap.
-    PlotFileSeries next = plot_file_series();
+    PLOT_FILE_SERIES next = plot_file_series();
     int number = 0;
     if (requested < next.first || requested > next.first + next.count + 1) {
         number = requested;
-        next = PlotFileSeries{requested, 1};
+        next = PLOT_FILE_SERIES{requested, 1};
     } else {
         number = next.first + next.count;
         ++next.count;
@@ -195,7 +191,8 @@ void UNIPLO(std::span<int> units, int& code, int& file_number, int& status) {
 
 void OPEN_PLOT_DEVICE(int device) {
     if (screen_is_dialogue_window(device)) {
-        dialogue_graphics("ON");
+        int changed = 0;
+        kvgl::SET_GRAPHICS_MODE("GRAPHICS", "ON", 0, 0, changed);
         kvgl::SELDWI(8);
         kvgl::CLRDWI(8);
         return;
@@ -215,7 +212,8 @@ void ENDPLO(std::span<int> units, int code, int file_number, int plot_number) {
         PRESS_RETURN(ifile, iresu, ru, 0, st);
     }
     if (screen_is_dialogue_window(device)) {
-        dialogue_graphics("OFF");
+        int changed = 0;
+        kvgl::SET_GRAPHICS_MODE("GRAPHICS", "OFF", 0, 0, changed);
         return;
     }
     kvgl::RLSDEV(device);

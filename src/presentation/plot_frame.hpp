@@ -28,11 +28,11 @@ namespace talvex {
 // The numbered series of plot files "tvqNNN.ps": S the first number of the
 // current series, K the count of files made in it.  Run-wide; only UNIPLO
 // changes it.
-struct PlotFileSeries {
+struct PLOT_FILE_SERIES {
     int first = 0;  // S
     int count = 0;  // K
 };
-PlotFileSeries& plot_file_series();
+PLOT_FILE_SERIES& plot_file_series();
 void reset_plot_file_series();
 
 inline constexpr int PLOT_FILE_NAME_LENGTH = 11;
@@ -44,10 +44,10 @@ std::string plot_file_name(int number);
 // the vertical projection plot), each ending with the text end mark "*.".
 inline constexpr int PLOT_CAPTION_LENGTH = 264;
 inline constexpr int PLOT_CAPTION_LINES = 4;
-struct PlotCaption {
+struct PLOT_CAPTION {
     std::string text;  // PLOT_CAPTION_LENGTH characters
 };
-PlotCaption& plot_caption();
+PLOT_CAPTION& plot_caption();
 // Four blank lines of 64 characters, each with its end mark.
 void reset_plot_caption();
 

@@ -14,6 +14,8 @@
 
 #include "app/shared_blocks.hpp"
 #include "graphics/common/recording_driver.hpp"
+#include "graphics/core/graphics_dialogue.hpp"
+#include "graphics/core/graphics_dialogue_fake_screen.hpp"
 #include "graphics/core/kvgl_lines.hpp"
 #include "graphics/core/kvgl_pictures.hpp"
 #include "graphics/core/kvgl_state.hpp"
@@ -65,12 +67,12 @@ protected:
 
 struct SeriesCase {
     const char* what;
-    PlotFileSeries before;
+    PLOT_FILE_SERIES before;
     int code;
     int decoded;          // code after UNIPLO
     int file;             // file made, -1 none
     int file_number;      // returned
-    PlotFileSeries after;
+    PLOT_FILE_SERIES after;
 };
 
 TEST_F(PlotFrame, DecodingAndSeriesTable) {
@@ -421,6 +423,34 @@ TEST_F(PlotFrame, ScreenPlotShowsZeroAndWritesNoMarker) {
     int st = 0;
     KOLPRL(dlg_detail::con_in(), line, st);
     EXPECT_EQ(rtrim(line), "NEXT");
+}
+
+TEST_F(PlotFrame, ScreenOutsideLineModeIsTheDialoguesGraphicsWindow) {
+    begin_frame("");
+    kvgl::testing::FakeScreen screen;
+    screen.set_area(1000.0f, 700.0f);
+    kvgl::INIT_GRAPHICS_DIALOGUE("TALVEX", "TALVEX", -10.0f, 8, 20, 0);
+    screen.install(kvgl::SCREEN_DEVICE_INDEX);
+    set_arg("INTERFACE", std::string("PICK"));
+
+    OPEN_PLOT_DEVICE(72);
+    ASSERT_TRUE(kvgl::screen_dialogue_open());
+    EXPECT_GT(kvgl::graphics_input_state().graphics_aspect, 0.0f) << "graphics on";
+    const auto opened = screen.lines();
+    EXPECT_EQ(std::count(opened.begin(), opened.end(), "OPEN"), 1) << "the dialogue's own open, no second";
+    // Device window 8 selected, then cleared, as the last requests.
+    const auto requests = kvgl::testing::lines_starting(opened, "INSTR 2/");
+    ASSERT_GE(requests.size(), 2u);
+    EXPECT_EQ(requests[requests.size() - 2].substr(0, 12), "INSTR 2/3 n8");
+    EXPECT_EQ(requests.back().substr(0, 12), "INSTR 2/2 n8");
+
+    screen.clear();
+    ENDPLO(units(), 72, 0, -1);
+    EXPECT_LT(kvgl::graphics_input_state().graphics_aspect, 0.0f) << "graphics off";
+    const auto ended = screen.lines();
+    EXPECT_EQ(std::count(ended.begin(), ended.end(), "CLOSE"), 0) << "the screen stays open";
+    EXPECT_TRUE(kvgl::screen_dialogue_open());
+    EXPECT_TRUE(rec.lines().empty());
 }
 
 TEST_F(PlotFrame, FileCodeAtAScreenPlotMakesTheFileWaitsAndKeepsTheNumberedCode) {
