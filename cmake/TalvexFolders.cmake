@@ -87,7 +87,7 @@ talvex_folder(hydro/import
        utility platform/fio)
 talvex_folder(presentation
   USES linedyn motions tension loads statics model services numerics graphics/core dialogue
-       msglib utility platform/fio)
+       msglib utility shell platform/fio)
 talvex_folder(graphics/drivers
   USES services numerics dialogue msglib graphics/core utility shell platform/fio platform/winsys)
 talvex_folder(menus

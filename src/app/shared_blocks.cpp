@@ -60,6 +60,7 @@
 #include "platform/winsys/printer.hpp"
 #include "platform/winsys/winsys.hpp"
 #include "presentation/distance_calc.hpp"
+#include "presentation/plot_frame.hpp"
 #include "presentation/presentation_commands.hpp"
 #include "records/dhs/dhs_blocks.hpp"
 #include "records/dhs/split_mode.hpp"
@@ -131,6 +132,8 @@ void reset_run_state() {
     reset_io_units();
     reset_app_run_state();
     reset_run_heading();
+    reset_plot_file_series();
+    reset_plot_caption();
     reset_lts();
     reset_stats_settings();
     reset_equal_tol();

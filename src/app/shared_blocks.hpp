@@ -55,6 +55,8 @@
 // app_run_state       services/run_state                 status, menu state, position (m,   reset_app_run_state
 //                                                        rad), duration (s), reference (m)
 // run_heading         services/report_heading            report heading, line counter       reset_run_heading
+// plot_file_series,   presentation/plot_frame            plot-file series (S, K), caption   reset_plot_file_series,
+//   plot_caption                                         lines of the result plots          reset_plot_caption
 // lts_saved_values    services/lts                       long-term result list              reset_lts
 // stats_settings      services/stats_settings            run-wide settings words            reset_stats_settings
 // equal_tol           hydro/readers/real_equal_tol       comparison tolerance               reset_equal_tol
