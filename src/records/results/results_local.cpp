@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "records/dhs/cd_arrays.hpp"
+#include "records/dhs/dhs_control.hpp"
 #include "records/dhs/md_files.hpp"
 #include "records/results/toolkit.hpp"
 
@@ -162,6 +163,94 @@ int give_back_scratch(int IND) {
     int status = 0;
     TOOLKIT_SLOT_RELEASE(cd, status);
     return status;
+}
+
+bool read_entry(int IND, std::int64_t pos, std::int32_t& value) { return read_entries(IND, pos, 1, &value); }
+
+bool read_entries(int IND, std::int64_t pos, std::int64_t n, std::int32_t* out) {
+    auto& t = T();
+    const int area = t.G(IND, IATAB);
+    if (!fits(pos) || !fits(pos - 1 + n)) return false;
+    if (area > 0) {
+        int ip = static_cast<int>(pos);
+        NCDR01(area, ip, static_cast<int>(n), std::span<std::int32_t>(out, static_cast<std::size_t>(n)));
+        return dhs_flag() >= 0;
+    }
+    if (t.G(IND, IFTAB) <= 0) return false;
+    return read_words(t.G(IND, IFTAB), pos, n, out, true) >= 0;
+}
+
+bool read_link(int IND, std::int64_t pos, std::int32_t& link) {
+    const int file = T().G(IND, IFTAB);
+    if (double_word(IND)) return read_record_words(IND, pos - 1, 1, &link) >= 0;
+    const int c = file_class(file);
+    std::array<std::int32_t, 8> w{};
+    if (c > 8 || read_words(file, pos - c, c, w.data(), false) < 0) return false;
+    link = w[static_cast<std::size_t>(c - 1)];
+    return true;
+}
+
+bool double_word(int IND) { return T().G(IND, NRTAB) / 100 >= 2; }
+
+namespace {
+// The routine's buffer of double-word transfers and the largest piece.
+constexpr int DOUBLE_BUFFER = 1152;
+constexpr int DOUBLE_PIECE = 1028;
+
+// Double-word records hold one record word per item; a file whose items
+// are wider cannot carry them.
+bool one_word_items(int file) { return MDPR02(file) == 1; }
+}  // namespace
+
+int read_record_words(int IND, std::int64_t pos, std::int64_t n, std::int32_t* out) {
+    const int file = T().G(IND, IFTAB);
+    if (!double_word(IND)) return read_words(file, pos, n, out, false);
+    if (!one_word_items(file)) return dhs_flag() = -1;
+    std::array<std::int32_t, DOUBLE_BUFFER> buffer{};
+    while (n > 0) {
+        const int k = static_cast<int>(std::min<std::int64_t>(n, DOUBLE_PIECE));
+        if (!fits(pos) || !fits(pos - 1 + k)) return dhs_flag() = -1;
+        int ipt = static_cast<int>(pos);
+        const int rc = MARD02(file, ipt, k, std::span<std::int32_t>(buffer.data(), static_cast<std::size_t>(k)));
+        if (rc < 0 || dhs_flag() < 0) return std::min(rc, dhs_flag());
+        std::copy(buffer.begin(), buffer.begin() + k, out);
+        pos += k;
+        n -= k;
+        out += k;
+    }
+    return dhs_flag();
+}
+
+int write_record_words(int IND, int file, std::int64_t pos, std::int64_t n, const std::int32_t* in) {
+    if (!double_word(IND)) return write_words(file, pos, n, in, false);
+    if (!one_word_items(file)) return dhs_flag() = -1;
+    std::array<std::int32_t, DOUBLE_BUFFER> buffer{};
+    while (n > 0) {
+        const int k = static_cast<int>(std::min<std::int64_t>(n, DOUBLE_PIECE));
+        if (!fits(pos) || !fits(pos - 1 + k)) return dhs_flag() = -1;
+        std::copy(in, in + k, buffer.begin());
+        int ipt = static_cast<int>(pos);
+        const int rc = MAWT02(file, ipt, k, std::span<std::int32_t>(buffer.data(), static_cast<std::size_t>(k)));
+        if (rc < 0 || dhs_flag() < 0) return std::min(rc, dhs_flag());
+        pos += k;
+        n -= k;
+        in += k;
+    }
+    return dhs_flag();
+}
+
+std::string refs_text(std::span<const int> refs, int n) {
+    std::string s;
+    for (int k = 0; k < std::max(n, 1) && k < static_cast<int>(refs.size()) && k < 3; ++k)
+        s += I(refs[static_cast<std::size_t>(k)], 8);
+    return s;
+}
+
+std::string refs_text(std::span<const std::int64_t> refs, int n) {
+    std::string s;
+    for (int k = 0; k < std::max(n, 1) && k < static_cast<int>(refs.size()) && k < 3; ++k)
+        s += I(refs[static_cast<std::size_t>(k)], 8);
+    return s;
 }
 
 void clear_group(int IND, bool keep_directory_words) {

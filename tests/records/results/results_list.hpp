@@ -55,7 +55,8 @@ inline void dump_records() {
         for (;;) {
             std::string n = name;
             int nw = 0;
-            GREC73(n, nw, rec, static_cast<int>(rec.size()), ierr);
+            int nwmax = static_cast<int>(rec.size());
+            GREC73(n, nw, rec, nwmax, ierr);
             if (ierr == 7303 || ierr < 0 || ierr == 7309 || ierr == 7321 || ierr == 7331) break;
             std::string line = "record " + trim(name);
             char b[40];
