@@ -41,6 +41,9 @@ struct ResultsFile {
     std::uintmax_t bytes = 0;
     bool ok = false;
 
+    // Says why the file could not be written.
+    static void why(const char* step, int status) { std::fprintf(stderr, "results_bench: %s, status %d\n", step, status); }
+
     ResultsFile() {
         std::string pattern = (std::filesystem::temp_directory_path() / "results_bench_XXXXXX").string();
         if (mkdtemp(pattern.data()) == nullptr) return;
@@ -55,21 +58,33 @@ struct ResultsFile {
         talvex::reset_file_names();
         fio::OpenOptions o;
         o.status = fio::OpenStatus::Unknown;
-        if (fio::open(PRINT_UNIT, (dir / "print.txt").string(), o) != 0) return;
+        if (fio::open(PRINT_UNIT, (dir / "print.txt").string(), o) != 0) {
+            why("print unit", -1);
+            return;
+        }
         int nstars = 5, mstaru = 2;
         talvex::MESSAG(PRINT_UNIT, nstars, mstaru);
         int ncda = 30, status = 0;
         const int cd[2] = {30, 31};
         const int units[2] = {21, 22};
         ZVFTOL(PRINT_UNIT, PRINT_UNIT, ncda, cd, 2, units, status);
-        if (status != 0) return;
+        if (status != 0) {
+            why("ZVFTOL", status);
+            return;
+        }
         dhs_control().IW = PRINT_UNIT;
         std::string st = "NEW";
         OPEN73(1, "", file, "", st);
-        if (st != "EMPTY") return;
+        if (st != "EMPTY") {
+            why("OPEN73", -1);
+            return;
+        }
         int IERR = 0;
         PTAB73("W1MOTION", {CASES, BODIES, 0}, 2, IERR);
-        if (IERR != 0) return;
+        if (IERR != 0) {
+            why("PTAB73", IERR);
+            return;
+        }
         std::vector<float> rec(ARRAY);
         for (int c = 1; c <= CASES; ++c)
             for (int b = 1; b <= BODIES; ++b) {
@@ -79,23 +94,35 @@ struct ResultsFile {
                 for (int k = 3; k < SHORT; ++k) rec[static_cast<std::size_t>(k)] = static_cast<float>(c * k + b);
                 int nwmax = SHORT;
                 PRES73("W1MOTION", SHORT, rec, nwmax, IERR);
-                if (IERR != 0) return;
+                if (IERR != 0) {
+            why("PRES73 W1MOTION", IERR);
+            return;
+        }
             }
         for (int r = 1; r <= LONG_RECORDS; ++r) {
             rec[0] = LONG;
             rec[1] = static_cast<float>(r);
             int nwmax = ARRAY;
             PRES73("LONGREC", ARRAY, rec, nwmax, IERR);
-            if (IERR != 0) return;
+            if (IERR != 0) {
+            why("PRES73 LONGREC", IERR);
+            return;
+        }
             for (int ipos = ARRAY + 1; ipos <= LONG; ipos += ARRAY) {
                 int n = std::min(ARRAY, LONG - ipos + 1);
                 PREM73("LONGREC", LONG, {r, 0, 0}, 1, ipos, rec, n, IERR);
-                if (IERR != 0) return;
+                if (IERR != 0 && IERR != 7304) {
+            why("PREM73 LONGREC", IERR);
+            return;
+        }
             }
         }
         int in = 1, out = 0;
         SELECT_RESULT_FILES(in, "BRAKOR", out, "DEFAULT", 0, status);
-        if (status != 0) return;
+        if (status != 0) {
+            why("SELECT_RESULT_FILES", status);
+            return;
+        }
         CLOS02();  // every word on the file before the plain read
         bytes = std::filesystem::file_size(file);
         ok = true;

@@ -1,7 +1,19 @@
 // The sequential branches of the record routines: formatted and
-// unformatted results files.
+// unformatted results files.  A formatted line is an 8-character name and
+// up to four values in fields of 16 (or 24) columns; an unformatted line is
+// one record of 8 name bytes and four 4-byte reals.
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+#include "platform/fio/fio.hpp"
+#include "platform/fio/format.hpp"
+#include "records/dhs/md_files.hpp"
 #include "records/results/results_layer.hpp"
 #include "records/results/results_local.hpp"
+#include "utility/file_names.hpp"
 
 namespace brakor::results_local {
 
@@ -20,9 +32,496 @@ std::string output_kind() {
 
 }  // namespace
 
-void read_sequential_record(SequentialReader who, std::string&, int& NW, std::span<float>, int&, int& IERR) {
+namespace {
+
+// Status of a formatted value that does not fit a 4-byte real.
+constexpr int OVERFLOW_STATUS = 981;
+// The longest text item: the text lines of a record hold at most 80 characters.
+constexpr int MAX_TEXT_LINE = 80;
+
+std::vector<float>& pending_values(int slot) {
+    auto& p = T().pending_values[static_cast<std::size_t>(slot)];
+    if (p.size() < 4) p.resize(4, 0.0F);
+    return p;
+}
+
+int width_of(int slot) { return T().field_width[static_cast<std::size_t>(slot)] == 24 ? 24 : 16; }
+
+// One value field: blank reads as zero; 981 when the value does not fit a
+// 4-byte real, IOS_INVALID_NUMBER when it is no number.
+int field_value(std::string_view field, float& v) {
+    v = 0.0F;
+    if (blank(field)) return 0;
+    double d = 0.0;
+    if (!fio::parse_real(field, d)) return fio::IOS_INVALID_NUMBER;
+    if (std::fabs(d) > FLT_MAX) {
+        v = d > 0 ? FLT_MAX : -FLT_MAX;
+        return OVERFLOW_STATUS;
+    }
+    v = static_cast<float>(d);
+    if (d != 0.0 && v == 0.0F) return OVERFLOW_STATUS;
+    return 0;
+}
+
+// A sequential input slot: the reading of its lines.
+struct SeqInput {
+    int slot = 0;
+    int unit = 0;
+    bool formatted = true;
+
+    SeqInput() {
+        auto& t = T();
+        slot = t.input_slot;
+        unit = t.number[static_cast<std::size_t>(slot)];
+        formatted = t.kind_is(slot, "FORMATTED");
+    }
+    // A line: the name and up to four values in width w; 0, IOS_EOF,
+    // 981 (values returned) or another positive status.
+    int line(int w, std::string& name, float v[4]) {
+        std::fill(v, v + 4, 0.0F);
+        if (formatted) {
+            std::string rec;
+            int st = fio::read_line(unit, rec);
+            if (st == fio::IOS_EOF_DURING_READ) st = fio::IOS_EOF;
+            if (st != 0) return st;
+            name = padded(rec.substr(0, std::min<std::size_t>(8, rec.size())), 8);
+            int status = 0;
+            for (int k = 0; k < 4; ++k) {
+                const std::size_t at = 8 + static_cast<std::size_t>(k * w);
+                if (at >= rec.size()) break;
+                const int fs = field_value(std::string_view(rec).substr(at, static_cast<std::size_t>(w)), v[k]);
+                if (fs == OVERFLOW_STATUS) status = fs;
+                else if (fs != 0) return fs;
+            }
+            return status;
+        }
+        std::vector<std::byte> rec;
+        int st = fio::read_record(unit, rec);
+        if (st == fio::IOS_EOF_DURING_READ) st = fio::IOS_EOF;
+        if (st != 0) return st;
+        if (rec.size() < 8) return fio::IOS_READ_ERROR;
+        name.assign(reinterpret_cast<const char*>(rec.data()), 8);
+        const std::size_t n = std::min<std::size_t>(4, (rec.size() - 8) / 4);
+        if (n > 0) std::memcpy(v, rec.data() + 8, n * 4);
+        return 0;
+    }
+    // n values from continuation lines of width w (formatted, four a line)
+    // or one record (unformatted) into out; got: the values read.
+    int values(int w, std::int64_t n, float* out, std::int64_t& got) {
+        got = 0;
+        if (!formatted) {
+            std::vector<std::byte> rec;
+            int st = fio::read_record(unit, rec);
+            if (st == fio::IOS_EOF_DURING_READ) st = fio::IOS_EOF;
+            if (st != 0) return st;
+            got = std::min<std::int64_t>(n, static_cast<std::int64_t>(rec.size() / 4));
+            std::memcpy(out, rec.data(), static_cast<std::size_t>(got) * 4);
+            return 0;
+        }
+        int status = 0;
+        while (got < n) {
+            std::string name;
+            float v[4];
+            const int st = line(w, name, v);
+            if (st != 0 && st != OVERFLOW_STATUS) return st;
+            if (st == OVERFLOW_STATUS) status = st;
+            const std::int64_t k = std::min<std::int64_t>(4, n - got);
+            std::copy(v, v + k, out + got);
+            got += k;
+        }
+        return status;
+    }
+    // A text line of c characters: formatted, after 8 blank columns (skip
+    // 8) or the whole line; unformatted, a record of c characters.
+    int text(int c, bool after_blanks, std::string& out) {
+        std::string rec;
+        int st = 0;
+        if (formatted) {
+            st = fio::read_line(unit, rec);
+            if (after_blanks) rec = rec.size() > 8 ? rec.substr(8) : std::string();
+        } else {
+            std::vector<std::byte> r;
+            st = fio::read_record(unit, r);
+            rec.assign(reinterpret_cast<const char*>(r.data()), r.size());
+        }
+        if (st == fio::IOS_EOF_DURING_READ) st = fio::IOS_EOF;
+        out = padded(rec, static_cast<std::size_t>(c));
+        return st;
+    }
+};
+
+}  // namespace
+
+void read_sequential_record(SequentialReader who, std::string& IDGR, int& NW, std::span<float> REC, int& NWMAX,
+                            int& IERR) {
+    auto& t = T();
+    const std::string routine = who == SequentialReader::GREC73 ? "GREC73" : "GREC73_R";
+    SeqInput in;
+    const auto s = static_cast<std::size_t>(in.slot);
+    auto& pv = pending_values(in.slot);
+    IERR = 0;
     NW = 0;
-    not_yet(who == SequentialReader::GREC73 ? "GREC73" : "GREC73_R", input_kind(), IERR);
+    // The words REC can take.
+    const std::int64_t room = std::max<std::int64_t>(0, std::min<std::int64_t>(NWMAX, static_cast<std::int64_t>(REC.size())));
+    auto at = [&](std::int64_t w) -> float& { return REC[static_cast<std::size_t>(w - 1)]; };
+    auto read_error = [&](int st, const std::string& detail) {
+        std::string text;
+        if (in.formatted) {
+            IERR = -7326;
+            result_line(FIVE + "Error reading formatted results file.");
+            if (who == SequentialReader::GREC73)
+                result_line(FIVE + "IOSTAT:" + I(st, 6) + " Unit" + I(in.unit, 4));
+            else
+                result_line(FIVE + "IOSTAT:" + I(st, 6));
+        } else {
+            IERR = -7327;
+            result_line(FIVE + "Error reading unformatted results file.");
+            result_line(FIVE + "Status" + I(st, 6) + " Unit" + I(in.unit, 4) + " Record length" +
+                        I(t.record_size[s], 8));
+        }
+        if (!detail.empty()) result_line(FIVE + detail);
+        if (st > 0) {
+            talvex::IO_ERROR_TEXT(st, text);
+            result_line(FIVE + text);
+        }
+        result_error_line(routine, IERR);
+    };
+    auto end_of_data = [&] {
+        IERR = -7301;
+        result_line(FIVE + "End of result file data.");
+    };
+    auto overflow = [&](int st) {
+        result_line(FIVE + "Overflow or Underflow occurred when reading formatted results file." + I(st, 6));
+    };
+    // A real that carries an integer, checked.
+    auto whole = [&](float v, std::int64_t& n, const char* what) {
+        if (integer_of(v, n)) return true;
+        read_error(0, std::string("Value is no integer of the range: ") + what + " " + fio::edit_E(v, 16, 8));
+        return false;
+    };
+    if (room < 5) {
+        IERR = -7304;
+        result_line(FIVE + "Record is too long to fit in record array." + " IDGR:" + padded(IDGR, 8) + " NREC:" +
+                    I(NWMAX, 8));
+        result_error_line(routine, IERR);
+        return;
+    }
+    for (;;) {
+        std::string name;
+        float v[4] = {0, 0, 0, 0};
+        if (!blank(t.pending_name[s])) {
+            name = t.pending_name[s];
+            std::copy(pv.begin(), pv.begin() + 4, v);
+            t.pending_name[s] = std::string(8, ' ');
+        } else {
+            const int st = in.line(width_of(in.slot), name, v);
+            if (st == fio::IOS_EOF) return end_of_data();
+            if (st == OVERFLOW_STATUS) overflow(st);
+            else if (st != 0) return read_error(st, "");
+        }
+        name = padded(name, 8);
+        IDGR = name;
+        for (int k = 0; k < 4; ++k) REC[static_cast<std::size_t>(k)] = v[k];
+        if (t.trace > 1) result_line(FIVE + routine + ", IDGR:" + name);
+        if (t.trace > 2) {
+            std::string line = FIVE + name;
+            for (float x : v) line += fio::edit_E(x, 16, 8);
+            result_line(line);
+        }
+        std::int64_t n1 = 0;
+        const bool first_whole = integer_of(v[0], n1);
+        if (first_whole && n1 < 0 && !blank(name)) {
+            bool definition = true;
+            if (who == SequentialReader::GREC73_R && in.formatted) {
+                int IND = 0, nref = 0, type = 0, st = 0;
+                DATA_GROUP_LOOKUP(name, IND, nref, type, st);
+                if ((IND != 0 && st == 0) || type == 2 || type == 3 || type == 4) definition = false;
+            }
+            if (definition) {
+                // A pointer-table definition: code and maxima, the output's width.
+                std::int64_t code = 0;
+                std::array<int, 3> maxima{0, 0, 0};
+                auto as_int = [](float x) { std::int64_t n = 0; return integer_of(x, n) ? static_cast<int>(n) : 0; };
+                const std::int64_t count = -n1;
+                if (n1 >= -3) {
+                    code = -1 - n1;
+                    maxima = {as_int(v[1]), as_int(v[2]), 0};
+                } else {
+                    if (!whole(v[1], code, "table code")) return;
+                    maxima = {as_int(v[2]), as_int(v[3]), 0};
+                    if (count >= 5) {
+                        if (count > room) return read_error(0, "Definition line longer than the record array:" + I(count, 8));
+                        std::int64_t got = 0;
+                        const int st = in.values(16, count - 4, &at(5), got);
+                        if (st == fio::IOS_EOF || (st != 0 && st != OVERFLOW_STATUS)) return read_error(st, "");
+                        maxima[2] = as_int(at(5));
+                    }
+                }
+                auto& width = t.field_width[static_cast<std::size_t>(t.output_slot)];
+                if (t.output_slot >= 1) {
+                    if (n1 <= -4 && -n1 > 2 + code && 3 + code <= count && 3 + code <= room) {
+                        std::int64_t w = 0;
+                        if (!whole(at(3 + code), w, "field width")) return;
+                        width = static_cast<int>(w);
+                        if (w == 24) code += 200;
+                    } else {
+                        width = t.field_width[s];
+                    }
+                }
+                int pst = 0;
+                PTAB73(name, maxima, static_cast<int>(code), pst);
+                if (pst < 0) {
+                    IERR = pst;
+                    result_error_line(routine, IERR);
+                    return;
+                }
+                continue;
+            }
+        }
+        if (name == "IEND    ") {
+            std::int64_t code = 0;
+            if (!whole(v[0], code, "end code")) return;
+            if (code == 0 || code == 2 || code == 4) {
+                IERR = 7301;
+                if (t.trace >= 1) result_line(FIVE + "End of result file data.");
+            } else if (code == 1) {
+                IERR = 7302;
+                if (t.trace >= 1) result_line(FIVE + "End of superelement results.");
+            } else {
+                NW = static_cast<int>(code);
+            }
+            return;
+        }
+        if (name == "ENDFILE ") return end_of_data();
+        if (name == "IRECSIZE") {
+            std::int64_t r = 0;
+            if (!whole(v[1], r, "record size")) return;
+            if (r < 1) return read_error(0, "Impossible record size:" + I(r, 8));
+            t.record_size[s] = static_cast<int>(r);
+            continue;
+        }
+        if (name == "TEXT    " || name == "DATE    ") {
+            if (t.trace >= 1) result_line(FIVE + name);
+            for (int k = 3; k >= 0; --k) REC[static_cast<std::size_t>(k + 1)] = v[k];
+            at(1) = 5.0F;
+            NW = 5;
+            std::int64_t N = 0;
+            if (!whole(v[2], N, "number of lines")) return;
+            for (std::int64_t j = 1; j <= N; ++j) {
+                if (NW + 19 > room) {
+                    IERR = 7304;
+                    NWMAX = NW;
+                    pv[2] = static_cast<float>(j);
+                    pv[3] = static_cast<float>(N);
+                    at(1) = static_cast<float>(NW);
+                    return;
+                }
+                std::string line;
+                const int st = in.text(72, false, line);
+                if (st != 0) return read_error(st, "");
+                std::array<std::int32_t, 21> item{};
+                int nchar = 0, nw = 0;
+                TEXT_WORDS_CODE(line, nchar, item, nw, 1);
+                std::memcpy(&at(NW + 1), item.data(), 19 * 4);
+                NW += 19;
+                if (t.trace >= 1) result_line(line);
+            }
+            at(1) = static_cast<float>(NW);
+            return;
+        }
+        if (name == "BNWALO  " || name == "BEWALO1 ") {
+            for (int k = 3; k >= 0; --k) REC[static_cast<std::size_t>(k + 1)] = v[k];
+            std::int64_t V3 = 0, V4 = 0;
+            if (!whole(v[2], V3, "count") || !whole(v[3], V4, "count")) return;
+            const std::int64_t L = name == "BNWALO  " ? 5 + V4 * (V3 + 1) : 6 + V4 * (3 * V3 + 4);
+            if (L < 5 || L > INT32_MAX) return read_error(0, "Impossible record length:" + I(L, 12));
+            std::int64_t n = L;
+            if (n > room) {
+                n = room;
+                IERR = 7304;
+            }
+            at(1) = static_cast<float>(L);
+            NW = static_cast<int>(n);
+            if (n >= 6) {
+                std::int64_t got = 0;
+                const int st = in.values(width_of(in.slot), n - 5, &at(6), got);
+                if (st == OVERFLOW_STATUS) overflow(st);
+                else if (st != 0) return read_error(st, "");
+            }
+            return;
+        }
+        if (name.compare(0, 6, "FORMAT") == 0) {
+            auto& width = t.field_width[s];
+            if (name == "FORMAT16") {
+                width = 16;
+                continue;
+            }
+            if (name == "FORMAT24") {
+                width = 24;
+                IERR = 7354;
+                return;
+            }
+            const auto w1 = static_cast<std::int64_t>(std::trunc(v[0])), w2 = static_cast<std::int64_t>(std::trunc(v[1]));
+            auto known = [](std::int64_t w) { return w >= 0 && (w <= 16 || w == 24); };
+            if (!known(w2) || !known(w1)) return read_error(0, "Impossible field width:" + I(known(w2) ? w1 : w2, 8));
+            width = static_cast<int>(w1);
+            if (w2 == 24) {
+                IERR = 7354;
+                return;
+            }
+            continue;
+        }
+        if (blank(name)) {
+            result_line(FIVE + "Unsupported data type ignored.");
+            continue;
+        }
+        // An ordinary record, by the type of its group.
+        int IND = 0, nref = 0, type = 0, st = 0;
+        DATA_GROUP_LOOKUP(name, IND, nref, type, st);
+        if (st == 7309 || st == 7331) IERR = st;
+        if (type == 4 && nref == 1) {
+            std::int64_t w3 = 0, w4 = 0;
+            if (!whole(v[2], w3, "text lines") || !whole(v[3], w4, "text lines")) return;
+            const std::int64_t L1 = w3 / 100, C1 = w3 % 100, L2 = w4 / 100, C2 = w4 % 100;
+            for (std::int64_t c : {C1, C2})
+                if (c > MAX_TEXT_LINE) return read_error(0, "Text line longer than 80 characters:" + I(c, 8));
+            if (L1 < 0 || L2 < 0 || C1 < 0 || C2 < 0) return read_error(0, "Impossible text line counts.");
+            std::int64_t IW = 5;
+            for (int block = 1; block <= 2; ++block) {
+                const std::int64_t L = block == 1 ? L1 : L2, C = block == 1 ? C1 : C2;
+                const std::int64_t words = C > 0 ? (C - 1) / 4 + 2 : 1;
+                for (std::int64_t j = 1; j <= L; ++j) {
+                    if (IW - 1 + words > room) {
+                        if (block == 1) return read_error(0, "Text record longer than the record array.");
+                        IERR = 7304;
+                        NWMAX = static_cast<int>(IW - 1);
+                        pv[2] = static_cast<float>(j);
+                        pv[3] = static_cast<float>(L2);
+                        NW = static_cast<int>(IW - 1);
+                        return;
+                    }
+                    std::string line;
+                    const int rs = in.text(static_cast<int>(C), true, line);
+                    if (rs != 0) return read_error(rs, "");
+                    std::array<std::int32_t, 21> item{};
+                    int nchar = 0, nw = 0;
+                    TEXT_WORDS_CODE(line, nchar, item, nw, 1);
+                    std::memcpy(&at(IW), item.data(), static_cast<std::size_t>(words) * 4);
+                    IW += words;
+                    if (t.trace > 2) result_line(line);
+                }
+            }
+            NW = static_cast<int>(IW - 1);
+            at(1) = static_cast<float>(NW);
+            return;
+        }
+        if (type == 2 || type == 3 || type == 5) {
+            for (int k = 3; k >= 0; --k) REC[static_cast<std::size_t>(k + 1)] = v[k];
+            at(1) = 5.0F;
+            NW = 5;
+            std::int64_t IW = 6;
+            for (;;) {
+                if (IW + 3 > room) {
+                    IERR = 7304;
+                    NWMAX = static_cast<int>(IW - 1);
+                    return;
+                }
+                std::string next;
+                float w[4];
+                const int rs = in.line(width_of(in.slot), next, w);
+                if (rs == fio::IOS_EOF) {
+                    t.pending_name[s] = "ENDFILE ";
+                    pv[0] = 0.0F;
+                    return;
+                }
+                if (rs == OVERFLOW_STATUS) overflow(rs);
+                else if (rs != 0) return read_error(rs, "");
+                if (!blank(next)) {
+                    t.pending_name[s] = padded(next, 8);
+                    std::copy(w, w + 4, pv.begin());
+                    return;
+                }
+                std::copy(w, w + 4, &at(IW));
+                IW += 4;
+                NW = static_cast<int>(IW - 1);
+                at(1) = static_cast<float>(NW);
+            }
+        }
+        // Types 0 and 1 and groups unknown to the catalogue: word 1 is the length.
+        std::int64_t L = 0;
+        if (!whole(v[0], L, "record length")) return;
+        // A record of at most four words lies on its first line; a negative
+        // length (a definition that was not taken) returns that line.
+        NW = static_cast<int>(L < 1 ? 4 : std::min<std::int64_t>(L, 4));
+        if (L <= 4) return;
+        const std::int64_t R = t.record_size[s];
+        if (!in.formatted && R > 0) {
+            std::int64_t left = L - 4, IW = 5;
+            while (left > 0) {
+                const std::int64_t n = std::min(R, left);
+                if (IW - 1 + n > room) {
+                    NW = static_cast<int>(IW - 1);
+                    IERR = 7304;
+                    pv[0] = static_cast<float>(left);
+                    return;
+                }
+                std::vector<std::byte> rec;
+                const int rs = fio::read_record(in.unit, rec);
+                if (rs != 0) return read_error(rs, routine + ", IDGR:" + name + I(IW, 8) + I(IW + n - 1, 8) + I(n, 8));
+                const std::int64_t got = std::min<std::int64_t>(n, static_cast<std::int64_t>(rec.size() / 4));
+                std::memcpy(&at(IW), rec.data(), static_cast<std::size_t>(got) * 4);
+                left -= n;
+                IW += n;
+                NW = static_cast<int>(IW - 1);
+            }
+            pv[0] = 0.0F;
+            return;
+        }
+        std::int64_t n = L;
+        if (room < L) {
+            n = room / 4 * 4;
+            IERR = 7304;
+            pv[0] = static_cast<float>(L - n);
+        } else {
+            pv[0] = 0.0F;
+        }
+        if (in.formatted) {
+            std::int64_t got = 0;
+            const int rs = in.values(width_of(in.slot), n - 4, &at(5), got);
+            NW = static_cast<int>(4 + got);
+            if (rs == OVERFLOW_STATUS) overflow(rs);
+            else if (rs != 0 && rs != fio::IOS_EOF) return read_error(rs, "");
+            return;
+        }
+        // Unformatted without a record size: named four-word continuation records.
+        std::int64_t IW = 5;
+        while (IW <= n) {
+            if (IW + 3 > room) {
+                IERR = 7304;
+                NWMAX = static_cast<int>(IW - 1);
+                return;
+            }
+            std::string next;
+            float w[4];
+            const int rs = in.line(16, next, w);
+            if (rs == fio::IOS_EOF) {
+                t.pending_name[s] = "ENDFILE ";
+                pv[0] = 0.0F;
+                return;
+            }
+            if (rs != 0) return read_error(rs, "");
+            if (!blank(next)) {
+                t.pending_name[s] = padded(next, 8);
+                std::copy(w, w + 4, pv.begin());
+                return;
+            }
+            const std::int64_t k = std::min<std::int64_t>(4, n - IW + 1);
+            std::copy(w, w + k, &at(IW));
+            IW += k;
+            NW = static_cast<int>(IW - 1);
+        }
+        return;
+    }
 }
 
 void write_sequential_record(std::string_view, int, std::span<const float>, int&, int& IERR) {
