@@ -478,9 +478,10 @@ void GREM73_R(std::string_view IDGR, int& NW, const std::array<int, 3>& IREF, in
               int& NWMAX, int& IERR) {
     auto& t = T();
     IERR = 0;
-    NW = 0;
+    // On a sequential file NW comes in as the words known of a text record.
     if (t.kind_is(t.input_slot, "FORMATTED") || t.kind_is(t.input_slot, "UNFORMATTED"))
         return read_sequential_part(IDGR, NW, IPOS, REC, NWMAX, IERR);
+    NW = 0;
     const std::string name8 = padded(IDGR, 8);
     if (!t.kind_is(t.input_slot, "BRAKOR")) {
         IERR = -7308;

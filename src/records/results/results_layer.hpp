@@ -87,5 +87,9 @@ void PRES73(std::string_view IDGR, int NW, std::span<const float> REC, int& NWMA
 // file NW is the length the record must have (it is moved when it grows).
 void PREM73(std::string_view IDGR, int NW, const std::array<int, 3>& IREF, int NREF, int IPOS,
             std::span<const float> REC, int& NWMAX, int& IERR);
+// Copies the whole current input results file into the current output;
+// IOPT's last digit selects the groups of a direct-access input (0 all,
+// 1 all but "HIERARCH" and "HSUPTRAN", 2 only those two).
+void MRES73(int IOPT, int& IERR);
 
 }  // namespace brakor

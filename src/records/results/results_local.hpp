@@ -1,6 +1,7 @@
 // Short forms shared by the results layer's routines.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -92,6 +93,8 @@ void read_sequential_record(SequentialReader who, std::string& IDGR, int& NW, st
                             int& IERR);
 void write_sequential_record(std::string_view IDGR, int NW, std::span<const float> REC, int& NWMAX, int& IERR);
 void read_sequential_part(std::string_view IDGR, int& NW, int IPOS, std::span<float> REC, int& NWMAX, int& IERR);
+// The pointer-table definition line of a group on a sequential output.
+void write_definition_line(std::string_view IDGR, const std::array<int, 3>& ITAB, int NTAB, int& IERR);
 void write_sequential_part(std::string_view IDGR, int NW, int IPOS, std::span<const float> REC, int& NWMAX,
                            int& IERR);
 

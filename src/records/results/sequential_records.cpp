@@ -19,21 +19,6 @@ namespace brakor::results_local {
 
 namespace {
 
-void not_yet(std::string_view routine, std::string_view kind, int& IERR) {
-    IERR = -7308;
-    result_line(FIVE + "Impossible file type for operation." + std::string(kind));
-    result_error_line(routine, IERR);
-}
-
-std::string output_kind() {
-    auto& t = T();
-    return t.output_slot >= 1 ? t.kind[static_cast<std::size_t>(t.output_slot)] : std::string();
-}
-
-}  // namespace
-
-namespace {
-
 // Status of a formatted value that does not fit a 4-byte real.
 constexpr int OVERFLOW_STATUS = 981;
 // The longest text item: the text lines of a record hold at most 80 characters.
@@ -524,17 +509,483 @@ void read_sequential_record(SequentialReader who, std::string& IDGR, int& NW, st
     }
 }
 
-void write_sequential_record(std::string_view, int, std::span<const float>, int&, int& IERR) {
-    not_yet("PRES73", output_kind(), IERR);
+namespace {
+
+// A sequential output slot: the writing of its lines.
+struct SeqOutput {
+    int slot = 0;
+    int unit = 0;
+    bool formatted = true;
+
+    SeqOutput() {
+        auto& t = T();
+        slot = t.output_slot;
+        unit = t.number[static_cast<std::size_t>(slot)];
+        formatted = t.kind_is(slot, "FORMATTED");
+    }
+    int width() const { return width_of(slot); }
+    // A line: the name and up to four values in width w (formatted), or a
+    // record of the name and four values (unformatted, missing ones zero).
+    int line(std::string_view name, const float* v, int n, int w) {
+        if (formatted) {
+            std::vector<fio::Value> values{std::string_view(name)};
+            for (int k = 0; k < n; ++k) values.emplace_back(v[k]);
+            int st = 0;
+            const auto recs = fio::format_records(w == 24 ? "(A8,4(1PE24.16))" : "(A8,4(1PE16.8))", values, &st);
+            if (st != 0) return st;
+            for (const auto& r : recs)
+                if (const int ws = fio::write_line(unit, r); ws != 0) return ws;
+            return 0;
+        }
+        std::vector<char> rec(8 + 16, 0);
+        const std::string n8 = padded(name, 8);
+        std::memcpy(rec.data(), n8.data(), 8);
+        std::memcpy(rec.data() + 8, v, static_cast<std::size_t>(std::min(n, 4)) * 4);
+        return fio::write_record(unit, rec.data(), rec.size());
+    }
+    // Words as continuation lines of four (formatted) or named four-word
+    // records (unformatted), the last one filled up with zeros.
+    int continuation(const float* v, std::int64_t n, int w) {
+        for (std::int64_t k = 0; k < n; k += 4) {
+            float four[4] = {0, 0, 0, 0};
+            const int m = static_cast<int>(std::min<std::int64_t>(4, n - k));
+            std::copy(v + k, v + k + m, four);
+            if (const int st = line("        ", four, formatted ? m : 4, w); st != 0) return st;
+        }
+        return 0;
+    }
+    // A control line in fixed form: "(A8,4(8X,F8.2))".
+    int fixed(std::string_view name, const float* v, int n) {
+        if (!formatted) return line(name, v, n, 16);
+        std::vector<fio::Value> values{std::string_view(name)};
+        for (int k = 0; k < n; ++k) values.emplace_back(static_cast<double>(v[k]));
+        int st = 0;
+        const auto recs = fio::format_records("(A8,4(8X,F8.2))", values, &st);
+        if (st != 0) return st;
+        for (const auto& r : recs)
+            if (const int ws = fio::write_line(unit, r); ws != 0) return ws;
+        return 0;
+    }
+    int bare(const float* v, std::int64_t n) { return fio::write_record(unit, v, static_cast<std::size_t>(n) * 4); }
+    int text(const std::string& s, bool after_blanks) {
+        if (formatted) return fio::write_line(unit, (after_blanks ? std::string(8, ' ') : std::string()) + s);
+        return fio::write_record(unit, s.data(), s.size());
+    }
+    void write_error(std::string_view routine, int st, int& IERR) const {
+        IERR = formatted ? -7316 : -7317;
+        result_line(FIVE + (formatted ? "Error writing to formatted results file." : "Error writing to unformatted results file."));
+        result_line(FIVE + "IOSTAT:" + I(st, 6));
+        result_error_line(routine, IERR);
+    }
+};
+
+// The text item at word p (1-based) of REC as c characters; the item's words.
+int unpack_item(std::span<const float> REC, std::int64_t p, std::int64_t last, std::string& text) {
+    std::array<std::int32_t, 21> item{};
+    const std::int64_t n = std::max<std::int64_t>(0, std::min<std::int64_t>(21, last - p + 1));
+    std::memcpy(item.data(), REC.data() + p - 1, static_cast<std::size_t>(n) * 4);
+    int nchar = 0, nw = 0;
+    TEXT_WORDS_CODE(text, nchar, item, nw, 2);
+    return std::max(nw, 1);
 }
 
-void read_sequential_part(std::string_view, int& NW, int, std::span<float>, int&, int& IERR) {
+bool in_catalogue(const std::string& name8) {
+    for (const CatalogueSlot& slot : DATA_GROUP_CATALOGUE())
+        if (!blank(slot.name) && padded(slot.name, 8) == name8) return true;
+    return false;
+}
+
+}  // namespace
+
+void write_definition_line(std::string_view IDGR, const std::array<int, 3>& ITAB, int NTAB, int& IERR) {
+    auto& t = T();
+    SeqOutput out;
+    const std::string name8 = padded(IDGR, 8);
+    const int n = std::clamp(NTAB % 10, 0, 3), P = NTAB / 100;
+    if (out.formatted && P <= 1 && in_catalogue(name8)) return;
+    if (out.width() != 16) return;  // definitions are written in 16-column fields only
+    std::vector<float> v;
+    const int count = P == 2 ? std::max(4, n + 3) : std::max(4, n + 2);
+    v.push_back(static_cast<float>(-count));
+    v.push_back(static_cast<float>(P == 2 ? NTAB : NTAB % 100));
+    for (int k = 0; k < n; ++k) v.push_back(static_cast<float>(ITAB[static_cast<std::size_t>(k)]));
+    v.resize(static_cast<std::size_t>(count), 0.0F);
+    if (P == 2) v[static_cast<std::size_t>(n + 2)] = 24.16F;
+    int st = out.line(name8, v.data(), 4, 16);
+    if (st == 0 && count > 4)
+        st = out.formatted ? out.continuation(v.data() + 4, count - 4, 16) : out.bare(v.data() + 4, count - 4);
+    if (st == 0 && P == 2) {
+        const float f24[4] = {2.0F, 24.16F, 0.0F, 0.0F};
+        st = out.fixed("FORMAT24", f24, out.formatted ? 2 : 4);
+        t.field_width[static_cast<std::size_t>(out.slot)] = 24;
+    }
+    if (st != 0) return out.write_error("PTAB73", st, IERR);
+    if (t.trace >= 2) {
+        std::string line = FIVE + "Pointer table information stored. IDGR: " + name8 + I(NTAB, 8);
+        for (int k = 0; k < n; ++k) line += I(ITAB[static_cast<std::size_t>(k)], 8);
+        result_line(line);
+    }
+}
+
+void write_sequential_record(std::string_view IDGR, int NW, std::span<const float> REC, int& NWMAX, int& IERR) {
+    auto& t = T();
+    SeqOutput out;
+    const auto s = static_cast<std::size_t>(out.slot);
+    const std::string name8 = padded(IDGR, 8);
+    IERR = 0;
+    t.pending_name[s] = name8;
+    auto report = [&] {
+        result_line(" *** ERROR RETURN FROM PRES73, ERROR FLAG =" + I(IERR, 6) + I(dhs_flag(), 6));
+        if (t.trace >= 0) result_line(FIVE + "Pointer table error. IDGR:" + name8);
+    };
+    auto failed = [&](int st) {
+        IERR = out.formatted ? -7316 : -7317;
+        result_line(FIVE + (out.formatted ? "Error writing to formatted results file."
+                                          : "Error writing to unformatted results file."));
+        result_line(FIVE + "IOSTAT:" + I(st, 6));
+        report();
+    };
+    const std::int64_t given = std::max<std::int64_t>(0, std::min<std::int64_t>(NW, static_cast<std::int64_t>(REC.size())));
+    const std::int64_t limit = std::max<std::int64_t>(0, std::min<std::int64_t>(NWMAX, given));
+    std::vector<float> words(REC.begin(), REC.begin() + given);
+    words.resize(static_cast<std::size_t>(std::max<std::int64_t>(given, 5)), 0.0F);
+    auto at = [&](std::int64_t w) { return words[static_cast<std::size_t>(w - 1)]; };
+    if (t.trace >= 3 && !out.formatted) result_line(FIVE + "PRES73, IDGR:" + name8 + I(NW, 8));
+    const bool control = name8 == "IEND    " || name8.compare(0, 6, "FORMAT") == 0;
+    int type = 0, nref = 0;
+    std::int64_t length = 0;
+    if (name8 == "IRECSIZE" && !out.formatted) {
+        std::int64_t r = 0;
+        if (integer_of(at(2), r) && r >= 1) t.record_size[s] = static_cast<int>(r);
+        length = 4;
+    } else if (control) {
+        length = 4;
+        if (out.formatted && !integer_of(at(1), length)) length = 4;
+    } else {
+        int IND = 0, st = 0;
+        DATA_GROUP_LOOKUP(name8, IND, nref, type, st);
+        if (!integer_of(at(1), length)) length = 0;
+    }
+    int st = 0;
+    if (type == 4 && nref == 1) {
+        // Two blocks of text lines after the first line.
+        st = out.line(name8, words.data(), 4, 16);
+        std::int64_t w3 = 0, w4 = 0;
+        integer_of(at(3), w3);
+        integer_of(at(4), w4);
+        const std::int64_t L1 = std::max<std::int64_t>(0, w3 / 100), C1 = w3 % 100, L2 = std::max<std::int64_t>(0, w4 / 100),
+                           C2 = w4 % 100;
+        std::int64_t p = 5;
+        for (int block = 1; block <= 2 && st == 0; ++block) {
+            const std::int64_t L = block == 1 ? L1 : L2, C = std::clamp<std::int64_t>(block == 1 ? C1 : C2, 0, 80);
+            for (std::int64_t j = 1; j <= L && st == 0; ++j) {
+                const std::int64_t words_of_line = C > 0 ? (C - 1) / 4 + 2 : 1;
+                if (p - 1 + words_of_line > limit) {
+                    IERR = 7304;
+                    NWMAX = static_cast<int>(p - 1);
+                    if (t.input_slot >= 1) {
+                        auto& ipv = pending_values(t.input_slot);
+                        ipv[2] = static_cast<float>(block == 2 ? j : 1);
+                        ipv[3] = static_cast<float>(L2);
+                    }
+                    return;
+                }
+                std::string text(static_cast<std::size_t>(C), ' ');
+                p += unpack_item(words, p, limit, text);
+                st = out.text(text, true);
+            }
+        }
+    } else if (type == 4) {
+        // "TEXT" and "DATE": words 2 to 5, then N lines of 72 characters.
+        st = out.line(name8, words.data() + 1, 4, 16);
+        std::int64_t N = 0;
+        integer_of(at(4), N);
+        std::int64_t p = 6;
+        for (std::int64_t j = 1; j <= N && st == 0; ++j) {
+            if (p - 1 + 19 > limit) {
+                IERR = 7304;
+                NWMAX = static_cast<int>(p - 1);
+                if (t.input_slot >= 1) {
+                    auto& ipv = pending_values(t.input_slot);
+                    ipv[2] = static_cast<float>(j);
+                    ipv[3] = static_cast<float>(N);
+                }
+                return;
+            }
+            std::string text(72, ' ');
+            p += unpack_item(words, p, limit, text);
+            st = out.text(text, false);
+        }
+    } else if (type == 2 || type == 3 || type == 5) {
+        std::int64_t n = limit;
+        if (NWMAX < length) {
+            n = (n - 1) / 4 * 4 + 1;
+            NWMAX = static_cast<int>(n);
+            IERR = 7304;
+        }
+        n = std::max<std::int64_t>(n, 1);
+        words.resize(static_cast<std::size_t>(std::max<std::int64_t>(n + 4, 5)), 0.0F);
+        st = out.line(name8, words.data() + 1, out.formatted ? static_cast<int>(std::min<std::int64_t>(4, n - 1)) : 4,
+                      out.width());
+        if (st == 0 && n > 5) {
+            if (!out.formatted && (name8 == "BNWALO  " || name8 == "BEWALO1 "))
+                st = out.bare(words.data() + 5, n - 5);  // as the reader reads them: one record
+            else
+                st = out.continuation(words.data() + 5, n - 5, out.width());
+        }
+    } else if (control && out.formatted && limit < 5) {
+        st = out.fixed(name8, words.data(), static_cast<int>(std::max<std::int64_t>(limit, 1)));
+    } else if (out.formatted) {
+        std::int64_t n = limit;
+        if (NWMAX < length) {
+            n = n / 4 * 4;
+            NWMAX = static_cast<int>(n);
+            IERR = 7304;
+        }
+        st = out.line(name8, words.data(), static_cast<int>(std::min<std::int64_t>(4, n)), out.width());
+        if (st == 0 && n > 4) st = out.continuation(words.data() + 4, n - 4, out.width());
+    } else {
+        st = out.line(name8, words.data(), 4, 16);
+        const std::int64_t end = std::min<std::int64_t>(std::max<std::int64_t>(length, 4), limit);
+        const std::int64_t R = t.record_size[s];
+        std::int64_t w = 5;
+        while (st == 0 && w <= end) {
+            const std::int64_t n = R > 0 ? std::min(R, end - w + 1) : std::min<std::int64_t>(4, end - w + 1);
+            if (NWMAX < NW && R > 0 && n < R) {
+                IERR = 7304;
+                NWMAX = static_cast<int>(w - 1);
+                break;
+            }
+            st = R > 0 ? out.bare(words.data() + w - 1, n) : out.continuation(words.data() + w - 1, n, 16);
+            w += n;
+        }
+        if (st == 0 && IERR == 0 && NWMAX < NW) {
+            IERR = 7304;
+            NWMAX = static_cast<int>(w - 1);
+        }
+    }
+    if (st != 0) return failed(st);
+    if (!out.formatted && name8.compare(0, 6, "FORMAT") == 0) {
+        const auto w = static_cast<int>(std::trunc(at(2)));
+        t.field_width[s] = w;
+    }
+    if (t.pending_name[s] == "IEND    ") t.pending_name[s] = std::string(8, ' ');
+}
+
+void read_sequential_part(std::string_view IDGR, int& NW, int IPOS, std::span<float> REC, int& NWMAX, int& IERR) {
+    auto& t = T();
+    SeqInput in;
+    const auto s = static_cast<std::size_t>(in.slot);
+    auto& pv = pending_values(in.slot);
+    const std::string name8 = padded(IDGR, 8);
+    IERR = 0;
+    const std::int64_t room = std::max<std::int64_t>(0, std::min<std::int64_t>(NWMAX, static_cast<std::int64_t>(REC.size())));
+    auto at = [&](std::int64_t w) -> float& { return REC[static_cast<std::size_t>(w - 1)]; };
+    if (t.trace > 3) result_line(FIVE + "GREM73, IDGR:" + name8);
+    auto read_error = [&](int st, std::int64_t first, std::int64_t last) {
+        std::string text;
+        if (in.formatted) {
+            IERR = -7326;
+            result_line(FIVE + "Error reading formatted results file.");
+            result_line(FIVE + "IOSTAT:" + I(st, 6));
+        } else {
+            IERR = -7327;
+            result_line(FIVE + "Error reading unformatted results file.");
+            result_line(FIVE + "Status" + I(st, 6) + " Unit" + I(in.unit, 4) + " Record length" +
+                        I(t.record_size[s], 8));
+            result_line(FIVE + "GREM73, IDGR:" + name8 + I(first, 8) + I(last, 8) + I(last - first + 1, 8));
+        }
+        if (st > 0) {
+            talvex::IO_ERROR_TEXT(st, text);
+            result_line(FIVE + text);
+        }
+        result_error_line("GREM73_R", IERR);
+    };
+    auto too_long = [&](std::int64_t left) {
+        IERR = -7304;
+        result_line(FIVE + "Record is too long to fit in record array.");
+        result_line(FIVE + "IDGR:" + name8 + " NWR:" + I(left, 8) + " NREC:" + I(NWMAX, 8) + " LENREC:" +
+                    I(t.record_size[s], 8));
+        result_error_line("GREM73_R", IERR);
+    };
+    int IND = 0, nref = 0, type = 0, st = 0;
+    DATA_GROUP_LOOKUP(name8, IND, nref, type, st);
+    if (type == 4) {
+        std::int64_t next = 0, count = 0;
+        integer_of(pv[2], next);
+        integer_of(pv[3], count);
+        // NW comes in as the words known of the record and grows by the lines
+        // read; pending value 2 keeps the number of lines of this part for
+        // the writer of the part.
+        std::int64_t used = 0;
+        pv[1] = 0.0F;
+        for (std::int64_t j = std::max<std::int64_t>(next, 1); j <= count; ++j) {
+            if (used + 19 > room) {
+                IERR = 7304;
+                NWMAX = static_cast<int>(used);
+                pv[2] = static_cast<float>(j);
+                pv[3] = static_cast<float>(count);
+                return;
+            }
+            std::string line;
+            const int rs = in.text(72, false, line);
+            if (rs != 0) return read_error(rs, used + 1, used + 19);
+            if (t.trace >= 1) result_line(line);
+            std::array<std::int32_t, 21> item{};
+            int nchar = 0, nw = 0;
+            TEXT_WORDS_CODE(line, nchar, item, nw, 1);
+            std::memcpy(&at(used + 1), item.data(), 19 * 4);
+            used += 19;
+            NW += 19;
+            pv[1] += 1.0F;
+        }
+        pv[2] = pv[3] = 0.0F;
+        return;
+    }
+    if (type == 2 || type == 3 || type == 5) {
+        std::int64_t last = 0;
+        NW = std::max(IPOS - 1, 0);
+        for (bool first = true;; first = false) {
+            if (last + 4 > room) {
+                IERR = 7304;
+                NWMAX = static_cast<int>(last);
+                return;
+            }
+            std::string next;
+            float w[4];
+            const int rs = in.line(width_of(in.slot), next, w);
+            if (rs != 0 && rs != OVERFLOW_STATUS) return read_error(rs, last + 1, last + 4);
+            if (!blank(next)) {
+                t.pending_name[s] = padded(next, 8);
+                std::copy(w, w + 4, pv.begin());
+                if (first) IERR = 7332;
+                return;
+            }
+            std::copy(w, w + 4, &at(last + 1));
+            last += 4;
+            NW = static_cast<int>(IPOS - 1 + last);
+        }
+    }
+    // Types 0 and 1: the words left of the record cut last.
+    std::int64_t left = 0;
+    integer_of(pv[0], left);
+    const std::int64_t R = t.record_size[s];
     NW = 0;
-    not_yet("GREM73_R", input_kind(), IERR);
+    if (!in.formatted && R > 0) {
+        if (left > 0 && std::min(left, R) > room) return too_long(left);
+        std::int64_t IW = 1;
+        while (left > 0) {
+            const std::int64_t n = std::min(R, left);
+            if (IW - 1 + n > room) {
+                pv[0] = static_cast<float>(left);
+                IERR = 7304;
+                return;
+            }
+            std::vector<std::byte> rec;
+            const int rs = fio::read_record(in.unit, rec);
+            if (rs != 0) return read_error(rs, IW, IW + n - 1);
+            std::memcpy(&at(IW), rec.data(), static_cast<std::size_t>(std::min<std::int64_t>(n, static_cast<std::int64_t>(rec.size() / 4))) * 4);
+            left -= n;
+            IW += n;
+            NW = static_cast<int>(IW - 1);
+        }
+        pv[0] = 0.0F;
+        return;
+    }
+    std::int64_t n = left;
+    if (room < left) {
+        if (room < 4) return too_long(left);
+        n = room / 4 * 4;
+        IERR = 7304;
+    }
+    pv[0] = static_cast<float>(left - n);
+    if (in.formatted) {
+        std::int64_t got = 0;
+        const int rs = in.values(width_of(in.slot), n, &at(1), got);
+        NW = static_cast<int>(got);
+        if (rs != 0 && rs != OVERFLOW_STATUS) return read_error(rs, got + 1, n);
+        return;
+    }
+    // Unformatted without a record size: named four-word continuation records.
+    for (std::int64_t IW = 1; IW <= n;) {
+        std::string next;
+        float w[4];
+        const int rs = in.line(16, next, w);
+        if (rs != 0) return read_error(rs, IW, IW + 3);
+        if (!blank(next)) {
+            t.pending_name[s] = padded(next, 8);
+            std::copy(w, w + 4, pv.begin());
+            return;
+        }
+        const std::int64_t k = std::min<std::int64_t>(4, n - IW + 1);
+        std::copy(w, w + k, &at(IW));
+        IW += k;
+        NW = static_cast<int>(IW - 1);
+    }
 }
 
-void write_sequential_part(std::string_view, int, int, std::span<const float>, int&, int& IERR) {
-    not_yet("PREM73", output_kind(), IERR);
+void write_sequential_part(std::string_view IDGR, int NW, int IPOS, std::span<const float> REC, int& NWMAX,
+                           int& IERR) {
+    auto& t = T();
+    SeqOutput out;
+    const auto s = static_cast<std::size_t>(out.slot);
+    const std::string name8 = padded(IDGR, 8);
+    IERR = 0;
+    if (name8 == "IRECSIZE" && !out.formatted) {
+        IERR = -7339;
+        result_line(FIVE + "Impossible data group type. IDGR:" + name8);
+        result_error_line("PREM73", IERR);
+        return;
+    }
+    int IND = 0, nref = 0, type = 0, st = 0;
+    DATA_GROUP_LOOKUP(name8, IND, nref, type, st);
+    if (!out.formatted) t.pending_name[s] = std::string(8, ' ');
+    if (t.trace > 2) result_line(FIVE + "PREM73, IDGR:" + name8);
+    const std::int64_t room = std::max<std::int64_t>(0, std::min<std::int64_t>(NWMAX, static_cast<std::int64_t>(REC.size())));
+    std::vector<float> words(REC.begin(), REC.begin() + room);
+    words.resize(static_cast<std::size_t>(room + 4), 0.0F);
+    int ws = 0;
+    if (type == 4) {
+        // The lines the last part of the reader delivered (pending value 2
+        // of the input), each of 72 characters.
+        std::int64_t lines = 0;
+        if (t.input_slot >= 1) integer_of(pending_values(t.input_slot)[1], lines);
+        std::int64_t p = 1;
+        for (std::int64_t j = 1; j <= lines && ws == 0; ++j) {
+            if (p - 1 + 19 > room) {
+                IERR = 7304;
+                NWMAX = static_cast<int>(p - 1);
+                break;
+            }
+            std::string text(72, ' ');
+            p += unpack_item(words, p, room, text);
+            ws = out.text(text, false);
+        }
+    } else {
+        // Types 2, 3, 5: NW counts the words known of the record.
+        std::int64_t n = type == 2 || type == 3 || type == 5 ? NW - std::max(IPOS - 1, 0) : NW;
+        n = std::max<std::int64_t>(n, 0);
+        const std::int64_t R = t.record_size[s];
+        const bool bare = !out.formatted && (type == 0 || type == 1) && R > 0;
+        const std::int64_t unit_words = bare ? R : 4;
+        if (room < n) {
+            n = std::min(n, room) / unit_words * unit_words;
+            NWMAX = static_cast<int>(n);
+            IERR = 7304;
+        }
+        if (bare) {
+            for (std::int64_t w = 1; w <= n && ws == 0; w += R) ws = out.bare(words.data() + w - 1, std::min(R, n - w + 1));
+        } else {
+            ws = out.continuation(words.data(), n, out.formatted ? out.width() : 16);
+        }
+    }
+    if (ws != 0) {
+        IERR = out.formatted ? -7316 : -7317;
+        result_line(FIVE + (out.formatted ? "Error writing to formatted results file."
+                                          : "Error writing to unformatted results file."));
+        result_line(FIVE + "IOSTAT:" + I(ws, 6));
+        result_error_line("PREM73", IERR);
+    }
 }
 
 }  // namespace brakor::results_local

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -231,6 +232,226 @@ TEST_F(Sequential, ReadErrorsAreReported) {
     EXPECT_NE(p.find("     Error reading formatted results file.\n"), std::string::npos) << p;
     EXPECT_NE(p.find(" Unit  40"), std::string::npos) << p;
     EXPECT_NE(p.find(" *** ERROR RETURN FROM GREC73, ERROR FLAG = -7326"), std::string::npos) << p;
+}
+
+// The whole-file copy of a formatted input into the direct-access output,
+// read back from it.
+class Copy : public Sequential {
+protected:
+    // Copies, then selects the output as the input.
+    int copy() {
+        int IERR = 0;
+        MRES73(0, IERR);
+        int in = 1, out = 0, status = 0;
+        SELECT_RESULT_FILES(in, "BRAKOR", out, "DEFAULT", 0, status);
+        EXPECT_EQ(status, 0) << printed();
+        return IERR;
+    }
+    std::vector<float> record(const std::string& name, std::array<int, 3> refs, int niref, int* status = nullptr) {
+        std::vector<float> rec(4000);
+        int NW = 0, IERR = 0;
+        GRES73(name, NW, refs, niref, rec, 4000, IERR);
+        if (status) *status = IERR;
+        rec.resize(static_cast<std::size_t>(std::max(NW, 0)));
+        return rec;
+    }
+};
+
+TEST_F(Copy, SmallInterfaceFileArrivesWhole) {
+    std::vector<std::string> lines = {zvf("WGLOBDEF", {8, 1, 9.80665, 1025}), zvf("", {1, 300, 0, 0}),
+                                      zvf("WBODCON", {5, 1, 1, 0}), zvf("", {7}),
+                                      zvf("TEXT", {0, 0, 3, 72}), "HULL ONE", "SECOND", "",
+                                      zvf("W1MOTION", {-4, 2, 10, 10})};
+    for (int c = 1; c <= 3; ++c)
+        for (int b = 1; b <= 2; ++b) {
+            lines.push_back(zvf("W1MOTION", {16, double(c), double(b), 1}));
+            for (int l = 0; l < 3; ++l) lines.push_back(zvf("", {c + 0.25 * l, b + 0.5, -1.0 * l, 1e-3 * c}));
+        }
+    lines.push_back(zvf("IEND", {0, 0, 0, 0}));
+    formatted(lines);
+    EXPECT_EQ(copy(), 7301) << printed();
+    EXPECT_EQ(record("WGLOBDEF", {1, 0, 0}, 1), (std::vector<float>{8, 1, 9.80665F, 1025, 1, 300, 0, 0}));
+    EXPECT_EQ(record("WBODCON", {1, 0, 0}, 1), (std::vector<float>{5, 1, 1, 0, 7}));
+    for (int c = 1; c <= 3; ++c)
+        for (int b = 1; b <= 2; ++b) {
+            const std::vector<float> r = record("W1MOTION", {c, b, 0}, 2);
+            ASSERT_EQ(r.size(), 16u);
+            EXPECT_EQ(r[1], float(c));
+            EXPECT_EQ(r[2], float(b));
+            EXPECT_EQ(r[12], float(c + 0.5));
+            EXPECT_EQ(r[15], float(1e-3 * c));
+        }
+    int NREC = 0, NREF = 0, IERR = 0;
+    std::array<int, 3> IREF{};
+    GNRC73("W1MOTION", NREC, IREF, NREF, IERR);
+    EXPECT_EQ(NREC, 6);
+    const std::vector<float> text = record("TEXT", {1, 0, 0}, 0);
+    ASSERT_EQ(text.size(), 62u);
+    EXPECT_EQ(text[3], 3.0F);
+    std::vector<std::string> got(3, std::string(72, '?'));
+    std::string tname(8, ' ');
+    int ntname = 0, nline = 0;
+    GTXT73("TEXT", {1, 0, 0}, 0, tname, ntname, 3, got, nline, IERR);
+    EXPECT_EQ(IERR, 0);
+    EXPECT_EQ(nline, 3);
+    EXPECT_EQ(got[0], "HULL ONE" + std::string(64, ' '));
+}
+
+TEST_F(Copy, LongRecordsArriveInParts) {
+    std::vector<std::string> lines;
+    // A 3000-word record with its length word, a type-2 record of 301 lines,
+    // a text record of 60 lines.
+    lines.push_back(zvf("RTLONG", {3000, 1, 3, 4}));
+    for (int k = 5; k <= 3000; k += 4) lines.push_back(zvf("", {double(k), double(k + 1), double(k + 2), double(k + 3)}));
+    lines.push_back(zvf("GCOORD", {1, 2, 3, 4}));
+    for (int k = 6; k < 6 + 4 * 300; k += 4) lines.push_back(zvf("", {double(k), double(k + 1), double(k + 2), double(k + 3)}));
+    lines.push_back(zvf("TEXT", {0, 0, 60, 72}));
+    for (int k = 1; k <= 60; ++k) lines.push_back("LINE " + std::to_string(k));
+    lines.push_back(zvf("IEND", {0, 0, 0, 0}));
+    formatted(lines);
+    EXPECT_EQ(copy(), 7301) << printed();
+    std::vector<float> r = record("RTLONG", {1, 0, 0}, 1);
+    ASSERT_EQ(r.size(), 3000u);
+    EXPECT_EQ(r[0], 3000.0F);
+    EXPECT_EQ(r[3], 4.0F);
+    for (int k = 5; k <= 3000; ++k) ASSERT_EQ(r[static_cast<std::size_t>(k - 1)], float(k)) << k;
+    r = record("GCOORD", {1, 0, 0}, 1);
+    ASSERT_EQ(r.size(), 1205u);
+    EXPECT_EQ(r[0], 1205.0F);
+    for (int k = 6; k <= 1205; ++k) ASSERT_EQ(r[static_cast<std::size_t>(k - 1)], float(k)) << k;
+    r = record("TEXT", {1, 0, 0}, 0);
+    ASSERT_EQ(r.size(), 5u + 60 * 19);
+    std::vector<std::string> got(60, std::string(72, '?'));
+    std::string tname(8, ' ');
+    int ntname = 0, nline = 0, IERR = 0;
+    GTXT73("TEXT", {1, 0, 0}, 0, tname, ntname, 60, got, nline, IERR);
+    // The routine's buffer of 1024 words holds the first 53 lines.
+    EXPECT_EQ(IERR, -7335);
+    EXPECT_EQ(got[52], "LINE 53" + std::string(65, ' '));
+}
+
+TEST_F(Copy, AFileIntoItselfIsRefused) {
+    formatted({zvf("IEND", {0, 0, 0, 0})});
+    int in = IN_UNIT, out = IN_UNIT, status = 0;
+    SELECT_RESULT_FILES(in, "FORMATTED", out, "FORMATTED", 0, status);
+    int IERR = 0;
+    MRES73(0, IERR);
+    EXPECT_EQ(IERR, 7308);
+    const std::string p = printed();
+    EXPECT_NE(p.find(" *** Impossible file type for operation.\nInput  file: FORMATTED   Unit  40\n"
+                     "Output file: FORMATTED   Unit  40\n *** ERROR RETURN FROM MRES73, ERROR FLAG =  7308"),
+              std::string::npos)
+        << p;
+}
+
+// Writing sequential files: definition lines and whole copies between the
+// three file kinds.
+class Chain : public Sequential {
+protected:
+    void SetUp() override {
+        ResultsTest::SetUp();
+        ASSERT_EQ(open_toolkit(30, 3), 0);
+    }
+    void TearDown() override {
+        for (int u : {41, 42, 43}) fio::close(u);
+        Sequential::TearDown();
+    }
+    void open_unit(int unit, const std::string& file, bool is_formatted, bool old) {
+        fio::OpenOptions o;
+        o.status = old ? fio::OpenStatus::Old : fio::OpenStatus::New;
+        o.form = is_formatted ? fio::Form::Formatted : fio::Form::Unformatted;
+        ASSERT_EQ(fio::open(unit, file, o), 0) << file;
+    }
+    int copy(int in, const char* in_kind, int out, const char* out_kind) {
+        int status = 0;
+        SELECT_RESULT_FILES(in, in_kind, out, out_kind, 0, status);
+        EXPECT_EQ(status, 0) << printed();
+        int IERR = 0;
+        MRES73(0, IERR);
+        return IERR;
+    }
+    void complete(int md) {
+        int in = md, out = md, status = 0;
+        SELECT_RESULT_FILES(in, "BRAKOR", out, "BRAKOR", 0, status);
+        EXPECT_EQ(status, 0);
+    }
+    static std::string bytes(const std::string& file) {
+        std::ifstream f(file, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(f), {});
+    }
+};
+
+TEST_F(Chain, DefinitionLinesOnAFormattedOutput) {
+    open_unit(41, path("def.zvf"), true, false);
+    int in = 0, out = 41, status = 0;
+    SELECT_RESULT_FILES(in, "DEFAULT", out, "FORMATTED", 0, status);
+    int IERR = 0;
+    PTAB73("W1MOTION", {10, 10, 10}, 2, IERR);
+    PTAB73("MYTABLE", {10, 10, 10}, 2, IERR);
+    PTAB73("MYWIDE", {3, 4, 0}, 202, IERR);
+    EXPECT_EQ(IERR, 0);
+    fio::close(41);
+    const std::string want = zvf("MYTABLE", {-4, 2, 10, 10}) + "\n" + zvf("MYWIDE", {-5, 202, 3, 4}) + "\n" +
+                             zvf("", {double(24.16F)}) + "\n" + "FORMAT24            2.00           24.16\n";
+    EXPECT_EQ(bytes(path("def.zvf")), want);
+}
+
+TEST_F(Chain, FormattedToDirectToUnformattedToDirectToFormatted) {
+    std::vector<std::string> lines = {zvf("WGLOBDEF", {8, 1, 9.80665, 1025}), zvf("", {1, 300, 0, 0}),
+                                      zvf("TEXT", {0, 0, 2, 72}), "FIRST TEXT LINE", "SECOND",
+                                      zvf("W1MOTION", {-4, 2, 10, 10}), zvf("MYWIDE", {-5, 202, 3, 4}), zvf("", {24.16}),
+                                      zvf("FORMAT24", {2, 24.16})};
+    for (int c = 1; c <= 2; ++c) {
+        lines.push_back(zvf("MYWIDE", {8, double(c), 1, 1.0 / 3.0}, 24));
+        lines.push_back(zvf("", {1e-30, -0.5, 123456.789, -9.9999999e37}, 24));
+    }
+    lines.push_back(zvf("FORMAT16", {16.8}));
+    for (int c = 1; c <= 2; ++c)
+        for (int b = 1; b <= 2; ++b) {
+            lines.push_back(zvf("W1MOTION", {9, double(c), double(b), 0.1}));
+            lines.push_back(zvf("", {c * 1.5, -b * 2.25, 1e-7, 1e7}));
+            lines.push_back(zvf("", {42}));
+        }
+    lines.push_back(zvf("GCOORD", {1, 2, 3, 4}));
+    lines.push_back(zvf("", {5, 6, 7}));
+    lines.push_back(zvf("BLDEP", {3, 1.5, 0, 0}));
+    lines.push_back(zvf("BLDEP", {3, 2.5, 0, 0}));
+    lines.push_back(zvf("IEND", {0, 0, 0, 0}));
+    formatted(lines);  // unit 40 in, MD-file 1 out
+    EXPECT_EQ(copy(IN_UNIT, "FORMATTED", 1, "BRAKOR"), 7301) << printed();
+    complete(1);
+    open_unit(41, path("first.zvf"), true, false);
+    EXPECT_EQ(copy(1, "BRAKOR", 41, "FORMATTED"), 0) << printed();
+    fio::close(41);
+    open_unit(42, path("copy.zvu"), false, false);
+    EXPECT_EQ(copy(1, "BRAKOR", 42, "UNFORMATTED"), 0) << printed();
+    fio::close(42);
+    open_unit(42, path("copy.zvu"), false, true);
+    std::string st = "NEW";
+    OPEN73(2, "", path("second.zvn"), "", st);
+    ASSERT_EQ(st, "EMPTY");
+    EXPECT_EQ(copy(42, "UNFORMATTED", 2, "BRAKOR"), 7302) << printed();
+    complete(2);
+    open_unit(43, path("last.zvf"), true, false);
+    EXPECT_EQ(copy(2, "BRAKOR", 43, "FORMATTED"), 0) << printed();
+    fio::close(43);
+    const std::string first = bytes(path("first.zvf")), last = bytes(path("last.zvf"));
+    EXPECT_EQ(last, first);
+    EXPECT_NE(first.find(zvf("MYWIDE", {8, 1, 1, double(float(1.0 / 3.0))}, 24)), std::string::npos) << first;
+    EXPECT_NE(first.find("IEND                1.00            0.00            0.00            0.00\n"),
+              std::string::npos)
+        << first;
+    // The unformatted copy begins with the record size and ends with "IEND" 1.
+    const std::string u = bytes(path("copy.zvu"));
+    ASSERT_GT(u.size(), 56u);
+    EXPECT_EQ(u.substr(4, 8), "IRECSIZE");
+    float size = 0;
+    std::memcpy(&size, u.data() + 16, 4);
+    EXPECT_EQ(size, 1024.0F);
+    EXPECT_EQ(u.substr(u.size() - 28, 8), "IEND    ");
+    float code = 0;
+    std::memcpy(&code, u.data() + u.size() - 20, 4);
+    EXPECT_EQ(code, 1.0F);
 }
 
 }  // namespace
