@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -13,6 +14,7 @@
 
 #include "platform/fio/fio.hpp"
 #include "results_fixture.hpp"
+#include "support/oracle.hpp"
 
 using namespace brakor;
 using results_test::index_of;
@@ -452,6 +454,65 @@ TEST_F(Chain, FormattedToDirectToUnformattedToDirectToFormatted) {
     float code = 0;
     std::memcpy(&code, u.data() + u.size() - 20, 4);
     EXPECT_EQ(code, 1.0F);
+}
+
+// gfortran as an independent reader and writer of unformatted files.
+TEST_F(Chain, GfortranReadsOurUnformattedFileAndWeReadItsFile) {
+    const std::vector<std::string> lines = {zvf("WDRESREF", {11, 4, -0.5, 1.0e-30}),
+                                            zvf("", {123456.789, -9.9999999e37, 0, 7.25}), zvf("", {1, 2, 3}),
+                                            zvf("TEXT", {0, 0, 2, 72}), "FIRST LINE OF OURS", std::string(72, 'z'),
+                                            zvf("GCOORD", {1, 2, 3, 4}), zvf("", {5, 6, 7, 8}), zvf("IEND", {1, 0, 0, 0})};
+    formatted(lines);
+    open_unit(41, path("ours.zvf"), true, false);
+    EXPECT_EQ(copy(IN_UNIT, "FORMATTED", 41, "FORMATTED"), 7302) << printed();
+    fio::close(41);
+    fio::close(IN_UNIT);
+    formatted(lines);
+    open_unit(42, path("ours.zvu"), false, false);
+    EXPECT_EQ(copy(IN_UNIT, "FORMATTED", 42, "UNFORMATTED"), 7302) << printed();
+    fio::close(42);
+    const std::string ours = bytes(path("ours.zvf"));
+    EXPECT_NE(ours.find("          1.23456789E+05 -9.99999968E+37  0.00000000E+00  7.25000000E+00\n"), std::string::npos)
+        << ours;
+    EXPECT_EQ(e2e::oracle_output("zvu_oracle", "read " + path("ours.zvu")), ours);
+    // The file gfortran writes, copied into a formatted file by us: the lines it printed.
+    const std::string printed_by_oracle = e2e::oracle_output("zvu_oracle", "write " + path("oracle.zvu"));
+    open_unit(42, path("oracle.zvu"), false, true);
+    open_unit(43, path("oracle.zvf"), true, false);
+    EXPECT_EQ(copy(42, "UNFORMATTED", 43, "FORMATTED"), 7302) << printed();
+    fio::close(43);
+    EXPECT_EQ(bytes(path("oracle.zvf")), printed_by_oracle);
+}
+
+// hydro_dump lists the same records of a formatted file and of its copy.
+TEST(ResultsCopyTool, CopyListsTheRecordsOfTheFormattedFile) {
+    e2e::ScratchDir dir;
+    const std::string small = (dir / "small.ZVF").string();
+    {
+        std::ofstream f(small);
+        for (const std::string& l :
+             {zvf("WGLOBDEF", {8, 1, 9.80665, 1025}), zvf("", {1, 300, 0, 0}), zvf("WBODCON", {5, 1, 1, 0}), zvf("", {7}),
+              zvf("TEXT", {0, 0, 1, 72}), std::string("HELLO"), zvf("W1MOTION", {-4, 2, 10, 10}),
+              zvf("W1MOTION", {5, 1, 1, 2}), zvf("", {3}), zvf("IEND", {0, 0, 0, 0})})
+            f << l << "\n";
+    }
+    auto records = [](const std::string& out) {
+        std::vector<std::string> r;
+        std::size_t at = 0;
+        while ((at = out.find("record ", at)) != std::string::npos) {
+            const std::size_t end = out.find('\n', at);
+            r.push_back(out.substr(at, end - at));
+            at = end;
+        }
+        std::sort(r.begin(), r.end());
+        return r;
+    };
+    const std::string dumped = e2e::command_output(std::string(HYDRO_DUMP_EXE) + " results-dump " + small);
+    const std::string copied =
+        e2e::command_output(std::string(HYDRO_DUMP_EXE) + " results-copy " + small + " " + (dir / "out.ZVN").string());
+    EXPECT_NE(copied.find("copy 7301\n"), std::string::npos) << copied;
+    EXPECT_EQ(records(dumped).size(), 4u) << dumped;
+    EXPECT_EQ(records(copied), records(dumped)) << copied;
 }
 
 }  // namespace
