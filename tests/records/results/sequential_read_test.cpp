@@ -236,6 +236,56 @@ TEST_F(Sequential, ReadErrorsAreReported) {
     EXPECT_NE(p.find(" *** ERROR RETURN FROM GREC73, ERROR FLAG = -7326"), std::string::npos) << p;
 }
 
+// Cut sequential records continued by GREM73_R.
+TEST_F(Sequential, CutRecordsContinueInParts) {
+    std::vector<std::string> lines = {zvf("RTLONG", {2100, 1, 0, 0})};
+    for (int k = 5; k <= 2100; k += 4) lines.push_back(zvf("", {double(k), double(k + 1), double(k + 2), double(k + 3)}));
+    // A type-2 record of 1 + 4 x 256 words ends exactly where an array of 1025 words cuts it.
+    lines.push_back(zvf("GCOORD", {1, 2, 3, 4}));
+    for (int k = 1; k < 256; ++k) lines.push_back(zvf("", {double(k), 0, 0, 0}));
+    lines.push_back(zvf("WDRESREF", {10, 1, 0, 0}));
+    lines.push_back(zvf("", {5, 6, 7, 8}));
+    lines.push_back(zvf("", {9, 10}));
+    lines.push_back(zvf("IEND", {0, 0, 0, 0}));
+    formatted(lines);
+    Got g = next(1028);
+    EXPECT_EQ(g.IERR, 7304);
+    EXPECT_EQ(g.NW, 1028);
+    struct Part {
+        int nw, status;
+        float first;
+    };
+    int ipos = 1029;
+    for (const Part p : {Part{1024, 7304, 1029}, Part{48, 0, 2053}}) {
+        std::vector<float> rec(1024, -1.0F);
+        int NW = 0, NWMAX = 1024, IERR = 0;
+        GREM73_R("RTLONG", NW, {1, 0, 0}, 1, ipos, rec, NWMAX, IERR);
+        EXPECT_EQ(IERR, p.status);
+        ASSERT_EQ(NW, p.nw);
+        EXPECT_EQ(rec[0], p.first);
+        EXPECT_EQ(rec[static_cast<std::size_t>(NW - 1)], float(p.first + NW - 1));
+        ipos += NW;
+    }
+    g = next(1025);
+    EXPECT_EQ(g.IERR, 7304);
+    EXPECT_EQ(g.NW, 1025);
+    std::vector<float> rec(1024);
+    int NW = 1025, NWMAX = 1024, IERR = 0;
+    GREM73_R("GCOORD", NW, {1, 0, 0}, 1, 1026, rec, NWMAX, IERR);
+    EXPECT_EQ(IERR, 7332);
+    // The next record comes from the line kept; cut at 6 words, 6 words left.
+    g = next(6);
+    EXPECT_EQ(g.name, "WDRESREF");
+    EXPECT_EQ(g.IERR, 7304);
+    EXPECT_EQ(g.NW, 4);
+    NWMAX = 1024;
+    GREM73_R("WDRESREF", NW, {1, 0, 0}, 1, 5, rec, NWMAX, IERR);
+    EXPECT_EQ(IERR, 0);
+    ASSERT_EQ(NW, 6);
+    EXPECT_EQ(std::vector<float>(rec.begin(), rec.begin() + 6), (std::vector<float>{5, 6, 7, 8, 9, 10}));
+    EXPECT_EQ(next().IERR, 7301);
+}
+
 // The whole-file copy of a formatted input into the direct-access output,
 // read back from it.
 class Copy : public Sequential {
@@ -454,6 +504,40 @@ TEST_F(Chain, FormattedToDirectToUnformattedToDirectToFormatted) {
     float code = 0;
     std::memcpy(&code, u.data() + u.size() - 20, 4);
     EXPECT_EQ(code, 1.0F);
+}
+
+// Option 2 copies only the hierarchy groups of a direct-access input.
+TEST_F(Chain, OptionTwoCopiesTheHierarchyOnly) {
+    zvn_test::ZvnWriter z;
+    z.superelement(1);
+    for (const char* name : {"HIERARCH", "W1MOTION", "HSUPTRAN"}) {
+        const int g = z.group(name, 1, {2, 0, 0}, {2, 0, 0});
+        z.real_record(g, {1, 0, 0}, {1.0F, 11.0F});
+        z.real_record(g, {2, 0, 0}, {2.0F, 22.0F});
+    }
+    z.write(path("in.zvn"));
+    ASSERT_EQ(old_input(path("in.zvn")), "RESULTS");
+    int ISUP = 1, IERR = 0;
+    CSEL73(ISUP, IERR);
+    ASSERT_EQ(IERR, 0);
+    std::string st = "NEW";
+    OPEN73(2, "", path("out.zvn"), "", st);
+    ASSERT_EQ(st, "EMPTY");
+    int in = 1, out = 2, status = 0;
+    SELECT_RESULT_FILES(in, "BRAKOR", out, "BRAKOR", 0, status);
+    MRES73(2, IERR);
+    EXPECT_EQ(IERR, 0) << printed();
+    std::vector<std::string> copied;
+    auto& t = result_file_table();
+    for (int g = 1; g <= t.NGROUP; ++g)
+        if (t.G(group_index(g), IFTAB) == 2) copied.push_back(t.group_name(group_index(g)));
+    EXPECT_EQ(copied, (std::vector<std::string>{"HIERARCH", "HSUPTRAN"}));
+    complete(2);
+    std::vector<float> rec(4);
+    int NW = 0;
+    GRES73("HSUPTRAN", NW, {2, 0, 0}, 1, rec, 4, IERR);
+    EXPECT_EQ(IERR, 0);
+    EXPECT_EQ(rec[2], 22.0F);
 }
 
 // gfortran as an independent reader and writer of unformatted files.
