@@ -8,6 +8,8 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstring>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -130,6 +132,7 @@ struct ResultsFile {
     ~ResultsFile() {
         MACL02(0);
         fio::close(PRINT_UNIT);
+        if (std::getenv("RESULTS_BENCH_KEEP") != nullptr) return;
         std::error_code ec;
         std::filesystem::remove_all(dir, ec);
     }
@@ -141,7 +144,11 @@ ResultsFile& results_file() {
 }
 
 bool ready(benchmark::State& state) {
-    if (results_file().ok) return true;
+    if (results_file().ok) {
+        int in = 1, out = 0, status = 0;
+        SELECT_RESULT_FILES(in, "BRAKOR", out, "DEFAULT", 0, status);
+        return true;
+    }
     state.SkipWithError("the results file could not be written");
     return false;
 }
@@ -220,8 +227,135 @@ void BM_PlainSequentialRead(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(results_file().bytes));
 }
 
+// ---- The whole-file copy of sequential files ------------------------------
+
+// A generated interface file of "W1MOTION" records of 16 words (four lines
+// of 73 bytes formatted), result cases x bodies, as ZVF or ZVU.
+struct SequentialFile {
+    std::string file;
+    std::uintmax_t bytes = 0;
+};
+
+SequentialFile make_sequential(const std::filesystem::path& dir, int cases, int bodies, bool formatted) {
+    SequentialFile f;
+    f.file = (dir / ("w1motion_" + std::to_string(cases) + "x" + std::to_string(bodies) + (formatted ? ".zvf" : ".zvu"))).string();
+    std::FILE* out = std::fopen(f.file.c_str(), "wb");
+    if (out == nullptr) return f;
+    auto frame = [&](const void* data, std::uint32_t n) {
+        std::fwrite(&n, 4, 1, out);
+        std::fwrite(data, 1, n, out);
+        std::fwrite(&n, 4, 1, out);
+    };
+    float rec[16];
+    for (int c = 1; c <= cases; ++c)
+        for (int b = 1; b <= bodies; ++b) {
+            rec[0] = 16;
+            rec[1] = static_cast<float>(c);
+            rec[2] = static_cast<float>(b);
+            for (int k = 3; k < 16; ++k) rec[k] = 0.001F * static_cast<float>(c * k + b);
+            for (int line = 0; line < 4; ++line) {
+                const char* name = line == 0 ? "W1MOTION" : "        ";
+                if (formatted) {
+                    std::fprintf(out, "%s%16.8E%16.8E%16.8E%16.8E\n", name, rec[4 * line], rec[4 * line + 1],
+                                 rec[4 * line + 2], rec[4 * line + 3]);
+                } else {
+                    char buf[24];
+                    std::memcpy(buf, name, 8);
+                    std::memcpy(buf + 8, rec + 4 * line, 16);
+                    frame(buf, 24);
+                }
+            }
+        }
+    if (formatted) {
+        std::fprintf(out, "IEND                0.00            0.00            0.00            0.00\n");
+    } else {
+        char buf[24] = "IEND    ";
+        std::memset(buf + 8, 0, 16);
+        frame(buf, 24);
+    }
+    std::fclose(out);
+    f.bytes = std::filesystem::file_size(f.file);
+    return f;
+}
+
+// MRES73 of a sequential file into a scratch ZVN whose "W1MOTION" table
+// was defined first with maxima (10, 10); the scratch-file size in a counter.
+void BM_CopySequential(benchmark::State& state) {
+    const int cases = static_cast<int>(state.range(0)), bodies = static_cast<int>(state.range(1));
+    const bool formatted = state.range(2) != 0;
+    ResultsFile& rf = results_file();  // the layer started, the scratch directory made
+    if (!rf.ok) {
+        state.SkipWithError("the layer could not be started");
+        return;
+    }
+    const SequentialFile in = make_sequential(rf.dir, cases, bodies, formatted);
+    if (in.bytes == 0) {
+        state.SkipWithError("the sequential file could not be written");
+        return;
+    }
+    constexpr int IN_UNIT = 120;
+    int copies = 0;
+    std::uintmax_t scratch_bytes = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        fio::OpenOptions o;
+        o.status = fio::OpenStatus::Old;
+        o.form = formatted ? fio::Form::Formatted : fio::Form::Unformatted;
+        fio::open(IN_UNIT, in.file, o);
+        const std::string out = (rf.dir / ("copy" + std::to_string(++copies) + ".zvn")).string();
+        std::string st = "NEW";
+        OPEN73(2, "", out, "", st);
+        int in_unit = IN_UNIT, out_file = 2, status = 0, IERR = 0;
+        SELECT_RESULT_FILES(in_unit, formatted ? "FORMATTED" : "UNFORMATTED", out_file, "BRAKOR", 0, status);
+        PTAB73("W1MOTION", {10, 10, 10}, 2, IERR);
+        state.ResumeTiming();
+        MRES73(0, IERR);
+        state.PauseTiming();
+        if (IERR != 7301) {
+            std::fprintf(stderr, "results_bench: MRES73 status %d\n", IERR);
+            state.SkipWithError("the copy failed");
+            fio::close(IN_UNIT);
+            MACL02(2);
+            break;
+        }
+        CLOS02();
+        scratch_bytes = std::filesystem::file_size(out);
+        int rst = 0;
+        RSEL73(rst);  // the groups of the scratch file forgotten before the next copy
+        fio::close(IN_UNIT);
+        MACL02(2);
+        std::filesystem::remove(out);
+        state.ResumeTiming();
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(in.bytes));
+    state.counters["input_MB"] = static_cast<double>(in.bytes) / 1e6;
+    state.counters["scratch_MB"] = static_cast<double>(scratch_bytes) / 1e6;
+    // The plain read of the same input for the ratio.
+    std::vector<char> block(1 << 20);
+    auto read_all = [&] {
+        std::FILE* f = std::fopen(in.file.c_str(), "rb");
+        std::size_t total = 0, n = 0;
+        while (f != nullptr && (n = std::fread(block.data(), 1, block.size(), f)) > 0) total += n;
+        if (f != nullptr) std::fclose(f);
+        return total;
+    };
+    read_all();
+    const auto t0 = std::chrono::steady_clock::now();
+    read_all();
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    state.counters["plain_read_MBps"] = static_cast<double>(in.bytes) / 1e6 / std::max(seconds, 1e-9);
+    std::filesystem::remove(in.file);
+}
+
 }  // namespace
 
+BENCHMARK(BM_CopySequential)
+    ->Args({3400, 100, 1})
+    ->Args({3400, 100, 0})
+    ->Args({3600, 1, 1})
+    ->Args({14400, 2, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
 BENCHMARK(BM_WalkInReadingOrder)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ByReferenceInRandomOrder)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainSequentialRead)->Unit(benchmark::kMillisecond);

@@ -238,39 +238,18 @@ void GRES73(std::string_view IDGR, int& NW, const std::array<int, 3>& IREF, int 
         return;
     }
     if (t.trace >= 4) result_line(FIVE + "GRES73, IDGR: " + name8 + refs_text(IREF, NIREF));
-    int IND = 0, nref = 0, type = 0, st = 0;
-    DATA_GROUP_LOOKUP(name8, IND, nref, type, st);
-    if (IND == 0) {
-        IERR = 7309;
-        if (t.trace >= 1) result_line(FIVE + "Pointer table does not exist, IDGR:" + name8);
-        return;
-    }
+    int IND = 0, nref = 0, type = 0;
+    if (!table_of(name8, IND, nref, type, IERR)) return;
     if (NIREF != nref && nref > 0)
         result_line(FIVE + "Wrong number of Reference values." + " IDGR:" + name8 + " NIREF:" + I(NIREF, 4) +
                     " NREF:" + I(nref, 4));
-    auto W = [&](int w) -> std::int32_t& { return t.G(IND, w); };
-    const std::int64_t r1 = IREF[0], r2 = IREF[1], r3 = IREF[2];
     std::int64_t ipe = 0;
-    bool valid = false;
-    if (nref <= 1) {
-        valid = r1 >= 1 && r1 <= W(NWTAB);
-        ipe = W(IPTAB) + r1;
-    } else if (nref == 2) {
-        valid = W(NWALL) >= 1 && r1 >= 1 && r1 <= W(NWALL) && r2 >= 1 && r2 <= W(NWAL2);
-        ipe = W(IPTAB) + static_cast<std::int64_t>(W(NWAL2)) * (r1 - 1) + r2;
-    } else {
-        valid = W(NWALL) >= 1 && r1 >= 1 && r1 <= W(NWALL) && r2 >= 1 && r2 <= W(NWAL2) && r3 >= 1 && r3 <= W(NWAL3);
-        ipe = W(IPTAB) + (static_cast<std::int64_t>(W(NWAL2)) * (r1 - 1) + r2 - 1) * W(NWAL3) + r3;
-    }
     const std::string where = " IDGR:" + name8 + " NREF:" + I(nref, 4) + " IREF:" + refs_text(IREF, nref);
-    if (!valid) {
+    if (!locate_record(IND, nref, IREF, ipe)) {
         IERR = 7305;
         if (t.trace >= 1) result_line(FIVE + "Reference outside pointer table." + where);
         return;
     }
-    W(IDSEQ) = static_cast<std::int32_t>(r1);
-    if (nref >= 2) W(IDSQ2) = static_cast<std::int32_t>(r2);
-    if (nref == 3) W(IDSQ3) = static_cast<std::int32_t>(r3);
     std::int32_t pos = 0;
     if (!read_entry(IND, ipe, pos)) {
         IERR = -7324;
@@ -303,13 +282,8 @@ void REWIND_DATA_GROUP(std::string_view IDGR, int IORD, int& IERR) {
         return;
     }
     if (IORD != 0) t.default_order = IORD;
-    int IND = 0, nref = 0, type = 0, st = 0;
-    DATA_GROUP_LOOKUP(name8, IND, nref, type, st);
-    if (IND == 0) {
-        IERR = 7309;
-        if (t.trace >= 1) result_line(FIVE + "Pointer table does not exist, IDGR:" + name8);
-        return;
-    }
+    int IND = 0, nref = 0, type = 0;
+    if (!table_of(name8, IND, nref, type, IERR)) return;
     auto W = [&](int w) -> std::int32_t& { return t.G(IND, w); };
     if (IORD != 0) W(IOSEQ) = IORD;
     if (W(NWTAB) == 0) {
@@ -489,42 +463,21 @@ void GREM73_R(std::string_view IDGR, int& NW, const std::array<int, 3>& IREF, in
         result_error_line("GREM73_R", IERR);
         return;
     }
-    int IND = 0, nref = 0, type = 0, st = 0;
-    DATA_GROUP_LOOKUP(name8, IND, nref, type, st);
-    if (IND == 0) {
-        IERR = 7309;
-        if (t.trace >= 1) result_line(FIVE + "Pointer table does not exist, IDGR:" + name8);
+    int IND = 0, nref = 0, type = 0;
+    if (!table_of(name8, IND, nref, type, IERR)) return;
+    (void)NREF;  // the group's own number of references decides the layout
+    if (nref == 2 && t.G(IND, NWALL) < 1) {
+        IERR = 7321;
+        if (t.trace >= 1) result_line(FIVE + "Pointer table is temporary and not completed.");
         return;
     }
-    (void)NREF;  // the group's own number of references decides the layout
-    auto W = [&](int w) -> std::int32_t& { return t.G(IND, w); };
-    const std::int64_t r1 = IREF[0], r2 = IREF[1], r3 = IREF[2];
     std::int64_t ipt = 0;
-    bool valid = false;
-    if (nref <= 1) {
-        valid = W(NWTAB) > 0 && r1 >= 1 && r1 <= W(NWTAB);
-        ipt = W(IPTAB) + r1;
-    } else if (nref == 2) {
-        if (W(NWALL) < 1) {
-            IERR = 7321;
-            if (t.trace >= 1) result_line(FIVE + "Pointer table is temporary and not completed.");
-            return;
-        }
-        valid = r1 >= 1 && r1 <= W(NWALL) && r2 >= 1 && r2 <= W(NWAL2);
-        ipt = W(IPTAB) + static_cast<std::int64_t>(W(NWAL2)) * (r1 - 1) + r2;
-    } else {
-        valid = W(NWALL) >= 1 && r1 >= 1 && r1 <= W(NWALL) && r2 >= 1 && r2 <= W(NWAL2) && r3 >= 1 && r3 <= W(NWAL3);
-        ipt = W(IPTAB) + (static_cast<std::int64_t>(W(NWAL2)) * (r1 - 1) + r2 - 1) * W(NWAL3) + r3;
-    }
     const std::string where = " IDGR:" + name8 + " NREF:" + I(nref, 4) + " IREF:" + refs_text(IREF, nref);
-    if (!valid) {
+    if (!locate_record(IND, nref, IREF, ipt)) {
         IERR = 7305;
         if (t.trace >= 1) result_line(FIVE + "Reference outside pointer table." + where);
         return;
     }
-    W(IDSEQ) = static_cast<std::int32_t>(r1);
-    if (nref >= 2) W(IDSQ2) = static_cast<std::int32_t>(r2);
-    if (nref == 3) W(IDSQ3) = static_cast<std::int32_t>(r3);
     std::int32_t pos = 0;
     if (!read_entry(IND, ipt, pos)) {
         IERR = -7324;
@@ -552,7 +505,7 @@ void GREM73_R(std::string_view IDGR, int& NW, const std::array<int, 3>& IREF, in
         NW = static_cast<int>(L);
         IERR = 7332;
         if (t.trace >= 1)
-            result_line(FIVE + "Pointer is outside record size." + " IDGR:" + name8 + " IREF:" + I(r1, 8) + " IPOS:" +
+            result_line(FIVE + "Pointer is outside record size." + " IDGR:" + name8 + " IREF:" + I(IREF[0], 8) + " IPOS:" +
                         I(IPOS, 8));
         return;
     }

@@ -239,6 +239,37 @@ int write_record_words(int IND, int file, std::int64_t pos, std::int64_t n, cons
     return dhs_flag();
 }
 
+bool table_of(const std::string& name8, int& IND, int& nref, int& type, int& IERR) {
+    int st = 0;
+    DATA_GROUP_LOOKUP(name8, IND, nref, type, st);
+    if (IND != 0) return true;
+    IERR = 7309;
+    if (T().trace >= 1) result_line(FIVE + "Pointer table does not exist, IDGR:" + name8);
+    return false;
+}
+
+bool locate_record(int IND, int nref, const std::array<int, 3>& IREF, std::int64_t& ipe) {
+    auto& t = T();
+    auto W = [&](int w) -> std::int32_t& { return t.G(IND, w); };
+    const std::int64_t r1 = IREF[0], r2 = IREF[1], r3 = IREF[2];
+    bool valid = false;
+    if (nref <= 1) {
+        valid = r1 >= 1 && r1 <= W(NWTAB);
+        ipe = W(IPTAB) + r1;
+    } else if (nref == 2) {
+        valid = W(NWALL) >= 1 && r1 >= 1 && r1 <= W(NWALL) && r2 >= 1 && r2 <= W(NWAL2);
+        ipe = W(IPTAB) + static_cast<std::int64_t>(W(NWAL2)) * (r1 - 1) + r2;
+    } else {
+        valid = W(NWALL) >= 1 && r1 >= 1 && r1 <= W(NWALL) && r2 >= 1 && r2 <= W(NWAL2) && r3 >= 1 && r3 <= W(NWAL3);
+        ipe = W(IPTAB) + (static_cast<std::int64_t>(W(NWAL2)) * (r1 - 1) + r2 - 1) * W(NWAL3) + r3;
+    }
+    if (!valid) return false;
+    W(IDSEQ) = static_cast<std::int32_t>(r1);
+    if (nref >= 2) W(IDSQ2) = static_cast<std::int32_t>(r2);
+    if (nref == 3) W(IDSQ3) = static_cast<std::int32_t>(r3);
+    return true;
+}
+
 std::string refs_text(std::span<const int> refs, int n) {
     std::string s;
     for (int k = 0; k < std::max(n, 1) && k < static_cast<int>(refs.size()) && k < 3; ++k)

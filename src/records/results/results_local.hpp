@@ -82,6 +82,14 @@ bool double_word(int IND);
 // 1028 words; 0 or the negative flag of the system.
 int read_record_words(int IND, std::int64_t pos, std::int64_t n, std::int32_t* out);
 int write_record_words(int IND, int file, std::int64_t pos, std::int64_t n, const std::int32_t* in);
+// The group IDGR for reading; IND 0 gives IERR 7309 and, at trace level 1
+// or more, "Pointer table does not exist, IDGR:" (false then).
+bool table_of(const std::string& name8, int& IND, int& nref, int& type, int& IERR);
+// The table entry of the references IREF in the group's table (one
+// reference: up to NWTAB; two or three: within the allocated extents of a
+// complete table); false when they lie outside.  When inside, they become
+// the group's current references.
+bool locate_record(int IND, int nref, const std::array<int, 3>& IREF, std::int64_t& ipe);
 // The reference values as 8-position fields (at least one).
 std::string refs_text(std::span<const int> refs, int n);
 std::string refs_text(std::span<const std::int64_t> refs, int n);

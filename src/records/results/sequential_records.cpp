@@ -48,18 +48,21 @@ int field_value(std::string_view field, float& v) {
     return 0;
 }
 
-// A sequential input slot: the reading of its lines.
-struct SeqInput {
+// A sequential slot: its number, its unit and its form.
+struct SeqSlot {
     int slot = 0;
     int unit = 0;
     bool formatted = true;
 
-    SeqInput() {
-        auto& t = T();
-        slot = t.input_slot;
-        unit = t.number[static_cast<std::size_t>(slot)];
-        formatted = t.kind_is(slot, "FORMATTED");
+    explicit SeqSlot(int s) : slot(s) {
+        unit = T().number[static_cast<std::size_t>(slot)];
+        formatted = T().kind_is(slot, "FORMATTED");
     }
+};
+
+// A sequential input slot: the reading of its lines.
+struct SeqInput : SeqSlot {
+    SeqInput() : SeqSlot(T().input_slot) {}
     // A line: the name and up to four values in width w; 0, IOS_EOF,
     // 981 (values returned) or another positive status.
     int line(int w, std::string& name, float v[4]) {
@@ -512,17 +515,8 @@ void read_sequential_record(SequentialReader who, std::string& IDGR, int& NW, st
 namespace {
 
 // A sequential output slot: the writing of its lines.
-struct SeqOutput {
-    int slot = 0;
-    int unit = 0;
-    bool formatted = true;
-
-    SeqOutput() {
-        auto& t = T();
-        slot = t.output_slot;
-        unit = t.number[static_cast<std::size_t>(slot)];
-        formatted = t.kind_is(slot, "FORMATTED");
-    }
+struct SeqOutput : SeqSlot {
+    SeqOutput() : SeqSlot(T().output_slot) {}
     int width() const { return width_of(slot); }
     // A line: the name and up to four values in width w (formatted), or a
     // record of the name and four values (unformatted, missing ones zero).

@@ -37,13 +37,8 @@ void GTXT73(std::string_view IDGR, const std::array<int, 3>& IREF, int NIREF, st
     }
     if (IERR == 7305 || IERR == 7306 || IERR == 7309) return;
     IERR = 0;
-    int IND = 0, nref = 0, type = 0, st = 0;
-    DATA_GROUP_LOOKUP(name8, IND, nref, type, st);
-    if (IND == 0) {
-        IERR = 7309;
-        if (t.trace >= 1) result_line(FIVE + "Pointer table does not exist, IDGR:" + name8);
-        return;
-    }
+    int IND = 0, nref = 0, type = 0;
+    if (!table_of(name8, IND, nref, type, IERR)) return;
     if (type != 4) {
         IERR = -7301;
         result_line(FIVE + "Impossible data group type.");
