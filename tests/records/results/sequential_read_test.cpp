@@ -599,4 +599,23 @@ TEST(ResultsCopyTool, CopyListsTheRecordsOfTheFormattedFile) {
     EXPECT_EQ(records(copied), records(dumped)) << copied;
 }
 
+// The writer's three line forms against gfortran for a table of values.
+TEST_F(Chain, WriterLinesEqualGfortran) {
+    open_unit(41, path("lines.zvf"), true, false);
+    int in = 0, out = 41, status = 0;
+    SELECT_RESULT_FILES(in, "DEFAULT", out, "FORMATTED", 0, status);
+    const std::vector<float> rec = {6.0F, 0.0F, -0.5F, 1.0e-30F, 123456.789F, -9.9999999e37F};
+    int IERR = 0, nwmax = 6;
+    PRES73("GCOORD", 6, rec, nwmax, IERR);
+    EXPECT_EQ(IERR, 0);
+    result_file_table().field_width[static_cast<std::size_t>(result_file_table().output_slot)] = 24;
+    nwmax = 6;
+    PRES73("GCOORD", 6, rec, nwmax, IERR);
+    nwmax = 4;
+    PRES73("IEND", 4, std::vector<float>(rec.begin() + 1, rec.begin() + 5), nwmax, IERR);
+    EXPECT_EQ(IERR, 0);
+    fio::close(41);
+    EXPECT_EQ(bytes(path("lines.zvf")), e2e::oracle_output("zvu_oracle", "lines"));
+}
+
 }  // namespace

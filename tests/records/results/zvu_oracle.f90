@@ -4,6 +4,8 @@
 !                                 form of the formatted file
 !   oracle_zvu_oracle write FILE  writes a file of known records and prints
 !                                 them in the same line form
+!   oracle_zvu_oracle lines       prints a table of values in the three
+!                                 line forms of the formatted file
 ! Layout: a first line is CHARACTER*8 and four REALs; after "IRECSIZE" the
 ! words of a record with a length word follow in bare REAL records of at
 ! most R words; a group whose name begins with "G" carries continuation
@@ -17,10 +19,22 @@ program zvu_oracle
   call get_command_argument(2, path)
   if (mode == 'read') then
     call read_file(trim(path))
+  else if (mode == 'lines') then
+    call lines()
   else
     call write_file(trim(path))
   end if
 contains
+  subroutine lines()
+    real :: v(5)
+    v = (/ 0.0, -0.5, 1.0e-30, 123456.789, -9.9999999e37 /)
+    write (*, '(A8,4(1PE16.8))') 'GCOORD  ', v(1:4)
+    write (*, '(A8,4(1PE16.8))') '        ', v(5)
+    write (*, '(A8,4(1PE24.16))') 'GCOORD  ', v(1:4)
+    write (*, '(A8,4(1PE24.16))') '        ', v(5)
+    write (*, '(A8,4(8X,F8.2))') 'IEND    ', v(1:4)
+  end subroutine lines
+
   subroutine read_file(name)
     character(len=*), intent(in) :: name
     character(len=8) :: key, next
