@@ -646,6 +646,18 @@ void write_sequential_record(std::string_view IDGR, int NW, std::span<const floa
     auto at = [&](std::int64_t w) { return words[static_cast<std::size_t>(w - 1)]; };
     if (t.trace >= 3 && !out.formatted) result_line(FIVE + "PRES73, IDGR:" + name8 + I(NW, 8));
     const bool control = name8 == "IEND    " || name8.compare(0, 6, "FORMAT") == 0;
+    if (name8.compare(0, 6, "FORMAT") == 0 && name8 != "FORMAT16" && name8 != "FORMAT24") {
+        // A width line names its width in word 1 (word 2 on an unformatted
+        // file); only widths up to 16 and 24 can be read back.
+        const auto w = static_cast<std::int64_t>(std::trunc(out.formatted ? at(1) : at(2)));
+        if (w < 0 || (w > 16 && w != 24)) {
+            IERR = out.formatted ? -7316 : -7317;
+            result_line(FIVE + (out.formatted ? "Error writing to formatted results file."
+                                              : "Error writing to unformatted results file."));
+            result_line(FIVE + "Impossible field width:" + I(w, 8));
+            return report();
+        }
+    }
     int type = 0, nref = 0;
     std::int64_t length = 0;
     if (name8 == "IRECSIZE" && !out.formatted) {

@@ -618,4 +618,27 @@ TEST_F(Chain, WriterLinesEqualGfortran) {
     EXPECT_EQ(bytes(path("lines.zvf")), e2e::oracle_output("zvu_oracle", "lines"));
 }
 
+// Refusals of the sequential writers and readers.
+TEST_F(Chain, ImpossibleWidthsLengthsAndRecordSizesAreRefused) {
+    open_unit(42, path("refused.zvu"), false, false);
+    int in = 0, out = 42, status = 0;
+    SELECT_RESULT_FILES(in, "DEFAULT", out, "UNFORMATTED", 0, status);
+    int IERR = 0, nwmax = 4;
+    PRES73("FORMAT20", 4, std::vector<float>{2, 20, 0, 0}, nwmax, IERR);
+    EXPECT_EQ(IERR, -7317);
+    nwmax = 4;
+    PREM73("IRECSIZE", 4, {0, 0, 0}, 0, 1, std::vector<float>{2, 8, 0, 0}, nwmax, IERR);
+    EXPECT_EQ(IERR, -7339);
+    fio::close(42);
+    const std::string p = printed();
+    EXPECT_NE(p.find("     Impossible field width:      20\n"), std::string::npos) << p;
+    EXPECT_NE(p.find("     Impossible data group type. IDGR:IRECSIZE\n *** ERROR RETURN FROM PREM73, ERROR FLAG = -7339"),
+              std::string::npos)
+        << p;
+    // A text group whose lines claim more than 80 characters.
+    formatted({zvf("TDNODE", {5, 1, 0, 181}), "        x"});
+    Got g = next();
+    EXPECT_EQ(g.IERR, -7326);
+}
+
 }  // namespace
