@@ -468,6 +468,10 @@ TEST_F(Chain, FormattedToDirectToUnformattedToDirectToFormatted) {
     lines.push_back(zvf("", {5, 6, 7}));
     lines.push_back(zvf("BLDEP", {3, 1.5, 0, 0}));
     lines.push_back(zvf("BLDEP", {3, 2.5, 0, 0}));
+    lines.push_back(zvf("BNWALO", {1, 7, 1, 2}));
+    lines.push_back(zvf("", {0.5, 1.5, 2.5, 3.5}));
+    lines.push_back(zvf("TDNODE", {0, 1, 105, 212}));
+    for (const char* l : {"        NODES", "        FIRST LINE..", "        SECOND LINE."}) lines.push_back(l);
     lines.push_back(zvf("IEND", {0, 0, 0, 0}));
     formatted(lines);  // unit 40 in, MD-file 1 out
     EXPECT_EQ(copy(IN_UNIT, "FORMATTED", 1, "BRAKOR"), 7301) << printed();
@@ -489,6 +493,11 @@ TEST_F(Chain, FormattedToDirectToUnformattedToDirectToFormatted) {
     fio::close(43);
     const std::string first = bytes(path("first.zvf")), last = bytes(path("last.zvf"));
     EXPECT_EQ(last, first);
+    EXPECT_NE(first.find("BNWALO    1.00000000E+00  7.00000000E+00  1.00000000E+00  2.00000000E+00\n"
+                         "          5.00000000E-01  1.50000000E+00  2.50000000E+00  3.50000000E+00\n"),
+              std::string::npos)
+        << first;
+    EXPECT_NE(first.find("\n        NODES\n        FIRST LINE..\n        SECOND LINE.\n"), std::string::npos) << first;
     EXPECT_NE(first.find(zvf("MYWIDE", {8, 1, 1, double(float(1.0 / 3.0))}, 24)), std::string::npos) << first;
     EXPECT_NE(first.find("IEND                1.00            0.00            0.00            0.00\n"),
               std::string::npos)
