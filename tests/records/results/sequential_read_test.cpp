@@ -226,6 +226,16 @@ TEST_F(Sequential, UnformattedRecordsInBareRecordsOfTheRecordSize) {
     EXPECT_EQ(result_file_table().pending_values[static_cast<std::size_t>(result_file_table().input_slot)][0], 1072.0F);
 }
 
+TEST_F(Sequential, ValuesBeyondSinglePrecisionAreReportedAndTheRecordReturned) {
+    formatted({zvf("WDRESREF", {6, 1, 0, 0}), "          1.00000000E+99  2.00000000E+00", zvf("IEND", {0, 0, 0, 0})});
+    Got o = next();
+    EXPECT_EQ(o.NW, 6);
+    EXPECT_EQ(o.rec[5], 2.0F);
+    EXPECT_EQ(next().IERR, 7301);
+    EXPECT_NE(printed().find("     Overflow or Underflow occurred when reading formatted results file.   981\n"),
+              std::string::npos);
+}
+
 TEST_F(Sequential, ReadErrorsAreReported) {
     formatted({zvf("WDRESREF", {6, 1, 0, 0}), "        xyz"});
     Got g = next(200, false);
