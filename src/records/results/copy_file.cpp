@@ -56,11 +56,10 @@ void MRES73(int IOPT, int& IERR) {
         PRES73("IRECSIZE", 4, w, nwmax, st);
         if (st < 0) return fail(st);
     }
-    if (t.kind_is(out, "BRAKOR") && IOPT < 10) {
-        int st = 0;
-        RSEL73(st);
-        if (st < 0) return fail(st);
-    }
+    // The selection is not released before the copy: releasing it would
+    // forget the groups of a direct-access input before they are copied, and
+    // the tables the caller defined on the output (the interface-file open
+    // defines its data types before it copies the file).
     const bool same = in >= 1 && out >= 1 && slot_number(in) == slot_number(out) &&
                       ((t.kind_is(in, "BRAKOR") && t.kind_is(out, "BRAKOR")) || (sequential_kind(in) && sequential_kind(out)));
     if (same) {

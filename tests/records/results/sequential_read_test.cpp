@@ -529,7 +529,7 @@ TEST_F(Chain, FormattedToDirectToUnformattedToDirectToFormatted) {
 TEST_F(Chain, OptionTwoCopiesTheHierarchyOnly) {
     zvn_test::ZvnWriter z;
     z.superelement(1);
-    for (const char* name : {"HIERARCH", "W1MOTION", "HSUPTRAN"}) {
+    for (const char* name : {"HIERARCH", "RTGROUP", "HSUPTRAN"}) {
         const int g = z.group(name, 1, {2, 0, 0}, {2, 0, 0});
         z.real_record(g, {1, 0, 0}, {1.0F, 11.0F});
         z.real_record(g, {2, 0, 0}, {2.0F, 22.0F});
@@ -555,6 +555,30 @@ TEST_F(Chain, OptionTwoCopiesTheHierarchyOnly) {
     std::vector<float> rec(4);
     int NW = 0;
     GRES73("HSUPTRAN", NW, {2, 0, 0}, 1, rec, 4, IERR);
+    EXPECT_EQ(IERR, 0);
+    EXPECT_EQ(rec[2], 22.0F);
+    // Option 0 copies every group, also into a table defined on the output first.
+    st = "NEW";
+    OPEN73(3, "", path("all.zvn"), "", st);
+    ASSERT_EQ(st, "EMPTY");
+    in = 1;
+    out = 3;
+    SELECT_RESULT_FILES(in, "BRAKOR", out, "BRAKOR", 0, status);
+    PTAB73("RTGROUP", {5, 0, 0}, 1, IERR);
+    ASSERT_EQ(IERR, 0);
+    MRES73(0, IERR);
+    EXPECT_EQ(IERR, 0) << printed();
+    copied.clear();
+    for (int g = 1; g <= t.NGROUP; ++g)
+        if (t.G(group_index(g), IFTAB) == 3) copied.push_back(t.group_name(group_index(g)));
+    EXPECT_EQ(copied, (std::vector<std::string>{"RTGROUP ", "HIERARCH", "HSUPTRAN"}));
+    int on3 = 0;
+    for (int g = 1; g <= t.NGROUP; ++g)
+        if (t.G(group_index(g), IFTAB) == 3 && t.group_name(group_index(g)) == "RTGROUP ") on3 = group_index(g);
+    ASSERT_GT(on3, 0);
+    EXPECT_EQ(t.G(on3, NWTAB), 2);
+    complete(3);
+    GRES73("RTGROUP", NW, {2, 0, 0}, 1, rec, 4, IERR);
     EXPECT_EQ(IERR, 0);
     EXPECT_EQ(rec[2], 22.0F);
 }
