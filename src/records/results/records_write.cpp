@@ -73,7 +73,21 @@ void PRES73(std::string_view IDGR, int NW, std::span<const float> REC, int& NWMA
         return hst >= 0;
     };
     // Extends the allocated table to the given maxima (7305).
+    // Each extent that must grow grows by half at least, so that records
+    // arriving one result case after the other extend the table (and copy
+    // its rows) only a logarithmic number of times; the reads go by the
+    // stored extents and do not change.
     auto extend = [&](std::array<int, 3> maxima) {
+        const std::array<std::int64_t, 3> ext = {W(NWALL), W(NWAL2), W(NWAL3)};
+        std::array<std::int64_t, 3> grown = {maxima[0], maxima[1], maxima[2]};
+        std::int64_t product = 1;
+        for (int k = 0; k < std::max(nref, 1); ++k) {
+            const auto kk = static_cast<std::size_t>(k);
+            if (grown[kk] > ext[kk]) grown[kk] = std::max(grown[kk], ext[kk] + ext[kk] / 2);
+            product *= std::max<std::int64_t>(grown[kk], 1);
+        }
+        if (product <= 1000000000)
+            for (int k = 0; k < 3; ++k) maxima[static_cast<std::size_t>(k)] = static_cast<int>(grown[static_cast<std::size_t>(k)]);
         int pst = 0;
         PTAB73(name8, maxima, W(NRTAB), pst);
         if (pst < 0) {
