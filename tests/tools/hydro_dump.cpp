@@ -12,7 +12,8 @@
 //   hydro_dump wamit-rao FILE --log FILE.out
 //   hydro_dump wamit-mass FILE.out --dof 3|6
 //   hydro_dump results-list FILE.ZVN [--super n]
-//   hydro_dump results-dump FILE.ZVN [--super n]
+//   hydro_dump results-dump FILE.ZVN [--super n]   (also FILE.ZVF, FILE.ZVU)
+//   hydro_dump results-copy IN OUT                 (kinds by the extensions)
 #include <algorithm>
 #include <array>
 #include <complex>
@@ -117,7 +118,8 @@ int usage() {
                  "       hydro_dump wamit-rao FILE --log FILE.out\n"
                  "       hydro_dump wamit-mass FILE.out --dof 3|6\n"
                  "       hydro_dump results-list FILE.ZVN [--super n]\n"
-                 "       hydro_dump results-dump FILE.ZVN [--super n]\n");
+                 "       hydro_dump results-dump FILE.ZVN|ZVF|ZVU [--super n]\n"
+                 "       hydro_dump results-copy IN OUT\n");
     return 2;
 }
 
@@ -128,12 +130,18 @@ int main(int argc, char** argv) {
     if (args.size() < 2) return usage();
     const std::string command = args[0];
     const std::string file = args[1];
-    if (command == "results-list" || command == "results-dump") {
+    if (command == "results-list" || command == "results-dump" || command == "results-copy") {
         std::string tmpl = (std::filesystem::temp_directory_path() / "hydro_dump_XXXXXX").string();
         const char* dir = mkdtemp(tmpl.data());
         if (!dir) return 1;
-        const int rc = results_dump::results_list(file, std::atoi(option(args, "--super", "0").c_str()), dir,
-                                                   command == "results-dump");
+        int rc = 2;
+        if (command == "results-copy")
+            rc = args.size() < 3 ? usage() : results_dump::results_copy(file, args[2], dir);
+        else if (command == "results-dump" && results_dump::file_kind(file) != "BRAKOR")
+            rc = results_dump::dump_sequential(file, dir);
+        else
+            rc = results_dump::results_list(file, std::atoi(option(args, "--super", "0").c_str()), dir,
+                                            command == "results-dump");
         fio::close_all();
         std::error_code ec;
         std::filesystem::remove_all(dir, ec);

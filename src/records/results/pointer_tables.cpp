@@ -296,7 +296,9 @@ void CHNK73(std::string_view IDGR, const std::array<int, 3>& ITAB, int, int IFIL
 
 void PTAB73(std::string_view IDGR, const std::array<int, 3>& ITAB, int NTAB, int& IERR) {
     auto& t = T();
-    if (!t.kind_is(t.output_slot, "BRAKOR")) return;  // sequential definitions come with the sequential files
+    if (t.kind_is(t.output_slot, "FORMATTED") || t.kind_is(t.output_slot, "UNFORMATTED"))
+        return write_definition_line(IDGR, ITAB, NTAB, IERR);
+    if (!t.kind_is(t.output_slot, "BRAKOR")) return;
     const std::string name8 = padded(IDGR, 8);
     int IND = 0, n = 0, T_ = 0, status = 0;
     DATA_GROUP_LOOKUP_W(name8, IND, n, T_, status);

@@ -28,51 +28,6 @@ std::array<int, 3> reference_words(int nref, int type) {
     return {2, 3, 4};
 }
 
-// Entry at position pos of the group's table (CD-array or file).
-bool read_entry(int IND, std::int64_t pos, std::int32_t& value) {
-    auto& t = T();
-    const int area = t.G(IND, IATAB);
-    if (pos < 1 || pos > INT32_MAX) return false;
-    if (area > 0) {
-        std::array<std::int32_t, 1> w{};
-        int ip = static_cast<int>(pos);
-        NCDR01(area, ip, 1, w);
-        value = w[0];
-        return dhs_flag() >= 0;
-    }
-    if (t.G(IND, IFTAB) <= 0) return false;
-    return read_words(t.G(IND, IFTAB), pos, 1, &value, true) >= 0;
-}
-
-bool read_entries(int IND, std::int64_t pos, std::int64_t n, std::int32_t* out) {
-    auto& t = T();
-    const int area = t.G(IND, IATAB);
-    if (area > 0) {
-        int ip = static_cast<int>(pos);
-        NCDR01(area, ip, static_cast<int>(n), std::span<std::int32_t>(out, static_cast<std::size_t>(n)));
-        return dhs_flag() >= 0;
-    }
-    if (t.G(IND, IFTAB) <= 0) return false;
-    return read_words(t.G(IND, IFTAB), pos, n, out, true) >= 0;
-}
-
-// The link before a chained record: the position of its next part.
-bool read_link(int IND, std::int64_t pos, std::int32_t& link) {
-    auto& t = T();
-    const int file = t.G(IND, IFTAB);
-    const int c = file_class(file);
-    std::array<std::int32_t, 8> w{};
-    if (c > 8 || read_words(file, pos - c, c, w.data(), false) < 0) return false;
-    link = w[static_cast<std::size_t>(c - 1)];
-    return true;
-}
-
-std::string refs_text(const std::array<int, 3>& refs, int n) {
-    std::string s;
-    for (int k = 0; k < std::max(n, 1) && k < 3; ++k) s += I(refs[static_cast<std::size_t>(k)], 8);
-    return s;
-}
-
 void destroyed(std::string_view routine, const std::string& name8, std::int64_t pos, std::int64_t L, int nref,
                const std::array<int, 3>& refs, std::span<const float> rec, int nw, int& IERR) {
     IERR = -7356;
@@ -110,7 +65,7 @@ bool read_record(int IND, std::int64_t pos, std::span<float> REC, int NWMAX, int
     NW = 0;
     cut = false;
     L_out = 0;
-    if (read_words(file, pos, 1, &first, false) < 0) return false;
+    if (read_record_words(IND, pos, 1, &first) < 0) return false;
     std::int64_t L = 0;
     if (!integer_of(real_of(first), L) || L < 1) return true;
     L_out = L;
@@ -119,11 +74,23 @@ bool read_record(int IND, std::int64_t pos, std::span<float> REC, int NWMAX, int
     cut = L > NWMAX;
     if (NW >= 1) {
         std::vector<std::int32_t> words(static_cast<std::size_t>(NW));
-        if (read_words(file, pos, NW, words.data(), false) < 0) return false;
+        if (read_record_words(IND, pos, NW, words.data()) < 0) return false;
         // Text words of a file of the other byte order are turned back.
-        auto& text_groups = swapped_text_groups();
-        if (!text_groups.TEXT_GROUPS) text_groups.TEXT_GROUPS = catalogue_text_groups;
-        FIX_SWAPPED_TEXT(t.group_name(IND), file, words, NW);
+        const int code = t.G(IND, NRTAB) % 100;
+        const std::string& name = t.group_name(IND);
+        if (code == 41 && (name == "DATE    " || name == "TEXT    ")) {
+            // A file's own one-reference "DATE" or "TEXT" group holds its
+            // items from word 5, not from word 6 as the catalogue's.
+            for (int k = 5; k <= NW;) {
+                const int m = SWAP_TEXT_WORDS(file, std::span<std::int32_t>(words).subspan(static_cast<std::size_t>(k - 1)));
+                if (m < 1) break;
+                k += m;
+            }
+        } else {
+            auto& text_groups = swapped_text_groups();
+            if (!text_groups.TEXT_GROUPS) text_groups.TEXT_GROUPS = catalogue_text_groups;
+            FIX_SWAPPED_TEXT(name, file, words, NW);
+        }
         std::memcpy(REC.data(), words.data(), static_cast<std::size_t>(NW) * 4);
     }
     return true;
@@ -172,14 +139,6 @@ void record_trace(const std::string& name8, std::span<const float> REC, int NW) 
     std::string s = std::string(19, ' ') + name8;
     for (int k = 0; k < std::min(NW, 4); ++k) s += fio::edit_E(REC[static_cast<std::size_t>(k)], 16, 8);
     result_line(s);
-}
-
-bool double_word(int IND) { return T().G(IND, NRTAB) / 100 >= 2; }
-
-void double_word_refused(std::string_view routine, const std::string& name8, int& IERR) {
-    IERR = -7339;
-    result_line(FIVE + "Impossible data group type. IDGR: " + name8);
-    result_error_line(routine, IERR);
 }
 
 }  // namespace
@@ -279,40 +238,18 @@ void GRES73(std::string_view IDGR, int& NW, const std::array<int, 3>& IREF, int 
         return;
     }
     if (t.trace >= 4) result_line(FIVE + "GRES73, IDGR: " + name8 + refs_text(IREF, NIREF));
-    int IND = 0, nref = 0, type = 0, st = 0;
-    DATA_GROUP_LOOKUP(name8, IND, nref, type, st);
-    if (IND == 0) {
-        IERR = 7309;
-        if (t.trace >= 1) result_line(FIVE + "Pointer table does not exist, IDGR:" + name8);
-        return;
-    }
-    if (double_word(IND)) return double_word_refused("GRES73", name8, IERR);
+    int IND = 0, nref = 0, type = 0;
+    if (!table_of(name8, IND, nref, type, IERR)) return;
     if (NIREF != nref && nref > 0)
         result_line(FIVE + "Wrong number of Reference values." + " IDGR:" + name8 + " NIREF:" + I(NIREF, 4) +
                     " NREF:" + I(nref, 4));
-    auto W = [&](int w) -> std::int32_t& { return t.G(IND, w); };
-    const std::int64_t r1 = IREF[0], r2 = IREF[1], r3 = IREF[2];
     std::int64_t ipe = 0;
-    bool valid = false;
-    if (nref <= 1) {
-        valid = r1 >= 1 && r1 <= W(NWTAB);
-        ipe = W(IPTAB) + r1;
-    } else if (nref == 2) {
-        valid = W(NWALL) >= 1 && r1 >= 1 && r1 <= W(NWALL) && r2 >= 1 && r2 <= W(NWAL2);
-        ipe = W(IPTAB) + static_cast<std::int64_t>(W(NWAL2)) * (r1 - 1) + r2;
-    } else {
-        valid = W(NWALL) >= 1 && r1 >= 1 && r1 <= W(NWALL) && r2 >= 1 && r2 <= W(NWAL2) && r3 >= 1 && r3 <= W(NWAL3);
-        ipe = W(IPTAB) + (static_cast<std::int64_t>(W(NWAL2)) * (r1 - 1) + r2 - 1) * W(NWAL3) + r3;
-    }
     const std::string where = " IDGR:" + name8 + " NREF:" + I(nref, 4) + " IREF:" + refs_text(IREF, nref);
-    if (!valid) {
+    if (!locate_record(IND, nref, IREF, ipe)) {
         IERR = 7305;
         if (t.trace >= 1) result_line(FIVE + "Reference outside pointer table." + where);
         return;
     }
-    W(IDSEQ) = static_cast<std::int32_t>(r1);
-    if (nref >= 2) W(IDSQ2) = static_cast<std::int32_t>(r2);
-    if (nref == 3) W(IDSQ3) = static_cast<std::int32_t>(r3);
     std::int32_t pos = 0;
     if (!read_entry(IND, ipe, pos)) {
         IERR = -7324;
@@ -345,13 +282,8 @@ void REWIND_DATA_GROUP(std::string_view IDGR, int IORD, int& IERR) {
         return;
     }
     if (IORD != 0) t.default_order = IORD;
-    int IND = 0, nref = 0, type = 0, st = 0;
-    DATA_GROUP_LOOKUP(name8, IND, nref, type, st);
-    if (IND == 0) {
-        IERR = 7309;
-        if (t.trace >= 1) result_line(FIVE + "Pointer table does not exist, IDGR:" + name8);
-        return;
-    }
+    int IND = 0, nref = 0, type = 0;
+    if (!table_of(name8, IND, nref, type, IERR)) return;
     auto W = [&](int w) -> std::int32_t& { return t.G(IND, w); };
     if (IORD != 0) W(IOSEQ) = IORD;
     if (W(NWTAB) == 0) {
@@ -365,19 +297,13 @@ void REWIND_DATA_GROUP(std::string_view IDGR, int IORD, int& IERR) {
     if (nref == 3) W(IDSQ3) = 0;
 }
 
-void GREC73(std::string& IDGR, int& NW, std::span<float> REC, int NWMAX, int& IERR) {
+namespace {
+
+// The next record of a group in its reading order from the direct-access
+// input (GREC73 and GREC73_R).
+void next_in_order(std::string_view routine, const std::string& name8, int& NW, std::span<float> REC, int NWMAX,
+                   int& IERR) {
     auto& t = T();
-    IERR = 0;
-    NW = 0;
-    if (!t.kind_is(t.input_slot, "BRAKOR")) {
-        // Sequential results files are read through their own branch.
-        IERR = -7308;
-        result_line(FIVE + "Impossible file type for operation. " + input_kind());
-        result_error_line("GREC73", IERR);
-        return;
-    }
-    const std::string name8 = padded(IDGR, 8);
-    if (t.trace >= 4) result_line(FIVE + "GREC73, IDGR: " + name8);
     int IND = 0, nref = 0, type = 0, st = 0;
     DATA_GROUP_LOOKUP(name8, IND, nref, type, st);
     if (IND == 0) {
@@ -385,7 +311,6 @@ void GREC73(std::string& IDGR, int& NW, std::span<float> REC, int NWMAX, int& IE
         if (t.trace >= 1) result_line(FIVE + "Pointer table does not exist. IDGR: " + name8);
         return;
     }
-    if (double_word(IND)) return double_word_refused("GREC73", name8, IERR);
     auto W = [&](int w) -> std::int32_t& { return t.G(IND, w); };
     std::int64_t pos = 0;
     if (type == 5 && W(IPSEQ) >= 1) {
@@ -401,7 +326,7 @@ void GREC73(std::string& IDGR, int& NW, std::span<float> REC, int NWMAX, int& IE
             // An order that does not fit the references would never advance.
             IERR = -7357;
             result_line(FIVE + "Impossible reading order. IORD:" + I(order, 8));
-            result_error_line("GREC73", IERR);
+            result_error_line(routine, IERR);
             return;
         }
         const std::array<std::int64_t, 3> N = {W(NWALL), W(NWAL2), W(NWAL3)};
@@ -467,7 +392,7 @@ void GREC73(std::string& IDGR, int& NW, std::span<float> REC, int NWMAX, int& IE
             if (!read_entry(IND, e, entry)) {
                 IERR = -7324;
                 result_line(FIVE + "Error reading pointer table.");
-                result_error_line("GREC73", IERR);
+                result_error_line(routine, IERR);
                 return;
             }
             if (entry > 0) {
@@ -478,13 +403,132 @@ void GREC73(std::string& IDGR, int& NW, std::span<float> REC, int NWMAX, int& IE
     }
     std::int64_t L = 0;
     const std::array<int, 3> current = {W(IDSEQ), W(IDSQ2), W(IDSQ3)};
-    if (!deliver("GREC73",
+    if (!deliver(routine,
                  FIVE + "Error reading addressable results file." + name8 + I(nref, 8) + I(type, 8) + I(IND, 8) +
                      I(W(IDSEQ), 8),
                  IND, type, pos, REC, NWMAX, NW, L, IERR))
         return;
-    if (L < 1) return destroyed("GREC73", name8, pos, L, nref, current, REC, NW, IERR);
+    if (L < 1) return destroyed(routine, name8, pos, L, nref, current, REC, NW, IERR);
     if (t.trace >= 4) record_trace(name8, REC, NW);
+}
+
+}  // namespace
+
+void GREC73(std::string& IDGR, int& NW, std::span<float> REC, int& NWMAX, int& IERR) {
+    auto& t = T();
+    IERR = 0;
+    NW = 0;
+    if (t.kind_is(t.input_slot, "FORMATTED") || t.kind_is(t.input_slot, "UNFORMATTED"))
+        return read_sequential_record(SequentialReader::GREC73, IDGR, NW, REC, NWMAX, IERR);
+    if (!t.kind_is(t.input_slot, "BRAKOR")) {
+        IERR = -7308;
+        result_line(FIVE + "Impossible file type for operation. " + input_kind());
+        result_error_line("GREC73", IERR);
+        return;
+    }
+    const std::string name8 = padded(IDGR, 8);
+    if (t.trace >= 4) result_line(FIVE + "GREC73, IDGR: " + name8);
+    next_in_order("GREC73", name8, NW, REC, NWMAX, IERR);
+}
+
+void GREC73_R(std::string& IDGR, int& NW, std::span<float> REC, int& NWMAX, int& IERR) {
+    auto& t = T();
+    IERR = 0;
+    NW = 0;
+    if (t.kind_is(t.input_slot, "FORMATTED") || t.kind_is(t.input_slot, "UNFORMATTED"))
+        return read_sequential_record(SequentialReader::GREC73_R, IDGR, NW, REC, NWMAX, IERR);
+    if (!t.kind_is(t.input_slot, "BRAKOR")) {
+        IERR = -7308;
+        result_line(FIVE + "Impossible file type for operation." + input_kind());
+        result_error_line("GREC73_R", IERR);
+        return;
+    }
+    const std::string name8 = padded(IDGR, 8);
+    if (t.trace > 3) result_line(FIVE + "GREC73_R, IDGR: " + name8);
+    next_in_order("GREC73_R", name8, NW, REC, NWMAX, IERR);
+}
+
+void GREM73_R(std::string_view IDGR, int& NW, const std::array<int, 3>& IREF, int NREF, int IPOS, std::span<float> REC,
+              int& NWMAX, int& IERR) {
+    auto& t = T();
+    IERR = 0;
+    // On a sequential file NW comes in as the words known of a text record.
+    if (t.kind_is(t.input_slot, "FORMATTED") || t.kind_is(t.input_slot, "UNFORMATTED"))
+        return read_sequential_part(IDGR, NW, IPOS, REC, NWMAX, IERR);
+    NW = 0;
+    const std::string name8 = padded(IDGR, 8);
+    if (!t.kind_is(t.input_slot, "BRAKOR")) {
+        IERR = -7308;
+        result_line(FIVE + "Impossible file type for operation." + input_kind());
+        result_error_line("GREM73_R", IERR);
+        return;
+    }
+    int IND = 0, nref = 0, type = 0;
+    if (!table_of(name8, IND, nref, type, IERR)) return;
+    (void)NREF;  // the group's own number of references decides the layout
+    if (nref == 2 && t.G(IND, NWALL) < 1) {
+        IERR = 7321;
+        if (t.trace >= 1) result_line(FIVE + "Pointer table is temporary and not completed.");
+        return;
+    }
+    std::int64_t ipt = 0;
+    const std::string where = " IDGR:" + name8 + " NREF:" + I(nref, 4) + " IREF:" + refs_text(IREF, nref);
+    if (!locate_record(IND, nref, IREF, ipt)) {
+        IERR = 7305;
+        if (t.trace >= 1) result_line(FIVE + "Reference outside pointer table." + where);
+        return;
+    }
+    std::int32_t pos = 0;
+    if (!read_entry(IND, ipt, pos)) {
+        IERR = -7324;
+        result_line(FIVE + "Error reading from pointer table. IDGR:" + name8);
+        result_error_line("GREM73_R", IERR);
+        return;
+    }
+    if (pos < 1) {
+        IERR = 7306;
+        if (t.trace >= 1) result_line(FIVE + "Record does not exist." + where);
+        return;
+    }
+    auto read_error = [&] {
+        IERR = -7325;
+        result_line(FIVE + "Error reading from results file. IDGR:" + name8 + " IPOS:" + I(IPOS, 8) + " NWMAX:" +
+                    I(NWMAX, 8));
+        result_error_line("GREM73_R", IERR);
+    };
+    std::int32_t first = 0;
+    if (read_record_words(IND, pos, 1, &first) < 0) return read_error();
+    std::int64_t L = 0;
+    if (!integer_of(real_of(first), L) || L < 1)
+        return destroyed("GREM73_R", name8, pos, L, nref, IREF, {}, 0, IERR);
+    if (IPOS < 1 || L < IPOS) {
+        NW = static_cast<int>(L);
+        IERR = 7332;
+        if (t.trace >= 1)
+            result_line(FIVE + "Pointer is outside record size." + " IDGR:" + name8 + " IREF:" + I(IREF[0], 8) + " IPOS:" +
+                        I(IPOS, 8));
+        return;
+    }
+    std::int64_t n = L - IPOS + 1;
+    const std::int64_t room = std::max<std::int64_t>(0, std::min<std::int64_t>(NWMAX, static_cast<std::int64_t>(REC.size())));
+    if (room < n) {
+        n = room;
+        IERR = 7304;
+    }
+    NW = static_cast<int>(n);
+    if (n > 0) {
+        std::vector<std::int32_t> words(static_cast<std::size_t>(n));
+        if (read_record_words(IND, pos + IPOS - 1, n, words.data()) < 0) {
+            NW = 0;
+            return read_error();
+        }
+        std::memcpy(REC.data(), words.data(), static_cast<std::size_t>(n) * 4);
+    }
+    if (t.trace > 3) {
+        std::string line = FIVE + "GREM73_R, IDGR: " + name8;
+        for (int k = 0; k < std::min(NW, 4); ++k) line += fio::edit_E(REC[static_cast<std::size_t>(k)], 16, 8);
+        result_line(line);
+    }
 }
 
 }  // namespace brakor

@@ -15,16 +15,6 @@ namespace brakor {
 
 using namespace results_local;
 
-namespace {
-
-std::string refs_text(const std::array<std::int64_t, 3>& refs, int n) {
-    std::string s;
-    for (int k = 0; k < std::max(n, 1) && k < 3; ++k) s += I(refs[static_cast<std::size_t>(k)], 8);
-    return s;
-}
-
-}  // namespace
-
 void PRES73(std::string_view IDGR, int NW, std::span<const float> REC, int& NWMAX, int& IERR) {
     auto& t = T();
     const std::string name8 = padded(IDGR, 8);
@@ -35,8 +25,9 @@ void PRES73(std::string_view IDGR, int NW, std::span<const float> REC, int& NWMA
         result_line(" *** ERROR RETURN FROM PRES73, ERROR FLAG =" + I(IERR, 6) + I(dhs_flag(), 6));
         if (t.trace >= 0) result_line(FIVE + "Pointer table error. IDGR:" + name8 + I(nref, 8) + refs_text(refs, nref));
     };
+    if (t.kind_is(t.output_slot, "FORMATTED") || t.kind_is(t.output_slot, "UNFORMATTED"))
+        return write_sequential_record(IDGR, NW, REC, NWMAX, IERR);
     if (!t.kind_is(t.output_slot, "BRAKOR")) {
-        // Sequential results files are written through their own branch.
         IERR = -7308;
         result_line(FIVE + "Impossible file type.");
         return report();
@@ -60,15 +51,20 @@ void PRES73(std::string_view IDGR, int NW, std::span<const float> REC, int& NWMA
         }
     }
     auto W = [&](int w) -> std::int32_t& { return t.G(IND, w); };
-    if (W(NRTAB) / 100 >= 2) {
-        IERR = -7339;
-        result_line(FIVE + "Impossible data group type. IDGR: " + name8);
-        return report();
-    }
+    const bool dbl = double_word(IND);
+    std::int64_t ipt = 0;
+    std::int32_t ip = 0;
     auto corrupted = [&] {
         IERR = -7337;
         corrupted_table_lines(name8, IND);
         report();
+    };
+    auto established = [&] {
+        IERR = 7307;
+        if (t.trace >= 0) {
+            result_line(FIVE + "Record is already established. IDGR:" + name8 + I(nref, 8) + refs_text(refs, nref));
+            result_line(FIVE + name8 + I(W(IATAB), 8) + I(W(IFTAB), 8) + I(ipt, 12) + I(ip, 12));
+        }
     };
     auto rewrite_header = [&] {
         int hst = 0;
@@ -77,16 +73,28 @@ void PRES73(std::string_view IDGR, int NW, std::span<const float> REC, int& NWMA
         return hst >= 0;
     };
     // Extends the allocated table to the given maxima (7305).
+    // Each extent that must grow grows by half at least, so that records
+    // arriving one result case after the other extend the table (and copy
+    // its rows) only a logarithmic number of times; the reads go by the
+    // stored extents and do not change.
     auto extend = [&](std::array<int, 3> maxima) {
+        const std::array<std::int64_t, 3> ext = {W(NWALL), W(NWAL2), W(NWAL3)};
+        std::array<std::int64_t, 3> grown = {maxima[0], maxima[1], maxima[2]};
+        std::int64_t product = 1;
+        for (int k = 0; k < std::max(nref, 1); ++k) {
+            const auto kk = static_cast<std::size_t>(k);
+            if (grown[kk] > ext[kk]) grown[kk] = std::max(grown[kk], ext[kk] + ext[kk] / 2);
+            product *= std::max<std::int64_t>(grown[kk], 1);
+        }
+        if (product <= 1000000000)
+            for (int k = 0; k < 3; ++k) maxima[static_cast<std::size_t>(k)] = static_cast<int>(grown[static_cast<std::size_t>(k)]);
         int pst = 0;
-        const std::array<int, 3> old_high = {W(NWTAB), W(NWTB2), W(NWTB3)};
         PTAB73(name8, maxima, W(NRTAB), pst);
         if (pst < 0) {
             IERR = pst;
             report();
             return false;
         }
-        (void)old_high;
         IERR = 7305;
         if (t.trace >= 1) result_line(FIVE + "Pointer table extended." + " IDGR: " + name8 + I(nref, 8));
         return true;
@@ -94,9 +102,7 @@ void PRES73(std::string_view IDGR, int NW, std::span<const float> REC, int& NWMA
     if (nref >= 1 && !REC.empty() && REC[0] < 0.0F) return;  // a definition line
     std::int64_t L = 0;
     if (REC.empty() || !integer_of(REC[0], L)) L = 0;
-    std::int64_t ipt = 0;
     bool is_new = false;
-    std::int32_t ip = 0;
     if (nref == 0) {
         const std::int64_t r = static_cast<std::int64_t>(W(NWTAB)) + 1;
         refs[0] = r;
@@ -243,6 +249,8 @@ void PRES73(std::string_view IDGR, int NW, std::span<const float> REC, int& NWMA
     // A negative entry is a corrupted table: nothing is written at it.
     if (ip < 0 && !(type == 5 && nref == 2)) return corrupted();
     std::int64_t at = 0;
+    // Chained records of double-word groups are answered as established.
+    if (type == 5 && dbl) return established();
     if (type == 5) {
         const int c = file_class(file);
         const std::int64_t length = std::max<std::int64_t>(L, 1) + c;
@@ -272,18 +280,15 @@ void PRES73(std::string_view IDGR, int NW, std::span<const float> REC, int& NWMA
             return write_error(true);
         }
     } else {
-        if (ip > 0) {
-            IERR = 7307;
-            if (t.trace >= 0) {
-                result_line(FIVE + "Record is already established. IDGR:" + name8 + I(nref, 8) + refs_text(refs, nref));
-                result_line(FIVE + name8 + I(W(IATAB), 8) + I(W(IFTAB), 8) + I(ipt, 12) + I(ip, 12));
-            }
-            return;
-        }
+        if (ip > 0) return established();
         const std::int64_t words = std::max<std::int64_t>(std::max(NW, 0), L);
         if (words < 1 || words > INT32_MAX) return alloc_error();
         int pos = 0;
-        if (nref == 2) {
+        if (dbl) {
+            int f = file;
+            pos = IAMD03(f, static_cast<int>(words));
+            if (dhs_flag() < 0 || pos <= 0) return alloc_error();
+        } else if (nref == 2) {
             int cst = 0;
             CHNK73(name8, {static_cast<int>(refs[0]), 0, 0}, nref, file, pos, static_cast<int>(words), cst);
             if (cst < 0) {
@@ -303,7 +308,161 @@ void PRES73(std::string_view IDGR, int NW, std::span<const float> REC, int& NWMA
     if (n > 0) {
         std::vector<std::int32_t> words(static_cast<std::size_t>(n));
         std::memcpy(words.data(), REC.data(), static_cast<std::size_t>(n) * 4);
-        if (write_words(file, at, n, words.data(), false) < 0) return write_error(false);
+        if (write_record_words(IND, file, at, n, words.data()) < 0) return write_error(false);
+    }
+}
+
+}  // namespace brakor
+
+namespace brakor {
+
+using namespace results_local;
+
+void PREM73(std::string_view IDGR, int NW, const std::array<int, 3>& IREF, int NREF, int IPOS,
+            std::span<const float> REC, int& NWMAX, int& IERR) {
+    auto& t = T();
+    IERR = 0;
+    if (t.kind_is(t.output_slot, "FORMATTED") || t.kind_is(t.output_slot, "UNFORMATTED"))
+        return write_sequential_part(IDGR, NW, IPOS, REC, NWMAX, IERR);
+    const std::string name8 = padded(IDGR, 8);
+    auto fail = [&](int code, const std::string& line) {
+        IERR = code;
+        if (!line.empty()) result_line(line);
+        result_error_line("PREM73", IERR);
+    };
+    if (!t.kind_is(t.output_slot, "BRAKOR")) {
+        const std::string kind = t.output_slot >= 1 ? t.kind[static_cast<std::size_t>(t.output_slot)] : std::string();
+        return fail(-7308, FIVE + "Impossible file type for operation." + kind);
+    }
+    const int file = output_file();
+    int IND = 0, nref = 0, type = 0, st = 0;
+    DATA_GROUP_LOOKUP_W(name8, IND, nref, type, st);
+    if (IND == 0) {
+        IERR = 7309;
+        if (t.trace >= 1) result_line(FIVE + "Pointer table does not exist, IDGR:" + name8);
+        return;
+    }
+    auto W = [&](int w) -> std::int32_t& { return t.G(IND, w); };
+    const std::int64_t r1 = IREF[0], r2 = IREF[1], r3 = IREF[2];
+    std::int64_t ipt = 0;
+    bool valid = true;
+    if (W(NWALL) == -1) {
+        // A temporary table: the record written last by PRES73, or the one named.
+        if (nref == 1) {
+            valid = W(NWTAB) > 0 && r1 >= 1 && r1 <= W(NWTAB);
+            ipt = W(IPTAB) + r1;
+            if (valid) W(IDSEQ) = static_cast<std::int32_t>(r1);
+        } else if (nref == 0) {
+            ipt = W(IPTAB) + W(IDSEQ);
+            valid = W(IDSEQ) >= 1;
+        } else {
+            ipt = W(IPSEQ);
+            valid = ipt >= 1;
+        }
+    } else if (W(NWALL) <= 0) {
+        valid = false;
+    } else if (nref == 0) {
+        valid = W(NWTAB) > 0 && r1 >= 0 && r1 <= W(NWTAB);
+        ipt = W(IPTAB) + (r1 == 0 ? W(IDSEQ) : r1);
+        valid = valid && ipt > W(IPTAB);
+    } else if (nref == 1) {
+        valid = r1 >= 1 && r1 <= W(NWTAB);
+        ipt = W(IPTAB) + r1;
+    } else if (nref == 2) {
+        valid = r1 >= 1 && r1 <= W(NWALL) && r2 >= 1 && r2 <= W(NWAL2);
+        ipt = W(IPTAB) + static_cast<std::int64_t>(W(NWAL2)) * (r1 - 1) + r2;
+    } else {
+        valid = r1 >= 1 && r1 <= W(NWALL) && r2 >= 1 && r2 <= W(NWAL2) && r3 >= 1 && r3 <= W(NWAL3);
+        ipt = W(IPTAB) + (static_cast<std::int64_t>(W(NWAL2)) * (r1 - 1) + r2 - 1) * W(NWAL3) + r3;
+    }
+    const std::string where = " IDGR:" + name8 + " NIREF:" + I(NREF, 4) + " IREF:" + refs_text(IREF, NREF);
+    if (!valid) {
+        IERR = 7305;
+        if (t.trace >= 1) result_line(FIVE + "Reference outside pointer table." + where);
+        return;
+    }
+    if (W(NWALL) > 0 && nref >= 1) {
+        W(IDSEQ) = static_cast<std::int32_t>(r1);
+        if (nref >= 2) W(IDSQ2) = static_cast<std::int32_t>(r2);
+        if (nref == 3) W(IDSQ3) = static_cast<std::int32_t>(r3);
+    }
+    std::int32_t pos = 0;
+    if (!read_entry(IND, ipt, pos)) return fail(-7324, FIVE + "Error reading from pointer table.");
+    if (pos < 1) {
+        IERR = 7306;
+        if (t.trace >= 1) result_line(FIVE + "Record does not exist." + where);
+        return;
+    }
+    std::int32_t first = 0;
+    if (read_record_words(IND, pos, 1, &first) < 0) return fail(-7325, FIVE + "Error reading from results file.");
+    std::int64_t stored = 0;
+    if (!integer_of(real_of(first), stored) || stored < 1) {
+        IERR = -7356;
+        result_line(FIVE + "Record is empty or destroyed." + " IDGR:" + name8);
+        result_line(FIVE + "POINTER:" + I(pos, 12) + " NWG:" + I(stored, 8));
+        return fail(-7356, FIVE + "NREF:" + I(nref, 4) + " IREF:" + refs_text(IREF, nref));
+    }
+    if (stored < NW) {
+        if (type == 5)
+            return fail(-7353, FIVE + "Data group type 5. IDGR: " + name8 + " NWR:" + I(stored, 8) + " NWG:" + I(NW, 8) +
+                                   " cannot be extended by PREM73");
+        // The record grows: a new area with the new length, the old words
+        // copied over, the old area given back.
+        const bool dbl = double_word(IND);
+        int f = file;
+        const int area = dbl ? IAMD03(f, NW) : IAMS03(f, NW);
+        if (dhs_flag() < 0 || area <= 0) return fail(-7318, FIVE + "Error in allocation of result file record.");
+        std::int32_t value = area;
+        bool stored_ok = false;
+        if (W(IATAB) > 0) {
+            std::array<std::int32_t, 1> e{value};
+            int p = static_cast<int>(ipt);
+            NCDW01(W(IATAB), p, 1, e);
+            stored_ok = dhs_flag() >= 0;
+        } else {
+            stored_ok = write_words(W(IFTAB), ipt, 1, &value, true) >= 0;
+        }
+        if (!stored_ok) return fail(-7314, FIVE + "Error writing to pointer table.");
+        const float length = static_cast<float>(NW);
+        std::int32_t head = 0;
+        std::memcpy(&head, &length, 4);
+        if (write_record_words(IND, file, area, 1, &head) < 0)
+            return fail(-7315, FIVE + "Error writing to addressable results file.");
+        std::array<std::int32_t, 300> block{};
+        for (std::int64_t k = 2; k <= stored; k += 300) {
+            const std::int64_t m = std::min<std::int64_t>(300, stored - k + 1);
+            if (read_record_words(IND, pos + k - 1, m, block.data()) < 0)
+                return fail(-7325, FIVE + "Error reading from results file.");
+            if (write_record_words(IND, file, area + k - 1, m, block.data()) < 0)
+                return fail(-7315, FIVE + "Error writing to addressable results file.");
+        }
+        if (dbl)
+            REMD03(file, pos, static_cast<int>(stored));
+        else
+            REMS03(file, pos, static_cast<int>(stored));
+        if (dhs_flag() < 0) return fail(-7318, FIVE + "Error in allocation of result file record.");
+        pos = area;
+        stored = NW;
+    }
+    if (IPOS < 1 || stored < IPOS) {
+        IERR = 7332;
+        if (t.trace >= 1) {
+            result_line(FIVE + "Pointer is outside record size." + where);
+            result_line(FIVE + "IPREC:" + I(IPOS, 8) + " NREC:" + I(NWMAX, 8) + " NWR:" + I(stored, 8));
+        }
+        return;
+    }
+    std::int64_t n = stored - IPOS + 1;
+    const std::int64_t room = std::max<std::int64_t>(0, std::min<std::int64_t>(NWMAX, static_cast<std::int64_t>(REC.size())));
+    if (room < n) {
+        n = room;
+        IERR = 7304;
+    }
+    if (n > 0) {
+        std::vector<std::int32_t> words(static_cast<std::size_t>(n));
+        std::memcpy(words.data(), REC.data(), static_cast<std::size_t>(n) * 4);
+        if (write_record_words(IND, file, pos + IPOS - 1, n, words.data()) < 0)
+            return fail(-7315, FIVE + "Error writing to addressable results file.");
     }
 }
 

@@ -63,8 +63,18 @@ void GRES73(std::string_view IDGR, int& NW, const std::array<int, 3>& IREF, int 
             int NWMAX, int& IERR);
 // Resets the sequential reading of a group; IORD 1 ... 3 sets the order.
 void REWIND_DATA_GROUP(std::string_view IDGR, int IORD, int& IERR);
-// The next record of a group in reading order.
-void GREC73(std::string& IDGR, int& NW, std::span<float> REC, int NWMAX, int& IERR);
+// The next record of a group in reading order (direct access), or the next
+// record of a sequential file (IDGR out); NWMAX is lowered on a cut of a
+// sequential text or type-2, 3, 5 record.
+void GREC73(std::string& IDGR, int& NW, std::span<float> REC, int& NWMAX, int& IERR);
+// The same for the whole-file copy.
+void GREC73_R(std::string& IDGR, int& NW, std::span<float> REC, int& NWMAX, int& IERR);
+// The text name and lines of a text record (type 4) read by its references.
+void GTXT73(std::string_view IDGR, const std::array<int, 3>& IREF, int NIREF, std::string& TNAME, int& NTNAME,
+            int MAXLIN, std::span<std::string> LINES, int& NLINE, int& IERR);
+// Words IPOS ... of a record, as many as REC holds (NWMAX).
+void GREM73_R(std::string_view IDGR, int& NW, const std::array<int, 3>& IREF, int NREF, int IPOS, std::span<float> REC,
+              int& NWMAX, int& IERR);
 
 }  // namespace brakor
 
@@ -73,5 +83,13 @@ namespace brakor {
 // Puts one record of a group on the current output file; word 1 of REC is
 // the record's length, NW words are given, at most NWMAX written.
 void PRES73(std::string_view IDGR, int NW, std::span<const float> REC, int& NWMAX, int& IERR);
+// Writes words of a record from word position IPOS on; on a direct-access
+// file NW is the length the record must have (it is moved when it grows).
+void PREM73(std::string_view IDGR, int NW, const std::array<int, 3>& IREF, int NREF, int IPOS,
+            std::span<const float> REC, int& NWMAX, int& IERR);
+// Copies the whole current input results file into the current output;
+// IOPT's last digit selects the groups of a direct-access input (0 all,
+// 1 all but "HIERARCH" and "HSUPTRAN", 2 only those two).
+void MRES73(int IOPT, int& IERR);
 
 }  // namespace brakor

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "records/dhs/cd_arrays.hpp"
+#include "records/dhs/dhs_control.hpp"
 #include "records/dhs/md_files.hpp"
 #include "records/results/toolkit.hpp"
 
@@ -162,6 +163,125 @@ int give_back_scratch(int IND) {
     int status = 0;
     TOOLKIT_SLOT_RELEASE(cd, status);
     return status;
+}
+
+bool read_entry(int IND, std::int64_t pos, std::int32_t& value) { return read_entries(IND, pos, 1, &value); }
+
+bool read_entries(int IND, std::int64_t pos, std::int64_t n, std::int32_t* out) {
+    auto& t = T();
+    const int area = t.G(IND, IATAB);
+    if (!fits(pos) || !fits(pos - 1 + n)) return false;
+    if (area > 0) {
+        int ip = static_cast<int>(pos);
+        NCDR01(area, ip, static_cast<int>(n), std::span<std::int32_t>(out, static_cast<std::size_t>(n)));
+        return dhs_flag() >= 0;
+    }
+    if (t.G(IND, IFTAB) <= 0) return false;
+    return read_words(t.G(IND, IFTAB), pos, n, out, true) >= 0;
+}
+
+bool read_link(int IND, std::int64_t pos, std::int32_t& link) {
+    const int file = T().G(IND, IFTAB);
+    if (double_word(IND)) return read_record_words(IND, pos - 1, 1, &link) >= 0;
+    const int c = file_class(file);
+    std::array<std::int32_t, 8> w{};
+    if (c > 8 || read_words(file, pos - c, c, w.data(), false) < 0) return false;
+    link = w[static_cast<std::size_t>(c - 1)];
+    return true;
+}
+
+bool double_word(int IND) { return T().G(IND, NRTAB) / 100 >= 2; }
+
+namespace {
+// The routine's buffer of double-word transfers and the largest piece.
+constexpr int DOUBLE_BUFFER = 1152;
+constexpr int DOUBLE_PIECE = 1028;
+
+// Double-word records hold one record word per item; a file whose items
+// are wider cannot carry them.
+bool one_word_items(int file) { return MDPR02(file) == 1; }
+}  // namespace
+
+int read_record_words(int IND, std::int64_t pos, std::int64_t n, std::int32_t* out) {
+    const int file = T().G(IND, IFTAB);
+    if (!double_word(IND)) return read_words(file, pos, n, out, false);
+    if (!one_word_items(file)) return dhs_flag() = -1;
+    std::array<std::int32_t, DOUBLE_BUFFER> buffer{};
+    while (n > 0) {
+        const int k = static_cast<int>(std::min<std::int64_t>(n, DOUBLE_PIECE));
+        if (!fits(pos) || !fits(pos - 1 + k)) return dhs_flag() = -1;
+        int ipt = static_cast<int>(pos);
+        const int rc = MARD02(file, ipt, k, std::span<std::int32_t>(buffer.data(), static_cast<std::size_t>(k)));
+        if (rc < 0 || dhs_flag() < 0) return std::min(rc, dhs_flag());
+        std::copy(buffer.begin(), buffer.begin() + k, out);
+        pos += k;
+        n -= k;
+        out += k;
+    }
+    return dhs_flag();
+}
+
+int write_record_words(int IND, int file, std::int64_t pos, std::int64_t n, const std::int32_t* in) {
+    if (!double_word(IND)) return write_words(file, pos, n, in, false);
+    if (!one_word_items(file)) return dhs_flag() = -1;
+    std::array<std::int32_t, DOUBLE_BUFFER> buffer{};
+    while (n > 0) {
+        const int k = static_cast<int>(std::min<std::int64_t>(n, DOUBLE_PIECE));
+        if (!fits(pos) || !fits(pos - 1 + k)) return dhs_flag() = -1;
+        std::copy(in, in + k, buffer.begin());
+        int ipt = static_cast<int>(pos);
+        const int rc = MAWT02(file, ipt, k, std::span<std::int32_t>(buffer.data(), static_cast<std::size_t>(k)));
+        if (rc < 0 || dhs_flag() < 0) return std::min(rc, dhs_flag());
+        pos += k;
+        n -= k;
+        in += k;
+    }
+    return dhs_flag();
+}
+
+bool table_of(const std::string& name8, int& IND, int& nref, int& type, int& IERR) {
+    int st = 0;
+    DATA_GROUP_LOOKUP(name8, IND, nref, type, st);
+    if (IND != 0) return true;
+    IERR = 7309;
+    if (T().trace >= 1) result_line(FIVE + "Pointer table does not exist, IDGR:" + name8);
+    return false;
+}
+
+bool locate_record(int IND, int nref, const std::array<int, 3>& IREF, std::int64_t& ipe) {
+    auto& t = T();
+    auto W = [&](int w) -> std::int32_t& { return t.G(IND, w); };
+    const std::int64_t r1 = IREF[0], r2 = IREF[1], r3 = IREF[2];
+    bool valid = false;
+    if (nref <= 1) {
+        valid = r1 >= 1 && r1 <= W(NWTAB);
+        ipe = W(IPTAB) + r1;
+    } else if (nref == 2) {
+        valid = W(NWALL) >= 1 && r1 >= 1 && r1 <= W(NWALL) && r2 >= 1 && r2 <= W(NWAL2);
+        ipe = W(IPTAB) + static_cast<std::int64_t>(W(NWAL2)) * (r1 - 1) + r2;
+    } else {
+        valid = W(NWALL) >= 1 && r1 >= 1 && r1 <= W(NWALL) && r2 >= 1 && r2 <= W(NWAL2) && r3 >= 1 && r3 <= W(NWAL3);
+        ipe = W(IPTAB) + (static_cast<std::int64_t>(W(NWAL2)) * (r1 - 1) + r2 - 1) * W(NWAL3) + r3;
+    }
+    if (!valid) return false;
+    W(IDSEQ) = static_cast<std::int32_t>(r1);
+    if (nref >= 2) W(IDSQ2) = static_cast<std::int32_t>(r2);
+    if (nref == 3) W(IDSQ3) = static_cast<std::int32_t>(r3);
+    return true;
+}
+
+std::string refs_text(std::span<const int> refs, int n) {
+    std::string s;
+    for (int k = 0; k < std::max(n, 1) && k < static_cast<int>(refs.size()) && k < 3; ++k)
+        s += I(refs[static_cast<std::size_t>(k)], 8);
+    return s;
+}
+
+std::string refs_text(std::span<const std::int64_t> refs, int n) {
+    std::string s;
+    for (int k = 0; k < std::max(n, 1) && k < static_cast<int>(refs.size()) && k < 3; ++k)
+        s += I(refs[static_cast<std::size_t>(k)], 8);
+    return s;
 }
 
 void clear_group(int IND, bool keep_directory_words) {

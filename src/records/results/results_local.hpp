@@ -1,6 +1,7 @@
 // Short forms shared by the results layer's routines.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -66,6 +67,44 @@ void corrupted_table_lines(const std::string& name8, int IND);
 // IERR -7319, the line "Writing is not allowed on this file.", the flag
 // reset; true then.
 bool writing_not_allowed(int code, int& IERR);
+
+// Entries of the group's table at pos (CD-array IATAB when it is there,
+// else the file IFTAB); false after a transfer error or a bad position.
+bool read_entry(int IND, std::int64_t pos, std::int32_t& value);
+bool read_entries(int IND, std::int64_t pos, std::int64_t n, std::int32_t* out);
+// The link before the chained record at pos (c words for single-word
+// groups, one item for double-word groups): the position of its next part.
+bool read_link(int IND, std::int64_t pos, std::int32_t& link);
+// Records of double-word groups (precision digit 2 or more).
+bool double_word(int IND);
+// n record words at pos of the group's file: single words, or the item
+// transfers of double-word groups through a buffer in pieces of at most
+// 1028 words; 0 or the negative flag of the system.
+int read_record_words(int IND, std::int64_t pos, std::int64_t n, std::int32_t* out);
+int write_record_words(int IND, int file, std::int64_t pos, std::int64_t n, const std::int32_t* in);
+// The group IDGR for reading; IND 0 gives IERR 7309 and, at trace level 1
+// or more, "Pointer table does not exist, IDGR:" (false then).
+bool table_of(const std::string& name8, int& IND, int& nref, int& type, int& IERR);
+// The table entry of the references IREF in the group's table (one
+// reference: up to NWTAB; two or three: within the allocated extents of a
+// complete table); false when they lie outside.  When inside, they become
+// the group's current references.
+bool locate_record(int IND, int nref, const std::array<int, 3>& IREF, std::int64_t& ipe);
+// The reference values as 8-position fields (at least one).
+std::string refs_text(std::span<const int> refs, int n);
+std::string refs_text(std::span<const std::int64_t> refs, int n);
+
+// The sequential branches of the reading and writing routines, for a
+// formatted or unformatted slot.
+enum class SequentialReader { GREC73, GREC73_R };
+void read_sequential_record(SequentialReader who, std::string& IDGR, int& NW, std::span<float> REC, int& NWMAX,
+                            int& IERR);
+void write_sequential_record(std::string_view IDGR, int NW, std::span<const float> REC, int& NWMAX, int& IERR);
+void read_sequential_part(std::string_view IDGR, int& NW, int IPOS, std::span<float> REC, int& NWMAX, int& IERR);
+// The pointer-table definition line of a group on a sequential output.
+void write_definition_line(std::string_view IDGR, const std::array<int, 3>& ITAB, int NTAB, int& IERR);
+void write_sequential_part(std::string_view IDGR, int NW, int IPOS, std::span<const float> REC, int& NWMAX,
+                           int& IERR);
 
 // Clears a group record (all words, or all but words 11 and 12) and its name.
 void clear_group(int IND, bool keep_directory_words = false);

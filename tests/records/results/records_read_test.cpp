@@ -43,7 +43,8 @@ protected:
             std::string g = name;
             std::vector<float> rec(50);
             int NW = 0;
-            GREC73(g, NW, rec, 50, IERR);
+            int nwmax = 50;
+            GREC73(g, NW, rec, nwmax, IERR);
             if (IERR == 7303) break;
             EXPECT_EQ(IERR, 0);
             Refs r{0, 0, 0};
@@ -73,12 +74,13 @@ TEST_F(Reading, OneReferenceGroupWithAnEmptyEntry) {
         // After the end the next call starts again.
         std::string name = "ONEREF";
         std::vector<float> rec(10);
+        int ten = 10;
         int NW = 0;
-        GREC73(name, NW, rec, 10, IERR);
-        GREC73(name, NW, rec, 10, IERR);
-        GREC73(name, NW, rec, 10, IERR);
+        GREC73(name, NW, rec, ten, IERR);
+        GREC73(name, NW, rec, ten, IERR);
+        GREC73(name, NW, rec, ten, IERR);
         EXPECT_EQ(IERR, 7303);
-        GREC73(name, NW, rec, 10, IERR);
+        GREC73(name, NW, rec, ten, IERR);
         EXPECT_EQ(IERR, 0);
         EXPECT_EQ(NW, 3);
         EXPECT_EQ(rec[2], 5.5F);
@@ -161,8 +163,9 @@ TEST_F(Reading, ReadingOrdersOfTwoAndThreeReferences) {
     EXPECT_EQ(IERR, 0);
     std::string name = "TWOREFS";
     std::vector<float> rec(10);
+    int ten = 10;
     int NW = 0;
-    GREC73(name, NW, rec, 10, IERR);
+    GREC73(name, NW, rec, ten, IERR);
     EXPECT_EQ(IERR, -7357);
     REWIND_DATA_GROUP("TWOREFS", 4, IERR);
     EXPECT_EQ(IERR, -7357);
@@ -188,9 +191,10 @@ TEST_F(Reading, ChainedRecordsComePartByPart) {
     REWIND_DATA_GROUP("CHAINED", 1, IERR);
     std::string name = "CHAINED";
     std::vector<float> rec(10);
+    int ten = 10;
     std::vector<std::pair<int, float>> seen;
     for (int k = 0; k < 5; ++k) {
-        GREC73(name, NW, rec, 10, IERR);
+        GREC73(name, NW, rec, ten, IERR);
         seen.push_back({IERR, IERR == 7303 ? 0.0F : rec[2]});
     }
     EXPECT_EQ(seen, (std::vector<std::pair<int, float>>{{7351, 1.0F}, {7351, 2.0F}, {7352, 3.0F}, {7352, 9.0F}, {7303, 0.0F}}));

@@ -4,6 +4,7 @@
 // records read back by reference and in reading order.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <random>
 #include <string>
@@ -123,43 +124,53 @@ TEST_F(Writing, ChainedRecordGrowsPartByPart) {
     EXPECT_EQ(parts, (std::vector<float>{1.0F, 2.0F, 3.0F}));
 }
 
-// Random records of every kind written, the file selected for reading,
-// and everything read back by reference and in reading order.
+// Random records of every kind and of lengths up to 3000 words written
+// through an array of 1024 words (longer records finished with PREM73), the
+// file selected for reading, and everything read back by reference, in
+// every reading order the group allows, and in parts.
 TEST_F(Writing, RandomRecordsRoundTrip) {
+    constexpr int ARRAY = 1024;
     struct Group {
         const char* name;
-        int code;  // as the file will hold it
         int nref, type;
         int pretable;  // 0: none, 1: a complete table first, 2: a temporary table first
+        int code;      // of the table made first
+        int longest;
     };
     const Group groups[] = {
-        {"CPDATA", 0, 0, 0, 0},   {"RTONE", 1, 1, 0, 0},   {"GNODE", 31, 1, 3, 0},  {"AMDMASS", 3, 3, 0, 0},  {"W1MOTION", 2, 2, 0, 0},
-        {"BNDISPL", 52, 2, 5, 0}, {"BLDEP", 51, 1, 5, 0},  {"AMATRIX", 1, 1, 1, 1},  {"RTTHREE", 3, 3, 0, 2},
-        {"RTPTWO", 2, 2, 0, 1},
+        {"CPDATA", 0, 0, 0, 0, 3000},     {"RTONE", 1, 0, 0, 0, 3000},     {"GNODE", 1, 3, 0, 0, 3000},
+        {"AMDMASS", 3, 0, 0, 0, 3000},    {"W1MOTION", 2, 0, 0, 0, 3000},  {"BSELL", 2, 2, 0, 0, 3000},
+        {"GIORH", 0, 2, 0, 0, 3000},      {"RTYPE12", 2, 1, 1, 12, 3000},  {"BNDISPL", 2, 5, 0, 0, ARRAY},
+        {"BLDEP", 1, 5, 0, 0, ARRAY},     {"RTYPE11", 1, 1, 1, 11, 3000},  {"RTTHREE", 3, 0, 2, 3, 3000},
+        {"RTPTWO", 2, 0, 1, 2, 3000},     {"DBLZERO", 0, 0, 1, 200, 3000}, {"DBLONE", 1, 0, 1, 201, 3000},
+        {"DBLTWO", 2, 0, 1, 202, 3000},   {"DBLTHREE", 3, 0, 2, 203, 3000}, {"DBLTYPE2", 2, 2, 2, 222, 3000},
     };
     int IERR = 0;
-    PTAB73("AMATRIX", {40, 0, 0}, 1, IERR);
-    ASSERT_EQ(IERR, 0);
-    PTAB73("RTTHREE", {-1, 0, 0}, 3, IERR);
-    ASSERT_EQ(IERR, 0);
-    PTAB73("RTPTWO", {3, 3, 0}, 2, IERR);
-    ASSERT_EQ(IERR, 0);
+    for (const Group& g : groups) {
+        if (g.pretable == 0) continue;
+        const std::array<int, 3> maxima = g.pretable == 2 ? std::array<int, 3>{-1, 0, 0}
+                                                          : std::array<int, 3>{3, g.nref >= 2 ? 3 : 0, g.nref == 3 ? 2 : 0};
+        PTAB73(g.name, maxima, g.code, IERR);
+        ASSERT_EQ(IERR, 0) << g.name;
+    }
     std::mt19937 rng(20261214);
     auto uniform = [&](int a, int b) { return std::uniform_int_distribution<int>(a, b)(rng); };
     // Expected records per group, by references; chains as lists of parts.
     std::map<std::string, std::map<Refs, std::vector<std::vector<float>>>> expected;
     std::map<std::string, int> sequence;
-    int written = 0;
+    int written = 0, finished = 0;
     while (written < 1000) {
         const Group& g = groups[static_cast<std::size_t>(uniform(0, static_cast<int>(std::size(groups)) - 1))];
         Refs r{0, 0, 0};
         const int top = g.nref == 3 ? 4 : 12;
         for (int k = 0; k < g.nref; ++k) r[static_cast<std::size_t>(k)] = uniform(1, top);
-        if (g.nref == 0) r[0] = ++sequence[g.name];
+        if (g.nref == 0) r[0] = sequence[g.name] + 1;
         auto& slot = expected[g.name][r];
         if (!slot.empty() && g.type != 5) continue;
-        const int L = uniform(std::max(7, g.nref + 2), 300);
-        std::vector<float> rec(static_cast<std::size_t>(L));
+        if (g.nref == 0) ++sequence[g.name];
+        const bool long_one = g.longest > ARRAY && uniform(1, 4) == 1;
+        const int L = long_one ? uniform(ARRAY + 1, g.longest) : uniform(7, 300);
+        std::vector<float> rec(static_cast<std::size_t>(std::max(L, ARRAY)));
         rec[0] = static_cast<float>(L);
         for (int k = 1; k < L; ++k) rec[static_cast<std::size_t>(k)] = std::uniform_real_distribution<float>(-1e4F, 1e4F)(rng);
         if (g.nref == 1) rec[g.type == 3 ? 2 : 1] = static_cast<float>(r[0]);
@@ -169,48 +180,91 @@ TEST_F(Writing, RandomRecordsRoundTrip) {
         }
         if (g.nref == 3)
             for (int k = 0; k < 3; ++k) rec[static_cast<std::size_t>(k + 1)] = static_cast<float>(r[static_cast<std::size_t>(k)]);
-        int nwmax = L;
-        PRES73(g.name, L, rec, nwmax, IERR);
+        rec.resize(static_cast<std::size_t>(L));
+        // Through the array: the first 1024 words by PRES73, the rest by PREM73.
+        std::vector<float> array(rec.begin(), rec.begin() + std::min(L, ARRAY));
+        int nwmax = static_cast<int>(array.size());
+        PRES73(g.name, nwmax, array, nwmax, IERR);
         ASSERT_TRUE(IERR == 0 || IERR == 7305) << g.name << " " << IERR << printed();
+        for (int ipos = ARRAY + 1; ipos <= L; ipos += ARRAY) {
+            std::vector<float> part(rec.begin() + ipos - 1, rec.begin() + std::min(L, ipos + ARRAY - 1));
+            int n = static_cast<int>(part.size());
+            PREM73(g.name, L, g.nref == 0 ? Refs{0, 0, 0} : r, g.nref, ipos, part, n, IERR);
+            ASSERT_EQ(IERR, ipos + ARRAY - 1 < L ? 7304 : 0) << g.name << " " << ipos << printed();
+            ++finished;
+        }
         slot.push_back(rec);
         ++written;
     }
+    EXPECT_GT(finished, 100);
     int in = 1, out = 0, status = 0;
     SELECT_RESULT_FILES(in, "BRAKOR", out, "DEFAULT", 0, status);
     ASSERT_EQ(status, 0) << printed();
-    std::vector<float> rec(400);
+    // A whole record: the array's words, then the rest by GREM73_R.
+    auto rest = [&](const Group& g, const Refs& refs, std::vector<float> got) {
+        const int L = static_cast<int>(got[0]);
+        for (int ipos = ARRAY + 1; ipos <= L; ipos += ARRAY) {
+            std::vector<float> part(ARRAY);
+            int NW = 0, max = ARRAY;
+            GREM73_R(g.name, NW, refs, g.nref, ipos, part, max, IERR);
+            EXPECT_EQ(IERR, ipos + ARRAY - 1 < L ? 7304 : 0) << g.name;
+            got.insert(got.end(), part.begin(), part.begin() + NW);
+        }
+        return got;
+    };
+    std::vector<float> rec(ARRAY);
     for (const Group& g : groups) {
+        SCOPED_TRACE(g.name);
         const auto& recs = expected[g.name];
         // The count.
         int NREC = 0, NREF = 0;
         Refs IREF{};
         GNRC73(g.name, NREC, IREF, NREF, IERR);
-        EXPECT_EQ(IERR, 0) << g.name;
+        EXPECT_EQ(IERR, 0);
+        EXPECT_EQ(NREF, g.nref);
         std::size_t count = 0;
         for (const auto& [refs, parts] : recs) count += g.type == 5 && g.nref == 2 ? parts.size() : 1;
-        EXPECT_EQ(static_cast<std::size_t>(NREC), count) << g.name;
+        EXPECT_EQ(static_cast<std::size_t>(NREC), count);
         // By reference: the first part.
         for (const auto& [refs, parts] : recs) {
             int NW = 0;
-            GRES73(g.name, NW, refs, std::max(g.nref, 1), rec, 400, IERR);
-            EXPECT_EQ(IERR, g.type == 5 ? (parts.size() > 1 ? 7351 : 7352) : 0) << g.name;
-            ASSERT_EQ(NW, static_cast<int>(parts[0].size())) << g.name;
-            EXPECT_TRUE(std::equal(parts[0].begin(), parts[0].end(), rec.begin())) << g.name;
+            GRES73(g.name, NW, refs, std::max(g.nref, 1), rec, ARRAY, IERR);
+            const int L = static_cast<int>(parts[0].size());
+            EXPECT_EQ(IERR, g.type == 5 ? (parts.size() > 1 ? 7351 : 7352) : L > ARRAY ? 7304 : 0);
+            ASSERT_EQ(NW, std::min(L, ARRAY));
+            EXPECT_EQ(rest(g, refs, std::vector<float>(rec.begin(), rec.begin() + NW)), parts[0]);
         }
-        // In reading order 1: the references in ascending order, chains part by part.
-        REWIND_DATA_GROUP(g.name, 1, IERR);
-        std::vector<std::vector<float>> want, got;
-        for (const auto& [refs, parts] : recs)
-            for (const auto& p : parts) want.push_back(p);
-        for (std::size_t k = 0; k < want.size() + 5; ++k) {
-            std::string name = g.name;
-            int NW = 0;
-            GREC73(name, NW, rec, 400, IERR);
-            if (IERR == 7303) break;
-            ASSERT_TRUE(IERR == 0 || IERR == 7351 || IERR == 7352) << g.name << " " << IERR;
-            got.emplace_back(rec.begin(), rec.begin() + NW);
+        // In every reading order: the references by the order's digits, chains part by part.
+        const std::vector<int> orders = g.nref == 3 ? std::vector<int>{1, 2, 3} : g.nref == 2 ? std::vector<int>{1, 2}
+                                                                                          : std::vector<int>{1};
+        for (int order : orders) {
+            std::vector<std::pair<Refs, const std::vector<std::vector<float>>*>> sorted;
+            for (const auto& [refs, parts] : recs) sorted.push_back({refs, &parts});
+            auto key = [&](const Refs& r) {
+                if (order == 2) return Refs{r[1], r[0], r[2]};
+                if (order == 3) return Refs{r[2], r[1], r[0]};
+                return r;
+            };
+            std::sort(sorted.begin(), sorted.end(), [&](auto& x, auto& y) { return key(x.first) < key(y.first); });
+            std::vector<std::vector<float>> want, got;
+            for (const auto& [refs, parts] : sorted)
+                for (const auto& p : *parts) want.push_back(p);
+            REWIND_DATA_GROUP(g.name, order, IERR);
+            ASSERT_EQ(IERR, 0);
+            for (std::size_t k = 0; k < want.size() + 5; ++k) {
+                std::string name = g.name;
+                int NW = 0, max = ARRAY;
+                GREC73(name, NW, rec, max, IERR);
+                if (IERR == 7303) break;
+                ASSERT_TRUE(IERR == 0 || IERR == 7304 || IERR == 7351 || IERR == 7352) << order << " " << IERR;
+                const Refs current = {result_file_table().G(index_of(g.name), IDSEQ),
+                                      result_file_table().G(index_of(g.name), IDSQ2),
+                                      result_file_table().G(index_of(g.name), IDSQ3)};
+                got.push_back(rest(g, current, std::vector<float>(rec.begin(), rec.begin() + NW)));
+            }
+            EXPECT_EQ(got.size(), want.size()) << order;
+            EXPECT_TRUE(got == want) << order;
         }
-        EXPECT_EQ(got, want) << g.name;
     }
 }
 
