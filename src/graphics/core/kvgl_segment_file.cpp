@@ -15,7 +15,6 @@ namespace kvgl {
 namespace {
 
 constexpr int IO_DONE = 0, IO_END = 5, IO_ERROR = 10;
-constexpr int LAST_UNIT = 99;
 // Buffer header words.
 constexpr int B_NEXT = 1, B_PREV = 2, B_MODIFIED = 3, B_PAGE = 4, B_UNIT = 5, B_SEQUENCE = 6, B_KEY = 11;
 
@@ -414,11 +413,14 @@ void G1LIB(int code, int argument) {
         SEND_CONTROL(6, CTRL_PICTURE_STATE);
         break;
     case 5:
-        for (int unit = 1; unit <= LAST_UNIT; ++unit)
-            if (std::int32_t* desc = library_descriptor(unit)) close_unit(desc);
+        // Every open library file, whatever its unit number: units chosen
+        // at run time lie above 99, and a file left out would lose its
+        // buffered pages and its descriptor.
+        for (auto& desc : s.descriptors)
+            if (desc[DESC_STATE] == LIBRARY_OPEN) close_unit(desc.data());
         break;
     case 6:
-        PRINT_ERROR_LINE(" G1LIB: Illegal code", 0, 10, 20);
+        PRINT_ERROR_LINE("G1LIB: Illegal code", 0, 0, 19);
         break;
     default: {
         int st = store_new_key(g.library_unit, argument);
