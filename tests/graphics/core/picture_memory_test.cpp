@@ -447,3 +447,47 @@ TEST(PolygonTests, PointsAndSegmentsAgreeWithShapely) {
 }
 
 }  // namespace
+
+namespace {
+
+// Three pictures recorded into a workspace, replayed, one hidden (erased by
+// redrawing the others) and another identified: the whole instruction
+// stream against a listing checked by hand.
+TEST_F(Identification, RecordReplayEraseIdentifyListing) {
+    segment_picture(1, 0.1f, 1, 0);
+    segment_picture(2, 0.5f, 2, 0);
+    const int u3 = begin(3);
+    group(3);
+    point(1, 0.5f, 0.2f);
+    point(3, 0.5f, 0.8f);
+    group(0);
+    end();
+    block_word(ws, u3 + 1) = static_cast<std::int32_t>(static_cast<std::uint32_t>(block_word(ws, u3 + 1)) | 0x80000000u);
+    rec.clear();
+    redraw();
+    // Hide picture 2 (announced) with the recording flags off: erased by
+    // clearing its window and replaying the others.
+    std::int32_t u2 = 0;
+    ASSERT_TRUE(INDEX_GET(BLOCK_INDEX_HEADER(ws), 2, u2));
+    PICTURE_RECORDER& r = picture_recorder();
+    r.announced_block = ws;
+    r.announced_position = u2;
+    DEVICE_INTERFACE& d = device_interface();
+    d.word(1) = 9 + 16 * 2;
+    d.count_word() = 1;
+    int op = 2;
+    REPLAY_PICTURE(op);
+    const std::vector<int> found = pick(5, 0.5f, 0.65f, 0.02f, 0.02f);
+    std::vector<std::string> lines = rec.lines();
+    std::string result = "RESULT";
+    for (int w : found) result += " " + std::to_string(w);
+    lines.push_back(result);
+    if (const char* path = std::getenv("KVGL_WRITE_LISTING")) {
+        std::ofstream o(path);
+        for (const auto& l : lines) o << l << "\n";
+    }
+    const std::string expected = e2e::read_file(std::string(TALVEX_TEST_DIR) + "/picture_memory_replay.listing");
+    EXPECT_TRUE(kvgl::testing::compare_listing(kvgl::testing::listing_lines(expected), lines));
+}
+
+}  // namespace
