@@ -155,7 +155,7 @@ void SEND_CONTROL(int qualifier, int code) {
         REPORT_GRAPHICS_ERROR(43, g.current_slot);
         return;
     }
-    if (code >= CTRL_PICTURE_STATE && code <= CTRL_END_STORED_PICTURE) {
+    if (code >= CTRL_PICTURE_STATE && code <= CTRL_END_STORED_PICTURE && !d.replay_into_picture) {
         int follow = OP_CONTROL;
         REPLAY_PICTURE(follow);
     }
