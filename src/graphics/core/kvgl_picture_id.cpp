@@ -67,7 +67,7 @@ struct HitTest {
     int skip_until = 0;       // resume: tests stay off until a group at or after this instruction
     bool skipping = false;
     bool pixel_known = false;
-    int PX = 0, PY = 0;
+    float r5 = 0, r7 = 0;  // the device's raster step
 
     explicit HitTest(PICTURE_RECORDER& state) : r(state) {}
 
@@ -336,17 +336,10 @@ struct HitTest {
 
     // A pixel run: first pixel, length, row, in device pixels.
     bool run_test(int first, int length, int row) {
-        DEVICE_INTERFACE& d = device_interface();
         if (!pixel_known) {
-            d.set_real(ANSWER_REAL_FIRST + 6, 1.0f);
-            d.param(3) = 7;
-            d.control_word = CTRL_CAPABILITIES + 256 * 4;
-            DEVICE_DISPATCH(OP_CONTROL);
+            DEVICE_RASTER_STEP(r5, r7);
             pixel_known = true;
         }
-        const float r5 = d.real(ANSWER_REAL_FIRST + 4);
-        float r7 = d.real(ANSWER_REAL_FIRST + 6);
-        if (r7 > 0.99f) r7 = r5;
         if (!(r5 > 0) || !(r7 > 0)) return false;
         const double px = static_cast<double>(DEVICE_UNITS) * r5, py = static_cast<double>(DEVICE_UNITS) * r7;
         const int x0 = first + static_cast<int>(dx / px), y = row + static_cast<int>(dy / py);

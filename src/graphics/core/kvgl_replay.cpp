@@ -44,6 +44,17 @@ bool is_recording_record(int block, int position) {
 
 void SEND_TO_DEVICE(int cls, int subtype, int index) { send_straight(make_instruction(cls, subtype, index), 0); }
 
+void DEVICE_RASTER_STEP(float& step_x, float& step_y) {
+    DEVICE_INTERFACE& d = device_interface();
+    d.set_real(ANSWER_REAL_FIRST + 6, 1.0f);
+    d.param(3) = 7;
+    d.control_word = CTRL_CAPABILITIES + 256 * 4;
+    DEVICE_DISPATCH(OP_CONTROL);
+    step_x = d.real(ANSWER_REAL_FIRST + 4);
+    step_y = d.real(ANSWER_REAL_FIRST + 6);
+    if (step_y > 0.99f) step_y = step_x;
+}
+
 void RecordReader::start(int record_block, int record_position) {
     const PICTURE_RECORDER& r = picture_recorder();
     block = record_block;
@@ -236,13 +247,8 @@ int REPLAY_RECORD(int block, int position) {
             if (subtype >= 4 && subtype <= 8 && n >= 2) {
                 if (!pixel_offset_known) {
                     // The device's raster step, to move pixel runs with the picture.
-                    d.set_real(ANSWER_REAL_FIRST + 6, 1.0f);
-                    d.param(3) = 7;
-                    d.control_word = CTRL_CAPABILITIES + 256 * 4;
-                    DEVICE_DISPATCH(OP_CONTROL);
-                    const float r5 = d.real(ANSWER_REAL_FIRST + 4);
-                    float r7 = d.real(ANSWER_REAL_FIRST + 6);
-                    if (r7 > 0.99f) r7 = r5;
+                    float r5 = 0, r7 = 0;
+                    DEVICE_RASTER_STEP(r5, r7);
                     PX = r5 > 0 ? static_cast<int>((static_cast<float>(dx) / DEVICE_UNITS) / r5) : 0;
                     PY = r7 > 0 ? static_cast<int>((static_cast<float>(dy) / DEVICE_UNITS) / r7) : 0;
                     pixel_offset_known = true;

@@ -13,6 +13,10 @@ namespace kvgl {
 // Sends class + 16 x subtype + 256 x index with count 0 straight to the device.
 void SEND_TO_DEVICE(int cls, int subtype, int index);
 
+// The device's raster step in normalised units along x and y (control 65
+// with qualifier 4, real 7 preset to 1.0; real 7 above 0.99 means as x).
+void DEVICE_RASTER_STEP(float& step_x, float& step_y);
+
 // Calls callback(block, position) for every accepted picture of the slot
 // in priority order (ascending; mode 3 descending and identifiable only),
 // at most 50 held at a time; stops when the callback returns a negative
