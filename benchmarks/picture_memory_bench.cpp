@@ -9,6 +9,7 @@
 #include <numeric>
 #include <random>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 #include <benchmark/benchmark.h>
@@ -17,6 +18,7 @@
 #include "graphics/core/kvgl_device.hpp"
 #include "graphics/core/kvgl_driver_support.hpp"
 #include "graphics/core/kvgl_picture_memory.hpp"
+#include "graphics/core/kvgl_pictures.hpp"
 #include "graphics/core/kvgl_replay.hpp"
 #include "graphics/core/kvgl_segment_file.hpp"
 #include "graphics/core/kvgl_segment_store.hpp"

@@ -92,7 +92,10 @@ void WALK_PICTURES(int slot, int mode, const PictureCallback& callback) {
     const auto mask = static_cast<std::uint32_t>(mode) << 30;
     const bool per_picture = r.replay_window == -1;
     // Every block's index is checked before the walk starts.
-    for (int b = g.picture_memory_handle; b != 0; b = block_word(b, 7)) BLOCK_INDEX_HEADER(b);
+    for (int b = g.picture_memory_handle, guard = 0; b != 0; b = block_word(b, 7), ++guard) {
+        if (guard > 1 << 20) REPORT_GRAPHICS_ERROR(194, b);  // a chain that loops
+        BLOCK_INDEX_HEADER(b);
+    }
 
     const std::int32_t low = (slot - 1) * SLOT_KEY_SPAN, high = slot * SLOT_KEY_SPAN;
     int threshold = 0, done_at_threshold = 0;
@@ -111,7 +114,9 @@ void WALK_PICTURES(int slot, int mode, const PictureCallback& callback) {
             IndexCursor c;
             std::int32_t key = 0, u = 0;
             bool have = INDEX_WALK(h, low, true, c, key, u);
-            for (; have && key < high; have = INDEX_WALK(h, key, false, c, key, u)) {
+            // Each step searches from the last key again: a callback that
+            // records (replay into a picture) may reshape the index.
+            for (; have && key < high; have = INDEX_WALK(h, key, true, c, key, u)) {
                 const auto tag = static_cast<std::uint32_t>(block_word(b, u + 1));
                 if ((tag & mask) != mask) continue;
                 if (is_recording_record(b, u) && !(mode == 1 && r.recording_replay_mode == 1)) continue;
