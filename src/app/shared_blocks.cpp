@@ -9,6 +9,8 @@
 #include "graphics/core/kvgl_driver_support.hpp"
 #include "graphics/core/kvgl_geometry.hpp"
 #include "graphics/core/kvgl_picture_memory.hpp"
+#include "graphics/core/kvgl_segment_file.hpp"
+#include "graphics/core/kvgl_segment_store.hpp"
 #include "graphics/core/kvgl_state.hpp"
 #include "graphics/drivers/ps_driver.hpp"
 #include "graphics/drivers/svg_driver.hpp"
@@ -115,6 +117,8 @@ void reset_run_state() {
     kvgl::reset_word_store();
     kvgl::reset_store_driver_state();
     kvgl::reset_picture_recorder();
+    kvgl::reset_segment_store();
+    kvgl::reset_segment_file_state();
     kvgl::reset_pen_plot_state();
     kvgl::reset_pen_plot_buffer();
     kvgl::reset_command_file_state();

@@ -34,7 +34,9 @@
 //   driver_line_buffer,                                  byte-stream drivers' output line,  reset_driver_line_buffer,
 //   word_store                                           dynamic word store (32-bit words)  reset_word_store
 // store_driver_state, graphics/core/kvgl_picture_memory      the picture-memory writers' state  reset_store_driver_state,
-//   picture_recorder                                                                        reset_picture_recorder
+//   picture_recorder                                     (recorder, replay, identification) reset_picture_recorder
+// segment_store       graphics/core/kvgl_segment_store       segment store: current segment     reset_segment_store
+// segment_file_state  graphics/core/kvgl_segment_file        segment files: descriptors, pages  reset_segment_file_state
 // pen_plot_state,     graphics/drivers/penplot_driver    pen-plot driver state, record      reset_pen_plot_state,
 //   pen_plot_buffer                                      writer                             reset_pen_plot_buffer
 // command_file_state  graphics/drivers/cmdfile_driver    command file driver state          reset_command_file_state

@@ -5,6 +5,7 @@
 
 #include "graphics/core/kvgl_kernel.hpp"
 #include "graphics/core/kvgl_picture_memory.hpp"
+#include "graphics/core/kvgl_pictures.hpp"
 #include "graphics/core/kvgl_placeholders.hpp"
 
 namespace kvgl {
@@ -116,14 +117,33 @@ void OUTPUT_INSTRUCTION() {
         REPORT_GRAPHICS_ERROR(43, g.current_slot);
         return;
     }
-    d.instruction_status = 0;
-    bool dispatch = true;
-    if (d.recording) {
-        int store = OP_EXECUTE;
-        REPLAY_PICTURE(store);
-        dispatch = d.recording_with_output || d.device_output;
+    // A record that fills up is moved on (workspace) or handed over again
+    // (library file) and the instruction delivered once more; a second full
+    // answer for the same instruction is a driver error, never a loop.
+    for (int attempt = 0;; ++attempt) {
+        d.instruction_status = 0;
+        bool dispatch = true;
+        if (d.recording || d.recording_with_output) {
+            int store = OP_EXECUTE;
+            REPLAY_PICTURE(store);
+            dispatch = d.recording_with_output || d.device_output;
+        }
+        if (dispatch) DEVICE_DISPATCH(OP_EXECUTE);
+        if (d.instruction_status == 1 && attempt == 0 && g.segment_storage_selector == 1) {
+            int moved = 0;
+            SEGMENT_CONTROL(6, moved);
+            if (moved >= 0) continue;
+            REPORT_GRAPHICS_ERROR(13, g.picture_number);
+            for (int k = 1; k <= 6; ++k) d.param(k) = 0;
+            SEND_CONTROL(6, CTRL_PICTURE_STATE);
+            return;
+        }
+        if (d.instruction_status == 1 && attempt == 0 && g.segment_storage_selector == 2) {
+            G1LIB(4, g.picture_number);
+            continue;
+        }
+        break;
     }
-    if (dispatch) DEVICE_DISPATCH(OP_EXECUTE);
     if (d.instruction_status != 0) REPORT_GRAPHICS_ERROR(233, d.instruction_status);
 }
 
@@ -135,7 +155,7 @@ void SEND_CONTROL(int qualifier, int code) {
         REPORT_GRAPHICS_ERROR(43, g.current_slot);
         return;
     }
-    if (code >= CTRL_PICTURE_STATE && code <= CTRL_END_STORED_PICTURE) {
+    if (code >= CTRL_PICTURE_STATE && code <= CTRL_END_STORED_PICTURE && !d.replay_into_picture) {
         int follow = OP_CONTROL;
         REPLAY_PICTURE(follow);
     }

@@ -91,7 +91,7 @@ inline constexpr std::array<int, DEVICE_COUNT> DEVICE_TABLE_TYPES{
 // Picture-memory operations (operation 2 stores the instruction of the
 // block, 4 follows the picture state before controls 66 to 69).
 void REPLAY_PICTURE(int& operation);
-// Segment-store and picture-index operations.
-void SEGMENT_CONTROL(int code, int argument);
+// Segment-store operations (code 6 answers through its argument).
+void SEGMENT_CONTROL(int code, int& argument);
 
 }  // namespace kvgl

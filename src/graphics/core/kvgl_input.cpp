@@ -6,6 +6,7 @@
 
 #include "graphics/core/kvgl_device.hpp"
 #include "graphics/core/kvgl_kernel.hpp"
+#include "graphics/core/kvgl_segment_store.hpp"
 #include "graphics/core/kvgl_services.hpp"
 #include "graphics/core/kvgl_state.hpp"
 
@@ -15,9 +16,6 @@ namespace {
 constexpr int COLOUR_BATCH = 39;  // entries per colour-table instruction
 constexpr int DIRECTION_READ = CTRL_READ_TOOL;
 constexpr int DIRECTION_WRITE = CTRL_WRITE_TOOL;
-// The segment-store operation that removes the pictures drawn into the
-// device windows listed in the instruction block (word 1 on, 0 ends).
-constexpr int PURGE_WINDOW_PICTURES = 7;
 // The highest window number an instruction word can carry.
 constexpr int WINDOW_LIMIT = (1 << 23) - 1;
 
@@ -298,11 +296,8 @@ int CLRDWI(int window) {
         const GRAPHICS_STATE& g = graphics_state();
         DEVICE_INTERFACE& d = device_interface();
         const int kind = d.info(g.current_slot, SLOT_STORAGE_KIND);
-        if (g.picture_memory_handle != 0 && (kind == 1 || kind >= 3)) {
-            d.word(1) = window;
-            d.word(2) = 0;
-            SEGMENT_CONTROL(PURGE_WINDOW_PICTURES, g.current_slot);
-        }
+        if (kind == 1 || (g.picture_memory_handle != 0 && (kind >= 3 || (kind == 2 && d.storing_switch >= 0))))
+            PURGE_WINDOW_SEGMENTS(g.current_slot, window);
     }
     return result;
 }

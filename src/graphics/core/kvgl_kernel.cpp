@@ -6,6 +6,7 @@
 
 #include "graphics/core/kvgl_device.hpp"
 #include "graphics/core/kvgl_pictures.hpp"
+#include "graphics/core/kvgl_segment_store.hpp"
 #include "platform/fio/fio.hpp"
 #include "platform/fio/format.hpp"
 #include "utility/file_names.hpp"
@@ -348,6 +349,11 @@ void CLOSE_ALL_DEVICES() {
     d.device_index = 0;
     d.current_type = -1;
     g.library_initialised = false;
+    if (g.library_unit != 0) {
+        g.library_unit = 0;
+        G1LIB(5, g.library_unit);
+    }
+    if (g.workspace_mode == 2) RELEASE_WORKSPACE();
     g.picture_memory_handle = 0;
 }
 

@@ -23,9 +23,15 @@ void BGNPIC(int n) {
     for (int k = 1; k <= 6; ++k) d.param(k) = 0;
     const int slot = g.current_slot;
     if (d.info(slot, SLOT_STORAGE_KIND) == 1) {
-        // A picture store needs segment storage, which this system never sets up.
-        REPORT_GRAPHICS_ERROR(53, n);
-        return;
+        // A picture store needs segment storage: without it the facility is undefined.
+        if (g.segment_storage_selector == 1) {
+            SEGMENT_CONTROL(1, n);
+        } else if (g.segment_storage_selector == 2) {
+            G1LIB(1, n);
+        } else {
+            REPORT_GRAPHICS_ERROR(53, n);
+            return;
+        }
     }
     SEND_CONTROL(6, CTRL_PICTURE_STATE);
     // 16 n + 10 needs all 32 bits for the highest picture numbers: the word
@@ -54,16 +60,15 @@ void END_PICTURE() {
     if (g.current_slot > 0 && d.info(g.current_slot, SLOT_STORAGE_KIND) == 1) {
         d.param(1) = 0;
         SEND_CONTROL(1, CTRL_END_STORED_PICTURE);
+        int none = 0;
+        if (g.segment_storage_selector == 1) SEGMENT_CONTROL(2, none);
+        if (g.segment_storage_selector == 2) G1LIB(2, none);
     }
     g.picture_number = 0;
     g.picture_error_flag = -1;
     g.picture_memory_state = 0;
     for (int k = 1; k <= 6; ++k) d.param(k) = 0;
     SEND_CONTROL(6, CTRL_PICTURE_STATE);
-}
-
-void G1LIB(int code, int) {
-    if (code == 6) PRINT_ERROR_LINE(" G1LIB: Illegal code", 0, 10, 20);
 }
 
 void ENDPIC() {

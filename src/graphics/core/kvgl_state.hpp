@@ -119,8 +119,11 @@ struct GRAPHICS_STATE {
     int picture_number = 0;        // 0 = no picture open
     int picture_memory_state = 0;
     int picture_error_flag = -1;   // -1 none since set-up/ENDPIC, 0 begun, 1 error 008 reported
-    int picture_memory_handle = 0;
-    int segment_storage_selector = 0;
+    int picture_memory_handle = 0;     // the workspace chain head, 0 none
+    int segment_storage_selector = 0;  // 0 none, 1 workspace, 2 library file
+    int workspace_mode = 0;            // 1 one fixed block, 2 blocks may be added
+    int library_unit = 0;              // the current library file, 0 none
+    int echo_level = 0;                // the kernel's input echo level
 
     // Output and input attributes.
     int current_line_code = 1;
@@ -246,6 +249,8 @@ struct DEVICE_INTERFACE {
     bool device_output = true;
     bool recording = false;
     bool recording_with_output = false;
+    bool replay_into_picture = false;  // replays become pictures of their own
+    int storing_switch = -1;
     int control_word = 0;                           // code + 256 x qualifier
     std::array<std::int32_t, CONTROL_PARAMS> control_params{};
     DeviceOptions device_options;

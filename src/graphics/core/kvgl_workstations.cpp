@@ -149,9 +149,11 @@ void CLEAR_WORKSTATION(int mode) {
     GRAPHICS_STATE& g = graphics_state();
     DEVICE_INTERFACE& d = device_interface();
     SEND_INSTRUCTION(8, 4, mode);
-    if (g.picture_memory_handle != 0 && g.current_slot > 0) {
+    if (g.current_slot > 0) {
         const int kind = d.info(g.current_slot, SLOT_STORAGE_KIND);
-        if (kind == 1 || kind >= 3) SEGMENT_CONTROL(4, g.current_slot);
+        int slot = g.current_slot;
+        if (kind == 1 || (g.picture_memory_handle != 0 && (kind >= 3 || (kind == 2 && d.storing_switch >= 0))))
+            SEGMENT_CONTROL(4, slot);
     }
 }
 

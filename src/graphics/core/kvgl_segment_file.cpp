@@ -1,0 +1,448 @@
+#include "graphics/core/kvgl_segment_file.hpp"
+
+#include <algorithm>
+#include <cstdint>
+#include <span>
+
+#include "graphics/core/kvgl_device.hpp"
+#include "graphics/core/kvgl_driver_support.hpp"
+#include "graphics/core/kvgl_kernel.hpp"
+#include "graphics/core/kvgl_pictures.hpp"
+#include "graphics/core/kvgl_state.hpp"
+#include "platform/fio/fio.hpp"
+
+namespace kvgl {
+namespace {
+
+constexpr int IO_DONE = 0, IO_END = 5, IO_ERROR = 10;
+// Buffer header words.
+constexpr int B_NEXT = 1, B_PREV = 2, B_MODIFIED = 3, B_PAGE = 4, B_UNIT = 5, B_SEQUENCE = 6, B_KEY = 11;
+
+PageBuffer& buf(int i) { return segment_file_state().buffers.at(static_cast<std::size_t>(i - 1)); }
+std::int32_t& hw(int i, int k) { return buf(i).w.at(static_cast<std::size_t>(k)); }
+
+void chain_init() {
+    SEGMENT_FILE_STATE& s = segment_file_state();
+    if (s.head != 0) return;
+    for (int i = 1; i <= PAGE_BUFFERS; ++i) {
+        hw(i, B_NEXT) = i < PAGE_BUFFERS ? i + 1 : 0;
+        hw(i, B_PREV) = i - 1;
+    }
+    s.head = 1;
+    s.tail = PAGE_BUFFERS;
+}
+
+void unlink(int i) {
+    SEGMENT_FILE_STATE& s = segment_file_state();
+    const int next = hw(i, B_NEXT), prev = hw(i, B_PREV);
+    if (prev != 0) hw(prev, B_NEXT) = next; else s.head = next;
+    if (next != 0) hw(next, B_PREV) = prev; else s.tail = prev;
+}
+
+void to_front(int i) {
+    SEGMENT_FILE_STATE& s = segment_file_state();
+    unlink(i);
+    hw(i, B_PREV) = 0;
+    hw(i, B_NEXT) = s.head;
+    if (s.head != 0) hw(s.head, B_PREV) = i;
+    s.head = i;
+    if (s.tail == 0) s.tail = i;
+}
+
+int io_status(int iostat) { return iostat == 0 ? IO_DONE : iostat == fio::IOS_EOF ? IO_END : IO_ERROR; }
+
+int page_write(std::int32_t* desc, int page, const std::int32_t* words) {
+    ++desc[DESC_TRANSFERS];
+    return io_status(fio::write_direct(desc[DESC_UNIT], page + 1L, words, PAGE_WORDS * sizeof(std::int32_t)));
+}
+
+int page_read(std::int32_t* desc, int page, std::int32_t* words) {
+    ++desc[DESC_TRANSFERS];
+    return io_status(fio::read_direct(desc[DESC_UNIT], page + 1L, words, PAGE_WORDS * sizeof(std::int32_t)));
+}
+
+int write_back(int i) {
+    if (hw(i, B_MODIFIED) != 1) return IO_DONE;
+    std::int32_t* desc = library_descriptor(hw(i, B_UNIT));
+    if (desc == nullptr) return IO_ERROR;
+    const int st = page_write(desc, hw(i, B_PAGE), &buf(i).page(1));
+    if (st == IO_DONE) hw(i, B_MODIFIED) = 0;
+    return st;
+}
+
+void clear_buffer(int i) {
+    for (int k = 3; k <= BUFFER_HEADER_WORDS + PAGE_WORDS; ++k) hw(i, k) = 0;
+}
+
+int find_buffer(int unit, int page) {
+    for (int i = 1; i <= PAGE_BUFFERS; ++i)
+        if (hw(i, B_UNIT) == unit && hw(i, B_PAGE) == page && page > 0) return i;
+    return 0;
+}
+
+// A buffer for page of unit: found, or the least recently used one taken
+// (written first when modified) and, with read set, filled from the file.
+int take_page(int unit, int page, int key, bool read, int& status) {
+    chain_init();
+    status = IO_DONE;
+    int i = find_buffer(unit, page);
+    if (i != 0) {
+        to_front(i);
+        return i;
+    }
+    i = segment_file_state().tail;
+    if ((status = write_back(i)) != IO_DONE) return 0;
+    clear_buffer(i);
+    hw(i, B_PAGE) = page;
+    hw(i, B_UNIT) = unit;
+    hw(i, B_KEY) = key;
+    to_front(i);
+    if (read) {
+        std::int32_t* desc = library_descriptor(unit);
+        status = page_read(desc, page, &buf(i).page(1));
+        if (status != IO_DONE) {
+            clear_buffer(i);
+            return 0;
+        }
+    }
+    return i;
+}
+
+bool page_available(const std::int32_t* desc) { return desc[DESC_FREE_HEAD] > 0 || desc[DESC_NEVER_USED] != -1; }
+
+// A new page (from the free list, else never used), cleared in a buffer.
+int new_page(std::int32_t* desc, int key, int& page, int& status) {
+    status = IO_DONE;
+    page = 0;
+    const int unit = desc[DESC_UNIT];
+    if (desc[DESC_FREE_HEAD] > 0) {
+        page = desc[DESC_FREE_HEAD];
+        const int i = take_page(unit, page, key, true, status);
+        if (i == 0) return 0;
+        desc[DESC_FREE_HEAD] = buf(i).page(1);
+        clear_buffer(i);
+        hw(i, B_PAGE) = page;
+        hw(i, B_UNIT) = unit;
+        hw(i, B_KEY) = key;
+        hw(i, B_MODIFIED) = 1;
+        return i;
+    }
+    if (desc[DESC_NEVER_USED] == -1) {
+        status = -3;
+        return 0;
+    }
+    page = desc[DESC_NEVER_USED]++;
+    if (desc[DESC_LIMIT] > 0 && desc[DESC_NEVER_USED] > desc[DESC_LIMIT]) desc[DESC_NEVER_USED] = -1;
+    const int i = take_page(unit, page, key, false, status);
+    if (i != 0) hw(i, B_MODIFIED) = 1;
+    return i;
+}
+
+int bucket_word(const std::int32_t* desc, int key) {
+    const int bucket = desc[DESC_MODE] == 1 ? (key >> 4) & 15 : key % 2;
+    return DESC_DIRECTORY + bucket;
+}
+
+struct PairPlace {
+    int page = 0, pair = 0;
+};
+
+// Looks key up in its bucket: its pair, and the first free pair seen and
+// the last index page of the chain.
+int find_pair(std::int32_t* desc, int key, PairPlace& found, PairPlace& free_pair, int& last_index) {
+    int status = IO_DONE;
+    last_index = 0;
+    int guard = 0;
+    for (int page = desc[bucket_word(desc, key)]; page > 0; ++guard) {
+        if (guard > 1 << 24) return IO_ERROR;  // a looped chain in a damaged file
+        const int i = take_page(desc[DESC_UNIT], page, 0, true, status);
+        if (i == 0) return status;
+        for (int p = 1; p <= INDEX_PAIRS; ++p) {
+            const int k = buf(i).page(2 * p);
+            if (k == key && key != 0) {
+                found = {page, p};
+                return IO_DONE;
+            }
+            if (k == 0 && free_pair.page == 0) free_pair = {page, p};
+        }
+        last_index = page;
+        page = buf(i).page(1);
+    }
+    return IO_DONE;
+}
+
+int first_page_of(std::int32_t* desc, int key, int& status) {
+    PairPlace found, free_pair;
+    int last = 0;
+    status = find_pair(desc, key, found, free_pair, last);
+    if (status != IO_DONE || found.page == 0) return 0;
+    const int i = take_page(desc[DESC_UNIT], found.page, 0, true, status);
+    return i == 0 ? 0 : buf(i).page(2 * found.pair + 1);
+}
+
+// Status 0, -1 unit not open, -2 key present, -3 no page.
+int store_new_key(int unit, int key) {
+    std::int32_t* desc = library_descriptor(unit);
+    if (desc == nullptr) return -1;
+    if (!page_available(desc)) return -3;
+    PairPlace found, free_pair;
+    int last = 0;
+    int st = find_pair(desc, key, found, free_pair, last);
+    if (st != IO_DONE) return st;
+    if (found.page != 0) return -2;
+    if (free_pair.page == 0) {
+        int np = 0;
+        const int i = new_page(desc, 0, np, st);
+        if (i == 0) return st == IO_DONE ? -3 : st;
+        if (last > 0) {
+            const int j = take_page(unit, last, 0, true, st);
+            if (j == 0) return st;
+            buf(j).page(1) = np;
+            hw(j, B_MODIFIED) = 1;
+        } else {
+            desc[bucket_word(desc, key)] = np;
+        }
+        free_pair = {np, 1};
+    }
+    int fp = 0;
+    const int d = new_page(desc, key, fp, st);
+    if (d == 0) return st == IO_DONE ? -3 : st;
+    buf(d).page(1) = -1;
+    buf(d).page(2) = -1;
+    buf(d).page(3) = 1;
+    buf(d).page(4) = 0;
+    hw(d, B_SEQUENCE) = 1;
+    const int i = take_page(unit, free_pair.page, 0, true, st);
+    if (i == 0) return st;
+    buf(i).page(2 * free_pair.pair) = key;
+    buf(i).page(2 * free_pair.pair + 1) = fp;
+    hw(i, B_MODIFIED) = 1;
+    ++desc[DESC_SEGMENTS];
+    return IO_DONE;
+}
+
+// Status 0, -1 unit not open, -4 key absent, or a transfer status.
+int delete_key(int unit, int key) {
+    std::int32_t* desc = library_descriptor(unit);
+    if (desc == nullptr) return -1;
+    PairPlace found, free_pair;
+    int last = 0;
+    int st = find_pair(desc, key, found, free_pair, last);
+    if (st != IO_DONE) return st;
+    if (found.page == 0) return -4;
+    int i = take_page(unit, found.page, 0, true, st);
+    if (i == 0) return st;
+    const int first = buf(i).page(2 * found.pair + 1);
+    buf(i).page(2 * found.pair) = 0;
+    buf(i).page(2 * found.pair + 1) = 0;
+    hw(i, B_MODIFIED) = 1;
+    // The page chain goes in front of the free-page list.
+    int page = first, guard = 0;
+    for (;;) {
+        if (++guard > 1 << 24) return IO_ERROR;
+        i = take_page(unit, page, key, true, st);
+        if (i == 0) return st;
+        const int next = buf(i).page(1);
+        if (next <= 0) {
+            buf(i).page(1) = desc[DESC_FREE_HEAD];
+            hw(i, B_MODIFIED) = 1;
+            break;
+        }
+        page = next;
+    }
+    desc[DESC_FREE_HEAD] = first;
+    for (int b = 1; b <= PAGE_BUFFERS; ++b) {
+        if (hw(b, B_UNIT) == unit && hw(b, B_KEY) == key && hw(b, B_PAGE) > 0) {
+            if ((st = write_back(b)) != IO_DONE) return st;
+            clear_buffer(b);
+        }
+    }
+    --desc[DESC_SEGMENTS];
+    return IO_DONE;
+}
+
+void hand_over_transfer_buffer(int used) {
+    DEVICE_INTERFACE& d = device_interface();
+    const int block = location_of(FixedArea::LIBRARY_TRANSFER_BUFFER);
+    d.param(1) = block;
+    d.param(2) = LIBRARY_TRANSFER_WORDS;
+    d.param(3) = used;
+    d.param(4) = 3;
+    d.param(5) = block;
+    d.param(6) = 1;
+}
+
+bool append_transfer_buffer(int words) {
+    const int block = location_of(FixedArea::LIBRARY_TRANSFER_BUFFER);
+    std::array<std::int32_t, LIBRARY_TRANSFER_WORDS> data{};
+    const int n = std::min(words, LIBRARY_TRANSFER_WORDS);
+    if (copy_store_words(block, 1, std::span<std::int32_t>(data), n, 0) != 0) return false;
+    return SEGMENT_TRANSFER(graphics_state().library_unit, segment_file_state().current_segment, 0, n, data.data(),
+                            true) == 0;
+}
+
+void close_unit(std::int32_t* desc) {
+    for (int i = 1; i <= PAGE_BUFFERS; ++i) {
+        if (hw(i, B_UNIT) != desc[DESC_UNIT] || hw(i, B_PAGE) <= 0) continue;
+        if (write_back(i) != IO_DONE) return;
+        clear_buffer(i);
+    }
+    desc[DESC_TRANSFERS] = 0;
+    fio::write_direct(desc[DESC_UNIT], 1, &desc[1], DESCRIPTOR_WORDS * sizeof(std::int32_t));
+    SEGMENT_FILE_STATE& s = segment_file_state();
+    std::fill(desc, desc + DESCRIPTOR_WORDS + 1, 0);
+    if (s.free_hint == 0)
+        for (int k = 0; k < LIBRARY_UNITS; ++k)
+            if (s.descriptors[static_cast<std::size_t>(k)].data() == desc) s.free_hint = k + 1;
+}
+
+}  // namespace
+
+SEGMENT_FILE_STATE& segment_file_state() {
+    static SEGMENT_FILE_STATE state;
+    return state;
+}
+void reset_segment_file_state() { segment_file_state() = SEGMENT_FILE_STATE{}; }
+
+std::int32_t* library_descriptor(int unit) {
+    for (auto& d : segment_file_state().descriptors)
+        if (d[DESC_STATE] == LIBRARY_OPEN && d[DESC_UNIT] == unit && unit != 0) return d.data();
+    return nullptr;
+}
+
+int SEGMENT_TRANSFER(int unit, int key, int start, int count, std::int32_t* array, bool write) {
+    std::int32_t* desc = library_descriptor(unit);
+    if (desc == nullptr) return -1;
+    if (count <= 0) return 0;
+    int st = IO_DONE;
+    const int first = first_page_of(desc, key, st);
+    if (st != IO_DONE) return st;
+    if (first <= 0) return -4;
+    int i = take_page(unit, first, key, true, st);
+    if (i == 0) return st;
+    const int length = buf(i).page(4);
+    if (!write && start <= 0) return -3;
+    if (write && start <= 0) start = length + 1;
+    int wanted = count;
+    if (!write) wanted = std::min(count, length - start + 1);
+    if (wanted <= 0) return write ? 0 : -5;
+    // From the nearest buffered page of the segment at or below the target.
+    const int target = (start - 1) / PAGE_DATA_WORDS + 1;
+    int page = first, seq = 1;
+    for (int b = 1; b <= PAGE_BUFFERS; ++b) {
+        const int s = hw(b, B_SEQUENCE);
+        if (hw(b, B_UNIT) == unit && hw(b, B_KEY) == key && hw(b, B_PAGE) > 0 && s > seq && s <= target) {
+            seq = s;
+            page = hw(b, B_PAGE);
+        }
+    }
+    int done = 0, t = start;
+    while (done < wanted) {
+        i = take_page(unit, page, key, true, st);
+        if (i == 0) return st;
+        hw(i, B_SEQUENCE) = buf(i).page(3);
+        seq = buf(i).page(3);
+        const int want_seq = (t - 1) / PAGE_DATA_WORDS + 1;
+        if (seq < want_seq) {
+            int next = buf(i).page(1);
+            if (next <= 0) {
+                if (!write) return -5;
+                int np = 0;
+                const int j = new_page(desc, key, np, st);
+                if (j == 0) return st == IO_DONE ? -3 : st;
+                buf(j).page(1) = -1;
+                buf(j).page(2) = page;
+                buf(j).page(3) = seq + 1;
+                hw(j, B_SEQUENCE) = seq + 1;
+                i = take_page(unit, page, key, true, st);
+                if (i == 0) return st;
+                buf(i).page(1) = np;
+                hw(i, B_MODIFIED) = 1;
+                next = np;
+            }
+            page = next;
+            continue;
+        }
+        const int offset = t - PAGE_DATA_WORDS * (seq - 1);  // 1..252
+        const int n = std::min(PAGE_DATA_WORDS - offset + 1, wanted - done);
+        for (int k = 0; k < n; ++k) {
+            if (write)
+                buf(i).page(4 + offset + k) = array[done + k];
+            else
+                array[done + k] = buf(i).page(4 + offset + k);
+        }
+        if (write) hw(i, B_MODIFIED) = 1;
+        done += n;
+        t += n;
+    }
+    if (write && t - 1 > length) {
+        i = take_page(unit, first, key, true, st);
+        if (i == 0) return st;
+        buf(i).page(4) = t - 1;
+        hw(i, B_MODIFIED) = 1;
+    }
+    return !write && done < count ? -5 : 0;
+}
+
+void G1LIB(int code, int argument) {
+    GRAPHICS_STATE& g = graphics_state();
+    DEVICE_INTERFACE& d = device_interface();
+    SEGMENT_FILE_STATE& s = segment_file_state();
+    switch (code) {
+    case 2: {
+        const int words = d.param(1);
+        if (words > 0 && s.current_segment != 0 && !append_transfer_buffer(words))
+            REPORT_GRAPHICS_ERROR(384, g.library_unit);
+        s.current_segment = 0;
+        break;
+    }
+    case 3: {
+        const int st = delete_key(g.library_unit, argument);
+        if (st == -4)
+            REPORT_GRAPHICS_ERROR(92, argument);
+        else if (st != 0)
+            REPORT_GRAPHICS_ERROR(352, g.library_unit);
+        break;
+    }
+    case 4:
+        if (s.current_segment == 0 || !append_transfer_buffer(LIBRARY_TRANSFER_WORDS)) {
+            REPORT_GRAPHICS_ERROR(384, g.library_unit);
+            break;
+        }
+        hand_over_transfer_buffer(0);
+        SEND_CONTROL(6, CTRL_PICTURE_STATE);
+        break;
+    case 5:
+        // Every open library file, whatever its unit number: units chosen
+        // at run time lie above 99, and a file left out would lose its
+        // buffered pages and its descriptor.
+        for (auto& desc : s.descriptors)
+            if (desc[DESC_STATE] == LIBRARY_OPEN) close_unit(desc.data());
+        break;
+    case 6:
+        PRINT_ERROR_LINE("G1LIB: Illegal code", 0, 0, 19);
+        break;
+    default: {
+        int st = store_new_key(g.library_unit, argument);
+        if (st == -2) {
+            REPORT_GRAPHICS_ERROR(102, argument);
+            G1LIB(3, argument);
+            st = store_new_key(g.library_unit, argument);
+        }
+        if (st != 0) {
+            s.current_segment = 0;
+            REPORT_GRAPHICS_ERROR(373, g.library_unit);
+            break;
+        }
+        const int block = location_of(FixedArea::LIBRARY_TRANSFER_BUFFER);
+        const int slot = g.current_slot;
+        std::array<std::int32_t, 1> type{slot >= 1 && slot <= SLOTS ? d.current_type : 0};
+        copy_store_words(block, 1, std::span<std::int32_t>(type), 1, 1);
+        hand_over_transfer_buffer(1);
+        s.current_segment = argument;
+        break;
+    }
+    }
+}
+
+}  // namespace kvgl
