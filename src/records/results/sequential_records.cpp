@@ -138,6 +138,32 @@ struct SeqInput : SeqSlot {
     }
 };
 
+// How a run of sized unformatted records ended.
+enum class SizedRead { done, full, failed };
+
+// Reads the words IW, IW + 1, ... of REC from unformatted records of at
+// most R words each until `left` words are in.  Stops with `full` when the
+// next record would not fit in the first `room` words (left and IW then
+// say what is still to come) and with `failed` when a record cannot be
+// read (its status in rs, its first word in IW and its word count in n).
+// NW follows the words read.
+SizedRead read_sized_records(int unit, std::int64_t R, std::int64_t room, std::span<float> REC, std::int64_t& left,
+                             std::int64_t& IW, std::int64_t& n, int& NW, int& rs) {
+    while (left > 0) {
+        n = std::min(R, left);
+        if (IW - 1 + n > room) return SizedRead::full;
+        std::vector<std::byte> rec;
+        rs = fio::read_record(unit, rec);
+        if (rs != 0) return SizedRead::failed;
+        const std::int64_t got = std::min<std::int64_t>(n, static_cast<std::int64_t>(rec.size() / 4));
+        std::memcpy(&REC[static_cast<std::size_t>(IW - 1)], rec.data(), static_cast<std::size_t>(got) * 4);
+        left -= n;
+        IW += n;
+        NW = static_cast<int>(IW - 1);
+    }
+    return SizedRead::done;
+}
+
 }  // namespace
 
 void read_sequential_record(SequentialReader who, std::string& IDGR, int& NW, std::span<float> REC, int& NWMAX,
@@ -444,23 +470,17 @@ void read_sequential_record(SequentialReader who, std::string& IDGR, int& NW, st
         if (L <= 4) return;
         const std::int64_t R = t.record_size[s];
         if (!in.formatted && R > 0) {
-            std::int64_t left = L - 4, IW = 5;
-            while (left > 0) {
-                const std::int64_t n = std::min(R, left);
-                if (IW - 1 + n > room) {
+            std::int64_t left = L - 4, IW = 5, n = 0;
+            int rs = 0;
+            switch (read_sized_records(in.unit, R, room, REC, left, IW, n, NW, rs)) {
+                case SizedRead::full:
                     NW = static_cast<int>(IW - 1);
                     IERR = 7304;
                     pv[0] = static_cast<float>(left);
                     return;
-                }
-                std::vector<std::byte> rec;
-                const int rs = fio::read_record(in.unit, rec);
-                if (rs != 0) return read_error(rs, routine + ", IDGR:" + name + I(IW, 8) + I(IW + n - 1, 8) + I(n, 8));
-                const std::int64_t got = std::min<std::int64_t>(n, static_cast<std::int64_t>(rec.size() / 4));
-                std::memcpy(&at(IW), rec.data(), static_cast<std::size_t>(got) * 4);
-                left -= n;
-                IW += n;
-                NW = static_cast<int>(IW - 1);
+                case SizedRead::failed:
+                    return read_error(rs, routine + ", IDGR:" + name + I(IW, 8) + I(IW + n - 1, 8) + I(n, 8));
+                case SizedRead::done: break;
             }
             pv[0] = 0.0F;
             return;
@@ -879,21 +899,15 @@ void read_sequential_part(std::string_view IDGR, int& NW, int IPOS, std::span<fl
     NW = 0;
     if (!in.formatted && R > 0) {
         if (left > 0 && std::min(left, R) > room) return too_long(left);
-        std::int64_t IW = 1;
-        while (left > 0) {
-            const std::int64_t n = std::min(R, left);
-            if (IW - 1 + n > room) {
+        std::int64_t IW = 1, n = 0;
+        int rs = 0;
+        switch (read_sized_records(in.unit, R, room, REC, left, IW, n, NW, rs)) {
+            case SizedRead::full:
                 pv[0] = static_cast<float>(left);
                 IERR = 7304;
                 return;
-            }
-            std::vector<std::byte> rec;
-            const int rs = fio::read_record(in.unit, rec);
-            if (rs != 0) return read_error(rs, IW, IW + n - 1);
-            std::memcpy(&at(IW), rec.data(), static_cast<std::size_t>(std::min<std::int64_t>(n, static_cast<std::int64_t>(rec.size() / 4))) * 4);
-            left -= n;
-            IW += n;
-            NW = static_cast<int>(IW - 1);
+            case SizedRead::failed: return read_error(rs, IW, IW + n - 1);
+            case SizedRead::done: break;
         }
         pv[0] = 0.0F;
         return;
