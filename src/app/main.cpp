@@ -12,8 +12,8 @@
 int main(int argc, char** argv) {
     // A reader that goes away (the terminal's output piped into a pager
     // that was quit, a plotter on a pipe) must not kill the run before the
-    // print and report files are closed: a write to it fails like any
-    // other write and is reported by whoever made it.
+    // print and report files are closed: a write to it just fails (a device
+    // output reports it as an I/O error; the terminal's lines are lost).
     std::signal(SIGPIPE, SIG_IGN);
     int code = talvex::EXIT_ORDERLY;
     try {

@@ -168,7 +168,7 @@ void SET_GRAPHICS_MODE(std::string_view sw, std::string_view value, int, int, in
         }
         // A plot on the screen needs the screen workstation: it opens at
         // the first "ON" and stays open for the run.
-        if (on && !screen_dialogue_open() && has_driver(DLG_SCREEN_TYPE)) {
+        if (on && !screen_dialogue_open() && has_driver(SCREEN_TYPE)) {
             OPEN_SCREEN_DIALOGUE();
             return;
         }

@@ -23,6 +23,7 @@
 #include <string_view>
 
 #include "graphics/core/kvgl_characters.hpp"
+#include "graphics/core/kvgl_device.hpp"
 #include "graphics/core/kvgl_kernel.hpp"
 
 namespace kvgl {
@@ -78,7 +79,6 @@ inline constexpr int DLG_WINDOWS = 8;
 inline constexpr int DLG_LINE_LENGTH = 80;      // pending prompt, history lines
 inline constexpr int DLG_ANSWER_LENGTH = 132;   // answer buffer
 inline constexpr int HISTORY_LINES = 1000;
-inline constexpr int DLG_SCREEN_TYPE = 72;          // the screen workstation
 inline constexpr int DLG_EVENT_TOOLS = 211;     // INWAIT tool list of the read loop
 inline constexpr int TOOL_WINDOW_EVENTS = 911;  // WRITOL: report window events
 inline constexpr int TOOL_MOVE_CONTENTS = 912;  // WRITOL: move a window's contents

@@ -74,7 +74,7 @@ bool screen_dialogue_open() {
     for (int slot = 0; slot < SLOTS; ++slot) {
         const int index = d.slot_device[static_cast<std::size_t>(slot)];
         if (index > 0 && index <= d.device_count &&
-            d.device_types[static_cast<std::size_t>(index - 1)] == DLG_SCREEN_TYPE)
+            d.device_types[static_cast<std::size_t>(index - 1)] == SCREEN_TYPE)
             return true;
     }
     return false;
@@ -88,7 +88,7 @@ void OPEN_SCREEN_DIALOGUE() {
     const std::array<std::string_view, 1> t2{s.title2};
     DEVOPT({}, 0, {}, 0, t1, -1);
     DEVOPT({}, 0, {}, 0, t2, -2);
-    NITDEV(DLG_SCREEN_TYPE);
+    NITDEV(SCREEN_TYPE);
     if (!screen_dialogue_open()) return;  // refused; the library has reported it
     const std::array<int, 1> one{1};
     WRITOL(TOOL_WINDOW_EVENTS, one, 1, {}, 0);
@@ -115,7 +115,7 @@ void SET_DIALOGUE_TEXT_MODE(std::string_view mode) {
         if (s.text_mode != 0 || !screen_dialogue_open()) return;
         int type = -1;
         DATDNO(type);
-        if (type != DLG_SCREEN_TYPE) SELDEV(DLG_SCREEN_TYPE);
+        if (type != SCREEN_TYPE) SELDEV(SCREEN_TYPE);
         CESCAP("`");
         CSIZES(s.dlg_char_width, s.dlg_char_height);
         dialogue_font_attributes();
@@ -133,7 +133,7 @@ void LAYOUT_DIALOGUE_WINDOWS() {
     if (!screen_dialogue_open()) return;
 
     // 1. Window 1: the whole dialogue area.
-    CLRDEV(DLG_SCREEN_TYPE, 0);
+    CLRDEV(SCREEN_TYPE, 0);
     SELDWI(1);
     std::array<int, 1> no_integers{};
     std::array<float, 7> r{};
@@ -262,7 +262,7 @@ void LAYOUT_DIALOGUE_WINDOWS() {
     // 11. The lines the history shows; the whole history drawn again.
     s.visible_lines = h > 0.0f ? static_cast<int>((window_of(5)[3] - 8.0f) / h) : 0;
     s.visible_lines = std::clamp(s.visible_lines, 0, HISTORY_LINES);
-    CLRDEV(DLG_SCREEN_TYPE, 0);
+    CLRDEV(SCREEN_TYPE, 0);
     ECHO_HISTORY(1, 0, "");
 }
 

@@ -16,6 +16,10 @@
 
 namespace kvgl {
 
+// The workstation type of the screen: the screen driver serves it, and the
+// graphics dialogue opens it for plots on the screen.
+inline constexpr int SCREEN_TYPE = 72;
+
 // Driver operations.
 inline constexpr int OP_OPEN = 1;
 inline constexpr int OP_EXECUTE = 2;

@@ -13,7 +13,6 @@
 namespace kvgl {
 
 inline constexpr int SCREEN_DEVICE_INDEX = 57;
-inline constexpr int SCREEN_TYPE = 72;
 inline constexpr int SCREEN_WINDOWS = 30;
 inline constexpr int SCREEN_CREATED_WINDOWS = 10;  // the layer makes windows 1 ... 10
 inline constexpr int SCREEN_CAPABILITY_INTEGERS = 27;
