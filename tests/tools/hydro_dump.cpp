@@ -14,7 +14,8 @@
 //   hydro_dump results-list FILE.ZVN [--super n]
 //   hydro_dump results-dump FILE.ZVN [--super n]   (also FILE.ZVF, FILE.ZVU)
 //   hydro_dump results-copy IN OUT                 (kinds by the extensions)
-//   hydro_dump zvf-open FILE, zvf-motion FILE --body n  (see zvf_dump.hpp)
+//   hydro_dump zvf-open FILE, zvf-motion FILE --body n,
+//              zvf-matrices|zvf-drift FILE --body n --dof 3|6  (see zvf_dump.hpp)
 #include <algorithm>
 #include <array>
 #include <complex>
@@ -123,7 +124,8 @@ int usage() {
                  "       hydro_dump results-dump FILE.ZVN|ZVF|ZVU [--super n]\n"
                  "       hydro_dump results-copy IN OUT\n"
                  "       hydro_dump zvf-open FILE\n"
-                 "       hydro_dump zvf-motion FILE --body n\n");
+                 "       hydro_dump zvf-motion FILE --body n\n"
+                 "       hydro_dump zvf-matrices|zvf-drift FILE --body n --dof 3|6\n");
     return 2;
 }
 

@@ -7,7 +7,10 @@
 //   hydro_dump zvf-drift FILE --body n --dof 3|6
 #pragma once
 
+#include <algorithm>
+#include <array>
 #include <cstdio>
+#include <utility>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -88,7 +91,61 @@ inline int run(const std::string& command, const std::string& file, int body, in
                 }
         return 0;
     }
-    (void)dof;
+    if (command == "zvf-matrices") {
+        const auto nn = static_cast<std::size_t>(dof > 0 && dof <= 6 ? dof * dof : 0);
+        std::vector<float> mass(nn), added(nn), damping(nn), restoring(nn);
+        std::array<float, 3> cog{};
+        text.assign(72, ' ');
+        talvex::RMASZVF(mass, cog, added, damping, restoring, body, 200, dof, text_length, text, msg, status);
+        reader_lines(status, msg, text_length, text);
+        out("cog " + g8(cog[0]) + " " + g8(cog[1]) + " " + g8(cog[2]));
+        const std::array<std::pair<const char*, const std::vector<float>*>, 4> tables{
+            {{"mass", &mass}, {"added_mass", &added}, {"damping", &damping}, {"restoring", &restoring}}};
+        for (const auto& [name, m] : tables)
+            for (int i = 0; i < dof && !m->empty(); ++i) {
+                std::string line = std::string(name) + " " + std::to_string(i + 1);
+                for (int j = 0; j < dof; ++j) line += " " + g8((*m)[static_cast<std::size_t>(i + dof * j)]);
+                out(line);
+            }
+        return 0;
+    }
+    if (command == "zvf-drift") {
+        // As the drift import calls it: indicator 0, maxima 1 and 1, then
+        // NFREQ and NDIR + 1.
+        const int n = dof == 3 || dof == 6 ? dof : 0;
+        int indicator = 0, nfreq = 0, ndir = 0;
+        std::vector<float> d1(static_cast<std::size_t>(std::max(n, 1))), b1(static_cast<std::size_t>(3 * std::max(n, 1)));
+        std::vector<float> f1(1), h1(1);
+        talvex::RWDCZVF(d1, b1, indicator, f1, h1, body, 1, 1, dof, nfreq, ndir, text_length, text, msg, status);
+        if (status >= 0 && n > 0) {
+            const int mf = nfreq, md = ndir + 1;
+            const auto size = static_cast<std::size_t>(md * mf * n);
+            std::vector<float> drift(size), damp(3 * size), fre(static_cast<std::size_t>(mf)), dir(static_cast<std::size_t>(md));
+            talvex::RWDCZVF(drift, damp, indicator, fre, dir, body, mf, md, dof, nfreq, ndir, text_length, text, msg, status);
+            reader_lines(status, msg, text_length, text);
+            out("indicator " + std::to_string(indicator));
+            out("ndir " + std::to_string(ndir));
+            out("nfreq " + std::to_string(nfreq));
+            for (int k = 0; k < ndir && k < md; ++k) out("dir " + std::to_string(k + 1) + " " + g8(dir[static_cast<std::size_t>(k)]));
+            for (int u = 0; u < nfreq && u < mf; ++u) out("fre " + std::to_string(u + 1) + " " + g8(fre[static_cast<std::size_t>(u)]));
+            auto at = [&](int k, int u, int d) { return static_cast<std::size_t>(k + md * (u + mf * d)); };
+            for (int k = 0; k < ndir && k < md; ++k)
+                for (int u = 0; u < nfreq && u < mf; ++u) {
+                    std::string line = "drift " + std::to_string(k + 1) + " " + std::to_string(u + 1);
+                    for (int d = 0; d < n; ++d) line += " " + g8(drift[at(k, u, d)]);
+                    out(line);
+                    for (int d = 0; d < n; ++d) {
+                        std::string row = "damping " + std::to_string(k + 1) + " " + std::to_string(u + 1) + " " + std::to_string(d + 1);
+                        for (int c = 0; c < 3; ++c) row += " " + g8(damp[at(k, u, d) + size * static_cast<std::size_t>(c)]);
+                        out(row);
+                    }
+                }
+        } else {
+            reader_lines(status, msg, text_length, text);
+            out("indicator " + std::to_string(indicator));
+        }
+        return 0;
+    }
     return 2;
 }
 

@@ -328,6 +328,48 @@ inline std::vector<float> per_case(int ref, int result_case, std::vector<float> 
     return w;
 }
 
+// ---- matrices and drift ---------------------------------------------------
+
+// The 6 x 6 test matrix with element (p, q) = 10 p + q.
+inline float ten_p_q(int p, int q) { return static_cast<float>(10 * p + q); }
+
+// Global record, both bodies, direction index 1 with the given frequencies
+// (result cases 11, 12, ...).
+inline ZvfFile matrix_file(float g, float rho, const std::vector<float>& freqs) {
+    ZvfFile f;
+    global(f, g, rho, 0, 0);
+    bodies(f);
+    int c = 11;
+    for (float w : freqs) {
+        f.add("WDRESREF", 1, wdresref(c, {1, 0.0f}, {c, w}, c % 2 == 0));
+        ++c;
+    }
+    f.text({"MATRICES"});
+    return f;
+}
+
+struct DriftContent {
+    float g = 9.80665f, rho = 1025.0f;
+    bool global = true;
+    std::vector<float> h, m, wdd;  // values from word 4 on; empty: no records
+    float omega = 0.5f;
+};
+
+// One direction (0) and one frequency (omega), case 1, for both bodies.
+inline ZvfFile drift_file(const DriftContent& c) {
+    ZvfFile f;
+    if (c.global) global(f, c.g, c.rho, 0, 0);
+    bodies(f);
+    f.add("WDRESREF", 1, wdresref(1, {1, 0.0f}, {1, c.omega}, true));
+    for (int b = 1; b <= 2; ++b) {
+        if (!c.h.empty()) f.add("W2HDRIFT", 2, per_case(internal_ref(b), 1, c.h));
+        if (!c.m.empty()) f.add("W2MDRIFT", 2, per_case(internal_ref(b), 1, c.m));
+        if (!c.wdd.empty()) f.add("W2WDDMAT", 2, per_case(internal_ref(b), 1, c.wdd));
+    }
+    f.text({"DRIFT"});
+    return f;
+}
+
 // Writes the file in the variant of its extension ("ZVF", "ZVU", "ZVN";
 // "ZVN-SWAPPED" writes a ZVN file in the other byte order).
 inline void write_variant(const ZvfFile& f, const std::string& path, const std::string& variant) {

@@ -36,23 +36,6 @@ Matrices read_matrices(int body, int n, int max_freq = 200) {
     return m;
 }
 
-float ten_p_q(int p, int q) { return static_cast<float>(10 * p + q); }
-
-// Global record, both bodies, direction index 1 with the given frequencies
-// (result cases 11, 12, ...).
-ZvfFile matrix_file(float g, float rho, const std::vector<float>& freqs) {
-    ZvfFile f;
-    global(f, g, rho, 0, 0);
-    bodies(f);
-    int c = 11;
-    for (float w : freqs) {
-        f.add("WDRESREF", 1, wdresref(c, {1, 0.0f}, {c, w}, c % 2 == 0));
-        ++c;
-    }
-    f.text({"MATRICES"});
-    return f;
-}
-
 using ZvfMatrices = ZvfSession;
 
 TEST_F(ZvfMatrices, DegreesOfFreedomMustBeThreeOrSix) {
@@ -189,28 +172,6 @@ Drift read_drift(int body, int n, int mf, int md, int indicator = 5) {
     talvex::RWDCZVF(d.drift, d.damping, d.indicator, d.fre, d.dir, body, mf, md, n, d.nfreq, d.ndir, d.text_length,
                     d.text, d.msg, d.status);
     return d;
-}
-
-struct DriftContent {
-    float g = 9.80665f, rho = 1025.0f;
-    bool global = true;
-    std::vector<float> h, m, wdd;  // values from word 4 on; empty: no records
-    float omega = 0.5f;
-};
-
-// One direction (0) and one frequency (omega), case 1, for both bodies.
-ZvfFile drift_file(const DriftContent& c) {
-    ZvfFile f;
-    if (c.global) global(f, c.g, c.rho, 0, 0);
-    bodies(f);
-    f.add("WDRESREF", 1, wdresref(1, {1, 0.0f}, {1, c.omega}, true));
-    for (int b = 1; b <= 2; ++b) {
-        if (!c.h.empty()) f.add("W2HDRIFT", 2, per_case(internal_ref(b), 1, c.h));
-        if (!c.m.empty()) f.add("W2MDRIFT", 2, per_case(internal_ref(b), 1, c.m));
-        if (!c.wdd.empty()) f.add("W2WDDMAT", 2, per_case(internal_ref(b), 1, c.wdd));
-    }
-    f.text({"DRIFT"});
-    return f;
 }
 
 using ZvfDrift = ZvfSession;
