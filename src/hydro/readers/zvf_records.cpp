@@ -110,6 +110,7 @@ void zvf_find_body(std::string_view reader, int body, int max_words, ZvfBody& fo
         int nw = 0;
         zvf_read("WBODCON ", {r, 0, 0}, 1, buf, nw, status);
         if (status < 0) return read_failed("WBODCON", r, nw);
+        if (status == 7305) break;
         if (status != 0 && status != 7304) continue;
         if (zvf_int(buf[2]) == body) {
             matched = true;
@@ -327,6 +328,8 @@ void READ_ZVF_HEADFREQ(std::string_view kind, int maximum, int& found, std::span
             status = st;
             return;
         }
+        // A reference outside the table: so are all after it.
+        if (st == 7305) break;
         if (st != 0 && st != 7304) continue;
         const int n = zvf_int(buf[3]);
         if (n <= 0 || n == ZVF_NOT_INTEGER) continue;
@@ -374,6 +377,8 @@ void GW1REF(std::string_view kind, int index_number, int maximum, int& found, st
             status = st;
             return;
         }
+        // A reference outside the table: so are all after it.
+        if (st == 7305) break;
         if (st != 0 && st != 7304) continue;
         if (zvf_int(buf[2]) != 1 || zvf_int(buf[3]) != 2) continue;
         float value = 0.0f;
