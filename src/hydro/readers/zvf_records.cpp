@@ -456,10 +456,80 @@ void zvf_lists(std::string_view reader, int max_freq, int max_dir, std::span<flo
     }
 }
 
-void zvf_direction(const ZvfWalk& walk, int k, int max_freq, std::span<float> fre, int& nfreq,
+void ZvfCaseIndex::build() {
+    built = true;
+    fail_status = 0;
+    fail_record = INT_MAX;
+    by_index.clear();
+    int nrec = 0, nref = 0, status = 0;
+    std::array<int, 3> high{};
+    brakor::GNRC73("WDRESREF", nrec, high, nref, status);
+    if (status < 0) {
+        fail_status = status;
+        fail_record = 0;
+        return;
+    }
+    std::vector<std::pair<int, Event>> events;
+    std::vector<float> buf(24);
+    for (int r = 1; r <= high[0]; ++r) {
+        int nw = 0, st = 0;
+        zvf_read("WDRESREF", {r, 0, 0}, 1, buf, nw, st);
+        if (st < 0) {
+            fail_status = st;
+            fail_record = r;
+            break;
+        }
+        if (st == 7305) break;
+        if (st != 0 && st != 7304) continue;
+        if (zvf_int(buf[2]) != 1 || zvf_int(buf[3]) != 2) continue;
+        const int w5 = zvf_int(buf[4]), w6 = zvf_int(buf[5]), w8 = zvf_int(buf[7]), w9 = zvf_int(buf[8]);
+        const int rc = zvf_int(buf[1]);
+        // The two ways GW1REF takes a record, each for its own index number.
+        if (w5 == 1) events.push_back({w6, Event{r, rc, buf[9], w8 != 2}});
+        if (w8 == 1 && !(w5 == 1 && w6 == w9)) events.push_back({w9, Event{r, rc, buf[6], w5 != 2}});
+    }
+    std::stable_sort(events.begin(), events.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (const auto& [index, e] : events) {
+        if (by_index.empty() || by_index.back().first != index) by_index.push_back({index, {}});
+        by_index.back().second.push_back(e);
+    }
+}
+
+void ZvfCaseIndex::lookup(int index_number, int maximum, int& found, std::span<int> cases, std::span<float> other,
+                          int& status) const {
+    status = 0;
+    const int room = std::min<int>(maximum, static_cast<int>(std::min(cases.size(), other.size())));
+    const auto it = std::lower_bound(by_index.begin(), by_index.end(), index_number,
+                                     [](const auto& entry, int i) { return entry.first < i; });
+    int count = 0;
+    if (it != by_index.end() && it->first == index_number) {
+        for (const Event& e : it->second) {
+            if (e.record >= fail_record) break;
+            if (e.wrong_kind) {
+                status = -1;
+                return;
+            }
+            if (count >= room) {
+                status = 1;
+                return;
+            }
+            cases[static_cast<std::size_t>(count)] = e.result_case;
+            other[static_cast<std::size_t>(count)] = e.value;
+            ++count;
+        }
+    }
+    if (fail_status < 0) {
+        status = fail_status;
+        return;
+    }
+    found = count;
+}
+
+void zvf_direction(ZvfWalk& walk, int k, int max_freq, std::span<float> fre, int& nfreq,
                    std::vector<int>& cases, std::vector<float>& omega, std::vector<int>& perm, int& status) {
     std::vector<int> found_cases(static_cast<std::size_t>(std::max(max_freq, 0)));
-    GW1REF("HEAD", walk.index_number[static_cast<std::size_t>(k)], max_freq, nfreq, found_cases, fre, status);
+    if (!walk.cases.built) walk.cases.build();
+    walk.cases.lookup(walk.index_number[static_cast<std::size_t>(k)], max_freq, nfreq, found_cases, fre, status);
     if (status != 0) return;
     perm.assign(static_cast<std::size_t>(nfreq), 0);
     if (nfreq > 0) SORT(nfreq, StridedView<const float>(fre.data(), nfreq), StridedView<int>(perm.data(), nfreq));

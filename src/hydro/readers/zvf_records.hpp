@@ -108,8 +108,30 @@ void READ_ZVF_HEADFREQ(std::string_view kind, int maximum, int& found, std::span
 void GW1REF(std::string_view kind, int index_number, int maximum, int& found, std::span<int> cases,
             std::span<float> other, int& status);
 
+// The result cases of every direction index number, from one pass over the
+// WDRESREF records: what GW1REF("HEAD", i, ...) finds for each i, in the
+// same order and with the same stops, without reading every record again
+// for every direction.
+struct ZvfCaseIndex {
+    struct Event {
+        int record;
+        int result_case;
+        float value;
+        bool wrong_kind;  // paired with a second triple that is not a frequency
+    };
+    bool built = false;
+    int fail_status = 0;       // a negative count or read status met in the pass
+    int fail_record = INT_MAX; // the record at which it was met
+    std::vector<std::pair<int, std::vector<Event>>> by_index;  // sorted by index number
+    void build();
+    // GW1REF("HEAD", index_number, maximum, ...) from the index.
+    void lookup(int index_number, int maximum, int& found, std::span<int> cases, std::span<float> other,
+                int& status) const;
+};
+
 // The direction and frequency lists of a walking reader (RWFMZVF, RWDCZVF).
 struct ZvfWalk {
+    ZvfCaseIndex cases;  // built at the first direction
     int ndir = 0;
     std::vector<int> index_number;   // file index number of the k-th smallest direction
     std::vector<int> direction_pos;  // position of the k-th smallest direction in the list as collected
@@ -121,7 +143,7 @@ void zvf_lists(std::string_view reader, int max_freq, int max_dir, std::span<flo
 // The result cases of the walk's k-th direction in ascending frequency:
 // cases[u], omega[u] for u = 0 ... nfreq - 1; fre receives the frequencies
 // as found and perm their ascending order (1-based positions).
-void zvf_direction(const ZvfWalk& walk, int k, int max_freq, std::span<float> fre, int& nfreq,
+void zvf_direction(ZvfWalk& walk, int k, int max_freq, std::span<float> fre, int& nfreq,
                    std::vector<int>& cases, std::vector<float>& omega, std::vector<int>& perm, int& status);
 // Puts the lists into ascending order after the walk.
 void zvf_sort_lists(const ZvfWalk& walk, std::span<float> dir, std::span<float> fre, int nfreq,

@@ -393,6 +393,36 @@ TEST_F(ZvfOpen, ResultCasesOfOneDirection) {
     EXPECT_EQ(status, -1);
 }
 
+TEST_F(ZvfOpen, CaseIndexFindsWhatTheScanFinds) {
+    // The reference file, and one whose records pair a direction with a
+    // second direction, in both triple orders, or repeat a result case.
+    ZvfFile odd = onebody();
+    odd.add("WDRESREF", 1, {20, 1, 2, 1, 3, 0.3f, 1, 2, 0.7f});
+    odd.add("WDRESREF", 1, {21, 1, 2, 2, 5, 0.3f, 1, 5, 0.7f});
+    odd.add("WDRESREF", 1, {22, 1, 2, 1, 6, 0.3f, 1, 6, 0.7f});
+    odd.add("WDRESREF", 1, {23, 1, 2, 1, 7, 0.3f, 2, 6, 0.7f});
+    int n = 0;
+    for (const ZvfFile& f : {onebody(), odd})
+        for (const char* variant : {"ZVF", "ZVN"}) {
+            ASSERT_EQ(open_file(f, variant, "i" + std::to_string(n++)), 0);
+            talvex::ZvfCaseIndex index;
+            index.build();
+            for (int i : {-1, 0, 1, 2, 3, 5, 6, 7, 99})
+                for (int maximum : {0, 1, 3, 4, 10}) {
+                    SCOPED_TRACE(::testing::Message() << variant << " index " << i << " maximum " << maximum);
+                    std::vector<int> c1(10, -5), c2(10, -5);
+                    std::vector<float> v1(10, -5), v2(10, -5);
+                    int f1 = 77, f2 = 77, s1 = 9, s2 = 9;
+                    talvex::GW1REF("HEAD", i, maximum, f1, c1, v1, s1);
+                    index.lookup(i, maximum, f2, c2, v2, s2);
+                    EXPECT_EQ(s1, s2);
+                    EXPECT_EQ(f1, f2);
+                    EXPECT_EQ(c1, c2);
+                    EXPECT_EQ(v1, v2);
+                }
+        }
+}
+
 // ---- identification text ---------------------------------------------------
 
 TEST_F(ZvfOpen, IdentificationTextJoinsAndCutsItsLines) {
