@@ -8,6 +8,7 @@
 
 #include <cmath>
 
+#include "hydro/import/import_dialogue.hpp"
 #include "hydro/import/import_fixture.hpp"
 #include "hydro/import/rwfmtra.hpp"
 
@@ -222,6 +223,15 @@ TEST_F(Rwfmtra, ReaderFailureShowsItsLinesAndPassesItsStatusBack) {
     for (int n = 1; n <= 4; ++n) EXPECT_TRUE(lis_has(" Reader line " + std::to_string(n))) << lis();
     EXPECT_FALSE(wfm.allocated());
     EXPECT_TRUE(wfm_fre.allocated());
+}
+
+TEST(WamitLogName, FileNamePartUpToItsFirstPoint) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"hull.4", "hull.out"},          {"ship.9   ", "ship.out"},
+        {"runs/v1.2/hull.4", "runs/v1.2/hull.out"}, {"runs/hull", "runs/out"},
+        {"hull", "out"},                 {"a.b.8", "a.out"},
+    };
+    for (const auto& [file, log] : cases) EXPECT_EQ(wamit_log_name(file), log) << file;
 }
 
 TEST_F(Rwfmtra, WamitLogNameAndItsAbsence) {
