@@ -27,6 +27,7 @@
 #include "hydro/import/import_readers.hpp"
 #include "hydro/readers/readers_commands.hpp"
 #include "hydro/readers/real_equal_tol.hpp"
+#include "hydro/readers/zvf_records.hpp"
 #include "linedyn/freadm.hpp"
 #include "loads/equilibrium_solver.hpp"
 #include "motions/motion_services.hpp"
@@ -142,6 +143,7 @@ void reset_run_state() {
     reset_lts();
     reset_stats_settings();
     reset_equal_tol();
+    reset_zvf_reader_state();
     brakor::reset_dhs_blocks();
     brakor::reset_split_mode();
     brakor::reset_swapped_text_groups();

@@ -62,6 +62,8 @@
 // lts_saved_values    services/lts                       long-term result list              reset_lts
 // stats_settings      services/stats_settings            run-wide settings words            reset_stats_settings
 // equal_tol           hydro/readers/real_equal_tol       comparison tolerance               reset_equal_tol
+// zvf_reader_state    hydro/readers/zvf_records          interface file opened once, its    reset_zvf_reader_state
+//                                                        gravity and density (file units)
 // dhs_control,        records/dhs/dhs_control,           record library control block, work reset_dhs_blocks (all of
 //   dhs_buffer_control, word_files, unit_open          area W (words), pool settings,     the data handling system)
 //   dhs_cd_control,                                      swap flags, byte-order modes

@@ -14,6 +14,7 @@
 //   hydro_dump results-list FILE.ZVN [--super n]
 //   hydro_dump results-dump FILE.ZVN [--super n]   (also FILE.ZVF, FILE.ZVU)
 //   hydro_dump results-copy IN OUT                 (kinds by the extensions)
+//   hydro_dump zvf-open FILE, zvf-motion FILE --body n  (see zvf_dump.hpp)
 #include <algorithm>
 #include <array>
 #include <complex>
@@ -34,6 +35,7 @@
 #include "services/tvqerr.hpp"
 #include "support/wamit_tables.hpp"
 #include "records/results/results_list.hpp"
+#include "tools/zvf_dump.hpp"
 
 namespace {
 
@@ -119,7 +121,9 @@ int usage() {
                  "       hydro_dump wamit-mass FILE.out --dof 3|6\n"
                  "       hydro_dump results-list FILE.ZVN [--super n]\n"
                  "       hydro_dump results-dump FILE.ZVN|ZVF|ZVU [--super n]\n"
-                 "       hydro_dump results-copy IN OUT\n");
+                 "       hydro_dump results-copy IN OUT\n"
+                 "       hydro_dump zvf-open FILE\n"
+                 "       hydro_dump zvf-motion FILE --body n\n");
     return 2;
 }
 
@@ -146,6 +150,18 @@ int main(int argc, char** argv) {
         std::error_code ec;
         std::filesystem::remove_all(dir, ec);
         return rc;
+    }
+
+    if (command.rfind("zvf-", 0) == 0) {
+        std::string tmpl = (std::filesystem::temp_directory_path() / "hydro_dump_XXXXXX").string();
+        const char* dir = mkdtemp(tmpl.data());
+        if (!dir) return 1;
+        const int rc = zvf_dump::run(command, file, std::atoi(option(args, "--body", "1").c_str()),
+                                     std::atoi(option(args, "--dof", "6").c_str()), dir);
+        fio::close_all();
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+        return rc == 2 ? usage() : rc;
     }
 
     fio::OpenOptions old;

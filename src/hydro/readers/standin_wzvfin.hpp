@@ -1,13 +1,5 @@
-// Stand-in for the opening of a ZVF interface file, which does not exist
-// yet: it says so on the output unit and fails with status -1.
+// The opening of a ZVF interface file now lives in zvf_readers.hpp; this
+// header only forwards to it.
 #pragma once
 
-#include <array>
-#include <string>
-
-namespace talvex {
-
-void WZVFIN(int output_unit, const std::array<int, 4>& units, const std::string& text,
-            const std::string& name, const std::string& extension, int& status);
-
-}  // namespace talvex
+#include "hydro/readers/zvf_readers.hpp"
