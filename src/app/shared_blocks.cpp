@@ -25,7 +25,6 @@
 #include "graphics/drivers/hpgl_driver.hpp"
 #include "hydro/import/importer_entries.hpp"
 #include "hydro/import/import_readers.hpp"
-#include "hydro/readers/readers_commands.hpp"
 #include "hydro/readers/real_equal_tol.hpp"
 #include "hydro/readers/zvf_records.hpp"
 #include "linedyn/freadm.hpp"
@@ -201,7 +200,6 @@ void reset_run_state() {
     reset_getcur_services();
     reset_importer_entries();
     reset_import_readers();
-    reset_wzvfin_entry();
 }
 
 }  // namespace talvex

@@ -13,7 +13,6 @@
 #include "utility/text_words.hpp"
 #include "hydro/import/importer_entries.hpp"
 #include "model/vessel_hydro_data.hpp"
-#include "hydro/readers/readers_commands.hpp"
 #include "menus/env_file_reader.hpp"
 #include "model/mooring_system.hpp"
 #include "model/reader_text.hpp"
@@ -385,7 +384,7 @@ void REASYS(std::span<int, UNIT_VECTOR_LENGTH> units, std::span<float> position,
             if (p.code == FILE_TYPE_ZVF) {
                 close_file(p);
                 st = 0;
-                wzvfin_entry()(p.out, {30, 31, 32, 33}, std::string(72, ' '), base, ext, st);
+                importer_entries().WZVFIN(p.out, {30, 31, 32, 33}, std::string(72, ' '), base, ext, st);
                 if (st < 0) {
                     if (batch()) {
                         status = -1;

@@ -13,7 +13,6 @@
 #include "services/lts.hpp"
 #include "hydro/import/importer_entries.hpp"
 #include "model/vessel_hydro_data.hpp"
-#include "hydro/readers/readers_commands.hpp"
 #include "model/mooring_system.hpp"
 #include "menus/print_menu.hpp"
 #include "model/sysread_flags.hpp"
@@ -42,7 +41,6 @@ void reset_all() {
     reset_vessel_data_texts();
     reset_reasys_state();
     reset_importer_entries();
-    reset_wzvfin_entry();
     reset_presentation_workers();
     reset_io_units();
     reset_lts();
@@ -132,7 +130,7 @@ protected:
             st = drift;
         };
         v.CALC_WDDC = [this] { calls.push_back("CALC_WDDC"); };
-        wzvfin_entry() = [this](int, const std::array<int, 4>& u, const std::string&, const std::string& base,
+        v.WZVFIN = [this](int, const std::array<int, 4>& u, const std::string&, const std::string& base,
                                 const std::string& ext, int& st) {
             calls.push_back("WZVFIN " + base + " " + ext + " " + std::to_string(u[0]));
             st = 0;

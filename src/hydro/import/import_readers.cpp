@@ -25,9 +25,7 @@ ImportReaders defaults() {
                    int, int, int, int&, std::string&, ZvfMessages& lines,
                    int& status) { missing_reader("RMASZVF", lines, status); };
     r.RWFMTZO = RWFMTZO;
-    r.RWFMZVF = [](std::span<std::complex<float>>, std::span<float>, std::span<float>, int, int, int, int&, int&,
-                   float&, int&, std::string&, ZvfMessages& lines,
-                   int& status) { missing_reader("RWFMZVF", lines, status); };
+    r.RWFMZVF = RWFMZVF;
     r.WAMPAR = WAMPAR;
     r.READ_WAMIT_RAO = READ_WAMIT_RAO;
     r.RWCTZO = RWCTZO;

@@ -6,6 +6,7 @@
 #include "hydro/import/rwacof.hpp"
 #include "hydro/import/rwfmtra.hpp"
 #include "hydro/import/rwinco.hpp"
+#include "hydro/readers/zvf_readers.hpp"
 #include "model/vessel_hydro_data.hpp"
 
 namespace talvex {
@@ -14,6 +15,7 @@ namespace {
 
 ImporterEntries defaults() {
     ImporterEntries v;
+    v.WZVFIN = WZVFIN;
     v.READ_MASS_DATA = [](int code, int unit, int out, int& status) {
         VESSEL_HYDRO_DATA& h = vessel_hydro_data();
         VESSEL_DATA_TEXTS& t = vessel_data_texts();

@@ -9,6 +9,7 @@
 // and reset the table afterwards.
 #pragma once
 
+#include <array>
 #include <functional>
 #include <span>
 #include <string>
@@ -16,6 +17,12 @@
 namespace talvex {
 
 struct ImporterEntries {
+    // Opening of a ZVF interface file: output unit, the four unit numbers
+    // (30..33), a 72-character prefix, the file name up to its full stop
+    // with its directory, the upper-case extension, status.
+    std::function<void(int, const std::array<int, 4>&, const std::string&, const std::string&, const std::string&,
+                       int&)>
+        WZVFIN;
     // file-type code, input unit, output unit, status.
     std::function<void(int, int, int, int&)> READ_MASS_DATA;
     // the run's unit vector (11 entries: 3 the vessel file, 11 the report
