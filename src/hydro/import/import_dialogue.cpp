@@ -5,6 +5,7 @@
 
 #include "dialogue/dlg_questions.hpp"
 #include "dialogue/dlg_switches.hpp"
+#include "platform/fio/fio.hpp"
 #include "platform/fio/format.hpp"
 #include "utility/text_words.hpp"
 
@@ -51,6 +52,13 @@ std::string wamit_log_name(const std::string& file) {
     const std::size_t dot = name.find('.', start);
     const std::size_t keep = dot == std::string::npos ? start : dot + 1;
     return name.substr(0, keep) + "out";
+}
+
+int open_wamit_log(int unit, const std::string& log) {
+    fio::OpenOptions o;
+    o.status = fio::OpenStatus::Old;
+    o.read_only = true;
+    return fio::open(unit, log, o);
 }
 
 }  // namespace talvex

@@ -29,4 +29,8 @@ void show_text_block(const std::string& text);
 // "runs/out").
 std::string wamit_log_name(const std::string& file);
 
+// Connects the WAMIT log to unit (an existing file, for reading); 0, or the
+// positive status of the open.
+int open_wamit_log(int unit, const std::string& log);
+
 }  // namespace talvex

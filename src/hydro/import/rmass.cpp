@@ -60,15 +60,25 @@ HydroArray<float> stiffness_table(const std::array<float, 9>& stif) {
     return t;
 }
 
-void tarno_steps(int unit, bool dof6, HydroArray<float>& mass, HydroArray<float>& smass,
-                 std::array<float, 3>& mass_r, std::array<float, 9>& stif, std::array<float, 2>& stif_r,
-                 VesselText& mass_id, VesselText& stif_id, int out, int& status) {
+// A TARNO or WAMIT reader on the vessel's stiffness and texts: the reader
+// takes the 3 x 3 stiffness as a table and the texts as strings; what it
+// writes comes back into the fields.
+template <class Read>
+void read_into_fields(std::array<float, 9>& stif, VesselText& mass_id, VesselText& stif_id, Read&& read) {
     HydroArray<float> s = stiffness_table(stif);
     std::string mid = vessel_text(mass_id), sid = vessel_text(stif_id);
-    import_readers().RMATZO(unit, dof6, mass, smass, mass_r, s, stif_r, mid, sid, out, status);
+    read(s, mid, sid);
     std::copy(s.data(), s.data() + 9, stif.begin());
     if (mid != vessel_text(mass_id)) set_vessel_text(mass_id, mid);
     if (sid != vessel_text(stif_id)) set_vessel_text(stif_id, sid);
+}
+
+void tarno_steps(int unit, bool dof6, HydroArray<float>& mass, HydroArray<float>& smass,
+                 std::array<float, 3>& mass_r, std::array<float, 9>& stif, std::array<float, 2>& stif_r,
+                 VesselText& mass_id, VesselText& stif_id, int out, int& status) {
+    read_into_fields(stif, mass_id, stif_id, [&](HydroArray<float>& s, std::string& mid, std::string& sid) {
+        import_readers().RMATZO(unit, dof6, mass, smass, mass_r, s, stif_r, mid, sid, out, status);
+    });
     if (status != 0) error_block(out, "Error in reading mass data from TARNO file", ZvfMessages{});
 }
 
@@ -123,12 +133,9 @@ void wamit_steps(int unit, bool dof6, HydroArray<float>& mass, HydroArray<float>
                  std::array<float, 3>& mass_r, std::array<float, 9>& stif, std::array<float, 2>& stif_r,
                  VesselText& mass_id, VesselText& stif_id, int out, int& status) {
     const int n = dof6 ? 6 : 3;
-    HydroArray<float> s = stiffness_table(stif);
-    std::string mid = vessel_text(mass_id), sid = vessel_text(stif_id);
-    import_readers().RMAWAM(unit, n, mass, smass, mass_r, s, stif_r, mid, sid, out, status);
-    std::copy(s.data(), s.data() + 9, stif.begin());
-    if (mid != vessel_text(mass_id)) set_vessel_text(mass_id, mid);
-    if (sid != vessel_text(stif_id)) set_vessel_text(stif_id, sid);
+    read_into_fields(stif, mass_id, stif_id, [&](HydroArray<float>& s, std::string& mid, std::string& sid) {
+        import_readers().RMAWAM(unit, n, mass, smass, mass_r, s, stif_r, mid, sid, out, status);
+    });
     if (status != 0) {
         error_block(out, "Error in reading mass data from WAMIT file", ZvfMessages{});
         return;

@@ -187,7 +187,8 @@ void store_headings(HeadingTables& t, int nh, int indicator, const std::string& 
             mirror(2 * nh - j, j, DRIFT_PORT_STARBOARD);
         }
     }
-    wddc_status = damping ? 1 : 0;
+    // An abort at the pause makes the import a failure: the status word stays.
+    if (status == 0) wddc_status = damping ? 1 : 0;
 }
 
 void zvf_steps(bool dof6, HydroArray<float>& cwad, HydroArray<float>& cwad_dir, HydroArray<float>& cwad_fre,
@@ -254,10 +255,7 @@ void wamit_steps(const std::string& file, bool dof6, HydroArray<float>& cwad, Hy
     const std::string log = wamit_log_name(file);
     ImportReaders& r = import_readers();
     float gravity = 0.0f, length = 0.0f, depth = 0.0f, density = 0.0f;
-    fio::OpenOptions o;
-    o.status = fio::OpenStatus::Old;
-    o.read_only = true;
-    int st = fio::open(WAMIT_LOG_UNIT, log, o) != 0 ? -1 : 0;
+    int st = open_wamit_log(WAMIT_LOG_UNIT, log) != 0 ? -1 : 0;
     if (st == 0) r.WAMPAR(WAMIT_LOG_UNIT, gravity, length, depth, density, u.message, st);
     if (st != 0) {
         fail(5, "Error in reading Wamit parameters from file " + log, u, status);

@@ -163,10 +163,7 @@ void wamit_steps(const std::string& file, HydroArray<cf>& wfm, HydroArray<float>
                  HydroArray<float>& wfm_dir, VesselText& wfm_id, std::int32_t& wfm_isympr, float& wfm_depth,
                  int unit, int out, int& status) {
     const std::string log = wamit_log_name(file);
-    fio::OpenOptions o;
-    o.status = fio::OpenStatus::Old;
-    o.read_only = true;
-    if (fio::open(WAMIT_LOG_UNIT, log, o) != 0) {
+    if (open_wamit_log(WAMIT_LOG_UNIT, log) != 0) {
         report(6, "Could not open Wamit file " + rtrim(file), out);
         status = -1;
         return;
