@@ -90,9 +90,8 @@ void RWFMZVF(std::span<std::complex<float>> wfm, std::span<float> fre, std::span
     zvf_find_body(READER, body, ZVF_RECORD_WORDS, b, messages, status);
     if (status != 0) return;
 
-    int count = 0, nref = 0;
-    std::array<int, 3> high{};
-    brakor::GNRC73("W1MOTION", count, high, nref, status);
+    int count = 0;
+    zvf_count("W1MOTION", count, status);
     if (status != 0) {
         zvf_lines(messages, {"Error checking Vandu Hydrodynamic Results File in RWFMZVF. Data type W1MOTION",
                              "Rigid body motion. Data type empty, not found or contains error.",

@@ -45,6 +45,23 @@ void zvf_blank(ZvfMessages& messages) {
     for (auto& l : messages) l.assign(ZVF_MESSAGE_LENGTH, ' ');
 }
 
+bool zvf_dof_ok(std::string_view reader, int n, ZvfMessages& messages, int& status) {
+    if (n == 3 || n == 6) return true;
+    status = 116;
+    zvf_lines(messages, {"Error reading Vandu Hydrodynamic Results File in " + std::string(reader) + ".",
+                         "The number of degrees of freedom of system must be 3 or 6. Current value is: " + zvf_num(n),
+                         "Error flag: " + zvf_num(116)});
+    return false;
+}
+
+void zvf_count(std::string_view group, int& count, int& status) {
+    int nref = 0;
+    std::array<int, 3> high{};
+    count = 0;
+    brakor::GNRC73(group, count, high, nref, status);
+    if (status == 0 && count <= 0) status = 7309;
+}
+
 void zvf_read(std::string_view group, std::array<int, 3> refs, int nrefs, std::vector<float>& buf, int& nw,
               int& status) {
     std::fill(buf.begin(), buf.end(), 0.0f);

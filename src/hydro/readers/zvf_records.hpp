@@ -47,6 +47,16 @@ std::string zvf_trim(long long value);
 void zvf_lines(ZvfMessages& messages, std::initializer_list<std::string> lines);
 void zvf_blank(ZvfMessages& messages);
 
+// The number of degrees of freedom must be 3 or 6: otherwise status 116
+// with the message of the reader `reader`, and false.
+bool zvf_dof_ok(std::string_view reader, int n, ZvfMessages& messages, int& status);
+
+// The number of records of a data type.  A type without records counts
+// as absent (status 7309) whether or not its table exists: the copy of a
+// sequential file defines the tables of every interface data type, so
+// that all three variants of a file read alike.
+void zvf_count(std::string_view group, int& count, int& status);
+
 // One record by its references into buf (zeroed first, at most
 // buf.size() words); words beyond the record read as zero.
 void zvf_read(std::string_view group, std::array<int, 3> refs, int nrefs, std::vector<float>& buf, int& nw,

@@ -309,6 +309,25 @@ inline ZvfFile onebody() {
     return f;
 }
 
+// A W1MATRIX record r: the two body references, the result case, the kind
+// and the 6 x 6 matrix with element (p, q) = element(p, q) in word 6 q + p.
+template <class Element>
+std::vector<float> w1matrix(int r, int ref3, int ref4, int result_case, int kind, Element element) {
+    std::vector<float> w{static_cast<float>(r), static_cast<float>(ref3), static_cast<float>(ref4),
+                         static_cast<float>(result_case), static_cast<float>(kind)};
+    w.resize(41, 0.0f);  // words 2 ... 42
+    for (int q = 1; q <= 6; ++q)
+        for (int p = 1; p <= 6; ++p) w[static_cast<std::size_t>(6 * q + p - 2)] = element(p, q);
+    return w;
+}
+
+// A per-body record of one result case: references, then the values from word 4.
+inline std::vector<float> per_case(int ref, int result_case, std::vector<float> values) {
+    std::vector<float> w{static_cast<float>(ref), static_cast<float>(result_case)};
+    w.insert(w.end(), values.begin(), values.end());
+    return w;
+}
+
 // Writes the file in the variant of its extension ("ZVF", "ZVU", "ZVN";
 // "ZVN-SWAPPED" writes a ZVN file in the other byte order).
 inline void write_variant(const ZvfFile& f, const std::string& path, const std::string& variant) {
