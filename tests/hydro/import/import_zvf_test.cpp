@@ -9,6 +9,8 @@
 #include <cstdlib>
 
 #include "hydro/import/import_fixture.hpp"
+#include "hydro/import/rmass.hpp"
+#include "hydro/import/rwacof.hpp"
 #include "hydro/import/rwfmtra.hpp"
 #include "hydro/readers/zvf_session.hpp"
 
@@ -19,7 +21,9 @@ using zvf_test::ZvfFile;
 
 // The symmetric vessel as body 1 (internal reference 1, identity) of an
 // interface file: headings (degrees) x frequencies of complex W1MOTION
-// records, depth 300 m, SI units.
+// records, mean drift (W2MDRIFT) and wave-drift damping (W2WDDMAT, stored
+// as the reader expects it: columns 1 and 2 per (w/g), column 3 per 1/w),
+// depth 300 m, SI units.
 ZvfFile symmetric_file(const std::vector<double>& headings, const std::vector<double>& fre) {
     ZvfFile f;
     zvf_test::global(f, 9.80665f, 1025.0f, 1, 300);
@@ -39,6 +43,17 @@ ZvfFile symmetric_file(const std::vector<double>& headings, const std::vector<do
                 words.push_back(static_cast<float>(v.imag()));
             }
             f.add("W1MOTION", 2, words);
+            const double b = rad(headings[i]), om = fre[j];
+            std::vector<float> drift;
+            for (int d = 1; d <= 6; ++d) drift.push_back(static_cast<float>(g_drift(om) * h6(d, b)));
+            f.add("W2MDRIFT", 2, zvf_test::per_case(1, r, drift));
+            std::vector<float> damping;
+            for (int c = 1; c <= 3; ++c)
+                for (int row : {1, 2, 6}) {
+                    const double v = g_damping(om) * h6(row, b) * u3(c, b);
+                    damping.push_back(static_cast<float>(c < 3 ? v / (om / 9.80665) : v * om));
+                }
+            f.add("W2WDDMAT", 2, zvf_test::per_case(1, r, damping));
         }
     f.text({"Symmetric ZVF vessel"});
     return f;
@@ -109,6 +124,78 @@ TEST_F(ZvfImport, MotionsOfEveryCoverageAndVariantStoreOneTable) {
         TearDown();
         SetUp();
     }
+}
+
+TEST_F(ZvfImport, DriftAndDampingOfTheHalfAndFullCircleStoreOneTable) {
+    const std::vector<double> fre{0.3, 0.6, 1.1};
+    for (const std::vector<double>& headings : {degrees(0, 180, 90), degrees(0, 360, 90)}) {
+        dialogue();
+        ASSERT_EQ(open(symmetric_file(headings, fre), "ZVF"), 0);
+        int status = 99;
+        RWACOF("vessel.ZVF", FILE_TYPE_ZVF, true, cwad, cwad_dir, cwad_fre, wddc, wddc_status, cwad_id, units, status);
+        ASSERT_EQ(status, 0) << lis();
+        EXPECT_EQ(wddc_status, 1);
+        EXPECT_EQ(vessel_text(cwad_id), "Symmetric ZVF vessel");
+        ASSERT_EQ(cwad_dir.extent(1), 5);
+        for (int i = 1; i <= 5; ++i) {
+            // The file's heading h is the vessel's direction 2 pi - h; the
+            // axis change turns sway, heave, pitch, yaw and the sway and
+            // yaw-rate velocities.
+            const double beta = rad(90.0 * (i - 1)), b = 2 * PI_D - beta;
+            constexpr int s6[6] = {1, -1, -1, 1, -1, -1};
+            constexpr int v[3] = {1, -1, -1};
+            for (int f = 1; f <= 3; ++f) {
+                const double om = fre[std::size_t(f - 1)];
+                for (int d = 1; d <= 6; ++d) {
+                    EXPECT_NEAR(cwad(f, i, d), s6[d - 1] * g_drift(om) * h6(d, b), 2e-5) << f << " " << i << " " << d;
+                    for (int k = 1; k <= 3; ++k) {
+                        const bool row = d == 1 || d == 2 || d == 6;
+                        const double e = row ? s6[d - 1] * v[k - 1] * g_damping(om) * h6(d, b) * u3(k, b) : 0.0;
+                        EXPECT_NEAR(wddc(f, i, d, k), e, 2e-5) << f << " " << i << " " << d << " " << k;
+                    }
+                }
+            }
+        }
+        TearDown();
+        SetUp();
+    }
+}
+
+TEST_F(ZvfImport, MassMatricesOfABody) {
+    // Structural mass 10p + q, added mass 1000 + 10p + q at the lowest
+    // frequency (result case 2, 0.2 rad/s) and 5000 at the other, restoring
+    // 100p + q.
+    dialogue();
+    ZvfFile f = symmetric_file({0.0}, {0.5, 0.2});
+    f.add("W1MATRIX", 1, zvf_test::w1matrix(1, 1, 1, 0, 11, [](int p, int q) { return float(10 * p + q); }));
+    f.add("W1MATRIX", 1, zvf_test::w1matrix(2, 1, 1, 2, 12, [](int p, int q) { return float(1000 + 10 * p + q); }));
+    f.add("W1MATRIX", 1, zvf_test::w1matrix(3, 1, 1, 1, 12, [](int, int) { return 5000.0f; }));
+    f.add("W1MATRIX", 1, zvf_test::w1matrix(4, 1, 1, 0, 31, [](int p, int q) { return float(100 * p + q); }));
+    ASSERT_EQ(open(f, "ZVF"), 0);
+    HydroArray<float> mass, smass;
+    std::array<float, 3> mass_r{9, 9, 9};
+    std::array<float, 9> stif{};
+    std::array<float, 2> stif_r{9, 9};
+    VesselText mass_id{}, stif_id{};
+    int status = 99;
+    RMASS(FILE_TYPE_ZVF, 10, true, mass, smass, mass_r, stif, stif_r, mass_id, stif_id, 6, status);
+    ASSERT_EQ(status, 0) << lis();
+    EXPECT_EQ(smass(2, 6), 26.0f);
+    EXPECT_EQ(smass(1, 3), -13.0f);
+    EXPECT_EQ(smass(4, 4), 44.0f);
+    EXPECT_EQ(mass(2, 6), 1052.0f);
+    EXPECT_EQ(mass(1, 3), -1026.0f);
+    EXPECT_EQ(stif, (std::array<float, 9>{303, -403, 503, -304, 404, -504, 305, -405, 505}));
+    EXPECT_EQ(vessel_text(mass_id), "Symmetric ZVF vessel");
+    EXPECT_EQ(mass_r, (std::array<float, 3>{0, 0, 0}));
+
+    // Three degrees of freedom: surge, sway and yaw of the six.
+    RMASS(FILE_TYPE_ZVF, 10, false, mass, smass, mass_r, stif, stif_r, mass_id, stif_id, 6, status);
+    ASSERT_EQ(status, 0) << lis();
+    EXPECT_EQ(smass(1, 2), -12.0f);
+    EXPECT_EQ(smass(1, 3), -16.0f);
+    EXPECT_EQ(smass(2, 3), 26.0f);
+    EXPECT_EQ(stif, (std::array<float, 9>{}));
 }
 
 TEST_F(ZvfImport, BodyNotOnTheFileFailsWithTheReadersLines) {
