@@ -78,6 +78,20 @@ struct HeadingTables {
     float& V(int i, int f, int d, int k) { return v[at(i, f, d) + static_cast<std::size_t>(k - 1) * w.size()]; }
 };
 
+// The work tables of nf frequencies and nh headings read, with the place of
+// a completed 360-degree heading, and the frequency list; without a
+// frequency or a heading nothing can be stored (error 2).
+bool size_tables(int nf, int nh, int ndof, bool damping, HeadingTables& t, HydroArray<float>& cwad_fre,
+                 const Units& u, int& status) {
+    if (nf < 1 || nh < 1) {
+        fail(2, kNot180, u, status);
+        return false;
+    }
+    t.allocate(nh + 1, nf, ndof, damping);
+    cwad_fre.allocate({nf});
+    return true;
+}
+
 // Common steps of ZVF and WAMIT data.  nh headings are read into t;
 // indicator is the damping indicator of the reader.
 void store_headings(HeadingTables& t, int nh, int indicator, const std::string& text, const ZvfMessages& lines,
@@ -219,13 +233,8 @@ void zvf_steps(bool dof6, HydroArray<float>& cwad, HydroArray<float>& cwad_dir, 
         reader_failure(st);
         return;
     }
-    if (nf < 1 || nh < 1) {
-        fail(2, kNot180, u, status);
-        return;
-    }
     HeadingTables t;
-    t.allocate(nh + 1, nf, ndof, true);
-    cwad_fre.allocate({nf});
+    if (!size_tables(nf, nh, ndof, true, t, cwad_fre, u, status)) return;
     text.assign(VESSEL_TEXT_LENGTH, ' ');
     lines = {};
     int nf_read = 0, nh_read = 0;
@@ -279,13 +288,8 @@ void wamit_steps(const std::string& file, bool dof6, HydroArray<float>& cwad, Hy
         fail(4, kReadError, u, status);
         return;
     }
-    if (nf < 1 || nh < 1) {
-        fail(2, kNot180, u, status);
-        return;
-    }
     HeadingTables t;
-    t.allocate(nh + 1, nf, ndof, false);
-    cwad_fre.allocate({nf});
+    if (!size_tables(nf, nh, ndof, false, t, cwad_fre, u, status)) return;
     int periods = nf, places = nh + 1;
     std::span<float> fre(cwad_fre.data(), static_cast<std::size_t>(nf));
     r.READ_WAMIT_DRIFT(u.file, u.message, 2, length, gravity, density, title_flag, periods, places, block,

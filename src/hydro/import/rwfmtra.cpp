@@ -73,6 +73,19 @@ struct HeadingTable {
     }
 };
 
+// The work tables of nf frequencies and nh headings read, with the place of
+// a completed 360-degree heading, and the frequency list; without a
+// frequency or a heading nothing can be stored (error 2).
+bool size_tables(int nf, int nh, HeadingTable& t, HydroArray<float>& wfm_fre, int out, int& status) {
+    if (nf < 1 || nh < 1) {
+        coverage_error(0.0f, out, status);
+        return false;
+    }
+    t.allocate(nf, nh + 1);
+    wfm_fre.allocate({nf});
+    return true;
+}
+
 // Common steps of ZVF and WAMIT data: the text, the coverage, the direction
 // map and the signs.  nh headings are read into t.
 void store_headings(HeadingTable& t, int nh, const VesselText& wfm_id, HydroArray<cf>& wfm,
@@ -134,14 +147,8 @@ void zvf_steps(HydroArray<cf>& wfm, HydroArray<float>& wfm_fre, HydroArray<float
     std::array<float, 1> f1{}, h1{};
     r.RWFMZVF(one, f1, h1, body, 1, 1, nf, nh, wfm_depth, text_length, text, lines, st);
     status = 0;
-    if (nf < 1 || nh < 1) {
-        coverage_error(0.0f, out, status);
-        return;
-    }
-
     HeadingTable t;
-    t.allocate(nf, nh + 1);
-    wfm_fre.allocate({nf});
+    if (!size_tables(nf, nh, t, wfm_fre, out, status)) return;
     lines = {};
     int nf_read = 0, nh_read = 0;
     std::span<float> fre(wfm_fre.data(), static_cast<std::size_t>(nf));
@@ -187,13 +194,8 @@ void wamit_steps(const std::string& file, HydroArray<cf>& wfm, HydroArray<float>
         reader_failure(blank, st, out, status);
         return;
     }
-    if (nf < 1 || nh < 1) {
-        coverage_error(0.0f, out, status);
-        return;
-    }
     HeadingTable t;
-    t.allocate(nf, nh + 1);
-    wfm_fre.allocate({nf});
+    if (!size_tables(nf, nh, t, wfm_fre, out, status)) return;
     int periods = nf, places = nh + 1;
     std::span<float> fre(wfm_fre.data(), static_cast<std::size_t>(nf));
     r.READ_WAMIT_RAO(unit, out, 2, length, title_flag, periods, places, period_order, heading_order, fre, t.h, t.w,
