@@ -102,6 +102,19 @@ struct Calls {
     int zvf = 0, wamit = 0, tarno = 0, wampar = 0;
 };
 
+// The counts of an interface-file reader double: false (status 1, as the
+// reader's counting call) when they do not fit the maxima.
+inline bool counted(const FileData& data, Calls& calls, int maxf, int maxd, int& nf, int& nd, ZvfMessages& lines,
+                    int& st) {
+    ++calls.zvf;
+    nf = data.nf();
+    nd = data.nh();
+    if (nf <= maxf && nd <= maxd) return true;
+    lines[0] = "Array is too small";
+    st = 1;
+    return false;
+}
+
 // Installs doubles of the interface-file and WAMIT readers of motions and
 // drift that deliver data, and of the TARNO motion reader for code
 // isympr (directions delivered as given).
@@ -110,14 +123,7 @@ inline void install_readers(const FileData& data, Calls& calls, int tarno_isympr
     r.RWFMZVF = [&data, &calls](std::span<cf> motion, std::span<float> fre, std::span<float> dir, int, int maxf,
                                int maxd, int& nf, int& nd, float& depth, int& length, std::string& text,
                                ZvfMessages& lines, int& st) {
-        ++calls.zvf;
-        nf = data.nf();
-        nd = data.nh();
-        if (nf > maxf || nd > maxd) {
-            lines[0] = "Array is too small";
-            st = 1;
-            return;
-        }
+        if (!counted(data, calls, maxf, maxd, nf, nd, lines, st)) return;
         depth = data.depth;
         for (int f = 1; f <= nf; ++f) fre[std::size_t(f - 1)] = static_cast<float>(data.fre[std::size_t(f - 1)]);
         for (int i = 1; i <= nd; ++i) {
@@ -191,14 +197,7 @@ inline void install_readers(const FileData& data, Calls& calls, int tarno_isympr
     r.RWDCZVF = [&data, &calls](std::span<float> drift, std::span<float> damping, int& indicator,
                                std::span<float> fre, std::span<float> dir, int, int maxf, int maxd, int n, int& nf,
                                int& nd, int& length, std::string& text, ZvfMessages& lines, int& st) {
-        ++calls.zvf;
-        nf = data.nf();
-        nd = data.nh();
-        if (nf > maxf || nd > maxd) {
-            lines[0] = "Array is too small";
-            st = 1;
-            return;
-        }
+        if (!counted(data, calls, maxf, maxd, nf, nd, lines, st)) return;
         const bool dof6 = n == 6;
         const std::size_t md = std::size_t(maxd), mf = std::size_t(maxf), nn = std::size_t(n);
         for (int f = 1; f <= nf; ++f) fre[std::size_t(f - 1)] = static_cast<float>(data.fre[std::size_t(f - 1)]);
