@@ -23,8 +23,8 @@
 #include "graphics/drivers/cmdfile_driver.hpp"
 #include "graphics/drivers/penplot_driver.hpp"
 #include "graphics/drivers/hpgl_driver.hpp"
-#include "hydro/import/import_commands.hpp"
-#include "hydro/readers/readers_commands.hpp"
+#include "hydro/import/importer_entries.hpp"
+#include "hydro/import/import_readers.hpp"
 #include "hydro/readers/real_equal_tol.hpp"
 #include "hydro/readers/zvf_records.hpp"
 #include "linedyn/freadm.hpp"
@@ -198,8 +198,8 @@ void reset_run_state() {
     reset_transient_services();
     reset_presentation_workers();
     reset_getcur_services();
-    reset_vessel_importers();
-    reset_wzvfin_entry();
+    reset_importer_entries();
+    reset_import_readers();
 }
 
 }  // namespace talvex

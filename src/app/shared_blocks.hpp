@@ -117,7 +117,7 @@
 // with the real routines by default and put back by its reset:
 // statics_commands, loads_commands, motions_commands, tension_commands,
 // system_menu_commands (menus); presentation_workers, getcur_services (presentation);
-// vessel_importers (hydro/import); wzvfin_entry (hydro/readers);
+// importer_entries, import_readers (hydro/import);
 // inimoor_services (statics);
 // total_force_services, equilibrium_services (loads); linedyn_services
 // (linedyn); motions_services (motions); tension_services (tension);

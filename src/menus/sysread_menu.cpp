@@ -11,9 +11,8 @@
 #include "dialogue/dlg_questions.hpp"
 #include "dialogue/dlg_switches.hpp"
 #include "utility/text_words.hpp"
-#include "hydro/import/import_commands.hpp"
+#include "hydro/import/importer_entries.hpp"
 #include "model/vessel_hydro_data.hpp"
-#include "hydro/readers/readers_commands.hpp"
 #include "menus/env_file_reader.hpp"
 #include "model/mooring_system.hpp"
 #include "model/reader_text.hpp"
@@ -135,7 +134,7 @@ Next after_failure(int& status) {
 Next read_mass(Pass& p, int& status) {
     VESSEL_HYDRO_DATA& h = vessel_hydro_data();
     int st = 0;
-    vessel_importers().READ_MASS_DATA(p.code, p.file, p.out, st);
+    importer_entries().READ_MASS_DATA(p.code, p.file, p.out, st);
     if (st == 0) {
         h.mass_status = 1;
         input_file_line(p);
@@ -167,7 +166,7 @@ Next read_current(Pass& p, int& status) {
         return not_in_file(p, 2, "No current load coefficients exist in file ", status);
     }
     int st = 0;
-    vessel_importers().RDRACO(p.units, st);
+    importer_entries().RDRACO(p.units, st);
     if (st != 0) {
         not_read(p, 3, "Current force coefficients have not been read");
         const Next n = after_failure(status);
@@ -215,7 +214,7 @@ Next read_wind(Pass& p, int& status) {
         return not_in_file(p, 4, "No wind load coefficients exist in file ", status);
     }
     int st = 0;
-    vessel_importers().RWINCO(p.file, p.out, st);
+    importer_entries().RWINCO(p.file, p.out, st);
     if (st != 0) {
         not_read(p, 5, "Wind force coefficients have not been read");
         const Next n = after_failure(status);
@@ -232,7 +231,7 @@ Next read_transfer(Pass& p, int& status) {
     VESSEL_HYDRO_DATA& h = vessel_hydro_data();
     int st = 0;
     float depth = wfm_depth();
-    vessel_importers().RWFMTRA(state().name, p.code, depth, p.file, p.out, st);
+    importer_entries().RWFMTRA(state().name, p.code, depth, p.file, p.out, st);
     if (st != 0) {
         h.wfm_status = 0;
         PRECAL_STATE() = 0;
@@ -259,8 +258,8 @@ Next read_transfer(Pass& p, int& status) {
 
 Next read_drift(Pass& p, int& status) {
     VESSEL_HYDRO_DATA& h = vessel_hydro_data();
-    int st = 0, damping = 0;
-    vessel_importers().RWACOF(state().name, p.code, damping, p.position, p.file, p.out, st);
+    int st = 0;
+    importer_entries().RWACOF(state().name, p.code, p.units, st);
     if (st != 0) {
         h.cwad_status = 0;
         not_read(p, 9, "Wave drift force coefficients have not been read");
@@ -268,7 +267,7 @@ Next read_drift(Pass& p, int& status) {
         return n == Next::Leave ? n : Next::Stop;
     }
     h.cwad_status = 1;
-    h.wddc_status = damping;
+    const int damping = h.wddc_status;
     ENV_FORCES_VALID() = 0;
     if (!p.all_data) input_file_line(p);
     kind_lines(p, "* Wave drift force coefficients", vessel_text(vessel_data_texts().cwad_id));
@@ -277,7 +276,7 @@ Next read_drift(Pass& p, int& status) {
         put_line(p.report, EIGHT + (damping == 0 ? "No wave-drift damping coefficients found"
                                                  : "Wave-drift damping coefficients found"));
     } else if (damping == 2) {
-        vessel_importers().CALC_WDDC();
+        importer_entries().CALC_WDDC();
         h.wddc_status = 1;
         const std::string text = "Wave-drift damping coefficients are calculatedusing Aranha's method";
         text_block(1, 1, {text});
@@ -385,7 +384,7 @@ void REASYS(std::span<int, UNIT_VECTOR_LENGTH> units, std::span<float> position,
             if (p.code == FILE_TYPE_ZVF) {
                 close_file(p);
                 st = 0;
-                wzvfin_entry()(p.out, {30, 31, 32, 33}, std::string(72, ' '), base, ext, st);
+                importer_entries().WZVFIN(p.out, {30, 31, 32, 33}, std::string(72, ' '), base, ext, st);
                 if (st < 0) {
                     if (batch()) {
                         status = -1;

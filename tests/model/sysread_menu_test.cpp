@@ -11,9 +11,8 @@
 #include "support/dialogue_harness.hpp"
 #include "services/io_units.hpp"
 #include "services/lts.hpp"
-#include "hydro/import/import_commands.hpp"
+#include "hydro/import/importer_entries.hpp"
 #include "model/vessel_hydro_data.hpp"
-#include "hydro/readers/readers_commands.hpp"
 #include "model/mooring_system.hpp"
 #include "menus/print_menu.hpp"
 #include "model/sysread_flags.hpp"
@@ -41,8 +40,7 @@ void reset_all() {
     reset_vessel_hydro_data();
     reset_vessel_data_texts();
     reset_reasys_state();
-    reset_vessel_importers();
-    reset_wzvfin_entry();
+    reset_importer_entries();
     reset_presentation_workers();
     reset_io_units();
     reset_lts();
@@ -107,7 +105,7 @@ protected:
     // Importer doubles that record their calls and return the statuses given.
     void record_importers(int mass = 0, int current = 0, int wind = 0, int transfer = 0, int drift = 0,
                           float depth = 500.0f, int damping = 0) {
-        VesselImporters& v = vessel_importers();
+        ImporterEntries& v = importer_entries();
         v.READ_MASS_DATA = [this, mass](int code, int, int, int& st) {
             calls.push_back("MASS" + std::to_string(code));
             set_vessel_text(vessel_data_texts().mass_id, "Mass of test vessel");
@@ -126,13 +124,13 @@ protected:
             d = depth;
             st = transfer;
         };
-        v.RWACOF = [this, drift, damping](const std::string&, int, int& w, std::span<float>, int, int, int& st) {
+        v.RWACOF = [this, drift, damping](const std::string&, int, std::span<const int>, int& st) {
             calls.push_back("RWACOF");
-            w = damping;
+            if (drift == 0) vessel_hydro_data().wddc_status = damping;
             st = drift;
         };
         v.CALC_WDDC = [this] { calls.push_back("CALC_WDDC"); };
-        wzvfin_entry() = [this](int, const std::array<int, 4>& u, const std::string&, const std::string& base,
+        v.WZVFIN = [this](int, const std::array<int, 4>& u, const std::string&, const std::string& base,
                                 const std::string& ext, int& st) {
             calls.push_back("WZVFIN " + base + " " + ext + " " + std::to_string(u[0]));
             st = 0;

@@ -83,16 +83,26 @@ void CALC_WDDC(HydroArray<float>& wddc, const HydroArray<float>& cwad, const Hyd
     if (nf < 1 || nd < 1 || nc < 3) return;
     const int comps[3] = {1, 2, nc};
 
+    // A difference over two equal grid values has no slope to offer: that
+    // derivative is 0, and the call warns once.
+    bool equal_points = false;
+    const auto slope = [&equal_points](float rise, float run) {
+        if (run == 0.0f) {
+            equal_points = true;
+            return 0.0f;
+        }
+        return rise / run;
+    };
     Work3 dw(nf, nd), db(nf, nd);
     for (int c = 0; c < 3; ++c) {
         const int k = comps[c];
         // Derivative over frequency: one-sided at the ends, central inside.
         if (nf >= 2) {
             for (int j = 1; j <= nd; ++j) {
-                dw(1, j, c) = (cwad(2, j, k) - cwad(1, j, k)) / (cwad_fre(2) - cwad_fre(1));
-                dw(nf, j, c) = (cwad(nf, j, k) - cwad(nf - 1, j, k)) / (cwad_fre(nf) - cwad_fre(nf - 1));
+                dw(1, j, c) = slope(cwad(2, j, k) - cwad(1, j, k), cwad_fre(2) - cwad_fre(1));
+                dw(nf, j, c) = slope(cwad(nf, j, k) - cwad(nf - 1, j, k), cwad_fre(nf) - cwad_fre(nf - 1));
                 for (int i = 2; i <= nf - 1; ++i)
-                    dw(i, j, c) = (cwad(i + 1, j, k) - cwad(i - 1, j, k)) / (cwad_fre(i + 1) - cwad_fre(i - 1));
+                    dw(i, j, c) = slope(cwad(i + 1, j, k) - cwad(i - 1, j, k), cwad_fre(i + 1) - cwad_fre(i - 1));
             }
         }
         // Derivative over direction: the list is a closed circle (last
@@ -100,15 +110,18 @@ void CALC_WDDC(HydroArray<float>& wddc, const HydroArray<float>& cwad, const Hyd
         // across the closing point.
         if (nd >= 3) {
             for (int i = 1; i <= nf; ++i) {
-                const float end = (cwad(i, 2, k) - cwad(i, nd - 1, k)) /
-                                  ((cwad_dir(2) - cwad_dir(1)) + (cwad_dir(nd) - cwad_dir(nd - 1)));
+                const float end = slope(cwad(i, 2, k) - cwad(i, nd - 1, k),
+                                        (cwad_dir(2) - cwad_dir(1)) + (cwad_dir(nd) - cwad_dir(nd - 1)));
                 db(i, 1, c) = end;
                 db(i, nd, c) = end;
                 for (int j = 2; j <= nd - 1; ++j)
-                    db(i, j, c) = (cwad(i, j + 1, k) - cwad(i, j - 1, k)) / (cwad_dir(j + 1) - cwad_dir(j - 1));
+                    db(i, j, c) = slope(cwad(i, j + 1, k) - cwad(i, j - 1, k), cwad_dir(j + 1) - cwad_dir(j - 1));
             }
         }
     }
+    if (equal_points)
+        TVQERR_TEXT("CALC_WDDC", "Equal frequencies or directions in drift coefficients: derivative set to 0",
+                    SEVERITY_WARNING);
 
     for (int i = 1; i <= nf; ++i) {
         const float w = cwad_fre(i);

@@ -1,4 +1,4 @@
-// ctest-labels: model_vessel_editors
+// ctest-labels: model_vessel_editors import_mass_motion_drift
 // The wave-drift damping estimate against finite differences worked out by
 // hand on small drift tables.
 #include <cmath>
@@ -11,6 +11,7 @@
 #include "dialogue/dlg_switches.hpp"
 #include "hydro/import/calc_wddc.hpp"
 #include "platform/fio/fio.hpp"
+#include "support/captured.hpp"
 #include "support/scratch.hpp"
 
 namespace {
@@ -167,6 +168,97 @@ TEST_F(CalcWddc, ListingOnTheReportFileFromFileLevelThree) {
         EXPECT_EQ(lines[6].substr(0, 20), "     0.400    90.000");
         EXPECT_EQ(lines[3].size(), 20u + 9u * 12u);
     }
+}
+
+// Directions 0 .. 360 deg by 30 (radians).
+HydroArray<float> thirty_degree_circle() {
+    std::vector<double> d;
+    for (int j = 0; j <= 12; ++j) d.push_back(j * PI / 6.0);
+    return list(d);
+}
+
+TEST_F(CalcWddc, LinearFrequencyDependenceGivesTheClosedForm) {
+    // F = 1000 w for surge, sway and yaw at every direction: the differences
+    // are exact, DB = 0 and P = 4F + w dF/dw = 5000 w, so
+    // wddc(k, 1) = 5000 w^2 cos b / g and wddc(k, 2) = 5000 w^2 sin b / g;
+    // the yaw-rate entry is the sway-sway entry times L^2 / 12 = 1200.
+    const HydroArray<float> w = list({0.3, 0.5, 0.8, 1.2});
+    const HydroArray<float> b = thirty_degree_circle();
+    HydroArray<float> cwad;
+    cwad.allocate({4, 13, 6});
+    for (int i = 1; i <= 4; ++i)
+        for (int j = 1; j <= 13; ++j)
+            for (int k : {1, 2, 6}) cwad(i, j, k) = 1000.0f * w(i);
+    CALC_WDDC(wddc, cwad, w, b, 120.0f);
+    for (int i = 1; i <= 4; ++i)
+        for (int j = 1; j <= 13; ++j) {
+            const double om = w(i), beta = j == 13 ? 2 * PI : (j - 1) * PI / 6.0;
+            const double c1 = 5000.0 * om * om * std::cos(beta) / 9.81;
+            const double c2 = 5000.0 * om * om * std::sin(beta) / 9.81;
+            for (int k : {1, 2, 6}) {
+                EXPECT_NEAR(wddc(i, j, k, 1), c1, 2e-5 * 5000.0) << i << " " << j << " " << k;
+                EXPECT_NEAR(wddc(i, j, k, 2), c2, 2e-5 * 5000.0) << i << " " << j << " " << k;
+            }
+            EXPECT_NEAR(wddc(i, j, 6, 3), wddc(i, j, 2, 2) * 1200.0, 1e-3 * std::max(1.0, std::fabs(c2) * 1200.0));
+        }
+}
+
+TEST_F(CalcWddc, CosineOverTheCircleGivesTheCentralDirectionDerivative) {
+    // F = cos b on 0 .. 360 by 30 at one frequency: DB = (cos(b+30) -
+    // cos(b-30)) / (pi/3) = -(3/pi) sin b = -0.9549297 sin b inside, and 0
+    // at 0 and 360 (the difference across the closing point).  With DW = 0,
+    // wddc(1) = (w/g)(4F cos b - 2 DB sin b) and wddc(2) = (w/g)(4F sin b +
+    // 2 DB cos b).
+    const HydroArray<float> w = list({0.7});
+    const HydroArray<float> b = thirty_degree_circle();
+    HydroArray<float> cwad;
+    cwad.allocate({1, 13, 3});
+    for (int j = 1; j <= 13; ++j) cwad(1, j, 1) = static_cast<float>(std::cos((j - 1) * PI / 6.0));
+    CALC_WDDC(wddc, cwad, w, b, 0.0f);
+    for (int j = 1; j <= 13; ++j) {
+        const double beta = (j - 1) * PI / 6.0;
+        const double db = (j == 1 || j == 13) ? 0.0 : -0.9549297 * std::sin(beta);
+        const double f = std::cos(beta), wg = 0.7 / 9.81;
+        EXPECT_NEAR(wddc(1, j, 1, 1), wg * (4 * f * std::cos(beta) - 2 * db * std::sin(beta)), 2e-6) << j;
+        EXPECT_NEAR(wddc(1, j, 1, 2), wg * (4 * f * std::sin(beta) + 2 * db * std::cos(beta)), 2e-6) << j;
+    }
+}
+
+TEST_F(CalcWddc, EqualGridPointsGiveZeroDerivativesAndOneWarning) {
+    struct Case {
+        std::vector<double> fre, dir;
+        const char* what;
+    };
+    const Case cases[] = {
+        {{0.4, 0.4, 1.0}, {0, PI / 2, PI, 1.5 * PI, 2 * PI}, "equal frequencies"},
+        {{0.4, 0.6, 1.0}, {0, PI / 2, PI / 2, PI / 2, 2 * PI}, "equal directions"},
+        {{0.5, 0.5}, {0, 0, 0}, "both"},
+    };
+    for (const Case& c : cases) {
+        const HydroArray<float> f = list(c.fre), d = list(c.dir);
+        HydroArray<float> cwad;
+        cwad.allocate({f.extent(1), d.extent(1), 3});
+        for (std::size_t n = 0; n < cwad.size(); ++n) cwad.data()[n] = static_cast<float>(n % 7) - 3.0f;
+        const std::string text = e2e::captured([&] { CALC_WDDC(wddc, cwad, f, d, 50.0f); }, 6);
+        std::size_t count = 0;
+        for (std::size_t at = 0; (at = text.find("derivative set to 0", at)) != std::string::npos; ++at) ++count;
+        EXPECT_EQ(count, 1u) << c.what << "\n" << text;
+        EXPECT_NE(text.find("Equal frequencies or directions in drift coefficients: derivative set to 0"),
+                  std::string::npos)
+            << c.what;
+        EXPECT_NE(text.find("CALC_WDDC"), std::string::npos) << c.what;
+        for (std::size_t n = 0; n < wddc.size(); ++n) ASSERT_TRUE(std::isfinite(wddc.data()[n])) << c.what;
+    }
+    // Where the neighbours differ the derivative is the usual one: the
+    // surge entry at 0.4 rad/s and 0 deg of the equal-direction case.
+    const HydroArray<float> f = list({0.4, 0.6, 1.0});
+    const HydroArray<float> d = list({0, PI / 2, PI / 2, PI / 2, 2 * PI});
+    HydroArray<float> cwad;
+    cwad.allocate({3, 5, 3});
+    cwad(1, 1, 1) = 10.0f;
+    cwad(2, 1, 1) = 14.0f;
+    CALC_WDDC(wddc, cwad, f, d, 0.0f);
+    EXPECT_NEAR(wddc(1, 1, 1, 1), 0.4 / 9.81 * (40.0 + 0.4 * 20.0), 1e-5);
 }
 
 }  // namespace
