@@ -13,10 +13,22 @@
 #include <functional>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "presentation/plot_frame.hpp"
+#include "services/io_units.hpp"
 
 namespace talvex {
+
+// ---- titles and captions ----------------------------------------------------
+
+// Title texts of the result plots: 50 characters, ending with "*.".
+inline constexpr int RESULT_PLOT_TITLE_LENGTH = 50;
+// text padded with blanks to the title length.
+std::string plot_title(std::string_view text);
+// Caption line i (1..4) of 64 characters in caption (PLOT_CAPTION's text):
+// text, which ends with the end mark "*.", padded with blanks.
+void set_caption_line(std::string& caption, int i, std::string_view text);
 
 // ---- plotting aids -----------------------------------------------------------
 
@@ -77,6 +89,69 @@ void DTENS(int orientation, const PlotBox& box, int method, std::span<const int>
 // and 2 are read) with lines of spacing s at angle a (rad) in a window of
 // aspect f (x units per y unit), swept from the top-left corner.
 void HATCH(std::span<const float, 4> x, std::span<const float, 4> y, float s, float a, float f);
+
+// ---- restoring force and line characteristic -----------------------------------
+
+inline constexpr int RESTORING_CURVE_POINTS = 11;
+using RestoringSeries = std::span<const float, RESTORING_CURVE_POINTS>;
+
+// The restoring-force plot through the plot frame: pi, the unit vector, a
+// text buffer for the device question, an integer that is not read, the
+// kind (0 force against offset, 1 moment against rotation), the thrust
+// flag (1: thrusters included), the offset direction (deg), the vessel's
+// X1, X2 (m) and heading (rad), and the 11 points: abscissae (m or deg),
+// restoring forces (N), restoring moments (N m), largest line tensions (N).
+// screen: a screen plot, else a numbered plot.  An aborted device question
+// leaves the plot.
+void RESTORING_PLOT(float pi, std::span<int, UNIT_VECTOR_LENGTH> units, std::string& text, int unused,
+                    int kind, int thrust, float direction_deg, float x1, float x2, float heading,
+                    RestoringSeries abscissa, RestoringSeries force, RestoringSeries moment,
+                    RestoringSeries max_tension, bool screen);
+// The four caption lines of the restoring plot (64 characters each).
+std::array<std::string, 4> restoring_caption(float pi, int kind, int thrust, float direction_deg, float x1,
+                                             float x2, float heading);
+
+// The restoring curves into the drawing box: tensions in kN (dashed) on
+// the left axis, forces / (-1000) or moments / 1000 (solid) on the right;
+// work receives the last curve drawn.
+void DRES(int orientation, int kind, int n, std::span<const float> abscissa, std::span<const float> force,
+          std::span<const float> moment, std::span<const float> max_tension, std::span<float> work,
+          const PlotBox& box);
+
+// A line characteristic into the drawing box: total (solid) and horizontal
+// (dashed) tension in kN against the distance to the anchor; the tension
+// axis runs from 0 to the last total tension.
+void DCHAR(int orientation, const PlotBox& box, std::span<const float> horizontal, std::span<const float> total,
+           std::span<const float> distance, int n, std::span<float> work);
+
+// ---- line profile ------------------------------------------------------------------
+
+// Prints the profile of a line node by node from the fairlead (node N) to
+// the anchor (node 1) on the output unit, and on request on the report
+// unit.  distance (from the fairlead), lateral, depth (m, down), tension
+// (N) and angle (rad) per node; type 2 catenary, 3 finite elements; buoy
+// (2 per segment: tension N, angle rad); segments: SEGI_ROWS words per
+// segment from the anchor up (element count, buoy number).  status
+// negative after an aborted question.
+void LINE_PROFILE_DATA(std::span<const float> distance, std::span<const float> lateral,
+                       std::span<const float> depth, int type, std::span<const float> buoy,
+                       std::span<const float> tension, std::span<const float> angle, int N, float line_tension,
+                       int line, int S, std::span<const int> segments, std::span<const int> units, int& status);
+
+// The profile plot through the plot frame, after the device question, the
+// plot width "Xmax on plot (m)" (default the distance of node
+// default_node, or of node 1 below 2) and "Equal scaling of axes?".
+// elevation: the negated depths; words: integers per segment in segments.
+// status negative when the plot was left.
+void LINE_PROFILE_PLOT(std::span<int> units, std::string& prompt, int line, std::span<const float> distance,
+                       std::span<const float> elevation, int N, int S, int words, std::span<const int> segments,
+                       int default_node, float line_tension, float slope, bool screen, int& status);
+
+// The profile, its nodes marked, and the sea bottom into the drawing box;
+// equal 1 gives both axes the same scale.
+void DRAW_LINE_PROFILE(int orientation, const PlotBox& box, std::span<const float> distance,
+                       std::span<const float> elevation, int N, int S, int words, std::span<const int> segments,
+                       float slope, float xmax, int equal);
 
 // The line configuration behind LINE_TENSION_COLUMNS (the catenary
 // configuration of the line statics by default); tests install a double.
