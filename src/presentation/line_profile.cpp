@@ -168,7 +168,7 @@ void LINE_PROFILE_PLOT(std::span<int> units, std::string& prompt, int line, std:
 
     int ifile = 0, iresu = 0;
     ResultUnits ru{0, 0};
-    const int node = default_node < 2 ? 1 : std::min(default_node, N);
+    const int node = default_node < 2 ? 1 : std::min(default_node, N - 1);
     const std::vector<std::string> names{"Xmax on plot (m)"};
     const std::vector<float> ranges{distance[static_cast<std::size_t>(N - 2)], 2.0f * distance[0]};
     std::vector<float> reals{distance[static_cast<std::size_t>(node - 1)]};
