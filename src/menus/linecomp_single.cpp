@@ -18,6 +18,8 @@
 #include "model/mooring_system.hpp"
 #include "platform/fio/fio.hpp"
 #include "platform/fio/format.hpp"
+#include "presentation/plot_frame.hpp"
+#include "presentation/result_plots.hpp"
 #include "statics/characteristic_tables.hpp"
 #include "statics/catline_solver.hpp"
 #include "statics/linecomp_dispatch.hpp"
@@ -350,13 +352,34 @@ void COLIDA(int IL, int NCUR, const float* V1, const float* V2, const float* ZLE
         int answer = 0;
         YESNO(ifile, iresu, ru, "Print profile ?", 0, answer, step_status);
         if (step_status < 0) return error_exit();
-        if (answer == 1) put(out, PROFILE_NOT_AVAILABLE);
-        YESNO(ifile, iresu, ru, "Plot on screen ?", 0, answer, step_status);
-        if (step_status < 0) continue;
-        if (answer == 1) put(out, PLOT_NOT_AVAILABLE);
-        YESNO(ifile, iresu, ru, "Plot to file ?", 0, answer, step_status);
-        if (step_status < 0) continue;
-        if (answer == 1) put(out, PLOT_NOT_AVAILABLE);
+        // The profile copies: distance from the fairlead, lateral offset,
+        // depth; the plot takes the elevations.
+        std::vector<float> xdist(n), lateral(n), depth(n), elevation(n);
+        for (std::size_t i = 0; i < n; ++i) {
+            xdist[i] = w.coord[3 * i];
+            lateral[i] = w.coord[3 * i + 1];
+            depth[i] = w.coord[3 * i + 2];
+            elevation[i] = -depth[i];
+        }
+        if (answer == 1) {
+            LINE_PROFILE_DATA(xdist, lateral, depth, linpty, w.fnode, w.tens, w.angle, nnode, T, IL, nseg, segi,
+                              io_units().unit_vector(), step_status);
+            if (step_status < 0) continue;
+        }
+        std::string text(80, ' ');
+        bool left = false;
+        for (const bool screen : {true, false}) {
+            YESNO(ifile, iresu, ru, screen ? "Plot on screen ?" : "Plot to file ?", 0, answer, step_status);
+            if (step_status < 0) {
+                left = true;
+                break;
+            }
+            if (answer != 1) continue;
+            // An aborted plot question leaves that plot only.
+            LINE_PROFILE_PLOT(io_units().unit_vector(), text, IL, xdist, elevation, nnode, nseg, SEGI_ROWS, segi,
+                              ibot, T, ms.anbot(c), screen, step_status);
+        }
+        if (left) continue;
     }
 }
 
@@ -421,13 +444,28 @@ CharacteristicPlotTexts characteristic_plot_texts(int IL, int LINPTY, float DEPT
     return t;
 }
 
-void PLOT_CHARACTERISTIC(std::span<const int> IOUNITS, std::string& /*TEXT*/, int IL, int LINPTY, float DEPTH,
-                         std::span<const float>, std::span<const float>, std::span<const float>, int,
-                         std::span<const float>, bool /*SCREEN*/) {
-    // The texts are ready for the plot frame; until it exists no plot is
-    // drawn and the user is told so.
-    (void)characteristic_plot_texts(IL, LINPTY, DEPTH);
-    put(IOUNITS[UV_OUTPUT - 1], PLOT_NOT_AVAILABLE);
+void PLOT_CHARACTERISTIC(std::span<int> IOUNITS, std::string& TEXT, int IL, int LINPTY, float DEPTH,
+                         std::span<const float> TENSLC, std::span<const float> TXLC, std::span<const float> XLLC,
+                         int NPOINT, std::span<const float> /*EXTRA*/, bool SCREEN) {
+    const CharacteristicPlotTexts t = characteristic_plot_texts(IL, LINPTY, DEPTH);
+    reset_plot_caption();
+    for (int i = 1; i <= 4; ++i) set_caption_line(plot_caption().text, i, t.caption[static_cast<std::size_t>(i - 1)]);
+    TEXT = PLOT_DEVICE_PROMPT;
+    // Points beyond the shortest column are not drawn.
+    std::size_t points = static_cast<std::size_t>(std::max(NPOINT, 0));
+    for (auto col : {TENSLC, TXLC, XLLC}) points = std::min(points, col.size());
+    if (points < 2) {
+        put(IOUNITS[UV_OUTPUT - 1], " *** Fewer than two points in the characteristic: no plot made");
+        return;
+    }
+    std::vector<float> work(points, 0.0f);
+    int status = 0;
+    plot_in_frame(
+        IOUNITS, SCREEN ? PlotKind::Screen : PlotKind::Numbered, t.title,
+        [&](int orientation, const PlotBox& box) {
+            DCHAR(orientation, box, TXLC, TENSLC, XLLC, static_cast<int>(points), work);
+        },
+        status);
 }
 
 }  // namespace talvex

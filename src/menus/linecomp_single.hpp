@@ -66,15 +66,12 @@ struct CharacteristicPlotTexts {
 };
 CharacteristicPlotTexts characteristic_plot_texts(int IL, int LINPTY, float DEPTH);
 
-// The characteristic plot of line IL (SCREEN true: on the screen, else to a
-// plot file).  Until the plot frame is built it writes a notice on the
-// output unit and draws nothing.
-void PLOT_CHARACTERISTIC(std::span<const int> IOUNITS, std::string& TEXT, int IL, int LINPTY, float DEPTH,
+// The characteristic plot of line IL through the plot frame (SCREEN true:
+// on the screen, else to a numbered plot file): total and horizontal
+// tension against the distance to the anchor.  An aborted device question
+// leaves the plot.
+void PLOT_CHARACTERISTIC(std::span<int> IOUNITS, std::string& TEXT, int IL, int LINPTY, float DEPTH,
                          std::span<const float> TENSLC, std::span<const float> TXLC,
                          std::span<const float> XLLC, int NPOINT, std::span<const float> EXTRA, bool SCREEN);
-
-// Notices while the profile print and the plot frame are missing.
-inline constexpr const char* PLOT_NOT_AVAILABLE = " *** Plotting is not available yet: no plot made ***";
-inline constexpr const char* PROFILE_NOT_AVAILABLE = " *** Profile printout is not available yet ***";
 
 }  // namespace talvex

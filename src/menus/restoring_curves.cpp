@@ -15,7 +15,7 @@
 #include "dialogue/dlg_switches.hpp"
 #include "numerics/kinematics.hpp"
 #include "loads/mooring_force.hpp"
-#include "loads/restoring_plot.hpp"
+#include "presentation/result_plots.hpp"
 #include "loads/restoring_stiffness.hpp"
 #include "loads/thrust_forces.hpp"
 #include "model/mooring_system.hpp"

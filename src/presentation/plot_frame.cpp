@@ -236,7 +236,13 @@ void plot_in_frame(std::span<int> units, PlotKind kind, std::string_view title, 
     std::string prompt;
     ASK_PLOT_DEVICE(prompt, code, status);
     if (status < 0) return;
+    plot_in_frame_for_code(units, kind, code, title, draw, caption, status);
+}
 
+void plot_in_frame_for_code(std::span<int> units, PlotKind kind, int code, std::string_view title,
+                            const PlotDrawing& draw, const PlotCaptionLines& caption, int& status) {
+    check_units(units);
+    status = 0;
     int plot_number = 0;
     if (kind == PlotKind::Numbered) PAGE_LINES(units, 0, 1, plot_number);
 

@@ -127,5 +127,9 @@ void plot_in_frame(std::span<int> units, PlotKind kind, std::string_view title, 
                    int& status);
 void plot_in_frame(std::span<int> units, PlotKind kind, std::string_view title, const PlotDrawing& draw,
                    const PlotCaptionLines& caption, int& status);
+// The frame after the device question, for a plot whose own questions
+// come between the device question and the drawing: code is the answer.
+void plot_in_frame_for_code(std::span<int> units, PlotKind kind, int code, std::string_view title,
+                            const PlotDrawing& draw, const PlotCaptionLines& caption, int& status);
 
 }  // namespace talvex

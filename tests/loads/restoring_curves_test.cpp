@@ -19,6 +19,7 @@
 #include "model/thruster_system.hpp"
 #include "services/stats_settings.hpp"
 #include "support/scratch.hpp"
+#include "app/graphics_driver_table.hpp"
 
 using namespace talvex;
 using namespace mooringtest;
@@ -386,12 +387,17 @@ TEST_F(Restoring, UnopenableCurveFileWarns) {
 
 // The plot questions say that plots are not available; the stiffness
 // question is asked only at result level 4 or more.
-TEST_F(Restoring, PlotNoteAndStiffnessQuestionLevel) {
-    begin("N\n0\n10\nN\nY\nY\n", 1, 3);
+TEST_F(Restoring, PlotsAndStiffnessQuestionLevel) {
+    // The screen plot goes to a plot file (code 190), the numbered plot
+    // takes the default code (-2190).
+    begin("N\n0\n10\nN\nY\n190\n\nY\n\n", 1, 3);
+    install_graphics_drivers();
     const std::vector<float> pos{10.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f};
     PDRES(false, pos);
     const std::string out = lis();
-    EXPECT_EQ(count_of(out, "\n *** NOTE: plots are not available in this version\n"), 2) << out;
+    EXPECT_EQ(count_of(out, "Plotting device (Negative value gives rotated plot)"), 2) << out;
+    EXPECT_TRUE(std::filesystem::exists(dir_.path() / "tvq000.ps"));
+    EXPECT_TRUE(std::filesystem::exists(dir_.path() / "tvq021.ps"));
     EXPECT_EQ(out.find("Compute stiffness matrix"), std::string::npos);
 }
 

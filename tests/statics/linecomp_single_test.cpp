@@ -18,6 +18,7 @@
 #include "menus/linecomp_single.hpp"
 #include "support/captured.hpp"
 #include "support/scratch.hpp"
+#include "app/graphics_driver_table.hpp"
 
 namespace {
 
@@ -41,6 +42,11 @@ protected:
         for (int i = from; i < static_cast<int>(v.size()); ++i)
             if (v[static_cast<std::size_t>(i)] == s) return i;
         return -1;
+    }
+    static int count_of(const std::string& text, const std::string& what) {
+        int n = 0;
+        for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+        return n;
     }
     // The value after the colon of the first line starting with prefix.
     float value_after(const std::vector<std::string>& v, const std::string& prefix) {
@@ -283,7 +289,10 @@ TEST_F(SingleLine, ResultLevelZeroShowsNothingButTheReportGetsTheBlock) {
 TEST_F(SingleLine, BoundsOfTheTensionAndTheDistanceAreEnforced) {
     // Tension mode: the characteristic's tension at zero distance (300 kN)
     // is the lower bound; distance mode: 0.01 m.
-    start_with_report("1\n200\n900\nN\nN\nN\nN\n2\n0.005\n1040\nN\nN\nY\nN\n0\n");
+    // The screen plot goes to a plot file (code 190) with the default
+    // width and equal scaling.
+    start_with_report("1\n200\n900\nN\nN\nN\nN\n2\n0.005\n1040\nN\nN\nY\n190\n\n\n\nN\n0\n");
+    install_graphics_drivers();
     s3_buoy_line();
     mooring_system().npocha(1) = 3;
     const float zl[1] = {285.0f};
@@ -306,8 +315,11 @@ TEST_F(SingleLine, BoundsOfTheTensionAndTheDistanceAreEnforced) {
     EXPECT_EQ(refused, 2) << text;
     const auto l = lis_lines();
     EXPECT_NEAR(value_after(l, I9 + "Line tension ................................. :"), 900.0f, 0.5f);
-    // The plot on the screen is not available yet.
-    EXPECT_EQ(std::count(l.begin(), l.end(), std::string(PLOT_NOT_AVAILABLE)), 1);
+    // The screen plot asked for its device, width and scaling, and drew.
+    EXPECT_EQ(count_of(text, "Plotting device (Negative value gives rotated plot)"), 1) << text;
+    EXPECT_EQ(count_of(text, "Xmax on plot (m)"), 1) << text;
+    EXPECT_EQ(count_of(text, "Equal scaling of axes?"), 1) << text;
+    EXPECT_TRUE(dir.exists("tvq000.ps"));
 }
 
 TEST_F(SingleLine, FiniteElementLineGivesTheFemBlockWithTheBuoyConnection) {

@@ -1,0 +1,83 @@
+// ctest-labels: result_plots
+// The result plots through the real program on the shipped semi-submersible:
+// the characteristic of line 1 plotted to file, the line data at 1200 kN
+// with the profile printed and plotted to file, and the restoring force
+// with its defaults plotted to file.  The three numbered plot files of the
+// default series must render with ghostscript on an A4 sheet.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "support/e2e.hpp"
+
+namespace {
+
+bool have_tool(const std::string& tool) {
+    return std::system(("command -v " + tool + " > /dev/null 2>&1").c_str()) == 0;
+}
+
+bool bounding_box(const std::string& line, std::array<double, 4>& box) {
+    return std::sscanf(line.c_str(), "%%%%BoundingBox: %lf %lf %lf %lf", &box[0], &box[1], &box[2], &box[3]) == 4;
+}
+
+int count_of(const std::string& text, const std::string& what) {
+    int n = 0;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+}
+
+TEST(ResultPlotsRun, SemisubCharacteristicProfileAndRestoringPlots) {
+    e2e::ScratchDir dir;
+    e2e::RunOptions o;
+    o.files["semisub.tvq"] = e2e::example("semisub/semisub.tvq");
+    o.files["TALVEX.INP"] =
+        "N\n3\n\nN\nSemi-submersible, 8 lines\nResult plots\n"
+        "1\n7\nsemisub.tvq\n\n0\n"     // READ SYSTEM, MOORING SYSTEM
+        "6\n\n\n"                      // SINGLE LINE COMPUTATION, default tension range
+        "1\n1\nN\nN\nY\n\n"            // CHARACTERISTICS of line 1: plot to file, default code
+        "2\n1\n1\n1200\nN\n"           // LINE DATA of line 1 at 1200 kN, not to file
+        "Y\n\n\n\n\n\nN\n"             // print profile: 91 rows pause 5 times; not to file
+        "N\nY\n\n\n\n0\n"              // plot to file with the defaults; back
+        "5\nN\n1\n\n\n\n"              // MOORING SYSTEM COMPUTATION, RESTORING FORCE/MOMENT
+        "N\nN\nY\n\n"                  // not to file, plot to file
+        "99\n";
+    auto r = e2e::run_talvex(dir, o);
+    ASSERT_FALSE(r.timed_out);
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    const std::string lis = r.file("TALVEX.LIS");
+    EXPECT_EQ(count_of(lis, "not available"), 0) << lis;
+    EXPECT_EQ(count_of(lis, "   Line profile for line  1. Tension    1200.0 kN"), 1) << lis;
+    EXPECT_EQ(count_of(lis, "Plotting device (Negative value gives rotated plot)"), 3) << lis;
+    const std::string report = r.file("REPORT.DAT");
+    for (const char* marker : {"       ! PLOT NO :   1 !", "       ! PLOT NO :   2 !", "       ! PLOT NO :   3 !"})
+        EXPECT_NE(report.find(marker), std::string::npos) << marker;
+
+    for (const std::string name : {"tvq021.ps", "tvq022.ps", "tvq023.ps"}) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(dir.exists(name));
+        if (!have_tool("gs")) continue;
+        const std::string gs = "gs -q -dSAFER -dBATCH -dNOPAUSE";
+        const auto bbox = e2e::run_program(dir, {"/bin/sh", "-c", gs + " -sDEVICE=bbox " + name}, {}, "", 60);
+        EXPECT_EQ(bbox.exit_code, 0) << bbox.err;
+        std::array<double, 4> drawn{};
+        bool found = false;
+        for (const std::string& l : e2e::split_lines(bbox.err))
+            if (bounding_box(l, drawn)) found = true;
+        ASSERT_TRUE(found) << bbox.err;
+        EXPECT_GE(drawn[0], 0.0);
+        EXPECT_GE(drawn[1], 0.0);
+        EXPECT_LE(drawn[2], 595.0);
+        EXPECT_LE(drawn[3], 842.0);
+        const auto png = e2e::run_program(
+            dir, {"/bin/sh", "-c", gs + " -sDEVICE=png16m -r60 -sOutputFile=" + name.substr(0, 6) + ".png " + name},
+            {}, "", 60);
+        EXPECT_EQ(png.exit_code, 0) << png.err;
+        EXPECT_EQ((png.out + png.err).find("Error"), std::string::npos) << png.err;
+    }
+    if (!have_tool("gs")) GTEST_SKIP() << "gs absent (Debian package ghostscript): files not rendered";
+}
+
+}  // namespace
