@@ -396,37 +396,164 @@ bool ask_ranges(const std::string& heading, const std::array<std::string, 4>& na
     }
 }
 
+namespace {
+
+// The three plot questions; true when new ranges are wanted.
 bool plot_passes(const std::string& first_question, const std::function<void(PlotKind, int&)>& pass,
                  int& status) {
     int ifile = 0, iresu = 0;
     ResultUnits ru{};
+    const std::pair<const char*, int> questions[] = {{first_question.c_str(), 1}, {"Plot to file ?", 0}};
+    for (int k = 0; k < 2; ++k) {
+        int answer = 0, st = 0, default_answer = questions[k].second;
+        YESNO(ifile, iresu, ru, questions[k].first, default_answer, answer, st);
+        if (st < 0) {
+            status = st;
+            return false;
+        }
+        if (answer == 1) {
+            int pst = 0;
+            pass(k == 0 ? PlotKind::Screen : PlotKind::Numbered, pst);
+        }
+    }
     int answer = 0, st = 0;
-    YESNO(ifile, iresu, ru, first_question, 1, answer, st);
-    if (st < 0) {
-        status = st;
-        return false;
-    }
-    if (answer == 1) {
-        int pst = 0;
-        pass(PlotKind::Screen, pst);
-    }
-    answer = 0;
-    YESNO(ifile, iresu, ru, "Plot to file ?", 0, answer, st);
-    if (st < 0) {
-        status = st;
-        return false;
-    }
-    if (answer == 1) {
-        int pst = 0;
-        pass(PlotKind::Numbered, pst);
-    }
-    answer = 0;
     YESNO(ifile, iresu, ru, "Do you want to set NEW RANGES on plot?", 0, answer, st);
     if (st < 0) {
         status = st;
         return false;
     }
     return answer == 1;
+}
+
+}  // namespace
+
+void ranges_and_passes(const std::string& heading, const std::array<std::string, 4>& names,
+                       const std::string& first_question, std::array<float, 4>& limits,
+                       const std::function<void(const std::array<float, 4>&)>& apply,
+                       const std::function<void(PlotKind, int&)>& pass, int& status) {
+    for (;;) {
+        if (!ask_ranges(heading, names, limits[0], limits[1], limits[2], limits[3], status)) return;
+        apply(limits);
+        if (!plot_passes(first_question, pass, status)) return;
+    }
+}
+
+bool allocate_points(const char* owner, ProjectionPicture& p, int& status) {
+    long long total = 0;
+    for (int line : p.lines) total += line_nodes(line);
+    for (int c : p.curves) total += std::max(curve_sets().set_table(c, 1), 0);
+    try {
+        p.a.assign(static_cast<std::size_t>(std::max(total, 0LL)), 0.0f);
+        p.b.assign(p.a.size(), 0.0f);
+    } catch (const std::bad_alloc&) {
+        allocation_error(owner);
+        status = -1;
+        return false;
+    }
+    return true;
+}
+
+int ask_contour(const char* owner, const std::string& count_name, int max, int& count,
+                const std::string& point_heading, const std::array<std::string, 2>& names,
+                const std::function<std::array<float, 2>(float, float)>& place, ProjectionPicture& p, int& st) {
+    int ifile = 0, iresu = 0;
+    ResultUnits ru{};
+    std::vector<float> reals{0.0f};
+    std::vector<int> ints{count};
+    std::vector<std::string> texts(1);
+    st = 0;
+    READ_PARAMETERS(ifile, iresu, ru, count_name, 1, "I", std::vector<std::string>{count_name},
+                    std::vector<float>{0.0f, float(max)}, reals, ints, texts, st);
+    if (st < 0) return CONTOUR_ABORTED;
+    const int N = std::clamp(ints[0], 0, max);
+    count = N;
+    try {
+        p.contour_a.assign(ux(N), 0.0f);
+        p.contour_b.assign(ux(N), 0.0f);
+    } catch (const std::bad_alloc&) {
+        allocation_error(owner);
+        return CONTOUR_NO_MEMORY;
+    }
+    const std::vector<std::string> point_names(names.begin(), names.end());
+    const std::vector<float> ranges{-1.0e10f, 1.0e10f, -1.0e10f, 1.0e10f};
+    std::vector<float> xy{0.0f, 0.0f};
+    for (int i = 1; i <= N; ++i) {
+        std::vector<int> pi(2, 0);
+        std::vector<std::string> pt(2);
+        st = 0;
+        READ_PARAMETERS(ifile, iresu, ru, point_heading + fio::edit_I(i, 3), 2, "RR", point_names, ranges, xy, pi,
+                        pt, st);
+        if (st < 0) {
+            p.contour_a.clear();
+            p.contour_b.clear();
+            return CONTOUR_ABORTED;
+        }
+        const std::array<float, 2> ab = place(xy[0], xy[1]);
+        p.contour_a[ux(i - 1)] = ab[0];
+        p.contour_b[ux(i - 1)] = ab[1];
+    }
+    return CONTOUR_DONE;
+}
+
+bool fill_tables(const char* owner, ProjectionPicture& p, std::span<const float, 6> position,
+                 bool relative_direction, bool keep_config_status, const LineProjection& project_line,
+                 const CurveProjection& project_curve, std::array<float, 4>& limits, int& status) {
+    const int out = output_unit();
+    int s = 0;
+    LineShape shape;
+    for (int line : p.lines) {
+        const int n = line_nodes(line);
+        int st = 0;
+        const int r = line_shape(owner, line, position, relative_direction, shape, st);
+        if (r == SHAPE_NO_MEMORY) {
+            status = -1;
+            return false;
+        }
+        if (r != SHAPE_OK) {
+            fio::write_line(out, "");
+            fio::write_line(out, std::string("            *** ERROR IN ROUTINE ") + owner + " ***");
+            int ifile = 0, iresu = 0, pst = 0;
+            ResultUnits ru{};
+            PRESS_RETURN(ifile, iresu, ru, 1, pst);
+            status = keep_config_status && st < 0 ? st : -1;
+            return false;
+        }
+        const std::span<float> a = std::span<float>(p.a).subspan(ux(s), ux(n));
+        const std::span<float> b = std::span<float>(p.b).subspan(ux(s), ux(n));
+        project_line(line, shape, n, a, b, st);
+        if (st < 0) {
+            status = -1;
+            return false;
+        }
+        MINMAX(a, n, limits[0], limits[1]);
+        MINMAX(b, n, limits[2], limits[3]);
+        s += n;
+    }
+    for (int c : p.curves) {
+        std::vector<float> points;
+        int kind = 0, st = 0;
+        if (!curve_points(c, points, kind, out)) {
+            status = -1;
+            return false;
+        }
+        const int n = static_cast<int>(points.size() / 3);
+        const std::span<float> a = std::span<float>(p.a).subspan(ux(s), ux(n));
+        const std::span<float> b = std::span<float>(p.b).subspan(ux(s), ux(n));
+        project_curve(points, n, a, b, kind, st);
+        if (st < 0) {
+            status = -1;
+            return false;
+        }
+        MINMAX(a, n, limits[0], limits[1]);
+        MINMAX(b, n, limits[2], limits[3]);
+        s += n;
+    }
+    const int nc = static_cast<int>(p.contour_a.size());
+    if (nc >= 1) {
+        MINMAX(p.contour_a, nc, limits[0], limits[1]);
+        MINMAX(p.contour_b, nc, limits[2], limits[3]);
+    }
+    return true;
 }
 
 void no_drawing(int unit) {

@@ -60,42 +60,6 @@ void default_contour(std::span<const float, 6> position, ProjectionPicture& p) {
     p.contour_b.push_back(p.contour_b.front());
 }
 
-// Typed contour points in vessel axes; false when an answer was aborted.
-bool typed_contour(std::span<const float, 6> position, int& count_default, ProjectionPicture& p) {
-    int ifile = 0, iresu = 0, st = 0;
-    ResultUnits ru{};
-    const std::string count_name = "Number of points for drawing vessel (in projection plane)";
-    std::vector<float> reals{0.0f};
-    std::vector<int> ints{count_default};
-    std::vector<std::string> texts(1);
-    READ_PARAMETERS(ifile, iresu, ru, count_name, 1, "I", std::vector<std::string>{count_name},
-                    std::vector<float>{0.0f, float(TYPED_CONTOUR_MAX)}, reals, ints, texts, st);
-    if (st < 0) return false;
-    const int N = std::clamp(ints[0], 0, TYPED_CONTOUR_MAX);
-    count_default = N;
-    p.contour_a.assign(ux(N), 0.0f);
-    p.contour_b.assign(ux(N), 0.0f);
-    std::vector<float> xy{0.0f, 0.0f};
-    for (int i = 1; i <= N; ++i) {
-        const std::string heading = "XPROJ,YPROJ for point number = " + fio::edit_I(i, 3);
-        const std::vector<std::string> names{"X-coordinate for plot of vessel (m), XPROJ",
-                                             "Y-coordinate for plot of vessel (m), YPROJ"};
-        const std::vector<float> ranges{-1.0e10f, 1.0e10f, -1.0e10f, 1.0e10f};
-        std::vector<int> pi(2, 0);
-        std::vector<std::string> pt(2);
-        st = 0;
-        READ_PARAMETERS(ifile, iresu, ru, heading, 2, "RR", names, ranges, xy, pi, pt, st);
-        if (st < 0) {
-            p.contour_a.clear();
-            p.contour_b.clear();
-            return false;
-        }
-        TPXGL(position[0], position[1], position[5], xy[0], xy[1], p.contour_a[ux(i - 1)],
-              p.contour_b[ux(i - 1)]);
-    }
-    return true;
-}
-
 // One extent stretched about its centre to the other, then each limit
 // moved outward by 5 % of its own magnitude.
 void stretch(float& lo, float& hi, float extent) {
@@ -201,20 +165,10 @@ void HORMOO(std::span<float, 6> position_in, int& status) {
     if (!projection::choose_curves("Curves to be included in horizontal projection plot", false, p.curves,
                                    status))
         return;
+    if (!projection::allocate_points("HORMOO", p, status)) return;
 
-    long long total = 0;
-    for (int line : p.lines) total += projection::line_nodes(line);
-    for (int c : p.curves) total += std::max(curve_sets().set_table(c, 1), 0);
-    try {
-        p.a.assign(ux(static_cast<int>(std::max(total, 0LL))), 0.0f);
-        p.b.assign(p.a.size(), 0.0f);
-    } catch (const std::bad_alloc&) {
-        projection::allocation_error("HORMOO");
-        status = -1;
-        return;
-    }
-
-    // The vessel contour: none, through the fairleads, or typed in.
+    // The vessel contour: none, through the fairleads, or typed in vessel
+    // axes and turned by the heading.
     int count_default = 0;
     for (;;) {
         int ifile = 0, iresu = 0, st = 0, choice = 2;
@@ -233,7 +187,21 @@ void HORMOO(std::span<float, 6> position_in, int& status) {
             break;
         }
         if (choice == 3) {
-            if (typed_contour(position, count_default, p)) break;
+            const int r = projection::ask_contour(
+                "HORMOO", "Number of points for drawing vessel (in projection plane)", TYPED_CONTOUR_MAX,
+                count_default, "XPROJ,YPROJ for point number = ",
+                {"X-coordinate for plot of vessel (m), XPROJ", "Y-coordinate for plot of vessel (m), YPROJ"},
+                [&](float x, float y) {
+                    std::array<float, 2> ne{};
+                    TPXGL(position[0], position[1], psi, x, y, ne[0], ne[1]);
+                    return ne;
+                },
+                p, st);
+            if (r == projection::CONTOUR_NO_MEMORY) {
+                status = -1;
+                return;
+            }
+            if (r == projection::CONTOUR_DONE) break;
             continue;  // an aborted answer returns to the menu
         }
         default_contour(position, p);
@@ -246,80 +214,34 @@ void HORMOO(std::span<float, 6> position_in, int& status) {
         return;
     }
 
-    float xmin = 1.0e10f, xmax = -1.0e10f, ymin = 1.0e10f, ymax = -1.0e10f;
-    int s = 0;
-    projection::LineShape shape;
-    for (int line : p.lines) {
-        const int n = projection::line_nodes(line);
-        int st = 0;
-        const int r = projection::line_shape("HORMOO", line, position, false, shape, st);
-        if (r == projection::SHAPE_NO_MEMORY) {
-            status = -1;
-            return;
-        }
-        if (r != projection::SHAPE_OK) {
-            fio::write_line(out, "");
-            fio::write_line(out, "            *** ERROR IN ROUTINE HORMOO ***");
-            int ifile = 0, iresu = 0, pst = 0;
-            ResultUnits ru{};
-            PRESS_RETURN(ifile, iresu, ru, 1, pst);
-            status = st < 0 ? st : -1;
-            return;
-        }
-        const std::span<float> north = std::span<float>(p.a).subspan(ux(s), ux(n));
-        const std::span<float> east = std::span<float>(p.b).subspan(ux(s), ux(n));
-        LINE_TO_HORIZONTAL_PLANE(shape.coord, n, north, east, m.tpx1(line), m.tpx2(line), m.alfa(line),
-                                 position[0], position[1], psi, out, st);
-        if (st < 0) {
-            status = -1;
-            return;
-        }
-        MINMAX(north, n, xmin, xmax);
-        MINMAX(east, n, ymin, ymax);
-        s += n;
-    }
-    for (int c : p.curves) {
-        std::vector<float> points;
-        int kind = 0, st = 0;
-        if (!projection::curve_points(c, points, kind, out)) {
-            status = -1;
-            return;
-        }
-        const int n = static_cast<int>(points.size() / 3);
-        const std::span<float> north = std::span<float>(p.a).subspan(ux(s), ux(n));
-        const std::span<float> east = std::span<float>(p.b).subspan(ux(s), ux(n));
-        TRHPCU(points, n, north, east, kind, position[0], position[1], psi, out, st);
-        if (st < 0) {
-            status = -1;
-            return;
-        }
-        MINMAX(north, n, xmin, xmax);
-        MINMAX(east, n, ymin, ymax);
-        s += n;
-    }
-    const int nc = static_cast<int>(p.contour_a.size());
-    if (nc >= 1) {
-        MINMAX(p.contour_a, nc, xmin, xmax);
-        MINMAX(p.contour_b, nc, ymin, ymax);
-    }
-    projection_default_ranges(xmin, xmax, ymin, ymax);
+    // North (a) and east (b) of the lines, curves and contour.
+    std::array<float, 4> limits{1.0e10f, -1.0e10f, 1.0e10f, -1.0e10f};
+    const bool filled = projection::fill_tables(
+        "HORMOO", p, position, false, true,
+        [&](int line, const projection::LineShape& shape, int n, std::span<float> a, std::span<float> b, int& st) {
+            LINE_TO_HORIZONTAL_PLANE(shape.coord, n, a, b, m.tpx1(line), m.tpx2(line), m.alfa(line), position[0],
+                                     position[1], psi, out, st);
+        },
+        [&](std::span<const float> points, int n, std::span<float> a, std::span<float> b, int kind, int& st) {
+            TRHPCU(points, n, a, b, kind, position[0], position[1], psi, out, st);
+        },
+        limits, status);
+    if (!filled) return;
+    projection_default_ranges(limits[0], limits[1], limits[2], limits[3]);
 
-    const std::array<std::string, 4> names{
-        "Lower plot limit of x-axis (m), XPMIN", "Upper plot limit of x-axis (m), XPMAX",
-        "Lower plot limit of y-axis (m), YPMIN", "Upper plot limit of y-axis (m), YPMAX"};
     std::span<int> units = io_units().unit_vector();
-    for (;;) {
-        if (!projection::ask_ranges("Lower and upper X and Y limits", names, xmin, xmax, ymin, ymax, status))
-            return;
-        p.xmin = xmin;
-        p.xmax = xmax;
-        p.ymin = ymin;
-        p.ymax = ymax;
-        const bool again = projection::plot_passes(
-            "Plot on screen?",
-            [&](PlotKind kind, int& st) { RUN_HORIZONTAL_PROJECTION_PLOT(units, p, kind, st); }, status);
-        if (!again) return;
-    }
+    projection::ranges_and_passes(
+        "Lower and upper X and Y limits",
+        {"Lower plot limit of x-axis (m), XPMIN", "Upper plot limit of x-axis (m), XPMAX",
+         "Lower plot limit of y-axis (m), YPMIN", "Upper plot limit of y-axis (m), YPMAX"},
+        "Plot on screen?", limits,
+        [&p](const std::array<float, 4>& l) {
+            p.xmin = l[0];
+            p.xmax = l[1];
+            p.ymin = l[2];
+            p.ymax = l[3];
+        },
+        [&](PlotKind kind, int& st) { RUN_HORIZONTAL_PROJECTION_PLOT(units, p, kind, st); }, status);
 }
 
 }  // namespace talvex

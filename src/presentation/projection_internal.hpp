@@ -52,16 +52,46 @@ inline constexpr int SHAPE_OK = 0, SHAPE_NO_MEMORY = 1, SHAPE_FAILED = 2;
 int line_shape(const char* owner, int line, std::span<const float, 6> position, bool relative_direction,
                LineShape& shape, int& status);
 
+// The point tables sized for the chosen lines and curves, zero-filled.
+// False after a reported allocation failure (status -1).
+bool allocate_points(const char* owner, ProjectionPicture& p, int& status);
+
+// The contour dialogue: the count (count_name, 0..max, default count) and
+// per point its two coordinates under point_heading + the number in I3;
+// place turns a typed pair into the picture's (a, b).  CONTOUR_ABORTED with
+// the question's status in st; CONTOUR_NO_MEMORY after the report.
+inline constexpr int CONTOUR_DONE = 0, CONTOUR_ABORTED = 1, CONTOUR_NO_MEMORY = 2;
+int ask_contour(const char* owner, const std::string& count_name, int max, int& count,
+                const std::string& point_heading, const std::array<std::string, 2>& names,
+                const std::function<std::array<float, 2>(float, float)>& place, ProjectionPicture& p, int& st);
+
+// Fills the point tables: each chosen line's shape through project_line,
+// then each chosen curve's points through project_curve, widening limits
+// (a minimum, a maximum, b minimum, b maximum) by every entry.  A failed
+// configuration gets the "*** ERROR IN ROUTINE owner ***" notice and the
+// pause, and status -1 (keep_config_status: the configuration's status).
+// False when the command ends.
+using LineProjection = std::function<void(int line, const LineShape& shape, int n, std::span<float> a,
+                                          std::span<float> b, int& st)>;
+using CurveProjection = std::function<void(std::span<const float> points, int n, std::span<float> a,
+                                           std::span<float> b, int kind, int& st)>;
+bool fill_tables(const char* owner, ProjectionPicture& p, std::span<const float, 6> position,
+                 bool relative_direction, bool keep_config_status, const LineProjection& project_line,
+                 const CurveProjection& project_curve, std::array<float, 4>& limits, int& status);
+
 // Four reals ranged -1e10..1e10 under heading; asked again with the same
 // defaults (after the out-of-range notice) while lower >= upper.  False on
 // an abort (status negative).
 bool ask_ranges(const std::string& heading, const std::array<std::string, 4>& names, float& xmin, float& xmax,
                 float& ymin, float& ymax, int& status);
 
-// The three plot questions: screen (first_question), file, new ranges.
-// pass runs one plot pass.  Returns true when new ranges are wanted.
-bool plot_passes(const std::string& first_question,
-                 const std::function<void(PlotKind, int&)>& pass, int& status);
+// The range dialogue and the plot passes (screen, first_question; file)
+// until no new ranges are wanted.  apply hands accepted limits to the
+// picture; pass draws one pass.
+void ranges_and_passes(const std::string& heading, const std::array<std::string, 4>& names,
+                       const std::string& first_question, std::array<float, 4>& limits,
+                       const std::function<void(const std::array<float, 4>&)>& apply,
+                       const std::function<void(PlotKind, int&)>& pass, int& status);
 
 // The frame of the drawing box (upright or turned), page, picture 2,
 // clipping on; end_drawing switches clipping off and ends the picture.

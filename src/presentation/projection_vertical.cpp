@@ -159,23 +159,11 @@ void VRTMOO(std::span<float, 6> position_in, int& status) {
     const int out = projection::output_unit();
     ProjectionPicture p;
 
-    // 1-3: the lines and the curves to draw.
+    // 1-4: the lines and the curves to draw, and their point tables.
     if (!projection::choose_lines(p.lines, status)) return;
     if (!projection::choose_curves("Curves to be included in vertical projection plot", true, p.curves, status))
         return;
-
-    // 4: the point tables.
-    long long total = 0;
-    for (int line : p.lines) total += projection::line_nodes(line);
-    for (int c : p.curves) total += std::max(curve_sets().set_table(c, 1), 0);
-    try {
-        p.a.assign(ux(static_cast<int>(std::max(total, 0LL))), 0.0f);
-        p.b.assign(p.a.size(), 0.0f);
-    } catch (const std::bad_alloc&) {
-        projection::allocation_error("VRTMOO");
-        status = -1;
-        return;
-    }
+    if (!projection::allocate_points("VRTMOO", p, status)) return;
 
     // 5: the orientation of the projection plane.
     {
@@ -198,51 +186,25 @@ void VRTMOO(std::span<float, 6> position_in, int& status) {
     }
     const float cr = std::cos(p.angle), sr = std::sin(p.angle);
 
-    // 6: the vessel contour, typed in vessel axes.
+    // 6: the vessel contour, typed in vessel axes (x, z).
     {
         const std::vector<std::string> lines{"Enter points defining vessel contour in projection plane.",
                                              "The points  must be specified w. r. to vessel origin.",
                                              "If contour is not wanted enter 0 points."};
         PRINT_TEXT_BLOCK(2, 0, 3, lines);
-        int ifile = 0, iresu = 0, st = 0;
-        ResultUnits ru{};
-        const std::string count_name = "Number of points for drawing vessel contour in XZ plane)";
-        std::vector<float> reals{0.0f};
-        std::vector<int> ints{0};
-        std::vector<std::string> texts(1);
-        READ_PARAMETERS(ifile, iresu, ru, count_name, 1, "I", std::vector<std::string>{count_name},
-                        std::vector<float>{0.0f, float(CONTOUR_POINTS_MAX)}, reals, ints, texts, st);
-        if (st < 0) {
-            status = st;
+        int count = 0, st = 0;
+        const int r = projection::ask_contour(
+            "VRTMOO", "Number of points for drawing vessel contour in XZ plane)", CONTOUR_POINTS_MAX, count,
+            "XPROJ,ZPROJ for point number = ",
+            {"X-coordinate for plot of vessel (m), XPROJ", "Z-coordinate for plot of vessel (m), ZPROJ"},
+            [&](float x, float z) {
+                const std::array<float, 3> g = VESSEL_POINT_TO_GLOBAL(std::array<float, 3>{x, 0.0f, z}, position);
+                return std::array<float, 2>{g[0] * cr + g[1] * sr, g[2]};
+            },
+            p, st);
+        if (r != projection::CONTOUR_DONE) {
+            status = r == projection::CONTOUR_ABORTED ? st : -1;
             return;
-        }
-        const int N = std::clamp(ints[0], 0, CONTOUR_POINTS_MAX);
-        try {
-            p.contour_a.assign(ux(N), 0.0f);
-            p.contour_b.assign(ux(N), 0.0f);
-        } catch (const std::bad_alloc&) {
-            projection::allocation_error("VRTMOO");
-            status = -1;
-            return;
-        }
-        std::vector<float> xz{0.0f, 0.0f};
-        for (int i = 1; i <= N; ++i) {
-            const std::string heading = "XPROJ,ZPROJ for point number = " + fio::edit_I(i, 3);
-            const std::vector<std::string> names{"X-coordinate for plot of vessel (m), XPROJ",
-                                                 "Z-coordinate for plot of vessel (m), ZPROJ"};
-            const std::vector<float> ranges{-1.0e10f, 1.0e10f, -1.0e10f, 1.0e10f};
-            std::vector<int> pi(2, 0);
-            std::vector<std::string> pt(2);
-            st = 0;
-            READ_PARAMETERS(ifile, iresu, ru, heading, 2, "RR", names, ranges, xz, pi, pt, st);
-            if (st < 0) {
-                status = st;
-                return;
-            }
-            const std::array<float, 3> v{xz[0], 0.0f, xz[1]};
-            const std::array<float, 3> g = VESSEL_POINT_TO_GLOBAL(v, position);
-            p.contour_a[ux(i - 1)] = g[0] * cr + g[1] * sr;
-            p.contour_b[ux(i - 1)] = g[2];
         }
     }
 
@@ -252,92 +214,44 @@ void VRTMOO(std::span<float, 6> position_in, int& status) {
         return;
     }
 
-    // 8-11: the line shapes, the curves and the ranges.
-    float xmin = 1.0e10f, xmax = -1.0e10f, zmin = 1.0e10f, zmax = -1.0e10f;
-    int s = 0;
-    projection::LineShape shape;
-    for (int line : p.lines) {
-        const int n = projection::line_nodes(line);
-        int st = 0;
-        const int r = projection::line_shape("VRTMOO", line, position, true, shape, st);
-        if (r == projection::SHAPE_NO_MEMORY) {
-            status = -1;
-            return;
-        }
-        if (r != projection::SHAPE_OK) {
-            fio::write_line(out, "");
-            fio::write_line(out, "            *** ERROR IN ROUTINE VRTMOO ***");
-            int ifile = 0, iresu = 0, pst = 0;
-            ResultUnits ru{};
-            PRESS_RETURN(ifile, iresu, ru, 1, pst);
-            status = -1;
-            return;
-        }
-        const float a = shape.direction - position[5];
-        const std::array<float, 2> f{shape.fairlead[0], shape.fairlead[1]};
-        const std::span<float> ab = std::span<float>(p.a).subspan(ux(s), ux(n));
-        const std::span<float> de = std::span<float>(p.b).subspan(ux(s), ux(n));
-        TRVPRO(shape.coord, n, ab, de, f, a, position, p.angle, out, st);
-        if (st < 0) {
-            status = -1;
-            return;
-        }
-        MINMAX(ab, n, xmin, xmax);
-        MINMAX(de, n, zmin, zmax);
-        s += n;
-    }
-    for (int c : p.curves) {
-        std::vector<float> points;
-        int kind = 0, st = 0;
-        if (!projection::curve_points(c, points, kind, out)) {
-            status = -1;
-            return;
-        }
-        const int n = static_cast<int>(points.size() / 3);
-        const std::span<float> ab = std::span<float>(p.a).subspan(ux(s), ux(n));
-        const std::span<float> de = std::span<float>(p.b).subspan(ux(s), ux(n));
-        TRVPCU(points, n, ab, de, kind, position, p.angle, out, st);
-        if (st < 0) {
-            status = -1;
-            return;
-        }
-        MINMAX(ab, n, xmin, xmax);
-        MINMAX(de, n, zmin, zmax);
-        s += n;
-    }
-    const int nc = static_cast<int>(p.contour_a.size());
-    if (nc >= 1) {
-        MINMAX(p.contour_a, nc, xmin, xmax);
-        MINMAX(p.contour_b, nc, zmin, zmax);
-    }
+    // 8-11: the line shapes, the curves and the abscissa and depth ranges.
+    std::array<float, 4> limits{1.0e10f, -1.0e10f, 1.0e10f, -1.0e10f};
+    const bool filled = projection::fill_tables(
+        "VRTMOO", p, position, true, false,
+        [&](int, const projection::LineShape& shape, int n, std::span<float> a, std::span<float> b, int& st) {
+            const std::array<float, 2> f{shape.fairlead[0], shape.fairlead[1]};
+            TRVPRO(shape.coord, n, a, b, f, shape.direction - position[5], position, p.angle, out, st);
+        },
+        [&](std::span<const float> points, int n, std::span<float> a, std::span<float> b, int kind, int& st) {
+            TRVPCU(points, n, a, b, kind, position, p.angle, out, st);
+        },
+        limits, status);
+    if (!filled) return;
 
     // 12: depths become ordinates.
-    if (s > 0) CRMUL(p.b, s, -1.0f, out, status);
-    if (nc >= 1) CRMUL(p.contour_b, nc, -1.0f, out, status);
+    if (!p.a.empty()) CRMUL(p.b, static_cast<int>(p.b.size()), -1.0f, out, status);
+    if (!p.contour_b.empty()) CRMUL(p.contour_b, static_cast<int>(p.contour_b.size()), -1.0f, out, status);
     if (status < 0) return;
 
     // Equal limits (a single point, a vertical line seen edge-on) would be
     // refused by the range check: widen them as the axes do.
-    pre_niclab(xmin, xmax);
-    pre_niclab(zmin, zmax);
+    pre_niclab(limits[0], limits[1]);
+    pre_niclab(limits[2], limits[3]);
 
-    // 13-14: ranges and plot passes until no new ranges are wanted.
-    const std::array<std::string, 4> names{
-        "Lower plot limit of x-axis (m), XPMIN", "Upper plot limit of x-axis (m), XPMAX",
-        "Lower plot limit of z-axis (m), ZPMIN", "Upper plot limit of z-axis (m), ZPMAX"};
+    // 13-14: ranges (depths asked, ordinates drawn) and plot passes.
     std::span<int> units = io_units().unit_vector();
-    for (;;) {
-        if (!projection::ask_ranges("Lower and upper X and Y ranges", names, xmin, xmax, zmin, zmax, status))
-            return;
-        p.xmin = xmin;
-        p.xmax = xmax;
-        p.ymin = -zmax;
-        p.ymax = -zmin;
-        const bool again = projection::plot_passes(
-            "Plot on screen ?",
-            [&](PlotKind kind, int& st) { RUN_VERTICAL_PROJECTION_PLOT(units, p, kind, st); }, status);
-        if (!again) return;
-    }
+    projection::ranges_and_passes(
+        "Lower and upper X and Y ranges",
+        {"Lower plot limit of x-axis (m), XPMIN", "Upper plot limit of x-axis (m), XPMAX",
+         "Lower plot limit of z-axis (m), ZPMIN", "Upper plot limit of z-axis (m), ZPMAX"},
+        "Plot on screen ?", limits,
+        [&p](const std::array<float, 4>& l) {
+            p.xmin = l[0];
+            p.xmax = l[1];
+            p.ymin = -l[3];
+            p.ymax = -l[2];
+        },
+        [&](PlotKind kind, int& st) { RUN_VERTICAL_PROJECTION_PLOT(units, p, kind, st); }, status);
 }
 
 }  // namespace talvex
