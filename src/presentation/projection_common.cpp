@@ -16,6 +16,7 @@
 #include "platform/fio/format.hpp"
 #include "presentation/projection_internal.hpp"
 #include "services/io_units.hpp"
+#include "services/report_heading.hpp"
 #include "services/tvqerr.hpp"
 #include "statics/linecomp_dispatch.hpp"
 #include "utility/text_words.hpp"
@@ -500,6 +501,21 @@ bool fill_tables(const char* owner, ProjectionPicture& p, std::span<const float,
                  const CurveProjection& project_curve, std::array<float, 4>& limits, int& status) {
     const int out = output_unit();
     int s = 0;
+    // The next n entries from s: projected, then taken into the limits.
+    auto take = [&](int n, const std::function<void(std::span<float>, std::span<float>, int&)>& project) {
+        const std::span<float> a = std::span<float>(p.a).subspan(ux(s), ux(n));
+        const std::span<float> b = std::span<float>(p.b).subspan(ux(s), ux(n));
+        int st = 0;
+        project(a, b, st);
+        if (st < 0) {
+            status = -1;
+            return false;
+        }
+        MINMAX(a, n, limits[0], limits[1]);
+        MINMAX(b, n, limits[2], limits[3]);
+        s += n;
+        return true;
+    };
     LineShape shape;
     for (int line : p.lines) {
         const int n = line_nodes(line);
@@ -518,35 +534,23 @@ bool fill_tables(const char* owner, ProjectionPicture& p, std::span<const float,
             status = keep_config_status && st < 0 ? st : -1;
             return false;
         }
-        const std::span<float> a = std::span<float>(p.a).subspan(ux(s), ux(n));
-        const std::span<float> b = std::span<float>(p.b).subspan(ux(s), ux(n));
-        project_line(line, shape, n, a, b, st);
-        if (st < 0) {
-            status = -1;
+        if (!take(n, [&](std::span<float> a, std::span<float> b, int& pst) {
+                project_line(line, shape, n, a, b, pst);
+            }))
             return false;
-        }
-        MINMAX(a, n, limits[0], limits[1]);
-        MINMAX(b, n, limits[2], limits[3]);
-        s += n;
     }
     for (int c : p.curves) {
         std::vector<float> points;
-        int kind = 0, st = 0;
+        int kind = 0;
         if (!curve_points(c, points, kind, out)) {
             status = -1;
             return false;
         }
         const int n = static_cast<int>(points.size() / 3);
-        const std::span<float> a = std::span<float>(p.a).subspan(ux(s), ux(n));
-        const std::span<float> b = std::span<float>(p.b).subspan(ux(s), ux(n));
-        project_curve(points, n, a, b, kind, st);
-        if (st < 0) {
-            status = -1;
+        if (!take(n, [&](std::span<float> a, std::span<float> b, int& pst) {
+                project_curve(points, n, a, b, kind, pst);
+            }))
             return false;
-        }
-        MINMAX(a, n, limits[0], limits[1]);
-        MINMAX(b, n, limits[2], limits[3]);
-        s += n;
     }
     const int nc = static_cast<int>(p.contour_a.size());
     if (nc >= 1) {
@@ -561,6 +565,16 @@ void no_drawing(int unit) {
     fio::write_line(unit, "            ** WARNING **");
     fio::write_line(unit, "       No drawing specified");
     fio::write_line(unit, "");
+}
+
+void run_projection_plot(std::span<int> units, const std::string& title_text, const std::string& first, int length,
+                         const PlotDrawing& draw, PlotKind kind, int& status) {
+    plot_caption().text = caption_block(first, length);
+    std::string title = title_text;
+    title.resize(50, ' ');
+    const PlotCaptionLines caption{plot_caption().text, run_heading().plot_title_length, PLOT_CAPTION_LINES,
+                                   length};
+    plot_in_frame(units, kind, title, draw, caption, status);
 }
 
 std::string caption_block(const std::string& first, int length) {

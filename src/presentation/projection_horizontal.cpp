@@ -14,7 +14,6 @@
 #include "platform/fio/format.hpp"
 #include "presentation/projection_internal.hpp"
 #include "services/io_units.hpp"
-#include "services/report_heading.hpp"
 #include "utility/math_constants.hpp"
 
 namespace talvex {
@@ -141,14 +140,9 @@ void RUN_HORIZONTAL_PROJECTION_PLOT(std::span<int> units, const ProjectionPictur
                                     int& status) {
     const std::string first =
         "    Heading of vessel = " + fio::edit_F(p.angle * DEG_PER_RAD_H, 7, 2) + "   deg. rel. North *.";
-    plot_caption().text = projection::caption_block(first, HORIZONTAL_CAPTION_LENGTH);
-    std::string title = "     HORIZONTAL PROJECTION OF MOORING SYSTEM*.";
-    title.resize(50, ' ');
-    const PlotCaptionLines caption{plot_caption().text, run_heading().plot_title_length, PLOT_CAPTION_LINES,
-                                   HORIZONTAL_CAPTION_LENGTH};
-    plot_in_frame(
-        units, kind, title, [&p](int orientation, const PlotBox& box) { DHMOO(orientation, box, p); }, caption,
-        status);
+    projection::run_projection_plot(
+        units, "     HORIZONTAL PROJECTION OF MOORING SYSTEM*.", first, HORIZONTAL_CAPTION_LENGTH,
+        [&p](int orientation, const PlotBox& box) { DHMOO(orientation, box, p); }, kind, status);
 }
 
 void HORMOO(std::span<float, 6> position_in, int& status) {

@@ -103,6 +103,11 @@ void segment_markers(const ProjectionPicture& p, bool east_north, int type);
 // The warning that nothing was chosen to draw.
 void no_drawing(int unit);
 
+// One plot pass through the frame: the title (50 characters), caption
+// line 1 (then the end marks) laid out length characters apart.
+void run_projection_plot(std::span<int> units, const std::string& title, const std::string& first, int length,
+                         const PlotDrawing& draw, PlotKind kind, int& status);
+
 // The four caption lines of length characters each: line 1 given, lines 2
 // to 4 the end mark.
 std::string caption_block(const std::string& first, int length);

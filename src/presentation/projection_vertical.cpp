@@ -16,7 +16,6 @@
 #include "presentation/projection_internal.hpp"
 #include "presentation/result_plots.hpp"
 #include "services/io_units.hpp"
-#include "services/report_heading.hpp"
 #include "services/tvqerr.hpp"
 
 namespace talvex {
@@ -144,14 +143,9 @@ void DVMOO(int orientation, const PlotBox& box, const ProjectionPicture& p) {
 void RUN_VERTICAL_PROJECTION_PLOT(std::span<int> units, const ProjectionPicture& p, PlotKind kind, int& status) {
     const std::string first = "    Orientation of projection plane: " + fio::edit_F(p.angle * PROJ_DEG_PER_RAD, 6, 1) +
                               " degrees (from north)*.";
-    plot_caption().text = projection::caption_block(first, VERTICAL_CAPTION_LENGTH);
-    std::string title = "     VERTICAL PROJECTION OF MOORING SYSTEM*.";
-    title.resize(50, ' ');
-    const PlotCaptionLines caption{plot_caption().text, run_heading().plot_title_length, PLOT_CAPTION_LINES,
-                                   VERTICAL_CAPTION_LENGTH};
-    plot_in_frame(
-        units, kind, title, [&p](int orientation, const PlotBox& box) { DVMOO(orientation, box, p); }, caption,
-        status);
+    projection::run_projection_plot(
+        units, "     VERTICAL PROJECTION OF MOORING SYSTEM*.", first, VERTICAL_CAPTION_LENGTH,
+        [&p](int orientation, const PlotBox& box) { DVMOO(orientation, box, p); }, kind, status);
 }
 
 void VRTMOO(std::span<float, 6> position_in, int& status) {
