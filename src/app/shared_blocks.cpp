@@ -66,6 +66,7 @@
 #include "presentation/plot_frame.hpp"
 #include "presentation/presentation_commands.hpp"
 #include "presentation/result_plots.hpp"
+#include "presentation/projection_plots.hpp"
 #include "records/dhs/dhs_blocks.hpp"
 #include "records/dhs/split_mode.hpp"
 #include "records/dhs/swapped_text.hpp"
@@ -202,6 +203,7 @@ void reset_run_state() {
     reset_importer_entries();
     reset_import_readers();
     reset_result_plot_services();
+    reset_projection_services();
     reset_vessel_importers();
     reset_wzvfin_entry();
 }
