@@ -116,6 +116,7 @@
 // statics_commands, loads_commands, motions_commands, tension_commands,
 // system_menu_commands (menus); presentation_workers, getcur_services (presentation);
 // result_plot_services (presentation);
+// transient_plot_graphics (presentation);
 // vessel_importers (hydro/import); wzvfin_entry (hydro/readers);
 // inimoor_services (statics);
 // total_force_services, equilibrium_services (loads); linedyn_services
