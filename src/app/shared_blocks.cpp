@@ -67,6 +67,7 @@
 #include "presentation/presentation_commands.hpp"
 #include "presentation/result_plots.hpp"
 #include "presentation/projection_plots.hpp"
+#include "presentation/transient_plots.hpp"
 #include "records/dhs/dhs_blocks.hpp"
 #include "records/dhs/split_mode.hpp"
 #include "records/dhs/swapped_text.hpp"
@@ -204,6 +205,7 @@ void reset_run_state() {
     reset_import_readers();
     reset_result_plot_services();
     reset_projection_services();
+    reset_transient_plot_graphics();
     reset_vessel_importers();
     reset_wzvfin_entry();
 }

@@ -120,6 +120,7 @@
 // importer_entries, import_readers (hydro/import);
 // result_plot_services (presentation);
 // system_menu_commands (menus); presentation_workers, getcur_services, projection_services (presentation);
+// transient_plot_graphics (presentation);
 // vessel_importers (hydro/import); wzvfin_entry (hydro/readers);
 // inimoor_services (statics);
 // total_force_services, equilibrium_services (loads); linedyn_services

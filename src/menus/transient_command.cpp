@@ -14,10 +14,11 @@
 #include "model/vessel_hydro_data.hpp"
 #include "motions/motion_services.hpp"
 #include "motions/transient.hpp"
-#include "motions/transient_plots.hpp"
 #include "numerics/kinematics.hpp"
 #include "platform/fio/fio.hpp"
 #include "platform/fio/format.hpp"
+#include "presentation/plot_frame.hpp"
+#include "presentation/transient_plots.hpp"
 #include "services/lts.hpp"
 #include "services/stats_settings.hpp"
 #include "services/tvqerr.hpp"
@@ -444,7 +445,11 @@ void TRAMOT(std::span<int, UNIT_VECTOR_LENGTH> units, float dt, int K, StridedVi
                                          caption, K, dt, 0.0f, 0.0f, screen);
                     continue;
                 }
-                const int code = units[(screen ? UV_SCREEN_PLOT : UV_NEXT_PLOT) - 1];
+                // The device is asked here, with the screen or the numbered-plot
+                // code as default; a question left leaves the plot.
+                int code = units[(screen ? UV_SCREEN_PLOT : UV_NEXT_PLOT) - 1], status = 0;
+                ASK_PLOT_DEVICE(text, code, status);
+                if (status < 0) continue;
                 const std::string title = "              TRANSIENT MOTION*.";
                 if (six) {
                     PLTRTI(code, units, title, "X1: Northwards (m)*.", "X2: Eastwards (m)*.", "Z-position (m)*.",

@@ -16,14 +16,17 @@
 #include <vector>
 
 #include "app/app_run_fixture.hpp"
+#include "app/graphics_driver_table.hpp"
+#include "graphics/core/kvgl_device.hpp"
 #include "loads/envforce_fixture.hpp"
 #include "loads/equilibrium_dialogue_fixture.hpp"
-#include "loads/restoring_plot.hpp"
 #include "menus/equilibrium_command.hpp"
 #include "menus/transient_command.hpp"
 #include "model/vessel_hydro_data.hpp"
 #include "motions/motion_services.hpp"
 #include "platform/fio/format.hpp"
+#include "presentation/transient_plot_recorder.hpp"
+#include "presentation/transient_plots.hpp"
 #include "services/stats_settings.hpp"
 
 using namespace talvex;
@@ -82,6 +85,8 @@ protected:
         reset_motions_services();
         reset_transient_kept();
         reset_transient_services();
+        reset_transient_plot_graphics();
+        kvgl::reset_driver_registry();
         reset_vessel_hydro_data();
         DialogueFourLines::TearDown();
     }
@@ -240,6 +245,13 @@ protected:
     }
     StridedView2<float> positions() { return StridedView2<float>(pos_.data(), K_, 6); }
     StridedView2<float> degrees() { return StridedView2<float>(deg_.data(), K_, 6); }
+    // The plot codes of a run (screen 72, numbered -2190) and the program's
+    // graphics drivers, so that the device question accepts type 90.
+    void plot_codes() {
+        units[UV_SCREEN_PLOT - 1] = 72;
+        units[UV_NEXT_PLOT - 1] = -2190;
+        install_graphics_drivers();
+    }
     void run(float direction, std::array<float, 3> fixed) {
         TRAMOT(units, 1.0f, K_, positions(), degrees(), time_, direction, fixed);
     }
@@ -305,12 +317,63 @@ TEST_F(TransientMotion, PrintTransientPausesBeforeRows25And51) {
                   fio::edit_G(0.0f, 13, 5));
 }
 
-TEST_F(TransientMotion, PlotQuestionsGiveTheNotice) {
-    table(3, [](int) { return std::array<float, 3>{0, 0, 0}; });
-    begin("0 0 0\n3\nY\nN\n4\nN\nY\n0\n");
+// The plot items through a recording double of the plots' graphics and
+// frame: the track plot asks its own device; for the time series the
+// command asks (on the real dialogue) and hands the answer over.
+TEST_F(TransientMotion, PlotItemsAskTheDeviceAndHandTheAnswerToThePlots) {
+    table(3, [](int i) { return std::array<float, 3>{static_cast<float>(i), 0, 0}; });
+    transient_plot_test::Recorder rec;
+    rec.install();
+    begin("0 0 0\n3\nY\nN\n4\nN\nY\n190\n0\n");
+    plot_codes();
     run(0.0f, {0, 0, 0});
     const std::string lis = this->lis();
-    EXPECT_EQ(count_of(lis, RESTORING_PLOT_NOTE), 2) << lis;
+    EXPECT_EQ(lis.find("plots are not available"), std::string::npos) << lis;
+    const auto asked = rec.named("ASK_PLOT_DEVICE");
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].i[0], 72);
+    EXPECT_EQ(count_of(lis, "Plotting device (Negative value gives rotated plot)"), 1) << lis;
+    const auto frames = rec.named("INIPLO");
+    ASSERT_EQ(frames.size(), 2u);
+    EXPECT_EQ(frames[0].i[0], 72);
+    EXPECT_EQ(frames[1].i[0], 190);
+    const auto titles = rec.named("TITLE");
+    ASSERT_EQ(titles.size(), 2u);
+    EXPECT_EQ(titles[0].i[2], 0);
+    EXPECT_EQ(titles[1].text, "              TRANSIENT MOTION*.");
+    EXPECT_EQ(titles[1].i[2], 1);
+    std::vector<std::string> labels;
+    for (const auto& c : rec.named("AXTIT")) labels.push_back(c.text);
+    EXPECT_NE(std::find(labels.begin(), labels.end(), "Yaw (deg)*."), labels.end());
+}
+
+TEST_F(TransientMotion, SixDegreesGiveTwoTimeSeriesPlotsOnOneAnswer) {
+    table(3, [](int i) { return std::array<float, 3>{static_cast<float>(i), 0, 0}; });
+    vessel_hydro_data().DOF6 = -1;
+    transient_plot_test::Recorder rec;
+    rec.install();
+    begin("0 0 0\n4\nN\nY\n-190\n0\n");
+    plot_codes();
+    run(0.0f, {0, 0, 0});
+    const auto frames = rec.named("INIPLO");
+    ASSERT_EQ(frames.size(), 2u);
+    EXPECT_EQ(frames[0].i[0], -190);
+    EXPECT_EQ(frames[1].i[0], -190);
+    std::vector<std::string> labels;
+    for (const auto& c : rec.named("AXTIT")) labels.push_back(c.text);
+    EXPECT_EQ(labels, (std::vector<std::string>{"X1: Northwards (m)*.", "Time (seconds) *.", "X2: Eastwards (m)*.",
+                                                "Z-position (m)*.", "Roll (deg)*.", "Time (seconds) *.",
+                                                "Pitch (deg)*.", "Yaw (deg)*."}));
+}
+
+TEST_F(TransientMotion, LeftDeviceQuestionDrawsNoTimeSeries) {
+    table(3, [](int) { return std::array<float, 3>{0, 0, 0}; });
+    transient_plot_test::Recorder rec;
+    rec.install();
+    // Batch: the input ends at the device question, which is left.
+    begin("0 0 0\n4\nN\nY\n", 1);
+    run(0.0f, {0, 0, 0});
+    EXPECT_TRUE(rec.calls.empty());
 }
 
 // ---- TRATEN -----------------------------------------------------------------
@@ -373,6 +436,24 @@ TEST_F(TransientTension, SeriesFromTheLineForcesInKilonewtons) {
     EXPECT_TRUE(has_line(lis, std::string(10, ' ') + "     0.00        1375.0")) << lis;
     EXPECT_TRUE(has_line(lis, B9 + "Maximum tension in line  3"));
     EXPECT_TRUE(has_line(lis, B9 + "    1375.00 kN at time      3.0 s")) << lis;
+}
+
+TEST_F(TransientTension, DrawLineTensionPlotsTheSeriesOnScreenAndToFile) {
+    transient_plot_test::Recorder rec;
+    rec.install();
+    begin("\n2\nY\nY\n0\n");
+    plot_codes();
+    run_traten({3, 1});
+    const auto asked = rec.named("ASK_PLOT_DEVICE");
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_EQ(asked[0].i[0], 72);
+    EXPECT_EQ(asked[1].i[0], -2190);
+    const auto curves = rec.named("PLOSMO");
+    ASSERT_EQ(curves.size(), 2u);
+    EXPECT_EQ(curves[0].y, tension_.data());
+    EXPECT_EQ(curves[0].i[0], 5);
+    EXPECT_EQ(time_, (std::vector<float>{0.0f, 1.0f, 2.0f, 3.0f, 4.0f}));
+    EXPECT_EQ(plot_caption().text.substr(0, 27), "  Tension in line no:   3*.");
 }
 
 TEST_F(TransientTension, MaximumTensionAddsTheSignificantDynamicTensions) {
