@@ -1,0 +1,301 @@
+// ctest-labels: tension_maxten
+// The MAXIMUM and MINIMUM LINE TENSIONS command in line mode with a DYNTEN
+// double: the printed tables (golden texts written by hand from the table
+// layout), the dialogue paths, and the report pass.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "menus/maxten_fixture.hpp"
+
+using namespace talvex;
+using maxtentest::MaxtenRun;
+using maxtentest::rtrim;
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+const std::string kDash48 = "  " + std::string(48, '-');
+const std::string kDash52 = "  " + std::string(52, '-');
+const std::string kDash55 = "  " + std::string(55, '-');
+
+struct GoldenCase {
+    std::string name, mode, answers, title;
+    std::function<void(MaxtenRun*)> setup;
+    Lines expected;  // from the title to the line before "Results to file ?"
+    std::vector<int> computed;  // lines handed to DYNTEN
+};
+
+class MaxtenGolden : public MaxtenRun {
+public:
+    std::vector<int>& fail() { return failing; }
+    std::vector<int>& zero() { return zero_total; }
+    void go(const GoldenCase& c) {
+        run(c.answers, c.mode, c.setup ? [&] { c.setup(this); } : std::function<void()>{});
+    }
+};
+
+TEST_F(MaxtenGolden, TablesForEveryMotionModeAndLineState) {
+    const std::vector<GoldenCase> cases{
+        {"WF, a broken line, anchor loads",
+         "MAX",
+         "1\n1\n1\nN\nY\nN\nN\nN\n",
+         "       * MAXIMUM LINE TENSIONS. WF MOTION *",
+         [](MaxtenRun*) { mooring_system().intact(3) = 0; },
+         {"       * MAXIMUM LINE TENSIONS. WF MOTION *",
+          kDash48,
+          "",
+          " Line   ------- Top tension (kN) -------  Safety  Segm.",
+          "  No.  Static   StD WF   Max WF  Max Tot  factor   No.",
+          "   1    101.0    112.0    114.0    121.0    2.50   2",
+          "   2    201.0    212.0    214.0    221.0    3.50   2",
+          "   3       **  BROKEN",
+          "   4    401.0    412.0    414.0    421.0    5.50   2",
+          "",
+          " Show load on anchor ? (N) : Y",
+          "",
+          "",
+          "       * MAXIMUM ANCHOR LOAD (kN). WF MOTION *",
+          kDash52,
+          "",
+          "  Line No.   Static   StD WF   Max WF  Max Tot",
+          "     1        151.0    162.0    164.0    171.0",
+          "     2        251.0    262.0    264.0    271.0",
+          "     4        451.0    462.0    464.0    471.0",
+          "",
+          "",
+          "  WF tensions calculated using quasistatic model",
+          "  Max WF: Rayleigh based",
+          "  Maxima: Expected",
+          ""},
+         {1, 2, 4}},
+        {"LF alone",
+         "MAX",
+         "1\n2\nN\nN\nN\nN\nN\n",
+         "       * MAXIMUM LINE TENSIONS. LF MOTION *",
+         {},
+         {"       * MAXIMUM LINE TENSIONS. LF MOTION *",
+          kDash48,
+          "",
+          " Line  ------- Top tension (kN) --------  Safety  Segm.",
+          "  No.  Static   StD LF   Max LF  Max Tot  factor   No.",
+          "   1    101.0    102.0    104.0    121.0    2.50   2",
+          "   2    201.0    202.0    204.0    221.0    3.50   2",
+          "   3    301.0    302.0    304.0    321.0    4.50   2",
+          "   4    401.0    402.0    404.0    421.0    5.50   2",
+          "",
+          " Show load on anchor ? (N) : N",
+          "",
+          "  Max LF: Non-Rayleigh based",
+          "  Maxima: Expected",
+          ""},
+         {1, 2, 3, 4}},
+        {"WF + LF on one line, anchor loads",
+         "MAX",
+         "2\n1\nE\n3\n1\nN\nY\nN\nN\nN\n",
+         "     * MAXIMUM LINE TENSIONS. LF AND WF MOTION *",
+         {},
+         {"     * MAXIMUM LINE TENSIONS. LF AND WF MOTION *",
+          kDash48,
+          "",
+          " Line  ----------------- Top tension (kN) -----------------------  Safety Segm.",
+          "  No.  Static  StD LF   Max LF  WF Base  StD WF   Max WF  Max Tot  factor  No.",
+          "   1    101.0   102.0    104.0    111.0   112.0    114.0    121.0   2.50   2",
+          "",
+          " Show load on anchor ? (N) : Y",
+          "",
+          "",
+          "     * MAXIMUM ANCHOR LOAD (kN). LF AND WF MOTION *",
+          kDash55,
+          "",
+          "  Line No.   Static   StD LF   Max LF  WF Base   StD WF   Max WF  Max Tot",
+          "     1        151.0    152.0    154.0    161.0    162.0    164.0    171.0",
+          "",
+          "",
+          "  WF tensions calculated using quasistatic model",
+          "  Max LF: Non-Rayleigh based",
+          "  Max WF: Rayleigh based",
+          "  Maxima: Expected",
+          ""},
+         {1}},
+        {"WF + LF per segment, characteristics of 1 and 3 segments",
+         "MAX",
+         "2\n1\n2\nE\n3\n1\nY\nN\nN\nN\nN\n",
+         "     * MAXIMUM LINE TENSIONS. LF AND WF MOTION *",
+         [](MaxtenRun*) {
+             MOORING_SYSTEM& m = mooring_system();
+             m.linpty(1) = m.linpty(2) = 2;
+             m.nseg(1) = 1;
+             m.ifseg(1) = 1;
+             m.nseg(2) = 3;
+             m.ifseg(2) = 2;
+         },
+         {"     * MAXIMUM LINE TENSIONS. LF AND WF MOTION *",
+          kDash48,
+          "",
+          " Line Seg.  ------------------- Tensions (kN) ------------------------ Safety",
+          "  No.  No. Static  StD LF   Max LF  WF Base   StD_WF   Max_WF  Max_Tot factor",
+          "",
+          "   1   1    111.0   112.0    114.0    121.0   122.0    124.0    131.0   1.25",
+          "",
+          "   2   1    211.0   212.0    214.0    221.0   222.0    224.0    231.0   1.25",
+          "   2   2    221.0   222.0    224.0    231.0   232.0    234.0    241.0   2.25",
+          "   2   3    231.0   232.0    234.0    241.0   242.0    244.0    251.0   3.25",
+          "",
+          " Show load on anchor ? (N) : N",
+          "",
+          "  WF tensions calculated using quasistatic model",
+          "  Max LF: Non-Rayleigh based",
+          "  Max WF: Rayleigh based",
+          "  Maxima: Expected",
+          ""},
+         {1, 2}},
+        {"MIN, WF: no anchor question",
+         "MIN",
+         "2\n1\nE\n1\n1\nN\nN\nN\nN\n",
+         "       * MINIMUM LINE TENSIONS. WF MOTION *",
+         {},
+         {"       * MINIMUM LINE TENSIONS. WF MOTION *",
+          kDash48,
+          "",
+          " Line   ------- Top tension (kN) -------  Safety  Segm.",
+          "  No.  Static   StD WF   Min WF  Min Tot  factor   No.",
+          "   1    101.0    112.0    114.0    121.0    2.50   2",
+          " ",
+          "  WF tensions calculated using quasistatic model",
+          "  Min WF: Rayleigh based",
+          "  Maxima: Expected",
+          ""},
+         {1}},
+        {"simplified dynamic: a failure, a tension table, the (F) marker",
+         "MAX",
+         "1\n1\n2\nN\nN\n4\n\nN\nN\nN\nN\n",
+         "       * MAXIMUM LINE TENSIONS. WF MOTION *",
+         [](MaxtenRun* t) {
+             MOORING_SYSTEM& m = mooring_system();
+             for (int k : {1, 2, 4}) {
+                 m.linpty(k) = 2;
+                 m.nseg(k) = 1;
+                 m.ifseg(k) = k;
+             }
+             LINE_RAO_PRESENT() = 1;
+             static_cast<MaxtenGolden*>(t)->fail() = {2};
+             static_cast<MaxtenGolden*>(t)->zero() = {4};
+         },
+         {"       * MAXIMUM LINE TENSIONS. WF MOTION *",
+          kDash48,
+          "",
+          " Line   ------- Top tension (kN) -------  Safety  Segm.",
+          "  No.  Static   StD WF   Max WF  Max Tot  factor   No.",
+          "   1    101.0    112.0    114.0    121.0    2.50   2(F)",
+          "   2       **  Computation failed  **",
+          "   3       ** Chosen method of calculation not applicable **",
+          "   4    401.0    412.0    414.0      0.0    5.50   2",
+          "",
+          " Show load on anchor ? (N) : N",
+          "",
+          "  WF tensions calculated using simplified dynamic model",
+          "  Max WF: Non-Rayleigh based",
+          "  (F) = Dynamic tension is computed by interpolating",
+          "        motion-to-tension transfer functions read from file",
+          "  Maxima: Expected",
+          ""},
+         {1, 2, 4}},
+        {"element method on a tension table, quantile maxima",
+         "MAX",
+         "1\n1\n3\nN\nN\nY\nN\nN\nN\n",
+         "       * MAXIMUM LINE TENSIONS. WF MOTION *",
+         [](MaxtenRun*) {
+             MOORING_SYSTEM& m = mooring_system();
+             for (int k : {1, 3, 4}) {
+                 m.linpty(k) = 2;
+                 m.nseg(k) = 1;
+                 m.ifseg(k) = k;
+             }
+             EXTREME_KIND() = 2;
+             RAYLEIGH_WF() = 1;
+         },
+         {"       * MAXIMUM LINE TENSIONS. WF MOTION *",
+          kDash48,
+          "",
+          " Line   ------- Top tension (kN) -------  Safety  Segm.",
+          "  No.  Static   StD WF   Max WF  Max Tot  factor   No.",
+          "   1    101.0    112.0    114.0    121.0    2.50   2",
+          "   2       ** Chosen method of calculation not applicable **",
+          "   3    301.0    312.0    314.0    321.0    4.50   2",
+          "   4    401.0    412.0    414.0    421.0    5.50   2",
+          "",
+          " Show load on anchor ? (N) : Y",
+          "",
+          "",
+          "       * MAXIMUM ANCHOR LOAD (kN). WF MOTION *",
+          kDash52,
+          "",
+          "  Line No.   Static   StD WF   Max WF  Max Tot",
+          "     1        151.0    162.0    164.0    171.0",
+          "     3        351.0    362.0    364.0    371.0",
+          "     4        451.0    462.0    464.0    471.0",
+          "",
+          "",
+          "  WF tensions calculated using element model",
+          "  Max WF: Rayleigh based",
+          "  Maxima: 0.90-quantile",
+          ""},
+         {1, 3, 4}},
+    };
+    for (const GoldenCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        calls.clear();
+        failing.clear();
+        zero_total.clear();
+        go(c);
+        Lines got = lis_block(c.title, " Results to file ?");
+        Lines want = c.expected;
+        for (auto& l : want) l = rtrim(l);
+        EXPECT_EQ(got, want);
+        std::vector<int> lines;
+        for (const auto& k : calls) lines.push_back(k.line);
+        EXPECT_EQ(lines, c.computed);
+        for (const auto& k : calls) {
+            EXPECT_EQ(k.mode, c.mode);
+            EXPECT_FALSE(k.lcomb);
+            EXPECT_EQ(k.duration, 10800.0f);
+        }
+        // The LF model is built by the first line only.
+        if (!calls.empty()) {
+            EXPECT_TRUE(calls.front().newlin);
+        }
+        for (std::size_t i = 1; i < calls.size(); ++i) EXPECT_FALSE(calls[i].newlin);
+    }
+}
+
+// The failing line: one warning, one pause, the others computed, status -1;
+// every computed line takes the file transfer function (characteristic at
+// most ITRFIL 4).
+TEST_F(MaxtenGolden, FailingLineWarnsOncePausesAndTheOthersAreComputed) {
+    run("1\n1\n2\nY\nN\n4\n\nN\nN\nN\nN\n", "MAX", [this] {
+        MOORING_SYSTEM& m = mooring_system();
+        for (int k : {1, 2, 3, 4}) {
+            m.linpty(k) = 2;
+            m.nseg(k) = 1;
+            m.ifseg(k) = k;
+        }
+        LINE_RAO_PRESENT() = 1;
+        failing = {2};
+    });
+    EXPECT_EQ(status, -1);
+    EXPECT_EQ(count_containing("Calculation of dynamic line tension failed"), 1);
+    ASSERT_EQ(calls.size(), 4u);
+    for (const auto& k : calls) {
+        EXPECT_EQ(k.method, "QEL");
+        EXPECT_EQ(k.itrfil, 1);
+        EXPECT_EQ(k.iprint, 1);  // write the transfer function: yes
+        EXPECT_TRUE(k.lwf);
+        EXPECT_FALSE(k.llf);
+    }
+}
+
+}  // namespace
