@@ -298,4 +298,165 @@ TEST_F(MaxtenGolden, FailingLineWarnsOncePausesAndTheOthersAreComputed) {
     }
 }
 
+// "Results to file ?" yes: the report file receives the same pass, anchor
+// table included, and no question is asked a second time.
+TEST_F(MaxtenRun, ResultsToFileRepeatsThePassWithoutQuestions) {
+    run("1\n1\n1\nN\nY\nY\nN\nN\n");
+    EXPECT_EQ(status, 0);
+    const std::string title = "       * MAXIMUM LINE TENSIONS. WF MOTION *";
+    Lines screen = lis_block(title, " Results to file ?");
+    ASSERT_FALSE(screen.empty());
+    // Without the dialogue's lines: the question and the blank before it,
+    // and the blank before "Results to file ?".
+    const auto q = std::find(screen.begin(), screen.end(), " Show load on anchor ? (N) : Y");
+    ASSERT_NE(q, screen.end());
+    screen.erase(q - 1, q + 1);
+    screen.pop_back();
+    Lines report;
+    for (const auto& l : e2e::split_lines(file("REPORT.DAT"))) report.push_back(rtrim(l));
+    ASSERT_GE(report.size(), 4u);
+    EXPECT_EQ(Lines(report.begin(), report.begin() + 4), Lines(4, ""));
+    EXPECT_EQ(Lines(report.begin() + 4, report.end()), screen);
+    EXPECT_EQ(count_containing("Show load on anchor ?"), 1);
+    EXPECT_EQ(count_containing("Results to file ?"), 1);
+    EXPECT_EQ(count_containing("* MAXIMUM ANCHOR LOAD (kN). WF MOTION *"), 1);  // in TALVEX.LIS
+}
+
+// With the output unit already the report unit: one pass, no question.
+TEST_F(MaxtenRun, OutputOnTheReportUnitIsOnePassWithoutQuestions) {
+    output_unit = 20;
+    run("1\n1\n1\nN\nN\nN\n");
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(count_containing("Show load on anchor ?"), 0);
+    EXPECT_EQ(count_containing("Results to file ?"), 0);
+    const std::string report = file("REPORT.DAT");
+    EXPECT_EQ(report.find("       * MAXIMUM LINE TENSIONS. WF MOTION *"),
+              report.rfind("       * MAXIMUM LINE TENSIONS. WF MOTION *"));
+    EXPECT_NE(report.find("   4    401.0    412.0    414.0    421.0    5.50   2"), std::string::npos);
+    EXPECT_EQ(count_containing("Plot on screen ?"), 1);
+}
+
+TEST_F(MaxtenRun, ReturnInTheMotionMenuEndsAtOnce) {
+    run("1\n0\n");
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(calls.empty());
+    const Lines l = lis_lines();
+    ASSERT_FALSE(l.empty());
+    EXPECT_EQ(rtrim(l.back()), " I->  Select option (  1 ) : 0");  // nothing after: no pause, no output
+    EXPECT_EQ(count_containing("WAIT ---"), 0);
+}
+
+TEST_F(MaxtenRun, ReturnInTheSelectionOrMethodMenuEndsTheCommand) {
+    run("0\n");
+    EXPECT_EQ(status, 0);
+    run("1\n1\n0\n");
+    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(calls.empty());
+    EXPECT_EQ(count_containing("Calculate results for each segment?"), 0);
+}
+
+// CALCULATION OPTIONS stores both answers; the motion menu then defaults to
+// Return, and the next command offers the stored answers as defaults.
+TEST_F(MaxtenRun, CalculationOptionsAreKeptForTheNextCommand) {
+    run("1\n4\nN\nY\n\n1\n4\n\n\n0\n");
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(RAYLEIGH_LF(), 0);
+    EXPECT_EQ(RAYLEIGH_WF(), 1);
+    command("MAX");
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(RAYLEIGH_LF(), 0);
+    EXPECT_EQ(RAYLEIGH_WF(), 1);
+    const Lines block{"",
+                      " Calculation of maximum LF offset can be based on the assumption that",
+                      " the offset peaks be Rayleigh-distributed or non-Rayleigh distributed.",
+                      "",
+                      " For the calculation of maximum WF tension a non-Rayleigh method is",
+                      " available if the Simplified Dynamic Model is used. Otherwise,",
+                      " Rayleigh-based extremes are calculated.",
+                      ""};
+    EXPECT_EQ(count_containing(" Calculation of maximum LF offset can be based on the assumption that"), 2);
+    EXPECT_EQ(lis_count(" Assume Rayleigh-distributed LF offset peaks ? (N) : N"), 1);
+    EXPECT_EQ(lis_count(" Assume Rayleigh-distributed WF tension peaks? (N) : Y"), 1);
+    EXPECT_EQ(lis_count(" Assume Rayleigh-distributed LF offset peaks ? (N) :"), 1);
+    EXPECT_EQ(lis_count(" Assume Rayleigh-distributed WF tension peaks? (Y) :"), 1);
+    EXPECT_EQ(lis_count(" I->  Select option (  0 ) :"), 1);  // after the options: Return by default
+    // The block as shown: a blank line, the six lines, a blank line.
+    const Lines l = [&] {
+        Lines v;
+        for (auto& x : lis_lines()) v.push_back(rtrim(x));
+        return v;
+    }();
+    const auto at = std::find(l.begin(), l.end(), block[1]);
+    ASSERT_NE(at, l.end());
+    ASSERT_GE(at - l.begin(), 1);
+    EXPECT_EQ(Lines(at - 1, at + 7), block);
+    EXPECT_TRUE(calls.empty());
+}
+
+// Which questions come: no method, transfer-function or ITRFIL question
+// with LF alone; ITRFIL only with a dynamic method and line transfer
+// functions read; keeping its default goes on to the computation.
+TEST_F(MaxtenRun, QuestionsFollowTheMotionAndTheMethod) {
+    struct Case {
+        std::string name, answers;
+        int rao;
+        int method_menus, tf_questions, itrfil_questions;
+    };
+    const std::vector<Case> cases{
+        {"LF alone", "1\n2\nN\nN\nN\nN\nN\n", 1, 0, 0, 0},
+        {"quasi-static with line transfer functions", "1\n1\n1\nN\nN\nN\nN\nN\n", 1, 1, 0, 0},
+        {"dynamic without line transfer functions", "1\n1\n2\nN\nN\nN\nN\nN\nN\n", 0, 1, 1, 0},
+        {"dynamic with line transfer functions, default kept", "1\n1\n2\nN\nN\n\nN\nN\nN\nN\n", 1, 1, 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        calls.clear();
+        run(c.answers, "MAX", [&] {
+            for (int k = 1; k <= 4; ++k) {
+                mooring_system().linpty(k) = 2;
+                mooring_system().nseg(k) = 1;
+                mooring_system().ifseg(k) = k;
+            }
+            LINE_RAO_PRESENT() = c.rao;
+        });
+        EXPECT_EQ(status, 0);
+        EXPECT_EQ(count_containing("METHOD OF TENSION CALCULATION"), c.method_menus);
+        EXPECT_EQ(count_containing("Write mooring tension transfer function to report file?"), c.tf_questions);
+        EXPECT_EQ(count_containing("Transfer func. read from file used by char. < or ="), c.itrfil_questions);
+        EXPECT_EQ(count_containing("ITRFIL = 0: Use transfer function computed by program"), c.itrfil_questions);
+        EXPECT_EQ(calls.size(), 4u);
+        for (const auto& k : calls) EXPECT_EQ(k.itrfil, 0);
+    }
+}
+
+// Without mean wave-drift coefficients LF motion cannot be included:
+// warning 7 and a pause; WF + LF goes on with WF alone, LF alone ends.
+TEST_F(MaxtenRun, LfMotionWithoutDriftCoefficients) {
+    run("1\n3\n\n1\nN\nN\nN\nN\nN\n", "MAX", [] { vessel_hydro_data().cwad_status = 0; });
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(count_containing("No wave-drift coefficients: LF motion cannot be included"), 1);
+    EXPECT_EQ(lis_count("       * MAXIMUM LINE TENSIONS. WF MOTION *"), 1);
+    ASSERT_EQ(calls.size(), 4u);
+    EXPECT_FALSE(calls[0].llf);
+
+    TearDown();
+    SetUp();
+    calls.clear();
+    run("1\n2\n\n", "MIN", [] { vessel_hydro_data().cwad_status = 0; });
+    EXPECT_EQ(status, -1);
+    EXPECT_EQ(count_containing("No wave-drift coefficients: LF motion cannot be included"), 1);
+    EXPECT_TRUE(calls.empty());
+    EXPECT_EQ(count_containing("WAIT ---"), 0);
+    EXPECT_EQ(count_containing("Calculate results for each segment?"), 0);
+}
+
+TEST_F(MaxtenRun, NoLineSelectedIsErrorOne) {
+    run("2\nE\n\n");
+    EXPECT_EQ(status, -1);
+    EXPECT_EQ(count_containing("Less than 1 line specified for maximum tension calculation"), 1);
+    EXPECT_EQ(count_containing("MOTION TYPE TO COMPUTE TENSION FOR"), 0);
+}
+
 }  // namespace

@@ -46,6 +46,7 @@ protected:
     float scale = 1.0f;                 // multiplies every value of the double
     std::array<float, 6> pos{};
     int status = 99;
+    int output_unit = 6;
 
     void SetUp() override {
         LineMode::SetUp();
@@ -133,7 +134,7 @@ protected:
     void command(const std::string& mode) {
         std::array<int, UNIT_VECTOR_LENGTH> units{};
         std::copy(io_units().unit_vector().begin(), io_units().unit_vector().end(), units.begin());
-        units[UV_OUTPUT - 1] = 6;
+        units[UV_OUTPUT - 1] = output_unit;
         units[UV_REPORT - 1] = 20;
         MAXTEN(units, mode, pos, 0, 10800.0f, status);
     }
