@@ -65,6 +65,7 @@
 #include "presentation/distance_calc.hpp"
 #include "presentation/plot_frame.hpp"
 #include "presentation/presentation_commands.hpp"
+#include "presentation/result_plots.hpp"
 #include "records/dhs/dhs_blocks.hpp"
 #include "records/dhs/split_mode.hpp"
 #include "records/dhs/swapped_text.hpp"
@@ -198,6 +199,7 @@ void reset_run_state() {
     reset_maxten_services();
     reset_presentation_workers();
     reset_getcur_services();
+    reset_result_plot_services();
     reset_vessel_importers();
     reset_wzvfin_entry();
 }

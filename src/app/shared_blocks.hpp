@@ -115,6 +115,7 @@
 // with the real routines by default and put back by its reset:
 // statics_commands, loads_commands, motions_commands, tension_commands,
 // system_menu_commands (menus); presentation_workers, getcur_services (presentation);
+// result_plot_services (presentation);
 // vessel_importers (hydro/import); wzvfin_entry (hydro/readers);
 // inimoor_services (statics);
 // total_force_services, equilibrium_services (loads); linedyn_services
