@@ -13,6 +13,7 @@
 #include "model/line_selection.hpp"
 #include "model/mooring_system.hpp"
 #include "model/vessel_hydro_data.hpp"
+#include "presentation/result_plots.hpp"
 #include "platform/fio/format.hpp"
 #include "services/lts.hpp"
 #include "services/stats_settings.hpp"
@@ -24,7 +25,7 @@
 namespace talvex {
 
 namespace {
-MaxtenServices default_services() { return MaxtenServices{DYNTEN}; }
+MaxtenServices default_services() { return MaxtenServices{DYNTEN, TENSION_CHART, LINE_TENSION_COLUMNS}; }
 }  // namespace
 
 MaxtenServices& maxten_services() {
@@ -274,17 +275,54 @@ void MAXTEN(std::span<int, UNIT_VECTOR_LENGTH> IUNITS, std::string_view MODE, st
             }
         }
         r.seg_table = {};
+        r.seg_table.shrink_to_fit();
 
-        int answer = 0;
-        st = q.yesno("Plot on screen ?", 0, answer);
-        if (st < 0) {
-            ISTAT = st;
-            return;
+        // The column chart, on the screen and to a plot file on request.
+        MOORING_SYSTEM& m = mooring_system();
+        std::array<int, MAX_LINES> intact{};
+        std::array<float, MAX_LINES> mean{}, extreme{}, breaking{}, static_table{};
+        for (int l = 1; l <= MAX_LINES; ++l) {
+            const std::size_t i = static_cast<std::size_t>(l - 1);
+            intact[i] = m.intact(l);
+            mean[i] = m.tens(l);
+            breaking[i] = m.brklin(l);
+            extreme[i] = r.fair(l, 21);
+            static_table[i] = r.fair(l, 1);
         }
-        st = q.yesno("Plot to file ?", 0, answer);
-        if (st < 0) {
-            ISTAT = st;
-            return;
+        const int method_flag = r.dynamic() ? 1 : 0;
+        const int motion_type = r.wf && r.lf ? 3 : (r.lf ? 2 : 1);
+        std::vector<float> positions(static_cast<std::size_t>(std::max(r.nsel(), 1)), 0.0f);
+        std::string prompt(80, ' ');
+        for (const char* question : {"Plot on screen ?", "Plot to file ?"}) {
+            int answer = 0;
+            st = q.yesno(question, 0, answer);
+            if (st < 0) {
+                ISTAT = st;
+                return;
+            }
+            if (answer != 1) continue;
+            int cst = 0;
+            maxten_services().TENSION_CHART(IUNITS, prompt, r.selection, intact, r.nsel(), mean, extreme, breaking,
+                                            method_flag, motion_type, positions,
+                                            std::string_view(question) == "Plot on screen ?" ? 1 : 0, cst);
+        }
+
+        // The tensions along the lines at the listing level 3 and above.
+        if (DLG_GET_SWITCH(SW_IFILE) >= 3) {
+            const std::size_t nodes =
+                static_cast<std::size_t>(std::max(static_cast<int>(mooring_sizes()(MS_MAXNELSUM)), 0)) + 1;
+            std::vector<float> coord(3 * nodes), tens(nodes), angle(nodes), extra(nodes);
+            std::string mode = r.mode;
+            int lst = 0;
+            maxten_services().LINE_TENSION_COLUMNS(IUNITS, method_flag, r.nsel(), r.selection, extreme, static_table,
+                                                   mode, POS.size() >= 3 ? POS[2] : 0.0f, coord, tens, angle, extra,
+                                                   lst);
+            if (lst != 0) {
+                TVQERR(NAME, 5, {"Calculation of tension along line failed"}, SEVERITY_WARNING, out);
+                q.press_return();
+                ISTAT = -1;
+                return;
+            }
         }
     } catch (const std::bad_alloc&) {
         TVQERR(NAME, 6, {"Allocation/deallocation error"}, SEVERITY_ERROR, out);

@@ -18,6 +18,18 @@ namespace talvex {
 // default; tests install doubles.
 struct MaxtenServices {
     DyntenFunction DYNTEN;
+    // The tension column chart and the listing of the tensions along the
+    // lines (presentation/result_plots).
+    std::function<void(std::span<int> units, std::string& prompt, std::span<const int> lines,
+                       std::span<const int> intact, int n, std::span<const float> mean,
+                       std::span<const float> extreme, std::span<const float> breaking, int method, int motion_type,
+                       std::span<float> positions, int screen, int& status)>
+        TENSION_CHART;
+    std::function<void(std::span<int> units, int method, int n, std::span<const int> lines,
+                       std::span<const float> extreme, std::span<const float> mean, std::string& mode, float dz,
+                       std::span<float> coord, std::span<float> tens, std::span<float> angle, std::span<float> extra,
+                       int& status)>
+        LINE_TENSION_COLUMNS;
 };
 MaxtenServices& maxten_services();
 void reset_maxten_services();

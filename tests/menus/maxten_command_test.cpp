@@ -459,4 +459,106 @@ TEST_F(MaxtenRun, NoLineSelectedIsErrorOne) {
     EXPECT_EQ(count_containing("MOTION TYPE TO COMPUTE TENSION FOR"), 0);
 }
 
+// The chart receives the total tensions of the command, the mean tensions
+// and breaking strengths of the line data, the method flag and the motion
+// type; the listing along the lines comes at listing level 3, and its
+// failure is warning 5.
+TEST_F(MaxtenRun, ChartAndListingReceiveTheCommandsTables) {
+    struct Chart {
+        int screen, method, motion, n;
+        std::vector<int> lines;
+        std::array<float, 4> extreme, mean, breaking;
+        std::array<int, 4> intact;
+    };
+    struct Case {
+        std::string name, answers;
+        int method, motion;
+    };
+    const std::vector<Case> cases{
+        {"WF, quasi-static", "1\n1\n1\nN\nN\nN\nY\nY\n", 0, 1},
+        {"LF", "1\n2\nN\nN\nN\nY\nY\n", 0, 2},
+        {"WF + LF, simplified dynamic", "1\n3\n2\nN\nN\nN\nN\nY\nY\n", 1, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        std::vector<Chart> charts;
+        run(c.answers, "MAX", [&] {
+            MOORING_SYSTEM& m = mooring_system();
+            for (int l = 1; l <= 4; ++l) {
+                m.linpty(l) = 2;
+                m.nseg(l) = 1;
+                m.ifseg(l) = l;
+                m.tens(l) = 1000.0f * static_cast<float>(l);
+                m.brklin(l) = 5000.0f * static_cast<float>(l);
+            }
+            m.intact(2) = 0;
+            maxten_services().TENSION_CHART = [&](std::span<int>, std::string& prompt, std::span<const int> lines,
+                                                  std::span<const int> intact, int n, std::span<const float> mean,
+                                                  std::span<const float> extreme, std::span<const float> breaking,
+                                                  int method, int motion, std::span<float> positions, int screen,
+                                                  int& st) {
+                EXPECT_EQ(prompt.size(), 80u);
+                EXPECT_GE(positions.size(), static_cast<std::size_t>(n));
+                Chart k{screen, method, motion, n, std::vector<int>(lines.begin(), lines.end()), {}, {}, {}, {}};
+                for (std::size_t i = 0; i < 4; ++i) {
+                    k.extreme[i] = extreme[i];
+                    k.mean[i] = mean[i];
+                    k.breaking[i] = breaking[i];
+                    k.intact[i] = intact[i];
+                }
+                charts.push_back(k);
+                st = 0;
+            };
+        });
+        EXPECT_EQ(status, 0);
+        ASSERT_EQ(charts.size(), 2u);
+        EXPECT_EQ(charts[0].screen, 1);
+        EXPECT_EQ(charts[1].screen, 0);
+        for (const Chart& k : charts) {
+            EXPECT_EQ(k.method, c.method);
+            EXPECT_EQ(k.motion, c.motion);
+            EXPECT_EQ(k.n, 4);
+            EXPECT_EQ(k.lines, (std::vector<int>{1, 2, 3, 4}));
+            // The broken line 2 has no total tension.
+            EXPECT_EQ(k.extreme, (std::array<float, 4>{121000.0f, 0.0f, 321000.0f, 421000.0f}));
+            EXPECT_EQ(k.mean, (std::array<float, 4>{1000.0f, 2000.0f, 3000.0f, 4000.0f}));
+            EXPECT_EQ(k.breaking, (std::array<float, 4>{5000.0f, 10000.0f, 15000.0f, 20000.0f}));
+            EXPECT_EQ(k.intact, (std::array<int, 4>{1, 0, 1, 1}));
+        }
+    }
+
+    // Listing level 3: the listing gets the totals, the static tensions
+    // (line 2 broken: 0), the mode and X3; its failure is warning 5.
+    TearDown();
+    SetUp();
+    pos = {0.0f, 0.0f, 1.5f, 0.0f, 0.0f, 0.0f};
+    int listings = 0;
+    run("1\n1\n1\nN\nN\nN\nN\nN\n\n", "MAX", [&] {
+        dlg_switches()[SW_IFILE] = 3;
+        mooring_system().intact(2) = 0;
+        maxten_services().LINE_TENSION_COLUMNS = [&](std::span<int>, int method, int n, std::span<const int> lines,
+                                                     std::span<const float> extreme, std::span<const float> mean,
+                                                     std::string& mode, float dz, std::span<float> coord,
+                                                     std::span<float> tens, std::span<float>, std::span<float>,
+                                                     int& st) {
+            ++listings;
+            EXPECT_EQ(method, 0);
+            EXPECT_EQ(n, 4);
+            EXPECT_EQ(lines.size(), 4u);
+            EXPECT_EQ(extreme[0], 121000.0f);
+            EXPECT_EQ(mean[0], 101000.0f);
+            EXPECT_EQ(mean[1], 0.0f);
+            EXPECT_EQ(mode, "MAX");
+            EXPECT_EQ(dz, 1.5f);
+            EXPECT_EQ(coord.size(), 3 * tens.size());
+            st = -1;
+        };
+    });
+    EXPECT_EQ(listings, 1);
+    EXPECT_EQ(status, -1);
+    EXPECT_EQ(count_containing("Calculation of tension along line failed"), 1);
+}
+
 }  // namespace
