@@ -561,4 +561,32 @@ TEST_F(MaxtenRun, ChartAndListingReceiveTheCommandsTables) {
     EXPECT_EQ(count_containing("Calculation of tension along line failed"), 1);
 }
 
+// Every table starts empty at each command: a line not computed by the
+// second command shows nothing of the first, in the tables or the chart.
+TEST_F(MaxtenRun, SecondCommandShowsNothingOfTheFirst) {
+    std::vector<float> line2_totals;
+    run("1\n1\n1\nN\nY\nN\nY\nN\n" "1\n1\n1\nN\nY\nN\nY\nN\n", "MAX", [&] {
+        maxten_services().TENSION_CHART = [&](std::span<int>, std::string&, std::span<const int>,
+                                              std::span<const int>, int, std::span<const float>,
+                                              std::span<const float> extreme, std::span<const float>, int, int,
+                                              std::span<float>, int, int& st) {
+            line2_totals.push_back(extreme[1]);
+            st = 0;
+        };
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(lis_count("     2        251.0    262.0    264.0    271.0"), 1);
+    mooring_system().intact(2) = 0;
+    scale = 2.0f;
+    command("MAX");
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(line2_totals, (std::vector<float>{221000.0f, 0.0f}));
+    EXPECT_EQ(lis_count("     2        251.0    262.0    264.0    271.0"), 1);  // the first command's only
+    EXPECT_EQ(lis_count("   2       **  BROKEN"), 1);
+    EXPECT_EQ(lis_count("     1        302.0    324.0    328.0    342.0"), 1);  // the second command's values
+    const Lines second = lis_block("       * MAXIMUM LINE TENSIONS. WF MOTION *", " Results to file ?", 1);
+    ASSERT_FALSE(second.empty());
+    for (const auto& l : second) EXPECT_EQ(l.rfind("     2  ", 0), std::string::npos) << l;
+}
+
 }  // namespace
