@@ -45,6 +45,7 @@
 #include "menus/modsys_menu.hpp"
 #include "menus/motions_commands.hpp"
 #include "menus/transient_command.hpp"
+#include "menus/maxten.hpp"
 #include "menus/precal_command.hpp"
 #include "menus/statics_commands.hpp"
 #include "menus/sysread_menu.hpp"
@@ -199,6 +200,7 @@ void reset_run_state() {
     reset_modsys_services();
     reset_precal_services();
     reset_transient_services();
+    reset_maxten_services();
     reset_presentation_workers();
     reset_getcur_services();
     reset_importer_entries();

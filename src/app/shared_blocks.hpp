@@ -126,7 +126,7 @@
 // total_force_services, equilibrium_services (loads); linedyn_services
 // (linedyn); motions_services (motions); tension_services (tension);
 // modsys_services,
-// precal_services, transient_services (menus).  Routines that do not exist yet are the
+// precal_services, transient_services, maxten_services (menus).  Routines that do not exist yet are the
 // stand-ins of the standin_* files, one routine each, each saying it is
 // not available yet.
 #pragma once
