@@ -44,6 +44,7 @@
 #include "menus/modsys_menu.hpp"
 #include "menus/motions_commands.hpp"
 #include "menus/transient_command.hpp"
+#include "menus/maxten.hpp"
 #include "menus/precal_command.hpp"
 #include "menus/statics_commands.hpp"
 #include "menus/sysread_menu.hpp"
@@ -64,6 +65,7 @@
 #include "presentation/distance_calc.hpp"
 #include "presentation/plot_frame.hpp"
 #include "presentation/presentation_commands.hpp"
+#include "presentation/result_plots.hpp"
 #include "records/dhs/dhs_blocks.hpp"
 #include "records/dhs/split_mode.hpp"
 #include "records/dhs/swapped_text.hpp"
@@ -194,8 +196,10 @@ void reset_run_state() {
     reset_modsys_services();
     reset_precal_services();
     reset_transient_services();
+    reset_maxten_services();
     reset_presentation_workers();
     reset_getcur_services();
+    reset_result_plot_services();
     reset_vessel_importers();
     reset_wzvfin_entry();
 }

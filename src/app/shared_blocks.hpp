@@ -115,12 +115,13 @@
 // with the real routines by default and put back by its reset:
 // statics_commands, loads_commands, motions_commands, tension_commands,
 // system_menu_commands (menus); presentation_workers, getcur_services (presentation);
+// result_plot_services (presentation);
 // vessel_importers (hydro/import); wzvfin_entry (hydro/readers);
 // inimoor_services (statics);
 // total_force_services, equilibrium_services (loads); linedyn_services
 // (linedyn); motions_services (motions); tension_services (tension);
 // modsys_services,
-// precal_services, transient_services (menus).  Routines that do not exist yet are the
+// precal_services, transient_services, maxten_services (menus).  Routines that do not exist yet are the
 // stand-ins of the standin_* files, one routine each, each saying it is
 // not available yet.
 #pragma once

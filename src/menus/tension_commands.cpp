@@ -1,6 +1,6 @@
 #include "menus/tension_commands.hpp"
 
-#include "menus/standin_tension_commands.hpp"
+#include "menus/maxten.hpp"
 #include "tension/tenopt.hpp"
 
 #include <string>

@@ -2,9 +2,8 @@
 // minimum line tensions and the pretension optimisation.
 //
 // The menu reaches them through this table; each default entry is the
-// routine of that name (the ones still missing are the stand-ins of
-// standin_tension_commands.hpp).  Tests install recording or failing
-// doubles in place of any entry and reset the table afterwards.
+// routine of that name (MAXTEN of menus/maxten.hpp, TENOPT of
+// tension/tenopt.hpp).  Tests install recording or failing doubles in place of any entry and reset the table afterwards.
 #pragma once
 
 #include <functional>
