@@ -1,19 +1,23 @@
 // ctest-labels: tension_fem
 // The element method through the real line configuration and the real
-// frequency-domain line model: a taut one-segment wire whose fairlead
-// follows a slow sea quasi-statically (the element model then agrees with
-// the line characteristic), the transfer-function copy kept under the
-// vessel-data key across the lines of a command, and a failing model.
+// frequency-domain line model: the tension command's element method on the
+// semi-submersible's lines (against the simplified dynamic model), a taut
+// one-segment wire whose fairlead follows a slow sea quasi-statically (the
+// element model then agrees with the line characteristic), the
+// transfer-function copy kept under the vessel-data key across the lines of
+// a command, and a failing model.
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <complex>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "linedyn/freadm.hpp"
+#include "menus/maxten.hpp"
 #include "linedyn/linedyn_services.hpp"
 #include "loads/envforce_fixture.hpp"
 #include "loads/wave_spectrum_store.hpp"
@@ -53,6 +57,7 @@ protected:
         SET_ENVIRONMENT(SPECTRUM_JONSWAP, &p, 0, 0.0f);
     }
     void TearDown() override {
+        reset_maxten_services();
         reset_tension_services();
         reset_fem_vessel_rao();
         reset_freadm_work();
@@ -62,35 +67,84 @@ protected:
     }
 };
 
-TEST_F(FemSemisub, EveryLineAgreesWithTheSimplifiedModelInOrder) {
-    const int nlin = mooring_sizes()(MS_NLIN);
-    ASSERT_EQ(nlin, 8);
-    for (int i = 1; i <= nlin; ++i) {
-        const int il = mooring_system().line_list(i);
-        SCOPED_TRACE("line " + std::to_string(il));
-        const int nseg = mooring_system().nseg(mooring_system().lichar(il));
-        std::array<std::vector<float>, 2> TFAIR, TANCH, TSEG;
-        for (int m = 0; m < 2; ++m) {
-            TFAIR[m].assign(23, 0.0f);
-            TANCH[m].assign(21, 0.0f);
-            TSEG[m].assign(static_cast<std::size_t>(25 * nseg), 0.0f);
-            float XMOT = 0, ANGREL = 0, ELEV = 0;
-            bool LLF = false, newlin = true;
-            int status = 9;
-            DYNTEN(il, "MAX", io_units().unit_vector(), 0, 0, true, LLF, m == 0 ? "QEL" : "FEM", position, true,
-                   newlin, true, 10800.0f, XMOT, ANGREL, ELEV, TFAIR[m], TANCH[m],
-                   StridedView2<float>(TSEG[m].data(), 25, nseg), false, status);
-            ASSERT_EQ(status, 0) << lis();
+TEST_F(FemSemisub, TensionCommandElementMethodOnEveryLine) {
+    // The command's dynamic tension is the real one; the results of every
+    // line are kept per method.
+    struct Line {
+        int il = 0;
+        std::vector<float> fair, anch, seg;
+    };
+    std::array<std::vector<Line>, 2> got;
+    maxten_services().DYNTEN = [&got](int IL, std::string_view MODE, std::span<const int, UNIT_VECTOR_LENGTH> U,
+                                      int ITRFIL, int IPRINT, bool LWF, bool& LLF, std::string_view METHOD,
+                                      std::span<const float> POS, bool L6DOF, bool& NEWLIN, bool LSEG,
+                                      float DURATION, float& XMOT, float& ANGREL, float& ELEV, std::span<float> TFAIR,
+                                      std::span<float> TANCH, StridedView2<float> TSEG, bool LCOMB, int& ISTAT) {
+        DYNTEN(IL, MODE, U, ITRFIL, IPRINT, LWF, LLF, METHOD, POS, L6DOF, NEWLIN, LSEG, DURATION, XMOT, ANGREL,
+               ELEV, TFAIR, TANCH, TSEG, LCOMB, ISTAT);
+        EXPECT_EQ(ISTAT, 0) << "line " << IL;
+        Line l{IL, {TFAIR.begin(), TFAIR.end()}, {TANCH.begin(), TANCH.end()}, {}};
+        for (std::ptrdiff_t j = 1; j <= TSEG.extent2; ++j)
+            for (int k = 1; k <= 22; ++k) l.seg.push_back(TSEG(k, j));
+        got[METHOD == "FEM" ? 1 : 0].push_back(l);
+    };
+    // ALL LINES, WF MOTION, the simplified model and then the element
+    // method, no transfer-function table, per-segment results, no anchor
+    // loads, no report file, no plots.
+    for (const char* method : {"2", "3"}) {
+        SCOPED_TRACE(method);
+        begin(std::string("1\n1\n") + method + "\nN\nY\nN\nN\nN\nN\nN\nN\nN\n");
+        std::array<int, UNIT_VECTOR_LENGTH> units{};
+        std::copy(io_units().unit_vector().begin(), io_units().unit_vector().end(), units.begin());
+        int status = 99;
+        MAXTEN(units, "MAX", position, 1, 10800.0f, status);
+        EXPECT_EQ(status, 0) << lis();
+    }
+
+    // The element method's table, one row of finite values for every
+    // segment of every line, and the note on the model.
+    EXPECT_EQ(count_containing("WF tensions calculated using element model"), 1) << lis();
+    const std::vector<std::string> v = lis_lines();
+    auto at = std::find_if(v.begin(), v.end(), [](const std::string& l) {
+        return l.rfind("  No.  No. Static   StD_WF   Max_WF  Max_Tot  factor", 0) == 0;
+    });
+    ASSERT_NE(at, v.end()) << lis();
+    int rows = 0;
+    for (++at; at != v.end() && at->find("Show load on anchor") == std::string::npos; ++at) {
+        if (at->find_first_not_of(' ') == std::string::npos) continue;
+        std::istringstream row(*at);
+        int line = 0, segment = 0;
+        std::array<double, 5> x{};
+        row >> line >> segment >> x[0] >> x[1] >> x[2] >> x[3] >> x[4];
+        ASSERT_FALSE(row.fail()) << *at;
+        EXPECT_EQ(line, 1 + rows / 3);
+        EXPECT_EQ(segment, 1 + rows % 3);
+        for (double value : x) EXPECT_TRUE(std::isfinite(value)) << *at;
+        EXPECT_GT(x[1], 0.0) << *at;
+        ++rows;
+    }
+    EXPECT_EQ(rows, 24) << lis();
+
+    // Every line computed by both methods; the element model's standard
+    // deviation of the WF tension within a factor 3 of the simplified one.
+    ASSERT_EQ(got[0].size(), 8u);
+    ASSERT_EQ(got[1].size(), 8u);
+    for (std::size_t i = 0; i < 8; ++i) {
+        const Line &qel = got[0][i], &fem = got[1][i];
+        SCOPED_TRACE("line " + std::to_string(fem.il));
+        for (const std::vector<float>* t : {&fem.fair, &fem.anch, &fem.seg})
+            for (float x : *t) ASSERT_TRUE(std::isfinite(x));
+        EXPECT_GT(fem.fair[11], qel.fair[11] / 3.0f) << "QEL " << qel.fair[11] << " N, FEM " << fem.fair[11];
+        EXPECT_LT(fem.fair[11], qel.fair[11] * 3.0f) << "QEL " << qel.fair[11] << " N, FEM " << fem.fair[11];
+        // The segments: factors in range, the lowest of them reported.
+        float lowest = 1e30f;
+        for (std::size_t s = 0; s < fem.seg.size() / 22; ++s) {
+            const float f = fem.seg[22 * s + 21];
+            EXPECT_GT(f, 0.0f);
+            EXPECT_LE(f, 99.99f);
+            lowest = std::min(lowest, f);
         }
-        for (float x : TFAIR[1]) ASSERT_TRUE(std::isfinite(x));
-        for (float x : TANCH[1]) ASSERT_TRUE(std::isfinite(x));
-        for (float x : TSEG[1]) ASSERT_TRUE(std::isfinite(x));
-        const float qel = TFAIR[0][11], fem = TFAIR[1][11];
-        EXPECT_GT(fem, qel / 3.0f) << "QEL " << qel << " N, FEM " << fem << " N";
-        EXPECT_LT(fem, qel * 3.0f) << "QEL " << qel << " N, FEM " << fem << " N";
-        EXPECT_GE(TFAIR[1][20], TFAIR[1][10]);
-        EXPECT_GT(TFAIR[1][21], 0.0f);
-        EXPECT_LE(TFAIR[1][21], 99.99f);
+        EXPECT_FLOAT_EQ(fem.fair[21], lowest);
     }
 }
 

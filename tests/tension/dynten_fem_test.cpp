@@ -393,10 +393,10 @@ struct SegmentCase {
     const char* name;
     const char* mode;
     int linpty;
-    int buoy2;          // buoy number of segment 2
-    float fn1, fn2;     // FN(1, 1), FN(1, 2) (kN)
-    float brk1, brk2;   // breaking strengths (kN)
-    float a0_1, a0_2;   // governing totals of the two segments (kN)
+    int buoy2;         // buoy number of segment 2
+    float fn1, fn2;    // FN(1, 1), FN(1, 2) (kN)
+    float brk1, brk2;  // breaking strengths (kN)
+    float a0_1, a0_2;  // governing totals of the two segments (kN)
 };
 
 TEST_F(FemDynten, SegmentTotalsAndSafetyFactorsByHand) {
