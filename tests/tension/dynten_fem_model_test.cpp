@@ -31,18 +31,36 @@ namespace {
 
 using namespace talvex;
 
-// The lines of the semi-submersible example in a JONSWAP sea (Hs 4 m, Tp
-// 10 s, from ahead) on a vessel with unit surge, sway and heave transfer
-// functions.
-class FemSemisub : public inimoortest::Inimoor {
+// The blocks of the line model and of the commands around it, fresh for
+// every test; the mooring read and initialised in line mode.
+class RealLineModel : public inimoortest::Inimoor {
 protected:
     void SetUp() override {
         Inimoor::SetUp();
-        envtest::reset_all();
-        reset_wave_spectrum();
+        reset_blocks();
+    }
+    void TearDown() override {
+        reset_blocks();
+        Inimoor::TearDown();
+    }
+    static void reset_blocks() {
+        reset_maxten_services();
         reset_tension_services();
+        reset_linedyn_services();
         reset_fem_vessel_rao();
         reset_freadm_work();
+        reset_wave_spectrum();
+        envtest::reset_all();
+    }
+};
+
+// The lines of the semi-submersible example in a JONSWAP sea (Hs 4 m, Tp
+// 10 s, from ahead) on a vessel with unit surge, sway and heave transfer
+// functions.
+class FemSemisub : public RealLineModel {
+protected:
+    void SetUp() override {
+        RealLineModel::SetUp();
         read_semisub();
         ASSERT_EQ(run(), 0) << lis();
         std::vector<float> fre, dirs;
@@ -55,15 +73,6 @@ protected:
         vessel_hydro_data().wfm_count = 1;
         const EnvParameters p{4.0f, 10.0f, 1.25f, 3.3f, 0.07f, 0.09f, 0.0f};
         SET_ENVIRONMENT(SPECTRUM_JONSWAP, &p, 0, 0.0f);
-    }
-    void TearDown() override {
-        reset_maxten_services();
-        reset_tension_services();
-        reset_fem_vessel_rao();
-        reset_freadm_work();
-        reset_wave_spectrum();
-        envtest::reset_all();
-        Inimoor::TearDown();
     }
 };
 
@@ -190,16 +199,10 @@ const char* const kTwoWires = R"( VESSEL POSITION
  END
 )";
 
-class FemModel : public inimoortest::Inimoor {
+class FemModel : public RealLineModel {
 protected:
     void SetUp() override {
-        Inimoor::SetUp();
-        envtest::reset_all();
-        reset_wave_spectrum();
-        reset_tension_services();
-        reset_linedyn_services();
-        reset_fem_vessel_rao();
-        reset_freadm_work();
+        RealLineModel::SetUp();
         talvex::test::ReadResult r = talvex::test::read_system(kTwoWires);
         ASSERT_EQ(r.status, 0) << r.out;
         position = {r.x1, r.x2, r.x3, 0.0f, 0.0f, r.heading};
@@ -251,16 +254,6 @@ protected:
             fd(m, heading, s1, s2, s3, s4, dur, unit, status);
         };
     }
-    void TearDown() override {
-        reset_linedyn_services();
-        reset_tension_services();
-        reset_fem_vessel_rao();
-        reset_freadm_work();
-        reset_wave_spectrum();
-        envtest::reset_all();
-        Inimoor::TearDown();
-    }
-
     int prep_calls = 0, buildfem_calls = 0, buildsys_calls = 0, fd_calls = 0;
     bool fail_buildfem = false;
 

@@ -5,6 +5,7 @@
 // the spectrum, the fairlead and anchor slots, and the segment rules.
 #include <array>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -325,12 +326,16 @@ TEST_F(FemDynten, SpectrumTrimmingAndDirections) {
 // ---- fairlead and anchor slots -----------------------------------------------
 
 TEST_F(FemDynten, FairleadAndAnchorSlotsFromTheEndNodes) {
-    // Correction 20 kN; node 11 at the fairlead, node 1 at the anchor.
-    build([](double x) { return 1e6 + 5e4 * (x - 1000.0); }, 900.0, 20.0, 11, 20000.0f);
-    install_fem();
-    nodes({5, 5});
-    n_sig[10] = 30e3f, n_sign[10] = 60e3f, n_ext[10] = 110e3f, n_tz[10] = 7.0f;
-    n_sig[0] = 25e3f, n_sign[0] = 50e3f, n_ext[0] = 90e3f, n_tz[0] = 7.5f;
+    // A characteristic of the given tension law with a correction of
+    // 20 kN; node 11 at the fairlead, node 1 at the anchor.
+    auto line_of = [&](std::function<double(double)> law) {
+        build(law, 900.0, 20.0, 11, 20000.0f);
+        install_fem();
+        nodes({5, 5});
+        n_sig[10] = 30e3f, n_sign[10] = 60e3f, n_ext[10] = 110e3f, n_tz[10] = 7.0f;
+        n_sig[0] = 25e3f, n_sign[0] = 50e3f, n_ext[0] = 90e3f, n_tz[0] = 7.5f;
+    };
+    line_of([](double x) { return 1e6 + 5e4 * (x - 1000.0); });
     fem("MAX");
     ASSERT_EQ(ISTAT, 0);
     EXPECT_NEAR(fair(11), 1e6, 1.0);
@@ -350,11 +355,7 @@ TEST_F(FemDynten, FairleadAndAnchorSlotsFromTheEndNodes) {
     EXPECT_EQ(XMOT, 0.0f);      // no motion statistics: both combinations 0
 
     // MIN on a line whose reference tension (100 kN) is below the extreme.
-    build([](double x) { return 1e5 + 1e3 * (x - 1000.0); }, 900.0, 20.0, 11, 20000.0f);
-    install_fem();
-    nodes({5, 5});
-    n_sig[10] = 30e3f, n_sign[10] = 60e3f, n_ext[10] = 110e3f, n_tz[10] = 7.0f;
-    n_sig[0] = 25e3f, n_sign[0] = 50e3f, n_ext[0] = 90e3f, n_tz[0] = 7.5f;
+    line_of([](double x) { return 1e5 + 1e3 * (x - 1000.0); });
     fem("MIN");
     ASSERT_EQ(ISTAT, 0);
     EXPECT_FLOAT_EQ(fair(14), -110e3f);
