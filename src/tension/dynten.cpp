@@ -125,7 +125,6 @@ void internal_error(std::string_view text, int& ISTAT) {
     ISTAT = -1;
 }
 
-
 // The wave spectrum handed to the line model: the frequencies after the
 // first one whose density reaches 1e-6 of the peak, and their densities
 // followed by as many zeros (the model's swell half stays empty).
@@ -170,13 +169,13 @@ Floats line_model_rao(const VESSEL_HYDRO_DATA& h) {
 // the WF tension statistics at every node.
 struct FemNodes {
     int NN = 0;
-    Floats COORD, T, ANGN, W;     // configuration: coordinates (3, NN), tensions, angles, correction
-    Floats SIG, SIGN, EXT, TZ;    // standard deviation, significant value, extreme, zero-crossing period
-    Floats CURR;                  // current at the nodes (3, NN)
+    Floats COORD, T, ANGN, W;   // configuration: coordinates (3, NN), tensions, angles, correction
+    Floats SIG, SIGN, EXT, TZ;  // standard deviation, significant value, extreme, zero-crossing period
+    Floats CURR;                // current at the nodes (3, NN)
 };
 
-void run(Dynten& d, std::string_view MODE, int ITRFIL, int IPRINT, bool LWF, bool LLF, std::string_view METHOD, float G,
-         std::span<const float> POS, bool L6DOF, bool& NEWLIN, bool LSEG, float DURATION, float& XMOT,
+void run(Dynten& d, std::string_view MODE, int ITRFIL, int IPRINT, bool LWF, bool LLF, std::string_view METHOD,
+         float G, std::span<const float> POS, bool L6DOF, bool& NEWLIN, bool LSEG, float DURATION, float& XMOT,
          float& ANGREL, float& ELEV, std::span<float> TFAIR, std::span<float> TANCH, StridedView2<float> TSEG,
          bool LCOMB) {
     int& ISTAT = d.ISTAT;
@@ -417,7 +416,9 @@ void run(Dynten& d, std::string_view MODE, int ITRFIL, int IPRINT, bool LWF, boo
         std::vector<int> segi;
         Floats segr;
         LINE_SEGMENT_TABLES(c, segi, segr);
-        // The buoy tables in the model's layout: one column of fields per buoy.
+        // The buoy tables in the model's layout, one column of fields per
+        // buoy: a copy, so that the model's assembly cannot change the
+        // mooring's buoys.
         std::vector<int> buoyi(static_cast<std::size_t>(BUOY_INT_FIELDS * MAX_BUOYS));
         Floats buoyr(static_cast<std::size_t>(BUOY_REAL_FIELDS * MAX_BUOYS));
         for (int b = 1; b <= MAX_BUOYS; ++b) {

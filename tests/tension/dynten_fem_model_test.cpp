@@ -334,4 +334,24 @@ TEST_F(FemModel, FailingModelBuildFailsTheLine) {
     EXPECT_EQ(tension(2, "FEM").status, 0);
 }
 
+TEST_F(FemModel, SeaTooShortForTheModelFailsTheLine) {
+    // Fewer than two frequencies left after the trimming: the model cannot
+    // integrate the sea and says so; the line fails, nothing else happens.
+    const std::vector<std::vector<float>> seas{{1.0f, 2.0f}, {0.0f, 2.0f}, {0.0f, 0.0f, 1.0f}};
+    for (const std::vector<float>& dens : seas) {
+        SpectrumTable sea(static_cast<int>(dens.size()) + 1, 2);
+        for (std::size_t i = 0; i < dens.size(); ++i) {
+            sea(static_cast<int>(i) + 2, 1) = 0.04f + 0.01f * static_cast<float>(i);
+            sea(static_cast<int>(i) + 2, 2) = dens[i];
+        }
+        SET_WAVESPECTRUM(sea);
+        e2e::CapturedUnit out;
+        const Result r = tension(1, "FEM", out.unit());
+        const std::string text = out.text();
+        EXPECT_EQ(r.status, -1);
+        EXPECT_NE(text.find(" ERROR in FREADM: Error return from FD_TVQ"), std::string::npos) << text;
+        EXPECT_EQ(r.TFAIR[11], 0.0f);
+    }
+}
+
 }  // namespace
