@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <complex>
 #include <new>
 #include <string>
 #include <vector>
@@ -19,6 +20,7 @@
 #include "platform/fio/format.hpp"
 #include "services/tvqerr.hpp"
 #include "statics/characteristic_tables.hpp"
+#include "statics/linecomp_dispatch.hpp"
 #include "tension/line_tension_models.hpp"
 #include "tension/tension_services.hpp"
 
@@ -123,8 +125,57 @@ void internal_error(std::string_view text, int& ISTAT) {
     ISTAT = -1;
 }
 
-void run(Dynten& d, std::string_view MODE, int ITRFIL, int IPRINT, bool LWF, bool LLF, bool qel, float G,
-         std::span<const float> POS, bool L6DOF, bool& NEWLIN, bool LSEG, float DURATION, float& XMOT,
+// The wave spectrum handed to the line model: the frequencies after the
+// first one whose density reaches 1e-6 of the peak, and their densities
+// followed by as many zeros (the model's swell half stays empty).
+struct TrimmedSpectrum {
+    Floats freq, dens;
+};
+TrimmedSpectrum trim_spectrum(const WaveSpectrumView& S, int NF0) {
+    float smax = 0.0f;
+    for (int i = 1; i <= NF0; ++i) smax = std::max(smax, S(i + 1, 2));
+    int k = 1;
+    while (k < NF0 && S(k + 1, 2) < 1.0e-6f * smax) ++k;
+    TrimmedSpectrum t;
+    const std::size_t n = static_cast<std::size_t>(std::max(NF0 - k, 0));
+    t.freq.resize(n);
+    t.dens.assign(2 * n, 0.0f);
+    for (std::size_t i = 0; i < n; ++i) {
+        const int row = k + 2 + static_cast<int>(i);
+        t.freq[i] = S(row, 1);
+        t.dens[i] = S(row, 2);
+    }
+    return t;
+}
+
+// The vessel's WF motion transfer functions, stored (frequency, direction,
+// 6), as the line model reads them: (re/im, direction, frequency, 6).
+Floats line_model_rao(const VESSEL_HYDRO_DATA& h) {
+    const int nf = h.wfm.extent(1), nd = h.wfm.extent(2), nk = h.wfm.extent(3);
+    Floats r(static_cast<std::size_t>(2 * nf * nd * 6), 0.0f);
+    for (int k = 1; k <= std::min(nk, 6); ++k)
+        for (int f = 1; f <= nf; ++f)
+            for (int d = 1; d <= nd; ++d) {
+                const std::complex<float> z = h.wfm(f, d, k);
+                const std::size_t at = static_cast<std::size_t>(2 * ((d - 1) + nd * ((f - 1) + nf * (k - 1))));
+                r[at] = z.real();
+                r[at + 1] = z.imag();
+            }
+    return r;
+}
+
+// The line model's results along the line: the static configuration at the
+// WF reference position (node 1 at the anchor, node NN at the fairlead) and
+// the WF tension statistics at every node.
+struct FemNodes {
+    int NN = 0;
+    Floats COORD, T, ANGN, W;   // configuration: coordinates (3, NN), tensions, angles, correction
+    Floats SIG, SIGN, EXT, TZ;  // standard deviation, significant value, extreme, zero-crossing period
+    Floats CURR;                // current at the nodes (3, NN)
+};
+
+void run(Dynten& d, std::string_view MODE, int ITRFIL, int IPRINT, bool LWF, bool LLF, std::string_view METHOD,
+         float G, std::span<const float> POS, bool L6DOF, bool& NEWLIN, bool LSEG, float DURATION, float& XMOT,
          float& ANGREL, float& ELEV, std::span<float> TFAIR, std::span<float> TANCH, StridedView2<float> TSEG,
          bool LCOMB) {
     int& ISTAT = d.ISTAT;
@@ -134,6 +185,7 @@ void run(Dynten& d, std::string_view MODE, int ITRFIL, int IPRINT, bool LWF, boo
     const LINE_VIEWS& v = d.v;
     const auto IUNITS = d.IUNITS;
     TensionServices& svc = tension_services();
+    const bool qel = METHOD == "QEL", fem = METHOD == "FEM";
 
     // Position vector of the vessel routines.
     const Floats P = L6DOF ? Floats(POS.begin(), POS.begin() + 6) : Floats{POS[0], POS[1], POS[5]};
@@ -270,6 +322,126 @@ void run(Dynten& d, std::string_view MODE, int ITRFIL, int IPRINT, bool LWF, boo
         TANCH[20] = TAL[2];
     }
 
+    // The current in the line's axes, for the line configurations.
+    const CurrentProfile& cp = current_profile();
+    std::array<float, MAX_CURRENT_LEVELS> V1{}, V2{};
+    int NC = 0;
+    if (ms.icurli(c) != 0 && cp.NLCUR >= 1) {
+        NC = std::min(cp.NLCUR, MAX_CURRENT_LEVELS);
+        for (int i = 0; i < NC; ++i) {
+            const float phi = cp.CURDIR[static_cast<std::size_t>(i)] - POS[5] - ANGREL;
+            V1[static_cast<std::size_t>(i)] = cp.CURVEL[static_cast<std::size_t>(i)] * std::cos(phi);
+            V2[static_cast<std::size_t>(i)] = cp.CURVEL[static_cast<std::size_t>(i)] * std::sin(phi);
+        }
+    }
+
+    // The finite-element line model at the WF reference position.
+    const int nseg = ms.nseg(c);
+    FemNodes fn;
+    auto line_model = [&]() {
+        const int NN = ms.nelsum(c) + 1;
+        // The model is built from the segments' element counts; they must
+        // make up the line's nodes.
+        int elements = 0;
+        for (int s = 0; s < nseg; ++s) elements += std::max(ms.nel(ms.ifseg(c) + s), 0);
+        if (nseg < 1 || elements != NN - 1) {
+            TVQERR_TEXT(NAME, "Line " + std::to_string(IL) + ": segment element counts do not match its nodes",
+                        SEVERITY_ERROR);
+            ISTAT = -1;
+            return false;
+        }
+        fn.NN = NN;
+        const std::size_t nn = static_cast<std::size_t>(NN);
+        fn.COORD.assign(3 * nn, 0.0f);
+        fn.T.assign(nn, 0.0f);
+        fn.ANGN.assign(nn, 0.0f);
+        fn.W.assign(nn, 0.0f);
+        fn.SIG.assign(nn, 0.0f);
+        fn.SIGN.assign(nn, 0.0f);
+        fn.EXT.assign(nn, 0.0f);
+        fn.TZ.assign(nn, 0.0f);
+        fn.CURR.assign(3 * nn, 0.0f);
+
+        // Static configuration for the reference distance.
+        float x = Xr, t = 0, fx = 0, fy = 0, fz = 0, susp = 0, ground = 0, tanch = 0, a = 0;
+        int ibot = 0;
+        st = 0;
+        svc.LINE_CONFIGURATION(IL, 2, v.x3ganc(c), v.x3ganc(c) - Zr, 0, NC, cp.ZLEV.data(), V1.data(), V2.data(),
+                               fn.COORD.data(), fn.T.data(), fn.ANGN.data(), fn.W.data(), x, t, fx, fy, fz, susp,
+                               ground, tanch, 0, a, ibot, IUNITS[10], st);
+        if (st < 0) {
+            ISTAT = st;
+            return false;
+        }
+
+        // Vessel position and node coordinates in vessel axes.
+        std::array<float, 3> V{};
+        ROTATE_2D_INV(V.data(), POS.subspan(0, 3), POS[5]);
+        const std::array<float, 6> vespos{V[0], V[1], V[2], 0.0f, 0.0f, 0.0f};
+        const float cr = std::cos(ANGREL), sr = std::sin(ANGREL);
+        for (std::size_t n = 0; n < nn; ++n) {
+            const float xn = fn.COORD[3 * n], yn = fn.COORD[3 * n + 1];
+            fn.COORD[3 * n] = xn * cr - yn * sr + v.tpx1(IL) + V[0];
+            fn.COORD[3 * n + 1] = xn * sr + yn * cr + v.tpx2(IL) + V[1];
+        }
+
+        // Current at the nodes from the depth profile, end values outside it.
+        if (NC >= 1) {
+            for (std::size_t n = 0; n < nn; ++n) {
+                const float depth = fn.COORD[3 * n + 2];
+                float speed = 0, dir = 0;
+                int s1 = 0, s2 = 0;
+                LINEEX(cp.ZLEV.data(), cp.CURVEL.data(), NC, depth, 0.0f, 0.0f, 2, 2, speed, s1, -1);
+                if (s1 == 0) LINEEX(cp.ZLEV.data(), cp.CURDIR.data(), NC, depth, 0.0f, 0.0f, 2, 2, dir, s2, -1);
+                if (s1 != 0 || s2 != 0) {
+                    TVQERR_TEXT(NAME, "Error when interpolating current depth profile with depths of nodes",
+                                SEVERITY_ERROR);
+                    ISTAT = s1 != 0 ? s1 : s2;
+                    return false;
+                }
+                const float psi = dir - POS[5];
+                fn.CURR[3 * n] = speed * std::cos(psi);
+                fn.CURR[3 * n + 1] = speed * std::sin(psi);
+            }
+        }
+
+        // Unidirectional waves only.
+        if (ND >= 2) {
+            TVQERR_TEXT(NAME, "Only unidir. wave allowed with FEM line dynamics ", SEVERITY_ERROR);
+            ISTAT = -1;
+            return false;
+        }
+        const TrimmedSpectrum sea = trim_spectrum(S, NF0);
+
+        std::vector<int> segi;
+        Floats segr;
+        LINE_SEGMENT_TABLES(c, segi, segr);
+        // The buoy tables in the model's layout, one column of fields per
+        // buoy: a copy, so that the model's assembly cannot change the
+        // mooring's buoys.
+        std::vector<int> buoyi(static_cast<std::size_t>(BUOY_INT_FIELDS * MAX_BUOYS));
+        Floats buoyr(static_cast<std::size_t>(BUOY_REAL_FIELDS * MAX_BUOYS));
+        for (int b = 1; b <= MAX_BUOYS; ++b) {
+            for (int f = 1; f <= BUOY_INT_FIELDS; ++f)
+                buoyi[static_cast<std::size_t>(BUOY_INT_FIELDS * (b - 1) + f - 1)] = ms.buoy_int(b, f);
+            for (int f = 1; f <= BUOY_REAL_FIELDS; ++f)
+                buoyr[static_cast<std::size_t>(BUOY_REAL_FIELDS * (b - 1) + f - 1)] = ms.buoy_real(b, f);
+        }
+        const VESSEL_HYDRO_DATA& h = vessel_hydro_data();
+        const Floats rao = line_model_rao(h);
+        st = 0;
+        svc.FREADM(fn.SIG, fn.SIGN, fn.EXT, fn.TZ, DURATION, vespos, S(1, 2) - POS[5], nseg, segi, segr, fn.COORD,
+                   fn.T, buoyi, buoyr, fn.CURR, h.wfm_count, rao,
+                   std::span<const float>(h.wfm_fre.data(), h.wfm_fre.size()),
+                   std::span<const float>(h.wfm_dir.data(), h.wfm_dir.size()), sea.freq, sea.dens, 1000.0f,
+                   v.x3ganc(c), ms.ibotco(c), IUNITS[1], st);
+        if (st < 0) {
+            ISTAT = st;
+            return false;
+        }
+        return true;
+    };
+
     // WF tensions about the reference position.
     float Tr = 0, TAr = 0, Rr = 0;
     std::array<float, 3> TW{}, TAW{};
@@ -277,7 +449,22 @@ void run(Dynten& d, std::string_view MODE, int ITRFIL, int IPRINT, bool LWF, boo
     if (LWF) {
         if (!d.tension(Xr, Zr, Tr, TAr)) return;
         if (!d.correction(Xr, Zr, Rr)) return;
-        if (!qel) {
+        if (fem) {
+            if (!line_model()) return;
+            const std::size_t top = static_cast<std::size_t>(fn.NN - 1);
+            TFAIR[10] = Tr;
+            TFAIR[11] = fn.SIG[top];
+            TFAIR[12] = fn.SIGN[top];
+            TFAIR[13] = G * fn.EXT[top];
+            TFAIR[14] = fn.TZ[top];
+            TFAIR[20] = std::max(0.0f, Tr + G * fn.EXT[top]);
+            TANCH[10] = TAr;
+            TANCH[11] = std::max(0.0f, fn.SIG[0] - Rr);
+            TANCH[12] = std::max(0.0f, fn.SIGN[0] - Rr);
+            TANCH[13] = std::max(0.0f, fn.EXT[0] - Rr);
+            TANCH[14] = fn.TZ[0];
+            TANCH[20] = std::max(0.0f, TAr - Rr + G * TANCH[13]);
+        } else if (!qel) {
             const std::array<float, 3> m{sW, SW, EW};
             for (int k = 0; k < 3; ++k)
                 if (!d.tension(Xr + G * m[k] * uWF.x, Zr + G * m[k] * uWF.z, TW[k], TAW[k])) return;
@@ -327,19 +514,8 @@ void run(Dynten& d, std::string_view MODE, int ITRFIL, int IPRINT, bool LWF, boo
         }
     }
 
-    // Along the line: the current in the line's axes.
-    const CurrentProfile& cp = current_profile();
-    std::array<float, MAX_CURRENT_LEVELS> V1{}, V2{};
-    int NC = 0;
-    if (ms.icurli(c) != 0 && cp.NLCUR >= 1) {
-        NC = std::min(cp.NLCUR, MAX_CURRENT_LEVELS);
-        for (int i = 0; i < NC; ++i) {
-            const float phi = cp.CURDIR[static_cast<std::size_t>(i)] - POS[5] - ANGREL;
-            V1[static_cast<std::size_t>(i)] = cp.CURVEL[static_cast<std::size_t>(i)] * std::cos(phi);
-            V2[static_cast<std::size_t>(i)] = cp.CURVEL[static_cast<std::size_t>(i)] * std::sin(phi);
-        }
-    }
-    const int nseg = ms.nseg(c);
+    // Along the line.  SAFFAC works on node arrays of its own, so that the
+    // configuration of the line model stays for the segment results.
     const std::size_t ns = static_cast<std::size_t>(std::max(nseg, 1));
     const std::size_t nn = static_cast<std::size_t>(std::max(ms.nelsum(c) + 1, 1));
     Floats COORD(3 * nn), TENS(nn), ANGLE(nn);
@@ -358,7 +534,64 @@ void run(Dynten& d, std::string_view MODE, int ITRFIL, int IPRINT, bool LWF, boo
     // Governing total tension and safety factor of every segment.  Without
     // any motion the total slot is empty and the static tension governs.
     const float TT = (LLF || LWF) ? TFAIR[20] : Ts;
-    if (!saffac(qel ? 1 : 0, TT, Tr, A0, A2, A12, A11)) return;
+    // Line model: the first and last node of every segment and the node
+    // totals of its nodes.  The totals are kept per segment: at a buoy the
+    // node shared by two segments has a total on either side.
+    std::vector<std::array<int, 2>> ends;
+    std::vector<Floats> seg_q;
+    if (!fem) {
+        if (!saffac(qel ? 1 : 0, TT, Tr, A0, A2, A12, A11)) return;
+    } else if (nseg >= 1) {
+        // The node totals of the line model; at a buoy between two segments
+        // each segment is judged with the force on its own side.
+        const int type = ms.linpty(c), first = ms.ifseg(c);
+        std::vector<int> segi;
+        Floats segr;
+        LINE_SEGMENT_TABLES(c, segi, segr);
+        auto buoy = [&](int s) { return segi[static_cast<std::size_t>(SEGI_ROWS * (s - 1) + SEGI_IBUOY - 1)]; };
+        Floats FN(2 * ns, 0.0f);
+        if (type == 2 || type == 3) {
+            st = 0;
+            svc.F_NODE(nseg, type, segi.data(), FN.data(), fn.T.data(), fn.ANGN.data(), fn.NN, fn.COORD.data(),
+                       V1.data(), V2.data(), cp.ZLEV.data(), NC, IUNITS[10], st);
+            // Buoy forces of a failed computation would judge the segments
+            // with wrong tensions.
+            if (st < 0) {
+                ISTAT = st;
+                return;
+            }
+        }
+        int i0 = 1;
+        for (int s = 1; s <= nseg; ++s) {
+            const int i1 = i0 + segi[static_cast<std::size_t>(SEGI_ROWS * (s - 1) + SEGI_NEL - 1)];
+            ends.push_back({i0, i1});
+            float& T0 = fn.T[static_cast<std::size_t>(i0 - 1)];
+            float& T1 = fn.T[static_cast<std::size_t>(i1 - 1)];
+            float& E1 = fn.EXT[static_cast<std::size_t>(i1 - 1)];
+            const float keep_t0 = T0, keep_t1 = T1, keep_e1 = E1;
+            const bool next_buoy = s < nseg && buoy(s + 1) > 0;
+            if (type == 2 && s >= 2 && buoy(s) > 0) T0 = FN[static_cast<std::size_t>(2 * (s - 1))];
+            if (type == 3 && next_buoy) T1 = FN[static_cast<std::size_t>(2 * (s - 1))];
+            if ((type == 2 || type == 3) && next_buoy && i1 >= 2) E1 = fn.EXT[static_cast<std::size_t>(i1 - 2)];
+            Floats& q = seg_q.emplace_back();
+            Floats gq;
+            for (int n = i0; n <= i1; ++n) {
+                const std::size_t u = static_cast<std::size_t>(n - 1);
+                q.push_back(std::max(0.0f, fn.T[u] + G * fn.EXT[u]));
+                gq.push_back(G * q.back());
+            }
+            float big = 0;
+            int at = 0;
+            MAX_WITH_INDEX(gq.data(), static_cast<int>(gq.size()), big, at);
+            const std::size_t k = static_cast<std::size_t>(s - 1);
+            A0[k] = G * big;
+            A11[k] = A0[k] == 0.0f ? 99.99f : std::min(ms.brkstr(first + s - 1) / A0[k], 99.99f);
+            E1 = keep_e1;
+            T1 = keep_t1;
+            T0 = keep_t0;
+            i0 = i1;
+        }
+    }
     if (nseg >= 1) {
         Floats neg(A11.begin(), A11.begin() + nseg);
         for (float& x : neg) x = -x;
@@ -386,7 +619,27 @@ void run(Dynten& d, std::string_view MODE, int ITRFIL, int IPRINT, bool LWF, boo
         }
     }
     if (LWF) {
-        if (!qel) {
+        if (fem) {
+            // The governing node of every segment: the largest node total for
+            // "MAX", the smallest for "MIN".
+            for (std::size_t s = 0; s < ends.size(); ++s) {
+                const Floats& q = seg_q[s];
+                Floats gq;
+                for (float x : q) gq.push_back(G * x);
+                float big = 0;
+                int at = 0;
+                MAX_WITH_INDEX(gq.data(), static_cast<int>(gq.size()), big, at);
+                const std::size_t j = static_cast<std::size_t>(std::max(at, 1) - 1);
+                const std::size_t k = static_cast<std::size_t>(ends[s][0] - 1) + j;
+                const float T = fn.T[k], W = fn.W[k];
+                const float w0 = std::max(0.0f, T - W);
+                A0[s] = std::max(0.0f, q[j] - W);
+                A4[s] = std::fabs(std::max(0.0f, T + G * fn.SIG[k] - W) - w0);
+                A6[s] = std::fabs(std::max(0.0f, T + G * fn.SIGN[k] - W) - w0);
+                A10[s] = std::max(0.0f, T + G * fn.EXT[k] - W) - w0;
+                A8[s] = fn.TZ[k];
+            }
+        } else if (!qel) {
             if (!one(TW[0], A4) || !one(TW[1], A6) || !one(TW[2], A10)) return;
             for (std::size_t s = 0; s < ns; ++s) {
                 A4[s] = std::fabs(A4[s] - A2[s]);
@@ -445,7 +698,6 @@ void DYNTEN(int IL, std::string_view MODE, std::span<const int, UNIT_VECTOR_LENG
         return internal_error("Internal error: Mode must be 'MAX' 'MIN'", ISTAT);
     if (METHOD != "QS " && !LWF)
         return internal_error("Trying to calculate dynamic line tension without WF-motion", ISTAT);
-    if (METHOD == "FEM") return internal_error("Finite-element line tension method is not available yet", ISTAT);
     // The result tables and the line must be able to take what is written.
     if (TFAIR.size() < DYNTEN_FAIR_SLOTS || TANCH.size() < DYNTEN_ANCH_SLOTS || POS.size() < 6 || !valid_line(IL))
         return internal_error("Internal error", ISTAT);
@@ -461,7 +713,7 @@ void DYNTEN(int IL, std::string_view MODE, std::span<const int, UNIT_VECTOR_LENG
 
     try {
         Dynten d(IL, IUNITS, ISTAT);
-        run(d, MODE, ITRFIL, IPRINT, LWF, LLF, METHOD == "QEL", G, POS, L6DOF, NEWLIN, LSEG, DURATION, XMOT, ANGREL,
+        run(d, MODE, ITRFIL, IPRINT, LWF, LLF, METHOD, G, POS, L6DOF, NEWLIN, LSEG, DURATION, XMOT, ANGREL,
             ELEV, TFAIR, TANCH, TSEG, LCOMB);
     } catch (const std::bad_alloc&) {
         TVQERR_TEXT(NAME, fio::list_directed({std::string_view("ALLOCATE error, STAT="), 1}), SEVERITY_ERROR);

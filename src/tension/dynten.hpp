@@ -1,7 +1,8 @@
 // Dynamic tension of one mooring line: the static, LF, WF and combined
 // extreme tension at the fairlead and at the anchor, and the governing
-// tension and safety factor of every segment, for the quasi-static ("QS ")
-// and the simplified dynamic ("QEL") wave-frequency methods.
+// tension and safety factor of every segment, for the quasi-static ("QS "),
+// the simplified dynamic ("QEL") and the finite-element ("FEM", the
+// frequency-domain line model on a long-crested sea) wave-frequency methods.
 #pragma once
 
 #include <span>
@@ -25,8 +26,9 @@ inline constexpr int DYNTEN_SEG_SLOTS = 22;   // TSEG rows needed with LSEG
 // back false; LSEG also fills TSEG; DURATION of the sea state (s).
 // Outputs: XMOT the governing fairlead motion (m), ANGREL the direction from
 // fairlead to anchor relative to the heading, ELEV the elevation of the WF
-// motion (set with WF motion only), TFAIR (>= 23) and TANCH (>= 21) the
-// result slots (1-based slot k in element k - 1), TSEG(slot, segment).
+// motion (set with WF motion by "QS " and "QEL" only), TFAIR (>= 23) and
+// TANCH (>= 21) the result slots (1-based slot k in element k - 1),
+// TSEG(slot, segment).
 // TFAIR, TANCH and TSEG (within its own extents) are zeroed once the entry
 // checks have passed.  LCOMB takes the LF significant position as the WF
 // reference.  ISTAT 0, or negative after a reported failure.

@@ -1,5 +1,6 @@
 #include "tension/tension_services.hpp"
 
+#include "linedyn/freadm.hpp"
 #include "motions/lf_motion_stats.hpp"
 #include "motions/wf_stats.hpp"
 #include "statics/linecomp_dispatch.hpp"
@@ -16,6 +17,7 @@ TensionServices real_services() {
     s.LFSTAT = LFSTAT;
     s.SIMPLEDYN = SIMPLEDYN;
     s.SAFFAC = SAFFAC;
+    s.FREADM = FREADM;
     return s;
 }
 

@@ -61,6 +61,15 @@ struct TensionServices {
                        float* COORD, float* TENS, float* ANGLE, float* R1, float* R2, float* R3, float* R4,
                        int& status)>
         SAFFAC;
+    // The frequency-domain line model (linedyn/freadm), in its argument order.
+    std::function<void(std::span<float> SIGMA, std::span<float> SIGNIF, std::span<float> EXTREME,
+                       std::span<float> TZ, float DURATION, std::span<const float> VESPOS, float WAVE_DIR, int NSEG,
+                       std::span<const int> SEGI, std::span<const float> SEGR, std::span<const float> COORDS,
+                       std::span<const float> TENS, std::span<int> BUOYI, std::span<float> BUOYR,
+                       std::span<const float> CURR, int VKEY, std::span<const float> VRAO,
+                       std::span<const float> VFREQ, std::span<const float> VDIR, std::span<const float> SFREQ,
+                       std::span<const float> SDENS, float DEPTH, float X3GANC, int IBOTCO, int UNIT, int& status)>
+        FREADM;
 };
 
 TensionServices& tension_services();

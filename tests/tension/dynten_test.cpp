@@ -245,7 +245,7 @@ TEST_F(Dynten, EntryChecksLeaveTheResultsAsTheCallerHadThem) {
         bool lwf;
     };
     for (const Case& c : std::vector<Case>{{"MAX", "QSX", true}, {"MAX", "QS", true}, {"AVG", "QS ", true},
-                                          {"MAX", "QEL", false}, {"MIN", "FEM", true}}) {
+                                          {"MAX", "QEL", false}, {"MIN", "FEM", false}}) {
         SCOPED_TRACE(std::string(c.mode) + "/" + c.method);
         ERRFLAG_CLEAR();
         call(c.mode, c.method, c.lwf, true);
