@@ -605,8 +605,15 @@ bool newton_tension(const SegmentTables& segs, const BuoyTables& buoys, const in
     // The closed form stands for a line of gravity segments.
     bool plain = u.nseg > 0;
     for (int k = 0; k < segs.NSEG; ++k) plain = plain && segs.ISEGDA[segs.LDSEG * k] != 1;
+    // The run's vertical force extrapolated to this tension (0: none); the
+    // closed form starts from it.
+    double v_run = 0.0;
+    if (run != nullptr && run->points >= 2 && run->T[1] != run->T[0]) {
+        const double v = run->V[1] + (run->V[1] - run->V[0]) / (run->T[1] - run->T[0]) * (tension - run->T[1]);
+        if (v > 0.0 && v < tension) v_run = v;
+    }
     double H = 0.0, V = 0.0;
-    if (!catenary_forces_for_tension(u, tension, height, H, V)) {
+    if (!catenary_forces_for_tension(u, tension, height, H, V, v_run)) {
         if (!have_A0) return false;
         plain = false;
     }
@@ -614,13 +621,9 @@ bool newton_tension(const SegmentTables& segs, const BuoyTables& buoys, const in
         // A0: the fairlead's line direction towards the anchor.
         V = -tension * std::cos(static_cast<double>(A0));
         H = -tension * std::sin(static_cast<double>(A0));
-        if (run != nullptr && run->points >= 2 && run->T[1] != run->T[0]) {
-            const double v =
-                run->V[1] + (run->V[1] - run->V[0]) / (run->T[1] - run->T[0]) * (tension - run->T[1]);
-            if (v > 0.0 && v < tension) {
-                V = v;
-                H = std::sqrt(tension * tension - v * v);
-            }
+        if (v_run > 0.0) {
+            V = v_run;
+            H = std::sqrt(tension * tension - v_run * v_run);
         }
         if (!(V > 0.0 && H > 0.0)) return false;
     }
