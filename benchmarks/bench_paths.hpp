@@ -6,11 +6,15 @@
 
 namespace bench {
 
-// The source tree: TALVEX_SOURCE_DIR when set, else the folder above this
-// header (CMake compiles the benchmarks by their absolute paths).
+// The source tree: TALVEX_SOURCE_DIR when set, else the one the build
+// names.
 inline std::filesystem::path source_dir() {
     if (const char* s = std::getenv("TALVEX_SOURCE_DIR")) return s;
+#ifdef TALVEX_BENCH_SOURCE_DIR
+    return TALVEX_BENCH_SOURCE_DIR;
+#else
     return std::filesystem::path(__FILE__).parent_path().parent_path();
+#endif
 }
 
 }  // namespace bench

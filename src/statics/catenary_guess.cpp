@@ -162,13 +162,13 @@ bool catenary_forces_for_span(const CatenaryLine& c, double X, double h, double&
     return false;
 }
 
-bool catenary_forces_for_tension(const CatenaryLine& c, double T, double h, double& H, double& V) {
+bool catenary_forces_for_tension(const CatenaryLine& c, double T, double h, double& H, double& V, double V0) {
     double L = 0.0, W = 0.0;
     if (!hangs(c, L, W) || !(T > 0.0 && h > 0.0)) return false;
     // The height rises with V at a fixed tension: safeguarded Newton in the
     // bracket (0, T).
     double lo = 0.0, hi = T;
-    double v = std::min(0.5 * T, W / L * (h + 0.5 * L));
+    double v = V0 > 0.0 && V0 < T ? V0 : std::min(0.5 * T, W / L * (h + 0.5 * L));
     for (int it = 0; it < 80; ++it) {
         const double hh = std::sqrt(std::max(T * T - v * v, 0.0));
         if (hh <= 0.0) {

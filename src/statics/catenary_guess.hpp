@@ -48,7 +48,9 @@ void catenary_jacobian(const CatenaryLine& c, double H, double V, double J[4]);
 bool catenary_forces_for_span(const CatenaryLine& c, double X, double h, double& H, double& V);
 
 // Fairlead forces of the line with tension T at the fairlead and height h;
-// false when none is found.
-bool catenary_forces_for_tension(const CatenaryLine& c, double T, double h, double& H, double& V);
+// false when none is found.  V0, when within (0, T), is the vertical force
+// the iteration starts from (a neighbouring configuration's).
+bool catenary_forces_for_tension(const CatenaryLine& c, double T, double h, double& H, double& V,
+                                 double V0 = 0.0);
 
 }  // namespace talvex

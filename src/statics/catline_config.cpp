@@ -248,7 +248,32 @@ void BOTTAN_D(const SegmentTables& SEGS, float* RSET, int IPRSW, const int* ISEG
     struct Piece {
         float x, z, t, phi, slen;
     };
+    auto closed_form = [&](const Seg& g, int top, float len, Piece& out) {
+        // Without current a gravity segment of constant stiffness, wholly
+        // under water, hangs as one catenary: its elements, each an exact
+        // catenary under its weight in water, add up to the catenary of the
+        // whole piece, which is formed in one step.
+        if (CUR.NCUR == 0 && g.nea <= 1 && g.ieltyp != 1 && ISET[4] == 2 && ISET[0] != 1) {
+            // Each element lies under water when the piece descends all
+            // along from under the surface (its direction turns one way
+            // only), or when it starts an element length below the surface
+            // (the catenary's highest point is one of its ends).
+            const float t = TENS[top - 1], phi = ANGLE[top - 1], s_el = g.sseg / static_cast<float>(g.nsel);
+            float t1 = 0.0f, t2 = 0.0f, h2 = 0.0f, v2 = 0.0f, dx = 0.0f, dz = 0.0f, sl = 0.0f;
+            if (t > 0.0f) {
+                MLOCAB(t1, t * std::sin(phi + PI_F), t * std::cos(phi + PI_F), g.segdat[0] - g.segdat[1], len,
+                       g.ea(), t2, h2, v2, dx, dz, sl);
+                const bool descends = std::cos(phi) < 0.0f && v2 < 0.0f && z(top) <= zsurf;
+                if (descends || std::max(z(top), z(top) + dz) + s_el <= zsurf) {
+                    out = {x(top) + dx, z(top) + dz, t2, std::atan2(h2, v2), sl};
+                    return true;
+                }
+            }
+        }
+        return false;
+    };
     auto integrate_from = [&](const Seg& g, int top, int nsel, float len, Piece& out) {
+        if (closed_form(g, top, len, out)) return true;
         // Scratch node arrays of the thread, kept from call to call.
         thread_local std::vector<float> c, tn, an;
         c.assign(3 * static_cast<std::size_t>(nsel + 1), 0.0f);
@@ -347,9 +372,30 @@ void BOTTAN_D(const SegmentTables& SEGS, float* RSET, int IPRSW, const int* ISEG
         }
     }
 
-    // Stretched length of the grounded part as it hung.
+    // Stretched length of the suspended part, from the line's upper end
+    // down to the touchdown point, where every hanging piece is a closed-form
+    // catenary; else (susp < 0) that of the grounded part as it hung,
+    // integrated, to be taken from the pass's total.
+    float susp = td.slen;
+    for (int k = NMLSEG; k >= ktd && susp >= 0.0f; --k) {
+        Seg g;
+        if (!load_segment(SEGS, ISEGL[k - 1], g, IUNIT)) {
+            fail7000();
+            return;
+        }
+        const int nsel = g.iel2 + 1 - (k == ktd ? n : g.iel1);
+        if (nsel < 1) continue;
+        const float len = g.sseg * static_cast<float>(nsel) / static_cast<float>(g.nsel);
+        Piece p{};
+        if (g.ieltyp == 1)
+            susp += len;
+        else if (closed_form(g, g.iel2 + 1, len, p))
+            susp += p.slen;
+        else
+            susp = -1.0f;
+    }
     float hung = -td.slen;
-    for (int k = ktd; k >= 1; --k) {
+    for (int k = ktd; k >= 1 && susp < 0.0f; --k) {
         Seg g;
         if (!load_segment(SEGS, ISEGL[k - 1], g, IUNIT)) {
             fail7000();
@@ -429,7 +475,7 @@ void BOTTAN_D(const SegmentTables& SEGS, float* RSET, int IPRSW, const int* ISEG
         }
     }
     BLEN = blen;
-    RSET[3] = RSET[3] - hung + blen;
+    RSET[3] = susp >= 0.0f ? susp + blen : RSET[3] - hung + blen;
 
     if (stiff) {
         status = -2;

@@ -574,22 +574,23 @@ bool newton_shoot(const SegmentTables& segs, const BuoyTables& buoys, const int*
 }
 
 // The last tension-given configurations of one line in a run of points
-// (a characteristic): fairlead tension and vertical force of the last two,
+// (a characteristic): fairlead tension and vertical force of the last three,
 // the depth slope of the last, and the fairlead angle it handed out.  A call
 // that starts from that angle continues the run: its start is extrapolated
-// from the last two points.  One per thread.
+// from the last points.  One per thread.
 struct TensionRun {
     int line = 0, points = 0;
-    double T[2] = {0.0, 0.0}, V[2] = {0.0, 0.0}, g = 0.0;
+    double T[3] = {0.0, 0.0, 0.0}, V[3] = {0.0, 0.0, 0.0}, g = 0.0;
     float A_out = 0.0f;
 };
 thread_local TensionRun tension_run;
 
-// Tension given, no current: Newton steps on the depth miss at the anchor
-// in the fairlead's vertical force V (the horizontal one from the tension),
-// from the closed-form catenary of the line, or from the given fairlead
-// angle A0 (a neighbouring configuration) when the line has stiff
-// segments, with the closed form's slope first and secant
+// Tension given: Newton steps on the depth miss at the anchor in the
+// fairlead's vertical force V (the horizontal one from the tension), from
+// the closed-form catenary of the line, or from the given fairlead angle A0
+// (a neighbouring configuration) or the run's extrapolation when the line
+// has stiff segments or stands in a current (which the closed form does not
+// hold), with the closed form's (or the run's) slope first and secant
 // slopes after.  True when a configuration within NEWTON_SHOOT_ACCURACY of
 // the anchor depth stands in the node arrays; false leaves the solution to
 // the depth shooting.
@@ -603,10 +604,31 @@ bool newton_tension(const SegmentTables& segs, const BuoyTables& buoys, const in
     const float Z1 = END[1], X2 = END[2], Z2 = END[3];
     const double height = static_cast<double>(Z2) - Z1, tension = T;
     // The closed form stands for a line of gravity segments.
-    bool plain = u.nseg > 0;
+    bool plain = u.nseg > 0 && cur.NCUR == 0;
     for (int k = 0; k < segs.NSEG; ++k) plain = plain && segs.ISEGDA[segs.LDSEG * k] != 1;
+    // The run's vertical force extrapolated to this tension (0: none); the
+    // closed form starts from it.
+    double v_run = 0.0;
+    if (run != nullptr && run->points >= 2) {
+        // Through the last three points where they are distinct, else the
+        // last two.
+        const double* t = run->T;
+        const double* vv = run->V;
+        double v = 0.0;
+        if (run->points >= 3 && t[0] != t[1] && t[1] != t[2] && t[0] != t[2]) {
+            for (int i = 0; i < 3; ++i) {
+                double l = vv[i];
+                for (int j = 0; j < 3; ++j)
+                    if (j != i) l *= (tension - t[j]) / (t[i] - t[j]);
+                v += l;
+            }
+        } else if (t[2] != t[1]) {
+            v = vv[2] + (vv[2] - vv[1]) / (t[2] - t[1]) * (tension - t[2]);
+        }
+        if (v > 0.0 && v < tension) v_run = v;
+    }
     double H = 0.0, V = 0.0;
-    if (!catenary_forces_for_tension(u, tension, height, H, V)) {
+    if (!catenary_forces_for_tension(u, tension, height, H, V, v_run)) {
         if (!have_A0) return false;
         plain = false;
     }
@@ -614,13 +636,9 @@ bool newton_tension(const SegmentTables& segs, const BuoyTables& buoys, const in
         // A0: the fairlead's line direction towards the anchor.
         V = -tension * std::cos(static_cast<double>(A0));
         H = -tension * std::sin(static_cast<double>(A0));
-        if (run != nullptr && run->points >= 2 && run->T[1] != run->T[0]) {
-            const double v =
-                run->V[1] + (run->V[1] - run->V[0]) / (run->T[1] - run->T[0]) * (tension - run->T[1]);
-            if (v > 0.0 && v < tension) {
-                V = v;
-                H = std::sqrt(tension * tension - v * v);
-            }
+        if (v_run > 0.0) {
+            V = v_run;
+            H = std::sqrt(tension * tension - v_run * v_run);
         }
         if (!(V > 0.0 && H > 0.0)) return false;
     }
@@ -882,7 +900,7 @@ void LICON1(int LINE, int IBCOND, float Z1DEPTH, float Z2DEPTH, int IONEEL, int 
     const Seabed bed{.on = ibotco != 0,
                      .slope = ibotco != 0 ? ms.anbot(c) : 0.0f,
                      .friction = ibotco != 0 ? ms.fric(c) : 0.0f};
-    if (IBCOND == 1 && ncur == 0 && iprint == 0)
+    if (IBCOND == 1 && iprint == 0)
         solved = tension_newton = newton_tension(
             segs, buoys, ISEGL.data(), current, SMSLIN, bed, END, std::fabs(T), IDEFA == 1, RCTL[2], ISHCTL, RSHCTL, COORD, TENS, ANGLE, DEFIC, fill_control,
             continues ? &tr : nullptr, run_V, run_g);
@@ -924,12 +942,14 @@ void LICON1(int LINE, int IBCOND, float Z1DEPTH, float Z2DEPTH, int IONEEL, int 
         // The run of tension-given points goes on from this one.
         if (tension_newton) {
             if (!continues) tr = TensionRun{.line = LINE};
-            tr.T[0] = tr.T[1];
-            tr.V[0] = tr.V[1];
-            tr.T[1] = std::fabs(T);
-            tr.V[1] = run_V;
+            for (int i = 0; i < 2; ++i) {
+                tr.T[i] = tr.T[i + 1];
+                tr.V[i] = tr.V[i + 1];
+            }
+            tr.T[2] = std::fabs(T);
+            tr.V[2] = run_V;
             tr.g = run_g;
-            tr.points = std::min(tr.points + 1, 2);
+            tr.points = std::min(tr.points + 1, 3);
             tr.A_out = A;
         } else {
             tr = TensionRun{};

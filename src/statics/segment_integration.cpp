@@ -116,18 +116,26 @@ void GRVSEG(const float* SEGDAT, int NEA, float EA, const float* TTAB, const flo
     const float esseg = SSEG * (1.0f + strain);
     const float w = SEGDAT[0], b = SEGDAT[1];
 
-    const bool wet = ZSURF >= z1 + esseg;
     const bool dry = z1 - esseg >= ZSURF;
+    // Wholly under water also when the segment descends all along from
+    // under the surface: the vertical force changes linearly along a
+    // catenary, so a segment that descends at both ends descends
+    // everywhere.
+    const bool descends = !dry && z1 <= ZSURF && std::cos(phi) < 0.0f;
+    const bool wet = ZSURF >= z1 + esseg || descends;
     if (wet || dry) {
-        float t1 = 0.0f, t2 = 0.0f, h2 = 0.0f, v2 = 0.0f, dx = 0.0f, dz = 0.0f;
-        MLOCAB(t1, h, v, wet ? w - b : w, SSEG, ea, t2, h2, v2, dx, dz, SLEN);
-        nd.t(last) = t2;
-        nd.x(last) = x1 + dx;
-        nd.z(last) = z1 + dz;
-        nd.a(last) = std::atan2(h2, v2);
-        PHIEND = nd.a(last);
-        if (NSEL > 1) nd.t(last - step) = SEGMENT_INTERIOR_MARKER;
-        return;
+        float t1 = 0.0f, t2 = 0.0f, h2 = 0.0f, v2 = 0.0f, dx = 0.0f, dz = 0.0f, sl = 0.0f;
+        MLOCAB(t1, h, v, wet ? w - b : w, SSEG, ea, t2, h2, v2, dx, dz, sl);
+        if (ZSURF >= z1 + esseg || dry || v2 < 0.0f) {
+            SLEN = sl;
+            nd.t(last) = t2;
+            nd.x(last) = x1 + dx;
+            nd.z(last) = z1 + dz;
+            nd.a(last) = std::atan2(h2, v2);
+            PHIEND = nd.a(last);
+            if (NSEL > 1) nd.t(last - step) = SEGMENT_INTERIOR_MARKER;
+            return;
+        }
     }
     int i = first;
     for (int e = 0; e < NSEL; ++e) {

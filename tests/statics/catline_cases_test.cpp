@@ -59,6 +59,8 @@ TEST(CatlineCases, SinglePointsAgreeWithTheClosedForm) {
         EXPECT_NEAR(d.T, s.T, 1e-3 * s.T);
         EXPECT_NEAR(d.TX, s.H, 1e-3 * s.T);
         EXPECT_NEAR(d.TANCH, s.Tanchor, 1e-3 * s.T);
+        // The stretched length from the fairlead to the touchdown point.
+        EXPECT_NEAR(d.SUSP, s.suspended, 0.01);
         // Tension given: the distance where the closed form has it.
         build(c);
         const Result t = licon1(1, float(s.T), c.anchor_depth, c.fairlead_depth);
@@ -156,8 +158,13 @@ TEST(CatlineCases, DistanceAndTensionSolvesMeetOnLinesBeyondTheClosedForm) {
     }
 }
 
-// The characteristic of the chain-wire-chain line with clump: each row's
-// tension, given back as a single point, finds the row's distance again.
+// The characteristic of the chain-wire-chain line with clump, in still
+// water and in a current (1 m/s along the line's plane, 0.5 m/s across it):
+// each row's tension, given back as a single point, finds the row's
+// distance again.  In the current the rows come from the Newton steps of
+// the tension-given point and the check from the two-point shooting of the
+// distance-given one; a row's in-plane tension is its tension without the
+// cross force.
 TEST(CatlineCases, ClumpLineCharacteristicRowsAreSinglePointSolutions) {
     auto build_it = [] {
         build_line({{500, 1200, 600e6f, 0.084f, 10, 0, 0.87f},
@@ -166,23 +173,30 @@ TEST(CatlineCases, ClumpLineCharacteristicRowsAreSinglePointSolutions) {
                    300.0f, 15.0f, 1, 0.0f, 0.0f, 40, 2.0e6f);
         set_buoy(1, -50.0e3f);
     };
-    build_it();
-    std::vector<float> xl(40), ten(40), tx(40), ty(40), tz(40), susp(40), tena(40), extra(40);
-    int units[11] = {5, -1, 10, 20, 0, 14, 15, 16, 17, 72, -1};
     static const float none[1] = {0};
-    const LineCurrent current{.NCUR = 0, .ZLEV = none, .U = none, .V = none};
-    int status = 9;
-    LICHA1(1, 0.0f, current, 0.0f, xl.data(), ten.data(), tx.data(), ty.data(), tz.data(), susp.data(),
-           tena.data(), extra.data(), 0, units, status);
-    ASSERT_EQ(status, 0);
-    for (int p = 0; p < 40; p += 3) {
-        SCOPED_TRACE(p);
-        const auto i = static_cast<std::size_t>(p);
+    static const float zlev[1] = {0.0f}, u[1] = {1.0f}, v[1] = {0.5f};
+    for (const int ncur : {0, 1}) {
+        SCOPED_TRACE(ncur == 0 ? "still water" : "current");
         build_it();
-        const Result d = licon1(2, xl[i], 300.0f, 15.0f);
-        ASSERT_EQ(d.status, 0);
-        EXPECT_NEAR(d.T, ten[i], std::max(1e-3 * ten[i], 2.0e3));
-        EXPECT_NEAR(d.TX, tx[i], std::max(1e-3 * ten[i], 2.0e3));
+        std::vector<float> xl(40), ten(40), tx(40), ty(40), tz(40), susp(40), tena(40), extra(40);
+        int units[11] = {5, -1, 10, 20, 0, 14, 15, 16, 17, 72, -1};
+        const LineCurrent current{.NCUR = ncur, .ZLEV = ncur ? zlev : none, .U = ncur ? u : none,
+                                  .V = ncur ? v : none};
+        int status = 9;
+        LICHA1(1, 0.0f, current, 0.0f, xl.data(), ten.data(), tx.data(), ty.data(), tz.data(), susp.data(),
+               tena.data(), extra.data(), 0, units, status);
+        ASSERT_EQ(status, 0);
+        for (int p = 0; p < 40; p += 3) {
+            SCOPED_TRACE(p);
+            const auto i = static_cast<std::size_t>(p);
+            build_it();
+            const Result d = ncur == 0 ? licon1(2, xl[i], 300.0f, 15.0f)
+                                       : licon1(2, xl[i], 300.0f, 15.0f, -1, 1, zlev, u, v);
+            ASSERT_EQ(d.status, 0);
+            const double in_plane = std::sqrt(double(ten[i]) * ten[i] - double(ty[i]) * ty[i]);
+            EXPECT_NEAR(d.T, in_plane, std::max(1e-3 * in_plane, 2.0e3));
+            EXPECT_NEAR(d.TX, tx[i], std::max(1e-3 * in_plane, 2.0e3));
+        }
     }
 }
 
