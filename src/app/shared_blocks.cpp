@@ -208,8 +208,6 @@ void reset_run_state() {
     reset_result_plot_services();
     reset_projection_services();
     reset_transient_plot_graphics();
-    reset_vessel_importers();
-    reset_wzvfin_entry();
 }
 
 }  // namespace talvex
