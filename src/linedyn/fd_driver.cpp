@@ -176,22 +176,27 @@ void FD_TVQ(std::span<const int> FE_KEY_DATA, std::span<const int> ASSEMBLY_PARA
     // Non-Rayleigh wave-frequency tension peaks: the sea state scaled so
     // that the second pass's standard deviation, times sqrt 2, gives the
     // extreme.  Without a finite ratio at the last node (no dynamic tension
-    // there) the first pass stands.
+    // there) the first pass stands.  The significant values stay those of
+    // the real sea: the scaled pass would make them exceed the extreme.
     if (RAYLEIGH_WF() == 0 && NNOD >= 1) {
         const float ratio = EXTREME[ix(NNOD - 1)] / SIGMA[ix(NNOD - 1)];
         const double r = ratio;
         if (SIGMA[ix(NNOD - 1)] != 0.0f && std::isfinite(r)) {
             for (double& v : ANALYSIS_REALS) v *= 0.5 * r * r;
-            std::vector<float> local;
+            std::vector<float> local, kept_signif;
             try {
                 local.assign(SIGMA.size(), 0.0f);
+                kept_signif.assign(SIGNIF.begin(), SIGNIF.begin() + static_cast<std::ptrdiff_t>(NNOD));
             } catch (const std::bad_alloc&) {
                 TVQERR("FD_TVQ", 1, {"ERROR in FD: Memory allocation failed"}, SEVERITY_ERROR, unit);
                 status = -1;
                 return;
             }
             if (!one_pass(local)) return sea_state_failure(st);
-            for (std::size_t i = 0; i < ix(NNOD); ++i) EXTREME[i] = 1.4142135f * local[i];
+            for (std::size_t i = 0; i < ix(NNOD); ++i) {
+                EXTREME[i] = 1.4142135f * local[i];
+                SIGNIF[i] = kept_signif[i];
+            }
         }
     }
 }

@@ -161,6 +161,22 @@ TEST_F(SeaState, TwoElementsAtLowFrequencyCarryTheQuasiStaticTension) {
     EXPECT_NEAR(r.sigma[1], r.sigma[0], 1e-6 * r.sigma[0]);
 }
 
+TEST_F(SeaState, NonRayleighPeaksKeepTheSignificantValueOfTheRealSea) {
+    // The second pass runs in a scaled sea only to find the extreme; the
+    // significant value stays twice the standard deviation of the real sea,
+    // below the extreme.
+    Line l = horizontal_line(2, 0.0f, 1.0e6f);
+    const std::vector<float> sfreq = {0.001f, 0.002f}, sdens = {1.0f, 1.0f, 0.0f, 0.0f};
+    RAYLEIGH_WF() = 0;
+    const Result r = run(l, sfreq, sdens);
+    ASSERT_EQ(r.status, 0) << r.out;
+    for (std::size_t n = 0; n < r.sigma.size(); ++n) {
+        ASSERT_GT(r.sigma[n], 0.0f) << n;
+        EXPECT_NEAR(r.signif[n], 2.0f * r.sigma[n], 1e-5f * r.sigma[n]) << n;
+        EXPECT_LT(r.signif[n], r.extreme[n]) << n;
+    }
+}
+
 TEST_F(SeaState, ThreeSegmentLineInAJonswapSeaWithCurrentGivesFiniteResults) {
     Line l = three_segment_line(4, true);
     for (int n = 0; n < l.NNOD; ++n) l.curr[static_cast<std::size_t>(3 * n)] = 0.5f;
