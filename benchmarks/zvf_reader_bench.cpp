@@ -21,6 +21,7 @@
 #include "hydro/readers/zvf_fixture.hpp"
 #include "hydro/readers/zvf_readers.hpp"
 #include "hydro/readers/zvf_records.hpp"
+#include "hydro/readers/zvf_state.hpp"
 #include "msglib/messag.hpp"
 #include "platform/fio/fio.hpp"
 #include "records/dhs/dhs_blocks.hpp"
@@ -115,13 +116,7 @@ void reset_state() {
     brakor::dhs_control().IERR = 0;
     brakor::MACL02(0);
     fio::close(33);
-    brakor::reset_dhs_blocks();
-    brakor::reset_split_mode();
-    brakor::reset_result_file_table();
-    brakor::reset_toolkit_file_slots();
-    brakor::reset_chunk_state();
-    talvex::reset_message_state();
-    talvex::reset_zvf_reader_state();
+    zvf_test::reset_readers_state();
 }
 
 bool open_file(const fs::path& file) {

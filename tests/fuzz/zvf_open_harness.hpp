@@ -21,6 +21,7 @@
 #include "fuzz/fuzz_support.hpp"
 #include "hydro/readers/zvf_readers.hpp"
 #include "hydro/readers/zvf_records.hpp"
+#include "hydro/readers/zvf_state.hpp"
 #include "msglib/messag.hpp"
 #include "records/dhs/dhs_blocks.hpp"
 #include "records/dhs/dhs_control.hpp"
@@ -34,16 +35,6 @@
 namespace talvex::fuzz {
 
 inline constexpr long long ZVF_FUZZ_MAX_VALUES = 1000000;
-
-inline void reset_zvf_run_state() {
-    brakor::reset_dhs_blocks();
-    brakor::reset_split_mode();
-    brakor::reset_result_file_table();
-    brakor::reset_toolkit_file_slots();
-    brakor::reset_chunk_state();
-    reset_message_state();
-    reset_zvf_reader_state();
-}
 
 inline void zvf_read_all() {
     ZvfMessages msg;
@@ -95,7 +86,7 @@ inline int fuzz_zvf_open(const std::uint8_t* data, std::size_t size) {
     const std::optional<std::string> kept = old_tmp ? std::optional<std::string>(old_tmp) : std::nullopt;
     setenv("TMPDIR", files.dir().c_str(), 1);
     reset_file_names();
-    reset_zvf_run_state();
+    zvf_test::reset_readers_state();
     // The data handling system's small start for the fuzz runs.
     brakor::dhs_control().LENGT = 200000;
     const std::string stem = (files.dir() / "x").string();
@@ -106,7 +97,7 @@ inline int fuzz_zvf_open(const std::uint8_t* data, std::size_t size) {
     }
     brakor::dhs_control().IERR = 0;
     brakor::MACL02(0);
-    reset_zvf_run_state();
+    zvf_test::reset_readers_state();
     if (kept) setenv("TMPDIR", kept->c_str(), 1);
     else unsetenv("TMPDIR");
     reset_file_names();

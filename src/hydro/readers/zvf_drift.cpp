@@ -60,11 +60,8 @@ void RWDCZVF(std::span<float> drift, std::span<float> damping, int& indicator, s
                        md * (static_cast<std::size_t>(u) + mf * (static_cast<std::size_t>(d) + nd * static_cast<std::size_t>(c)))];
     };
 
-    std::array<std::string, 2> units{std::string(80, ' '), std::string(80, ' ')};
     float L = 1.0f, M = 1.0f;
-    ZVF_UNITS(L, M, units, status);
-    ZVF_UNIT_MESSAGES(status, units, messages);
-    status = 0;
+    zvf_unit_report(80, L, M, messages);
 
     ZvfWalk walk;
     zvf_lists(READER, max_freq, max_dir, fre, dir, nfreq, ndir, walk, messages, status);

@@ -30,11 +30,8 @@ void RMASZVF(std::span<float> mass, std::array<float, 3>& cog, std::span<float> 
             return;
         }
 
-    std::array<std::string, 2> units{std::string(80, ' '), std::string(80, ' ')};
     float L = 1.0f, M = 1.0f;
-    ZVF_UNITS(L, M, units, status);
-    ZVF_UNIT_MESSAGES(status, units, messages);
-    status = 0;
+    zvf_unit_report(80, L, M, messages);
     // F(p, q) by how many of p, q are rotations.
     auto factor = [&](int p, int q) {
         const int r = (p > 3 ? 1 : 0) + (q > 3 ? 1 : 0);

@@ -73,11 +73,8 @@ void RWFMZVF(std::span<std::complex<float>> wfm, std::span<float> fre, std::span
     std::fill(wfm.begin(), wfm.begin() + static_cast<std::ptrdiff_t>(6 * mf * md), std::complex<float>{});
     bool real_only = false;
 
-    std::array<std::string, 2> units{std::string(60, ' '), std::string(60, ' ')};
     float L = 1.0f, M = 1.0f;
-    ZVF_UNITS(L, M, units, status);
-    ZVF_UNIT_MESSAGES(status, units, messages);
-    status = 0;
+    zvf_unit_report(60, L, M, messages);
 
     water_depth(L, depth, messages, status);
     if (status != 0) return;

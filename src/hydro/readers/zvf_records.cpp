@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_set>
 
 #include "numerics/waves_angles.hpp"
 #include "records/results/results_layer.hpp"
@@ -301,9 +302,43 @@ void ZVF_UNIT_MESSAGES(int status, std::span<const std::string> texts, ZvfMessag
     }
 }
 
+void zvf_unit_report(std::size_t text_length, float& length_factor, float& mass_factor, ZvfMessages& messages) {
+    std::array<std::string, 2> units{std::string(text_length, ' '), std::string(text_length, ' ')};
+    int status = 0;
+    ZVF_UNITS(length_factor, mass_factor, units, status);
+    ZVF_UNIT_MESSAGES(status, units, messages);
+}
+
 namespace {
 
 int kind_code(std::string_view kind) { return kind.substr(0, 4) == "HEAD" ? 1 : 2; }
+
+// Reads the WDRESREF records 1, 2, ... up to the length of the pointer
+// table into a buffer of `words` words and hands each one read (a cut one
+// too) to take(buf, nw, r), which returns false to stop.  Returns 0, or
+// the negative status of the count or of a read (at record *failed).
+template <class Take>
+int each_result_case(std::size_t words, Take take, int* failed = nullptr) {
+    int nrec = 0, nref = 0, status = 0;
+    std::array<int, 3> high{};
+    brakor::GNRC73("WDRESREF", nrec, high, nref, status);
+    if (failed) *failed = 0;
+    if (status < 0) return status;
+    std::vector<float> buf(words);
+    for (int r = 1; r <= high[0]; ++r) {
+        int nw = 0, st = 0;
+        zvf_read("WDRESREF", {r, 0, 0}, 1, buf, nw, st);
+        if (st < 0) {
+            if (failed) *failed = r;
+            return st;
+        }
+        // A reference outside the table: so are all after it.
+        if (st == 7305) break;
+        if (st != 0 && st != 7304) continue;
+        if (!take(buf, nw, r)) break;
+    }
+    return 0;
+}
 
 }  // namespace
 
@@ -312,47 +347,32 @@ void READ_ZVF_HEADFREQ(std::string_view kind, int maximum, int& found, std::span
     status = 0;
     found = 0;
     const int wanted = kind_code(kind);
-    int nrec = 0, nref = 0;
-    std::array<int, 3> high{};
-    brakor::GNRC73("WDRESREF", nrec, high, nref, status);
-    if (status < 0) return;
-    status = 0;
     const int room = std::min<int>(maximum, static_cast<int>(std::min(index_numbers.size(), values.size())));
-    std::vector<int> seen;  // every distinct index number met, however many
-    std::vector<float> buf(200);
+    std::unordered_set<int> seen;  // every distinct index number met, however many
     int overflow = 0;
-    for (int r = 1; r <= high[0]; ++r) {
-        int nw = 0, st = 0;
-        zvf_read("WDRESREF", {r, 0, 0}, 1, buf, nw, st);
-        if (st < 0) {
-            status = st;
-            return;
-        }
-        // A reference outside the table: so are all after it.
-        if (st == 7305) break;
-        if (st != 0 && st != 7304) continue;
+    status = each_result_case(200, [&](const std::vector<float>& buf, int nw, int) {
         const int n = zvf_int(buf[3]);
-        if (n <= 0 || n == ZVF_NOT_INTEGER) continue;
+        if (n <= 0 || n == ZVF_NOT_INTEGER) return true;
         // Only the triples inside the words read.
         for (long long m = 0; m < n; ++m) {
             const long long w = 4 + 3 * m;  // 0-based word of the triple's kind
             if (w + 2 >= nw) break;
             if (zvf_int(buf[static_cast<std::size_t>(w)]) != wanted) continue;
             const int i = zvf_int(buf[static_cast<std::size_t>(w + 1)]);
-            const float v = buf[static_cast<std::size_t>(w + 2)];
-            if (std::find(seen.begin(), seen.end(), i) == seen.end()) {
-                seen.push_back(i);
+            if (seen.insert(i).second) {
                 const int count = static_cast<int>(seen.size());
                 if (count <= maximum && count <= room) {
                     index_numbers[static_cast<std::size_t>(count - 1)] = i;
-                    values[static_cast<std::size_t>(count - 1)] = v;
+                    values[static_cast<std::size_t>(count - 1)] = buf[static_cast<std::size_t>(w + 2)];
                 } else {
                     ++overflow;
                 }
             }
             break;
         }
-    }
+        return true;
+    });
+    if (status < 0) return;
     found = static_cast<int>(seen.size());
     if (overflow != 0) status = 1;
 }
@@ -362,49 +382,38 @@ void GW1REF(std::string_view kind, int index_number, int maximum, int& found, st
     status = 0;
     const int A = kind_code(kind);
     const int B = A == 1 ? 2 : 1;
-    int nrec = 0, nref = 0;
-    std::array<int, 3> high{};
-    brakor::GNRC73("WDRESREF", nrec, high, nref, status);
-    if (status < 0) return;
-    status = 0;
     const int room = std::min<int>(maximum, static_cast<int>(std::min(cases.size(), other.size())));
-    std::vector<float> buf(24);
-    int count = 0;
-    for (int r = 1; r <= high[0]; ++r) {
-        int nw = 0, st = 0;
-        zvf_read("WDRESREF", {r, 0, 0}, 1, buf, nw, st);
-        if (st < 0) {
-            status = st;
-            return;
-        }
-        // A reference outside the table: so are all after it.
-        if (st == 7305) break;
-        if (st != 0 && st != 7304) continue;
-        if (zvf_int(buf[2]) != 1 || zvf_int(buf[3]) != 2) continue;
+    int count = 0, stop = 0;
+    status = each_result_case(24, [&](const std::vector<float>& buf, int, int) {
+        if (zvf_int(buf[2]) != 1 || zvf_int(buf[3]) != 2) return true;
         float value = 0.0f;
         if (zvf_int(buf[4]) == A && zvf_int(buf[5]) == index_number) {
             if (zvf_int(buf[7]) != B) {
-                status = -1;
-                return;
+                stop = -1;
+                return false;
             }
             value = buf[9];
         } else if (zvf_int(buf[7]) == A && zvf_int(buf[8]) == index_number) {
             if (zvf_int(buf[4]) != B) {
-                status = -1;
-                return;
+                stop = -1;
+                return false;
             }
             value = buf[6];
         } else {
-            continue;
+            return true;
         }
         if (count >= room) {
-            status = 1;
-            return;
+            stop = 1;
+            return false;
         }
         cases[static_cast<std::size_t>(count)] = zvf_int(buf[1]);
         other[static_cast<std::size_t>(count)] = value;
         ++count;
-    }
+        return true;
+    });
+    if (status < 0) return;
+    status = stop;
+    if (stop != 0) return;
     found = count;
 }
 
@@ -461,32 +470,20 @@ void ZvfCaseIndex::build() {
     fail_status = 0;
     fail_record = INT_MAX;
     by_index.clear();
-    int nrec = 0, nref = 0, status = 0;
-    std::array<int, 3> high{};
-    brakor::GNRC73("WDRESREF", nrec, high, nref, status);
-    if (status < 0) {
-        fail_status = status;
-        fail_record = 0;
-        return;
-    }
     std::vector<std::pair<int, Event>> events;
-    std::vector<float> buf(24);
-    for (int r = 1; r <= high[0]; ++r) {
-        int nw = 0, st = 0;
-        zvf_read("WDRESREF", {r, 0, 0}, 1, buf, nw, st);
-        if (st < 0) {
-            fail_status = st;
-            fail_record = r;
-            break;
-        }
-        if (st == 7305) break;
-        if (st != 0 && st != 7304) continue;
-        if (zvf_int(buf[2]) != 1 || zvf_int(buf[3]) != 2) continue;
+    int failed = 0;
+    const int status = each_result_case(24, [&](const std::vector<float>& buf, int, int r) {
+        if (zvf_int(buf[2]) != 1 || zvf_int(buf[3]) != 2) return true;
         const int w5 = zvf_int(buf[4]), w6 = zvf_int(buf[5]), w8 = zvf_int(buf[7]), w9 = zvf_int(buf[8]);
         const int rc = zvf_int(buf[1]);
         // The two ways GW1REF takes a record, each for its own index number.
         if (w5 == 1) events.push_back({w6, Event{r, rc, buf[9], w8 != 2}});
         if (w8 == 1 && !(w5 == 1 && w6 == w9)) events.push_back({w9, Event{r, rc, buf[6], w5 != 2}});
+        return true;
+    }, &failed);
+    if (status < 0) {
+        fail_status = status;
+        fail_record = failed;
     }
     std::stable_sort(events.begin(), events.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     for (const auto& [index, e] : events) {

@@ -94,6 +94,11 @@ void ZVF_UNITS(float& length_factor, float& mass_factor, std::span<std::string> 
 // The unit report into the message lines.
 void ZVF_UNIT_MESSAGES(int status, std::span<const std::string> texts, ZvfMessages& messages);
 
+// Both, as every reader starts: the factors, and the report in the message
+// lines; the unit texts are `text_length` characters long.  The outcome
+// never ends a reader.
+void zvf_unit_report(std::size_t text_length, float& length_factor, float& mass_factor, ZvfMessages& messages);
+
 // The distinct direction ("HEAD") or frequency ("FREQ") index numbers of
 // the WDRESREF records in order of first appearance, and their values;
 // the first `maximum` of them in the lists (which hold at least that

@@ -109,6 +109,22 @@ TEST_F(ZvfOpen, ExtensionIsComparedWithoutRegardToCase) {
     EXPECT_EQ(read_motion(1, 4, 3).status, 0);
 }
 
+TEST_F(ZvfOpen, InterfaceFilesAreLeftAsTheyWere) {
+    for (const char* variant : {"ZVN", "ZVF", "ZVU"}) {
+        const std::string ext = variant;
+        write_variant(onebody(), path("keep." + ext), variant);
+        const std::string before = e2e::read_file(path("keep." + ext));
+        ASSERT_EQ(open("keep", ext), 0) << messages();
+        EXPECT_EQ(read_motion(1, 4, 3).status, 0);
+        ASSERT_EQ(open("keep", ext), 0);  // closes the first opening
+        // Everything closed, as at the end of the run.
+        brakor::MACL02(0);
+        fio::close(ZVF_UNITS_LIST[3]);
+        reset_readers_state();
+        EXPECT_EQ(e2e::read_file(path("keep." + ext)), before) << variant;
+    }
+}
+
 TEST_F(ZvfOpen, FailuresAreReportedWithTheirMessages) {
     EXPECT_EQ(open("onebody", "ZVX"), -1);
     EXPECT_EQ(open("missing", "ZVN"), -1);

@@ -25,20 +25,11 @@
 #include "support/scratch.hpp"
 #include "utility/file_names.hpp"
 #include "zvf_fixture.hpp"
+#include "zvf_state.hpp"
 
 namespace zvf_test {
 
 inline constexpr std::array<int, 4> ZVF_UNITS_LIST{30, 31, 32, 33};
-
-inline void reset_readers_state() {
-    brakor::reset_dhs_blocks();
-    brakor::reset_split_mode();
-    brakor::reset_result_file_table();
-    brakor::reset_toolkit_file_slots();
-    brakor::reset_chunk_state();
-    talvex::reset_message_state();
-    talvex::reset_zvf_reader_state();
-}
 
 class ZvfSession : public ::testing::Test {
 protected:
