@@ -40,6 +40,17 @@ DrawingFrame set_drawing_window(const PlotBox& box, int orientation) {
     return f;
 }
 
+void draw_axes(std::string_view x_title, std::string_view y_title) {
+    kvgl::AXIS(1, 1);
+    kvgl::AXALAB();
+    kvgl::AXTIT(x_title);
+    kvgl::AXIS(1, -1);
+    kvgl::AXIS(1, 2);
+    kvgl::AXALAB();
+    kvgl::AXTIT(y_title);
+    kvgl::AXIS(1, -2);
+}
+
 void draw_open_frame(const DrawingFrame& f) {
     kvgl::LINE(0.0f, f.fh, MOVE);
     kvgl::LINE(0.0f, 0.0f, DRAW);
@@ -120,14 +131,8 @@ void DRES(int orientation, int kind, int n, std::span<const float> abscissa, std
     define_axis_from(abscissa, n, 1);
     for (std::size_t k = 0; k < count; ++k) work[k] = max_tension[k] / 1000.0f;
     define_axis_from(work, n, 2);
-    kvgl::AXIS(1, 1);
-    kvgl::AXALAB();
-    kvgl::AXTIT(kind == 1 ? "Rotation from current position  (deg)*." : "Offset from current position  (m)*.");
-    kvgl::AXIS(1, -1);
-    kvgl::AXIS(1, 2);
-    kvgl::AXALAB();
-    kvgl::AXTIT("Tension (kN)*.");
-    kvgl::AXIS(1, -2);
+    draw_axes(kind == 1 ? "Rotation from current position  (deg)*." : "Offset from current position  (m)*.",
+              "Tension (kN)*.");
     kvgl::PLOSMO(abscissa, work, n, 1, 4);
 
     if (kind == 0 || kind == 1) {
@@ -170,14 +175,7 @@ void DCHAR(int orientation, const PlotBox& box, std::span<const float> horizonta
     float nmin = 0.0f, nmax = 0.0f, step = 0.0f;
     kvgl::NICLAB(lo, hi, 6, nmin, nmax, step);
     kvgl::DEFAX(lo, hi, step, 2);
-    kvgl::AXIS(1, 1);
-    kvgl::AXALAB();
-    kvgl::AXTIT("Distance to anchor  (m)*.");
-    kvgl::AXIS(1, -1);
-    kvgl::AXIS(1, 2);
-    kvgl::AXALAB();
-    kvgl::AXTIT("Tension (kN)*.");
-    kvgl::AXIS(1, -2);
+    draw_axes("Distance to anchor  (m)*.", "Tension (kN)*.");
     kvgl::PLOSMO(distance, work, n, 2, 1);
     for (std::size_t k = 0; k < count; ++k) work[k] = horizontal[k] / 1000.0f;
     kvgl::PLOSMO(distance, work, n, 2, 4);

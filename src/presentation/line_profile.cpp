@@ -235,14 +235,7 @@ void DRAW_LINE_PROFILE(int orientation, const PlotBox& box, std::span<const floa
         kvgl::DEFAX(x0, xhi, dx, 1);
         kvgl::DEFAX(z0, zmax, dz, 2);
     }
-    kvgl::AXIS(1, 1);
-    kvgl::AXALAB();
-    kvgl::AXTIT("Horizontal distance (m)*.");
-    kvgl::AXIS(1, -1);
-    kvgl::AXIS(1, 2);
-    kvgl::AXALAB();
-    kvgl::AXTIT("  Depth (m)*.");
-    kvgl::AXIS(1, -2);
+    draw_axes("Horizontal distance (m)*.", "  Depth (m)*.");
 
     // The profile, in pieces the plotting layer takes, each starting at
     // the last point of the one before.

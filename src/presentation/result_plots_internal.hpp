@@ -25,6 +25,9 @@ struct DrawingFrame {
     float r = 1.0f, fw = 1.0f, fh = 1.0f;
 };
 DrawingFrame set_drawing_window(const PlotBox& box, int orientation);
+// Axes 1 and 2 with automatic labels and their titles (code 1), and the
+// opposite sides without labels.
+void draw_axes(std::string_view x_title, std::string_view y_title);
 // The frame's left, bottom and right sides.
 void draw_open_frame(const DrawingFrame& f);
 
