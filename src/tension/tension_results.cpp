@@ -365,32 +365,27 @@ void SAVE_TENSION_ITEMS(const TensionResults& r, std::span<const int, UNIT_VECTO
         const auto it = std::find(computed.begin(), computed.end(), line);
         if (it == computed.end()) continue;
         const int c = position[static_cast<std::size_t>(it - computed.begin())];
-        if (!r.segments) {
+        // One group of quantities of the line (segment > 0: of that
+        // segment) with values read by slot; false when it was refused.
+        auto group = [&](const std::vector<TensionQuantity>& quantities, int segment, auto value) {
             std::vector<float> values;
             Lines names;
-            for (const auto& q : lineq) {
-                values.push_back(lts_value(q.slot, r.fair(line, q.slot)));
-                names.push_back(tension_item_name(line, 0, q.name));
+            for (const auto& q : quantities) {
+                values.push_back(lts_value(q.slot, value(q.slot)));
+                names.push_back(tension_item_name(line, segment, q.name));
             }
-            if (!offer(values, names)) refused(12, "Number of values to be saved is exceeded", out);
+            return offer(values, names);
+        };
+        if (!r.segments) {
+            if (!group(lineq, 0, [&](int slot) { return r.fair(line, slot); }))
+                refused(12, "Number of values to be saved is exceeded", out);
         } else {
-            for (int i = 1; i <= r.segment_rows(line); ++i) {
-                std::vector<float> values;
-                Lines names;
-                for (const auto& q : lineq) {
-                    values.push_back(lts_value(q.slot, r.seg(q.slot, i, c)));
-                    names.push_back(tension_item_name(line, i, q.name));
-                }
-                if (!offer(values, names)) refused(12, "Max number of LTS results exceeded", out);
-            }
+            for (int i = 1; i <= r.segment_rows(line); ++i)
+                if (!group(lineq, i, [&](int slot) { return r.seg(slot, i, c); }))
+                    refused(12, "Max number of LTS results exceeded", out);
         }
-        std::vector<float> values;
-        Lines names;
-        for (const auto& q : anchq) {
-            values.push_back(lts_value(q.slot, r.anch(line, q.slot)));
-            names.push_back(tension_item_name(line, 0, q.name));
-        }
-        if (!offer(values, names)) refused(12, "Max number of LTS results exceeded", out);
+        if (!group(anchq, 0, [&](int slot) { return r.anch(line, slot); }))
+            refused(12, "Max number of LTS results exceeded", out);
     }
 }
 

@@ -135,7 +135,7 @@ TEST_F(AppRun, SixDegreesOfFreedomHandAllComponents) {
         p[3] = 0.5f;
         status = 0;
     };
-    EXPECT_EQ(run("N\n6\n\nN\nRun one\nSecond line\n5\n1\n7\n7\n4\n99\n"), 0);
+    EXPECT_EQ(run("N\n6\n\nN\nRun one\nSecond line\n5\n1\n7\n7\n0\n4\n99\n"), 0);
     EXPECT_EQ(sizes, (std::vector<std::size_t>{6, 6}));
     EXPECT_EQ(state().VESSEL_POSITION, (Position{0, 0, 9, 0.5f, 0, 0}));
 }

@@ -124,12 +124,8 @@ TEST_F(MaxtenGolden, TablesForEveryMotionModeAndLineState) {
          "2\n1\n2\nE\n3\n1\nY\nN\nN\nN\nN\n",
          "     * MAXIMUM LINE TENSIONS. LF AND WF MOTION *",
          [](MaxtenRun*) {
-             MOORING_SYSTEM& m = mooring_system();
-             m.linpty(1) = m.linpty(2) = 2;
-             m.nseg(1) = 1;
-             m.ifseg(1) = 1;
-             m.nseg(2) = 3;
-             m.ifseg(2) = 2;
+             MaxtenRun::catenary(1, 1, 1);
+             MaxtenRun::catenary(2, 3, 2);
          },
          {"     * MAXIMUM LINE TENSIONS. LF AND WF MOTION *",
           kDash48,
@@ -173,12 +169,7 @@ TEST_F(MaxtenGolden, TablesForEveryMotionModeAndLineState) {
          "1\n1\n2\nN\nN\n4\n\nN\nN\nN\nN\n",
          "       * MAXIMUM LINE TENSIONS. WF MOTION *",
          [](MaxtenRun* t) {
-             MOORING_SYSTEM& m = mooring_system();
-             for (int k : {1, 2, 4}) {
-                 m.linpty(k) = 2;
-                 m.nseg(k) = 1;
-                 m.ifseg(k) = k;
-             }
+             for (int k : {1, 2, 4}) MaxtenRun::catenary(k, 1, k);
              LINE_RAO_PRESENT() = 1;
              static_cast<MaxtenGolden*>(t)->fail() = {2};
              static_cast<MaxtenGolden*>(t)->zero() = {4};
@@ -207,12 +198,7 @@ TEST_F(MaxtenGolden, TablesForEveryMotionModeAndLineState) {
          "1\n1\n3\nN\nN\nY\nN\nN\nN\n",
          "       * MAXIMUM LINE TENSIONS. WF MOTION *",
          [](MaxtenRun*) {
-             MOORING_SYSTEM& m = mooring_system();
-             for (int k : {1, 3, 4}) {
-                 m.linpty(k) = 2;
-                 m.nseg(k) = 1;
-                 m.ifseg(k) = k;
-             }
+             for (int k : {1, 3, 4}) MaxtenRun::catenary(k, 1, k);
              EXTREME_KIND() = 2;
              RAYLEIGH_WF() = 1;
          },
@@ -277,12 +263,7 @@ TEST_F(MaxtenGolden, TablesForEveryMotionModeAndLineState) {
 // most ITRFIL 4).
 TEST_F(MaxtenGolden, FailingLineWarnsOncePausesAndTheOthersAreComputed) {
     run("1\n1\n2\nY\nN\n4\n\nN\nN\nN\nN\n", "MAX", [this] {
-        MOORING_SYSTEM& m = mooring_system();
-        for (int k : {1, 2, 3, 4}) {
-            m.linpty(k) = 2;
-            m.nseg(k) = 1;
-            m.ifseg(k) = k;
-        }
+        for (int k : {1, 2, 3, 4}) catenary(k, 1, k);
         LINE_RAO_PRESENT() = 1;
         failing = {2};
     });
@@ -414,11 +395,7 @@ TEST_F(MaxtenRun, QuestionsFollowTheMotionAndTheMethod) {
         SetUp();
         calls.clear();
         run(c.answers, "MAX", [&] {
-            for (int k = 1; k <= 4; ++k) {
-                mooring_system().linpty(k) = 2;
-                mooring_system().nseg(k) = 1;
-                mooring_system().ifseg(k) = k;
-            }
+            for (int k = 1; k <= 4; ++k) catenary(k, 1, k);
             LINE_RAO_PRESENT() = c.rao;
         });
         EXPECT_EQ(status, 0);
@@ -487,9 +464,7 @@ TEST_F(MaxtenRun, ChartAndListingReceiveTheCommandsTables) {
         run(c.answers, "MAX", [&] {
             MOORING_SYSTEM& m = mooring_system();
             for (int l = 1; l <= 4; ++l) {
-                m.linpty(l) = 2;
-                m.nseg(l) = 1;
-                m.ifseg(l) = l;
+                catenary(l, 1, l);
                 m.tens(l) = 1000.0f * static_cast<float>(l);
                 m.brklin(l) = 5000.0f * static_cast<float>(l);
             }
@@ -559,6 +534,34 @@ TEST_F(MaxtenRun, ChartAndListingReceiveTheCommandsTables) {
     EXPECT_EQ(listings, 1);
     EXPECT_EQ(status, -1);
     EXPECT_EQ(count_containing("Calculation of tension along line failed"), 1);
+}
+
+// Every table starts empty at each command: a line not computed by the
+// second command shows nothing of the first, in the tables or the chart.
+TEST_F(MaxtenRun, SecondCommandShowsNothingOfTheFirst) {
+    std::vector<float> line2_totals;
+    run("1\n1\n1\nN\nY\nN\nY\nN\n" "1\n1\n1\nN\nY\nN\nY\nN\n", "MAX", [&] {
+        maxten_services().TENSION_CHART = [&](std::span<int>, std::string&, std::span<const int>,
+                                              std::span<const int>, int, std::span<const float>,
+                                              std::span<const float> extreme, std::span<const float>, int, int,
+                                              std::span<float>, int, int& st) {
+            line2_totals.push_back(extreme[1]);
+            st = 0;
+        };
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(lis_count("     2        251.0    262.0    264.0    271.0"), 1);
+    mooring_system().intact(2) = 0;
+    scale = 2.0f;
+    command("MAX");
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(line2_totals, (std::vector<float>{221000.0f, 0.0f}));
+    EXPECT_EQ(lis_count("     2        251.0    262.0    264.0    271.0"), 1);  // the first command's only
+    EXPECT_EQ(lis_count("   2       **  BROKEN"), 1);
+    EXPECT_EQ(lis_count("     1        302.0    324.0    328.0    342.0"), 1);  // the second command's values
+    const Lines second = lis_block("       * MAXIMUM LINE TENSIONS. WF MOTION *", " Results to file ?", 1);
+    ASSERT_FALSE(second.empty());
+    for (const auto& l : second) EXPECT_EQ(l.rfind("     2  ", 0), std::string::npos) << l;
 }
 
 }  // namespace

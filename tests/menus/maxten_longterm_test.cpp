@@ -57,10 +57,7 @@ TEST_F(MaxtenRun, LineItemsAndHighestTensionsReachTheList) {
 TEST_F(MaxtenRun, SegmentItemsInMinMode) {
     run("2\n2\nE\n3\n1\nY\nN\n2\nE\n0\n3\n12\n0\n0\n7\n0\nN\nN\n", "MIN", [] {
         LTS_SET_FLAG(-1);
-        MOORING_SYSTEM& m = mooring_system();
-        m.linpty(2) = 2;
-        m.nseg(2) = 3;
-        m.ifseg(2) = 1;
+        catenary(2, 3, 1);
     });
     EXPECT_EQ(status, 0);
     // Segment 2 of line 2: slot 4 = 100*2 + 20 + 4 kN, slot 22 = 2.25; the
@@ -173,9 +170,7 @@ TEST_F(MaxtenRun, FullListGivesErrorsElevenAndTwelveAndTheCommandGoesOn) {
     SetUp();
     run("2\n2\nE\n1\n1\nY\nN\nN\n2\nE\nN\nN\n", "MAX", [&] {
         fill();
-        mooring_system().linpty(2) = 2;
-        mooring_system().nseg(2) = 3;
-        mooring_system().ifseg(2) = 1;
+        catenary(2, 3, 1);
     });
     EXPECT_EQ(status, 0);
     EXPECT_EQ(count_containing("Max number of LTS results exceeded"), 4);
