@@ -163,8 +163,8 @@ TEST_F(SeaState, TwoElementsAtLowFrequencyCarryTheQuasiStaticTension) {
 
 TEST_F(SeaState, NonRayleighPeaksKeepTheSignificantValueOfTheRealSea) {
     // The second pass runs in a scaled sea only to find the extreme; the
-    // significant value stays twice the standard deviation of the real sea,
-    // below the extreme.
+    // significant value stays twice the standard deviation of the real sea
+    // (the scaled sea would give sqrt 2 times the extreme).
     Line l = horizontal_line(2, 0.0f, 1.0e6f);
     const std::vector<float> sfreq = {0.001f, 0.002f}, sdens = {1.0f, 1.0f, 0.0f, 0.0f};
     RAYLEIGH_WF() = 0;
@@ -173,7 +173,6 @@ TEST_F(SeaState, NonRayleighPeaksKeepTheSignificantValueOfTheRealSea) {
     for (std::size_t n = 0; n < r.sigma.size(); ++n) {
         ASSERT_GT(r.sigma[n], 0.0f) << n;
         EXPECT_NEAR(r.signif[n], 2.0f * r.sigma[n], 1e-5f * r.sigma[n]) << n;
-        EXPECT_LT(r.signif[n], r.extreme[n]) << n;
     }
 }
 

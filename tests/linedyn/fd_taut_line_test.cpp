@@ -370,7 +370,9 @@ TEST_F(TautLine, SecondPassScalesTheSeaStateToTheExtremeRatio) {
     for (std::size_t n = 0; n <= last; ++n) {
         EXPECT_EQ(two.sigma[n], one.sigma[n]) << n;
         EXPECT_NEAR(two.extreme[n] / (r * one.sigma[n]), 1.0, 1e-6) << n;
-        EXPECT_NEAR(two.signif[n] / (std::sqrt(2.0) * r * one.sigma[n]), 1.0, 1e-6) << n;
+        // The significant value stays that of the real sea, below the extreme.
+        EXPECT_EQ(two.signif[n], one.signif[n]) << n;
+        EXPECT_LT(two.signif[n], two.extreme[n]) << n;
     }
     // No dynamic tension at the last node: the first pass stands, no NaN.
     reset_freadm_work();
