@@ -65,6 +65,8 @@
 #include "presentation/distance_calc.hpp"
 #include "presentation/plot_frame.hpp"
 #include "presentation/presentation_commands.hpp"
+#include "presentation/result_plots.hpp"
+#include "presentation/projection_plots.hpp"
 #include "records/dhs/dhs_blocks.hpp"
 #include "records/dhs/split_mode.hpp"
 #include "records/dhs/swapped_text.hpp"
@@ -200,6 +202,10 @@ void reset_run_state() {
     reset_getcur_services();
     reset_importer_entries();
     reset_import_readers();
+    reset_result_plot_services();
+    reset_projection_services();
+    reset_vessel_importers();
+    reset_wzvfin_entry();
 }
 
 }  // namespace talvex

@@ -2,7 +2,7 @@
 
 #include "presentation/distance_calc.hpp"
 #include "presentation/printouts.hpp"
-#include "presentation/standin_workers.hpp"
+#include "presentation/projection_plots.hpp"
 #include "presentation/system_file_writer.hpp"
 #include "presentation/vessel_export.hpp"
 

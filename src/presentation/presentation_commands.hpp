@@ -3,8 +3,7 @@
 // workers read the model store themselves; the menu hands each what its
 // call needs beyond that.
 //
-// Each default entry is the routine of that name (the ones still missing
-// are the stand-ins of standin_workers.hpp).  Tests install recording
+// Each default entry is the routine of that name.  Tests install recording
 // doubles in place of any entry and reset the table afterwards.
 #pragma once
 

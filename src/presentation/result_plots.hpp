@@ -1,0 +1,94 @@
+// The result plots drawn inside the plot frame and their printouts: the
+// tensions along the lines and the column chart of mean and maximum line
+// tensions, the restoring-force curves, the line characteristic, the line
+// profile, and two small plotting aids (widening a degenerate axis range,
+// an arrow in axis coordinates).
+//
+// Forces are held in N and shown in kN, moments in N m shown in kNm,
+// angles held in radians.  Arrays indexed by line number hold line l at
+// element l - 1.
+#pragma once
+
+#include <array>
+#include <functional>
+#include <span>
+#include <string>
+
+#include "presentation/plot_frame.hpp"
+
+namespace talvex {
+
+// ---- plotting aids -----------------------------------------------------------
+
+// Widens an empty range before nice axis values are chosen: 0..0 becomes
+// 0..1, positive ends are taken to 0.99 and 1.01 of the value, negative
+// ends to 1.01 and 0.99 of it.  A range whose ends differ is left as it is.
+void pre_niclab(float& minimum, float& maximum);
+
+// An arrow of length L centred on (x, y) in axis coordinates: the shaft
+// from (x, y) + L/2 c to the tip E = (x, y) - L/2 c, c = (cos(d + a),
+// sin(d + a)), and two barbs of 0.15 L from E in the directions d + 0.75 a
+// and d + 1.25 a.  With a = pi it points in the direction d.
+void DARROW(float a, float x, float y, float d, float L);
+
+// ---- line tensions -----------------------------------------------------------
+
+// Tension modes: "MAX" (any letter case) the maximum analysis, anything
+// else the minimum analysis.
+inline constexpr int TENSION_METHOD_QUASI_STATIC = 0;
+inline constexpr int TENSION_METHOD_DYNAMIC = 1;
+
+// Prints, for each selected intact line in list order, the block of its
+// tensions along the line on the report unit (element UV_REPORT of units):
+// the configuration for the top tension (the mean with method 1, plus the
+// dynamic increment extreme - mean on every shown value; the extreme with
+// method 0), its components, the anchor tension, the end angles and the
+// extreme tension of every segment.  mode is turned to upper case in
+// place.  dz is added to each line's fairlead z coordinate.  coord (3 per
+// node), tens, angle and extra are the configuration's work arrays, sized
+// for the longest line.  extreme and mean are indexed by line number.
+// status: the last configuration status (a line whose configuration fails
+// is left out).
+void LINE_TENSION_COLUMNS(std::span<int> units, int method, int n, std::span<const int> lines,
+                          std::span<const float> extreme, std::span<const float> mean, std::string& mode,
+                          float dz, std::span<float> coord, std::span<float> tens, std::span<float> angle,
+                          std::span<float> extra, int& status);
+
+// The column chart of mean and maximum tension of the selected lines, one
+// plot through the plot frame: a screen plot when bit 0 of screen is set,
+// else a numbered plot.  intact, mean, extreme and breaking (breaking
+// strength of the line's upper segment) are indexed by line number;
+// motion_type 1 wave-frequency, 2 low-frequency, 3 both; positions
+// receives the n column centres.  status negative when the plot was left
+// (aborted device question or a plot file that could not be made).  With
+// n = 0 nothing is asked or drawn.
+void TENSION_CHART(std::span<int> units, std::string& prompt, std::span<const int> lines,
+                   std::span<const int> intact, int n, std::span<const float> mean,
+                   std::span<const float> extreme, std::span<const float> breaking, int method, int motion_type,
+                   std::span<float> positions, int screen, int& status);
+
+// The chart's drawing routine, into the frame's drawing box.
+void DTENS(int orientation, const PlotBox& box, int method, std::span<const int> lines,
+           std::span<const int> intact, int n, std::span<const float> mean, std::span<const float> maximum,
+           std::span<const float> breaking, std::span<float> positions);
+
+// Hatches an axis-parallel rectangle given by its corners bottom-left,
+// top-left, top-right, bottom-right (x of corners 1 and 4, y of corners 1
+// and 2 are read) with lines of spacing s at angle a (rad) in a window of
+// aspect f (x units per y unit), swept from the top-left corner.
+void HATCH(std::span<const float, 4> x, std::span<const float, 4> y, float s, float a, float f);
+
+// The line configuration behind LINE_TENSION_COLUMNS (the catenary
+// configuration of the line statics by default); tests install a double.
+struct ResultPlotServices {
+    std::function<void(int LINE, int IBCOND, float Z1DEPTH, float Z2DEPTH, int IONEEL, int UNUSED6, int ISEGT,
+                       float* TSEG, int NCUR, const float* ZLEV, const float* CURVEL, const float* CROSSV,
+                       float* COORD, float* TENS, float* ANGLE, float* DEFIC, float& X, float& T, float& TX,
+                       float& TZ, float& SUSP, float& GROUND, float& TANCH, int IDEFA, float& A, int& ITOUCH,
+                       int IUNIT, int& status)>
+        LICON1;
+};
+ResultPlotServices& result_plot_services();
+void reset_result_plot_services();
+
+}  // namespace talvex
