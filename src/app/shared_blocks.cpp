@@ -64,7 +64,6 @@
 #include "platform/winsys/winsys.hpp"
 #include "presentation/distance_calc.hpp"
 #include "presentation/plot_frame.hpp"
-#include "presentation/presentation_commands.hpp"
 #include "presentation/result_plots.hpp"
 #include "presentation/projection_plots.hpp"
 #include "records/dhs/dhs_blocks.hpp"
@@ -198,14 +197,11 @@ void reset_run_state() {
     reset_modsys_services();
     reset_precal_services();
     reset_transient_services();
-    reset_presentation_workers();
     reset_getcur_services();
     reset_importer_entries();
     reset_import_readers();
     reset_result_plot_services();
     reset_projection_services();
-    reset_vessel_importers();
-    reset_wzvfin_entry();
 }
 
 }  // namespace talvex

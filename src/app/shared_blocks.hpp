@@ -116,11 +116,8 @@
 // menu runs, <subsystem>_services() for what a computation calls), filled
 // with the real routines by default and put back by its reset:
 // statics_commands, loads_commands, motions_commands, tension_commands,
-// system_menu_commands (menus); presentation_workers, getcur_services (presentation);
+// system_menu_commands (menus); getcur_services, projection_services, result_plot_services (presentation);
 // importer_entries, import_readers (hydro/import);
-// result_plot_services (presentation);
-// system_menu_commands (menus); presentation_workers, getcur_services, projection_services (presentation);
-// vessel_importers (hydro/import); wzvfin_entry (hydro/readers);
 // inimoor_services (statics);
 // total_force_services, equilibrium_services (loads); linedyn_services
 // (linedyn); motions_services (motions); tension_services (tension);
