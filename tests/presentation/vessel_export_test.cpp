@@ -21,6 +21,7 @@
 #include "services/io_units.hpp"
 #include "model/vessel_hydro_data.hpp"
 #include "platform/fio/fio.hpp"
+#include "model/vessel_texts_dump.hpp"
 #include "presentation/vessel_export.hpp"
 #include "services/tvqerr.hpp"
 #include "support/dialogue_harness.hpp"
@@ -407,7 +408,9 @@ protected:
                         near(a.wddc(t, ka, j, l), b.wddc(t, k, j, l), "drift damping");
                 }
         }
-        if (!b.dof6()) EXPECT_EQ(a.wddc_status, 1);
+        if (!b.dof6()) {
+            EXPECT_EQ(a.wddc_status, 1);
+        }
     }
 };
 
@@ -435,5 +438,79 @@ TEST_F(VesselExportRoundTrip, WindOnly) {
     const VESSEL_HYDRO_DATA before = export_and_import(false, "3\nout.tzo\n");
     expect_same(before, true);
 }
+
+// The checked-in barge read with ALL DATA, exported and read again: the
+// vessel data dump (codes 1 to 6) is the same before and after, and a
+// second export writes the same file as the first.
+class VesselExportFixture : public VesselExportRoundTrip {
+protected:
+    std::string dump() {
+        fio::OpenOptions o;
+        o.status = fio::OpenStatus::Unknown;
+        fio::open(6, "dump.txt", o);
+        for (int code = 1; code <= 6; ++code) {
+            int c = code;
+            DUMP_VESSEL_DAT(c);
+        }
+        fio::close(6);
+        return file("dump.txt");
+    }
+    void read_all(const std::string& name, bool six) {
+        reset_vessel_hydro_data();
+        reset_vessel_data_texts();
+        vessel_hydro_data().DOF6 = six ? -1 : 0;
+        begin("6\n" + name + "\n\n0\n", 1);
+        dlg_switches()[SW_IWAIT] = 0;
+        std::array<float, 6> position{};
+        int status = 99;
+        REASYS(io_units().unit_vector(), position, status);
+        ASSERT_EQ(status, 0) << lis();
+    }
+    // Word by word; numbers within 5 significant digits of the larger or
+    // one unit of the last printed decimal.
+    static void expect_same_dump(const std::string& a, const std::string& b) {
+        const auto la = e2e::split_lines(a), lb = e2e::split_lines(b);
+        ASSERT_EQ(la.size(), lb.size());
+        for (std::size_t i = 0; i < la.size(); ++i) {
+            const auto wa = words(la[i]), wb = words(lb[i]);
+            ASSERT_EQ(wa.size(), wb.size()) << la[i] << " | " << lb[i];
+            for (std::size_t k = 0; k < wa.size(); ++k) {
+                char* ea = nullptr;
+                char* eb = nullptr;
+                const double x = std::strtod(wa[k].c_str(), &ea), y = std::strtod(wb[k].c_str(), &eb);
+                if (*ea != '\0' || *eb != '\0' || ea == wa[k].c_str()) {
+                    EXPECT_EQ(wa[k], wb[k]) << la[i];
+                } else {
+                    // A table value rounded to 5 digits may print one unit
+                    // apart in the dump's last decimal.
+                    const std::size_t dot = wa[k].find('.');
+                    const std::size_t places = dot == std::string::npos || wa[k].find_first_of("eE") != std::string::npos
+                                                   ? 0
+                                                   : wa[k].size() - dot - 1;
+                    const double unit = places > 0 ? std::pow(10.0, -double(places)) * 1.001 : 0.0;
+                    EXPECT_NEAR(x, y, std::max(5.0e-5 * std::max(std::fabs(x), std::fabs(y)), unit) + 1.0e-6)
+                        << la[i] << " | " << lb[i];
+                }
+            }
+        }
+    }
+    void round_trip(const std::string& fixture, bool six) {
+        std::filesystem::copy_file(std::string(TALVEX_SOURCE_DIR) + "/tests/presentation/fixtures/" + fixture,
+                                   dir / fixture);
+        read_all(fixture, six);
+        const std::string before = dump();
+        EXPECT_NE(before.find("Barge 120 m drift"), std::string::npos) << before;
+        run("out.tzo\n", six);
+        read_all("out.tzo", six);
+        expect_same_dump(before, dump());
+        const std::string first = file("out.tzo");
+        std::filesystem::rename(dir / "out.tzo", dir / "first.tzo");
+        run("out.tzo\n", six);
+        EXPECT_EQ(file("out.tzo"), first);
+    }
+};
+
+TEST_F(VesselExportFixture, ThreeDegreesOfFreedom) { round_trip("barge3.tzo", false); }
+TEST_F(VesselExportFixture, SixDegreesOfFreedom) { round_trip("barge6.tzo", true); }
 
 }  // namespace
