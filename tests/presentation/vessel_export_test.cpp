@@ -273,6 +273,12 @@ TEST_F(VesselExport, AbortOpenErrorAndFullDevice) {
     run("", false);  // aborted name question
     EXPECT_EQ(file("out.tzo"), "keep\n");
 
+    // An existing longer file is written over and ends after the last record.
+    run("fresh.tzo\n", false);
+    dir.write("out.tzo", std::string(200000, 'x') + "\n");
+    run("out.tzo\n", false);
+    EXPECT_EQ(file("out.tzo"), file("fresh.tzo"));
+
     std::filesystem::create_directory(dir / "sub");
     ERRFLAG_CLEAR();
     run("sub\n", false);
