@@ -323,21 +323,25 @@ protected:
                 for (int l = 1; l <= 3; ++l) h.wddc(t, 5, j, l) = h.wddc(t, 1, j, l);
             }
     }
-    // Exports, clears the vessel data (the run's degrees of freedom stay)
-    // and reads the file back through the SYSTEM READ menu: `answers`
-    // choose the items (ALL DATA or one) and answer their questions.
-    VESSEL_HYDRO_DATA export_and_import(bool six, const std::string& answers) {
-        const VESSEL_HYDRO_DATA before = vessel_hydro_data();
-        run("out.tzo\n", six);
+    // Clears the vessel data (the run's degrees of freedom stay) and reads
+    // it through the SYSTEM READ menu: `answers` choose the items (ALL DATA
+    // or one) and answer their questions.
+    void read_back(const std::string& answers, bool six) {
         reset_vessel_hydro_data();
         reset_vessel_data_texts();
-        vessel_hydro_data().DOF6 = before.DOF6;
+        vessel_hydro_data().DOF6 = six ? -1 : 0;
         begin(answers + "0\n", 1);
         dlg_switches()[SW_IWAIT] = 0;
         std::array<float, 6> position{};
         int status = 99;
         REASYS(io_units().unit_vector(), position, status);
         EXPECT_EQ(status, 0) << lis();
+    }
+    // Exports and reads the file back; the vessel data as they were.
+    VESSEL_HYDRO_DATA export_and_import(bool six, const std::string& answers) {
+        const VESSEL_HYDRO_DATA before = vessel_hydro_data();
+        run("out.tzo\n", six);
+        read_back(answers, six);
         return before;
     }
     static void near(float a, float b, const std::string& what) {
@@ -461,17 +465,6 @@ protected:
         fio::close(6);
         return file("dump.txt");
     }
-    void read_all(const std::string& name, bool six) {
-        reset_vessel_hydro_data();
-        reset_vessel_data_texts();
-        vessel_hydro_data().DOF6 = six ? -1 : 0;
-        begin("6\n" + name + "\n\n0\n", 1);
-        dlg_switches()[SW_IWAIT] = 0;
-        std::array<float, 6> position{};
-        int status = 99;
-        REASYS(io_units().unit_vector(), position, status);
-        ASSERT_EQ(status, 0) << lis();
-    }
     // Word by word; numbers within 5 significant digits of the larger or
     // one unit of the last printed decimal.
     static void expect_same_dump(const std::string& a, const std::string& b) {
@@ -503,11 +496,11 @@ protected:
     void round_trip(const std::string& fixture, bool six) {
         std::filesystem::copy_file(std::string(TALVEX_SOURCE_DIR) + "/tests/presentation/fixtures/" + fixture,
                                    dir / fixture);
-        read_all(fixture, six);
+        read_back("6\n" + fixture + "\n\n", six);
         const std::string before = dump();
         EXPECT_NE(before.find("Barge 120 m drift"), std::string::npos) << before;
         run("out.tzo\n", six);
-        read_all("out.tzo", six);
+        read_back("6\nout.tzo\n\n", six);
         expect_same_dump(before, dump());
         const std::string first = file("out.tzo");
         std::filesystem::rename(dir / "out.tzo", dir / "first.tzo");
