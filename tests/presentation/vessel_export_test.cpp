@@ -1,5 +1,6 @@
 // ctest-labels: vessel_export
-// The TARNO vessel data export: the index heap sort, the closed circle of
+// The TARNO vessel data export: golden files of both variants written by
+// gfortran, the index heap sort, the closed circle of
 // directions, closed-form values of the records, the record split and
 // titles of both variants, every numeric record read list-directed by
 // gfortran, the abort and failure paths, and the round trip through the
@@ -179,6 +180,23 @@ protected:
         return w;
     }
 };
+
+TEST_F(VesselExport, GoldenFilesOfBothVariants) {
+    // Expected files written by gfortran with the record formats; 2 and 12
+    // frequencies (the second splits the frequency list over 3 records).
+    for (bool six : {false, true})
+        for (int nf : {2, 12}) {
+            SCOPED_TRACE(std::string(six ? "6" : "3") + " DOF, " + std::to_string(nf) + " frequencies");
+            reset_run_state();
+            vessel(six, nf);
+            run("out.tzo\n", six);
+            const std::string expected = (dir / "expected.tzo").string();
+            e2e::oracle_output("tarno_golden_oracle",
+                               std::string(six ? "6" : "3") + " " + std::to_string(nf) + " \"" + expected + "\"");
+            ASSERT_GT(file("expected.tzo").size(), 2000u);
+            EXPECT_EQ(file("out.tzo"), file("expected.tzo"));
+        }
+}
 
 TEST_F(VesselExport, ClosedCircleOfWindDirections) {
     vessel(false);
