@@ -65,7 +65,6 @@
 #include "platform/winsys/winsys.hpp"
 #include "presentation/distance_calc.hpp"
 #include "presentation/plot_frame.hpp"
-#include "presentation/presentation_commands.hpp"
 #include "presentation/result_plots.hpp"
 #include "presentation/projection_plots.hpp"
 #include "presentation/transient_plots.hpp"

@@ -118,6 +118,7 @@
 // statics_commands, loads_commands, motions_commands, tension_commands,
 // system_menu_commands (menus); presentation_workers, getcur_services, projection_services,
 // result_plot_services, transient_plot_graphics (presentation);
+// system_menu_commands (menus); getcur_services, projection_services, result_plot_services (presentation);
 // importer_entries, import_readers (hydro/import);
 // inimoor_services (statics);
 // total_force_services, equilibrium_services (loads); linedyn_services

@@ -16,7 +16,11 @@
 #include "model/mooring_system.hpp"
 #include "model/reader_text.hpp"
 #include "model/sysread_flags.hpp"
-#include "presentation/presentation_commands.hpp"
+#include "presentation/distance_calc.hpp"
+#include "presentation/printouts.hpp"
+#include "presentation/projection_plots.hpp"
+#include "presentation/system_file_writer.hpp"
+#include "presentation/vessel_export.hpp"
 
 namespace talvex {
 
@@ -73,7 +77,6 @@ void PRINT_SYSTEM_MENU(std::span<float> work, std::span<float> position, float& 
     std::array<float, 2> scale_density{1.0f, 1.025f};
     const CurveWorkSplit split =
         curve_work_split(static_cast<long long>(work.size()), mooring_sizes()(MS_MAXNELSUM));
-    PresentationWorkers& w = presentation_workers();
 
     for (;;) {
         text_block(2, 0, {HEADING});
@@ -85,10 +88,10 @@ void PRINT_SYSTEM_MENU(std::span<float> work, std::span<float> position, float& 
         if (st < 0 || choice == 0) return;
 
         switch (choice) {
-            case 1: w.PRSYS(scale_density, pos); break;
+            case 1: PRSYS(scale_density, pos); break;
             case 2:
                 if (MOORING_PRESENT() == 1) {
-                    w.PRINT_CHAR_BUOY(scale_density, DEG_PER_RAD_NEAREST, 72, units);
+                    PRINT_CHAR_BUOY(scale_density, DEG_PER_RAD_NEAREST, 72, units);
                 } else {
                     put_line(out, "");
                     put_line(out, "      NO MOORING SYSTEM !");
@@ -108,14 +111,14 @@ void PRINT_SYSTEM_MENU(std::span<float> work, std::span<float> position, float& 
             }
             case 4:
                 st = 0;
-                w.HORMOO(pos, st);
+                HORMOO(pos, st);
                 break;
             case 5:
                 st = 0;
-                w.VRTMOO(pos, st);
+                VRTMOO(pos, st);
                 break;
-            case 6: w.SYSTEM_FILE_WRITER(x1, x2, x3, heading, units, -1); break;
-            case 7: w.SYSTEM_FILE_WRITER(x1, x2, x3, heading, units, 0); break;
+            case 6: SYSTEM_FILE_WRITER(x1, x2, x3, heading, units, -1); break;
+            case 7: SYSTEM_FILE_WRITER(x1, x2, x3, heading, units, 0); break;
             case 8:
             case 9: {
                 if (split.area < 1) {
@@ -129,9 +132,9 @@ void PRINT_SYSTEM_MENU(std::span<float> work, std::span<float> position, float& 
                     work.subspan(static_cast<std::size_t>(split.start - 1), static_cast<std::size_t>(split.length));
                 st = 0;
                 if (choice == 8) {
-                    w.STCUDA(units, static_cast<int>(split.area), areas, x1, x2, x3, heading, st);
+                    STCUDA(units, static_cast<int>(split.area), areas, x1, x2, x3, heading, st);
                 } else {
-                    w.DISTCA(units, static_cast<int>(split.area), areas, x1, x2, x3, heading, st);
+                    DISTCA(units, static_cast<int>(split.area), areas, x1, x2, x3, heading, st);
                 }
                 break;
             }
@@ -142,15 +145,15 @@ void PRINT_SYSTEM_MENU(std::span<float> work, std::span<float> position, float& 
                     const VESSEL_HYDRO_DATA& h = vessel_hydro_data();
                     std::string id = vessel_text(vessel_data_texts().wfm_id);
                     id.resize(VESSEL_TEXT_LENGTH, ' ');
-                    w.PRINT_TRANSFER_FUNCS(units, static_cast<int>(h.wfm_fre.size()),
+                    PRINT_TRANSFER_FUNCS(units, static_cast<int>(h.wfm_fre.size()),
                                            static_cast<int>(h.wfm_dir.size()), depth, id);
                 }
                 break;
             case 11:
                 if (vessel_hydro_data().dof6()) {
-                    w.EXPORT_TARNO_MASS();
+                    EXPORT_TARNO_MASS();
                 } else {
-                    w.EXPORT_TARNO_DAMPING();
+                    EXPORT_TARNO_DAMPING();
                 }
                 break;
             case 12: {

@@ -50,7 +50,20 @@ std::string title_text(const VesselText& t, bool six) {
     return six ? s : rtrim_blanks(s);
 }
 
-void title(RecordOut& f, int id, const std::string& text) { f.line(fio::edit_I(id, 5) + "  " + text); }
+// The readers take a title from the record's sixth character on, two
+// places before I5,2X puts it, so a text read back begins with two more
+// blanks than it was written with.  Up to two leading blanks of the stored
+// text are dropped here (its length kept): a title gains at most one blank
+// on its first export and import and then keeps its form, instead of
+// growing by two blanks on every export and import.
+void title(RecordOut& f, int id, std::string text) {
+    const std::size_t length = text.size();
+    std::size_t lead = 0;
+    while (lead < 2 && lead < length && text[lead] == ' ') ++lead;
+    text.erase(0, lead);
+    if (length == static_cast<std::size_t>(VESSEL_TEXT_LENGTH)) text.resize(length, ' ');
+    f.line(fio::edit_I(id, 5) + "  " + text);
+}
 
 void values_record(RecordOut& f, const char* format, int id, const std::vector<float>& v) {
     std::vector<fio::Value> vals;

@@ -1,7 +1,7 @@
 // ctest-labels: model_sysread
 // The SYSTEM READ menu, its DP check, the print/draw/store menu and the
 // vessel data dump, in scripted line-mode dialogue with recording doubles
-// of the importers and presentation workers.
+// of the importers and the real printouts and export.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -21,7 +21,7 @@
 #include "model/vessel_texts_dump.hpp"
 #include "services/stats_settings.hpp"
 #include "platform/fio/format.hpp"
-#include "presentation/presentation_commands.hpp"
+#include "support/e2e.hpp"
 #include "model/line_rao_data.hpp"
 
 namespace {
@@ -41,7 +41,6 @@ void reset_all() {
     reset_vessel_data_texts();
     reset_reasys_state();
     reset_importer_entries();
-    reset_presentation_workers();
     reset_io_units();
     reset_lts();
 }
@@ -373,33 +372,21 @@ class PrintMenu : public SysreadMenu {
 protected:
     std::vector<float> work = std::vector<float>(25000, 0.0f);
     float depth = 1000.0f;
-    std::vector<float> scales;
-    void record_workers() {
-        PresentationWorkers& w = presentation_workers();
-        w.PRSYS = [this](std::span<const float, 2> sd, std::span<const float, 6>) {
-            calls.push_back("PRSYS");
-            scales.push_back(sd[0]);
-        };
-        w.PRINT_CHAR_BUOY = [this](std::span<const float, 2>, float, int, std::span<int>) {
-            calls.push_back("PRINT_CHAR_BUOY");
-        };
-        w.STCUDA = [this](std::span<int>, int area, std::span<float> a, float, float, float, float, int&) {
-            calls.push_back("STCUDA " + std::to_string(area) + " " + std::to_string(a.size()));
-        };
-        w.DISTCA = [this](std::span<int>, int area, std::span<float>, float, float, float, float, int&) {
-            calls.push_back("DISTCA " + std::to_string(area));
-        };
-        w.EXPORT_TARNO_MASS = [this] { calls.push_back("MASS"); };
-        w.EXPORT_TARNO_DAMPING = [this] { calls.push_back("DAMPING"); };
-        w.PRINT_TRANSFER_FUNCS = [this](std::span<int>, int, int, float d, const std::string& id) {
-            calls.push_back("TF " + std::to_string(int(d)) + " " + std::to_string(id.size()));
-        };
-    }
     void run() { PRINT_SYSTEM_MENU(work, position, depth); }
+    // A vessel with its mass only, in six or three degrees of freedom.
+    static void mass_only(bool six) {
+        VESSEL_HYDRO_DATA& h = vessel_hydro_data();
+        h.DOF6 = six ? -1 : 0;
+        const int n = six ? 6 : 3;
+        h.mass_status = 1;
+        h.smass.allocate({n, n});
+        h.mass.allocate({n, n});
+        for (int i = 1; i <= n; ++i) h.smass(i, i) = h.mass(i, i) = 1.0e6f;
+        set_vessel_text(vessel_data_texts().mass_id, "Mass of test vessel");
+    }
 };
 
 TEST_F(PrintMenu, EntriesByResultLevel) {
-    record_workers();
     begin("0\n");
     dlg_switches()[SW_IRESU] = 4;
     run();
@@ -414,35 +401,55 @@ TEST_F(PrintMenu, EntriesByResultLevel) {
 }
 
 TEST_F(PrintMenu, ScaleOffersFiftyAgainAfterTheAnswerOne) {
-    record_workers();
-    begin("12\n1.0 1.1\n1\n12\n/ /\n1\n0\n");
+    // Scale 1 prints in full scale; the next visit of item 12 offers 50,
+    // which the positioning system printout then shows.
+    begin("12\n1.0 1.1\n1\nN\n12\n/ /\n1\nN\n0\n");
     dlg_switches()[SW_IRESU] = 5;
     run();
-    EXPECT_EQ(scales, (std::vector<float>{1.0f, 50.0f}));
+    EXPECT_EQ(count_containing("     * POSITIONING SYSTEM *"), 2);
+    EXPECT_EQ(count_containing("SCALE     = 1 :"), 1);
+    EXPECT_TRUE(lis_has("     SCALE     = 1 : 50.0"));
+    EXPECT_TRUE(lis_has("     Water density :1.100 (ton/m**3)"));
     // Every visit starts again from scale 1.
-    begin("1\n0\n");
+    begin("1\nN\n0\n");
     run();
-    EXPECT_FLOAT_EQ(scales.back(), 1.0f);
+    EXPECT_EQ(count_containing("SCALE     = 1 :"), 0);
+    EXPECT_EQ(count_containing("     * POSITIONING SYSTEM *"), 1);
 }
 
 TEST_F(PrintMenu, EntriesTwoEightNineTenEleven) {
-    record_workers();
-    begin("2\n8\n9\n10\n11\n0\n");
+    // No mooring system, no transfer functions, room for the curve work:
+    // the curve workers run on their share of the work space (a wrong
+    // share makes them report an error), the export writes 3 degrees of
+    // freedom.
+    mass_only(false);
+    begin("2\n8\n\nN\n9\n0\n10\n11\nout.tzo\n0\n");
     mooring_sizes()(MS_MAXNELSUM) = 10;
     run();
     EXPECT_TRUE(lis_has("      NO MOORING SYSTEM !"));
     EXPECT_TRUE(lis_has(" Motion transfer functions have not been read"));
-    EXPECT_EQ(calls, (std::vector<std::string>{"STCUDA 8315 24945", "DISTCA 8315", "DAMPING"}));
+    EXPECT_EQ(count_containing("CHOOSE CURVE DATA TO BE WRITTEN TO FILE"), 1);
+    EXPECT_EQ(count_containing("DISTANCE CALCULATIONS                                TALVEX"), 1);
+    EXPECT_EQ(count_containing("ERROR IN ROUTINE DISTCA"), 0);
+    EXPECT_EQ(count_containing("Work space too small"), 0);
+    const auto three = e2e::split_lines(file("out.tzo"));
+    ASSERT_FALSE(three.empty());
+    EXPECT_EQ(three[0], "11000  Mass of test vessel");
 
-    calls.clear();
-    vessel_hydro_data().DOF6 = -1;
-    MOORING_PRESENT() = 1;
+    // Too little work space for the curves; transfer functions read; the
+    // export writes 6 degrees of freedom (139-character titles).
+    reset_all();
+    mass_only(true);
     PRECAL_STATE() = 2;
     mooring_sizes()(MS_MAXNELSUM) = 5000;
-    begin("2\n8\n9\n10\n11\n0\n");
+    begin("8\n9\n10\n0\n11\nsix.tzo\n0\n");
     run();
-    EXPECT_EQ(calls, (std::vector<std::string>{"PRINT_CHAR_BUOY", "TF 1000 132", "MASS"}));
     EXPECT_EQ(count_containing(" Work space too small for the curve data of finite-element lines"), 2);
+    EXPECT_EQ(count_containing("CHOOSE CURVE DATA TO BE WRITTEN TO FILE"), 0);
+    const auto six = e2e::split_lines(file("six.tzo"));
+    ASSERT_FALSE(six.empty());
+    EXPECT_EQ(six[0].size(), 139u);
+    EXPECT_EQ(six[0].substr(0, 26), "11000  Mass of test vessel");
 }
 
 // ---- vessel data dump -------------------------------------------------------------

@@ -1,8 +1,10 @@
 // ctest-labels: vessel_export
-// The TARNO vessel data export: the index heap sort, the closed circle of
+// The TARNO vessel data export: golden files of both variants written by
+// gfortran, the index heap sort, the closed circle of
 // directions, closed-form values of the records, the record split and
 // titles of both variants, every numeric record read list-directed by
-// gfortran, and the abort and failure paths.
+// gfortran, the abort and failure paths, and the round trip through the
+// system's own vessel-file import.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,8 +17,12 @@
 #include <vector>
 
 #include "app/shared_blocks.hpp"
+#include "dialogue/dlg_switches.hpp"
+#include "menus/sysread_menu.hpp"
+#include "services/io_units.hpp"
 #include "model/vessel_hydro_data.hpp"
 #include "platform/fio/fio.hpp"
+#include "model/vessel_texts_dump.hpp"
 #include "presentation/vessel_export.hpp"
 #include "services/tvqerr.hpp"
 #include "support/dialogue_harness.hpp"
@@ -175,6 +181,23 @@ protected:
     }
 };
 
+TEST_F(VesselExport, GoldenFilesOfBothVariants) {
+    // Expected files written by gfortran with the record formats; 2 and 12
+    // frequencies (the second splits the frequency list over 3 records).
+    for (bool six : {false, true})
+        for (int nf : {2, 12}) {
+            SCOPED_TRACE(std::string(six ? "6" : "3") + " DOF, " + std::to_string(nf) + " frequencies");
+            reset_run_state();
+            vessel(six, nf);
+            run("out.tzo\n", six);
+            const std::string expected = (dir / "expected.tzo").string();
+            e2e::oracle_output("tarno_golden_oracle",
+                               std::string(six ? "6" : "3") + " " + std::to_string(nf) + " \"" + expected + "\"");
+            ASSERT_GT(file("expected.tzo").size(), 2000u);
+            EXPECT_EQ(file("out.tzo"), file("expected.tzo"));
+        }
+}
+
 TEST_F(VesselExport, ClosedCircleOfWindDirections) {
     vessel(false);
     const auto lines = run("out.tzo\n", false);
@@ -268,6 +291,12 @@ TEST_F(VesselExport, AbortOpenErrorAndFullDevice) {
     run("", false);  // aborted name question
     EXPECT_EQ(file("out.tzo"), "keep\n");
 
+    // An existing longer file is written over and ends after the last record.
+    run("fresh.tzo\n", false);
+    dir.write("out.tzo", std::string(200000, 'x') + "\n");
+    run("out.tzo\n", false);
+    EXPECT_EQ(file("out.tzo"), file("fresh.tzo"));
+
     std::filesystem::create_directory(dir / "sub");
     ERRFLAG_CLEAR();
     run("sub\n", false);
@@ -281,5 +310,224 @@ TEST_F(VesselExport, AbortOpenErrorAndFullDevice) {
         EXPECT_GT(count_containing("Error writing TARNO file /dev/full"), 0);
     }
 }
+
+// ---- round trip through the vessel-file import ----------------------------------
+
+class VesselExportRoundTrip : public VesselExport {
+protected:
+    static int sz(const HydroArray<float>& a) { return static_cast<int>(a.size()); }
+    // The stored circle closes at 360 degrees with the data of 0 degrees,
+    // as every import leaves it; current over half a circle (0, 90, 180),
+    // as the current import requires.
+    void close_circle() {
+        VESSEL_HYDRO_DATA& h = vessel_hydro_data();
+        const int n = h.ndof();
+        for (auto* c : {&h.ccurq, &h.ccurl}) {
+            c->allocate({3, n});
+            for (int k = 1; k <= 3; ++k)
+                for (int j = 1; j <= n; ++j) (*c)(k, j) = float(1000 * k + 10 * j) * (c == &h.ccurq ? 1.0f : 2.0f);
+        }
+        h.wfm_fre(1) = 0.1f;  // ascending, as the import requires
+        for (auto* d : {&h.ccurq_dir, &h.ccurl_dir}) {
+            d->allocate({3});
+            for (int k = 1; k <= 3; ++k) (*d)(k) = rad(90.0f * float(k - 1));
+        }
+        for (int j = 1; j <= n; ++j) h.cwin(5, j) = h.cwin(1, j);
+        for (int t = 1; t <= sz(h.wfm_fre); ++t)
+            for (int j = 1; j <= 6; ++j) h.wfm(t, 5, j) = h.wfm(t, 1, j);
+        for (int t = 1; t <= sz(h.cwad_fre); ++t)
+            for (int j = 1; j <= n; ++j) {
+                h.cwad(t, 5, j) = h.cwad(t, 1, j);
+                for (int l = 1; l <= 3; ++l) h.wddc(t, 5, j, l) = h.wddc(t, 1, j, l);
+            }
+    }
+    // Clears the vessel data (the run's degrees of freedom stay) and reads
+    // it through the SYSTEM READ menu: `answers` choose the items (ALL DATA
+    // or one) and answer their questions.
+    void read_back(const std::string& answers, bool six) {
+        reset_vessel_hydro_data();
+        reset_vessel_data_texts();
+        vessel_hydro_data().DOF6 = six ? -1 : 0;
+        begin(answers + "0\n", 1);
+        dlg_switches()[SW_IWAIT] = 0;
+        std::array<float, 6> position{};
+        int status = 99;
+        REASYS(io_units().unit_vector(), position, status);
+        EXPECT_EQ(status, 0) << lis();
+    }
+    // Exports and reads the file back; the vessel data as they were.
+    VESSEL_HYDRO_DATA export_and_import(bool six, const std::string& answers) {
+        const VESSEL_HYDRO_DATA before = vessel_hydro_data();
+        run("out.tzo\n", six);
+        read_back(answers, six);
+        return before;
+    }
+    static void near(float a, float b, const std::string& what) {
+        EXPECT_NEAR(a, b, 5.0e-5f * std::max(std::fabs(a), std::fabs(b)) + 1.0e-20f) << what;
+    }
+    // Position (1-based) of the direction equal to `dir` modulo 360 degrees.
+    static int same_direction(const HydroArray<float>& dirs, float dir) {
+        for (int k = 1; k <= sz(dirs); ++k) {
+            const float d = std::remainder(dirs(k) - dir, 2.0f * 3.1415927f);
+            if (std::fabs(d) < 1.0e-4f) return k;
+        }
+        return 0;
+    }
+    // Every stored table of `before` equals the one read back.
+    void expect_same(const VESSEL_HYDRO_DATA& b, bool wind_only = false) {
+        const VESSEL_HYDRO_DATA& a = vessel_hydro_data();
+        const int n = b.ndof();
+        EXPECT_EQ(a.cwin_status, b.cwin_status);
+        for (int k = 1; k <= sz(b.cwin_dir); ++k) {
+            const int ka = same_direction(a.cwin_dir, b.cwin_dir(k));
+            ASSERT_GT(ka, 0) << "wind direction " << k;
+            for (int j = 1; j <= n; ++j) near(a.cwin(ka, j), b.cwin(k, j), "wind");
+        }
+        if (wind_only) {
+            EXPECT_EQ(a.mass_status + a.ccur_status + a.cwad_status + a.wfm_status, 0);
+            return;
+        }
+        EXPECT_EQ(a.mass_status, 1);
+        EXPECT_EQ(a.ccur_status, 1);
+        EXPECT_EQ(a.wfm_status, 2);
+        EXPECT_EQ(a.cwad_status, 1);
+        for (int i = 1; i <= n; ++i) {
+            near(a.cdmpq(i), b.cdmpq(i), "quadratic damping");
+            for (int j = 1; j <= n; ++j) {
+                near(a.smass(i, j), b.smass(i, j), "structural mass");
+                near(a.mass(i, j), b.mass(i, j), "total mass");
+                near(a.cdmpl(i, j), b.cdmpl(i, j), "linear damping");
+            }
+        }
+        for (int k = 1; k <= sz(b.ccurq_dir); ++k) {
+            const int kq = same_direction(a.ccurq_dir, b.ccurq_dir(k));
+            const int kl = same_direction(a.ccurl_dir, b.ccurl_dir(k));
+            ASSERT_GT(kq * kl, 0) << "current direction " << k;
+            for (int j = 1; j <= n; ++j) {
+                near(a.ccurq(kq, j), b.ccurq(k, j), "quadratic current");
+                near(a.ccurl(kl, j), b.ccurl(k, j), "linear current");
+            }
+        }
+        ASSERT_EQ(a.wfm_fre.size(), b.wfm_fre.size());
+        for (int t = 1; t <= sz(b.wfm_fre); ++t) near(a.wfm_fre(t), b.wfm_fre(t), "frequency");
+        for (int k = 1; k <= sz(b.wfm_dir); ++k) {
+            const int ka = same_direction(a.wfm_dir, b.wfm_dir(k));
+            ASSERT_GT(ka, 0) << "transfer-function direction " << k;
+            for (int t = 1; t <= sz(b.wfm_fre); ++t)
+                for (int j = 1; j <= 6; ++j) {
+                    const std::complex<float> x = a.wfm(t, ka, j), y = b.wfm(t, k, j);
+                    near(std::abs(x), std::abs(y), "transfer-function amplitude");
+                    if (std::abs(y) > 0.0f) {
+                        EXPECT_NEAR(std::remainder(std::arg(x) - std::arg(y), 2.0f * 3.1415927f) * 57.29578f,
+                                    0.0f, 1.0e-3f)
+                            << "phase " << t << " " << k << " " << j;
+                    }
+                }
+        }
+        ASSERT_EQ(a.cwad_fre.size(), b.cwad_fre.size());
+        for (int t = 1; t <= sz(b.cwad_fre); ++t) near(a.cwad_fre(t), b.cwad_fre(t), "drift frequency");
+        for (int k = 1; k <= sz(b.cwad_dir); ++k) {
+            const int ka = same_direction(a.cwad_dir, b.cwad_dir(k));
+            ASSERT_GT(ka, 0) << "drift direction " << k;
+            for (int t = 1; t <= sz(b.cwad_fre); ++t)
+                for (int j = 1; j <= n; ++j) {
+                    near(a.cwad(t, ka, j), b.cwad(t, k, j), "drift");
+                    for (int l = 1; l <= 3 && !b.dof6(); ++l)
+                        near(a.wddc(t, ka, j, l), b.wddc(t, k, j, l), "drift damping");
+                }
+        }
+        if (!b.dof6()) {
+            EXPECT_EQ(a.wddc_status, 1);
+        }
+    }
+};
+
+TEST_F(VesselExportRoundTrip, ThreeDegreesOfFreedom) {
+    vessel(false, 12);
+    close_circle();
+    const VESSEL_HYDRO_DATA before = export_and_import(false, "6\nout.tzo\n\n");
+    expect_same(before);
+}
+
+TEST_F(VesselExportRoundTrip, SixDegreesOfFreedom) {
+    vessel(true, 12);
+    close_circle();
+    const VESSEL_DATA_TEXTS texts = vessel_data_texts();
+    const VESSEL_HYDRO_DATA before = export_and_import(true, "6\nout.tzo\n\n");
+    expect_same(before);
+    EXPECT_EQ(vessel_data_texts().stif, texts.stif);
+}
+
+TEST_F(VesselExportRoundTrip, WindOnly) {
+    vessel(false);
+    close_circle();
+    VESSEL_HYDRO_DATA& h = vessel_hydro_data();
+    h.mass_status = h.ccur_status = h.cwad_status = h.wfm_status = h.wddc_status = 0;
+    const VESSEL_HYDRO_DATA before = export_and_import(false, "3\nout.tzo\n");
+    expect_same(before, true);
+}
+
+// The checked-in barge read with ALL DATA, exported and read again: the
+// vessel data dump (codes 1 to 6) is the same before and after, and a
+// second export writes the same file as the first.
+class VesselExportFixture : public VesselExportRoundTrip {
+protected:
+    std::string dump() {
+        fio::OpenOptions o;
+        o.status = fio::OpenStatus::Unknown;
+        fio::open(6, "dump.txt", o);
+        for (int code = 1; code <= 6; ++code) {
+            int c = code;
+            DUMP_VESSEL_DAT(c);
+        }
+        fio::close(6);
+        return file("dump.txt");
+    }
+    // Word by word; numbers within 5 significant digits of the larger or
+    // one unit of the last printed decimal.
+    static void expect_same_dump(const std::string& a, const std::string& b) {
+        const auto la = e2e::split_lines(a), lb = e2e::split_lines(b);
+        ASSERT_EQ(la.size(), lb.size());
+        for (std::size_t i = 0; i < la.size(); ++i) {
+            const auto wa = words(la[i]), wb = words(lb[i]);
+            ASSERT_EQ(wa.size(), wb.size()) << la[i] << " | " << lb[i];
+            for (std::size_t k = 0; k < wa.size(); ++k) {
+                char* ea = nullptr;
+                char* eb = nullptr;
+                const double x = std::strtod(wa[k].c_str(), &ea), y = std::strtod(wb[k].c_str(), &eb);
+                if (*ea != '\0' || *eb != '\0' || ea == wa[k].c_str()) {
+                    EXPECT_EQ(wa[k], wb[k]) << la[i];
+                } else {
+                    // A table value rounded to 5 digits may print one unit
+                    // apart in the dump's last decimal.
+                    const std::size_t dot = wa[k].find('.');
+                    const std::size_t places = dot == std::string::npos || wa[k].find_first_of("eE") != std::string::npos
+                                                   ? 0
+                                                   : wa[k].size() - dot - 1;
+                    const double unit = places > 0 ? std::pow(10.0, -double(places)) * 1.001 : 0.0;
+                    EXPECT_NEAR(x, y, std::max(5.0e-5 * std::max(std::fabs(x), std::fabs(y)), unit) + 1.0e-6)
+                        << la[i] << " | " << lb[i];
+                }
+            }
+        }
+    }
+    void round_trip(const std::string& fixture, bool six) {
+        std::filesystem::copy_file(std::string(TALVEX_SOURCE_DIR) + "/tests/presentation/fixtures/" + fixture,
+                                   dir / fixture);
+        read_back("6\n" + fixture + "\n\n", six);
+        const std::string before = dump();
+        EXPECT_NE(before.find("Barge 120 m drift"), std::string::npos) << before;
+        run("out.tzo\n", six);
+        read_back("6\nout.tzo\n\n", six);
+        expect_same_dump(before, dump());
+        const std::string first = file("out.tzo");
+        std::filesystem::rename(dir / "out.tzo", dir / "first.tzo");
+        run("out.tzo\n", six);
+        EXPECT_EQ(file("out.tzo"), first);
+    }
+};
+
+TEST_F(VesselExportFixture, ThreeDegreesOfFreedom) { round_trip("barge3.tzo", false); }
+TEST_F(VesselExportFixture, SixDegreesOfFreedom) { round_trip("barge6.tzo", true); }
 
 }  // namespace
