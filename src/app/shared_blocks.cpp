@@ -200,7 +200,6 @@ void reset_run_state() {
     reset_precal_services();
     reset_transient_services();
     reset_maxten_services();
-    reset_presentation_workers();
     reset_getcur_services();
     reset_importer_entries();
     reset_import_readers();

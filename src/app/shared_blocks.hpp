@@ -116,17 +116,13 @@
 // menu runs, <subsystem>_services() for what a computation calls), filled
 // with the real routines by default and put back by its reset:
 // statics_commands, loads_commands, motions_commands, tension_commands,
-// system_menu_commands (menus); presentation_workers, getcur_services, projection_services,
+// system_menu_commands (menus); getcur_services, projection_services,
 // result_plot_services, transient_plot_graphics (presentation);
-// system_menu_commands (menus); getcur_services, projection_services, result_plot_services (presentation);
 // importer_entries, import_readers (hydro/import);
 // inimoor_services (statics);
 // total_force_services, equilibrium_services (loads); linedyn_services
 // (linedyn); motions_services (motions); tension_services (tension);
-// modsys_services,
-// precal_services, transient_services, maxten_services (menus).  Routines that do not exist yet are the
-// stand-ins of the standin_* files, one routine each, each saying it is
-// not available yet.
+// modsys_services, precal_services, transient_services, maxten_services (menus).
 #pragma once
 
 namespace talvex {
