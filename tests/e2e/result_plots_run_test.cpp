@@ -19,9 +19,7 @@ bool have_tool(const std::string& tool) {
     return std::system(("command -v " + tool + " > /dev/null 2>&1").c_str()) == 0;
 }
 
-bool bounding_box(const std::string& line, std::array<double, 4>& box) {
-    return std::sscanf(line.c_str(), "%%%%BoundingBox: %lf %lf %lf %lf", &box[0], &box[1], &box[2], &box[3]) == 4;
-}
+using e2e::bounding_box;
 
 int count_of(const std::string& text, const std::string& what) {
     int n = 0;

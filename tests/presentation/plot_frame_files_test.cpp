@@ -75,10 +75,7 @@ protected:
     }
 };
 
-// The four numbers of a "%%BoundingBox: a b c d" line.
-bool bounding_box(const std::string& line, std::array<double, 4>& box) {
-    return std::sscanf(line.c_str(), "%%%%BoundingBox: %lf %lf %lf %lf", &box[0], &box[1], &box[2], &box[3]) == 4;
-}
+using e2e::bounding_box;
 
 TEST_F(PlotFrameFiles, DefaultSeriesOnPostScriptPassesGhostscript) {
     if (!have_tool("gs")) GTEST_SKIP() << "gs absent (Debian package ghostscript)";

@@ -24,9 +24,7 @@ std::string fixture() {
     return s.str();
 }
 
-bool bounding_box(const std::string& line, std::array<double, 4>& box) {
-    return std::sscanf(line.c_str(), "%%%%BoundingBox: %lf %lf %lf %lf", &box[0], &box[1], &box[2], &box[3]) == 4;
-}
+using e2e::bounding_box;
 
 TEST(ProjectionPlotsRun, BothProjectionsOfTheFixtureToPlotFiles) {
     e2e::ScratchDir dir;

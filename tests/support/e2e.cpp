@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <stdexcept>
 #include <thread>
 
@@ -85,6 +86,10 @@ RunResult run_program(const ScratchDir& dir, const std::vector<std::string>& arg
 
 std::string example(const std::string& relative_path) {
     return read_file(std::filesystem::path(TALVEX_SOURCE_DIR) / "examples" / relative_path);
+}
+
+bool bounding_box(const std::string& line, std::array<double, 4>& box) {
+    return std::sscanf(line.c_str(), "%%%%BoundingBox: %lf %lf %lf %lf", &box[0], &box[1], &box[2], &box[3]) == 4;
 }
 
 }  // namespace e2e

@@ -2,6 +2,7 @@
 // what it wrote: the test helper of every end-to-end test.
 #pragma once
 
+#include <array>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -46,5 +47,9 @@ RunResult run_program(const ScratchDir& dir, const std::vector<std::string>& arg
 
 // Contents of a shipped file below examples/.
 std::string example(const std::string& relative_path);
+
+// The four numbers of a "%%BoundingBox: a b c d" line (as ghostscript's
+// bbox device writes them); false when the line is not one.
+bool bounding_box(const std::string& line, std::array<double, 4>& box);
 
 }  // namespace e2e
