@@ -18,7 +18,6 @@ namespace kvgl {
 namespace {
 
 constexpr int PICTURE_MASK = SLOT_KEY_SPAN - 1;
-constexpr std::uint32_t IDENTIFIABLE = 0xC0000000u;  // tag bits 30 and 31
 
 int trunc_units(float v, float scale) {
     return static_cast<int>(std::clamp<double>(std::trunc(static_cast<double>(v) * scale), -1e9, 1e9));
