@@ -18,6 +18,7 @@
 #include "model/mooring_system.hpp"
 #include "services/stats_settings.hpp"
 #include "platform/fio/fio.hpp"
+#include "support/oracle.hpp"
 #include "support/scratch.hpp"
 
 namespace {
@@ -35,17 +36,7 @@ std::vector<std::string> lines_of(const std::string& s) {
 
 // The data records the oracle writes for the test table.
 std::vector<std::string> oracle_records() {
-    std::vector<std::string> v;
-    FILE* p = popen(ORACLE_DIR "/oracle_precal_wfmtran_oracle", "r");
-    if (p == nullptr) return v;
-    char buf[256];
-    while (fgets(buf, sizeof buf, p)) {
-        std::string line = buf;
-        line.erase(line.find_last_not_of("\r\n") + 1);
-        v.push_back(line);
-    }
-    pclose(p);
-    return v;
+    return e2e::split_lines(e2e::oracle_output("precal_wfmtran_oracle"));
 }
 
 // The test table of the oracle: 2 frequencies, 1 direction, 6 motions.

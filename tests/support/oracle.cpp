@@ -2,6 +2,8 @@
 
 #include <cstdio>
 
+#include "support/scratch.hpp"
+
 namespace e2e {
 
 std::string command_output(const std::string& command) {
@@ -38,6 +40,17 @@ std::map<std::string, std::string> oracle_blocks(const std::string& name) {
         blocks[block] += line;
     }
     return blocks;
+}
+
+std::vector<std::string> hydro_dump_lines(const std::string& arguments) {
+    return split_lines(command_output(std::string(HYDRO_DUMP_EXE) + " " + arguments));
+}
+
+std::vector<std::string> lines_with_prefix(const std::vector<std::string>& lines, const std::string& prefix) {
+    std::vector<std::string> out;
+    for (const auto& l : lines)
+        if (l.rfind(prefix, 0) == 0) out.push_back(l);
+    return out;
 }
 
 }  // namespace e2e

@@ -4,6 +4,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 namespace e2e {
 
@@ -17,5 +18,11 @@ std::string oracle_output(const std::string& name, const std::string& arguments 
 // The named blocks an oracle writes, each headed by a line "=== name"; each
 // block's lines end with "\n".
 std::map<std::string, std::string> oracle_blocks(const std::string& name);
+
+// The lines the hydro_dump tool writes for the given arguments.
+std::vector<std::string> hydro_dump_lines(const std::string& arguments);
+
+// The lines that start with prefix, in their order.
+std::vector<std::string> lines_with_prefix(const std::vector<std::string>& lines, const std::string& prefix);
 
 }  // namespace e2e

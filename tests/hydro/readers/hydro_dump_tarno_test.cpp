@@ -9,28 +9,18 @@
 #include <vector>
 
 #include "hydro/readers/tarno_fixture.hpp"
+#include "support/oracle.hpp"
 
 namespace talvex {
 namespace {
 
 using namespace tarno_test;
 
-std::string run(const std::string& command) {
-    std::string out;
-    std::FILE* p = popen(command.c_str(), "r");
-    if (!p) return out;
-    char buf[4096];
-    std::size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-    pclose(p);
-    return out;
-}
-
 TEST(HydroDump, TarnoRaoStorePrintsTheAnalyticFullCircle) {
     e2e::ScratchDir dir;
     const std::vector<double> freqs = twelve_frequencies();
     dir.write("half.dat", tarno_rao_file(freqs, {0, 45, 90, 135, 180}, 1));
-    const std::string out = run(std::string(HYDRO_DUMP_EXE) + " tarno-rao " + (dir / "half.dat").string() + " --store");
+    const std::string out = e2e::command_output(std::string(HYDRO_DUMP_EXE) + " tarno-rao " + (dir / "half.dat").string() + " --store");
     std::istringstream in(out);
     std::string line;
     std::map<std::string, std::string> scalars;

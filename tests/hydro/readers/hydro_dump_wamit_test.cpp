@@ -17,16 +17,7 @@ namespace {
 
 using namespace wamit_test;
 
-std::vector<std::string> dump(const std::string& arguments) {
-    return e2e::split_lines(e2e::command_output(std::string(HYDRO_DUMP_EXE) + " " + arguments));
-}
-
-std::vector<std::string> with_prefix(const std::vector<std::string>& lines, const std::string& prefix) {
-    std::vector<std::string> out;
-    for (const auto& l : lines)
-        if (l.rfind(prefix, 0) == 0) out.push_back(l);
-    return out;
-}
+std::vector<std::string> dump(const std::string& arguments) { return e2e::hydro_dump_lines(arguments); }
 
 TEST(HydroDumpWamit, MotionTableOfTheSemisubRun) {
     std::filesystem::path dir;
@@ -34,7 +25,7 @@ TEST(HydroDumpWamit, MotionTableOfTheSemisubRun) {
     const auto lines = dump("wamit-rao " + (dir / "semisub.4").string() + " --log " + (dir / "semisub.out").string());
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines[0], "status 0");
-    const auto fre = with_prefix(lines, "fre ");
+    const auto fre = e2e::lines_with_prefix(lines, "fre ");
     ASSERT_EQ(fre.size(), 29u);
     EXPECT_EQ(fre[0], "fre 1 0.062831856");
     double previous = 0;
@@ -46,8 +37,8 @@ TEST(HydroDumpWamit, MotionTableOfTheSemisubRun) {
         EXPECT_GT(w, previous) << l;
         previous = w;
     }
-    EXPECT_EQ(with_prefix(lines, "dir ").size(), 19u);
-    const auto heave = with_prefix(lines, "rao 1 1 3 ");
+    EXPECT_EQ(e2e::lines_with_prefix(lines, "dir ").size(), 19u);
+    const auto heave = e2e::lines_with_prefix(lines, "rao 1 1 3 ");
     ASSERT_EQ(heave.size(), 1u);
     std::istringstream in(heave[0].substr(10));
     double re = 0, im = 0;
@@ -66,7 +57,7 @@ TEST(HydroDumpWamit, MassOfTheSemisubLogIsRefusedWithItsRestoring) {
     EXPECT_EQ(messages, (std::vector<std::string>{"message ", "message ", "message    **r*  ERROR RETURN FROM RMAWAM  ***",
                                                   "message    ***  Text: <mass matrix> not found"}));
     std::map<std::string, double> restoring;
-    for (const auto& l : with_prefix(lines, "restoring ")) {
+    for (const auto& l : e2e::lines_with_prefix(lines, "restoring ")) {
         std::istringstream w(l.substr(10));
         int i = 0, j = 0;
         double v = 0;

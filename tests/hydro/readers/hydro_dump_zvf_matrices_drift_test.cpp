@@ -15,9 +15,7 @@ namespace {
 
 using namespace zvf_test;
 
-std::vector<std::string> dump(const std::string& arguments) {
-    return e2e::split_lines(e2e::command_output(std::string(HYDRO_DUMP_EXE) + " " + arguments));
-}
+std::vector<std::string> dump(const std::string& arguments) { return e2e::hydro_dump_lines(arguments); }
 
 // The numbers after the first `skip` words of the line that starts with prefix.
 std::vector<double> numbers(const std::vector<std::string>& lines, const std::string& prefix, int skip = 0) {

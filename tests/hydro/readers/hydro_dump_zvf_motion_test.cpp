@@ -19,16 +19,7 @@ namespace {
 
 using namespace zvf_test;
 
-std::vector<std::string> dump(const std::string& arguments) {
-    return e2e::split_lines(e2e::command_output(std::string(HYDRO_DUMP_EXE) + " " + arguments));
-}
-
-std::vector<std::string> with_prefix(const std::vector<std::string>& lines, const std::string& prefix) {
-    std::vector<std::string> out;
-    for (const auto& l : lines)
-        if (l.rfind(prefix, 0) == 0) out.push_back(l);
-    return out;
-}
+std::vector<std::string> dump(const std::string& arguments) { return e2e::hydro_dump_lines(arguments); }
 
 TEST(HydroDumpZvf, MotionTableOfEveryVariant) {
     e2e::ScratchDir dir;
@@ -37,12 +28,12 @@ TEST(HydroDumpZvf, MotionTableOfEveryVariant) {
     f.write_zvu((dir / "onebody.ZVU").string());
     f.write_zvn((dir / "onebody.ZVN").string());
     const auto zvf = dump("zvf-motion " + (dir / "onebody.ZVF").string() + " --body 1");
-    EXPECT_EQ(with_prefix(zvf, "open ")[0], "open 0");
-    EXPECT_EQ(with_prefix(zvf, "status ")[0], "status 0");
-    EXPECT_EQ(with_prefix(zvf, "text ")[0], "text 7 ABC DEF");
-    ASSERT_EQ(with_prefix(zvf, "dir ").size(), 3u);
-    ASSERT_EQ(with_prefix(zvf, "fre ").size(), 4u);
-    const auto wfm = with_prefix(zvf, "wfm ");
+    EXPECT_EQ(e2e::lines_with_prefix(zvf, "open ")[0], "open 0");
+    EXPECT_EQ(e2e::lines_with_prefix(zvf, "status ")[0], "status 0");
+    EXPECT_EQ(e2e::lines_with_prefix(zvf, "text ")[0], "text 7 ABC DEF");
+    ASSERT_EQ(e2e::lines_with_prefix(zvf, "dir ").size(), 3u);
+    ASSERT_EQ(e2e::lines_with_prefix(zvf, "fre ").size(), 4u);
+    const auto wfm = e2e::lines_with_prefix(zvf, "wfm ");
     ASSERT_EQ(wfm.size(), 3u * 4u * 6u);
     // Every value against the generator at its direction and frequency.
     const float dirs[3] = {0.0f, PI / 2, PI};
@@ -58,23 +49,23 @@ TEST(HydroDumpZvf, MotionTableOfEveryVariant) {
     }
     for (const char* other : {"onebody.ZVU", "onebody.ZVN"}) {
         const auto lines = dump("zvf-motion " + (dir / other).string() + " --body 1");
-        EXPECT_EQ(with_prefix(lines, "wfm "), wfm) << other;
-        EXPECT_EQ(with_prefix(lines, "dir "), with_prefix(zvf, "dir ")) << other;
+        EXPECT_EQ(e2e::lines_with_prefix(lines, "wfm "), wfm) << other;
+        EXPECT_EQ(e2e::lines_with_prefix(lines, "dir "), e2e::lines_with_prefix(zvf, "dir ")) << other;
     }
 }
 
 TEST(HydroDumpZvf, OpenReportsItsFailures) {
     e2e::ScratchDir dir;
     const auto lines = dump("zvf-open " + (dir / "missing.ZVN").string());
-    EXPECT_EQ(with_prefix(lines, "open ")[0], "open -1");
+    EXPECT_EQ(e2e::lines_with_prefix(lines, "open ")[0], "open -1");
     std::string messages;
-    for (const auto& l : with_prefix(lines, "open-message ")) messages += l + "\n";
+    for (const auto& l : e2e::lines_with_prefix(lines, "open-message ")) messages += l + "\n";
     // The message, then the file-name line.
     const auto at = messages.find("Cannot open Results Interface File\n");
     ASSERT_NE(at, std::string::npos) << messages;
     EXPECT_NE(messages.find((dir / "missing.ZVN").string(), at), std::string::npos) << messages;
     std::string unknown;
-    for (const auto& l : with_prefix(dump("zvf-open " + (dir / "x.ZVX").string()), "open-message ")) unknown += l;
+    for (const auto& l : e2e::lines_with_prefix(dump("zvf-open " + (dir / "x.ZVX").string()), "open-message ")) unknown += l;
     EXPECT_NE(unknown.find("Result file ZVX type does not exist"), std::string::npos) << unknown;
 }
 

@@ -12,6 +12,7 @@
 #include "dialogue/dlg_switches.hpp"
 #include "hydro/readers/rwctzo.hpp"
 #include "hydro/readers/tarno_fixture.hpp"
+#include "support/oracle.hpp"
 
 namespace talvex {
 namespace {
@@ -238,13 +239,7 @@ TEST(HydroDumpDrift, HalfCircleDampingFileIn3Dof) {
     f.keyword = "DAMPCOEFF";
     scratch.write("drift.dat", f.text());
     const std::string cmd = std::string(HYDRO_DUMP_EXE) + " tarno-drift " + (scratch / "drift.dat").string() + " --dof 3";
-    std::string out;
-    if (std::FILE* p = popen(cmd.c_str(), "r")) {
-        char buf[4096];
-        std::size_t n;
-        while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) out.append(buf, n);
-        pclose(p);
-    }
+    const std::string out = e2e::command_output(cmd);
     EXPECT_NE(out.find("status 0\n"), std::string::npos) << out;
     EXPECT_NE(out.find("damping_status 1\n"), std::string::npos);
     EXPECT_NE(out.find("dir count 5\ndir 1 0\n"), std::string::npos);
