@@ -19,7 +19,8 @@ constexpr float STEP_REDUCTION_LIMIT = 4.0f * TWO_PI_F;
 // ---------------------------------------------------------------- angles ----
 
 float ANGLE_PM_PI(float a) {
-    float r = std::fmod(a, TWO_PI_F);
+    // Within one turn the remainder is the angle itself.
+    float r = std::fabs(a) < TWO_PI_F ? a : std::fmod(a, TWO_PI_F);
     if (r > PI_F) r -= TWO_PI_F;
     if (r < -PI_F) r += TWO_PI_F;
     return r;

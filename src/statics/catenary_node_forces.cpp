@@ -7,6 +7,7 @@
 #include "numerics/waves_angles.hpp"
 #include "statics/catenary_listing.hpp"
 #include "numerics/table_lookup.hpp"
+#include "numerics/tables.hpp"
 
 namespace talvex {
 
@@ -39,23 +40,47 @@ void CURV1V2(const float* ZLEV, const float* V1, const float* V2, int NCUR, floa
         n = CURV1V2_MAX_LEVELS;
     }
     status = 0;
-    std::array<float, CURV1V2_MAX_LEVELS> speed;
-    for (int i = 0; i < n; ++i) speed[i] = std::sqrt(V1[i] * V1[i] + V2[i] * V2[i]);
-
     // The level lies within the profile, so the end options only decide the
     // value exactly at the last level, which the look-up counts as past the
     // table: the end value there, as at the first level.  Past a cut
     // profile's 200th level the value is 0.
     const bool cut = n < NCUR;
-    const int end_option = cut ? 3 : 2;
     float sz = 0.0f, u = 0.0f, v = 0.0f;
-    LINEEX(ZLEV, speed.data(), n, Z, 0.0f, 0.0f, 3, end_option, sz, status, IUNIT);
-    if (status == 0) LINEEX(ZLEV, V1, n, Z, 0.0f, 0.0f, 3, end_option, u, status, IUNIT);
-    if (status == 0) LINEEX(ZLEV, V2, n, Z, 0.0f, 0.0f, 3, end_option, v, status, IUNIT);
-    if (status != 0) {
-        put(IUNIT, "");
-        put(IUNIT, "     ** Error in routine CURV1V2 **");
-        return;
+    int k = 0;
+    BISECT_TABLE(StridedView<const float>(ZLEV, n), n, Z, k);
+    if (k >= 1 && k < n && ZLEV[k - 1] != ZLEV[k]) {
+        // Within a layer: the three profiles share one bracket, each value
+        // on the line through the layer's two levels.
+        auto on_line = [&](float y1, float y2) {
+            float a = 0.0f, b = 0.0f;
+            int ls = 0;
+            LINCOF(ZLEV[k - 1], y1, ZLEV[k], y2, a, b, -1, ls);
+            return a * Z + b;
+        };
+        auto speed_at = [&](int i) { return std::sqrt(V1[i] * V1[i] + V2[i] * V2[i]); };
+        sz = on_line(speed_at(k - 1), speed_at(k));
+        u = on_line(V1[k - 1], V1[k]);
+        v = on_line(V2[k - 1], V2[k]);
+    } else if (k == n) {
+        if (!cut) {
+            sz = std::sqrt(V1[n - 1] * V1[n - 1] + V2[n - 1] * V2[n - 1]);
+            u = V1[n - 1];
+            v = V2[n - 1];
+        }
+    } else {
+        // Two levels at one depth (or a bracket the look-up refuses): the
+        // table look-up reports it.
+        std::array<float, CURV1V2_MAX_LEVELS> speed;
+        for (int i = 0; i < n; ++i) speed[i] = std::sqrt(V1[i] * V1[i] + V2[i] * V2[i]);
+        const int end_option = cut ? 3 : 2;
+        LINEEX(ZLEV, speed.data(), n, Z, 0.0f, 0.0f, 3, end_option, sz, status, IUNIT);
+        if (status == 0) LINEEX(ZLEV, V1, n, Z, 0.0f, 0.0f, 3, end_option, u, status, IUNIT);
+        if (status == 0) LINEEX(ZLEV, V2, n, Z, 0.0f, 0.0f, 3, end_option, v, status, IUNIT);
+        if (status != 0) {
+            put(IUNIT, "");
+            put(IUNIT, "     ** Error in routine CURV1V2 **");
+            return;
+        }
     }
     // Direction from the interpolated components, speed from the
     // interpolated speeds: a turning current keeps its speed.

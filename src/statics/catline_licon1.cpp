@@ -581,6 +581,11 @@ bool newton_shoot(const SegmentTables& segs, const BuoyTables& buoys, const int*
 struct TensionRun {
     int line = 0, points = 0;
     double T[3] = {0.0, 0.0, 0.0}, V[3] = {0.0, 0.0, 0.0}, g = 0.0;
+    // The vertical force less the closed form's at the same tension; NaN
+    // where the closed form had none.
+    double D[3] = {0.0, 0.0, 0.0};
+    // The closed form's depth slope at the last point's start.
+    double gc = 0.0;
     float A_out = 0.0f;
 };
 thread_local TensionRun tension_run;
@@ -592,13 +597,17 @@ thread_local TensionRun tension_run;
 // has stiff segments or stands in a current (which the closed form does not
 // hold), with the closed form's (or the run's) slope first and secant
 // slopes after.  True when a configuration within NEWTON_SHOOT_ACCURACY of
-// the anchor depth stands in the node arrays; false leaves the solution to
-// the depth shooting.
+// the anchor depth stands in the node arrays (or, where the rounding of the
+// node coordinates keeps the miss above that, the best shot within the
+// shooting's own depth limit); false leaves the solution to the depth
+// shooting.
 bool newton_tension(const SegmentTables& segs, const BuoyTables& buoys, const int* ISEGL,
                     const LineCurrent& cur, float SMSLIN, const Seabed& bed, const float* END, float T,
                     bool have_A0, float A0, int* ISHCTL, float* RSHCTL, float* COORD, float* TENS,
                     float* ANGLE, float* DEFIC, const auto& fill_control, TensionRun* run, double& V_out,
-                    double& g_out) {
+                    double& g_out, double& cf_V, double& gc_out) {
+    cf_V = std::nan("");
+    gc_out = 0.0;
     CatenaryLine u;
     if (!(T > 0.0f) || !equivalent_line(segs, buoys, bed, u)) return false;
     const float Z1 = END[1], X2 = END[2], Z2 = END[3];
@@ -606,31 +615,46 @@ bool newton_tension(const SegmentTables& segs, const BuoyTables& buoys, const in
     // The closed form stands for a line of gravity segments.
     bool plain = u.nseg > 0 && cur.NCUR == 0;
     for (int k = 0; k < segs.NSEG; ++k) plain = plain && segs.ISEGDA[segs.LDSEG * k] != 1;
-    // The run's vertical force extrapolated to this tension (0: none); the
-    // closed form starts from it.
-    double v_run = 0.0;
-    if (run != nullptr && run->points >= 2) {
-        // Through the last three points where they are distinct, else the
-        // last two.
+    // A value of the run's points extrapolated to this tension: through the
+    // last three points where they are distinct, else the last two, else
+    // the last one held.
+    auto extrapolate = [&](const double* vv) {
         const double* t = run->T;
-        const double* vv = run->V;
-        double v = 0.0;
         if (run->points >= 3 && t[0] != t[1] && t[1] != t[2] && t[0] != t[2]) {
+            double v = 0.0;
             for (int i = 0; i < 3; ++i) {
                 double l = vv[i];
                 for (int j = 0; j < 3; ++j)
                     if (j != i) l *= (tension - t[j]) / (t[i] - t[j]);
                 v += l;
             }
-        } else if (t[2] != t[1]) {
-            v = vv[2] + (vv[2] - vv[1]) / (t[2] - t[1]) * (tension - t[2]);
+            return v;
         }
+        if (run->points >= 2 && t[2] != t[1]) return vv[2] + (vv[2] - vv[1]) / (t[2] - t[1]) * (tension - t[2]);
+        return vv[2];
+    };
+    // The run's vertical force extrapolated to this tension (0: none); the
+    // closed form starts from it.
+    double v_run = 0.0;
+    if (run != nullptr && run->points >= 2) {
+        const double v = extrapolate(run->V);
         if (v > 0.0 && v < tension) v_run = v;
     }
     double H = 0.0, V = 0.0;
-    if (!catenary_forces_for_tension(u, tension, height, H, V, v_run)) {
+    const bool closed_form = catenary_forces_for_tension(u, tension, height, H, V, v_run);
+    cf_V = closed_form ? V : std::nan("");
+    if (!closed_form) {
         if (!have_A0) return false;
         plain = false;
+    }
+    // What the closed form leaves out (a current, stiff segments) changes
+    // slowly along a run: its share of the vertical force is extrapolated
+    // and added to the closed form's.
+    if (!plain && closed_form && run != nullptr && run->points >= 1) {
+        bool held = true;
+        for (int i = 3 - std::min(run->points, 3); i < 3; ++i) held = held && std::isfinite(run->D[i]);
+        const double v = held ? V + extrapolate(run->D) : 0.0;
+        if (v > 0.0 && v < tension) v_run = v;
     }
     if (!plain && have_A0) {
         // A0: the fairlead's line direction towards the anchor.
@@ -649,7 +673,11 @@ bool newton_tension(const SegmentTables& segs, const BuoyTables& buoys, const in
     double J[4];
     catenary_jacobian(u, H, V, J);
     double g = J[3] - J[2] * V / H;  // d(depth miss)/dV at the given tension
-    if (!plain && run != nullptr && run->points >= 1 && run->g > 0.0) g = run->g;
+    gc_out = g;
+    // The run's last slope, carried to this tension as the closed form's
+    // slope changes.
+    if (!plain && run != nullptr && run->points >= 1 && run->g > 0.0)
+        g = run->gc > 0.0 && g > 0.0 && std::isfinite(g) ? g * (run->g / run->gc) : run->g;
 
     auto shoot = [&](double v, double& fz) {
         fill_control(-1);
@@ -664,20 +692,50 @@ bool newton_tension(const SegmentTables& segs, const BuoyTables& buoys, const in
         fz = (static_cast<double>(Z2) - COORD[2]) - height;
         return std::isfinite(fz);
     };
-    double fz = 0.0;
+    double fz = 0.0, widest = 0.0, g_run = g;
     if (!shoot(V, fz)) return false;
+    // The best shot so far; on a taut line the miss settles at the rounding
+    // of the node coordinates, which may lie above the aim: a best miss
+    // within the shooting's own limit is then the answer.
+    double best_V = V, best_fz = fz;
+    bool last_is_best = true;
+    auto settle_on_best = [&] {
+        if (!(std::fabs(best_fz) <= RSHCTL[2])) return false;
+        if (!last_is_best && !shoot(best_V, fz)) return false;
+        V = best_V;
+        return true;
+    };
     for (int passes = 1; std::fabs(fz) > NEWTON_SHOOT_ACCURACY; ++passes) {
-        if (passes >= NEWTON_SHOOT_PASSES || !(g > 0.0) || !std::isfinite(g)) return false;
+        if (passes >= NEWTON_SHOOT_PASSES || !(g > 0.0) || !std::isfinite(g)) {
+            if (settle_on_best()) break;
+            return false;
+        }
         double dv = -fz / g;
         dv = std::max(std::min(dv, 0.5 * (tension - V)), -0.5 * V);
         double gz = 0.0;
         if (!shoot(V + dv, gz)) return false;
-        if (gz != fz) g = (gz - fz) / dv;
+        if (gz != fz) {
+            g = (gz - fz) / dv;
+            // The slope handed on to the next point is the secant over the
+            // widest change of the miss: the last small steps' misses are
+            // mostly rounding.
+            if (std::fabs(gz - fz) > widest) {
+                widest = std::fabs(gz - fz);
+                g_run = g;
+            }
+        }
         V += dv;
+        const bool stalled = std::fabs(gz) > 0.5 * std::fabs(fz);
         fz = gz;
+        last_is_best = std::fabs(fz) < std::fabs(best_fz);
+        if (last_is_best) {
+            best_V = V;
+            best_fz = fz;
+        }
+        if (stalled && std::fabs(fz) > NEWTON_SHOOT_ACCURACY && settle_on_best()) break;
     }
     V_out = V;
-    g_out = g;
+    g_out = g_run;
     if (cur.NCUR == 0) {
         int gs = 0;
         GRVPOS(segs, ISEGL, segs.NSEG, COORD, TENS, ANGLE, -1, RSHCTL[1], -1, gs);
@@ -895,7 +953,7 @@ void LICON1(int LINE, int IBCOND, float Z1DEPTH, float Z2DEPTH, int IONEEL, int 
     float best_T = 0.0f, best_A = 0.0f;
     TensionRun& tr = tension_run;
     const bool continues = IDEFA == 1 && tr.line == LINE && tr.points >= 1 && tr.A_out == A;
-    double run_V = 0.0, run_g = 0.0;
+    double run_V = 0.0, run_g = 0.0, run_cf = 0.0, run_gc = 0.0;
     bool tension_newton = false;
     const Seabed bed{.on = ibotco != 0,
                      .slope = ibotco != 0 ? ms.anbot(c) : 0.0f,
@@ -903,7 +961,7 @@ void LICON1(int LINE, int IBCOND, float Z1DEPTH, float Z2DEPTH, int IONEEL, int 
     if (IBCOND == 1 && iprint == 0)
         solved = tension_newton = newton_tension(
             segs, buoys, ISEGL.data(), current, SMSLIN, bed, END, std::fabs(T), IDEFA == 1, RCTL[2], ISHCTL, RSHCTL, COORD, TENS, ANGLE, DEFIC, fill_control,
-            continues ? &tr : nullptr, run_V, run_g);
+            continues ? &tr : nullptr, run_V, run_g, run_cf, run_gc);
     if (IBCOND == 2 && ncur == 0 && iprint == 0)
         solved = newton_shoot(segs, buoys, ISEGL.data(), current, SMSLIN, bed, END, ISHCTL, RSHCTL, COORD, TENS, ANGLE,
                               DEFIC, fill_control, best_T, best_A);
@@ -945,10 +1003,13 @@ void LICON1(int LINE, int IBCOND, float Z1DEPTH, float Z2DEPTH, int IONEEL, int 
             for (int i = 0; i < 2; ++i) {
                 tr.T[i] = tr.T[i + 1];
                 tr.V[i] = tr.V[i + 1];
+                tr.D[i] = tr.D[i + 1];
             }
             tr.T[2] = std::fabs(T);
             tr.V[2] = run_V;
+            tr.D[2] = run_V - run_cf;
             tr.g = run_g;
+            tr.gc = run_gc;
             tr.points = std::min(tr.points + 1, 3);
             tr.A_out = A;
         } else {

@@ -159,39 +159,51 @@ TEST(CatlineCases, DistanceAndTensionSolvesMeetOnLinesBeyondTheClosedForm) {
 }
 
 // The characteristic of the chain-wire-chain line with clump, in still
-// water and in a current (1 m/s along the line's plane, 0.5 m/s across it):
-// each row's tension, given back as a single point, finds the row's
-// distance again.  In the current the rows come from the Newton steps of
-// the tension-given point and the check from the two-point shooting of the
-// distance-given one; a row's in-plane tension is its tension without the
-// cross force.
+// water, in a uniform current (1 m/s along the line's plane, 0.5 m/s across
+// it) and in a current falling off with depth over three levels, the last
+// up to 5 MN where the line is taut and the depth miss of a shot settles at
+// the rounding of its coordinates: each row's tension, given back as a
+// single point, finds the row's distance again.  In a current the rows come
+// from the Newton steps of the tension-given point and the check from the
+// two-point shooting of the distance-given one; a row's in-plane tension is
+// its tension without the cross force.
 TEST(CatlineCases, ClumpLineCharacteristicRowsAreSinglePointSolutions) {
-    auto build_it = [] {
-        build_line({{500, 1200, 600e6f, 0.084f, 10, 0, 0.87f},
-                    {500, 300, 800e6f, 0.09f, 25, 1, 0.87f},
-                    {100, 1200, 600e6f, 0.084f, 5, 0, 0.87f}},
-                   300.0f, 15.0f, 1, 0.0f, 0.0f, 40, 2.0e6f);
-        set_buoy(1, -50.0e3f);
+    struct Water {
+        const char* name;
+        int ncur;
+        float zlev[3], u[3], v[3];
+        float tmax;
+        int every;
     };
-    static const float none[1] = {0};
-    static const float zlev[1] = {0.0f}, u[1] = {1.0f}, v[1] = {0.5f};
-    for (const int ncur : {0, 1}) {
-        SCOPED_TRACE(ncur == 0 ? "still water" : "current");
+    const Water waters[] = {
+        {"still water", 0, {0}, {0}, {0}, 2.0e6f, 3},
+        {"uniform current", 1, {0.0f}, {1.0f}, {0.5f}, 2.0e6f, 3},
+        {"three-level current", 3, {0.0f, 150.0f, 300.0f}, {1.0f, 0.6f, 0.2f}, {0.5f, 0.3f, 0.1f}, 5.0e6f, 1},
+    };
+    for (const Water& w : waters) {
+        SCOPED_TRACE(w.name);
+        auto build_it = [&] {
+            build_line({{500, 1200, 600e6f, 0.084f, 10, 0, 0.87f},
+                        {500, 300, 800e6f, 0.09f, 25, 1, 0.87f},
+                        {100, 1200, 600e6f, 0.084f, 5, 0, 0.87f}},
+                       300.0f, 15.0f, 1, 0.0f, 0.0f, 40, w.tmax);
+            set_buoy(1, -50.0e3f);
+        };
         build_it();
         std::vector<float> xl(40), ten(40), tx(40), ty(40), tz(40), susp(40), tena(40), extra(40);
         int units[11] = {5, -1, 10, 20, 0, 14, 15, 16, 17, 72, -1};
-        const LineCurrent current{.NCUR = ncur, .ZLEV = ncur ? zlev : none, .U = ncur ? u : none,
-                                  .V = ncur ? v : none};
+        const LineCurrent current{.NCUR = w.ncur, .ZLEV = w.zlev, .U = w.u, .V = w.v};
         int status = 9;
         LICHA1(1, 0.0f, current, 0.0f, xl.data(), ten.data(), tx.data(), ty.data(), tz.data(), susp.data(),
                tena.data(), extra.data(), 0, units, status);
         ASSERT_EQ(status, 0);
-        for (int p = 0; p < 40; p += 3) {
+        EXPECT_GT(ten[39], 0.99f * w.tmax);
+        for (int p = 0; p < 40; p += w.every) {
             SCOPED_TRACE(p);
             const auto i = static_cast<std::size_t>(p);
             build_it();
-            const Result d = ncur == 0 ? licon1(2, xl[i], 300.0f, 15.0f)
-                                       : licon1(2, xl[i], 300.0f, 15.0f, -1, 1, zlev, u, v);
+            const Result d = w.ncur == 0 ? licon1(2, xl[i], 300.0f, 15.0f)
+                                         : licon1(2, xl[i], 300.0f, 15.0f, -1, w.ncur, w.zlev, w.u, w.v);
             ASSERT_EQ(d.status, 0);
             const double in_plane = std::sqrt(double(ten[i]) * ten[i] - double(ty[i]) * ty[i]);
             EXPECT_NEAR(d.T, in_plane, std::max(1e-3 * in_plane, 2.0e3));
@@ -275,4 +287,37 @@ TEST(CatlineCases, ChainWireChainAgreesWithTheClosedFormsOfItsPieces) {
         EXPECT_NEAR(t.TX, H, 1e-3 * T);
         EXPECT_NEAR(t.TZ, V, 1e-3 * T);
     }
+}
+
+// A run of tension-given points of the chain-wire-chain line in the
+// three-level current, each continuing from the last as a characteristic
+// does, up to 5 MN where the line is taut: every configuration ends at the
+// anchor depth within the shooting's limit of 0.01 m, and most within
+// 0.001 m (the rest where the rounding of the node coordinates holds the
+// miss above it).
+TEST(CatlineCases, TensionRunInACurrentEndsAtTheAnchorDepth) {
+    const float zlev[3] = {0.0f, 150.0f, 300.0f}, u[3] = {1.0f, 0.6f, 0.2f}, v[3] = {0.5f, 0.3f, 0.1f};
+    build_line({{500, 1200, 600e6f, 0.084f, 10, 0, 0.87f},
+                {500, 300, 800e6f, 0.09f, 25, 1, 0.87f},
+                {100, 1200, 600e6f, 0.084f, 5, 0, 0.87f}},
+               300.0f, 15.0f, 1, 0.0f, 0.0f, 40, 5.0e6f);
+    set_buoy(1, -50.0e3f);
+    float a = 0.0f;
+    int within_aim = 0;
+    reset_catline_counters();
+    for (int p = 0; p < 40; ++p) {
+        SCOPED_TRACE(p);
+        const float t = 3.0e5f + static_cast<float>(p * p) * (5.0e6f - 3.0e5f) / (39.0f * 39.0f);
+        const Result r = licon1(1, t, 300.0f, 15.0f, -1, 3, zlev, u, v, p == 0 ? 0 : 1, a);
+        ASSERT_EQ(r.status, 0);
+        a = r.A;
+        const float miss = std::fabs(r.depth(1) - 300.0f);
+        EXPECT_LE(miss, 0.01f);
+        if (miss <= 1.0e-3f) ++within_aim;
+    }
+    EXPECT_GE(within_aim, 32);
+    // Each point starts from the run's extrapolation of what the closed form
+    // leaves out and its slope: about two passes a point, where the start
+    // from the run's vertical forces alone took three.
+    EXPECT_LE(catline_counters().passes, 100);
 }
