@@ -35,7 +35,7 @@ namespace {
 // the inputs are compared with copies of what the sums were formed from,
 // value by value, and the sums are formed again only when a value differs.
 struct InputKey {
-    const void* object = nullptr;  // the table (or the first element of a view)
+    const void* object = nullptr;  // the drift table or the spectrum store
     const float* data = nullptr;
     std::array<std::ptrdiff_t, 4> ext{};
     std::uint64_t stamp = 0;  // 0: no stamp, the key never matches
