@@ -10,8 +10,10 @@ namespace bench {
 // names.
 inline std::filesystem::path source_dir() {
     if (const char* s = std::getenv("TALVEX_SOURCE_DIR")) return s;
-#ifdef TALVEX_BENCH_SOURCE_DIR
+#if defined(TALVEX_BENCH_SOURCE_DIR)
     return TALVEX_BENCH_SOURCE_DIR;
+#elif defined(TALVEX_SOURCE_DIR)  // a test that builds a benchmark model
+    return TALVEX_SOURCE_DIR;
 #else
     return std::filesystem::path(__FILE__).parent_path().parent_path();
 #endif

@@ -4,9 +4,8 @@
 // automatic thruster assistance, and a fixture vessel with current, wind,
 // drift and wave-drift damping coefficients on a JONSWAP cos^2 sea with
 // swell (12 spectrum directions, 200 frequencies).
+// The force tests build the same model.
 #pragma once
-
-#include <benchmark/benchmark.h>
 
 #include <unistd.h>
 

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "numerics/kinematics.hpp"
 #include "numerics/tables.hpp"
 #include "platform/fio/format.hpp"
+#include "loads/wave_spectrum_store.hpp"
 
 namespace talvex {
 namespace {
@@ -24,12 +26,31 @@ namespace {
 // a call then only interpolates these in its relative wave direction
 // (and combines SB with its relative water velocity).  The sums are formed
 // again whenever any input differs from the one they were formed from.
+//
+// Whether an input changed is first decided by its identity: where every
+// input is a table that carries a change stamp (the drift tables, the
+// stored wave spectrum) and each is the same table at the same address
+// with the same extents and the same stamp as before, nothing can have
+// changed.  Otherwise (an input of unknown origin, or a stamp that moved)
+// the inputs are compared with copies of what the sums were formed from,
+// value by value, and the sums are formed again only when a value differs.
+struct InputKey {
+    const void* object = nullptr;  // the drift table or the spectrum store
+    const float* data = nullptr;
+    std::array<std::ptrdiff_t, 4> ext{};
+    std::uint64_t stamp = 0;  // 0: no stamp, the key never matches
+    bool operator==(const InputKey&) const = default;
+};
+
 struct DriftSums {
     // What the sums were formed from.
     std::vector<float> freq, dirs, dens, cwad_freq, cwad_dir, cwad, wddc;
     std::array<int, 4> freq_ext{}, dir_ext{}, cwad_ext{}, wddc_ext{};
     int n = 0, ndc = 0, nfc = 0;
     bool damping = false, valid = false;
+    // The identities of the inputs the sums were formed from (all with a
+    // stamp), or keys that never match.
+    std::array<InputKey, 5> keys{};
     // The sums, column by column: S[(q - 1) + n (d - 1 + ndc (j - 1))],
     // SB[(m - 1) + 3 ((q - 1) + n (d - 1 + ndc (j - 1)))].
     std::vector<float> S, SB;
@@ -79,6 +100,32 @@ bool same_or_copy(std::vector<float>& out, std::array<int, 4>& ext, const HydroA
            same_ext;
 }
 
+// The identity of a drift table.
+InputKey table_key(const HydroArray<float>& a) {
+    return InputKey{&a, a.data(), {a.extent(1), a.extent(2), a.extent(3), a.extent(4)}, a.change_stamp()};
+}
+
+// The identity of the spectrum: the stamp of the stored wave spectrum
+// when the three views are exactly its frequencies, directions and
+// densities; no stamp otherwise.
+InputKey spectrum_key(StridedView<const float> freq, StridedView<const float> dirs,
+                      StridedView2<const float> dens) {
+    const WaveSpectrumBlock& b = wave_spectrum();
+    const float* t = b.table.data();
+    const bool stored = freq.data == t + 1 && freq.stride == 1 && freq.size() == b.nfre &&
+                        dirs.data == t + WAVESPEC_ROWS && dirs.stride == WAVESPEC_ROWS && dirs.size() == b.ndir &&
+                        dens.data == t + WAVESPEC_ROWS + 1 && dens.stride1 == 1 &&
+                        dens.stride2 == WAVESPEC_ROWS && dens.extent1 == b.nfre && dens.extent2 == b.ndir;
+    return InputKey{&b, freq.data, {freq.size(), dirs.size(), dens.extent1, dens.extent2}, stored ? b.stamp : 0};
+}
+
+// True when every key in use carries a stamp.
+bool stamped(const std::array<InputKey, 5>& keys, bool damping) {
+    for (std::size_t k = 0; k < keys.size(); ++k)
+        if (keys[k].stamp == 0 && (k < 4 || damping)) return false;
+    return true;
+}
+
 // The trapezoidal sum 2 sum T(f_i, q) dens(i, j) over the spectrum
 // frequencies, T the nfc x n table interpolated in frequency.
 void frequency_sum(float* D, int n, StridedView<const float> freq, StridedView<const float> dens_j,
@@ -110,7 +157,12 @@ void update_sums(DriftSums& z, int n, StridedView<const float> freq, StridedView
                  const HydroArray<float>& wddmp_coef, bool damping) {
     const int nf = static_cast<int>(freq.size()), nd = static_cast<int>(dirs.size());
     const int nfc = cwad_freq.extent(1), ndc = cwad_dir.extent(1);
+    const std::array<InputKey, 5> keys = {spectrum_key(freq, dirs, dens), table_key(cwad_freq),
+                                          table_key(cwad_dir), table_key(cwad),
+                                          damping ? table_key(wddmp_coef) : InputKey{}};
     bool same = z.valid && z.n == n && z.damping == damping && z.nfc == nfc && z.ndc == ndc;
+    if (same && keys == z.keys && stamped(keys, damping)) return;
+    z.keys = stamped(keys, damping) ? keys : std::array<InputKey, 5>{};
     same = same_or_copy(z.freq, freq) && same;
     same = same_or_copy(z.dirs, dirs) && same;
     // The densities column by column.

@@ -29,6 +29,8 @@ void mooring_force(std::span<const float> pos, std::span<float> force, int unit,
     std::array<float, 6> sum{};
     std::array<float, MAX_LINES> slot{};
     bool any_intact = false;
+    // The vessel's rotation is the same for every line.
+    const VesselRotation rotation = six ? VESSEL_ROTATION(pos[3], pos[4], pos[5]) : VesselRotation{};
 
     for (int i = 1; i <= nlin; ++i) {
         const int line = ms.line_list(i);
@@ -42,7 +44,10 @@ void mooring_force(std::span<const float> pos, std::span<float> force, int unit,
 
         float h = 0.0f, beta = 0.0f, v = 0.0f;
         int geo = 0;
-        ANDIST_D(fairlead, pos, anchor, h, beta, v, geo);
+        if (six)
+            ANDIST_D(fairlead, pos.first<6>(), rotation, anchor, h, beta, v);
+        else
+            ANDIST_D(fairlead, pos, anchor, h, beta, v, geo);
         if (geo < 0) {
             TVQERR("FMMOOR", 1, {"Error in ANDIST_D. Wrong number of DOFS"}, SEVERITY_ERROR, unit);
             status = -1;
@@ -73,7 +78,7 @@ void mooring_force(std::span<const float> pos, std::span<float> force, int unit,
         } else {
             const float pull[3] = {D, E, tc[2]};
             float F[3];
-            TILT_ROTATE(F, pull, pos[3], pos[4]);
+            TILT_ROTATE(F, pull, rotation);
             float M[3];
             XVECPR(fairlead, F, M);
             for (int k = 0; k < 3; ++k) {

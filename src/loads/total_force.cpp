@@ -24,8 +24,9 @@ void HYDROSTATIC_FORCE(std::span<float, 6> force, std::span<const float, 6> posi
     }
     const float f_global[3] = {0.0f, 0.0f, -r[0]};
     const float m_global[3] = {-r[1], -r[2], 0.0f};
-    TILT_ROTATE(force.data(), f_global, position[3], position[4]);
-    TILT_ROTATE(force.data() + 3, m_global, position[3], position[4]);
+    const VesselRotation tilt = VESSEL_ROTATION(position[3], position[4], 0.0f);
+    TILT_ROTATE(force.data(), f_global, tilt);
+    TILT_ROTATE(force.data() + 3, m_global, tilt);
 }
 
 void FMTOT(std::span<float> force, std::span<const float> position, std::span<const float> velocity, int unit,

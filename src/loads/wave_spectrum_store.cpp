@@ -10,6 +10,7 @@
 #include "dialogue/dlg_switches.hpp"
 #include "model/env_state.hpp"
 #include "loads/spectrum_sea.hpp"
+#include "numerics/change_stamp.hpp"
 #include "platform/fio/fio.hpp"
 #include "platform/fio/format.hpp"
 
@@ -93,6 +94,7 @@ WaveSpectrumView GET_WAVESPECTRUM() {
          WAVESPEC_MAXDIR, b.nfre, b.ndir, b.table, ifile, units.unit(UV_OUTPUT),
          units.unit(UV_REPORT), status);
     ++b.change_count;
+    b.stamp = next_change_stamp();
     b.env_count_seen = count;
     if (ifile > 4) listing(units.unit(UV_REPORT), b);
     return view_of(b);
@@ -131,6 +133,7 @@ void SET_WAVESPECTRUM(const SpectrumTable& S) {
     b.nfre = nf;
     b.ndir = nd;
     ++b.change_count;
+    b.stamp = next_change_stamp();
     SET_ENVIRONMENT(SPECTRUM_NUMERIC);
 }
 

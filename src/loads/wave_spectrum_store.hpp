@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 namespace talvex {
@@ -22,9 +23,14 @@ struct WaveSpectrumBlock {
     int ndir = 0;
     int change_count = 0;      // every recomputation and every store
     int env_count_seen = 0;    // environment change count at the last recomputation
+    // The change stamp of the table: a new one at every recomputation and
+    // every store (never repeated, not even after a reset); 0 while the
+    // table may have been written without one.
+    std::uint64_t stamp = 0;
     std::array<float, 1> zero{};  // handed out before any environment exists
 
     float& at(int i, int j) {
+        stamp = 0;
         return table[static_cast<std::size_t>(i) + static_cast<std::size_t>(j) * WAVESPEC_ROWS];
     }
     float at(int i, int j) const {

@@ -19,16 +19,26 @@ void ANDIST_D(const float* fairlead, std::span<const float> pos, const float* an
         d2 = anchor[1] - r[1] - pos[1];
         vertical = anchor[2] - line_views().vessel_x3_init - r[2];
     } else if (pos.size() == 6) {
-        float r[3];
-        ROTATE_6DOF(r, fairlead, pos[3], pos[4], pos[5]);
-        d1 = anchor[0] - r[0] - pos[0];
-        d2 = anchor[1] - r[1] - pos[1];
-        vertical = anchor[2] - r[2] - pos[2];
+        ANDIST_D(fairlead, pos.first<6>(), VESSEL_ROTATION(pos[3], pos[4], pos[5]), anchor, horizontal, direction,
+                 vertical);
+        status = 0;
+        return;
     } else {
         status = -1;
         return;
     }
     status = 0;
+    direction = ATAN2_0_2PI(PI_F, d2, d1);
+    horizontal = std::sqrt(d1 * d1 + d2 * d2);
+}
+
+void ANDIST_D(const float* fairlead, std::span<const float, 6> pos, const VesselRotation& rotation,
+              const float* anchor, float& horizontal, float& direction, float& vertical) {
+    float r[3];
+    ROTATE_6DOF(r, fairlead, rotation);
+    const float d1 = anchor[0] - r[0] - pos[0];
+    const float d2 = anchor[1] - r[1] - pos[1];
+    vertical = anchor[2] - r[2] - pos[2];
     direction = ATAN2_0_2PI(PI_F, d2, d1);
     horizontal = std::sqrt(d1 * d1 + d2 * d2);
 }

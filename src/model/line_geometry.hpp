@@ -6,6 +6,8 @@
 
 #include <span>
 
+#include "numerics/kinematics.hpp"
+
 namespace talvex {
 
 // Fairlead (vessel axes) to anchor (global axes) for the position vector
@@ -14,6 +16,11 @@ namespace talvex {
 // below the fairlead).  Any other component count gives status -1.
 void ANDIST_D(const float* fairlead, std::span<const float> pos, const float* anchor,
               float& horizontal, float& direction, float& vertical, int& status);
+// The same for a 6-component position whose rotation (VESSEL_ROTATION of
+// its roll, pitch and yaw) is formed already: the mooring force forms it
+// once for all its lines.
+void ANDIST_D(const float* fairlead, std::span<const float, 6> pos, const VesselRotation& rotation,
+              const float* anchor, float& horizontal, float& direction, float& vertical);
 
 // True when the line's characteristic is computed from segments (type 2 or 3).
 bool IS_SEGMENTED_LINE(int line);

@@ -87,13 +87,20 @@ std::array<float, 3> CROSS_PRODUCT(const float* a, const float* b) {
 
 // ------------------------------------------------------------- rotations ----
 
-void ROTATE_2D(float* out, std::span<const float> v, float angle) {
-    const float c = std::cos(angle);
-    const float s = std::sin(angle);
+namespace {
+
+// The heading turn with its cosine and sine given.
+void turn(float* out, const float* v, float c, float s) {
     const float x = v[0];
     const float y = v[1];
     out[0] = c * x - s * y;
     out[1] = s * x + c * y;
+}
+
+}  // namespace
+
+void ROTATE_2D(float* out, std::span<const float> v, float angle) {
+    turn(out, v.data(), std::cos(angle), std::sin(angle));
     if (v.size() == 3) out[2] = v[2];
 }
 
@@ -112,9 +119,7 @@ namespace {
 // The tilt T(a1, a2): rotation about the horizontal axis k = (t1, t2, 0)/tau
 // by the angle with cosine C = 1/sqrt(1 + tau^2), so that the x3 axis goes
 // to C (t2, -t1, 1) with t1 = tan a1, t2 = tan a2.
-struct Tilt {
-    float m[3][3];
-};
+using Tilt = VesselRotation::Tilt;
 
 Tilt tilt_matrix(float a1, float a2) {
     const float t1 = std::tan(a1);
@@ -142,24 +147,40 @@ Tilt tilt_matrix(float a1, float a2) {
     return t;
 }
 
-}  // namespace
-
-void TILT_ROTATE_ANGLES(float* out, const float* v, float a1, float a2) {
-    const Tilt t = tilt_matrix(a1, a2);
+// out = T v and out = transpose(T) v.
+void tilt_forward(float* out, const Tilt& t, const float* v) {
     const float x = v[0], y = v[1], z = v[2];
     for (int r = 0; r < 3; ++r) out[r] = t.m[r][0] * x + t.m[r][1] * y + t.m[r][2] * z;
 }
 
-void TILT_ROTATE(float* out, const float* v, float a1, float a2) {
-    const Tilt t = tilt_matrix(a1, a2);
+void tilt_back(float* out, const Tilt& t, const float* v) {
     const float x = v[0], y = v[1], z = v[2];
     for (int r = 0; r < 3; ++r) out[r] = t.m[0][r] * x + t.m[1][r] * y + t.m[2][r] * z;
 }
 
-void ROTATE_6DOF(float* out, const float* v, float roll, float pitch, float yaw) {
+}  // namespace
+
+void TILT_ROTATE_ANGLES(float* out, const float* v, float a1, float a2) {
+    tilt_forward(out, tilt_matrix(a1, a2), v);
+}
+
+void TILT_ROTATE(float* out, const float* v, float a1, float a2) { tilt_back(out, tilt_matrix(a1, a2), v); }
+
+VesselRotation VESSEL_ROTATION(float roll, float pitch, float yaw) {
+    return VesselRotation{tilt_matrix(roll, pitch), std::cos(yaw), std::sin(yaw)};
+}
+
+void ROTATE_6DOF(float* out, const float* v, const VesselRotation& r) {
     float tilted[3];
-    TILT_ROTATE_ANGLES(tilted, v, roll, pitch);
-    ROTATE_2D(out, std::span<const float>(tilted, 3), yaw);
+    tilt_forward(tilted, r.tilt, v);
+    turn(out, tilted, r.cos_yaw, r.sin_yaw);
+    out[2] = tilted[2];
+}
+
+void TILT_ROTATE(float* out, const float* v, const VesselRotation& r) { tilt_back(out, r.tilt, v); }
+
+void ROTATE_6DOF(float* out, const float* v, float roll, float pitch, float yaw) {
+    ROTATE_6DOF(out, v, VESSEL_ROTATION(roll, pitch, yaw));
 }
 
 void UNROTATE_6DOF(float* out, const float* v, float roll, float pitch, float yaw) {

@@ -47,6 +47,20 @@ void TILT_ROTATE_ANGLES(float* out, const float* v, float a1, float a2);
 void TILT_ROTATE(float* out, const float* v, float a1, float a2);
 // Vessel to global: out = Rz(yaw) * T(roll, pitch) * v.
 void ROTATE_6DOF(float* out, const float* v, float roll, float pitch, float yaw);
+// The rotation of one vessel attitude, formed once for many points: the
+// tilt matrix T(roll, pitch) and the cosine and sine of the heading.  The
+// routines taking it give the same results as those taking the angles.
+struct VesselRotation {
+    struct Tilt {
+        float m[3][3];
+    };
+    Tilt tilt;
+    float cos_yaw, sin_yaw;
+};
+VesselRotation VESSEL_ROTATION(float roll, float pitch, float yaw);
+void ROTATE_6DOF(float* out, const float* v, const VesselRotation& r);
+// out = transpose(T(roll, pitch)) * v, as TILT_ROTATE(out, v, roll, pitch).
+void TILT_ROTATE(float* out, const float* v, const VesselRotation& r);
 // Global to vessel, the inverse of ROTATE_6DOF:
 // out = transpose(T(roll, pitch)) * Rz(-yaw) * v.
 void UNROTATE_6DOF(float* out, const float* v, float roll, float pitch, float yaw);

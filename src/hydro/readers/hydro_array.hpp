@@ -1,13 +1,19 @@
 // A resizable table of the vessel's hydrodynamic data: 1-based in every
 // dimension, stored column by column (first index fastest), with its own
-// extents.  An unallocated table has rank 0 and no elements.
+// extents.  An unallocated table has rank 0 and no elements.  Every access
+// that may write (allocation, release, non-const element or data access)
+// drops the table's change stamp; change_stamp() then draws a new one, so a
+// result formed from the table can tell whether it may still be used.
 #pragma once
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <initializer_list>
 #include <stdexcept>
 #include <vector>
+
+#include "numerics/change_stamp.hpp"
 
 namespace talvex {
 
@@ -21,7 +27,10 @@ public:
     // Extent of dimension dim (1-based); 0 when unallocated or dim is beyond the rank.
     int extent(int dim) const { return (dim >= 1 && dim <= rank_) ? ext_[dim - 1] : 0; }
     std::size_t size() const { return data_.size(); }
-    T* data() { return data_.data(); }
+    T* data() {
+        stamp_ = 0;
+        return data_.data();
+    }
     const T* data() const { return data_.data(); }
 
     // Drops the old contents and allocates the given extents, zero-filled.
@@ -36,9 +45,11 @@ public:
         }
         for (int i = r; i < MAX_RANK; ++i) ext_[i] = 1;
         rank_ = r;
+        stamp_ = 0;
         data_.assign(n, T{});
     }
     void deallocate() {
+        stamp_ = 0;
         rank_ = 0;
         ext_.fill(0);
         data_.clear();
@@ -46,8 +57,18 @@ public:
     }
 
     // Element access, 1-based; an index outside the extents throws.
-    T& operator()(int i, int j = 1, int k = 1, int l = 1) { return data_[offset(i, j, k, l)]; }
+    T& operator()(int i, int j = 1, int k = 1, int l = 1) {
+        stamp_ = 0;
+        return data_[offset(i, j, k, l)];
+    }
     const T& operator()(int i, int j = 1, int k = 1, int l = 1) const { return data_[offset(i, j, k, l)]; }
+
+    // The stamp of the present contents: unchanged as long as nothing may
+    // have written the table, never the same for different contents.
+    std::uint64_t change_stamp() const {
+        if (stamp_ == 0) stamp_ = next_change_stamp();
+        return stamp_;
+    }
 
 private:
     std::size_t offset(int i, int j, int k, int l) const {
@@ -65,6 +86,7 @@ private:
     int rank_ = 0;
     std::array<int, MAX_RANK> ext_{};
     std::vector<T> data_;
+    mutable std::uint64_t stamp_ = 0;  // 0: written since the last stamp was drawn
 };
 
 }  // namespace talvex
