@@ -630,7 +630,8 @@ bool newton_tension(const SegmentTables& segs, const BuoyTables& buoys, const in
             }
             return v;
         }
-        if (run->points >= 2 && t[2] != t[1]) return vv[2] + (vv[2] - vv[1]) / (t[2] - t[1]) * (tension - t[2]);
+        if (run->points >= 2 && t[2] != t[1])
+            return vv[2] + (vv[2] - vv[1]) / (t[2] - t[1]) * (tension - t[2]);
         return vv[2];
     };
     // The run's vertical force extrapolated to this tension (0: none); the
@@ -657,6 +658,7 @@ bool newton_tension(const SegmentTables& segs, const BuoyTables& buoys, const in
         if (v > 0.0 && v < tension) v_run = v;
     }
     if (!plain && have_A0) {
+        const double cf_H = H;
         // A0: the fairlead's line direction towards the anchor.
         V = -tension * std::cos(static_cast<double>(A0));
         H = -tension * std::sin(static_cast<double>(A0));
@@ -664,7 +666,13 @@ bool newton_tension(const SegmentTables& segs, const BuoyTables& buoys, const in
             V = v_run;
             H = std::sqrt(tension * tension - v_run * v_run);
         }
-        if (!(V > 0.0 && H > 0.0)) return false;
+        if (!(V > 0.0 && H > 0.0)) {
+            // A neighbour hanging past the vertical gives no start; the
+            // closed form still may.
+            if (!closed_form) return false;
+            H = cf_H;
+            V = cf_V;
+        }
     }
     // Near the vertical a single-precision fairlead angle carries too few
     // digits of the horizontal force for a Newton step in V: the depth

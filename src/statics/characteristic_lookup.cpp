@@ -215,11 +215,15 @@ int lookup(const char* name, bool inverse, int line, float abscissa, float z, fl
     float r_first = 0.0f, r_tx = 0.0f, r_ty = 0.0f, r_tz = 0.0f, r_susp = 0.0f, r_tena = 0.0f;
     int outside = 0;
     int status = 0;
+    XLZLTEN_HINT& hint = hint_instance();
+    int& line_hint = hint.line_k[inverse ? 1 : 0][static_cast<std::size_t>(line)];
+    hint.k = line_hint;
     XLZLTEN(mode, abscissa, z, inverse ? xl : tl, line_section(v.txlc, line),
             line_section(v.tylc, line), line_section(v.tzlc, line), line_section(v.susplc, line),
             line_section(v.tenalc, line), inverse ? tl : xl, v.npocha(c), &(*v.char_levels)(1, c),
             v.nvl(c), r_first, r_tx, r_ty, r_tz, r_susp, r_tena, outside, status,
             io_units().error_unit());
+    line_hint = hint.k;
     if (status < 0) {
         ERRFLAG_SET();
         TVQERR_LINES(name, {std::string_view("Error returned from XLZLTEN")}, SEVERITY_PASSED_UP);

@@ -100,11 +100,15 @@ void XLZLTEN(int mode, float x, float z, CharTableIn ten_t, CharTableIn tx_t, Ch
              int npocha, const float* zlv, int nvl, float& ten, float& tx, float& ty, float& tz,
              float& susp, float& tena, int& outside, int& status, int unit);
 
-// The search hint of XLZLTEN: the index of the tabulated point found last,
-// one value for the whole program (-1 before the first search).  It is
-// checked against the table before use, so no result depends on it.
+// The search hint of XLZLTEN: the index of the tabulated point found last
+// (-1 before the first search).  It is checked against the table before
+// use, so no result depends on it.
 struct XLZLTEN_HINT {
     int k = -1;
+    // The located index each line's lookups left, by distance (0) and by
+    // tension (1): the lines of a mooring are looked up in turn, and each
+    // finds its own last place again.
+    std::array<std::array<int, MAX_LINES + 1>, 2> line_k{};
 };
 XLZLTEN_HINT& xlzlten_hint();
 void reset_xlzlten_hint();

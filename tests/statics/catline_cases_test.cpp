@@ -80,6 +80,7 @@ TEST(CatlineCases, CharacteristicRowsAgreeWithTheClosedForm) {
         static const float none[1] = {0};
         const LineCurrent current{.NCUR = 0, .ZLEV = none, .U = none, .V = none};
         int status = 9;
+        reset_catline_counters();
         LICHA1(1, 0.0f, current, 0.0f, xl.data(), ten.data(), tx.data(), ty.data(), tz.data(), susp.data(),
                tena.data(), extra.data(), 0, units, status);
         ASSERT_EQ(status, 0);
@@ -174,11 +175,19 @@ TEST(CatlineCases, ClumpLineCharacteristicRowsAreSinglePointSolutions) {
         float zlev[3], u[3], v[3];
         float tmax;
         int every;
+        int max_passes;
     };
     const Water waters[] = {
-        {"still water", 0, {0}, {0}, {0}, 2.0e6f, 3},
-        {"uniform current", 1, {0.0f}, {1.0f}, {0.5f}, 2.0e6f, 3},
-        {"three-level current", 3, {0.0f, 150.0f, 300.0f}, {1.0f, 0.6f, 0.2f}, {0.5f, 0.3f, 0.1f}, 5.0e6f, 1},
+        {"still water", 0, {0}, {0}, {0}, 2.0e6f, 3, 60},
+        {"uniform current", 1, {0.0f}, {1.0f}, {0.5f}, 2.0e6f, 3, 140},
+        {"three-level current",
+         3,
+         {0.0f, 150.0f, 300.0f},
+         {1.0f, 0.6f, 0.2f},
+         {0.5f, 0.3f, 0.1f},
+         5.0e6f,
+         1,
+         140},
     };
     for (const Water& w : waters) {
         SCOPED_TRACE(w.name);
@@ -194,9 +203,14 @@ TEST(CatlineCases, ClumpLineCharacteristicRowsAreSinglePointSolutions) {
         int units[11] = {5, -1, 10, 20, 0, 14, 15, 16, 17, 72, -1};
         const LineCurrent current{.NCUR = w.ncur, .ZLEV = w.zlev, .U = w.u, .V = w.v};
         int status = 9;
+        reset_catline_counters();
         LICHA1(1, 0.0f, current, 0.0f, xl.data(), ten.data(), tx.data(), ty.data(), tz.data(), susp.data(),
                tena.data(), extra.data(), 0, units, status);
         ASSERT_EQ(status, 0);
+        // In a current each point starts from the run's extrapolation of
+        // what the closed form leaves out: about three passes a point, where
+        // the start from the run's vertical forces alone took four.
+        EXPECT_LE(catline_counters().passes, w.max_passes);
         EXPECT_GT(ten[39], 0.99f * w.tmax);
         for (int p = 0; p < 40; p += w.every) {
             SCOPED_TRACE(p);
