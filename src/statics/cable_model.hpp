@@ -3,9 +3,10 @@
 // 1-based numbers (nodes, elements, types, equation numbers, dofs); a global
 // dof k (1..ndof) belongs to node (k-1)/3+1, direction (k-1)%3+1.
 //
-// The caller sizes every array before the solution (work arrays included);
-// the solver checks the sizes and the band width once and allocates nothing
-// per iteration.
+// The caller sizes every array before the solution (work arrays included,
+// except step and prev, which the solver sizes itself once per call); the
+// solver checks the sizes and the band width once and allocates nothing per
+// iteration.
 #pragma once
 
 #include <vector>
@@ -64,6 +65,8 @@ struct CABLE_MODEL {
     std::vector<double> sysmat;  // (neq, mband) work
     std::vector<double> resst;   // (neq) work
     std::vector<double> res0;    // (neq) work
+    std::vector<double> step;    // (neq) work: last Newton step, kept for the line search
+    std::vector<double> prev;    // (ndof, 2) work: converged coordinates of the increments before
     int iudump = 0;              // dump unit
     int idump = 0;               // 1 per increment, 2 per iteration, other none
     int iramp = 0;               // 1 ramps cofac down over fixed increments

@@ -29,11 +29,17 @@ int CABSOL(CABLE_MODEL& m, const CablePassControl& pass, int& ndump, int& status
 
 // The Newton iteration of one increment on the target vector resid (the
 // model's resid, or res0 for the start assembly).  maxit: in the maximum,
-// out the assemblies done.  status 0 converged (or no iteration asked),
-// 1 not converged, -1 error.
+// out the assemblies done (trials of the line search included).  status 0
+// converged (or no iteration asked), 1 not converged, -1 error.
+//
+// Each Newton step is checked at the next assembly: when the unbalanced
+// force has not fallen enough, the coordinates go back along the step
+// (backtracking line search).  predicted > 0 says that the caller has moved
+// the coordinates by m.step from a state whose unbalanced force for this
+// increment had the norm `predicted`; that move is checked the same way.
 void BCAFE3(CABLE_MODEL& m, std::vector<double>& resid, double tol, bool springs, int ipred, float cofac,
             float vafac, float pred, float& astif, int& maxit, bool use_start, int iudump,
-            std::vector<std::byte>* dumpbuf, int& status);
+            std::vector<std::byte>* dumpbuf, int& status, double predicted = 0.0);
 
 // Checks that the model's arrays, numbers and band width fit together;
 // returns 0, or -1 after writing the reason (unit >= 1).
