@@ -347,9 +347,9 @@ void BCAFE3(CABLE_MODEL& m, std::vector<double>& resid, double tol, bool springs
                m.conn.data(), m.coord.data(), m.epsel, m.idnum.data(), k, r, m.elfor.data(), m.unit, st);
         if (st != 0) {
             // An element that fails at trial coordinates sends them back along
-            // the step; anywhere else it is the error exit.
-            if (trial && backtracks < kMaxTrials && assemblies + 1 < itmax) {
-                ++assemblies;
+            // the step (no assembly was made); anywhere else it is the error
+            // exit.
+            if (trial && backtracks < kMaxTrials) {
                 hi = alpha;
                 ghi = std::numeric_limits<double>::infinity();
                 step_back(ghi);
@@ -384,6 +384,9 @@ void BCAFE3(CABLE_MODEL& m, std::vector<double>& resid, double tol, bool springs
             maxit = 1;
             return;
         }
+        // One dump record per assembly (trials of the line search included),
+        // so that the records count the iterations used.
+        if (iudump > 0) write_dump(m, iudump, dumpbuf);
         if (trial) {
             const double g = dot(m.step.data(), r, neq);
             const bool over = !(g >= -kSlopeRatio * g0);
@@ -415,7 +418,6 @@ void BCAFE3(CABLE_MODEL& m, std::vector<double>& resid, double tol, bool springs
         // resid with the correction.
         const bool search = static_cast<long>(m.step.size()) >= neq;
         if (search) VCOPYD(r, m.step.data(), neq);
-        if (iudump > 0) write_dump(m, iudump, dumpbuf);
         const double fnorm = VNORM(r, neq, m.inorm);
         int mode = 2;
         BNDSOL(k, r, kPivotTolerance, neq, m.mband, 1, m.unit, mode, st);

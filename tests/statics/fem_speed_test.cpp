@@ -258,6 +258,35 @@ TEST_F(FemSpeed, CharacteristicRowsEqualSingleSolves) {
   }
 }
 
+// Without incrementation, one Newton iteration from the straight chord of
+// the OC3 line: its first steps are some 180 m long and would fold the
+// line; the line search cuts them back to where the unbalanced force stops
+// doing work, and the iteration reaches the closed-form equilibrium.
+TEST_F(FemSpeed, OneStepFromTheStraightChordConverges) {
+  const LineCase line{"OC3 free", {oc3(50)}, 0, 320.0f, 70.0f, {}};
+  define(line);
+  ASSERT_EQ(licon2(2, 320.0f, 70.0f, 848.67f).istat, 0);
+  CABLE_MODEL m = fem_line_state().model;
+  m.rlump = 1.0f;  // the elements keep all their load
+  for (int n = 0; n < m.nnod; ++n) {
+    const double f = double(n) / m.nel;
+    m.coord[3 * n] = 848.67 * f;
+    m.coord[3 * n + 1] = 0.0;
+    m.coord[3 * n + 2] = -320.0 + 250.0 * f;
+  }
+  CablePassControl p;
+  p.maxit = 100;
+  p.incmet = 0;
+  int ndump = 0, status = 9;
+  const int its = CABSOL(m, p, ndump, status);
+  ASSERT_EQ(status, 0);
+  EXPECT_LT(its, 60);
+  const Suspended k = suspended_truth(line.segs, {0.0}, 848.67, 250.0);
+  const double* f2 = &m.elfor[6 * (m.nel - 1) + 3];
+  EXPECT_NEAR(f2[0], k.H, 1e-4 * k.T());
+  EXPECT_NEAR(f2[2], k.Vtop, 1e-4 * k.T());
+}
+
 // Regression guard on the work of the iteration (counts, not times): the
 // 20-element OC3 characteristic once needed 25,757 Newton iterations (its
 // slack rows ran into 100 increments of 100 iterations each), one solve of
