@@ -86,6 +86,9 @@ struct CablePassControl {
     float tolinc = 1e-3f;  // norm limit of intermediate increments
     float dsmin = 0.01f;
     float dsmax = 0.25f;
+    // Adaptive incrementation only: most Newton iterations asked of the whole
+    // start unbalance at once before the increments run (0: none).
+    int maxdir = 40;
 };
 
 }  // namespace talvex

@@ -10,7 +10,7 @@ namespace talvex {
 
 // One increment as CABSOL ran it (for tests and diagnostics).
 struct CableIncrementTrace {
-    int increment = 0;       // 1-based increment number
+    int increment = 0;       // 1-based increment number; 0 the attempt on the whole start unbalance
     float delta = 0.0f;      // increment of the scaling factor
     float scale = 0.0f;      // remaining fraction s of the start unbalance
     double tolerance = 0.0;  // norm limit in force for this increment
@@ -20,7 +20,8 @@ struct CableIncrementTrace {
 };
 
 // Finds the equilibrium of the model for one pass; returns the total number
-// of iterations.  status: 0 converged, 1 the last increment did not converge,
+// of iterations (those of a failed attempt on the whole start unbalance
+// included).  status: 0 converged, 1 the last increment did not converge,
 // -1 failure (element, band solver, or a model the solver cannot take).
 // ndump is increased by the dump records written.  When trace is given, one
 // entry per increment is appended.

@@ -258,39 +258,94 @@ TEST_F(FemSpeed, CharacteristicRowsEqualSingleSolves) {
   }
 }
 
-// Without incrementation, one Newton iteration from the straight chord of
-// the OC3 line: its first steps are some 180 m long and would fold the
-// line; the line search cuts them back to where the unbalanced force stops
-// doing work, and the iteration reaches the closed-form equilibrium.
-TEST_F(FemSpeed, OneStepFromTheStraightChordConverges) {
-  const LineCase line{"OC3 free", {oc3(50)}, 0, 320.0f, 70.0f, {}};
-  define(line);
-  ASSERT_EQ(licon2(2, 320.0f, 70.0f, 848.67f).istat, 0);
+// The OC3 line without seabed as LICON2 builds it, put back on the straight
+// chord from the anchor (0, -320) to the fairlead (848.67, -70), its
+// elements keeping all their load.
+const LineCase kOc3Free{"OC3 free", {oc3(50)}, 0, 320.0f, 70.0f, {}};
+
+CABLE_MODEL oc3_on_the_chord() {
+  define(kOc3Free);
+  EXPECT_EQ(licon2(2, 320.0f, 70.0f, 848.67f).istat, 0);
   CABLE_MODEL m = fem_line_state().model;
-  m.rlump = 1.0f;  // the elements keep all their load
+  m.rlump = 1.0f;
   for (int n = 0; n < m.nnod; ++n) {
     const double f = double(n) / m.nel;
     m.coord[3 * n] = 848.67 * f;
     m.coord[3 * n + 1] = 0.0;
     m.coord[3 * n + 2] = -320.0 + 250.0 * f;
   }
+  return m;
+}
+
+void expect_oc3_equilibrium(const CABLE_MODEL& m) {
+  const Suspended k = suspended_truth(kOc3Free.segs, {0.0}, 848.67, 250.0);
+  const double* f2 = &m.elfor[6 * (m.nel - 1) + 3];
+  EXPECT_NEAR(f2[0], k.H, 1e-4 * k.T());
+  EXPECT_NEAR(f2[2], k.Vtop, 1e-4 * k.T());
+}
+
+// Without incrementation, one line-searched Newton iteration from the
+// straight chord (first steps some 180 m long) reaches the closed-form
+// equilibrium.
+TEST_F(FemSpeed, OneStepFromTheStraightChordConverges) {
+  CABLE_MODEL m = oc3_on_the_chord();
   CablePassControl p;
   p.maxit = 100;
   p.incmet = 0;
   int ndump = 0, status = 9;
   const int its = CABSOL(m, p, ndump, status);
   ASSERT_EQ(status, 0);
-  EXPECT_LT(its, 60);
-  const Suspended k = suspended_truth(line.segs, {0.0}, 848.67, 250.0);
-  const double* f2 = &m.elfor[6 * (m.nel - 1) + 3];
-  EXPECT_NEAR(f2[0], k.H, 1e-4 * k.T());
-  EXPECT_NEAR(f2[2], k.Vtop, 1e-4 * k.T());
+  EXPECT_LT(its, 40);
+  expect_oc3_equilibrium(m);
+}
+
+// Adaptive incrementation asks first for the whole start unbalance within
+// maxdir iterations (trace entry 0).  When that is enough, no increment
+// runs; when it is not, the increments run from the start configuration and
+// reach the same equilibrium; the iterations of both count.
+TEST_F(FemSpeed, WholeUnbalanceFirstThenIncrements) {
+  for (int maxdir : {40, 3}) {
+    SCOPED_TRACE(maxdir);
+    CABLE_MODEL m = oc3_on_the_chord();
+    CablePassControl p;  // the first attempt of LICON2
+    p.maxit = 100;
+    p.incmet = 2;
+    p.ds = 0.049999997f;
+    p.tolinc = 0.001f;
+    p.dsmin = 0.01f;
+    p.dsmax = 0.25f;
+    p.maxdir = maxdir;
+    std::vector<CableIncrementTrace> trace;
+    int ndump = 0, status = 9;
+    const int its = CABSOL(m, p, ndump, status, &trace);
+    ASSERT_EQ(status, 0);
+    ASSERT_GE(trace.size(), 1u);
+    EXPECT_EQ(trace[0].increment, 0);
+    EXPECT_EQ(trace[0].scale, 0.0f);
+    int sum = 0;
+    for (const CableIncrementTrace& t : trace) sum += t.iterations;
+    EXPECT_EQ(its, sum);
+    if (maxdir == 40) {
+      EXPECT_EQ(trace.size(), 1u);
+      EXPECT_EQ(trace[0].status, 0);
+    } else {
+      EXPECT_EQ(trace[0].status, 1);
+      EXPECT_EQ(trace[0].iterations, 3);
+      ASSERT_GE(trace.size(), 3u);
+      EXPECT_EQ(trace[1].increment, 1);
+      EXPECT_EQ(trace[1].delta, 0.049999997f);
+      EXPECT_NEAR(trace[1].scale, 0.95f, 1e-6f);
+      EXPECT_EQ(trace.back().scale, 0.0f);
+    }
+    expect_oc3_equilibrium(m);
+  }
 }
 
 // Regression guard on the work of the iteration (counts, not times): the
-// 20-element OC3 characteristic once needed 25,757 Newton iterations (its
-// slack rows ran into 100 increments of 100 iterations each), one solve of
-// the 50-element line from the straight chord 102.
+// 40-point OC3 characteristic once needed 25,757 Newton iterations with 20
+// elements (its slack rows ran into 100 increments of 100 iterations each)
+// and 12,666 with 50; one solve of the 50-element line at a given distance
+// from the straight chord 122.
 TEST_F(FemSpeed, NewtonIterationsStayBounded) {
   for (int nel : {20, 50, 200}) {
     SCOPED_TRACE(nel);
@@ -299,13 +354,13 @@ TEST_F(FemSpeed, NewtonIterationsStayBounded) {
     const long before = fem_line_state().total_iterations;
     licha2(t, 250.0f);
     ASSERT_EQ(t.status, 0);
-    EXPECT_LT(fem_line_state().total_iterations - before, 2500);
+    EXPECT_LT(fem_line_state().total_iterations - before, 800);
   }
   // CABSOL on the suspended OC3 line from its straight chord.
   define_line({oc3(50)}, 0, 0.0f, 0.0f, 320.0f, 2000e3f);
   const Result r = licon2(2, 320.0f, 70.0f, 848.67f);
   ASSERT_EQ(r.istat, 0);
-  EXPECT_LT(fem_line_state().iterations, 80);
+  EXPECT_LT(fem_line_state().iterations, 50);
 }
 
 }  // namespace
