@@ -504,6 +504,44 @@ int CABSOL(CABLE_MODEL& m, const CablePassControl& pass, int& ndump, int& status
     if (m.step.size() != uneq) m.step.assign(uneq, 0.0);
     if (m.prev.size() != 2 * ncrd) m.prev.assign(2 * ncrd, 0.0);
 
+    // Adaptive incrementation: the line-searched Newton iteration is first
+    // asked for the whole start unbalance at once, within maxdir iterations;
+    // only when that fails do the increments run, from the start
+    // configuration.  The result is the same equilibrium (the increments are
+    // a path to it, not part of it).
+    if (incmet == 2 && n >= 2 && pass.maxdir > 0) {
+        // What the increments start from: coordinates, contact flags and the
+        // artificial stiffness of the pass.
+        std::copy(m.coord.begin(), m.coord.end(), m.prev.begin());
+        std::vector<int> flags;
+        if (m.ibot == 2) {
+            flags.assign(m.icont.begin(), m.icont.begin() + m.nel);
+            BOTFLG(m.nnod, m.nel, m.conn.data(), m.coord.data(), bp.an, bp.bn, bp.cn, bp.d0, bp.redfac,
+                   m.icont.data());
+        }
+        int used = std::min(pass.maxit, pass.maxdir);
+        int st = 0;
+        BCAFE3(m, m.resid, m.tolnor, 1 <= pass.idiag, ipred, cofac, vafac, pred, astif, used, false, dump_unit,
+               &dumpbuf, st);
+        total += used;
+        if (m.idump == 2) ndump += used;
+        if (trace != nullptr) {
+            trace->push_back(CableIncrementTrace{0, 1.0f, 0.0f, m.tolnor, 1 <= pass.idiag, used, st});
+        }
+        if (st == 0) {
+            if (m.idump == 1) {
+                write_dump(m, m.iudump, &dumpbuf);
+                ndump += 1;
+            }
+            status = 0;
+            if (m.iprint >= 1) cable_message(m.unit, "Total number of iterations : " + std::to_string(total));
+            return total;
+        }
+        std::copy(m.prev.begin(), m.prev.begin() + static_cast<long>(ncrd), m.coord.begin());
+        if (m.ibot == 2) std::copy(flags.begin(), flags.end(), m.icont.begin());
+        astif = pass.astif;
+    }
+
     bool start = false;
     double tol = m.tolnor;
     if (n >= 2) {
@@ -532,38 +570,6 @@ int CABSOL(CABLE_MODEL& m, const CablePassControl& pass, int& ndump, int& status
     int chain = 1;   // converged states on the path, ending with the present one
     int points = 0;  // of them kept in u1, u2
     if (n >= 2) std::copy(m.coord.begin(), m.coord.end(), u1);
-
-    // Adaptive incrementation: the line-searched Newton iteration is first
-    // asked for the whole start unbalance at once, within maxdir iterations;
-    // only when that fails do the increments run, from the start
-    // configuration.  The result is the same equilibrium (the increments are
-    // a path to it, not part of it).
-    if (incmet == 2 && n >= 2 && pass.maxdir > 0) {
-        std::copy(m.coord.begin(), m.coord.end(), u2);
-        if (m.ibot == 2) {
-            BOTFLG(m.nnod, m.nel, m.conn.data(), m.coord.data(), bp.an, bp.bn, bp.cn, bp.d0, bp.redfac,
-                   m.icont.data());
-        }
-        int used = std::min(pass.maxit, pass.maxdir);
-        int st = 0;
-        BCAFE3(m, m.resid, m.tolnor, 1 <= pass.idiag, ipred, cofac, vafac, pred, astif, used, false, dump_unit,
-               &dumpbuf, st);
-        total += used;
-        if (m.idump == 2) ndump += used;
-        if (trace != nullptr) {
-            trace->push_back(CableIncrementTrace{0, 1.0f, 0.0f, m.tolnor, 1 <= pass.idiag, used, st});
-        }
-        if (st == 0) {
-            if (m.idump == 1) {
-                write_dump(m, m.iudump, &dumpbuf);
-                ndump += 1;
-            }
-            status = 0;
-            if (m.iprint >= 1) cable_message(m.unit, "Total number of iterations : " + std::to_string(total));
-            return total;
-        }
-        std::copy(u2, u2 + ncrd, m.coord.begin());
-    }
 
     float s = 1.0f;
     for (int i = 1;; ++i) {
