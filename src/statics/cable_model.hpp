@@ -4,7 +4,7 @@
 // dof k (1..ndof) belongs to node (k-1)/3+1, direction (k-1)%3+1.
 //
 // The caller sizes every array before the solution (work arrays included,
-// except step and prev, which the solver sizes itself once per call); the
+// except step, prev and icont0, which the solver sizes itself once per call); the
 // solver checks the sizes and the band width once and allocates nothing per
 // iteration.
 #pragma once
@@ -67,6 +67,7 @@ struct CABLE_MODEL {
     std::vector<double> res0;    // (neq) work
     std::vector<double> step;    // (neq) work: last Newton step, kept for the line search
     std::vector<double> prev;    // (ndof, 2) work: converged coordinates of the increments before
+    std::vector<int> icont0;     // (nel) work: contact flags on entry, kept for the increments
     int iudump = 0;              // dump unit
     int idump = 0;               // 1 per increment, 2 per iteration, other none
     int iramp = 0;               // 1 ramps cofac down over fixed increments

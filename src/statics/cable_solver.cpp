@@ -513,9 +513,9 @@ int CABSOL(CABLE_MODEL& m, const CablePassControl& pass, int& ndump, int& status
         // What the increments start from: coordinates, contact flags and the
         // artificial stiffness of the pass.
         std::copy(m.coord.begin(), m.coord.end(), m.prev.begin());
-        std::vector<int> flags;
         if (m.ibot == 2) {
-            flags.assign(m.icont.begin(), m.icont.begin() + m.nel);
+            if (m.icont0.size() != static_cast<std::size_t>(m.nel)) m.icont0.assign(m.nel, 0);
+            std::copy(m.icont.begin(), m.icont.begin() + m.nel, m.icont0.begin());
             BOTFLG(m.nnod, m.nel, m.conn.data(), m.coord.data(), bp.an, bp.bn, bp.cn, bp.d0, bp.redfac,
                    m.icont.data());
         }
@@ -538,7 +538,7 @@ int CABSOL(CABLE_MODEL& m, const CablePassControl& pass, int& ndump, int& status
             return total;
         }
         std::copy(m.prev.begin(), m.prev.begin() + static_cast<long>(ncrd), m.coord.begin());
-        if (m.ibot == 2) std::copy(flags.begin(), flags.end(), m.icont.begin());
+        if (m.ibot == 2) std::copy(m.icont0.begin(), m.icont0.end(), m.icont.begin());
         astif = pass.astif;
     }
 
