@@ -136,17 +136,23 @@ void TAUTS2(double wt, double sel, double ea, double chord, double& t) {
     }
 }
 
-void CATEND(double hf1, double vf1, double w, double sel, double ea, double& hf2, double& vf2, double& xc,
-            double& zc) {
+namespace {
+
+// End tensions of an element with end-1 forces (H, V): what CATEND and
+// CATFLX both start from, computed once per step of the element iteration.
+struct EndTensions {
+    double t1, t2, v2;
+};
+
+inline EndTensions end_tensions(double H, double V, double w, double L) {
+    const double v2 = w * L - V;
+    return {std::sqrt(H * H + V * V), std::sqrt(H * H + v2 * v2), v2};
+}
+
+inline void chord_of(const EndTensions& e, double H, double V, double w, double L, double ea, double& xc,
+                     double& zc) {
     using namespace cable_f;
-    const double H = hf1;
-    const double V = vf1;
-    const double L = sel;
-    const double t1 = std::sqrt(H * H + V * V);
-    vf2 = w * L - V;
-    const double V2 = vf2;
-    const double t2 = std::sqrt(H * H + V2 * V2);
-    hf2 = -H;
+    const double t1 = e.t1, t2 = e.t2, V2 = e.v2;
     const double r = w * L / (t1 + t2);
     if (r < c1e_4) {
         // Nearly straight: mean direction of the two end tangents and the chord
@@ -172,15 +178,30 @@ void CATEND(double hf1, double vf1, double w, double sel, double ea, double& hf2
     zc = ((t2 - t1) / w) * (1.0 + (t1 + t2) / (2.0 * ea));
 }
 
-void CATFLX(double w, double sel, double ea, double xs, double hf1, double vf1, double hf2, double vf2,
-            double& f11, double& f12, double& f21, double& f22) {
-    const double t1 = std::sqrt(hf1 * hf1 + vf1 * vf1);
-    const double t2 = std::sqrt(hf2 * hf2 + vf2 * vf2);
-    const double e = (vf1 / t1 + vf2 / t2) / w;
-    f11 = xs / hf1 + e;
+inline void flexibility_of(const EndTensions& e, double w, double sel, double ea, double xs, double hf1,
+                           double vf1, double vf2, double& f11, double& f12, double& f21, double& f22) {
+    const double t1 = e.t1, t2 = e.t2;
+    const double ee = (vf1 / t1 + vf2 / t2) / w;
+    f11 = xs / hf1 + ee;
     f12 = hf1 * (1.0 / t2 - 1.0 / t1) / w;
     f21 = f12;
-    f22 = -e - sel / ea;
+    f22 = -ee - sel / ea;
+}
+
+}  // namespace
+
+void CATEND(double hf1, double vf1, double w, double sel, double ea, double& hf2, double& vf2, double& xc,
+            double& zc) {
+    const EndTensions e = end_tensions(hf1, vf1, w, sel);
+    vf2 = e.v2;
+    hf2 = -hf1;
+    chord_of(e, hf1, vf1, w, sel, ea, xc, zc);
+}
+
+void CATFLX(double w, double sel, double ea, double xs, double hf1, double vf1, double hf2, double vf2,
+            double& f11, double& f12, double& f21, double& f22) {
+    const EndTensions e{std::sqrt(hf1 * hf1 + vf1 * vf1), std::sqrt(hf2 * hf2 + vf2 * vf2), vf2};
+    flexibility_of(e, w, sel, ea, xs, hf1, vf1, vf2, f11, f12, f21, f22);
 }
 
 void LOCAFX(double w, double sel, double ea, double& xs, double zs, double epsel, int mode, double& hf1,
@@ -238,12 +259,16 @@ void LOCAFX(double w, double sel, double ea, double& xs, double zs, double epsel
     double f11 = 0, f12 = 0, f21 = 0, f22 = 0, det = 1;
     double e_prev = 0.0;
     for (int k = 1;; ++k) {
+        // CATEND and CATFLX on one set of end tensions.
         double xc, zc;
-        CATEND(H, V, w, L, ea, hf2, vf2, xc, zc);
+        const EndTensions et = end_tensions(H, V, w, L);
+        vf2 = et.v2;
+        hf2 = -H;
+        chord_of(et, H, V, w, L, ea, xc, zc);
         const double dx = Xs - xc;
         const double dz = Zs - zc;
         const double err = std::sqrt(dx * dx + dz * dz);
-        CATFLX(w, L, ea, Xs, H, V, hf2, vf2, f11, f12, f21, f22);
+        flexibility_of(et, w, L, ea, Xs, H, V, vf2, f11, f12, f21, f22);
         det = f11 * f22 - f21 * f12;
         const double hn = H + (dx * f22 - dz * f12) / det;
         const double vn = V + (dz * f11 - dx * f21) / det;

@@ -3,9 +3,10 @@
 // 1-based numbers (nodes, elements, types, equation numbers, dofs); a global
 // dof k (1..ndof) belongs to node (k-1)/3+1, direction (k-1)%3+1.
 //
-// The caller sizes every array before the solution (work arrays included);
-// the solver checks the sizes and the band width once and allocates nothing
-// per iteration.
+// The caller sizes every array before the solution (work arrays included,
+// except step, prev and icont0, which the solver sizes itself once per call); the
+// solver checks the sizes and the band width once and allocates nothing per
+// iteration.
 #pragma once
 
 #include <vector>
@@ -64,6 +65,9 @@ struct CABLE_MODEL {
     std::vector<double> sysmat;  // (neq, mband) work
     std::vector<double> resst;   // (neq) work
     std::vector<double> res0;    // (neq) work
+    std::vector<double> step;    // (neq) work: last Newton step, kept for the line search
+    std::vector<double> prev;    // (ndof, 2) work: converged coordinates of the increments before
+    std::vector<int> icont0;     // (nel) work: contact flags on entry, kept for the increments
     int iudump = 0;              // dump unit
     int idump = 0;               // 1 per increment, 2 per iteration, other none
     int iramp = 0;               // 1 ramps cofac down over fixed increments
@@ -83,6 +87,9 @@ struct CablePassControl {
     float tolinc = 1e-3f;  // norm limit of intermediate increments
     float dsmin = 0.01f;
     float dsmax = 0.25f;
+    // Adaptive incrementation only: most Newton iterations asked of the whole
+    // start unbalance at once before the increments run (0: none).
+    int maxdir = 40;
 };
 
 }  // namespace talvex

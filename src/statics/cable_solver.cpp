@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <string>
 
 #include "platform/fio/fio.hpp"
@@ -62,6 +63,48 @@ bool check_fail(const CABLE_MODEL& m, const std::string& why) {
     cable_message(m.unit, "** Error in routine CABSOL **");
     cable_message(m.unit, " " + why);
     return true;
+}
+
+// Line search along a step d: g(a) = d . r(u + a d), the work of the
+// unbalanced force r on the step, falls from g(0) > 0 (a descent direction of
+// the potential energy) and changes sign at the energy minimum along d.  A
+// trial is accepted when |g(a)| <= kSlopeRatio g(0), or when the full step
+// still falls short of the minimum; otherwise the minimum is bracketed and
+// the next trial taken inside the bracket, at most kMaxTrials times per step.
+constexpr int kMaxTrials = 3;
+constexpr double kSlopeRatio = 0.5;
+constexpr double kMinCut = 0.25;
+// Steps that move no node further than this (m) are taken as they are: their
+// work is down at the rounding of the unbalanced force.
+constexpr double kSmallStep = 0.01;
+// Most assemblies of a first increment whose start belongs to the path of
+// the predictor.
+constexpr int kEasyIncrement = 3;
+
+double dot(const double* x, const double* y, int n) {
+    double s = 0.0;
+    for (int i = 0; i < n; ++i) s += x[i] * y[i];
+    return s;
+}
+
+// Coordinates += f * step for every free dof.
+void move_nodes(CABLE_MODEL& m, double f) {
+    const double* d = m.step.data();
+    for (int k = 0; k < m.ndof; ++k) {
+        const int I = m.idnum[k];
+        if (I > 0) m.coord[k] += f * d[I - 1];
+    }
+}
+
+void not_converged(const CABLE_MODEL& m, double tol, int assemblies, double test, int& maxit, int& status) {
+    status = 1;
+    maxit = assemblies;
+    if (m.unit >= 1) {
+        cable_message(m.unit, "** Warning from routine BCAFE3 **");
+        cable_message(m.unit, "Number of iterations ........: " + std::to_string(assemblies));
+        cable_message(m.unit, fmt("Specified tolerance..........: %13.5E", tol));
+        cable_message(m.unit, fmt("Obtained accuracy............: %13.5E", test));
+    }
 }
 
 }  // namespace
@@ -253,7 +296,7 @@ int cable_model_check(const CABLE_MODEL& m) {
 
 void BCAFE3(CABLE_MODEL& m, std::vector<double>& resid, double tol, bool springs, int ipred, float cofac,
             float vafac, float pred, float& astif, int& maxit, bool use_start, int iudump,
-            std::vector<std::byte>* dumpbuf, int& status) {
+            std::vector<std::byte>* dumpbuf, int& status, double predicted) {
     BottomPlane bp;
     if (m.ibot > 0) bp = bottom_plane(m);
     const int maxit_in = maxit;
@@ -263,7 +306,29 @@ void BCAFE3(CABLE_MODEL& m, std::vector<double>& resid, double tol, bool springs
     const int neq = m.neq;
     double* r = resid.data();
     double* k = m.sysmat.data();
-    for (int it = 1;; ++it) {
+    // Line search: after a Newton step (or the caller's predictor) the next
+    // assembly is a trial of the new coordinates; when it overshoots the
+    // energy minimum along the step, the coordinates go back along the step.
+    bool trial = predicted > 0.0 && maxit_in > 0 && neq > 0 && static_cast<long>(m.step.size()) >= neq &&
+                 VNORM(m.step.data(), neq, 3) > kSmallStep;
+    double alpha = 1.0;
+    double g0 = predicted;
+    double lo = 0.0, glo = g0;  // lower end of the bracket: g(lo) > 0
+    double hi = 1.0, ghi = 0.0;  // upper end: the last overshoot
+    int backtracks = 0;
+    double last_test = 0.0;
+    // Next trial inside [lo, alpha] after a trial that overshot with g (or
+    // failed, g infinite): the secant root, kept within the first half of the
+    // bracket and at least kMinCut of it in.
+    auto step_back = [&](double g) {
+        const double w = alpha - lo;
+        double a = lo + 0.5 * w;
+        if (std::isfinite(g)) a = lo + std::clamp(w * glo / (glo - g), kMinCut * w, 0.5 * w);
+        move_nodes(m, a - alpha);
+        alpha = a;
+        ++backtracks;
+    };
+    for (int it = 1;;) {
         if (use_start) {
             VCOPYD(m.resst.data(), r, neq);
         } else {
@@ -280,7 +345,18 @@ void BCAFE3(CABLE_MODEL& m, std::vector<double>& resid, double tol, bool springs
         int st = 0;
         CABSK3(1, 1, 1, m.nel, m.eleng.data(), m.icrsmt.data(), m.ea.data(), neq, m.elload.data(),
                m.conn.data(), m.coord.data(), m.epsel, m.idnum.data(), k, r, m.elfor.data(), m.unit, st);
-        if (st != 0) break;  // error exit
+        if (st != 0) {
+            // An element that fails at trial coordinates sends them back along
+            // the step (no assembly was made); anywhere else it is the error
+            // exit.
+            if (trial && backtracks < kMaxTrials) {
+                hi = alpha;
+                ghi = std::numeric_limits<double>::infinity();
+                step_back(ghi);
+                continue;
+            }
+            break;
+        }
 
         if (neq <= 0) {
             maxit = 0;
@@ -308,7 +384,40 @@ void BCAFE3(CABLE_MODEL& m, std::vector<double>& resid, double tol, bool springs
             maxit = 1;
             return;
         }
+        // One dump record per assembly (trials of the line search included),
+        // so that the records count the iterations used.
         if (iudump > 0) write_dump(m, iudump, dumpbuf);
+        if (trial) {
+            const double g = dot(m.step.data(), r, neq);
+            const bool over = !(g >= -kSlopeRatio * g0);
+            const bool under = g > kSlopeRatio * g0 && alpha < 1.0;
+            if ((over || under) && backtracks < kMaxTrials) {
+                if (assemblies >= itmax) {
+                    not_converged(m, tol, assemblies, last_test, maxit, status);
+                    return;
+                }
+                if (under) {
+                    // Short of the minimum inside the bracket: the trial is the
+                    // new lower end; the upper end is the last overshoot.
+                    const double a = hi;
+                    lo = alpha;
+                    glo = g;
+                    move_nodes(m, a - alpha);
+                    alpha = a;
+                    step_back(ghi);
+                    continue;
+                }
+                hi = alpha;
+                ghi = g;
+                step_back(g);
+                continue;
+            }
+            trial = false;
+        }
+        // The unbalanced force is kept in step while the solve overwrites
+        // resid with the correction.
+        const bool search = static_cast<long>(m.step.size()) >= neq;
+        if (search) VCOPYD(r, m.step.data(), neq);
         const double fnorm = VNORM(r, neq, m.inorm);
         int mode = 2;
         BNDSOL(k, r, kPivotTolerance, neq, m.mband, 1, m.unit, mode, st);
@@ -326,21 +435,26 @@ void BCAFE3(CABLE_MODEL& m, std::vector<double>& resid, double tol, bool springs
             }
         }
         const double test = m.icon == 1 ? dnorm : fnorm;
+        last_test = test;
         if (test <= tol) {
             maxit = assemblies;
             status = 0;
             return;
         }
-        if (it + 1 > itmax) {
-            status = 1;
-            maxit = assemblies;
-            if (m.unit >= 1) {
-                cable_message(m.unit, "** Warning from routine BCAFE3 **");
-                cable_message(m.unit, "Number of iterations ........: " + std::to_string(assemblies));
-                cable_message(m.unit, fmt("Specified tolerance..........: %13.5E", tol));
-                cable_message(m.unit, fmt("Obtained accuracy............: %13.5E", test));
-            }
+        if (assemblies >= itmax) {
+            not_converged(m, tol, assemblies, test, maxit, status);
             return;
+        }
+        ++it;
+        // The next assembly judges this step.
+        if (search) {
+            g0 = dot(m.step.data(), r, neq);
+            VCOPYD(r, m.step.data(), neq);
+            trial = std::isfinite(g0) && g0 > 0.0 && VNORM(r, neq, 3) > kSmallStep;
+            alpha = 1.0;
+            lo = 0.0;
+            glo = g0;
+            backtracks = 0;
         }
     }
     status = -1;
@@ -384,6 +498,50 @@ int CABSOL(CABLE_MODEL& m, const CablePassControl& pass, int& ndump, int& status
     float cofac0 = pass.cofac, cofac = pass.cofac, vafac = pass.vafac, pred = pass.pred;
     int ipred = nearest_int(pass.ipred);
 
+    // Work arrays of the line search and the predictor.
+    const std::size_t uneq = static_cast<std::size_t>(std::max(m.neq, 0));
+    const std::size_t ncrd = m.coord.size();
+    if (m.step.size() != uneq) m.step.assign(uneq, 0.0);
+    if (m.prev.size() != 2 * ncrd) m.prev.assign(2 * ncrd, 0.0);
+
+    // Adaptive incrementation: the line-searched Newton iteration is first
+    // asked for the whole start unbalance at once, within maxdir iterations;
+    // only when that fails do the increments run, from the start
+    // configuration.  The result is the same equilibrium (the increments are
+    // a path to it, not part of it).
+    if (incmet == 2 && n >= 2 && pass.maxdir > 0) {
+        // What the increments start from: coordinates, contact flags and the
+        // artificial stiffness of the pass.
+        std::copy(m.coord.begin(), m.coord.end(), m.prev.begin());
+        if (m.ibot == 2) {
+            if (m.icont0.size() != static_cast<std::size_t>(m.nel)) m.icont0.assign(m.nel, 0);
+            std::copy(m.icont.begin(), m.icont.begin() + m.nel, m.icont0.begin());
+            BOTFLG(m.nnod, m.nel, m.conn.data(), m.coord.data(), bp.an, bp.bn, bp.cn, bp.d0, bp.redfac,
+                   m.icont.data());
+        }
+        int used = std::min(pass.maxit, pass.maxdir);
+        int st = 0;
+        BCAFE3(m, m.resid, m.tolnor, 1 <= pass.idiag, ipred, cofac, vafac, pred, astif, used, false, dump_unit,
+               &dumpbuf, st);
+        total += used;
+        if (m.idump == 2) ndump += used;
+        if (trace != nullptr) {
+            trace->push_back(CableIncrementTrace{0, 1.0f, 0.0f, m.tolnor, 1 <= pass.idiag, used, st});
+        }
+        if (st == 0) {
+            if (m.idump == 1) {
+                write_dump(m, m.iudump, &dumpbuf);
+                ndump += 1;
+            }
+            status = 0;
+            if (m.iprint >= 1) cable_message(m.unit, "Total number of iterations : " + std::to_string(total));
+            return total;
+        }
+        std::copy(m.prev.begin(), m.prev.begin() + static_cast<long>(ncrd), m.coord.begin());
+        if (m.ibot == 2) std::copy(m.icont0.begin(), m.icont0.end(), m.icont.begin());
+        astif = pass.astif;
+    }
+
     bool start = false;
     double tol = m.tolnor;
     if (n >= 2) {
@@ -399,6 +557,19 @@ int CABSOL(CABLE_MODEL& m, const CablePassControl& pass, int& ndump, int& status
         start = true;
         tol = pass.tolinc;
     }
+
+    // Predictor: each increment starts from the extrapolation, in the scaling
+    // factor, of the converged states of the increments before (a straight
+    // line through two of them, a parabola through three); the line search of
+    // BCAFE3 checks that start.  The first increment counts as part of the
+    // path only when it came easily: from a straight chord the line takes its
+    // sag there, along a path of its own.
+    double* u1 = m.prev.data();         // the last converged state before the present one
+    double* u2 = m.prev.data() + ncrd;  // and the one before it
+    double s1 = 1.0, s2 = 1.0, s_cur = 1.0;
+    int chain = 1;   // converged states on the path, ending with the present one
+    int points = 0;  // of them kept in u1, u2
+    if (n >= 2) std::copy(m.coord.begin(), m.coord.end(), u1);
 
     float s = 1.0f;
     for (int i = 1;; ++i) {
@@ -425,9 +596,47 @@ int CABSOL(CABLE_MODEL& m, const CablePassControl& pass, int& ndump, int& status
                           i, double(delta), double(s));
             cable_message(m.unit, buf);
         }
+        double predicted = 0.0;
+        if (n >= 2 && points > 0) {
+            // Weights of the kept states in the extrapolation to s.
+            const double x = s;
+            double w1 = (x - s_cur) / (s1 - s_cur), w2 = 0.0;
+            if (points == 2) {
+                w1 = (x - s_cur) * (x - s2) / ((s1 - s_cur) * (s1 - s2));
+                w2 = (x - s_cur) * (x - s1) / ((s2 - s_cur) * (s2 - s1));
+            }
+            for (int k = 0; k < m.ndof; ++k) {
+                const int I = m.idnum[k];
+                if (I > 0) m.step[I - 1] = w1 * (u1[k] - m.coord[k]) + w2 * (u2[k] - m.coord[k]);
+            }
+            // At the converged state of the increment before, the unbalanced
+            // force of this increment is (s_cur - s) res0; the extrapolation
+            // is taken only where that force does work on it.
+            predicted = (s_cur - x) * dot(m.step.data(), m.res0.data(), m.neq);
+        }
+        if (n >= 2 && i > 1) {
+            std::copy(u1, u1 + ncrd, u2);
+            std::copy(m.coord.begin(), m.coord.end(), u1);
+            s2 = s1;
+            s1 = s_cur;
+        }
+        if (predicted > 0.0) {
+            move_nodes(m, 1.0);
+        } else {
+            predicted = 0.0;
+        }
         int used = pass.maxit;
         BCAFE3(m, m.resid, tol, springs, ipred, cofac, vafac, pred, astif, used, start, dump_unit, &dumpbuf,
-               status);
+               status, predicted);
+        if (status != 0) {
+            chain = 0;  // no path through this state
+        } else if (i == 1 && used > kEasyIncrement) {
+            chain = 1;
+        } else {
+            chain = std::min(chain + 1, 3);
+        }
+        points = std::max(chain - 1, 0);
+        s_cur = s;
         if (trace != nullptr) {
             trace->push_back(CableIncrementTrace{i, delta, s, tol, springs, used, status});
         }

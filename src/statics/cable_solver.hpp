@@ -10,7 +10,7 @@ namespace talvex {
 
 // One increment as CABSOL ran it (for tests and diagnostics).
 struct CableIncrementTrace {
-    int increment = 0;       // 1-based increment number
+    int increment = 0;       // 1-based increment number; 0 the attempt on the whole start unbalance
     float delta = 0.0f;      // increment of the scaling factor
     float scale = 0.0f;      // remaining fraction s of the start unbalance
     double tolerance = 0.0;  // norm limit in force for this increment
@@ -20,7 +20,8 @@ struct CableIncrementTrace {
 };
 
 // Finds the equilibrium of the model for one pass; returns the total number
-// of iterations.  status: 0 converged, 1 the last increment did not converge,
+// of iterations (those of a failed attempt on the whole start unbalance
+// included).  status: 0 converged, 1 the last increment did not converge,
 // -1 failure (element, band solver, or a model the solver cannot take).
 // ndump is increased by the dump records written.  When trace is given, one
 // entry per increment is appended.
@@ -29,11 +30,17 @@ int CABSOL(CABLE_MODEL& m, const CablePassControl& pass, int& ndump, int& status
 
 // The Newton iteration of one increment on the target vector resid (the
 // model's resid, or res0 for the start assembly).  maxit: in the maximum,
-// out the assemblies done.  status 0 converged (or no iteration asked),
-// 1 not converged, -1 error.
+// out the assemblies done (trials of the line search included).  status 0
+// converged (or no iteration asked), 1 not converged, -1 error.
+//
+// Each Newton step is checked at the next assembly: when the unbalanced
+// force has not fallen enough, the coordinates go back along the step
+// (backtracking line search).  predicted > 0 says that the caller has moved
+// the coordinates by m.step from a state whose unbalanced force for this
+// increment had the norm `predicted`; that move is checked the same way.
 void BCAFE3(CABLE_MODEL& m, std::vector<double>& resid, double tol, bool springs, int ipred, float cofac,
             float vafac, float pred, float& astif, int& maxit, bool use_start, int iudump,
-            std::vector<std::byte>* dumpbuf, int& status);
+            std::vector<std::byte>* dumpbuf, int& status, double predicted = 0.0);
 
 // Checks that the model's arrays, numbers and band width fit together;
 // returns 0, or -1 after writing the reason (unit >= 1).

@@ -274,6 +274,7 @@ TEST(CableSolver, AdaptiveIncrementsStayWithinTheirLimits) {
   int ndump = 0, status = 9;
   auto p = first_attempt();
   p.tolinc = 1e-6f;  // make the increments work
+  p.maxdir = 0;      // no attempt on the whole unbalance first
   CABSOL(m, p, ndump, status, &trace);
   ASSERT_EQ(status, 0);
   ASSERT_GE(trace.size(), 2u);
