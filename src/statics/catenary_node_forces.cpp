@@ -46,6 +46,7 @@ void CURV1V2(const float* ZLEV, const float* V1, const float* V2, int NCUR, floa
     // profile's 200th level the value is 0.
     const bool cut = n < NCUR;
     float sz = 0.0f, u = 0.0f, v = 0.0f;
+    auto speed_at = [&](int i) { return std::sqrt(V1[i] * V1[i] + V2[i] * V2[i]); };
     int k = 0;
     BISECT_TABLE(StridedView<const float>(ZLEV, n), n, Z, k);
     if (k >= 1 && k < n && ZLEV[k - 1] != ZLEV[k]) {
@@ -57,13 +58,12 @@ void CURV1V2(const float* ZLEV, const float* V1, const float* V2, int NCUR, floa
             LINCOF(ZLEV[k - 1], y1, ZLEV[k], y2, a, b, -1, ls);
             return a * Z + b;
         };
-        auto speed_at = [&](int i) { return std::sqrt(V1[i] * V1[i] + V2[i] * V2[i]); };
         sz = on_line(speed_at(k - 1), speed_at(k));
         u = on_line(V1[k - 1], V1[k]);
         v = on_line(V2[k - 1], V2[k]);
     } else if (k == n) {
         if (!cut) {
-            sz = std::sqrt(V1[n - 1] * V1[n - 1] + V2[n - 1] * V2[n - 1]);
+            sz = speed_at(n - 1);
             u = V1[n - 1];
             v = V2[n - 1];
         }
@@ -71,7 +71,7 @@ void CURV1V2(const float* ZLEV, const float* V1, const float* V2, int NCUR, floa
         // Two levels at one depth (or a bracket the look-up refuses): the
         // table look-up reports it.
         std::array<float, CURV1V2_MAX_LEVELS> speed;
-        for (int i = 0; i < n; ++i) speed[i] = std::sqrt(V1[i] * V1[i] + V2[i] * V2[i]);
+        for (int i = 0; i < n; ++i) speed[i] = speed_at(i);
         const int end_option = cut ? 3 : 2;
         LINEEX(ZLEV, speed.data(), n, Z, 0.0f, 0.0f, 3, end_option, sz, status, IUNIT);
         if (status == 0) LINEEX(ZLEV, V1, n, Z, 0.0f, 0.0f, 3, end_option, u, status, IUNIT);

@@ -19,7 +19,6 @@ bool have_tool(const std::string& tool) {
     return std::system(("command -v " + tool + " > /dev/null 2>&1").c_str()) == 0;
 }
 
-using e2e::bounding_box;
 
 int count_of(const std::string& text, const std::string& what) {
     int n = 0;
@@ -56,24 +55,11 @@ TEST(ResultPlotsRun, SemisubCharacteristicProfileAndRestoringPlots) {
     for (const std::string name : {"tvq021.ps", "tvq022.ps", "tvq023.ps"}) {
         SCOPED_TRACE(name);
         ASSERT_TRUE(dir.exists(name));
-        if (!have_tool("gs")) continue;
-        const std::string gs = "gs -q -dSAFER -dBATCH -dNOPAUSE";
-        const auto bbox = e2e::run_program(dir, {"/bin/sh", "-c", gs + " -sDEVICE=bbox " + name}, {}, "", 60);
-        EXPECT_EQ(bbox.exit_code, 0) << bbox.err;
-        std::array<double, 4> drawn{};
-        bool found = false;
-        for (const std::string& l : e2e::split_lines(bbox.err))
-            if (bounding_box(l, drawn)) found = true;
-        ASSERT_TRUE(found) << bbox.err;
-        EXPECT_GE(drawn[0], 0.0);
-        EXPECT_GE(drawn[1], 0.0);
-        EXPECT_LE(drawn[2], 595.0);
-        EXPECT_LE(drawn[3], 842.0);
-        const auto png = e2e::run_program(
-            dir, {"/bin/sh", "-c", gs + " -sDEVICE=png16m -r60 -sOutputFile=" + name.substr(0, 6) + ".png " + name},
-            {}, "", 60);
-        EXPECT_EQ(png.exit_code, 0) << png.err;
-        EXPECT_EQ((png.out + png.err).find("Error"), std::string::npos) << png.err;
+        const e2e::Ghostscript g = e2e::ghostscript(dir, name, 60);
+        if (!g.available) continue;
+        ASSERT_TRUE(g.box_found) << g.messages;
+        EXPECT_TRUE(g.inside_a4()) << g.drawn[0] << " " << g.drawn[1] << " " << g.drawn[2] << " " << g.drawn[3];
+        EXPECT_TRUE(g.rendered) << g.messages;
     }
     if (!have_tool("gs")) GTEST_SKIP() << "gs absent (Debian package ghostscript): files not rendered";
 }

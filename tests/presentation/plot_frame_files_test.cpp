@@ -96,29 +96,17 @@ TEST_F(PlotFrameFiles, DefaultSeriesOnPostScriptPassesGhostscript) {
         for (const std::string& l : e2e::split_lines(ps))
             if (bounding_box(l, declared)) found = true;
         ASSERT_TRUE(found);
-        const auto bbox = run({"gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=bbox", name});
-        EXPECT_EQ(bbox.exit_code, 0) << bbox.err;
-        std::array<double, 4> drawn{};
-        bool drawn_found = false;
-        for (const std::string& l : e2e::split_lines(bbox.err))
-            if (bounding_box(l, drawn)) drawn_found = true;
-        ASSERT_TRUE(drawn_found) << bbox.err;
+        const e2e::Ghostscript g = e2e::ghostscript(dir, name);
+        ASSERT_TRUE(g.available);
+        ASSERT_TRUE(g.box_found) << g.messages;
+        const std::array<double, 4>& drawn = g.drawn;
         // Inside the A4 sheet, and as declared.
-        EXPECT_GE(drawn[0], 0.0);
-        EXPECT_GE(drawn[1], 0.0);
-        EXPECT_LE(drawn[2], 595.0);
-        EXPECT_LE(drawn[3], 842.0);
+        EXPECT_TRUE(g.inside_a4()) << drawn[0] << " " << drawn[1] << " " << drawn[2] << " " << drawn[3];
         for (int k = 0; k < 4; ++k) EXPECT_NEAR(drawn[static_cast<std::size_t>(k)], declared[static_cast<std::size_t>(k)], 2.0) << k;
         // The landscape page is wider than high on the sheet's turned axes:
         // something is drawn over most of it.
         EXPECT_GT((drawn[2] - drawn[0]) * (drawn[3] - drawn[1]), 0.5 * 595.0 * 842.0 * 0.88 * 0.88 / 1.4142);
-
-        const std::string png = name.substr(0, 6) + ".png";
-        const auto r = run({"gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=png16m", "-r75",
-                            "-sOutputFile=" + png, name});
-        EXPECT_EQ(r.exit_code, 0) << r.err;
-        EXPECT_EQ(r.err.find("Error"), std::string::npos) << r.err;
-        EXPECT_TRUE(dir.exists(png));
+        EXPECT_TRUE(g.rendered) << g.messages;
     }
 
     const std::string report = file("REPORT.DAT");

@@ -3,7 +3,6 @@
 // as a horizontal projection (default contour) and a vertical projection
 // (ROTZ 0) into the default plot-file series, both files rendered by
 // ghostscript.
-#include <unistd.h>
 
 #include <array>
 #include <cstdio>
@@ -23,8 +22,6 @@ std::string fixture() {
     s << in.rdbuf();
     return s.str();
 }
-
-using e2e::bounding_box;
 
 TEST(ProjectionPlotsRun, BothProjectionsOfTheFixtureToPlotFiles) {
     e2e::ScratchDir dir;
@@ -49,30 +46,13 @@ TEST(ProjectionPlotsRun, BothProjectionsOfTheFixtureToPlotFiles) {
     ASSERT_TRUE(r.has("tvq021.ps")) << lis;
     ASSERT_TRUE(r.has("tvq022.ps")) << lis;
 
-    if (::access("/usr/bin/gs", X_OK) != 0) GTEST_SKIP() << "gs absent (Debian package ghostscript)";
     for (const std::string name : {"tvq021.ps", "tvq022.ps"}) {
         SCOPED_TRACE(name);
-        const auto bbox =
-            e2e::run_program(dir, {"/usr/bin/gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=bbox", name},
-                             {}, "", 60);
-        EXPECT_EQ(bbox.exit_code, 0) << bbox.err;
-        EXPECT_EQ(bbox.err.find("Error"), std::string::npos) << bbox.err;
-        std::array<double, 4> drawn{};
-        bool found = false;
-        for (const std::string& l : e2e::split_lines(bbox.err))
-            if (bounding_box(l, drawn)) found = true;
-        ASSERT_TRUE(found) << bbox.err;
-        EXPECT_GE(drawn[0], 0.0);
-        EXPECT_GE(drawn[1], 0.0);
-        EXPECT_LE(drawn[2], 595.0);
-        EXPECT_LE(drawn[3], 842.0);
-        const auto png = e2e::run_program(dir,
-                                          {"/usr/bin/gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE",
-                                           "-sDEVICE=png16m", "-r75", "-sOutputFile=" + name.substr(0, 6) + ".png",
-                                           name},
-                                          {}, "", 60);
-        EXPECT_EQ(png.exit_code, 0) << png.err;
-        EXPECT_EQ(png.err.find("Error"), std::string::npos) << png.err;
+        const e2e::Ghostscript g = e2e::ghostscript(dir, name);
+        if (!g.available) GTEST_SKIP() << "gs absent (Debian package ghostscript)";
+        ASSERT_TRUE(g.box_found) << g.messages;
+        EXPECT_TRUE(g.inside_a4()) << g.drawn[0] << " " << g.drawn[1] << " " << g.drawn[2] << " " << g.drawn[3];
+        EXPECT_TRUE(g.rendered) << g.messages;
     }
 }
 

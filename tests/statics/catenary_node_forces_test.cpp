@@ -41,6 +41,28 @@ TEST(Curv1v2, TurningCurrentKeepsItsSpeed) {
     EXPECT_EQ(v, 0.0f);
 }
 
+// Inside a layer the components and the speed are each linear in depth
+// between the layer's levels; the direction comes from the components and
+// the speed from the speeds (hand calculation in double precision).  At the
+// last level the last level's current.
+TEST(Curv1v2, ValuesWithinALayerAndAtTheLastLevel) {
+    const Current falling{{0, -50, -100}, {1.0f, 0.6f, 0.2f}, {0.0f, 0.3f, 0.1f}};
+    struct Row {
+        float z;
+        double u, v;
+    };
+    const Row rows[] = {{-25.0f, 0.8211014469440147, 0.15395652130200274},
+                        {-77.0f, 0.384, 0.192},
+                        {-100.0f, 0.2, 0.1}};
+    for (const Row& r : rows) {
+        int ierr = 5;
+        const auto [u, v] = at(falling, r.z, ierr);
+        EXPECT_EQ(ierr, 0) << r.z;
+        EXPECT_NEAR(u, r.u, 1e-6) << r.z;
+        EXPECT_NEAR(v, r.v, 1e-6) << r.z;
+    }
+}
+
 TEST(Curv1v2, EndsInsideOutsideUntouchedFallingEqualsRising) {
     const Current falling{{0, -50, -100}, {1.0f, 0.6f, 0.2f}, {0.0f, 0.3f, 0.1f}};
     const Current rising{{-100, -50, 0}, {0.2f, 0.6f, 1.0f}, {0.1f, 0.3f, 0.0f}};

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <cstdio>
 #include <stdexcept>
 #include <thread>
@@ -90,6 +91,38 @@ std::string example(const std::string& relative_path) {
 
 bool bounding_box(const std::string& line, std::array<double, 4>& box) {
     return std::sscanf(line.c_str(), "%%%%BoundingBox: %lf %lf %lf %lf", &box[0], &box[1], &box[2], &box[3]) == 4;
+}
+
+Ghostscript ghostscript(const ScratchDir& dir, const std::string& name, int dpi) {
+    Ghostscript g;
+    std::string gs;
+    const char* path = std::getenv("PATH");
+    const std::string dirs = path != nullptr ? path : "/usr/bin:/bin";
+    for (std::size_t from = 0; from <= dirs.size() && gs.empty();) {
+        std::size_t to = dirs.find(':', from);
+        if (to == std::string::npos) to = dirs.size();
+        const std::filesystem::path candidate = std::filesystem::path(dirs.substr(from, to - from)) / "gs";
+        if (::access(candidate.c_str(), X_OK) == 0) gs = candidate.string();
+        from = to + 1;
+    }
+    if (gs.empty()) return g;
+    g.available = true;
+    const std::vector<std::string> common{gs, "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE"};
+    auto with = [&](std::initializer_list<std::string> more) {
+        std::vector<std::string> argv = common;
+        argv.insert(argv.end(), more);
+        argv.push_back(name);
+        return run_program(dir, argv, {}, "", 60);
+    };
+    const RunResult bbox = with({"-sDEVICE=bbox"});
+    for (const std::string& line : split_lines(bbox.err))
+        if (bounding_box(line, g.drawn)) g.box_found = true;
+    const RunResult png = with({"-sDEVICE=png16m", "-r" + std::to_string(dpi),
+                                "-sOutputFile=" + name.substr(0, 6) + ".png"});
+    g.messages = bbox.out + bbox.err + png.out + png.err;
+    g.rendered = bbox.exit_code == 0 && png.exit_code == 0 && g.messages.find("Error") == std::string::npos &&
+                 std::filesystem::exists(dir.path() / (name.substr(0, 6) + ".png"));
+    return g;
 }
 
 }  // namespace e2e

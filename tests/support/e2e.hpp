@@ -52,4 +52,19 @@ std::string example(const std::string& relative_path);
 // bbox device writes them); false when the line is not one.
 bool bounding_box(const std::string& line, std::array<double, 4>& box);
 
+// Ghostscript's view of a PostScript file in dir: the box its bbox device
+// finds drawn, and a render to <first six characters of name>.png at dpi.
+struct Ghostscript {
+    bool available = false;  // gs found on the path
+    bool box_found = false;
+    std::array<double, 4> drawn{};
+    bool rendered = false;   // both runs ended with 0 and no "Error" message
+    std::string messages;    // what gs said, for failure output
+    // The drawn box lies on the A4 sheet (595 x 842 points).
+    bool inside_a4() const {
+        return drawn[0] >= 0.0 && drawn[1] >= 0.0 && drawn[2] <= 595.0 && drawn[3] <= 842.0;
+    }
+};
+Ghostscript ghostscript(const ScratchDir& dir, const std::string& name, int dpi = 75);
+
 }  // namespace e2e

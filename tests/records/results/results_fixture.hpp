@@ -16,6 +16,7 @@
 #include "records/dhs/md_files.hpp"
 #include "records/dhs/split_mode.hpp"
 #include "records/results/result_table.hpp"
+#include "records/results/results_reset.hpp"
 #include "records/results/results_layer.hpp"
 #include "records/results/toolkit.hpp"
 #include "support/captured.hpp"
@@ -24,15 +25,6 @@
 #include "zvn_writer.hpp"
 
 namespace results_test {
-
-inline void reset_all() {
-    brakor::reset_dhs_blocks();
-    brakor::reset_split_mode();
-    brakor::reset_result_file_table();
-    brakor::reset_toolkit_file_slots();
-    brakor::reset_chunk_state();
-    talvex::reset_message_state();
-}
 
 class ResultsTest : public ::testing::Test {
 protected:
