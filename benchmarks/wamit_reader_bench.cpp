@@ -182,15 +182,14 @@ BENCHMARK(BM_Fread_Log)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RMAWAM)->Unit(benchmark::kMillisecond);
 
 fs::path semisub(const char* name) {
-    const char* env = std::getenv("TALVEX_SHARED_DIR");
-    return fs::path(env && *env ? env : TALVEX_BENCH_SHARED_DIR) / "fixtures/wamit/semisub" / name;
+    return fs::path(TALVEX_BENCH_SOURCE_DIR) / "examples/semisub/hydro" / name;
 }
 void BM_SemisubRao(benchmark::State& s) {
-    if (!fs::exists(semisub("semisub.4"))) return s.SkipWithError("shared folder missing");
+    if (!fs::exists(semisub("semisub.4"))) return s.SkipWithError("semi-submersible example missing");
     numeric(s, semisub("semisub.4"), false);
 }
 void BM_SemisubDrift(benchmark::State& s) {
-    if (!fs::exists(semisub("semisub.9"))) return s.SkipWithError("shared folder missing");
+    if (!fs::exists(semisub("semisub.9"))) return s.SkipWithError("semi-submersible example missing");
     numeric(s, semisub("semisub.9"), true);
 }
 BENCHMARK(BM_SemisubRao)->Unit(benchmark::kMillisecond);

@@ -14,7 +14,7 @@ namespace {
 
 TEST(ImportMassMotionDriftRun, WamitMotionsDriftAndMassOfTheSemisub) {
     std::filesystem::path run;
-    TALVEX_REQUIRE_SHARED(run, "fixtures/wamit/semisub");
+    TALVEX_REQUIRE_HYDRO(run, "");
     e2e::ScratchDir dir;
     e2e::RunOptions o;
     for (const char* name : {"semisub.4", "semisub.9", "semisub.out"})

@@ -1,7 +1,9 @@
-// The public fixtures of the shared folder beside the project.  The folder
-// is the build's TALVEX_SHARED_DIR unless the environment variable of that
-// name is set at test time.  A test that needs a missing fixture is skipped
-// with a message, except under CI=true, where it fails.
+// The public fixtures that the tests read where they lie in the tree, and
+// the peers of the shared folder beside the project.  The hydrodynamic run of
+// the semi-submersible is part of the example it belongs to, so a plain clone
+// runs every test that reads it.  The shared folder is the build's
+// TALVEX_SHARED_DIR unless the environment variable of that name is set at
+// test time.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -17,6 +19,12 @@ inline std::filesystem::path shared_dir() {
     return std::filesystem::path(env && *env ? env : TALVEX_SHARED_DIR);
 }
 
+// The WAMIT run of the semi-submersible (MSS toolbox, MIT licence), shipped
+// with the semi-submersible example.
+inline std::filesystem::path semisub_hydro() {
+    return std::filesystem::path(TALVEX_SOURCE_DIR) / "examples" / "semisub" / "hydro";
+}
+
 inline bool running_in_ci() {
     const char* ci = std::getenv("CI");
     return ci && std::string(ci) == "true";
@@ -24,13 +32,12 @@ inline bool running_in_ci() {
 
 }  // namespace e2e
 
-// Skips (or fails under CI=true) the current test when the shared file or
-// folder `relative` is missing; otherwise sets `path` to it.
-#define TALVEX_REQUIRE_SHARED(path, relative)                                                           \
+// Sets `path` to the file or folder `relative` of the semi-submersible's
+// hydrodynamic run in the tree ("" for the folder itself).  It is part of
+// the repository, so its absence is a broken checkout: the test fails.
+#define TALVEX_REQUIRE_HYDRO(path, relative)                                                            \
     do {                                                                                               \
-        path = e2e::shared_dir() / (relative);                                                         \
-        if (!std::filesystem::exists(path)) {                                                          \
-            if (e2e::running_in_ci()) FAIL() << "shared fixture missing: " << path.string();            \
-            GTEST_SKIP() << "shared fixture missing: " << path.string();                               \
-        }                                                                                              \
+        path = e2e::semisub_hydro() / std::string(relative);                                           \
+        if (std::string(relative).empty()) path = e2e::semisub_hydro();                                \
+        ASSERT_TRUE(std::filesystem::exists(path)) << "fixture missing from the tree: " << path.string(); \
     } while (0)

@@ -1,6 +1,6 @@
 // ctest-labels: import_mass_motion_drift
 // The motion and drift imports on the public WAMIT run of the
-// semi-submersible (shared folder): the frequency and direction lists, the
+// semi-submersible (in the semi-submersible example): the frequency and direction lists, the
 // infinite depth, the signs of the stored transfer functions, a full-circle
 // copy of the file made by mirroring, the direction in which the drift
 // pushes, and the gravity warning of a log in feet.
@@ -18,14 +18,13 @@
 namespace talvex::import_test {
 namespace {
 
-using wamit_test::SEMISUB;
 
 class Semisub : public ImportDriverTest {
 protected:
-    std::filesystem::path shared;
+    std::filesystem::path hydro;
     bool copy_run() {
         for (const char* name : {"semisub.4", "semisub.9", "semisub.out"})
-            std::filesystem::copy_file(shared / name, dir.path() / name,
+            std::filesystem::copy_file(hydro / name, dir.path() / name,
                                        std::filesystem::copy_options::overwrite_existing);
         return true;
     }
@@ -52,7 +51,7 @@ protected:
 };
 
 TEST_F(Semisub, MotionTransferFunctions) {
-    TALVEX_REQUIRE_SHARED(shared, SEMISUB);
+    TALVEX_REQUIRE_HYDRO(hydro, "");
     copy_run();
     dialogue();
     ASSERT_EQ(motions("semisub.4"), 0) << lis();
@@ -119,7 +118,7 @@ TEST_F(Semisub, MotionTransferFunctions) {
 }
 
 TEST_F(Semisub, DriftPushesTheWayTheWavesTravel) {
-    TALVEX_REQUIRE_SHARED(shared, SEMISUB);
+    TALVEX_REQUIRE_HYDRO(hydro, "");
     copy_run();
     dialogue();
     ASSERT_EQ(drift("semisub.9"), 0) << lis();
@@ -137,7 +136,7 @@ TEST_F(Semisub, DriftPushesTheWayTheWavesTravel) {
 }
 
 TEST_F(Semisub, LogInFeetGivesTheGravityWarningAndTheImportGoesOn) {
-    TALVEX_REQUIRE_SHARED(shared, SEMISUB);
+    TALVEX_REQUIRE_HYDRO(hydro, "");
     copy_run();
     std::string log = e2e::read_file(dir.path() / "semisub.out");
     const std::size_t at = log.find("Gravity:     9.81000");

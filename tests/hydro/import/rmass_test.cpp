@@ -168,8 +168,8 @@ TEST_F(Rmass, TarnoAndWamitReaderFailuresWriteTheirBlocks) {
 TEST_F(Rmass, SemisubLogWithItsMassMatrixInVesselAxes) {
     using namespace wamit_test;
     std::filesystem::path log, frc;
-    TALVEX_REQUIRE_SHARED(log, std::string(SEMISUB) + "/semisub.out");
-    TALVEX_REQUIRE_SHARED(frc, std::string(SEMISUB) + "/semisub.frc");
+    TALVEX_REQUIRE_HYDRO(log, "semisub.out");
+    TALVEX_REQUIRE_HYDRO(frc, "semisub.frc");
     std::vector<std::string> lines = semisub_lines(log);
     const std::vector<std::string> frc_lines = semisub_lines(frc);
     std::vector<std::string> rows = {" External mass matrix:"};

@@ -1,6 +1,6 @@
 // ctest-labels: wamit_readers
 // Every seed and every recorded finding of the two WAMIT fuzz targets, and
-// the files of the shared semi-submersible run, fed once through the same
+// the files of the semi-submersible run in the example, fed once through the same
 // harnesses.
 #include <gtest/gtest.h>
 
@@ -11,16 +11,16 @@
 namespace talvex {
 namespace {
 
-TEST(FuzzWamit, ReplaysSeedsRegressionsAndTheSharedRun) {
-    std::filesystem::path shared;
-    TALVEX_REQUIRE_SHARED(shared, "fixtures/wamit/semisub");
+TEST(FuzzWamit, ReplaysSeedsRegressionsAndTheSemisubRun) {
+    std::filesystem::path hydro;
+    TALVEX_REQUIRE_HYDRO(hydro, "");
     reset_io_units();
     const int error_unit = io_units().error_unit();
     const auto root = fuzz::fuzz_folder();
-    const int logs = fuzz::replay({root / "seeds" / "wamit_log", root / "regressions" / "fuzz_wamit_log", shared},
+    const int logs = fuzz::replay({root / "seeds" / "wamit_log", root / "regressions" / "fuzz_wamit_log", hydro},
                                   fuzz::fuzz_wamit_log);
     const int numeric = fuzz::replay(
-        {root / "seeds" / "wamit_numeric", root / "regressions" / "fuzz_wamit_numeric", shared}, fuzz::fuzz_wamit_numeric);
+        {root / "seeds" / "wamit_numeric", root / "regressions" / "fuzz_wamit_numeric", hydro}, fuzz::fuzz_wamit_numeric);
     EXPECT_GE(logs, 3 + 9);
     EXPECT_GE(numeric, 3 + 9);
     EXPECT_EQ(io_units().error_unit(), error_unit);

@@ -21,7 +21,7 @@ std::vector<std::string> dump(const std::string& arguments) { return e2e::hydro_
 
 TEST(HydroDumpWamit, MotionTableOfTheSemisubRun) {
     std::filesystem::path dir;
-    TALVEX_REQUIRE_SHARED(dir, SEMISUB);
+    TALVEX_REQUIRE_HYDRO(dir, "");
     const auto lines = dump("wamit-rao " + (dir / "semisub.4").string() + " --log " + (dir / "semisub.out").string());
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(lines[0], "status 0");
@@ -49,7 +49,7 @@ TEST(HydroDumpWamit, MotionTableOfTheSemisubRun) {
 
 TEST(HydroDumpWamit, MassOfTheSemisubLogIsRefusedWithItsRestoring) {
     std::filesystem::path log;
-    TALVEX_REQUIRE_SHARED(log, std::string(SEMISUB) + "/semisub.out");
+    TALVEX_REQUIRE_HYDRO(log, "semisub.out");
     const auto lines = dump("wamit-mass " + log.string() + " --dof 6");
     ASSERT_GE(lines.size(), 5u);
     EXPECT_EQ(lines[0], "status 1");

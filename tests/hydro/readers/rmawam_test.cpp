@@ -39,8 +39,8 @@ std::vector<std::string> missing(const std::string& text) {
 
 TEST_F(WamitTest, SemisubLogWithoutMassMatrixIsRefusedAfterItsRestoring) {
     std::filesystem::path log, hst;
-    TALVEX_REQUIRE_SHARED(log, std::string(SEMISUB) + "/semisub.out");
-    TALVEX_REQUIRE_SHARED(hst, std::string(SEMISUB) + "/semisub.hst");
+    TALVEX_REQUIRE_HYDRO(log, "semisub.out");
+    TALVEX_REQUIRE_HYDRO(hst, "semisub.hst");
     open(LOG_UNIT, log);
     error_flag().flag = -1;
     const MassResult r = read_mass(LOG_UNIT, 6);
@@ -71,9 +71,9 @@ TEST_F(WamitTest, SemisubLogWithoutMassMatrixIsRefusedAfterItsRestoring) {
 
 TEST_F(WamitTest, SemisubLogWithTheRunsMassMatrix) {
     std::filesystem::path log, frc, added;
-    TALVEX_REQUIRE_SHARED(log, std::string(SEMISUB) + "/semisub.out");
-    TALVEX_REQUIRE_SHARED(frc, std::string(SEMISUB) + "/semisub.frc");
-    TALVEX_REQUIRE_SHARED(added, std::string(SEMISUB) + "/semisub.1");
+    TALVEX_REQUIRE_HYDRO(log, "semisub.out");
+    TALVEX_REQUIRE_HYDRO(frc, "semisub.frc");
+    TALVEX_REQUIRE_HYDRO(added, "semisub.1");
     std::vector<std::string> lines = semisub_lines(log);
     const std::vector<std::string> frc_lines = semisub_lines(frc);
     std::vector<std::string> mass = {" External mass matrix:"};

@@ -1,5 +1,5 @@
 // Helpers of the WAMIT reader tests: the public semi-submersible run of the
-// shared folder, scratch variants of its files, and a fixture that connects
+// semi-submersible example, scratch variants of its files, and a fixture that connects
 // a file to a unit with the messages on their own unit.
 #pragma once
 
@@ -21,7 +21,6 @@ namespace talvex::wamit_test {
 inline constexpr int NUMERIC_UNIT = 31;
 inline constexpr int LOG_UNIT = 32;
 inline constexpr int MSG_UNIT = 41;
-inline const char* const SEMISUB = "fixtures/wamit/semisub";
 
 class WamitTest : public ::testing::Test {
 protected:
@@ -75,7 +74,7 @@ protected:
     bool messages_open_ = false;
 };
 
-// The lines of a shared semisub file (line ends removed, CR kept out).
+// The lines of a semisub file of the example (line ends removed, CR kept out).
 inline std::vector<std::string> semisub_lines(const std::filesystem::path& file) {
     return e2e::split_lines(e2e::read_file(file));
 }

@@ -24,7 +24,7 @@ constexpr float G = 9.81f, RHO = 1025.0f;
 
 TEST_F(WamitTest, WamparReadsTheSemisubLog) {
     std::filesystem::path log;
-    TALVEX_REQUIRE_SHARED(log, std::string(SEMISUB) + "/semisub.out");
+    TALVEX_REQUIRE_HYDRO(log, "semisub.out");
     open(LOG_UNIT, log);
     float g = 0, l = 0, depth = 123.0f, rho = 0;
     int ierr = 7;
@@ -116,7 +116,7 @@ using SemisubTest = WamitTest;
 
 #define REQUIRE(name, var)     \
     std::filesystem::path var; \
-    TALVEX_REQUIRE_SHARED(var, std::string(SEMISUB) + "/" + (name))
+    TALVEX_REQUIRE_HYDRO(var, (name))
 
 TEST_F(SemisubTest, ScanCountsThePeriodsHeadingsAndBlocks) {
     REQUIRE("semisub.9", drift_file);
