@@ -299,7 +299,7 @@ TEST(AppMainRun, WindowModeThroughPipes) {
 // complete, instead of the run dying on the first write.
 TEST(AppMainRun, WindowModeOutputReaderGoneStillCompletesTheFiles) {
     e2e::ScratchDir dir;
-    dir.write("TALVEX.INP", e2e::example("semisub/TALVEX.INP"));
+    dir.write("TALVEX.INP", e2e::example("semisub/STATICS.INP"));
     for (const char* f : {"semisub.tvq", "thrusters.tvq", "ENV.DAT"})
         dir.write(f, e2e::example(std::string("semisub/") + f));
     auto r = e2e::run_program(dir,

@@ -1,7 +1,7 @@
-// The shipped semi-submersible example, run as the README runs it: the
-// mooring system is read, the line characteristics are computed when the
-// MOORING SYSTEM menu is entered, and the static mooring force is written
-// to the report file.
+// The shipped semi-submersible example's short run (tools/run-example.sh
+// statics): the mooring system is read, the line characteristics are
+// computed when the MOORING SYSTEM menu is entered, and the static mooring
+// force is written to the report file.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -15,7 +15,8 @@ namespace {
 TEST(SemisubExample, SymmetricSpreadHoldsTheVesselWithoutHorizontalForce) {
     e2e::ScratchDir dir;
     e2e::RunOptions o;
-    for (const char* f : {"TALVEX.INP", "semisub.tvq", "thrusters.tvq", "ENV.DAT"}) {
+    o.files["TALVEX.INP"] = e2e::example("semisub/STATICS.INP");
+    for (const char* f : {"semisub.tvq", "thrusters.tvq", "ENV.DAT"}) {
         o.files[f] = e2e::example(std::string("semisub/") + f);
     }
     auto r = e2e::run_talvex(dir, o);
