@@ -3,7 +3,7 @@
 //
 // Model axes are the caller's axes turned half a turn about x: (x, y, z)
 // becomes (x, -y, -z), z up with the still-water level at z = 0.  Every
-// array keeps the design's 1-based meaning: entry i of a list is [i - 1];
+// array keeps the model's 1-based meaning: entry i of a list is [i - 1];
 // entry (i, j) of a table with leading dimension n is [(i - 1) + (j - 1) n].
 // Two-node bar elements, three translational degrees of freedom a node; the
 // three of node 1 (anchor) and of node NNOD (fairlead) are prescribed.

@@ -170,8 +170,8 @@ void WAVFOR(float psi, std::span<float> mu, HydroArray<float>& SF, int unit, int
     // the sea's variance.  For the columns of one spread point spectrum this
     // turns the product of two column densities back into w_j S S; a column
     // that is a sea of its own (a swell, a second Ochi-Hubble component) has
-    // its self-term raised by the same factor.  This weighting is the design's
-    // and is kept.
+    // its self-term raised by the same factor.  This weighting is the program's
+    // established one and is kept.
     std::vector<double> g(static_cast<std::size_t>(ndof) * static_cast<std::size_t>(ndof));
     for (int j = 1; j <= nds; ++j) {
         const float Dj = D[static_cast<std::size_t>(j - 1)];

@@ -83,7 +83,7 @@ void free_node(int h, int o) {
     hdr(h, 1) = o;
 }
 
-// Binary search of the design: the last entry whose key is not above key,
+// Binary search of the store's sorted table: the last entry whose key is not above key,
 // or entry 1 when all are above.
 int node_search(int h, int o, int n, std::int32_t key) {
     int lo = 1, hi = n + 1, top = n;

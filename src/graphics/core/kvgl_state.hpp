@@ -209,7 +209,7 @@ inline constexpr int PEN_TABLE_SIZE = 8;
 inline constexpr int FILL_MARKS = 8;
 inline constexpr int TEXT_CODES = 80;
 
-// slot_info words (1-based as the design counts them).
+// slot_info words (1-based, as the segment store counts them).
 inline constexpr int SLOT_STORAGE_KIND = 1;
 inline constexpr int SLOT_CAPS = 2;
 inline constexpr int SLOT_FLAGS = 3;

@@ -834,7 +834,7 @@ TEST_F(KernelText, LibrarySetUpRestoresTheAttributes) {
 
 namespace {
 
-// The character sets of the design: the Latin-1 code each set gives to the
+// The library's national character sets: the Latin-1 code each set gives to the
 // national positions where it differs from the code's own character.
 TEST(KernelStrokeFont, SubstitutionsAreTheGlyphsOfTheSetsCodes) {
     const std::map<int, std::map<int, int>> sets{

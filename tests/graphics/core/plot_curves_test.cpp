@@ -1,6 +1,6 @@
 // ctest-labels: plot_layer
 // The plotting layer's curves, tables and markers through the recording
-// driver.  Truth: page points by hand, the marker grid of the design, and
+// driver.  Truth: page points by hand, the marker grid of the marker table, and
 // for the smooth curve a natural/clamped cubic spline in the chord length
 // from scipy (plot_spline_cases.py, its table checked in beside it).
 #include <algorithm>
