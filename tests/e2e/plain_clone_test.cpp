@@ -1,0 +1,62 @@
+// ctest-labels: whole_analysis
+// A plain clone has no shared folder beside it.  The semi-submersible's
+// WAMIT run is part of the tree, so every test program that reads it runs
+// all its tests there, none skipped: each is run here with the shared
+// folder pointing nowhere.  (Test programs that also need a peer of the
+// shared folder, such as MoorPy, are left out: they may skip without it.)
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "support/e2e.hpp"
+#include "support/shared_fixtures.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+TEST(PlainClone, EveryHydrodynamicTestRunsWithoutTheSharedFolder) {
+    const fs::path source(TALVEX_SOURCE_DIR);
+    // The fixture lies inside the tree, with its licence.
+    const fs::path hydro = e2e::semisub_hydro();
+    EXPECT_EQ(fs::relative(hydro, source).string(), "examples/semisub/hydro");
+    for (const char* f : {"semisub.1", "semisub.3", "semisub.4", "semisub.9", "semisub.out", "semisub.frc",
+                          "semisub.hst", "LICENSE.MSS"})
+        EXPECT_TRUE(fs::exists(hydro / f)) << f;
+
+    e2e::ScratchDir dir;
+    const std::string nowhere = (dir.path() / "no-shared-folder").string();
+    std::vector<std::string> programs;
+    for (const auto& entry : fs::recursive_directory_iterator(source / "tests")) {
+        const fs::path p = entry.path();
+        if (!entry.is_regular_file() || p.filename().string().size() < 9 ||
+            p.filename().string().rfind("_test.cpp") != p.filename().string().size() - 9)
+            continue;
+        const std::string text = e2e::read_file(p);
+        if (text.find("TALVEX_REQUIRE_HYDRO") == std::string::npos &&
+            text.find("semisub_hydro()") == std::string::npos)
+            continue;
+        if (text.find("peers") != std::string::npos) continue;
+        // tests/<folder>/<stem>_test.cpp is built as t_<folder with _>_<stem>_test.
+        std::string folder = fs::relative(p.parent_path(), source / "tests").string();
+        for (char& c : folder)
+            if (c == '/') c = '_';
+        programs.push_back("t_" + folder + "_" + p.stem().string());
+    }
+    // Readers, importers, the fuzz replay and the whole-run import.
+    EXPECT_GE(programs.size(), 6u);
+    for (const std::string& name : programs) {
+        SCOPED_TRACE(name);
+        const fs::path exe = fs::path(TALVEX_BINARY_DIR) / "tests" / name;
+        ASSERT_TRUE(fs::exists(exe)) << exe;
+        const auto r = e2e::run_program(dir, {exe.string()}, {{"TALVEX_SHARED_DIR", nowhere}}, "", 280);
+        ASSERT_FALSE(r.timed_out);
+        EXPECT_EQ(r.exit_code, 0) << r.out << r.err;
+        EXPECT_NE(r.out.find("[  PASSED  ]"), std::string::npos) << r.out;
+        EXPECT_EQ(r.out.find("[  SKIPPED ]"), std::string::npos) << r.out;
+    }
+}
+
+}  // namespace
