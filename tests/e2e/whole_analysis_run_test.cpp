@@ -189,6 +189,85 @@ TEST_F(WholeAnalysis, WfSignificantMotionsAgreeWithTheDirectIntegral) {
         EXPECT_NEAR(program[k], reference[k], 0.02 * reference[k] + 0.005) << modes[k];
 }
 
+// The first numbers of the lines after `from` that hold any (a table's rows).
+std::vector<std::vector<double>> rows_after(const std::string& text, std::size_t from, int count) {
+    std::vector<std::vector<double>> rows;
+    std::istringstream in(text.substr(from));
+    std::string line;
+    std::getline(in, line);
+    while (static_cast<int>(rows.size()) < count && std::getline(in, line)) {
+        std::istringstream cells(line);
+        std::vector<double> row;
+        for (double x = 0; cells >> x;) row.push_back(x);
+        if (!row.empty()) rows.push_back(row);
+    }
+    return rows;
+}
+
+// The transient after line 2 (the most loaded) fails: the vessel's peak
+// distance from the field origin against scipy's integration of the
+// horizontal equation of motion from the same start (the intact equilibrium)
+// with the same mass (structural plus zero-frequency added mass), the same
+// mean force and the seven remaining lines' catenary forces from MoorPy.
+// The program's damping depends on the velocity (linear hull damping, wave
+// drift damping, the current and wind on the relative velocity); the
+// reference brackets it: with the hull's linear damping alone (the least the
+// program applies: the peak from above) and with the LF model's statistically
+// linearised damping (from below).  3 % on either side for MoorPy's lines
+// (some 3 % softer, see the mean offset) and the program's one-second steps;
+// the time of the peak within 5 s.
+TEST_F(WholeAnalysis, TransientPeakLiesBetweenTheScipyIntegrations) {
+    ASSERT_EQ(run_->exit_code, 0) << run_->out << run_->err;
+    const std::string l = lis();
+    // The intact equilibrium and the external force there.
+    const auto eq = l.find("* EQUILIBRIUM POSITION *");
+    ASSERT_NE(eq, std::string::npos);
+    const auto start = rows_after(l, l.find("(deg)", eq), 1);
+    ASSERT_EQ(start.size(), 1u);
+    const auto forces = l.find("Ext. Forces       Surge comp.", eq);
+    ASSERT_NE(forces, std::string::npos);
+    std::istringstream total(l.substr(l.find("Total", forces) + 5, 80));
+    double fx = 0, fy = 0;
+    std::string unit;
+    ASSERT_TRUE(total >> fx >> unit >> fy);
+    // The LF model's mass and linearised damping, and the hull's linear
+    // damping of the vessel file.
+    const auto mass = rows_after(l, l.find("**** Mass matrix ***"), 2);
+    const auto damping = rows_after(l, l.find("**** Damping matrix ***"), 2);
+    ASSERT_EQ(mass.size(), 2u);
+    ASSERT_EQ(damping.size(), 2u);
+    const std::string tzo = e2e::example("semisub/semisub.tzo");
+    const auto hull = rows_after(tzo, tzo.find("\n23600 ") + 1, 2);
+    ASSERT_EQ(hull.size(), 2u);
+    // The program's peak.
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(l, m, std::regex("Maximum distance from point[^\n]*\n +(\\S+) m, after +(\\S+) s")));
+    const double peak = std::stod(m[1].str()), when = std::stod(m[2].str());
+
+    if (!python_with_numpy()) SKIP_OR_FAIL("/usr/bin/python3 with numpy and scipy absent: transient not checked");
+    const fs::path moorpy = e2e::shared_dir() / "peers" / "moorpy";
+    if (!fs::exists(moorpy / "moorpy" / "system.py"))
+        SKIP_OR_FAIL("MoorPy absent from the shared folder (" + moorpy.string() + "): transient not checked");
+    auto text = [](double x) { return std::to_string(x); };
+    const auto r = e2e::run_program(
+        *scratch_,
+        {kPython, (kOracles / "transient.py").string(), moorpy.string(),
+         (kSource / "examples" / "semisub" / "semisub.tvq").string(), "2", text(start[0][0]), text(start[0][1]),
+         text(fx), text(fy), text(mass[0][0]), text(mass[1][1]), "600",
+         text(damping[0][0]) + "," + text(damping[1][1]), text(hull[0][1]) + "," + text(hull[1][2])},
+        {}, "", 240);
+    ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
+    std::vector<std::pair<double, double>> ref;
+    const std::regex peak_line("peak (\\S+) (\\S+)");
+    for (auto it = std::sregex_iterator(r.out.begin(), r.out.end(), peak_line);
+         it != std::sregex_iterator(); ++it)
+        ref.emplace_back(std::stod((*it)[1].str()), std::stod((*it)[2].str()));
+    ASSERT_EQ(ref.size(), 2u) << r.out;
+    EXPECT_GE(peak, 0.97 * ref[0].first) << "reference with the linearised damping " << ref[0].first << " m";
+    EXPECT_LE(peak, 1.03 * ref[1].first) << "reference with the hull's damping alone " << ref[1].first << " m";
+    EXPECT_NEAR(when, ref[1].second, 5.0);
+}
+
 // The mean offset under the storm case's total mean force against MoorPy.
 // The program's run here keeps the lines in still water (no current profile)
 // so that both carry the same loads: wind, current and mean wave drift on
