@@ -332,6 +332,9 @@ void read_answer(int force_console, std::string_view question, std::string& answ
                     answer_length = 0;
                     return;
                 }
+                // No answer will come from an answer file that has ended:
+                // asking again would only repeat the question.
+                if (st == 1 && DLG_LINE_MODE()) DLG_ANSWER_FILE_ENDED();
                 prompt(" " + q + " " + end_char);
                 continue;
             }

@@ -128,6 +128,20 @@ void KOLPRL(int unit, std::span<const std::string> picks, int npicks, std::strin
     }
 }
 
+void DLG_ANSWER_FILE_ENDED() {
+    const DlgSwitches& sw = dlg_switches();
+    const int con_out = sw[SW_CON_OUT];
+    std::string name = fio::inquire_unit(sw[SW_CON_IN]).name;
+    if (const std::size_t slash = name.rfind('/'); slash != std::string::npos) name.erase(0, slash + 1);
+    const std::string text = "End of the answer file" + (name.empty() ? std::string() : " " + name) + ": the run stops";
+    close_prompt(con_out, "");
+    DLG_WRITE_LINE(" ", con_out, " " + text);
+    message_box(BOX_ERROR, text, static_cast<int>(text.size()));
+    stop_run(EXIT_FAILURE_END, "input exhausted");
+}
+
+bool DLG_LINE_MODE() { return dlg_line_state().read_mode == 1; }
+
 void DLG_WRITE_LINE(std::string_view control, int unit, std::string_view text) {
     const DlgSwitches& sw = dlg_switches();
     const int con_in = sw[SW_CON_IN];

@@ -35,6 +35,13 @@ void DLG_WRITE_LINE(std::string_view control, int unit, std::string_view text);
 // no further dialogue line follows).  Nothing happens in line mode.
 void DLG_FLUSH_OUTPUT();
 
+// Line mode: the answer file has run out where a question waits for its
+// answer.  The question stands once in the transcript, one line (and an
+// error box) says that the answer file ended, and the run stops.
+[[noreturn]] void DLG_ANSWER_FILE_ENDED();
+// True once the console was found to be in line mode (answers from a file).
+bool DLG_LINE_MODE();
+
 // State of the line layer (modes decided at the first calls, end-of-file
 // counter, open prompt record of line mode).
 struct DlgLineState {

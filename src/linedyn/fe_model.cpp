@@ -140,7 +140,7 @@ void FEM_CONTROL_INIT(std::span<const int> KD, std::span<int> P1, std::span<int>
     p2(24) = p1(12);
     RP[1 - 1] = 0.005f;
     RP[2 - 1] = 0.0f;
-    RP[3 - 1] = 0.05f;
+    RP[3 - 1] = FE_STIFFNESS_DAMPING;
     RP[4 - 1] = depth;
     RP[7 - 1] = NFREQ >= 1 ? FREQS[0] : 0.0f;
     RP[8 - 1] = NFREQ >= 1 ? FREQS[static_cast<std::size_t>(NFREQ - 1)] : 0.0f;
@@ -306,7 +306,7 @@ void INISYS(std::span<const int> KD, std::span<int> SEGMENT_TABLE, std::span<flo
 
     const float D1 = NSEG >= 1 ? sr(2, 1) : 0.0f;
     const float w1 = NSEG >= 1 ? sr(5, 1) : 0.0f;
-    const float kb = w1 / (0.5f * D1);
+    const float kb = FE_SEABED_STIFFNESS(w1, D1);
     for (float& v : FE_ENVIRONMENT.first(15)) v = 0.0f;
     FE_ENVIRONMENT[0] = FE_GRAVITY;
     FE_ENVIRONMENT[1] = FE_RHO;
@@ -315,7 +315,7 @@ void INISYS(std::span<const int> KD, std::span<int> SEGMENT_TABLE, std::span<flo
     FE_ENVIRONMENT[4] = depth;
     FE_ENVIRONMENT[5] = FE_GRAVITY;
     FE_ENVIRONMENT[6] = 0.5f * D1 - x3ganc;
-    FE_ENVIRONMENT[7] = 0.01f * kb;
+    FE_ENVIRONMENT[7] = FE_SEABED_TANGENTIAL_FRACTION * kb;
     FE_ENVIRONMENT[8] = kb;
 }
 

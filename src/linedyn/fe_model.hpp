@@ -24,6 +24,15 @@ inline constexpr float FE_ADDED_MASS_FACTOR = 805.03314f;
 inline constexpr float FE_DRAG_FACTOR = 512.5f;
 inline constexpr float FE_LIN_DRAG_FACTOR = 817.83167f;
 
+// Structural damping of the model: proportional to the stiffness (s), none
+// proportional to the mass.
+inline constexpr float FE_STIFFNESS_DAMPING = 0.05f;
+// Seabed springs under a line in bottom contact: normal to the seabed the
+// submerged weight per length over half the diameter of the line's first
+// segment (N/m per m of line), along it this fraction of that.
+inline constexpr float FE_SEABED_TANGENTIAL_FRACTION = 0.01f;
+inline float FE_SEABED_STIFFNESS(float uwiw, float dia) { return uwiw / (0.5f * dia); }
+
 // Leading dimensions of the model tables.
 inline constexpr int FE_SEGTAB_LD = 24, FE_SEGPROP_LD = 36, FE_GEOM_LD = 10, FE_STATE_LD = 16;
 // Leading dimensions of the caller's segment and buoy tables.

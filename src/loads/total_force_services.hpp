@@ -9,6 +9,8 @@
 #include <functional>
 #include <span>
 
+#include "loads/wave_spectrum_store.hpp"
+
 namespace talvex {
 
 // A read-only view of the wave spectrum, numbered from 1, column by column
@@ -22,6 +24,14 @@ struct EnvSpectrumView {
     int ld = 0;
     int nfre() const { return rows > 0 ? rows - 1 : 0; }
     int ndir() const { return cols > 0 ? cols - 1 : 0; }
+    // No sea state: no frequencies, or no density above 0 at any of them.
+    bool calm() const {
+        for (int j = 2; j <= cols; ++j)
+            for (int i = 2; i <= rows; ++i)
+                if (data[static_cast<std::ptrdiff_t>(i - 1) + static_cast<std::ptrdiff_t>(j - 1) * ld] > 0.0f)
+                    return false;
+        return true;
+    }
 };
 
 struct TotalForceServices {

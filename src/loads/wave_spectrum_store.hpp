@@ -55,6 +55,15 @@ struct WaveSpectrumView {
     }
 };
 
+// No sea state in a table of the view's layout: no frequencies, or no
+// density above 0 at any frequency and direction.
+inline bool SPECTRUM_CALM(const float* data, int rows, int cols, int ld) {
+    for (int j = 2; j <= cols; ++j)
+        for (int i = 2; i <= rows; ++i)
+            if (data[static_cast<std::ptrdiff_t>(i - 1) + static_cast<std::ptrdiff_t>(j - 1) * ld] > 0.0f) return false;
+    return true;
+}
+
 // A table of rows x cols reals in the layout of the view (1-based, column
 // by column): the argument of SET_WAVESPECTRUM.
 struct SpectrumTable {

@@ -17,6 +17,8 @@
 #include "model/line_geometry.hpp"
 #include "model/mooring_system.hpp"
 #include "services/stats_settings.hpp"
+#include "loads/total_force_services.hpp"
+#include "model/vessel_hydro_data.hpp"
 #include "platform/fio/fio.hpp"
 #include "statics/characteristic_tables.hpp"
 
@@ -182,6 +184,14 @@ void EQPOS(std::span<float> position, std::span<float, 3> reference_point,
     }
     for (int i = 0; i < n; ++i) Dfile[i] = Xe[i] - X[i];
     position_block(out, n, Xe.data(), D.data());
+    // Drift coefficients without a sea state give no drift force: said, so
+    // that the position is not taken for one in waves.
+    if (vessel_hydro_data().cwad_status == 1 && total_force_services().GET_WAVESPECTRUM().calm()) {
+        fio::write_line(out, "");
+        fio::write_line(out, std::string(9, ' ') +
+                                 "Wave-drift coefficients are read, but no sea state is defined: no wave-drift");
+        fio::write_line(out, std::string(9, ' ') + "force is included (define the waves with SYSTEM, DEFINE ENVIRONMENT).");
+    }
 
     const float L = std::sqrt(reference_point[0] * reference_point[0] + reference_point[1] * reference_point[1] +
                               reference_point[2] * reference_point[2]);

@@ -9,10 +9,13 @@
 #include "dialogue/dlg_questions.hpp"
 #include "dialogue/dlg_switches.hpp"
 #include "loads/mooring_force.hpp"
+#include "loads/total_force_services.hpp"
 #include "menus/modify_questions.hpp"
 #include "model/line_selection.hpp"
 #include "model/mooring_system.hpp"
 #include "model/vessel_hydro_data.hpp"
+#include "motions/lf_motion_stats.hpp"
+#include "motions/wf_stats.hpp"
 #include "presentation/result_plots.hpp"
 #include "platform/fio/format.hpp"
 #include "services/lts.hpp"
@@ -129,15 +132,28 @@ bool ask_motion(Questions& q, TensionResults& r, int out, int& status) {
     }
     r.wf = choice == 1 || choice == 3;
     r.lf = choice == 2 || choice == 3;
-    // The LF motion needs the mean wave-drift coefficients of the vessel.
-    if (r.lf && vessel_hydro_data().cwad_status == 0) {
-        TVQERR(NAME, 7, {"No wave-drift coefficients: LF motion cannot be included"}, SEVERITY_WARNING, out);
+    // The WF motion needs the vessel's motion transfer functions, the LF
+    // motion its mean wave-drift coefficients and its mass.  A motion that
+    // cannot be computed is dropped with a warning; with none left the
+    // command ends.
+    const VESSEL_HYDRO_DATA& h = vessel_hydro_data();
+    auto drop = [&](bool& motion, int number, std::span<const std::string_view> text) {
+        TVQERR(NAME, number, text, SEVERITY_WARNING, out);
         q.press_return();
-        r.lf = false;
-        if (!r.wf) {
-            status = -1;
-            return false;
-        }
+        motion = false;
+    };
+    if (r.wf && h.wfm_status != 2) drop(r.wf, 8, NO_WF_TRANSFER_FUNCTIONS);
+    if (r.lf && h.cwad_status == 0) {
+        const std::string_view text[] = {"No wave-drift coefficients: LF motion cannot be included"};
+        drop(r.lf, 7, text);
+    }
+    if (r.lf && h.mass_status != 1) {
+        const std::string_view text[] = {NO_VESSEL_MASS, "LF motion cannot be included"};
+        drop(r.lf, 10, text);
+    }
+    if (!r.wf && !r.lf) {
+        status = -1;
+        return false;
     }
     status = 0;
     return true;
@@ -257,6 +273,9 @@ void MAXTEN(std::span<int, UNIT_VECTOR_LENGTH> IUNITS, std::string_view MODE, st
         if (!ask_method(q, r, ch, ISTAT)) return;
 
         compute(q, r, ch, units, r.mode, POS, L6DOF != 0, DURATION, out, ISTAT);
+        // A calm sea gives zero WF tensions by every method: said once.
+        if (r.wf && total_force_services().GET_WAVESPECTRUM().calm())
+            TVQERR(NAME, 9, NO_SEA_STATE, SEVERITY_WARNING, out);
 
         if (DLG_GET_SWITCH(SW_IRESU) >= 1) {
             int pst = 0;

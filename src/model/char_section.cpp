@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "services/tvqerr.hpp"
@@ -106,6 +107,9 @@ void READ_CHAR_SECTION(SystemReadState& s, int expected, int& status) {
         inderr = 4;
 
         // First records of the segments.
+        auto segment_of = [&](int j) {
+            return "segment " + std::to_string(j) + " of line characteristic " + std::to_string(ilchar);
+        };
         int element_sum = 0;
         for (int j = 1; j <= nseg; ++j) {
             if (!read_model_record(s)) return fail();
@@ -121,6 +125,8 @@ void READ_CHAR_SECTION(SystemReadState& s, int expected, int& status) {
             w.set_int(6, 1, 1.0f, float(model_limit(MS_MAXNEA, MAX_STRESS_POINTS)), true);
             w.set_real(7, 0.0f, -1.5f, 1.0e9f);
             w.set_int(8, 2, 1.0f, 2.0f);
+            w.name_fields(segment_of(j), {"iseg", "ieltyp", "nel (number of elements)", "ibuoy",
+                                          "sleng (segment length)", "nea", "brkstr", "istrain"});
             PARSE_DATA_FIELDS(s.record, inderr, out, n, w, pst);
             if (pst < 0) return fail();
             const int k = ifseg + j - 1;
@@ -162,6 +168,8 @@ void READ_CHAR_SECTION(SystemReadState& s, int expected, int& status) {
             w.set_real(6, 0.81f, -1000.0f, 1.0f);
             w.set_real(7, 0.0f, 0.0f, 100.0f);
             w.set_real(8, 0.0f, 0.0f, 100.0f);
+            w.name_fields(segment_of(j), {"iseg", "dia (diameter)", "emod (modulus of elasticity)", "emfact", "uwiw",
+                                          "watfac", "cdn", "cdl"});
             PARSE_DATA_FIELDS(s.record, inderr, out, 8, w, pst);
             if (pst < 0) return fail();
             const int k = ifseg + j - 1;

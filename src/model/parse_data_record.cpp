@@ -1,5 +1,6 @@
 // The field parser of the model's text files.
 #include <cstdio>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -36,12 +37,28 @@ void ParseWork::set_text(int i) {
     guarded[k] = false;
 }
 
+void ParseWork::name_fields(std::string owner_, std::initializer_list<const char*> field_names) {
+    owner = std::move(owner_);
+    std::size_t k = 0;
+    for (const char* name : field_names)
+        if (k < names.size()) names[k++] = name;
+}
+
 namespace {
 
-void write_range_warning(int out_unit, int field, float lo, float hi) {
+void write_range_warning(int out_unit, int field, float value, const ParseWork& work) {
+    const std::size_t k = static_cast<std::size_t>(field - 1);
+    const float lo = work.lo[k], hi = work.hi[k];
     put_line(out_unit, " ** WARNING ** ");
-    put_line(out_unit, " Valid range of parameter" + fmt_I(field, 3) + " is (" + fmt_R(lo) + " ," +
-                           fmt_R(hi) + " )");
+    if (work.names[k].empty() || work.owner.empty()) {
+        put_line(out_unit, " Valid range of parameter" + fmt_I(field, 3) + " is (" + fmt_R(lo) + " ," +
+                               fmt_R(hi) + " )");
+        return;
+    }
+    // The smallest positive float as a lower limit means "above 0".
+    const std::string low = lo == std::numeric_limits<float>::min() ? " above 0" : fmt_R(lo);
+    put_line(out_unit, " " + work.names[k] + " of " + work.owner + " is" + fmt_R(value) + ": valid range" + low +
+                           " to" + fmt_R(hi));
 }
 
 void write_decoding_error(int out_unit, int inderr, std::string_view record) {
@@ -58,6 +75,14 @@ void write_decoding_error(int out_unit, int inderr, std::string_view record) {
 
 void PARSE_DATA_RECORD(std::string_view record, int inderr, int out_unit, int n, ParseWork& work,
                        int& status) {
+    // The field names serve this record only.
+    struct ClearNames {
+        ParseWork& w;
+        ~ClearNames() {
+            w.owner.clear();
+            for (std::string& name : w.names) name.clear();
+        }
+    } clear_names{work};
     const int irck = DLG_GET_SWITCH(SW_IRCK);
     std::string text(record.substr(0, record.size() < PARSE_RECORD_LENGTH ? record.size()
                                                                           : PARSE_RECORD_LENGTH));
@@ -107,7 +132,7 @@ void PARSE_DATA_RECORD(std::string_view record, int inderr, int out_unit, int n,
             int_value[k] = iv;
         }
         if ((irck != 0 || work.guarded[k]) && (v < work.lo[k] || v > work.hi[k])) {
-            write_range_warning(out_unit, i, work.lo[k], work.hi[k]);
+            write_range_warning(out_unit, i, v, work);
             bad = true;
         }
     }

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <array>
+#include <initializer_list>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -39,11 +40,17 @@ struct ParseWork {
     std::array<float, PARSE_WORK_SIZE> reals{};
     std::array<std::int32_t, PARSE_WORK_SIZE> ints{};
     std::array<std::string, PARSE_WORK_SIZE> texts{};
+    // For the next record only: the fields' names and what the record
+    // describes ("segment 2 of line characteristic 1"), so that a value out
+    // of range is said by name; cleared by every parse.
+    std::array<std::string, PARSE_WORK_SIZE> names{};
+    std::string owner;
 
     // Field i (1-based): type, range, default, not guarded.
     void set_int(int i, std::int32_t def, float lo_, float hi_, bool guard = false);
     void set_real(int i, float def, float lo_, float hi_, bool guard = false);
     void set_text(int i);
+    void name_fields(std::string owner_, std::initializer_list<const char*> field_names);
     std::int32_t& ival(int i) { return ints[static_cast<std::size_t>(i - 1)]; }
     float& rval(int i) { return reals[static_cast<std::size_t>(i - 1)]; }
 };

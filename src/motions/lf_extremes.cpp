@@ -76,6 +76,24 @@ std::vector<ResonanceBand> LF_RESONANCE_BANDS(const LfComplex& EIGVAL, float& sm
     }
     std::sort(bands.begin(), bands.end(),
               [](const ResonanceBand& x, const ResonanceBand& y) { return x.natural < y.natural; });
+    // Resonances that (nearly) coincide, as the surge, sway and yaw of a
+    // symmetric model do, are one band: split at their geometric means they
+    // would leave slivers too narrow for the march to cross.
+    std::vector<ResonanceBand> merged;
+    for (const ResonanceBand& b : bands) {
+        if (!merged.empty()) {
+            ResonanceBand& a = merged.back();
+            const float half = std::min(a.natural - a.lower, b.natural - b.lower);
+            if (b.natural - a.natural <= LF_COINCIDENT_FRACTION * half) {
+                a.lower = std::min(a.lower, b.lower);
+                a.upper = std::max(a.upper, b.upper);
+                a.natural = b.natural;
+                continue;
+            }
+        }
+        merged.push_back(b);
+    }
+    bands = std::move(merged);
     for (std::size_t w = 0; w + 1 < bands.size(); ++w)
         if (bands[w].upper > bands[w + 1].lower) {
             const float g = std::sqrt(bands[w].upper * bands[w + 1].lower);
@@ -102,7 +120,8 @@ int LF_FREQUENCY_GRID(float fmin, float fmax, std::span<const ResonanceBand> all
         if (!in_band) {
             if (z < nb && f > bands[z].lower) {
                 f = bands[z].lower;
-                q = std::pow(bands[z].upper / bands[z].lower, 0.1f);
+                // A step that rounds to no step would stay where it is.
+                q = std::max(std::pow(bands[z].upper / bands[z].lower, 0.1f), LF_GRID_MIN_RATIO);
                 in_band = true;
                 if (bands[z].lower > fmax) {
                     last = true;
@@ -136,7 +155,7 @@ int LF_FREQUENCY_GRID(float fmin, float fmax, std::span<const ResonanceBand> all
         if (last) break;
         fp = f;
     }
-    return count;
+    return last ? count : -count;
 }
 
 namespace {
@@ -253,7 +272,7 @@ void EXTCTS(int IUNIT, int NDOF, const LfMatrix& AMASS, const LfMatrix& BLIN, co
     std::vector<int> ipiv(static_cast<std::size_t>(n));
     int kf = 1;  // table search position, kept from point to point
     bool singular = false;
-    LF_FREQUENCY_GRID(fmin, fmax, bands, [&](float f, float fp) {
+    const int points = LF_FREQUENCY_GRID(fmin, fmax, bands, [&](float f, float fp) {
         if (singular) return;
         for (int k = 1; k <= n; ++k)
             for (int j = 1; j <= n; ++j) {
@@ -302,6 +321,15 @@ void EXTCTS(int IUNIT, int NDOF, const LfMatrix& AMASS, const LfMatrix& BLIN, co
         extcts_error(4, "Singularity in LF-motion transfer function", IUNIT, ISTAT);
         return;
     }
+    if (points < 0) {
+        TVQERR("EXTCTS", 6,
+               {"The frequency grid of the LF response stopped at its" + fio::edit_I(LF_GRID_MAX_POINTS, 6) +
+                    " points before" + fio::edit_F(fmax, 8, 4) + " rad/s:",
+                "no non-Rayleigh extreme; the Rayleigh extremes can be chosen instead"},
+               SEVERITY_ERROR, IUNIT);
+        ISTAT = -1;
+        return;
+    }
 
     // Bandwidths, ratios and the drift extremes.
     float mean_bf = 0.0f;
@@ -320,8 +348,18 @@ void EXTCTS(int IUNIT, int NDOF, const LfMatrix& AMASS, const LfMatrix& BLIN, co
         const float N = std::max(2.0f, 2.0f * DURATION * RESPBW[u] / TWO_PI_F);
         const float r = std::min(R[u], 80.0f);
         if (ifile >= 3) statistics_block(report_unit, w + 1, N, BF[u], RESPBW[u], r, summ[u], sumsq[u]);
-        // A drift variance below the wind's is taken as none.
-        const float sd = std::sqrt(std::max(0.0f, SIGMA[u] * SIGMA[u] - Cxw(w + 1, w + 1)));
+        // The drift part of the variance is what the wind part leaves of the
+        // total.  A wind part above the total (the two come from different
+        // integrations) leaves the split inconsistent: the difference is
+        // taken by its size, and said.
+        const float total = SIGMA[u] * SIGMA[u], windpart = Cxw(w + 1, w + 1);
+        const float sd = std::sqrt(std::fabs(total - windpart));
+        if (windpart > total)
+            TVQERR("EXTCTS", 7,
+                   {"Motion component" + fio::edit_I(w + 1, 2) + ": the wind part of the LF variance" +
+                        fio::edit_E(windpart, 11, 3) + " exceeds the total" + fio::edit_E(total, 11, 3),
+                    "the drift part is taken as the root of their difference:" + fio::edit_E(sd, 11, 3)},
+                   SEVERITY_WARNING, IUNIT);
         Xnd[u] = sd * LF_DRIFT_EXTREME(r, N, kind, quantile);
         if (P == 1) {
             const float m0 = sd * sd;

@@ -27,10 +27,17 @@ struct ResonanceBand {
 
 inline constexpr float LF_GRID_RATIO = 1.1220185f;  // 20 points per decade
 inline constexpr int LF_GRID_MAX_POINTS = 10000;
+// The smallest step ratio inside a band (a few float roundings, so that
+// every step moves).
+inline constexpr float LF_GRID_MIN_RATIO = 1.000001f;
+// Neighbouring resonances closer than this fraction of the narrower one's
+// half band are one band.
+inline constexpr float LF_COINCIDENT_FRACTION = 0.1f;
 
-// The bands of the modes damped below 0.1 of critical, sorted, overlapping
-// neighbours meeting at their geometric mean; fmin and fmax receive the
-// smallest and largest eigenvalue modulus.
+// The bands of the modes damped below 0.1 of critical, sorted; resonances
+// that nearly coincide (LF_COINCIDENT_FRACTION) joined into one band, other
+// overlapping neighbours meeting at their geometric mean; fmin and fmax
+// receive the smallest and largest eigenvalue modulus.
 std::vector<ResonanceBand> LF_RESONANCE_BANDS(const LfComplex& EIGVAL, float& smallest, float& largest);
 
 // The frequency march from fmin to fmax: geometric with LF_GRID_RATIO
@@ -38,14 +45,18 @@ std::vector<ResonanceBand> LF_RESONANCE_BANDS(const LfComplex& EIGVAL, float& sm
 // exactly fmax.  visit(f, fp) is called per grid point with the previous
 // point (fmin / LF_GRID_RATIO before the first).  Nothing for fmin <= 0;
 // at most LF_GRID_MAX_POINTS points; a band whose lower limit is not below
-// its upper is passed over.  Returns the number of points.
+// its upper is passed over.  Returns the number of points, negated when the
+// cap stopped the march before fmax.
 int LF_FREQUENCY_GRID(float fmin, float fmax, std::span<const ResonanceBand> bands,
                       const std::function<void(float, float)>& visit);
 
 // The non-Rayleigh extremes of NDOF (1, 2, 3 or 6, at most n) components
 // of the LF motion at POINT in the axes ANGLES; n from POS.  XMAX, RESPBW
 // and PEAKFR receive NDOF values; SIGMA holds the total standard
-// deviations.  ISTAT 0, or -1 after a report under EXTCTS on IUNIT.
+// deviations; a wind part of the variance above the total is warned about
+// and the drift part is the root of their difference.  ISTAT 0, or -1 after
+// a report under EXTCTS on IUNIT (also when the frequency grid reached its
+// cap).
 void EXTCTS(int IUNIT, int NDOF, const LfMatrix& AMASS, const LfMatrix& BLIN, const LfMatrix& KLIN,
             const LfComplex& EIGVAL, const LfComplex& EIGVEC, const LfComplex& MODFRC,
             const HydroArray<float>& SDRIFT, const HydroArray<float>& SWIND, std::span<const float> FREQ,

@@ -322,10 +322,10 @@ void COVCAL(const LfMatrix& M, const LfMatrix& B, const LfMatrix& K, std::span<c
             ISTAT = -1;
             return;
         }
-        // A mode damped less than 1e-4 of critical, undamped or unstable,
-        // is given that damping, so that its response stays finite.
-        if (-l.real() / mod < 1.0e-4f) {
-            l = cf(-1.0e-4f * mod, l.imag());
+        // A mode damped less than the floor, undamped or unstable, is given
+        // the floor's damping, so that its response stays finite.
+        if (-l.real() / mod < LF_DAMPING_FLOOR) {
+            l = cf(-LF_DAMPING_FLOOR * mod, l.imag());
             for (int k = 1; k <= n; ++k) psi(n + k, i) = l * psi(k, i);
         }
     }

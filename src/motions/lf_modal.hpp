@@ -45,9 +45,13 @@ void MODAL_COVARIANCE(const LfComplex& EIGVAL, const LfComplex& MODFRC, const Hy
 void HERMITIAN_CONGRUENCE(const std::complex<float>* X, const std::complex<float>* Y, std::complex<float>* Z,
                           int NROW, int NCOL);
 
+// The smallest damping ratio a mode is integrated with: a mode damped less
+// (or not at all) is given this ratio, so that its response stays finite.
+inline constexpr float LF_DAMPING_FLOOR = 1.0e-4f;
+
 // Covariances Cxx and Cvv (N, N) of the LF displacements and velocities for
 // the force spectra SFORCE (nf, N, N) at FREQ; EIGVAL, EIGVEC and MODFRC
-// receive the modal representation.  Clears the error flag first; ISTAT 0,
+// receive the modal representation (as it came, before the damping floor).  Clears the error flag first; ISTAT 0,
 // or -1 after a report (Cxx and Cvv then untouched).
 void COVCAL(const LfMatrix& M, const LfMatrix& B, const LfMatrix& K, std::span<const float> FREQ,
             const HydroArray<float>& SFORCE, LfMatrix& Cxx, LfMatrix& Cvv, LfComplex& EIGVAL, LfComplex& EIGVEC,

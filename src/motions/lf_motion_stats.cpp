@@ -7,6 +7,7 @@
 #include <complex>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "dialogue/dlg_questions.hpp"
 #include "dialogue/dlg_switches.hpp"
@@ -14,6 +15,7 @@
 #include "loads/total_force_services.hpp"
 #include "model/vessel_hydro_data.hpp"
 #include "motions/lf_extremes.hpp"
+#include "motions/lf_modal.hpp"
 #include "motions/lf_spectra.hpp"
 #include "motions/lf_stochastic.hpp"
 #include "loads/stats_short_term.hpp"
@@ -221,9 +223,61 @@ void eigensystem(int unit, const LfStoredModel& m, int n) {
     }
 }
 
-void unstable(int unit) {
+const char* component_name(int i, int n) {
+    static const char* const six[6] = {"SURGE", "SWAY", "HEAVE", "ROLL", "PITCH", "YAW"};
+    static const char* const three[3] = {"SURGE", "SWAY", "YAW"};
+    return n == 3 ? three[i - 1] : six[i - 1];
+}
+
+// The components without damping of their own: a linearised damping
+// coefficient that is not positive, or below 1e-6 of critical for the
+// component's own mass and stiffness.
+std::vector<int> undamped_components(const LfStoredModel& m, const LfMatrix& M, int n) {
+    std::vector<int> none;
+    if (m.BLIN.extent(1) < n || m.KLIN.extent(1) < n || M.extent(1) < n) return none;
+    for (int i = 1; i <= n; ++i) {
+        const double critical = 2.0 * std::sqrt(std::fabs(double(m.KLIN(i, i)) * M(i, i)));
+        if (!(m.BLIN(i, i) > 1.0e-6 * critical)) none.push_back(i);
+    }
+    return none;
+}
+
+void unstable(int unit, const LfStoredModel& m, const LfMatrix& M, int n) {
     put(unit, "");
     put(unit, " *** SYSTEM IS UNSTABLE ***");
+    for (int i : undamped_components(m, M, n))
+        put(unit, " No LF damping in " + std::string(component_name(i, n)) + ": its LF motion is unbounded");
+}
+
+// Modes damped below the floor of the covariance integration: their
+// variance is computed with the floor's damping and comes out too small.
+// Each is named by the component that dominates its kinetic energy.
+void damping_floor_warnings(int unit, const LfStoredModel& m, const LfMatrix& M, int n) {
+    const int n2 = m.EIGVAL.extent(1);
+    if (m.EIGVEC.extent(1) < n2 || n2 != 2 * n || M.extent(1) < n) return;
+    for (int j = 1; j <= n2; ++j) {
+        const cf l = m.EIGVAL(j);
+        if (l.imag() < 0.0f) continue;  // one of each conjugate pair
+        const double mod = std::abs(std::complex<double>(l.real(), l.imag()));
+        if (!(mod > 0.0)) continue;
+        const double zeta = -l.real() / mod;
+        if (!(zeta < LF_DAMPING_FLOOR)) continue;
+        int dominant = 1;
+        double largest = -1.0;
+        for (int k = 1; k <= n; ++k) {
+            const double e = std::norm(std::complex<double>(m.EIGVEC(k, j))) * std::fabs(M(k, k));
+            if (e > largest) {
+                largest = e;
+                dominant = k;
+            }
+        }
+        const std::string name = component_name(dominant, n);
+        TVQERR("LFSTAT", 6,
+               {"LF damping of the " + name + " mode:" + fio::edit_E(static_cast<float>(zeta), 10, 2) +
+                    " of critical, floor used:" + fio::edit_E(LF_DAMPING_FLOOR, 10, 2),
+                "its LF variance is computed with the floor and is underestimated"},
+               SEVERITY_WARNING, unit);
+    }
 }
 
 }  // namespace
@@ -252,6 +306,10 @@ void LFSTAT(std::span<const int, UNIT_VECTOR_LENGTH> IUNITS, int NDOF, bool& NEW
     }
     LfStoredModel& m = lf_stored_model();
     const VESSEL_HYDRO_DATA& h = vessel_hydro_data();
+    if (h.mass_status != 1) {
+        lfstat_error(5, NO_VESSEL_MASS, err, ISTAT);
+        return;
+    }
     // Without a stored model of this order the model is built whatever the flag.
     const bool rebuild = NEWLIN || !m.built || m.Cxx.extent(1) != n;
 
@@ -297,10 +355,11 @@ void LFSTAT(std::span<const int, UNIT_VECTOR_LENGTH> IUNITS, int NDOF, bool& NEW
             written_note(out, "motion");
         }
         if (PRTLIN && iresu > 0) coefficient_matrices(out, m, h.mass, n);
-        if (!STABLE) unstable(out);
+        if (!STABLE) unstable(out, m, h.mass, n);
+        else damping_floor_warnings(out, m, h.mass, n);
         if (!PRTLIN) {
             if (!STABLE) {
-                unstable(report);
+                unstable(report, m, h.mass, n);
                 return;
             }
         } else {
@@ -310,7 +369,7 @@ void LFSTAT(std::span<const int, UNIT_VECTOR_LENGTH> IUNITS, int NDOF, bool& NEW
             YESNO(ifile, iresu, ru, "Write to file ?", 0, answer, ISTAT);
             if (ISTAT < 0) return;
             if (answer == 1 && ifile > 0) coefficient_matrices(report, m, h.mass, n);
-            if (!STABLE) unstable(report);
+            if (!STABLE) unstable(report, m, h.mass, n);
             YESNO(ifile, iresu, ru, "Show eigensystem ?", 0, answer, ISTAT);
             if (ISTAT < 0) return;
             if (answer == 1 && iresu > 0) {

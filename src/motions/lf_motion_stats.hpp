@@ -4,6 +4,7 @@
 #pragma once
 
 #include <span>
+#include <string_view>
 #include <vector>
 
 #include "motions/lf_modal.hpp"
@@ -22,6 +23,10 @@ struct LfStoredModel {
 };
 LfStoredModel& lf_stored_model();
 void reset_lf_stored_model();
+
+// The report when the vessel's mass has not been read.
+inline constexpr std::string_view NO_VESSEL_MASS =
+    "No vessel mass has been read: read the vessel's mass (SYSTEM READ, MASS) first";
 
 // IUNITS: the unit vector (2 output, 4 report, 11 errors).  NDOF components
 // (1 or n = POS.size()) at POINT in the axes ANGLES.  NEWLIN set (or no

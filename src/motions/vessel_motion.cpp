@@ -299,6 +299,10 @@ void VESSEL_MOTION_STATS(std::span<int, UNIT_VECTOR_LENGTH> units, std::span<flo
                     status = st;
                     return;
                 }
+                // Zero statistics from a calm sea are a result, but not one
+                // to be taken for the motion in waves.
+                if (S.calm())
+                    TVQERR("MOTION", 22, NO_SEA_STATE, SEVERITY_WARNING, s.out);
                 for (int k = 0; k < kWF; ++k) {
                     Component& c = W[static_cast<std::size_t>(k)];
                     const std::size_t u = static_cast<std::size_t>(k);

@@ -29,11 +29,17 @@ void WFSTAT(std::span<const int> units, int NDOF, int power, float heading,
     const int nSF = static_cast<int>(sfre.size());
     const int nSD = static_cast<int>(sdir.size());
     if (NDOF > 6) throw std::invalid_argument("WFSTAT: at most 6 motion components");
-    if (H.rank() != 3 || H.extent(1) != nTF || H.extent(2) != nTD || H.extent(3) < 6)
-        throw std::invalid_argument("WFSTAT: transfer-function table does not fit its lists");
     if (S.extent1 < nSF || S.extent2 < nSD || RESP.extent1 < nSF || (NDOF > 0 && RESP.extent2 < NDOF))
         throw std::invalid_argument("WFSTAT: spectrum or response table too small");
     const int unit = units.size() >= 2 ? units[UV_OUTPUT - 1] : 6;
+    // A vessel whose transfer functions were never read (or whose table
+    // does not match its frequency and direction lists) has no WF motion.
+    if (NDOF >= 1 && (H.rank() != 3 || nTF < 1 || nTD < 1 || H.extent(1) != nTF || H.extent(2) != nTD ||
+                      H.extent(3) < 6)) {
+        TVQERR("WFSTAT", 1, NO_WF_TRANSFER_FUNCTIONS, SEVERITY_WARNING, unit);
+        status = -1;
+        return;
+    }
 
     for (std::ptrdiff_t k = 1; k <= RESP.extent2; ++k)
         for (int i = 1; i <= nSF; ++i) RESP(i, k) = 0.0f;

@@ -6,11 +6,22 @@
 #include <array>
 #include <complex>
 #include <span>
+#include <string_view>
 
 #include "hydro/readers/hydro_array.hpp"
 #include "numerics/strided.hpp"
 
 namespace talvex {
+
+// The report when the vessel has no WF motion transfer functions.
+inline constexpr std::string_view NO_WF_TRANSFER_FUNCTIONS[2] = {
+    "No WF transfer functions have been read: read the vessel's motion",
+    "transfer functions (SYSTEM READ) first"};
+
+// The note when the sea is calm: the WF results are zero.
+inline constexpr std::string_view NO_SEA_STATE[2] = {
+    "No sea state: no waves or swell are defined, so the WF motion is zero;",
+    "define them with SYSTEM, DEFINE ENVIRONMENT"};
 
 // The WF statistics of motion components 1..NDOF.
 //  units      the unit vector of the commands; messages go to its element 2
@@ -29,8 +40,9 @@ namespace talvex {
 // Outputs per component: standard deviation, significant value 2 sqrt(m0),
 // short-term extreme (kind and quantile of STATS_SETTINGS), zero-crossing
 // period and the width parameter 1 - m2^2/(m0 m4); RESP(nSF, >= NDOF) the
-// response spectra.  status 0, or -1 after a failed frequency interpolation
-// was reported (components before the failing one are complete).
+// response spectra.  status 0, or -1 after a report: no transfer functions
+// (the table empty or not matching its lists), or a failed frequency
+// interpolation (components before the failing one are complete).
 void WFSTAT(std::span<const int> units, int NDOF, int power, float heading,
             const HydroArray<std::complex<float>>& H, StridedView<const float> fre,
             StridedView<const float> dir, StridedView2<const float> S, StridedView<const float> sfre,

@@ -405,6 +405,11 @@ void run(Dynten& d, std::string_view MODE, int ITRFIL, int IPRINT, bool LWF, boo
             }
         }
 
+        // A calm sea moves nothing: the dynamic tension is zero, as the
+        // quasi-static model gives it, and the model (whose integrals need
+        // a spectrum) is not built.
+        if (SPECTRUM_CALM(S.data, S.rows, S.cols, S.ld)) return true;
+
         // Unidirectional waves only.
         if (ND >= 2) {
             TVQERR_TEXT(NAME, "Only unidir. wave allowed with FEM line dynamics ", SEVERITY_ERROR);

@@ -4,7 +4,9 @@
 #include <algorithm>
 
 #include "dialogue/dlg_questions.hpp"
+#include "linedyn/fe_model.hpp"
 #include "model/line_selection.hpp"
+#include "model/mooring_system.hpp"
 #include "platform/fio/fio.hpp"
 #include "platform/fio/format.hpp"
 #include "services/lts.hpp"
@@ -174,6 +176,32 @@ Lines anchor_table_lines(const TensionResults& r) {
     return L;
 }
 
+namespace {
+
+// The element method's note: what moves its answer besides the line
+// itself (the elements per line, the structural damping and the seabed
+// springs of a line in bottom contact).
+void element_model_lines(const TensionResults& r, Lines& L) {
+    L.push_back("  WF tensions calculated using element model");
+    L.push_back("  Stiffness-proportional damping " + F(FE_STIFFNESS_DAMPING, 5, 3) + " s");
+    MOORING_SYSTEM& ms = mooring_system();
+    for (int c = 1; c <= r.nsel(); ++c) {
+        if (!r.computed(c)) continue;
+        const int line = r.selection[static_cast<std::size_t>(c - 1)];
+        const int k = ms.lichar(line);
+        std::string row = "  Line" + I(line, 4) + ":" + I(ms.nelsum(k), 5) + " elements";
+        if (ms.ibotco(k) == 1 && ms.nseg(k) >= 1) {
+            const int first = ms.ifseg(k);
+            const float kb = FE_SEABED_STIFFNESS(ms.uwiw(first), ms.dia(first)) / 1000.0f;
+            row += ", seabed springs" + F(kb, 9, 2) + " kN/m/m normal," + F(FE_SEABED_TANGENTIAL_FRACTION * kb, 8, 3) +
+                   " kN/m/m along";
+        }
+        L.push_back(row);
+    }
+}
+
+}  // namespace
+
 Lines tension_note_lines(const TensionResults& r) {
     const std::string x = r.mode == "MIN" ? "Min" : "Max";
     Lines L{" "};
@@ -181,7 +209,7 @@ Lines tension_note_lines(const TensionResults& r) {
         if (r.method == "QEL")
             L.push_back("  WF tensions calculated using simplified dynamic model");
         else if (r.method == "FEM")
-            L.push_back("  WF tensions calculated using element model");
+            element_model_lines(r, L);
         else
             L.push_back("  WF tensions calculated using quasistatic model");
     }

@@ -68,8 +68,9 @@ protected:
         LineMode::TearDown();
     }
 
-    // The four lines read as the system reader reads them; drift
-    // coefficients present, so that LF motion may be chosen.
+    // The four lines read as the system reader reads them; mass, drift
+    // coefficients and motion transfer functions marked present, so that
+    // LF and WF motion may be chosen.
     void load() {
         const int wait = dlg_switches()[SW_IWAIT];
         dlg_switches()[SW_IWAIT] = 0;
@@ -79,6 +80,8 @@ protected:
         LINK_LINE_VIEWS();
         MOORING_PRESENT() = 1;
         vessel_hydro_data().cwad_status = 1;
+        vessel_hydro_data().wfm_status = 2;
+        vessel_hydro_data().mass_status = 1;
     }
     // Characteristic k becomes a catenary kind of n segments starting at
     // segment slot first.

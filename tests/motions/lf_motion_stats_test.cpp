@@ -136,28 +136,6 @@ struct Model3 {
     }
 };
 
-struct Extremes {
-    std::vector<float> xmax, respbw, peakfr;
-    int status = 99;
-    std::string text;
-};
-
-Extremes extcts(const Model3& m, int P, std::vector<float> sigma, float driftdir = 0.0f,
-                std::array<float, 2> angles = {0, 0}) {
-    Extremes e;
-    e.xmax.assign(6, -1.0f);
-    e.respbw.assign(6, -1.0f);
-    e.peakfr.assign(6, -1.0f);
-    sigma.resize(6, 0.0f);
-    const std::array<float, 3> point{0, 0, 0};
-    const std::array<float, 3> pos{0, 0, 0};
-    e.text = e2e::captured([&](int unit) {
-        EXTCTS(unit, P, m.M, m.B, m.K, m.ev, m.evec, m.gam, m.SD, m.SW, m.freq, point.data(), angles, sigma, 10800.0f,
-               driftdir, pos, e.xmax, e.respbw, e.peakfr, e.status);
-    });
-    return e;
-}
-
 class LfExtremesModel : public ::testing::Test {
 protected:
     void SetUp() override { reset_lf_state(); }

@@ -4,6 +4,7 @@
 // chain reads.
 #pragma once
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -12,10 +13,12 @@
 #include "../loads/envforce_fixture.hpp"
 #include "lf_fixture.hpp"
 #include "loads/wave_spectrum_store.hpp"
+#include "motions/lf_extremes.hpp"
 #include "motions/lf_stochastic.hpp"
 #include "motions/motion_services.hpp"
 #include "motions/spec_force.hpp"
 #include "services/stats_settings.hpp"
+#include "support/captured.hpp"
 
 namespace lftest {
 
@@ -82,6 +85,32 @@ inline void set_lf_surge_fixture(int* calls = nullptr, double b11 = 5e4) {
     fill_fixture_drift(3, [](int, int q) { return q == 1 ? 1000.0f : 0.0f; });
     envtest::fill_mass({1e7, 1e7, 1e10});
     install_linear({0, 0, 0}, diagonal({2.5e4, 2.5e4, 2.5e7}), diagonal({b11, 2e5, 2e8}), calls);
+}
+
+// The non-Rayleigh extremes of P components of an LF model (members M, B,
+// K, ev, evec, gam, SD, SW and freq) at the origin over 3 hours: six values
+// per output (-1 where not written), the status and what was said.
+struct Extremes {
+    std::vector<float> xmax, respbw, peakfr;
+    int status = 99;
+    std::string text;
+};
+
+template <class Model>
+Extremes extcts(const Model& m, int P, std::vector<float> sigma, float driftdir = 0.0f,
+                std::array<float, 2> angles = {0, 0}) {
+    Extremes e;
+    e.xmax.assign(6, -1.0f);
+    e.respbw.assign(6, -1.0f);
+    e.peakfr.assign(6, -1.0f);
+    sigma.resize(6, 0.0f);
+    const std::array<float, 3> point{0, 0, 0};
+    const std::array<float, 3> pos{0, 0, 0};
+    e.text = e2e::captured([&](int unit) {
+        EXTCTS(unit, P, m.M, m.B, m.K, m.ev, m.evec, m.gam, m.SD, m.SW, m.freq, point.data(), angles, sigma, 10800.0f,
+               driftdir, pos, e.xmax, e.respbw, e.peakfr, e.status);
+    });
+    return e;
 }
 
 inline void reset_lf_state() {
