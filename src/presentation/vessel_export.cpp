@@ -1,10 +1,10 @@
 // Writer of the TARNO vessel data text file.
 //
-// Blocks are written in the order mass, stiffness (six degrees of freedom
-// only), current and damping, wind, transfer functions, wave drift, each
-// only when its data are held.  Wind, transfer-function and drift
-// directions are turned by half a circle, sorted, and closed by the first
-// direction plus 360.  Record identifiers wrap the direction digit modulo 10
+// Blocks are written in the order mass, stiffness (six degrees of freedom,
+// with the mass data), current and damping, wind, transfer functions, wave
+// drift, each only when its data are held.  Wind, transfer-function and
+// drift directions are turned by half a circle, sorted, and closed by the
+// first direction plus 360.  Record identifiers wrap the direction digit modulo 10
 // and the frequency digits modulo 100, so that every identifier fits its
 // five columns.
 #include "presentation/vessel_export.hpp"
@@ -209,8 +209,10 @@ void transfer_block(RecordOut& f, const Variant& v) {
     f.fmt(COUNTS, {30200, m, 0});
     list_records(f, v.dir_list(), 30200, c.deg);
     // The depth of the wave numbers; the import scales the rotations back
-    // with the depth of this record, so both must be the same.
-    const float depth = wfm_depth() < 1.0f ? 1000.0f : wfm_depth();
+    // with the depth of this record, so both must be the same.  A shallow
+    // depth is kept as stored; only a depth that no import gives (0 or
+    // less) is written as the start-up depth.
+    const float depth = wfm_depth() > 0.0f ? wfm_depth() : 1000.0f;
     values_record(f, v.row(), 30300, {depth});
     std::vector<float> kappa;
     for (float w : fre) kappa.push_back(WAVN(3.1415927f, w, 9.81f, depth));
@@ -294,7 +296,8 @@ void export_tarno(const Variant& v) {
     const VESSEL_HYDRO_DATA& h = vessel_hydro_data();
     RecordOut f(TARNO_EXPORT_UNIT);
     if (h.mass_status == 1) mass_block(f, v);
-    if (v.six) stiffness_block(f);
+    // The stiffness comes with the mass data: without them it was never read.
+    if (v.six && h.mass_status == 1) stiffness_block(f);
     const bool current = h.ccur_status == 1;
     if (current) current_block(f, v);
     if (h.cwin_status == 1) wind_block(f, v, current);

@@ -2,7 +2,7 @@
 // A whole run through the SYSTEM READ menu on the public WAMIT run of the
 // semi-submersible: the motion transfer functions and the drift
 // coefficients reach the report; the log holds no mass matrix, so the mass
-// import fails with its error block and the run goes on.
+// import takes the added mass alone, with a warning.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -26,15 +26,15 @@ TEST(ImportMassMotionDriftRun, WamitMotionsDriftAndMassOfTheSemisub) {
     ASSERT_FALSE(r.timed_out);
     EXPECT_EQ(r.exit_code, 0) << r.err;
     const std::string report = r.file("REPORT.DAT");
-    for (const char* line : {"        * WF-motion transfer functions\n",
+    for (const char* line : {"        * Vessel mass and added mass\n", "        * WF-motion transfer functions\n",
                              "        * Transfer functions correspond to infinite water depth\n",
                              "        * Wave drift force coefficients\n",
                              "        No wave-drift damping coefficients found\n"})
         EXPECT_NE(report.find(line), std::string::npos) << line << report;
     const std::string lis = r.file("TALVEX.LIS");
-    EXPECT_NE(lis.find("       ***** Error in routine RMASS *****"), std::string::npos) << lis;
-    EXPECT_NE(lis.find(" Error in reading mass data from WAMIT file"), std::string::npos);
-    EXPECT_NE(lis.find("Vessel mass and added mass coefficients have not been read"), std::string::npos);
+    EXPECT_EQ(lis.find("***** Error in routine RMASS *****"), std::string::npos) << lis;
+    EXPECT_NE(lis.find("WARNING: no mass matrix in the WAMIT log: only the added mass is read"), std::string::npos);
+    EXPECT_EQ(lis.find("Vessel mass and added mass coefficients have not been read"), std::string::npos);
     EXPECT_EQ(lis.find("is not available"), std::string::npos);
 }
 

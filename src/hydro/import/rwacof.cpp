@@ -32,6 +32,7 @@ using namespace hydro_import;
 
 constexpr const char* kName = "RWACOF";
 constexpr float kTolerance = 1.0e-4f;
+constexpr float kSeaWater = 1025.0f;  // kg/m3
 constexpr const char* kNot180 = "Wave drift coefficients not given for 180 deg direction";
 
 struct Units {
@@ -275,6 +276,16 @@ void wamit_steps(const std::string& file, bool dof6, HydroArray<float>& cwad, Hy
             " Value of " + fio::edit_G(gravity, 13, 3) + " was found for the gravitational acceleration ";
         const std::string second = "in file " + log + " Not SI unit";
         TVQERR(kName, 6, {std::string_view(first), std::string_view(second)}, SEVERITY_WARNING, u.message);
+        int own = 0;
+        import_pause(own);
+    }
+    if (density == 0.0f) {
+        // Many logs give no water density (the reader refuses one of 0 or
+        // less): the coefficients are made dimensional with sea water.
+        density = kSeaWater;
+        const std::string first = " Water density not given in file " + log;
+        const std::string second = " 1025 kg/m3 taken for the drift coefficients";
+        TVQERR(kName, 7, {std::string_view(first), std::string_view(second)}, SEVERITY_WARNING, u.message);
         int own = 0;
         import_pause(own);
     }

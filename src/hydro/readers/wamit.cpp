@@ -1,8 +1,11 @@
 #include "hydro/readers/wamit.hpp"
 
+#include <sys/stat.h>
+
+#include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdio>
-#include <deque>
 #include <stdexcept>
 #include <vector>
 
@@ -19,6 +22,7 @@ constexpr int kHeaderSearchLines = 10000;
 constexpr float kTwoPi = 6.2831855f;
 constexpr float kDegree = 0.017453292f;
 constexpr std::size_t kTitleLength = 132;
+constexpr const char* kAboveZero = "it must be above 0";
 
 std::string fmt(const char* format, long v) {
     char b[64];
@@ -48,104 +52,109 @@ bool same_word(std::string_view a, std::string_view b) {
 
 // ---- numeric files --------------------------------------------------------
 
-// One record of a numeric file: period, heading, mode and the values after
-// the mode (drift: MOD, PHA; motion: MOD, PHA, RE, IM).
+enum class Kind { Drift, Motion };
+
+// One record of a numeric file: period, heading(s), mode and the values
+// after the mode (drift: MOD, PHA; motion: MOD, PHA, RE, IM).
 struct Record {
-    float period = 0, heading = 0;
+    float period = 0, heading = 0, heading2 = 0;
     int mode = 0;
     float v[4] = {};
     long line = 0;  // the line on which the record starts
 };
 
-enum class Kind { Drift, Motion };
-
-// The records of a numeric file, read list-directed (a record may go on
-// over further lines, blank lines are passed over, values after the last
-// field of a line are not read).  Records of a zero or infinite period
-// (PER <= 0) are passed over with one warning per call.
-class RecordSource {
-public:
-    RecordSource(int lun, int iuerr, Kind kind) : lines_(lun), iuerr_(iuerr), kind_(kind) {}
-
-    // 0; fio::IOS_EOF at the end of the file (also within a record);
-    // a positive status for a line that fails to read or a value that is
-    // no number (failed_line() names the line).
-    int next(Record& r) {
-        if (!queue_.empty()) {
-            r = queue_.front();
-            queue_.pop_front();
-            return 0;
-        }
-        for (;;) {
-            const int st = read_one(r);
-            if (st != 0) return st;
-            if (r.period > 0.0f) return 0;
-            if (!warned_period_) {
-                fio::write_line(iuerr_, "     WARNING: records with zero or infinite period ignored");
-                warned_period_ = true;
-            }
-        }
-    }
-    void put_back(const Record& r) { queue_.push_back(r); }
-    LineSource& lines() { return lines_; }
-    long failed_line() const { return failed_line_; }
-
-private:
-    int read_one(Record& r) {
-        // drift: PER BETA1 BETA2 I MOD PHA; motion: PER BETA I MOD PHA RE IM
-        const int fields = kind_ == Kind::Drift ? 6 : 7;
-        const int mode_field = kind_ == Kind::Drift ? 3 : 2;
-        int got = 0;
-        float beta2 = 0;
-        bool started = false;
-        while (got < fields) {
-            const int st = lines_.read(line_);
-            if (st != 0) {
-                failed_line_ = lines_.lines() + 1;
-                return st;
-            }
-            wamit::Tokens tokens(line_);
-            std::string_view t;
-            while (got < fields && tokens.next(t)) {
-                if (!started) r.line = lines_.lines(), started = true;
-                bool ok;
-                if (got == mode_field) {
-                    ok = wamit::parse_int(t, r.mode);
-                } else {
-                    float x = 0;
-                    ok = wamit::parse_real(t, x);
-                    if (got == 0) r.period = x;
-                    else if (got == 1) r.heading = x;
-                    else if (kind_ == Kind::Drift && got == 2) beta2 = x;
-                    else r.v[got - mode_field - 1] = x;
-                }
-                if (!ok) {
-                    failed_line_ = lines_.lines();
-                    return fio::IOS_INVALID_NUMBER;
-                }
-                ++got;
-            }
-        }
-        (void)beta2;  // the second heading is read, not used
-        return 0;
-    }
-
-    LineSource lines_;
-    int iuerr_;
-    Kind kind_;
-    std::string line_;
-    std::deque<Record> queue_;
-    bool warned_period_ = false;
-    long failed_line_ = 0;
-};
+std::string number_text(double v) {
+    char b[32];
+    std::snprintf(b, sizeof b, "%g", v);
+    return b;
+}
 
 struct NumericMessages {
     int unit;
+    std::string file;
+    void line(const std::string& text) const { fio::write_line(unit, "     " + text); }
     void not_read(long lines) const {
-        fio::write_line(unit, "     WAMIT file NOT read sucsessfully");
-        fio::write_line(unit, "     " + fmt("%5ld", lines) + " lines found in file");
+        line("WAMIT file NOT read sucsessfully");
+        line(fmt("%5ld", lines) + " lines found in file");
     }
-    void line_error(long line) const { fio::write_line(unit, "     Error reading line" + fmt("%5ld", line) + " from file"); }
+    void line_error(long number) const {
+        line("Error reading line" + fmt("%5ld", number) + " from file " + file);
+    }
+    // A file whose records do not fill the grid of its periods and headings.
+    void refused(const std::string& reason) const {
+        line("WAMIT file NOT read sucsessfully");
+        line(reason);
+    }
+};
+
+// The whole file on unit lun in text: read at once where the unit is
+// connected to a regular file, record by record otherwise.  0, or the read
+// status with `lines` the count of lines read before it.
+int load_file(int lun, std::string& text, long& lines) {
+    lines = 0;
+    text.clear();
+    const fio::UnitInfo info = fio::inquire_unit(lun);
+    if (!info.connected) return fio::IOS_NOT_OPEN;
+    struct stat st {};
+    if (!info.name.empty() && ::stat(info.name.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+        if (std::FILE* f = std::fopen(info.name.c_str(), "rb")) {
+            text.resize(static_cast<std::size_t>(st.st_size));
+            std::size_t got = std::fread(text.data(), 1, text.size(), f);
+            char more[4096];
+            std::size_t n = 0;
+            text.resize(got);
+            while ((n = std::fread(more, 1, sizeof more, f)) > 0) text.append(more, n);  // a file that grew
+            const bool failed = std::ferror(f) != 0;
+            std::fclose(f);
+            if (!failed) return 0;
+            text.clear();
+            return fio::IOS_READ_ERROR;
+        }
+    }
+    fio::rewind(lun);
+    std::string record;
+    int status = 0;
+    while ((status = fio::read_line(lun, record)) == 0) {
+        text += record;
+        text += '\n';
+        ++lines;
+    }
+    return status == fio::IOS_EOF || status == fio::IOS_EOF_DURING_READ ? 0 : status;
+}
+
+// The lines of a text held in memory, numbered from 1; a trailing CR is
+// dropped.
+class TextLines {
+public:
+    explicit TextLines(std::string_view text) : rest_(text) {}
+    bool next(std::string_view& line) {
+        if (rest_.empty()) return false;
+        const std::size_t end = rest_.find('\n');
+        line = rest_.substr(0, end);
+        rest_ = end == std::string_view::npos ? std::string_view() : rest_.substr(end + 1);
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        ++number_;
+        return true;
+    }
+    long number() const { return number_; }
+    // True when nothing but blanks and line ends is left.
+    bool only_blanks_left() const { return rest_.find_first_not_of(" \t\r\n") == std::string_view::npos; }
+    // The count of all lines of the text (read and left).
+    long total() const {
+        long n = number_;
+        std::size_t from = 0;
+        while (from < rest_.size()) {
+            ++n;
+            const std::size_t end = rest_.find('\n', from);
+            if (end == std::string_view::npos) break;
+            from = end + 1;
+        }
+        return n;
+    }
+
+private:
+    std::string_view rest_;
+    long number_ = 0;
 };
 
 const char* fixed_title(Kind kind) {
@@ -155,10 +164,10 @@ const char* fixed_title(Kind kind) {
 
 // True when the first line is a title: fewer than two words, or word 1 or
 // word 2 is not a number (an empty word counts as a number).
-bool is_title(const std::string& line) {
+bool is_title(std::string_view line) {
     std::vector<std::string> words;
     int count = 0;
-    SPLIT_WORDS(std::string_view(line).substr(0, std::min<std::size_t>(line.size(), 120)), words, count, 10, 16);
+    SPLIT_WORDS(line.substr(0, std::min<std::size_t>(line.size(), 120)), words, count, 10, 16);
     if (count < 2) return true;
     float period = 0, heading = 0;
     int integer = 0, status = 0;
@@ -168,201 +177,365 @@ bool is_title(const std::string& line) {
     return status == 1;
 }
 
-// Reads all remaining lines, for the count of the "not read" message.
-long drain(LineSource& lines) {
-    std::string s;
-    while (lines.read(s) == 0) {
+constexpr float kPeriodTolerance = 1.0e-5f;   // relative
+constexpr float kHeadingTolerance = 1.0e-4f;  // degrees
+
+// Sorted distinct values of v, equal values within the tolerance merged
+// (the first of a run stands for it).
+std::vector<float> distinct(std::vector<float> v, bool relative, float tolerance) {
+    std::sort(v.begin(), v.end());
+    std::vector<float> out;
+    for (float x : v) {
+        if (!out.empty()) {
+            const float limit = relative ? tolerance * std::max(std::fabs(x), std::fabs(out.back())) : tolerance;
+            if (x - out.back() <= limit) continue;
+        }
+        out.push_back(x);
     }
-    return lines.lines();
+    return out;
 }
 
-struct ScanResult {
-    int title_flag = 0, periods = 0, headings = 0, block = 0, period_order = 1, heading_order = 1;
+// The place of x in the sorted distinct list (within the tolerance); the
+// hint is tried first, as the records come in runs.
+int place_of(const std::vector<float>& list, float x, bool relative, float tolerance, int hint) {
+    const auto near = [&](float a) {
+        const float limit = relative ? tolerance * std::max(std::fabs(a), std::fabs(x)) : tolerance;
+        return std::fabs(a - x) <= limit;
+    };
+    if (hint >= 0 && hint < static_cast<int>(list.size()) && near(list[static_cast<std::size_t>(hint)])) return hint;
+    auto it = std::lower_bound(list.begin(), list.end(), x);
+    if (it != list.end() && near(*it)) return static_cast<int>(it - list.begin());
+    if (it != list.begin() && near(*(it - 1))) return static_cast<int>(it - list.begin() - 1);
+    return -1;
+}
+
+// A heading brought to 0 <= h < 360 degrees.
+float circle_heading(float h) {
+    float a = std::fmod(h, 360.0f);
+    if (a < 0.0f) a += 360.0f;
+    if (360.0f - a <= kHeadingTolerance) a = 0.0f;
+    return a;
+}
+
+// The records of a numeric file placed on the grid of their values: the
+// distinct periods and the distinct headings brought to 0 ... 360 degrees
+// (both increasing) and the distinct modes; cell (period, heading, mode)
+// holds the record there.  The frequencies increase as the periods
+// decrease: period p (from 0) has frequency place P - p (from 1).
+struct Grid {
+    std::vector<float> periods, headings;
+    std::vector<int> modes;
+    std::vector<int> cell;  // record index + 1, 0 where empty
+    int period_order = 1, heading_order = 1;
+    std::size_t at(int p, int h, int m) const {
+        return (static_cast<std::size_t>(p) * headings.size() + static_cast<std::size_t>(h)) * modes.size() +
+               static_cast<std::size_t>(m);
+    }
 };
 
-// The scan pass of both numeric readers.  False after the message.
-bool scan(RecordSource& src, Kind kind, std::string& title, ScanResult& s, const NumericMessages& msg) {
-    std::string first_line;
-    int st = src.lines().read(first_line);
-    if (st == fio::IOS_EOF) {
-        msg.not_read(src.lines().lines());
-        return false;
-    }
-    if (st != 0) {
-        msg.line_error(1);
-        return false;
-    }
-    if (is_title(first_line)) {
-        s.title_flag = 1;
-        title = pad(first_line, kTitleLength);
-    } else {
-        s.title_flag = 0;
-        title = pad(fixed_title(kind), kTitleLength);
-        src.lines().put_back(first_line);
-    }
-    Record first, r;
-    st = src.next(first);
-    if (st == fio::IOS_EOF) {
-        msg.not_read(src.lines().lines());
-        return false;
-    }
-    if (st != 0) {
-        msg.line_error(src.failed_line());
-        return false;
-    }
-    // Block length: the records with the first record's period and heading.
-    int block = 1;
-    bool single = false;
-    for (;;) {
-        st = src.next(r);
-        if (st == fio::IOS_EOF) {
-            single = true;
-            break;
-        }
+// A numeric file read whole: the title, its records and their grid.
+class NumericFile {
+public:
+    NumericFile(int lun, int iuerr, Kind kind) : lun_(lun), kind_(kind), msg_{iuerr, wamit::unit_file_name(lun)} {}
+
+    // Reads and checks the file; false after the message.
+    bool read(std::string& title, int& title_flag) {
+        long lines_read = 0;
+        const int st = load_file(lun_, text_, lines_read);
+        fio::rewind(lun_);
         if (st != 0) {
-            msg.line_error(src.failed_line());
+            msg_.line_error(lines_read + 1);
             return false;
         }
-        if (r.period != first.period || r.heading != first.heading) {
-            src.put_back(r);
-            break;
-        }
-        if (++block > WAMIT_MAX_BLOCK) {
-            msg.not_read(drain(src.lines()));
+        TextLines lines(text_);
+        std::string_view first;
+        if (!lines.next(first)) {
+            msg_.not_read(0);
             return false;
         }
+        std::string_view pending;
+        bool have_pending = false;
+        if (is_title(first)) {
+            title_flag = 1;
+            title = pad(first, kTitleLength);
+        } else {
+            title_flag = 0;
+            title = pad(fixed_title(kind_), kTitleLength);
+            pending = first;
+            have_pending = true;
+        }
+        if (!parse_records(lines, pending, have_pending)) return false;
+        if (records_.empty()) {
+            msg_.not_read(lines.total());
+            return false;
+        }
+        return build_grid(lines.total());
     }
-    s.block = block;
-    if (single) {
-        s.periods = 1;
-        s.headings = 1;
-        src.lines().rewind();
-        return true;
-    }
-    // Block scan: complete blocks, compared by their last records.
-    long blocks = 1, changes = 0;
-    bool period_changed = false, heading_changed = false;
-    float previous_period = first.period, previous_heading = first.heading;
-    for (;;) {
-        int k = 0;
-        for (; k < block; ++k) {
-            st = src.next(r);
-            if (st == fio::IOS_EOF) break;
-            if (st != 0) {
-                msg.line_error(src.failed_line());
+
+    const Grid& grid() const { return grid_; }
+    const std::vector<Record>& records() const { return records_; }
+    const NumericMessages& messages() const { return msg_; }
+
+private:
+    // Drift: PER BETA1 BETA2 I MOD PHA; motion: PER BETA I MOD PHA RE IM;
+    // further values of a record are checked to be numbers, not used.
+    int fields() const { return kind_ == Kind::Drift ? 6 : 7; }
+    int mode_field() const { return kind_ == Kind::Drift ? 3 : 2; }
+
+    bool parse_records(TextLines& lines, std::string_view pending, bool have_pending) {
+        int expected = 0;  // the value count of the first record
+        long expected_line = 0;
+        bool warned_period = false, warned_heading = false, one_line = false;
+        std::string_view line;
+        for (;;) {
+            if (have_pending) {
+                line = pending;
+                have_pending = false;
+            } else if (!lines.next(line)) {
+                break;
+            }
+            // A record: the values of a line, going on over further lines
+            // while it has fewer than the record's fields (unless the file
+            // has one record a line).
+            Record r;
+            int got = 0;
+            bool ok = true;
+            for (;;) {
+                wamit::Tokens tokens(line);
+                std::string_view t;
+                while (tokens.next(t)) {
+                    if (got == 0) r.line = lines.number();
+                    if (!store_field(r, got, t)) {
+                        msg_.line_error(lines.number());
+                        return false;
+                    }
+                    ++got;
+                }
+                if (got == 0 || got >= fields() || one_line) break;
+                if (!lines.next(line)) {
+                    ok = false;
+                    break;
+                }
+            }
+            if (got == 0) continue;  // a blank line
+            if (!ok) {  // the file ends inside a record
+                cut_line_ = r.line;
+                break;
+            }
+            if (!(r.period > 0.0f)) {
+                if (!warned_period) fio::write_line(msg_.unit, "     WARNING: records with zero or infinite period ignored");
+                warned_period = true;
+                continue;
+            }
+            if (expected == 0) {
+                // A file whose first record stands on one line has one
+                // record a line: a short line is no record going on.
+                expected = got;
+                expected_line = r.line;
+                one_line = lines.number() == r.line;
+            } else if (got != expected) {
+                if (got < expected && lines.only_blanks_left()) {
+                    cut_line_ = r.line;
+                    break;
+                }
+                msg_.refused("Line " + std::to_string(r.line) + " of file " + msg_.file + " has " +
+                             std::to_string(got) + " values where its records have " + std::to_string(expected) +
+                             " (line " + std::to_string(expected_line) + ")");
                 return false;
             }
+            if (kind_ == Kind::Drift && std::fabs(r.heading2 - r.heading) > kHeadingTolerance) {
+                // A cross term of a run with two heading lists: no mean drift.
+                if (!warned_heading)
+                    fio::write_line(msg_.unit, "     WARNING: records of two different headings ignored");
+                warned_heading = true;
+                continue;
+            }
+            records_.push_back(r);
         }
-        if (k < block) break;  // an incomplete last block is left out
-        ++blocks;
-        if (r.period != previous_period) {
-            ++changes;
-            if (!period_changed && r.period > previous_period) s.period_order = 0;
-            period_changed = true;
-        }
-        if (r.heading != previous_heading) {
-            if (!heading_changed && r.heading < previous_heading) s.heading_order = 0;
-            heading_changed = true;
-        }
-        previous_period = r.period;
-        previous_heading = r.heading;
+        return true;
     }
-    s.periods = static_cast<int>(1 + changes);
-    const long per_period = blocks / (1 + changes);
-    // Every period must have the same headings, or every later record
-    // would be placed wrongly.
-    if (per_period * (1 + changes) != blocks || per_period > 2147483646L) {
-        msg.not_read(src.lines().lines());
-        return false;
-    }
-    s.headings = static_cast<int>(per_period);
-    src.lines().rewind();
-    return true;
-}
 
-// The scan pass with its results handed to the caller's words (the block
-// length only for the drift file); ierr -1 after the message.
-void scan_pass(RecordSource& src, Kind kind, std::string& title, const NumericMessages& msg, int& ierr,
-               int& title_flag, int& periods, int& headings, int& period_order, int& heading_order, int* block) {
-    ScanResult s;
-    if (!scan(src, kind, title, s, msg)) {
+    // Field k of a record from token t; false when it is no number.
+    bool store_field(Record& r, int k, std::string_view t) const {
+        if (k == mode_field()) return wamit::parse_int(t, r.mode);
+        float x = 0;
+        if (!wamit::parse_real(t, x)) return false;
+        if (k == 0) r.period = x;
+        else if (k == 1) r.heading = x;
+        else if (kind_ == Kind::Drift && k == 2) r.heading2 = x;
+        else if (k < fields()) r.v[k - mode_field() - 1] = x;
+        return true;
+    }
+
+    std::string cell_name(const Record& r) const {
+        return "period " + number_text(r.period) + " s, heading " + number_text(r.heading) + " deg, mode " +
+               std::to_string(r.mode);
+    }
+
+    bool build_grid(long total_lines) {
+        Grid& g = grid_;
+        std::vector<float> periods, raw_headings;
+        std::vector<int> modes;
+        periods.reserve(records_.size());
+        for (const Record& r : records_) {
+            periods.push_back(r.period);
+            raw_headings.push_back(r.heading);
+            modes.push_back(r.mode);
+        }
+        g.periods = distinct(std::move(periods), true, kPeriodTolerance);
+        std::sort(modes.begin(), modes.end());
+        modes.erase(std::unique(modes.begin(), modes.end()), modes.end());
+        g.modes = std::move(modes);
+        if (g.modes.size() > static_cast<std::size_t>(WAMIT_MAX_BLOCK)) {
+            msg_.not_read(total_lines);
+            return false;
+        }
+        // Headings: those that stand for one direction (180 and -180, 0 and
+        // 360) are one; the records of a heading within 0 ... 360 stand for
+        // that direction, the others are passed over.
+        const std::vector<float> raw = distinct(std::move(raw_headings), false, kHeadingTolerance);
+        std::vector<float> circle(raw.size());
+        for (std::size_t k = 0; k < raw.size(); ++k) circle[k] = circle_heading(raw[k]);
+        g.headings = distinct(circle, false, kHeadingTolerance);
+        std::vector<int> standing(g.headings.size(), -1);  // the raw heading kept for each direction
+        for (std::size_t k = 0; k < raw.size(); ++k) {
+            const int h = place_of(g.headings, circle[k], false, kHeadingTolerance, -1);
+            int& s = standing[static_cast<std::size_t>(h)];
+            const bool within = raw[k] >= 0.0f && raw[k] < 360.0f;
+            if (s < 0 || (within && !(raw[static_cast<std::size_t>(s)] >= 0.0f && raw[static_cast<std::size_t>(s)] < 360.0f)))
+                s = static_cast<int>(k);
+        }
+        // The order of the file's first change of period and of heading.
+        for (const Record& r : records_)
+            if (r.period != records_.front().period) {
+                g.period_order = r.period > records_.front().period ? 0 : 1;
+                break;
+            }
+        for (const Record& r : records_)
+            if (r.heading != records_.front().heading) {
+                g.heading_order = r.heading < records_.front().heading ? 0 : 1;
+                break;
+            }
+        const double cells = static_cast<double>(g.periods.size()) * static_cast<double>(g.headings.size()) *
+                             static_cast<double>(g.modes.size());
+        if (cells > 4.0 * static_cast<double>(records_.size()) + 1024.0) {
+            msg_.refused("The records of file " + msg_.file + " do not fill a grid of periods and headings (" +
+                         std::to_string(g.periods.size()) + " periods, " + std::to_string(g.headings.size()) +
+                         " headings, " + std::to_string(records_.size()) + " records)");
+            return false;
+        }
+        g.cell.assign(static_cast<std::size_t>(cells), 0);
+        std::vector<int> filled(g.periods.size(), 0);  // cells filled per period
+        std::vector<long> last_line(g.periods.size(), 0);
+        int hp = -1, hh = -1, hr = -1, hm = -1;
+        std::size_t used = 0;
+        for (std::size_t k = 0; k < records_.size(); ++k) {
+            const Record& r = records_[k];
+            hp = place_of(g.periods, r.period, true, kPeriodTolerance, hp);
+            hr = place_of(raw, r.heading, false, kHeadingTolerance, hr);
+            hh = place_of(g.headings, circle[static_cast<std::size_t>(hr)], false, kHeadingTolerance, hh);
+            if (standing[static_cast<std::size_t>(hh)] != hr) continue;  // the same direction once more
+            const auto mi = std::lower_bound(g.modes.begin(), g.modes.end(), r.mode);
+            hm = static_cast<int>(mi - g.modes.begin());
+            int& c = g.cell[g.at(hp, hh, hm)];
+            if (c != 0) {
+                msg_.refused("Records of " + cell_name(r) + " given twice in file " + msg_.file + " (lines " +
+                             std::to_string(records_[static_cast<std::size_t>(c - 1)].line) + " and " +
+                             std::to_string(r.line) + ")");
+                return false;
+            }
+            c = static_cast<int>(k) + 1;
+            ++filled[static_cast<std::size_t>(hp)];
+            last_line[static_cast<std::size_t>(hp)] = r.line;
+            ++used;
+        }
+        const int per_period = static_cast<int>(g.headings.size() * g.modes.size());
+        if (used == g.cell.size() && cut_line_ == 0) return true;
+        // The period of the file's last record is incomplete, or the file
+        // ends inside a record: the file was cut.
+        const int last = place_of(g.periods, records_.back().period, true, kPeriodTolerance, -1);
+        if (cut_line_ != 0 || filled[static_cast<std::size_t>(last)] < per_period) {
+            long best = 0;
+            int complete = -1;
+            for (std::size_t p = 0; p < g.periods.size(); ++p)
+                if (filled[p] == per_period && last_line[p] > best) best = last_line[p], complete = static_cast<int>(p);
+            std::string reason = "File " + msg_.file + " ends inside ";
+            reason += cut_line_ != 0 ? "the record of line " + std::to_string(cut_line_)
+                                     : "the records of period " + number_text(records_.back().period) + " s";
+            reason += "; ";
+            reason += complete < 0 ? std::string("no period is complete")
+                                   : "the last complete period is " +
+                                         number_text(g.periods[static_cast<std::size_t>(complete)]) + " s";
+            msg_.refused(reason);
+            return false;
+        }
+        for (std::size_t p = 0; p < g.periods.size(); ++p)
+            for (std::size_t h = 0; h < g.headings.size(); ++h)
+                for (std::size_t m = 0; m < g.modes.size(); ++m)
+                    if (g.cell[g.at(static_cast<int>(p), static_cast<int>(h), static_cast<int>(m))] == 0) {
+                        msg_.refused("No record of period " + number_text(g.periods[p]) + " s, heading " +
+                                     number_text(g.headings[h]) + " deg, mode " + std::to_string(g.modes[m]) +
+                                     " in file " + msg_.file);
+                        return false;
+                    }
+        return true;
+    }
+
+    int lun_;
+    Kind kind_;
+    NumericMessages msg_;
+    std::string text_;
+    std::vector<Record> records_;
+    long cut_line_ = 0;
+    Grid grid_;
+};
+
+// The scan pass of both numeric readers: the counts of the grid, handed to
+// the caller's words (the mode count only for the drift file); ierr -1
+// after the message.
+void scan_pass(int lun, int iuerr, Kind kind, std::string& title, int& ierr, int& title_flag, int& periods,
+               int& headings, int& period_order, int& heading_order, int* block) {
+    NumericFile file(lun, iuerr, kind);
+    int flag = 0;
+    if (!file.read(title, flag)) {
         ierr = -1;
         return;
     }
-    title_flag = s.title_flag;
-    periods = s.periods;
-    headings = s.headings;
-    if (block) *block = s.block;
-    period_order = s.period_order;
-    heading_order = s.heading_order;
+    const Grid& g = file.grid();
+    title_flag = flag;
+    periods = static_cast<int>(g.periods.size());
+    headings = static_cast<int>(g.headings.size());
+    if (block) *block = static_cast<int>(g.modes.size());
+    period_order = g.period_order;
+    heading_order = g.heading_order;
 }
 
-struct ReadLayout {
-    int periods, headings, block, period_order, heading_order;
-};
-
-// The read pass of both numeric readers: the title, then every record
-// placed by the counts and orders of the scan.  store(record, period
-// index, heading index) handles one record.  False after the message.
+// The read pass of both numeric readers: the file is read and placed again;
+// a grid other than that of the scan (a file changed between the passes)
+// is refused.  store(record, period index, heading index) handles one
+// record, indices from 1.  False after the message.
 template <class Store>
-bool read_records(RecordSource& src, Kind kind, int title_flag, const ReadLayout& layout, std::string& title,
-                  std::span<float> frequencies, std::span<float> headings, const NumericMessages& msg,
-                  Store store) {
-    if (title_flag == 1) {
-        std::string line;
-        const int st = src.lines().read(line);
-        if (st == fio::IOS_EOF) {
-            msg.not_read(src.lines().lines());
-            return false;
-        }
-        if (st != 0) {
-            msg.line_error(1);
-            return false;
-        }
-        title = pad(line, kTitleLength);
-    } else {
-        title = pad(fixed_title(kind), kTitleLength);
+bool read_records(int lun, int iuerr, Kind kind, int periods, int headings, int block, std::string& title,
+                  std::span<float> frequencies, std::span<float> heading_list, Store store) {
+    NumericFile file(lun, iuerr, kind);
+    int flag = 0;
+    if (!file.read(title, flag)) return false;
+    const Grid& g = file.grid();
+    if (static_cast<int>(g.periods.size()) != periods || static_cast<int>(g.headings.size()) != headings ||
+        (block > 0 && static_cast<int>(g.modes.size()) != block)) {
+        file.messages().refused("File " + file.messages().file + " changed after it was scanned");
+        return false;
     }
-    int block = layout.block;
-    if (block <= 0) {
-        // The motion file: the length of the first block, measured as the
-        // scan measured it; its records are kept for the placing below.
-        std::vector<Record> seen(1);
-        int st = src.next(seen[0]);
-        if (st != 0) {
-            msg.line_error(src.failed_line());
-            return false;
-        }
-        block = 1;
-        Record r;
-        while (block <= WAMIT_MAX_BLOCK && (st = src.next(r)) == 0) {
-            seen.push_back(r);
-            if (r.period != seen[0].period || r.heading != seen[0].heading) break;
-            ++block;
-        }
-        if (st > 0) {
-            msg.line_error(src.failed_line());
-            return false;
-        }
-        for (const Record& x : seen) src.put_back(x);
-    }
-    const int P = layout.periods, H = layout.headings;
-    Record r;
-    for (int k = 1; k <= P; ++k) {
-        const int pi = layout.period_order == 1 ? k : P + 1 - k;
-        for (int m = 1; m <= H; ++m) {
-            const int hi = layout.heading_order == 1 ? m : H + 1 - m;
-            for (int n = 0; n < block; ++n) {
-                if (src.next(r) != 0) {
-                    msg.line_error(src.failed_line());
-                    return false;
-                }
-                store(r, pi, hi);
+    const std::size_t np = g.periods.size();
+    for (std::size_t p = 0; p < np; ++p) frequencies[np - 1 - p] = kTwoPi / g.periods[p];
+    for (std::size_t h = 0; h < g.headings.size(); ++h) heading_list[h] = g.headings[h] * kDegree;
+    for (std::size_t p = 0; p < np; ++p)
+        for (std::size_t h = 0; h < g.headings.size(); ++h)
+            for (std::size_t m = 0; m < g.modes.size(); ++m) {
+                const int c = g.cell[g.at(static_cast<int>(p), static_cast<int>(h), static_cast<int>(m))];
+                store(file.records()[static_cast<std::size_t>(c - 1)], static_cast<int>(np - p),
+                      static_cast<int>(h) + 1);
             }
-            if (pi == 1) headings[static_cast<std::size_t>(hi - 1)] = r.heading * kDegree;
-        }
-        frequencies[static_cast<std::size_t>(pi - 1)] = kTwoPi / r.period;
-    }
     return true;
 }
 
@@ -409,8 +582,13 @@ bool read_log_header(int lun, float& gravity, float& length_scale, float& depth,
         return false;
     }
     std::string_view line = wamit::log_line(record);
-    if (wamit::first_real(wamit::tail(line, at + 8), gravity) == 1) {
+    const int gravity_read = wamit::first_real(wamit::tail(line, at + 8), gravity);
+    if (gravity_read == 1) {
         msg.parameter("GRAV");
+        return false;
+    }
+    if (gravity_read == 0 && !(gravity > 0.0f)) {
+        msg.impossible("Gravity", gravity, lun, kAboveZero);
         return false;
     }
     const std::size_t ls = line.find("Length scale");
@@ -423,6 +601,10 @@ bool read_log_header(int lun, float& gravity, float& length_scale, float& depth,
         msg.parameter("RLPP");
         return false;
     }
+    if (!(length_scale > 0.0f)) {
+        msg.impossible("Length scale", length_scale, lun, kAboveZero);
+        return false;
+    }
     if (!next_log_line(lines, record, msg)) return false;
     line = wamit::log_line(record);
     const std::size_t wd = line.find("Water depth");
@@ -431,20 +613,31 @@ bool read_log_header(int lun, float& gravity, float& length_scale, float& depth,
         std::string_view t;
         float value = 0;
         if (tokens.next(t)) {
-            if (same_word(t, "infinite")) depth = WAMIT_DEPTH_INFINITE;
-            else if (wamit::parse_real(t, value)) depth = value;
+            if (same_word(t, "infinite")) {
+                depth = WAMIT_DEPTH_INFINITE;
+            } else if (wamit::parse_real(t, value)) {
+                if (!(value > 0.0f)) {
+                    msg.impossible("Water depth", value, lun, kAboveZero);
+                    return false;
+                }
+                depth = value;
+            }
         }
     }
+    // Many logs give no density: it then stays as the caller had it (the
+    // motions do not need it; the drift import takes sea water).
     const std::size_t rw = line.find("Water density");
-    if (rw == std::string_view::npos) {
-        msg.missing("Water density");
-        return false;
-    }
-    if (wamit::first_real(wamit::tail(line, rw + 14), density) != 0) {
+    if (rw == std::string_view::npos) return true;
+    float value = density;
+    if (wamit::first_real(wamit::tail(line, rw + 14), value) != 0) {
         msg.parameter("RHOW");
         return false;
     }
-    if (density < 100.0f) density *= 1000.0f;
+    if (!(value > 0.0f)) {
+        msg.impossible("Water density", value, lun, kAboveZero);
+        return false;
+    }
+    density = value < 100.0f ? value * 1000.0f : value;
     return true;
 }
 
@@ -458,10 +651,8 @@ void READ_WAMIT_DRIFT(int lun, int iuerr, int pass, float length_scale, float gr
                       int& title_flag, int& periods, int& headings_count, int& block_length, int& period_order,
                       int& heading_order, int dof, std::span<float> frequencies, std::span<float> headings,
                       std::span<float> drift, std::string& title, int& ierr) {
-    const NumericMessages msg{iuerr};
-    RecordSource src(lun, iuerr, Kind::Drift);
     if (pass < 2) {
-        scan_pass(src, Kind::Drift, title, msg, ierr, title_flag, periods, headings_count, period_order,
+        scan_pass(lun, iuerr, Kind::Drift, title, ierr, title_flag, periods, headings_count, period_order,
                   heading_order, &block_length);
         return;
     }
@@ -490,18 +681,17 @@ void READ_WAMIT_DRIFT(int lun, int iuerr, int pass, float length_scale, float gr
         drift[static_cast<std::size_t>(hi - 1) + extent * (static_cast<std::size_t>(pi - 1) + np * static_cast<std::size_t>(k - 1))] =
             r.v[0] * factor * sign;
     };
-    const ReadLayout layout{periods, headings_count - 1, block_length, period_order, heading_order};
-    if (!read_records(src, Kind::Drift, title_flag, layout, title, frequencies, headings, msg, store)) ierr = -1;
+    if (!read_records(lun, iuerr, Kind::Drift, periods, headings_count - 1, block_length, title, frequencies,
+                      headings, store))
+        ierr = -1;
 }
 
 void READ_WAMIT_RAO(int lun, int iuerr, int pass, float length_scale, int& title_flag, int& periods,
                     int& headings_count, int& period_order, int& heading_order, std::span<float> frequencies,
                     std::span<float> headings, std::span<std::complex<float>> motion, std::string& title,
                     int& ierr) {
-    const NumericMessages msg{iuerr};
-    RecordSource src(lun, iuerr, Kind::Motion);
     if (pass < 2) {
-        scan_pass(src, Kind::Motion, title, msg, ierr, title_flag, periods, headings_count, period_order,
+        scan_pass(lun, iuerr, Kind::Motion, title, ierr, title_flag, periods, headings_count, period_order,
                   heading_order, nullptr);
         return;
     }
@@ -518,8 +708,8 @@ void READ_WAMIT_RAO(int lun, int iuerr, int pass, float length_scale, int& title
         motion[static_cast<std::size_t>(r.mode - 1) + 6 * (static_cast<std::size_t>(pi - 1) + np * static_cast<std::size_t>(hi - 1))] =
             value;
     };
-    const ReadLayout layout{periods, headings_count - 1, 0, period_order, heading_order};
-    if (!read_records(src, Kind::Motion, title_flag, layout, title, frequencies, headings, msg, store)) ierr = -1;
+    if (!read_records(lun, iuerr, Kind::Motion, periods, headings_count - 1, 0, title, frequencies, headings, store))
+        ierr = -1;
 }
 
 }  // namespace talvex

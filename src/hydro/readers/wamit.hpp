@@ -4,10 +4,16 @@
 // (extension 4).
 //
 // The numeric readers work in two passes over the same open unit: pass 1
-// (or any value below 2) scans the file for its title, period and heading
-// counts, block length and orders, and rewinds it; the caller then sizes its
-// tables (periods, heading count + 1); pass 2 reads the records into them,
-// placed so that frequencies and headings increase with the index.
+// (or any value below 2) scans the file for its title and the counts of its
+// grid, and rewinds it; the caller then sizes its tables (periods, heading
+// count + 1); pass 2 reads the records into them.  The grid is built from
+// the values, not from the order of the records: the distinct periods
+// (decreasing, so that the frequencies increase), the distinct headings
+// brought to 0 ... 360 degrees (increasing; 180 and -180 are one heading)
+// and the distinct modes, equal values merged within a tolerance.  Every
+// record is placed by look-up; a cell given twice or missing, a record with
+// a value too few or too many, and a file that ends inside a record or a
+// period are refused with a message that names the file and the place.
 #pragma once
 
 #include <complex>
@@ -21,15 +27,18 @@ inline constexpr float WAMIT_DEPTH_INFINITE = 1.0e6f;
 
 // Reads gravity, length scale, depth and density from the log on unit lun
 // (positioned at its beginning).  The depth is set only when a number (or
-// "infinite": 1.0E6 m) follows "Water depth"; a density below 100 is taken
-// in t/m3 and multiplied by 1000.  ierr -1 after the lines on iuerr, else
-// left as it was.
+// "infinite": 1.0E6 m) follows "Water depth", the density only when the
+// line holds "Water density"; a density below 100 is taken in t/m3 and
+// multiplied by 1000.  A gravity, length scale, depth or density of 0 or
+// less is refused, naming the value and the log.  ierr -1 after the lines
+// on iuerr, else left as it was.
 void WAMPAR(int lun, float& gravity, float& length_scale, float& depth, float& density, int iuerr,
             int& ierr);
 
 // Mean wave-drift coefficients.  frequencies (period count), headings
 // (heading extent) and drift (heading extent x period count x dof, first
-// index fastest) are touched in pass 2 only; in pass 2 `headings_count` is
+// index fastest) are touched in pass 2 only; block_length is the count of
+// distinct modes; in pass 2 `headings_count` is
 // the heading extent, one more than the count of the scan, and the last
 // heading place is left to the caller.  ierr -1 after the lines on iuerr,
 // else left as it was.

@@ -10,7 +10,7 @@
 namespace talvex::wamit {
 namespace {
 
-bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\0'; }
+bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 constexpr std::size_t kLongestNumber = 128;
@@ -138,6 +138,19 @@ void LogMessages::end_of_file(long lines) const {
 void LogMessages::missing(std::string_view text) const {
     closing();
     line("***  Text: <" + std::string(text) + "> not found");
+}
+
+void LogMessages::impossible(std::string_view name, float value, int lun, std::string_view rule) const {
+    char b[32];
+    std::snprintf(b, sizeof b, "%g", static_cast<double>(value));
+    line("***  " + std::string(name) + " of " + b + " in WAMIT log " + unit_file_name(lun) + " is impossible (" +
+         std::string(rule) + ")");
+    closing();
+}
+
+std::string unit_file_name(int unit) {
+    const fio::UnitInfo info = fio::inquire_unit(unit);
+    return info.name.empty() ? "on unit " + std::to_string(unit) : info.name;
 }
 
 int LineSource::read(std::string& line) {

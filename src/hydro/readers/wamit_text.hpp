@@ -19,8 +19,9 @@ inline constexpr std::size_t LOG_LINE_LENGTH = 132;
 bool parse_real(std::string_view token, float& value);
 bool parse_int(std::string_view token, int& value);
 
-// The tokens of a text, separated by blanks or one comma; two commas in a
-// row give an empty (null) token.
+// The tokens of a text, separated by blanks (space, tab, CR) or one comma;
+// two commas in a row give an empty (null) token.  A NUL byte is no blank:
+// a token holding one is no number.
 class Tokens {
 public:
     explicit Tokens(std::string_view text) : text_(text) {}
@@ -57,7 +58,15 @@ struct LogMessages {
     void end_of_file(long lines) const;
     // The closing lines, then "***  Text: <text> not found".
     void missing(std::string_view text) const;
+    // A value of the log on unit lun that no run can have: the line
+    // "***  <name> of <value> in WAMIT log <file> is impossible (<rule>)",
+    // then the closing lines.
+    void impossible(std::string_view name, float value, int lun, std::string_view rule) const;
 };
+
+// The name of the file connected to unit, for messages ("on unit N" for a
+// unit without a name).
+std::string unit_file_name(int unit);
 
 // Lines of an open unit with the count of lines read; one line can be put
 // back and is then read again without being counted twice.

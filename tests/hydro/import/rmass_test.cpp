@@ -187,7 +187,8 @@ TEST_F(Rmass, SemisubLogWithItsMassMatrixInVesselAxes) {
     EXPECT_EQ(smass(1, 5), 25989900.0f);
     EXPECT_EQ(smass(5, 1), 25989900.0f);
     EXPECT_EQ(smass(1, 1), 51979800.0f);
-    EXPECT_NEAR(mass(1, 1), 65443626.0, 1e-6 * 65443626.0);
+    // Plus A11 of the infinite period (zero frequency), 1.308480E+04 in the log.
+    EXPECT_NEAR(mass(1, 1), 51979800.0 + 1025.0 * 1.308480e4, 1e-6 * 65391720.0);
     EXPECT_EQ(vessel_text(mass_id), "WAMIT mass data (struct.+amass_LF)");
 }
 

@@ -1,7 +1,7 @@
 // ctest-labels: wamit_readers
 // The dump tool on the semi-submersible run: the motion table as the
-// import driver reads it, and the mass reader's refusal of a log without a
-// mass matrix.
+// import driver reads it, and the mass reader on a log without a mass
+// matrix.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -47,15 +47,23 @@ TEST(HydroDumpWamit, MotionTableOfTheSemisubRun) {
     EXPECT_NEAR(im, 2.848417e-09, 1e-15);
 }
 
-TEST(HydroDumpWamit, MassOfTheSemisubLogIsRefusedWithItsRestoring) {
+TEST(HydroDumpWamit, MassOfTheSemisubLogIsItsAddedMassAtZeroFrequencyWithItsRestoring) {
     std::filesystem::path log;
     TALVEX_REQUIRE_HYDRO(log, "semisub.out");
     const auto lines = dump("wamit-mass " + log.string() + " --dof 6");
-    ASSERT_GE(lines.size(), 5u);
-    EXPECT_EQ(lines[0], "status 1");
-    const std::vector<std::string> messages(lines.begin() + 1, lines.begin() + 5);
-    EXPECT_EQ(messages, (std::vector<std::string>{"message ", "message ", "message    **r*  ERROR RETURN FROM RMAWAM  ***",
-                                                  "message    ***  Text: <mass matrix> not found"}));
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[0], "status 0");
+    EXPECT_EQ(lines[1], "message      WARNING: no mass matrix in the WAMIT log: only the added mass is read");
+    std::map<std::string, double> total;
+    for (const auto& l : e2e::lines_with_prefix(lines, "total ")) {
+        std::istringstream w(l.substr(6));
+        int i = 0, j = 0;
+        double v = 0;
+        w >> i >> j >> v;
+        total[std::to_string(i) + std::to_string(j)] = v;
+    }
+    // A33 of the infinite period in the run's added-mass file: 6.486900E+04.
+    EXPECT_NEAR(total["33"], 6.486900e4 * 1025, 1e-6 * 6.486900e4 * 1025);
     std::map<std::string, double> restoring;
     for (const auto& l : e2e::lines_with_prefix(lines, "restoring ")) {
         std::istringstream w(l.substr(10));

@@ -37,16 +37,30 @@ std::vector<std::string> missing(const std::string& text) {
     return v;
 }
 
-TEST_F(WamitTest, SemisubLogWithoutMassMatrixIsRefusedAfterItsRestoring) {
+// The non-dimensional added mass of the run's added-mass file at period
+// `period` (-1: the infinite period, zero frequency).
+std::map<std::pair<int, int>, double> added_mass_file(double period) {
+    std::filesystem::path added = e2e::semisub_hydro() / "semisub.1";
+    std::map<std::pair<int, int>, double> a;
+    for (const std::string& line : semisub_lines(added)) {
+        std::istringstream in(line);  // period, I, J, A (and B but at the zero and infinite periods)
+        double per = 0, v = 0;
+        int i = 0, j = 0;
+        if (in >> per >> i >> j >> v && per == period) a[{i, j}] = v;
+    }
+    return a;
+}
+
+TEST_F(WamitTest, SemisubLogWithoutMassMatrixGivesItsRestoringAndTheAddedMassAtZeroFrequency) {
     std::filesystem::path log, hst;
     TALVEX_REQUIRE_HYDRO(log, "semisub.out");
     TALVEX_REQUIRE_HYDRO(hst, "semisub.hst");
     open(LOG_UNIT, log);
     error_flag().flag = -1;
     const MassResult r = read_mass(LOG_UNIT, 6);
-    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.status, 0);
     EXPECT_EQ(error_flag().flag, 0);  // cleared on entry
-    EXPECT_EQ(messages(), missing("mass matrix"));
+    EXPECT_EQ(messages(), std::vector<std::string>{"     WARNING: no mass matrix in the WAMIT log: only the added mass is read"});
     const double rg = 1025.0 * 9.81;
     EXPECT_NEAR(r.restoring(1, 1), 973.14 * rg, 2.0);
     EXPECT_NEAR(r.restoring(2, 2), 0.28036e6 * rg, 600.0);
@@ -64,9 +78,20 @@ TEST_F(WamitTest, SemisubLogWithoutMassMatrixIsRefusedAfterItsRestoring) {
     }
     EXPECT_EQ(r.stif_label(), "Semisub Lpp = 115.0, B = 80.0, T = 21.0, NCOL=2,");
     EXPECT_EQ(r.stif_id.size(), 132u);
-    EXPECT_EQ(r.mass_label(), "Mass from WAMIT file");
+    EXPECT_EQ(r.mass_label(), "WAMIT mass data (amass_LF, no struct.)");
     EXPECT_EQ(r.mass_r, (std::array<float, 3>{0, 0, 0}));
     EXPECT_EQ(r.stif_r, (std::array<float, 2>{0, 0}));
+    // The structural mass stays as passed (zero); the total is the added
+    // mass of the infinite period, the first block of the log.
+    const auto a = added_mass_file(-1.0);
+    ASSERT_EQ(a.size(), 10u);
+    for (int p = 1; p <= 6; ++p)
+        for (int q = 1; q <= 6; ++q) {
+            EXPECT_EQ(r.structure(p, q), 0.0f);
+            const auto it = a.find({p, q});
+            const double want = it == a.end() ? 0.0 : it->second * 1025.0;
+            EXPECT_NEAR(r.total(p, q), want, 1e-6 * std::fabs(want)) << p << ',' << q;
+        }
 }
 
 TEST_F(WamitTest, SemisubLogWithTheRunsMassMatrix) {
@@ -80,15 +105,11 @@ TEST_F(WamitTest, SemisubLogWithTheRunsMassMatrix) {
     mass.insert(mass.end(), frc_lines.begin() + 5, frc_lines.begin() + 11);
     lines.insert(lines.begin() + 95, mass.begin(), mass.end());
     dir_.write("with_mass.out", join_lines(lines));
-    // The 100 s rows of the added-mass file, non-dimensional.
-    std::map<std::pair<int, int>, double> a;
-    for (const std::string& line : semisub_lines(added)) {
-        std::istringstream in(line);  // period, I, J, A (and B but at the zero and infinite periods)
-        double per = 0, v = 0;
-        int i = 0, j = 0;
-        if (in >> per >> i >> j >> v && per == 100.0) a[{i, j}] = v;
-    }
+    // The rows of the infinite period of the added-mass file, non-dimensional:
+    // the log holds that block, so its added mass is taken.
+    const auto a = added_mass_file(-1.0);
     ASSERT_EQ(a.size(), 10u);
+    ASSERT_NE(a.at({3, 3}), added_mass_file(100.0).at({3, 3}));
 
     open(LOG_UNIT, dir_ / "with_mass.out");
     const MassResult r = read_mass(LOG_UNIT, 6);
@@ -99,9 +120,6 @@ TEST_F(WamitTest, SemisubLogWithTheRunsMassMatrix) {
     EXPECT_EQ(r.structure(1, 5), -25989900.0f);
     EXPECT_EQ(r.structure(6, 6), 73096593750.0f);
     const auto added_at = [&](int p, int q) { return static_cast<double>(r.total(p, q)) - r.structure(p, q); };
-    EXPECT_NEAR(added_at(1, 1), 13463826.0, 1e-6 * 13463826.0);
-    EXPECT_NEAR(added_at(1, 5), -2.1228272e8, 1e-6 * 2.1228272e8);
-    EXPECT_NEAR(added_at(5, 5), 5.6590365e10, 1e-5 * 5.6590365e10);
     for (const auto& [ij, value] : a)
         EXPECT_NEAR(added_at(ij.first, ij.second), value * 1025.0, 1e-5 * std::fabs(value * 1025.0))
             << ij.first << ',' << ij.second;
@@ -110,9 +128,9 @@ TEST_F(WamitTest, SemisubLogWithTheRunsMassMatrix) {
     open(LOG_UNIT, dir_ / "with_mass.out");
     const MassResult r3 = read_mass(LOG_UNIT, 3);
     EXPECT_EQ(r3.status, 0);
-    EXPECT_NEAR(r3.total(1, 1), 65443626.0, 1e-6 * 65443626.0);
-    EXPECT_NEAR(r3.total(2, 2), 98885040.0, 1e-6 * 98885040.0);
-    EXPECT_NEAR(r3.total(3, 3), 1.2415344e11, 1e-6 * 1.2415344e11);
+    EXPECT_NEAR(r3.total(1, 1), 51979800.0 + 1025.0 * a.at({1, 1}), 1e-6 * 65443626.0);
+    EXPECT_NEAR(r3.total(2, 2), 51979800.0 + 1025.0 * a.at({2, 2}), 1e-6 * 98885040.0);
+    EXPECT_NEAR(r3.total(3, 3), 73096593750.0 + 1025.0 * a.at({6, 6}), 1e-6 * 1.2415344e11);
     EXPECT_EQ(r3.structure(3, 3), 73096593750.0f);
     EXPECT_EQ(r3.structure(1, 3), 0.0f);  // (1,6) of the six
 }
@@ -120,7 +138,8 @@ TEST_F(WamitTest, SemisubLogWithTheRunsMassMatrix) {
 // ---- small logs ---------------------------------------------------------------
 
 struct LogSpec {
-    std::vector<std::string> periods = {"-1.0000", "0.0000", "5.0000", "10.0000", "20.0000"};
+    std::vector<std::string> periods = {"0.0000", "5.0000", "10.0000", "20.0000"};
+    bool infinite_last = false;  // the block of the infinite period after the others
     std::string length = "1.00000", density = "1025.00000";
     bool poten = true, density_line = true, mass = true, added = true;
     std::vector<std::string> extra_rows;  // added to every table
@@ -128,7 +147,8 @@ struct LogSpec {
 
 // A log in WAMIT's layout.  Mass row i is 10i + j at column j; every period
 // block P has the added mass A(1,1) = P, A(1,5) = P/10, A(5,5) = P/100,
-// A(2,6) = 0.5, A(6,6) = 2P.
+// A(2,6) = 0.5, A(6,6) = 2P; the block of the infinite period (listed as
+// -1) has A(1,1) = 9.9E+09 alone.
 std::string small_log(const LogSpec& s) {
     std::ostringstream o;
     o << " Input from Potential Control File:      small.pot\n";
@@ -155,8 +175,11 @@ std::string small_log(const LogSpec& s) {
             o << '\n';
         }
     }
-    o << "\n Wave period = infinite                                 Wavenumber = zero\n";
-    o << "\n    ADDED-MASS COEFFICIENTS\n     I     J         A(I,J)\n\n     1     1   9.9E+09\n\n";
+    bool infinite = false;
+    for (const auto& p : s.periods) infinite = infinite || p == "-1.0000";
+    const std::string infinite_block = "\n Wave period = infinite                                 Wavenumber = zero\n"
+                                       "\n    ADDED-MASS COEFFICIENTS\n     I     J         A(I,J)\n\n     1     1   9.9E+09\n\n";
+    if (infinite && !s.infinite_last) o << infinite_block;
     for (const auto& p : s.periods) {
         float value = 0;
         std::istringstream(p) >> value;
@@ -178,6 +201,7 @@ std::string small_log(const LogSpec& s) {
             for (int k = 0; k < 25; ++k) o << "    filler line\n";
         }
     }
+    if (infinite && s.infinite_last) o << infinite_block;
     return o.str();
 }
 
@@ -241,7 +265,7 @@ TEST_F(WamitTest, MassReaderCasesOnSmallLogs) {
     const float rho = 1025.0f;
     const std::vector<Case> cases = {
         {"reference is the largest positive period, matched at four decimals",
-         spec([](LogSpec& s) { s.periods = {"-1.0000", "0.0000", "31.4159", "20.0000", "10.0000"}; }), 6, 0,
+         spec([](LogSpec& s) { s.periods = {"0.0000", "31.4159", "20.0000", "10.0000"}; }), 6, 0,
          "WAMIT mass data (struct.+amass_LF)", 31.4159f * rho, 0.0f, {}},
         {"no added mass near the block", spec([](LogSpec& s) { s.added = false; }), 6, 0, "WAMIT mass data (struct.)",
          0.0f, 0.0f, {}},
@@ -249,14 +273,25 @@ TEST_F(WamitTest, MassReaderCasesOnSmallLogs) {
          "WAMIT mass data (struct.+amass_LF)", 20.0f * rho, 0.0f,
          {"     WARNING: records of modes outside 1 to 6 ignored"}},
         {"three degrees of freedom", LogSpec{}, 3, 0, "WAMIT mass data (struct.+amass_LF)", 20.0f * rho, 0.0f, {}},
-        {"no water density", spec([](LogSpec& s) { s.density_line = false; }), 6, 1, "Mass from WAMIT file", 0, 0,
-         missing("Water density")},
-        {"density zero", spec([](LogSpec& s) { s.density = "0.0"; }), 6, 1, "Mass from WAMIT file", 0, 0,
-         missing("Water density")},
+        {"the infinite period listed: its block is taken",
+         spec([](LogSpec& s) { s.periods = {"-1.0000", "0.0000", "5.0000", "10.0000", "20.0000"}; }), 6, 0,
+         "WAMIT mass data (struct.+amass_LF)", 9.9e9f * rho, 0.0f, {}},
+        {"the infinite period's block after the others",
+         spec([](LogSpec& s) {
+             s.periods = {"5.0000", "10.0000", "20.0000", "-1.0000"};
+             s.infinite_last = true;
+         }),
+         6, 0, "WAMIT mass data (struct.+amass_LF)", 9.9e9f * rho, 0.0f, {}},
         {"no POTEN list", spec([](LogSpec& s) { s.poten = false; }), 6, 1, "Mass from WAMIT file", 0, 0,
          missing("POTEN")},
-        {"no mass matrix", spec([](LogSpec& s) { s.mass = false; }), 6, 1, "Mass from WAMIT file", 0, 0,
-         missing("mass matrix")},
+        {"no mass matrix and no added mass",
+         spec([](LogSpec& s) {
+             s.mass = false;
+             s.added = false;
+         }),
+         6, 1, "Mass from WAMIT file", 0, 0,
+         {"     WARNING: no mass matrix in the WAMIT log: only the added mass is read", "", "",
+          "   **r*  ERROR RETURN FROM RMAWAM  ***", "   ***  Text: <mass matrix> not found"}},
         {"no block of the reference period", spec([](LogSpec& s) { s.periods = {"5.0000", "7.0000"}; }), 6, 0,
          "WAMIT mass data (struct.+amass_LF)", 7.0f * rho, 0.0f, {}},
     };
@@ -277,6 +312,52 @@ TEST_F(WamitTest, MassReaderCasesOnSmallLogs) {
             EXPECT_FLOAT_EQ(r.total(2, 3) - r.structure(2, 3), 0.5f * rho * 1.0f);  // A(2,6), L^4 with L = 1
             EXPECT_FLOAT_EQ(r.total(3, 3) - r.structure(3, 3), 40.0f * rho);
         }
+    }
+}
+
+TEST_F(WamitTest, MassReaderLogsWithoutDensityInFeetOrWithImpossibleValues) {
+    struct Case {
+        const char* name;
+        LogSpec spec;
+        int status;
+        std::vector<std::string> wanted;  // texts the messages must hold
+        float factor;  // of the masses, when read
+    };
+    auto spec = [](auto change) {
+        LogSpec s;
+        change(s);
+        return s;
+    };
+    const std::vector<Case> cases = {
+        {"no water density: sea water, said", spec([](LogSpec& s) { s.density_line = false; }), 0,
+         {"Water density not given in file", "1025 kg/m3 taken for the masses"}, 1.0f},
+        {"a log in feet: the masses scaled, said",
+         spec([](LogSpec& s) { s.density = "1.9905"; }), 0,
+         {"was found for the gravitational acceleration", "Not SI unit", "Masses scaled by"}, 1025.0f / 1.9905f},
+        {"density zero", spec([](LogSpec& s) { s.density = "0.0"; }), 1,
+         {"***  Water density of 0 in WAMIT log", "is impossible (it must be above 0)"}, 0.0f},
+        {"length scale zero", spec([](LogSpec& s) { s.length = "0.0"; }), 1,
+         {"***  Length scale of 0 in WAMIT log", "is impossible (it must be above 0)"}, 0.0f},
+        {"length scale negative", spec([](LogSpec& s) { s.length = "-2.5"; }), 1,
+         {"***  Length scale of -2.5 in WAMIT log"}, 0.0f},
+    };
+    int k = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        clear_messages();
+        const std::string name = "units" + std::to_string(++k) + ".out";
+        open_text(LOG_UNIT, name, small_log(c.spec));
+        const MassResult r = read_mass(LOG_UNIT, 6);
+        EXPECT_EQ(r.status, c.status);
+        const std::string text = message_text();
+        for (const std::string& w : c.wanted) EXPECT_NE(text.find(w), std::string::npos) << w << "\n" << text;
+        if (c.status != 0) {
+            EXPECT_NE(text.find((dir_ / name).string()), std::string::npos) << text;
+            continue;
+        }
+        EXPECT_NEAR(r.structure(1, 1), 11.0f * c.factor, 1e-5f * 11.0f * c.factor);
+        // Added mass A(1,1) = 20 at the 20 s reference: f rho L^3, 1025 kg/m3 in all.
+        EXPECT_NEAR(r.total(1, 1) - r.structure(1, 1), 20.0f * 1025.0f, 1.0f);
     }
 }
 

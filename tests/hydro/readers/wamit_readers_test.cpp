@@ -63,8 +63,8 @@ TEST_F(WamitTest, WamparEdgeTable) {
          9.81f, 1.0f, -5.0f, 1025.0f, {}},
         {"blank gravity keeps it", head + " Gravity:      \n Water depth: 50  Water density: 1025\n", -1, -1.0f,
          -1.0f, -5.0f, -1.0f, closing},
-        {"no water density", head + " Gravity: 9.81 Length scale: 1.0\n Water depth: 300.0\n", -1, 9.81f, 1.0f, 300.0f,
-         -1.0f, {"", "", "   ***  Error return from routine WAMPAR  ***", "   ***  Text: <Water density> not found"}},
+        {"no water density: left as it was", head + " Gravity: 9.81 Length scale: 1.0\n Water depth: 300.0\n", 0,
+         9.81f, 1.0f, 300.0f, -1.0f, {}},
         {"bad length scale", head + " Gravity: 9.81 Length scale: x2\n Water depth: 300.0  Water density: 1025\n", -1,
          9.81f, -1.0f, -5.0f, -1.0f, with_closing({"   ***  Error in reading parameter RLPP"})},
         {"bad gravity", head + " Gravity: nine  Length scale: 1\n", -1, -1.0f, -1.0f, -5.0f, -1.0f,
@@ -93,6 +93,35 @@ TEST_F(WamitTest, WamparEdgeTable) {
         EXPECT_FLOAT_EQ(depth, c.depth);
         EXPECT_FLOAT_EQ(rho, c.rho);
         EXPECT_EQ(messages(), c.lines);
+    }
+}
+
+TEST_F(WamitTest, WamparRefusesImpossibleValuesNamingThemAndTheLog) {
+    const std::string head = " POTEN run\n   10.0000\n\n";
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {" Gravity: 0.0 Length scale: 1.0\n Water depth: 300.0  Water density: 1025\n", "Gravity of 0"},
+        {" Gravity: 9.81 Length scale: 0.0\n Water depth: 300.0  Water density: 1025\n", "Length scale of 0"},
+        {" Gravity: 9.81 Length scale: -2\n Water depth: 300.0  Water density: 1025\n", "Length scale of -2"},
+        {" Gravity: 9.81 Length scale: 1.0\n Water depth: -40.0  Water density: 1025\n", "Water depth of -40"},
+        {" Gravity: 9.81 Length scale: 1.0\n Water depth: 0  Water density: 1025\n", "Water depth of 0"},
+        {" Gravity: 9.81 Length scale: 1.0\n Water depth: 300.0  Water density: 0.0\n", "Water density of 0"},
+        {" Gravity: 9.81 Length scale: 1.0\n Water depth: 300.0  Water density: -1.025\n", "Water density of -1.025"},
+    };
+    int k = 0;
+    for (const auto& [log, what] : cases) {
+        SCOPED_TRACE(what);
+        reset_all();
+        messages_open_ = false;
+        const std::string name = "impossible" + std::to_string(++k) + ".out";
+        open_text(LOG_UNIT, name, head + log);
+        float g = -1, l = -1, depth = -5, rho = -1;
+        int ierr = 0;
+        WAMPAR(LOG_UNIT, g, l, depth, rho, MSG_UNIT, ierr);
+        EXPECT_EQ(ierr, -1);
+        EXPECT_EQ(rho, -1.0f);  // never set from an impossible line
+        EXPECT_EQ(messages(), (std::vector<std::string>{"   ***  " + what + " in WAMIT log " + (dir_ / name).string() +
+                                                            " is impossible (it must be above 0)",
+                                                        "", "", "   ***  Error return from routine WAMPAR  ***"}));
     }
 }
 
@@ -296,16 +325,17 @@ TEST_F(SemisubTest, VariantsOfTheRealFiles) {
         EXPECT_EQ(r.motion, base_r.motion);
         EXPECT_EQ(messages(), std::vector<std::string>{"     WARNING: records of modes outside 1 to 6 ignored"});
     }
-    {  // one extra record of a new period: that block is left out
+    {  // one extra record of a new period: a file cut after it, refused
         SCOPED_TRACE("extra record");
         std::vector<std::string> v = drift;
-        v.push_back("  0.110000E+03  0.000000E+00  0.000000E+00     1  1.0E+00  0.0");
+        v.push_back("  0.110000E+03  0.000000E+00  0.000000E+00     1  1.0E+00  0.0  1.0E+00  0.0");
         fresh(v);
         const DriftTables d = read_drift(NUMERIC_UNIT, MSG_UNIT, 1.0f, G, RHO, 6);
-        EXPECT_EQ(d.status, 0);
-        EXPECT_EQ(d.periods, 29);
-        EXPECT_EQ(d.drift, base_d.drift);
-        EXPECT_EQ(d.fre, base_d.fre);
+        EXPECT_EQ(d.status, -1);
+        EXPECT_EQ(messages(), (std::vector<std::string>{
+                                  "     WAMIT file NOT read sucsessfully",
+                                  "     File " + (dir_ / ("variant" + std::to_string(serial))).string() +
+                                      " ends inside the records of period 110 s; the last complete period is 100 s"}));
     }
     {  // zero-period records in front: skipped with one warning
         SCOPED_TRACE("zero period");
@@ -341,10 +371,10 @@ TEST_F(SemisubTest, VariantsOfTheRealFiles) {
         else
             status = read_rao(NUMERIC_UNIT, MSG_UNIT, 1.0f).status;
         EXPECT_EQ(status, -1);
-        char count[16];
-        std::snprintf(count, sizeof count, "%5zu", v.size());
-        EXPECT_EQ(messages(), (std::vector<std::string>{"     WAMIT file NOT read sucsessfully",
-                                                        "     " + std::string(count) + " lines found in file"}));
+        EXPECT_EQ(messages(), (std::vector<std::string>{
+                                  "     WAMIT file NOT read sucsessfully",
+                                  "     File " + (dir_ / ("variant" + std::to_string(serial))).string() +
+                                      " ends inside the records of period 100 s; the last complete period is 50 s"}));
     }
 }
 
@@ -439,14 +469,28 @@ TEST_F(WamitTest, OddFilesAndTheirMessages) {
         {"record over two lines", " 5 0 1 1 0\n 0.5 0.25\n 5 0 3 1 0 0.5 0.25\n", false, 0, 1, 1, {}},
         {"one word is a title", "   12.5\n 5 0 1 1 0 0.5 0.25\n", false, 0, 1, 1, {}},
         {"a word in a record", " 5 0 1 1 0 0.5 0.25\n 5 0 x 1 0 0.5 0.25\n", false, -1, 0, 0,
-         {"     Error reading line    2 from file"}},
+         {"     Error reading line    2 from file @"}},
         {"infinity is a word", " 5 0 1 1 0 0.5 0.25\n 5 0 2 1 0 inf 0.25\n", false, -1, 0, 0,
-         {"     Error reading line    2 from file"}},
+         {"     Error reading line    2 from file @"}},
+        {"NUL inside a field", std::string(" 5 0 1 1 0 0.5 0.25\n 5 0 2 1 0 0.5 0.2") + '\0' + "5\n", false, -1, 0, 0,
+         {"     Error reading line    2 from file @"}},
+        {"a value too few", " 5 0 1 1 0 0.5 0.25\n 5 0 2 1 0.5 0.25\n 5 0 3 1 0 0.5 0.25\n", false, -1, 0, 0,
+         {"     WAMIT file NOT read sucsessfully", "     Line 2 of file @ has 6 values where its records have 7 (line 1)"}},
+        {"a value too many", " 5 0 1 1 0 0.5 0.25\n 5 0 2 1 0 0.5 0.25 7\n", false, -1, 0, 0,
+         {"     WAMIT file NOT read sucsessfully", "     Line 2 of file @ has 8 values where its records have 7 (line 1)"}},
         {"block above 1000 records", long_block, true, -1, 0, 0,
-         {"     WAMIT file NOT read sucsessfully", "  1002 lines found in file"}},
+         {"     WAMIT file NOT read sucsessfully",
+          "     Records of period 5 s, heading 0 deg, mode 1 given twice in file @ (lines 1 and 2)"}},
         {"periods with unequal heading counts",
          drift_record(5, 0, 1, 1, 0) + "\n" + drift_record(5, 10, 1, 1, 0) + "\n" + drift_record(6, 0, 1, 1, 0) + "\n",
-         true, -1, 0, 0, {"     WAMIT file NOT read sucsessfully", "      3 lines found in file"}},
+         true, -1, 0, 0,
+         {"     WAMIT file NOT read sucsessfully",
+          "     File @ ends inside the records of period 6 s; the last complete period is 5 s"}},
+        {"a heading missing inside the file",
+         drift_record(5, 0, 1, 1, 0) + "\n" + drift_record(5, 10, 1, 1, 0) + "\n" + drift_record(6, 0, 1, 1, 0) + "\n" +
+             drift_record(7, 0, 1, 1, 0) + "\n" + drift_record(7, 10, 1, 1, 0) + "\n",
+         true, -1, 0, 0,
+         {"     WAMIT file NOT read sucsessfully", "     No record of period 6 s, heading 10 deg, mode 1 in file @"}},
     };
     int k = 0;
     for (const Case& c : cases) {
@@ -466,7 +510,9 @@ TEST_F(WamitTest, OddFilesAndTheirMessages) {
             EXPECT_TRUE(s.read);
         }
         std::vector<std::string> want = c.lines;
-        for (auto& w : want)  // the counts are written in 5 columns
+        for (auto& w : want) {  // @ stands for the file; the counts are written in 5 columns
+            if (const std::size_t at = w.find('@'); at != std::string::npos)
+                w.replace(at, 1, (dir_ / ("odd" + std::to_string(k))).string());
             if (w.find("lines found") != std::string::npos) {
                 std::istringstream in(w);
                 long n = 0;
@@ -475,6 +521,7 @@ TEST_F(WamitTest, OddFilesAndTheirMessages) {
                 std::snprintf(b, sizeof b, "%5ld", n);
                 w = "     " + std::string(b) + " lines found in file";
             }
+        }
         EXPECT_EQ(messages(), want);
     }
 }
