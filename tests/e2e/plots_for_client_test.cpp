@@ -259,4 +259,86 @@ TEST(PlotsForClient, EveryPlotKindInEveryFormatOpensUprightInItsReader) {
     }
 }
 
+// The columns of a rendering that hold a vertical dark line over at least
+// the given share of its height, left to right (neighbouring columns of
+// one line count once).
+std::vector<int> vertical_lines(const Grey& g, double share) {
+    std::vector<int> columns;
+    for (int x = 0; x < g.width; ++x) {
+        int run = 0, longest = 0;
+        for (int y = 0; y < g.height; ++y) {
+            run = g.dark(x, y) ? run + 1 : 0;
+            longest = std::max(longest, run);
+        }
+        if (longest >= share * g.height && (columns.empty() || columns.back() < x - 2)) columns.push_back(x);
+    }
+    return columns;
+}
+
+// The semi-submersible's profile drawn only to 1000 m of its 2416 m: the
+// line, the seabed and the markers beyond end at the right axis, and
+// nothing is drawn between that axis and the drawing's frame.
+TEST(PlotsForClient, ProfileNarrowerThanTheLineStaysInItsAxesBox) {
+    if (!have_tool("gs")) {
+        if (ci()) FAIL() << "gs missing (tools/deps.sh)";
+        GTEST_SKIP() << "gs missing (Debian ghostscript)";
+    }
+    e2e::ScratchDir dir;
+    e2e::RunOptions o;
+    o.files["semisub.tvq"] = e2e::example("semisub/semisub.tvq");
+    o.files["TALVEX.INP"] =
+        "N\n3\n\nN\nSemi-submersible, 8 lines\nResult plots\n"
+        "1\n7\nsemisub.tvq\n\n0\n6\n\n\n"
+        "2\n1\n1\n1200\nN\nY\n\n\n\n\n\nN\n"
+        "N\nY\n\n1000\nN\n0\n"    // to file, 1000 m wide, unequal scales
+        "99\n";
+    const auto r = e2e::run_talvex(dir, o);
+    ASSERT_FALSE(r.timed_out);
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    ASSERT_TRUE(r.has("tvq021.eps")) << r.file("TALVEX.LIS");
+    const std::string render = "cd '" + dir.path().string() +
+                               "' && gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=pnggray -r75 -sPAPERSIZE=a4 "
+                               "-dFIXEDMEDIA -sOutputFile=p.png tvq021.eps > gs.out 2>&1";
+    ASSERT_EQ(std::system(render.c_str()), 0) << read_file(dir.path() / "gs.out");
+    Grey g;
+    ASSERT_TRUE(load_png(dir.path() / "p.png", g));
+    // Long vertical lines: the drawing frame's sides and the axes box's.
+    const std::vector<int> lines = vertical_lines(g, 0.35);
+    ASSERT_GE(lines.size(), 4u) << "frame and axes sides";
+    const int axis = lines[lines.size() - 2], frame = lines.back();
+    // The axes box's rows: the right axis line, the longest dark run of its
+    // column (a tick label below it may touch the column too).
+    int top = 0, bottom = -1;
+    for (int y = 0, run = 0; y < g.height; ++y) {
+        run = g.dark(axis, y) ? run + 1 : 0;
+        if (run > bottom - top + 1) top = y - run + 1, bottom = y;
+    }
+    // The axis's own ticks reach a few pixels out of it.
+    int outside = 0;
+    for (int y = top; y <= bottom; ++y)
+        for (int x = axis + 7; x <= frame - 3; ++x) outside += g.dark(x, y) ? 1 : 0;
+    EXPECT_EQ(outside, 0) << "dark pixels between the right axis (" << axis << ") and the frame (" << frame << ")";
+}
+
+// A run title longer than the 50 characters the plots and the report
+// carry is cut with one warning, not silently.
+TEST(PlotsForClient, ACutRunTitleIsWarnedAboutOnce) {
+    e2e::ScratchDir dir;
+    e2e::RunOptions o;
+    const std::string first = "Semi-submersible in 100-year storm, eight lines, intact";  // 55
+    const std::string second = "Second line of the title that also runs past its field";  // 54
+    o.files["TALVEX.INP"] = "N\n3\n\nN\n" + first + "\n" + second + "\n99\n";
+    const auto r = e2e::run_talvex(dir, o);
+    ASSERT_FALSE(r.timed_out);
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+    const std::string lis = r.file("TALVEX.LIS");
+    const std::string warning = " ** WARNING ** Text longer than 50 characters: cut to \"" + first.substr(0, 50) + "\"";
+    const auto at = lis.find(warning);
+    EXPECT_NE(at, std::string::npos) << lis;
+    EXPECT_EQ(lis.find("** WARNING ** Text longer", at + warning.size()), std::string::npos) << "said once";
+    const std::string report = r.file("REPORT.DAT");
+    EXPECT_NE(report.find(first.substr(0, 50)), std::string::npos) << report;
+    EXPECT_EQ(report.find(first), std::string::npos) << report;
+}
+
 }  // namespace

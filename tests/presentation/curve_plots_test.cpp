@@ -321,7 +321,7 @@ TEST_F(LineProfile, EqualScalingWidensTheDistanceAxisToTheDepthRange) {
         EXPECT_NEAR(st.back().y0, 0.1f, 1e-5f);  // the depth axis starts at -300 either way
         const auto tx = texts();
         EXPECT_NE(std::find(tx.begin(), tx.end(), "Horizontal distance (m)"), tx.end());
-        EXPECT_NE(std::find(tx.begin(), tx.end(), "  Depth (m)"), tx.end());
+        EXPECT_NE(std::find(tx.begin(), tx.end(), "  Elevation (m)"), tx.end());
         TearDown();
         SetUp();
     }

@@ -15,6 +15,7 @@
 #include "graphics/core/kvgl_state.hpp"
 #include "graphics/core/kvgl_workstations.hpp"
 #include "presentation/plot_frame.hpp"
+#include "presentation/projection_plots.hpp"
 #include "presentation/plot_frame_support.hpp"
 #include "services/io_units.hpp"
 #include "shell/options.hpp"
@@ -125,6 +126,25 @@ TEST_F(PlotFiles, FileNamedByWhatItHoldsAndTheFormatOptionChoosesTheEncoding) {
     EXPECT_EQ(plot_file_options(-93, 12), (Options{12, 0, 0, 4, 0, 0, 0, 1}));
     EXPECT_EQ(plot_file_options(93, 12), (Options{12, 0, 0, 4, 0, 0, 0, 0}));
     set_arg("PLOT-FORMAT", std::string("POSTSCRIPT"));
+}
+
+// The vertical projection's caption says how far its scales differ: both
+// axes span the square box, so the exaggeration is the ratio of the ranges.
+TEST(VerticalScaleNote, ExaggerationStatedBeyondTenPercent) {
+    struct Case {
+        float xmin, xmax, ymin, ymax;
+        const char* note;
+    };
+    const Case cases[] = {
+        // The semi-submersible's default: x +-1888 m, z -300..0 m: 3776 / 300.
+        {-1888, 1888, -300, 0, "    Vertical scale exaggerated    12.6 times.*."},
+        {0, 100, 0, 95, ""},
+        {0, 100, 0, 110, ""},
+        {0, 100, 0, 89, "    Vertical scale exaggerated     1.1 times.*."},
+        {0, 50, -100, 0, "    Horizontal scale exaggerated     2.0 times.*."},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(vertical_scale_note(c.xmin, c.xmax, c.ymin, c.ymax), c.note) << c.xmin << " " << c.ymax;
 }
 
 }  // namespace
