@@ -621,6 +621,7 @@ void read_text_lines(int& ifile, int& iresu, ResultUnits& result_units, std::str
         say(" " + squeezed(heading, 64));
         say(std::string(9, ' ') + std::string(len, '-'));
     }
+    bool cut_said = false;
     for (int k = 1; k <= n; ++k) {
         std::string& stored = lines[static_cast<std::size_t>(k - 1)];
         bool keyboard = false, mark = false;
@@ -662,6 +663,12 @@ void read_text_lines(int& ifile, int& iresu, ResultUnits& result_units, std::str
                     }
                 }
                 continue;
+            }
+            if (!keep && text.size() > len && !cut_said) {
+                // Said once per question: the text keeps what fits.
+                say(" ** WARNING ** Text longer than" + fmt_i(static_cast<long long>(len), 3) +
+                    " characters: cut to \"" + text.substr(0, len) + "\"");
+                cut_said = true;
             }
             if (!keep) {
                 std::string t = pad(text, len);

@@ -133,7 +133,10 @@ void DRES(int orientation, int kind, int n, std::span<const float> abscissa, std
     define_axis_from(work, n, 2);
     draw_axes(kind == 1 ? "Rotation from current position  (deg)*." : "Offset from current position  (m)*.",
               "Tension (kN)*.");
+    // The curves end at the axes box; the axes' ticks stay whole.
+    kvgl::CLIPAG(1);
     kvgl::PLOSMO(abscissa, work, n, 1, 4);
+    kvgl::CLIPAG(0);
 
     if (kind == 0 || kind == 1) {
         // The force opposing the offset is drawn positive.
@@ -142,8 +145,12 @@ void DRES(int orientation, int kind, int n, std::span<const float> abscissa, std
         kvgl::AXIS(2, 2);
         kvgl::AXALAB();
         kvgl::AXTIT(kind == 0 ? "Restoring force  (kN)*." : "Restoring moment  (KNm)*.");
-        kvgl::AXIS(2, -2);
+        // The outer axis has no line of its own on the far side: the box's
+        // right edge is drawn, and a second line there would run through
+        // this axis's own labels.
+        kvgl::CLIPAG(1);
         kvgl::PLOSMO(abscissa, work, n, 1, 1);
+        kvgl::CLIPAG(0);
     }
     kvgl::ENDPIC();
     kvgl::IDEN();
@@ -176,9 +183,11 @@ void DCHAR(int orientation, const PlotBox& box, std::span<const float> horizonta
     kvgl::NICLAB(lo, hi, 6, nmin, nmax, step);
     kvgl::DEFAX(lo, hi, step, 2);
     draw_axes("Distance to anchor  (m)*.", "Tension (kN)*.");
+    kvgl::CLIPAG(1);
     kvgl::PLOSMO(distance, work, n, 2, 1);
     for (std::size_t k = 0; k < count; ++k) work[k] = horizontal[k] / 1000.0f;
     kvgl::PLOSMO(distance, work, n, 2, 4);
+    kvgl::CLIPAG(0);
     kvgl::ENDPIC();
     kvgl::IDEN();
 }

@@ -168,10 +168,12 @@ void LINE_PROFILE_PLOT(std::span<int> units, std::string& prompt, int line, std:
 
     int ifile = 0, iresu = 0;
     ResultUnits ru{0, 0};
+    // The default width reaches the anchor (node 1), which the caption
+    // quotes, and at least the node the caller offers.
     const int node = default_node < 2 ? 1 : std::min(default_node, N - 1);
     const std::vector<std::string> names{"Xmax on plot (m)"};
     const std::vector<float> ranges{distance[static_cast<std::size_t>(N - 2)], 2.0f * distance[0]};
-    std::vector<float> reals{distance[static_cast<std::size_t>(node - 1)]};
+    std::vector<float> reals{std::max(distance[0], distance[static_cast<std::size_t>(node - 1)])};
     std::vector<int> ints(1, 0);
     std::vector<std::string> texts(1);
     READ_PARAMETERS(ifile, iresu, ru, "Xmax on plot (m)", 1, "R", names, ranges, reals, ints, texts, status);
@@ -235,7 +237,9 @@ void DRAW_LINE_PROFILE(int orientation, const PlotBox& box, std::span<const floa
         kvgl::DEFAX(x0, xhi, dx, 1);
         kvgl::DEFAX(z0, zmax, dz, 2);
     }
-    draw_axes("Horizontal distance (m)*.", "  Depth (m)*.");
+    // The ordinates are elevations (negative below the surface).
+    draw_axes("Horizontal distance (m)*.", "  Elevation (m)*.");
+    kvgl::CLIPAG(1);
 
     // The profile, in pieces the plotting layer takes, each starting at
     // the last point of the one before.
@@ -255,6 +259,7 @@ void DRAW_LINE_PROFILE(int orientation, const PlotBox& box, std::span<const floa
     // The sea bottom from the anchor towards the fairlead.
     kvgl::PLOLIN(distance[0], elevation[0], MOVE);
     kvgl::PLOLIN(distance[n - 1], elevation[0] + std::tan(slope) * (distance[0] - distance[n - 1]), DRAW);
+    kvgl::CLIPAG(0);
     kvgl::CLICTL(0);
     kvgl::ENDPIC();
     kvgl::IDEN();

@@ -3,7 +3,11 @@
 // The page layout and the boxes are in plot_frame_page.cpp.
 #include "presentation/plot_frame.hpp"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <stdexcept>
 
@@ -17,6 +21,7 @@
 #include "services/io_units.hpp"
 #include "services/report_heading.hpp"
 #include "shell/options.hpp"
+#include "utility/file_names.hpp"
 #include "utility/text_utils.hpp"
 
 namespace talvex {
@@ -43,6 +48,41 @@ int unit_of(std::span<int> units, int element) { return units[static_cast<std::s
 
 void warn(int out, std::string_view text) { fio::write_line(out, text); }
 
+// The workstation types that write a plot file of their own.
+constexpr int TYPE_POSTSCRIPT = 90;
+constexpr int TYPE_SVG = 95;
+constexpr int TYPE_CGM = 35;
+constexpr int TYPE_HPGL2 = 93;
+constexpr int TYPE_PEN_PLOT = 13;
+constexpr int TYPE_COMMAND_FILE = 8;
+constexpr std::array<int, 5> TYPES_HPGL{4, 9, 18, 80, 83};
+
+// The PLOT-FORMAT option asks for the format text (in any case).
+bool plot_format_is(std::string_view format) {
+    std::string text(40, ' ');
+    int status = 0;
+    get_arg_text("PLOT-FORMAT", text, status);
+    if (status < 0) return false;
+    text = rtrim(text);
+    if (text.size() != format.size()) return false;
+    for (std::size_t k = 0; k < text.size(); ++k)
+        if (std::toupper(static_cast<unsigned char>(text[k])) != format[k]) return false;
+    return true;
+}
+
+// What stands at a plot file's name: nothing, an ordinary file the user may
+// replace (kept as name + ".bak"), or something that may not be replaced:
+// a folder, a symbolic link (which would be followed to another file), a
+// file the user may not write.
+enum class NameUse { Free, Replaceable, Blocked };
+
+NameUse name_use(const std::string& name) {
+    struct stat st {};
+    if (::lstat(name.c_str(), &st) != 0) return NameUse::Free;
+    if (S_ISREG(st.st_mode) && ::access(name.c_str(), W_OK) == 0) return NameUse::Replaceable;
+    return NameUse::Blocked;
+}
+
 // True outside line mode: the screen is then the dialogue's graphics
 // window, already open.
 bool screen_is_dialogue_window(int device) {
@@ -63,12 +103,70 @@ PLOT_FILE_SERIES& plot_file_series() {
 }
 void reset_plot_file_series() { plot_file_series() = PLOT_FILE_SERIES{}; }
 
-std::string plot_file_name(int number) {
+std::string plot_file_extension(int type) {
+    type = std::abs(type);
+    switch (type) {
+        case TYPE_POSTSCRIPT:
+            return ".eps";
+        case TYPE_SVG:
+            return ".svg";
+        case TYPE_CGM:
+            return ".cgm";
+        case TYPE_HPGL2:
+            return plot_format_is(PLOT_FORMAT_HPGL2_PCL) ? ".pcl" : ".hgl";
+        case TYPE_PEN_PLOT:
+            return ".pen";
+        case TYPE_COMMAND_FILE:
+            return ".vkvg";
+        default:
+            break;
+    }
+    return std::find(TYPES_HPGL.begin(), TYPES_HPGL.end(), type) != TYPES_HPGL.end() ? ".hgl" : "";
+}
+
+std::string plot_file_name(int number, int type) {
     if (number < 0 || number > PLOT_FILE_NUMBER_MAX)
         throw std::logic_error("plot file number outside 0..999");
-    std::string name = "tvq" + fio::edit_I(number, 3, 3) + ".ps";
+    const std::string extension = plot_file_extension(type);
+    if (extension.empty()) throw std::logic_error("plot file name for a device that writes no file");
+    std::string name = "tvq" + fio::edit_I(number, 3, 3) + extension;
     name.resize(PLOT_FILE_NAME_LENGTH, ' ');
     return name;
+}
+
+std::array<int, PLOT_FILE_OPTIONS> plot_file_options(int device, int descriptor) {
+    std::array<int, PLOT_FILE_OPTIONS> options{descriptor, 0, 1, 4, 0, 0, 0, 0};
+    const int type = std::abs(device);
+    const bool portrait = device < 0;
+    if (type == TYPE_CGM) {
+        options[2] = plot_format_is(PLOT_FORMAT_CGM_CHARACTER) ? 2 : 3;
+        // The abstract page in hundredths: 1.00 by 1.41, or 1.41 by 1.00;
+        // black lines on white paper.
+        options[5] = portrait ? 100 : 141;
+        options[6] = portrait ? 141 : 100;
+        options[7] = 1;
+    } else if (type == TYPE_HPGL2) {
+        // A PCL job turns the printer's page; bare HP-GL/2 draws on a
+        // portrait frame of the A4 sheet's sides (its own portrait mode
+        // would turn the coordinates, and a reader the picture).
+        if (plot_format_is(PLOT_FORMAT_HPGL2_PCL)) {
+            options[2] = 0;
+            options[7] = portrait ? 1 : 0;
+        } else if (portrait) {
+            options[5] = 210, options[6] = 297;
+        }
+    } else if (type == TYPE_POSTSCRIPT) {
+        // Paper code 1 draws unturned on the sheet; the landscape sheet by
+        // its sides in millimetres.
+        options[3] = 1;
+        if (!portrait) options[5] = 297, options[6] = 210;
+    } else if (type == TYPE_SVG) {
+        options[5] = portrait ? 210 : 297;
+        options[6] = portrait ? 297 : 210;
+    } else if (std::find(TYPES_HPGL.begin(), TYPES_HPGL.end(), type) != TYPES_HPGL.end()) {
+        options[7] = portrait ? 1 : 0;
+    }
+    return options;
 }
 
 PLOT_CAPTION& plot_caption() {
@@ -135,14 +233,17 @@ void UNIPLO(std::span<int> units, int& code, int& file_number, int& status) {
     status = 0;
     file_number = 0;
     const int magnitude = std::abs(code);
-    if (magnitude < 100) {
-        if (magnitude == SCREEN_PLOT_DEVICE) {
+    const int device = code < 0 ? -(magnitude % 100) : magnitude % 100;
+    // A device that writes no file of its own (the printer, the screen)
+    // makes none, whatever number the code asks for.
+    if (magnitude < 100 || plot_file_extension(device).empty()) {
+        code = magnitude < 100 ? code : device;
+        if (std::abs(code) == SCREEN_PLOT_DEVICE) {
             const std::array<int, 9> screen{0, 0, 0, 0, 0, 0, 0, 0, 1};
             kvgl::NITOPT(screen, 9);
         }
         return;
     }
-    const int device = code < 0 ? -(magnitude % 100) : magnitude % 100;
     const int requested = magnitude / 100;
 
     // A request below the series or more than one beyond its next number
@@ -158,33 +259,36 @@ void UNIPLO(std::span<int> units, int& code, int& file_number, int& status) {
     }
 
     const int out = unit_of(units, UV_OUTPUT);
-    if (number > PLOT_FILE_NUMBER_MAX) {
-        warn(out, " ** WARNING ** Plot file number above 999: no plot made");
-        status = -1;
+    // A name that is taken passes the plot on to the next number; a folder
+    // that takes no new file leaves it.
+    for (;; ++number) {
+        if (number > PLOT_FILE_NUMBER_MAX) {
+            warn(out, " ** WARNING ** Plot file number above 999: no plot made");
+            status = -1;
+            return;
+        }
+        const std::string name = plot_file_name(number, device);
+        const std::string shown = rtrim(name);
+        NameUse use = name_use(shown);
+        if (use == NameUse::Replaceable) {
+            int renamed = 0;
+            RENAME_FILE(shown, shown + ".bak", renamed);
+            if (renamed != 0) use = NameUse::Blocked;
+        }
+        const int descriptor = use == NameUse::Blocked ? -1 : kvgl::OPEN_DEVICE_FILE(std::abs(device), name);
+        if (descriptor < 0) {
+            warn(out, " ** WARNING ** Plot file " + shown + " cannot be created");
+            if (use == NameUse::Blocked || name_use(shown) != NameUse::Free) continue;
+            status = -1;
+            return;
+        }
+        next.count = number - next.first + 1;
+        plot_file_series() = next;
+        file_number = number + 1;
+        code = device;
+        kvgl::NITOPT(plot_file_options(device, descriptor), PLOT_FILE_OPTIONS);
         return;
     }
-    const std::string name = plot_file_name(number);
-    const std::string shown = rtrim(name);
-    const int unit = unit_of(units, UV_FILE);
-    fio::OpenOptions options;
-    options.status = fio::OpenStatus::Unknown;
-    if (fio::open(unit, shown, options) != 0) {
-        warn(out, " ** WARNING ** Plot file " + shown + " cannot be created");
-        status = -1;
-        return;
-    }
-    fio::close(unit);
-    const int descriptor = kvgl::OPEN_DEVICE_FILE(std::abs(device), name);
-    if (descriptor < 0) {
-        warn(out, " ** WARNING ** Plot file " + shown + " cannot be created");
-        status = -1;
-        return;
-    }
-    plot_file_series() = next;
-    file_number = number + 1;
-    code = device;
-    const std::array<int, 5> file_options{descriptor, 0, 1, 4, 0};
-    kvgl::NITOPT(file_options, 5);
 }
 
 // ---- device ----------------------------------------------------------------
@@ -217,6 +321,9 @@ void ENDPLO(std::span<int> units, int code, int file_number, int plot_number) {
         return;
     }
     kvgl::RLSDEV(device);
+    if (file_number > 0 && file_number - 1 <= PLOT_FILE_NUMBER_MAX && !plot_file_extension(device).empty())
+        fio::write_line(unit_of(units, UV_OUTPUT),
+                        " Plot file " + rtrim(plot_file_name(file_number - 1, device)) + " written");
 }
 
 // ---- the whole frame -------------------------------------------------------

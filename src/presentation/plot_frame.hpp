@@ -25,8 +25,9 @@ namespace talvex {
 
 // ---- shared blocks ---------------------------------------------------------
 
-// The numbered series of plot files "tvqNNN.ps": S the first number of the
-// current series, K the count of files made in it.  Run-wide; only UNIPLO
+// The numbered series of plot files "tvqNNN.ext": S the first number of the
+// current series, K the count of files made in it (numbers passed over
+// because their name was blocked count as made).  Run-wide; only UNIPLO
 // changes it.
 struct PLOT_FILE_SERIES {
     int first = 0;  // S
@@ -37,8 +38,30 @@ void reset_plot_file_series();
 
 inline constexpr int PLOT_FILE_NAME_LENGTH = 11;
 inline constexpr int PLOT_FILE_NUMBER_MAX = 999;
-// "tvq" + the number in three digits + ".ps", padded with blanks to 11.
-std::string plot_file_name(int number);
+// The extension of the plot files of a workstation type, by what the file
+// holds: ".eps" PostScript, ".svg", ".cgm", ".hgl" HP-GL and bare HP-GL/2,
+// ".pcl" an HP-GL/2 PCL job, ".pen" pen-plot records, ".vkvg" a command
+// file; "" for a device that writes no file of its own (the printer, the
+// screen).  The PLOT-FORMAT option chooses between the variants of a type.
+std::string plot_file_extension(int type);
+// "tvq" + the number in three digits + the type's extension, padded with
+// blanks to 11.
+std::string plot_file_name(int number, int type);
+// The text of the PLOT-FORMAT option that asks for character-encoded CGM
+// instead of binary CGM, and the one that asks for the HP-GL/2 driver's
+// PCL 5 job instead of bare HP-GL/2.
+inline constexpr const char* PLOT_FORMAT_CGM_CHARACTER = "CGM-CHARACTER";
+inline constexpr const char* PLOT_FORMAT_HPGL2_PCL = "HPGL-2-PCL";
+// The open options of a plot file's workstation for the signed device: the
+// descriptor, then 0, 1, 4, 0 as every driver takes them, with the page of
+// the file: a negative device (a turned plot) gets an A4 portrait page, a
+// positive one an A4 landscape sheet, in every format alike, so that the
+// same code reads the same way in every reader (PostScript unturned on its
+// sheet, the SVG document, the CGM picture, the HP-GL plot area).  Besides,
+// the CGM encoding (3 binary, 2 character) and the PCL job of the HP-GL/2
+// driver (option 3 = 0).
+inline constexpr int PLOT_FILE_OPTIONS = 8;
+std::array<int, PLOT_FILE_OPTIONS> plot_file_options(int device, int descriptor);
 
 // The caption lines of a result plot: four lines of 64 characters (66 for
 // the vertical projection plot), each ending with the text end mark "*.".
@@ -72,8 +95,13 @@ void ASK_PLOT_DEVICE(std::string& prompt, int& code, int& status);
 std::vector<int> plot_device_types();
 
 // Decodes the plot code (see UNIPLO); code returns the signed device,
-// file_number the number after the file made (0 without a file).  status
-// negative after a reported failure to make the plot file: the plot is
+// file_number the number after the file made (0 without a file: also for a
+// file-numbered code of a device that writes no file).  A name that is
+// taken by something that may not be replaced (a folder, a symbolic link,
+// a file the user may not write) is warned about and passed over to the
+// next number; an ordinary file of the name is kept as name + ".bak".
+// status negative after a reported failure to make the plot file (the
+// folder takes no new file, or no number up to 999 is left): the plot is
 // left and the series is unchanged.
 void INIPLO(std::span<int> units, int& code, int& file_number, int& status);
 void UNIPLO(std::span<int> units, int& code, int& file_number, int& status);
@@ -100,7 +128,8 @@ void TITLE(int report_unit, const PlotBox& box, std::string_view title, int orie
 void FIGURE(const PlotBox& box, std::string_view text, int chars_per_line, int lines, int orientation,
             int length);
 // Ends the plot: the next numbered code after a numbered plot, the pause
-// after a screen plot, and the device closed as it was opened.
+// after a screen plot, and the device closed as it was opened; a plot file
+// is then named on the output unit (" Plot file tvq021.eps written").
 void ENDPLO(std::span<int> units, int code, int file_number, int plot_number);
 
 // ---- the whole frame -------------------------------------------------------

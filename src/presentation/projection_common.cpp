@@ -568,8 +568,8 @@ void no_drawing(int unit) {
 }
 
 void run_projection_plot(std::span<int> units, const std::string& title_text, const std::string& first, int length,
-                         const PlotDrawing& draw, PlotKind kind, int& status) {
-    plot_caption().text = caption_block(first, length);
+                         const PlotDrawing& draw, PlotKind kind, int& status, const std::string& second) {
+    plot_caption().text = caption_block(first, length, second);
     std::string title = title_text;
     title.resize(50, ' ');
     const PlotCaptionLines caption{plot_caption().text, run_heading().plot_title_length, PLOT_CAPTION_LINES,
@@ -577,14 +577,14 @@ void run_projection_plot(std::span<int> units, const std::string& title_text, co
     plot_in_frame(units, kind, title, draw, caption, status);
 }
 
-std::string caption_block(const std::string& first, int length) {
+std::string caption_block(const std::string& first, int length, const std::string& second) {
     const std::size_t L = ux(length);
     std::string text;
     std::string line = first;
     line.resize(L, ' ');
     text += line;
     for (int i = 2; i <= PLOT_CAPTION_LINES; ++i) {
-        line = "*.";
+        line = i == 2 && !second.empty() ? second : "*.";
         line.resize(L, ' ');
         text += line;
     }

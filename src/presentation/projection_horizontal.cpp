@@ -108,6 +108,8 @@ void DHMOO(int orientation, const PlotBox& box, const ProjectionPicture& p) {
     kvgl::AXALAB();
     kvgl::AXTIT("  North (m)*.", 13);
     kvgl::AXIS(1, -2);
+    // Lines and the contour end at the axes box.
+    kvgl::CLIPAG(1);
 
     const std::span<const float> north(p.a), east(p.b);
     int s = 0;

@@ -104,12 +104,13 @@ void segment_markers(const ProjectionPicture& p, bool east_north, int type);
 void no_drawing(int unit);
 
 // One plot pass through the frame: the title (50 characters), caption
-// line 1 (then the end marks) laid out length characters apart.
+// line 1 and, when given, line 2 (then the end marks) laid out length
+// characters apart.
 void run_projection_plot(std::span<int> units, const std::string& title, const std::string& first, int length,
-                         const PlotDrawing& draw, PlotKind kind, int& status);
+                         const PlotDrawing& draw, PlotKind kind, int& status, const std::string& second = "");
 
-// The four caption lines of length characters each: line 1 given, lines 2
-// to 4 the end mark.
-std::string caption_block(const std::string& first, int length);
+// The four caption lines of length characters each: line 1 given, line 2
+// given or the end mark, lines 3 and 4 the end mark.
+std::string caption_block(const std::string& first, int length, const std::string& second = "");
 
 }  // namespace talvex::projection

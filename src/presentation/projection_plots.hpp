@@ -79,6 +79,10 @@ inline constexpr float PROJ_DEG_PER_RAD = 57.295776f;
 // One pass through the plot frame (screen or numbered file plot).  status
 // negative when the plot was left.
 void RUN_VERTICAL_PROJECTION_PLOT(std::span<int> units, const ProjectionPicture& p, PlotKind kind, int& status);
+// The caption line that states a scale exaggeration of the vertical
+// projection's square axes box (x and y ranges), "" when the two scales
+// differ by 10 % or less.
+std::string vertical_scale_note(float xmin, float xmax, float ymin, float ymax);
 void RUN_HORIZONTAL_PROJECTION_PLOT(std::span<int> units, const ProjectionPicture& p, PlotKind kind,
                                     int& status);
 // The drawings in the drawing box of the frame.

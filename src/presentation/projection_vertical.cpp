@@ -2,6 +2,8 @@
 #include <algorithm>
 #include <cmath>
 #include <new>
+#include <string>
+#include <vector>
 
 #include "dialogue/dlg_questions.hpp"
 #include "graphics/core/kvgl_characters.hpp"
@@ -85,6 +87,7 @@ void segment_markers(const ProjectionPicture& p, bool east_north, int type) {
 }
 
 void end_drawing() {
+    kvgl::CLIPAG(0);
     kvgl::CLICTL(0);
     kvgl::ENDPIC();
     kvgl::IDEN();
@@ -110,11 +113,18 @@ void DVMOO(int orientation, const PlotBox& box, const ProjectionPicture& p) {
     kvgl::AXIS(1, -1);
     kvgl::AXIS(1, 2);
     kvgl::AXALAB();
-    kvgl::AXTIT("  Depth (m)*.", 13);
+    kvgl::AXTIT("  Elevation (m)*.", 17);
     kvgl::AXIS(1, -2);
+    // Lines, the contour and the surface end at the axes box.
+    kvgl::CLIPAG(1);
 
     const std::span<const float> a(p.a), b(p.b);
     int s = 0;
+    // A label that would print over one already drawn (lines that project
+    // onto each other) moves right by three characters until it is clear:
+    // a character is 1/80 of the window, the axis 0.8 of it.
+    const float char_width = (xmax - xmin) / (0.8f * 80.0f);
+    std::vector<float> placed;
     auto polyline = [&](int n, int number) {
         if (n < 1 || ux(s + n) > a.size()) return;
         kvgl::PLOTAB(a.subspan(ux(s), ux(n)), b.subspan(ux(s), ux(n)), n, 1);
@@ -124,6 +134,15 @@ void DVMOO(int orientation, const PlotBox& box, const ProjectionPicture& p) {
         XLOCAT(p.xmin, p.xmax, a.subspan(ux(s), ux(n)), b.subspan(ux(s), ux(n)), n, ylab, xlab, found,
                projection::output_unit(), st);
         if (found) {
+            for (bool moved = true; moved;) {
+                moved = false;
+                for (float other : placed)
+                    if (std::fabs(xlab - other) < 2.5f * char_width) {
+                        xlab = other + 3.0f * char_width;
+                        moved = true;
+                    }
+            }
+            placed.push_back(xlab);
             kvgl::PLOLIN(xlab, ylab, 0);
             kvgl::CHARI(number, 2);
         }
@@ -140,12 +159,28 @@ void DVMOO(int orientation, const PlotBox& box, const ProjectionPicture& p) {
     projection::end_drawing();
 }
 
+std::string vertical_scale_note(float xmin, float xmax, float ymin, float ymax) {
+    // Both axes span the same length of the square drawing box.
+    if (!(xmax > xmin) || !(ymax > ymin)) return "";
+    const float ratio = (xmax - xmin) / (ymax - ymin);
+    if (std::fabs(ratio - 1.0f) <= 0.1f) return "";
+    if (ratio > 1.0f)
+        return "    Vertical scale exaggerated" + fio::edit_F(ratio, 8, 1) + " times.*.";
+    return "    Horizontal scale exaggerated" + fio::edit_F(1.0f / ratio, 8, 1) + " times.*.";
+}
+
 void RUN_VERTICAL_PROJECTION_PLOT(std::span<int> units, const ProjectionPicture& p, PlotKind kind, int& status) {
     const std::string first = "    Orientation of projection plane: " + fio::edit_F(p.angle * PROJ_DEG_PER_RAD, 6, 1) +
                               " degrees (from north)*.";
+    // The axes as DVMOO draws them: a scale exaggeration is said in the
+    // second caption line.
+    float xmin = p.xmin, xmax = p.xmax, ymin = p.ymin, ymax = p.ymax;
+    pre_niclab(xmin, xmax);
+    pre_niclab(ymin, ymax);
+    const std::string note = vertical_scale_note(xmin, xmax, ymin, ymax);
     projection::run_projection_plot(
         units, "     VERTICAL PROJECTION OF MOORING SYSTEM*.", first, VERTICAL_CAPTION_LENGTH,
-        [&p](int orientation, const PlotBox& box) { DVMOO(orientation, box, p); }, kind, status);
+        [&p](int orientation, const PlotBox& box) { DVMOO(orientation, box, p); }, kind, status, note);
 }
 
 void VRTMOO(std::span<float, 6> position_in, int& status) {
@@ -227,6 +262,9 @@ void VRTMOO(std::span<float, 6> position_in, int& status) {
     if (!p.contour_b.empty()) CRMUL(p.contour_b, static_cast<int>(p.contour_b.size()), -1.0f, out, status);
     if (status < 0) return;
 
+    // The default depth range reaches up to the sea surface (depth 0),
+    // which the plot draws.
+    limits[2] = std::min(limits[2], 0.0f);
     // Equal limits (a single point, a vertical line seen edge-on) would be
     // refused by the range check: widen them as the axes do.
     pre_niclab(limits[0], limits[1]);

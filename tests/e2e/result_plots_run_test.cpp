@@ -52,7 +52,7 @@ TEST(ResultPlotsRun, SemisubCharacteristicProfileAndRestoringPlots) {
     for (const char* marker : {"       ! PLOT NO :   1 !", "       ! PLOT NO :   2 !", "       ! PLOT NO :   3 !"})
         EXPECT_NE(report.find(marker), std::string::npos) << marker;
 
-    for (const std::string name : {"tvq021.ps", "tvq022.ps", "tvq023.ps"}) {
+    for (const std::string name : {"tvq021.eps", "tvq022.eps", "tvq023.eps"}) {
         SCOPED_TRACE(name);
         ASSERT_TRUE(dir.exists(name));
         const e2e::Ghostscript g = e2e::ghostscript(dir, name, 60);

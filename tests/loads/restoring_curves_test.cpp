@@ -396,8 +396,8 @@ TEST_F(Restoring, PlotsAndStiffnessQuestionLevel) {
     PDRES(false, pos);
     const std::string out = lis();
     EXPECT_EQ(count_of(out, "Plotting device (Negative value gives rotated plot)"), 2) << out;
-    EXPECT_TRUE(std::filesystem::exists(dir_.path() / "tvq000.ps"));
-    EXPECT_TRUE(std::filesystem::exists(dir_.path() / "tvq021.ps"));
+    EXPECT_TRUE(std::filesystem::exists(dir_.path() / "tvq000.eps"));
+    EXPECT_TRUE(std::filesystem::exists(dir_.path() / "tvq021.eps"));
     EXPECT_EQ(out.find("Compute stiffness matrix"), std::string::npos);
 }
 

@@ -120,7 +120,7 @@ TEST_F(CurvePlots, RestoringPlotThroughTheFrame) {
     };
     EXPECT_TRUE(has("                RESTORING FORCE"));
     EXPECT_TRUE(has("  from current position :"));
-    EXPECT_TRUE(dir.exists("tvq021.ps"));
+    EXPECT_TRUE(dir.exists("tvq021.eps"));
 }
 
 // ---- line characteristic -------------------------------------------------------------
@@ -160,7 +160,7 @@ TEST_F(CurvePlots, CharacteristicPlotThroughTheFrame) {
     EXPECT_TRUE(has("              LINE CHARACTERISTIC"));
     EXPECT_TRUE(has("    Tension/displacement characteristics of line no.  4"));
     EXPECT_TRUE(has("    Net water depth   285.0 m"));
-    EXPECT_TRUE(dir.exists("tvq021.ps"));
+    EXPECT_TRUE(dir.exists("tvq021.eps"));
 }
 
 TEST_F(CurvePlots, DegenerateCurvesDrawWithoutAGraphicsError) {
@@ -321,7 +321,7 @@ TEST_F(LineProfile, EqualScalingWidensTheDistanceAxisToTheDepthRange) {
         EXPECT_NEAR(st.back().y0, 0.1f, 1e-5f);  // the depth axis starts at -300 either way
         const auto tx = texts();
         EXPECT_NE(std::find(tx.begin(), tx.end(), "Horizontal distance (m)"), tx.end());
-        EXPECT_NE(std::find(tx.begin(), tx.end(), "  Depth (m)"), tx.end());
+        EXPECT_NE(std::find(tx.begin(), tx.end(), "  Elevation (m)"), tx.end());
         TearDown();
         SetUp();
     }
@@ -362,7 +362,7 @@ TEST_F(LineProfile, PlotQuestionsAndCaptions) {
     EXPECT_EQ(cap.substr(64, 64), line64("    Horizontal distance to anchor    50.0 m.*."));
     EXPECT_EQ(cap.substr(128, 64), line64("    Water depth   300.0 m.*."));
     EXPECT_EQ(cap.substr(192, 64), line64("*."));
-    EXPECT_TRUE(dir.exists("tvq021.ps"));
+    EXPECT_TRUE(dir.exists("tvq021.eps"));
     EXPECT_EQ(rec.lines().back(), "CLOSE");
     // Xmax outside 25..100 is refused and asked again.
     const std::string l = lis();

@@ -2,9 +2,9 @@
 // The plot frame end to end on the real file drivers, in a scratch
 // directory: the PostScript files of the default series checked by
 // ghostscript, and the same frame on the SVG, CGM, HP-GL and HP-GL/2
-// drivers checked by their own readers.  Every file is named ".ps"; each is
-// copied to its proper extension for its reader.  A test whose tool is
-// absent skips with a message (CI installs them through tools/deps.sh).
+// drivers checked by their own readers.  Every file carries its format's
+// extension.  A test whose tool is absent skips with a message (CI
+// installs them through tools/deps.sh).
 #include <unistd.h>
 
 #include <algorithm>
@@ -67,12 +67,6 @@ protected:
         }
         return tool;
     }
-    // A copy of a plot file under another extension.
-    std::string copy_as(const std::string& name, const std::string& extension) {
-        const std::string to = name.substr(0, name.find('.')) + extension;
-        std::filesystem::copy_file(dir / name, dir / to, std::filesystem::copy_options::overwrite_existing);
-        return to;
-    }
 };
 
 using e2e::bounding_box;
@@ -82,10 +76,10 @@ TEST_F(PlotFrameFiles, DefaultSeriesOnPostScriptPassesGhostscript) {
     begin_with_drivers("\n\n\n");
     ASSERT_EQ(plot("FIRST PLOT OF THE SERIES"), 0) << lis();
     ASSERT_EQ(plot("SECOND PLOT OF THE SERIES"), 0) << lis();
-    ASSERT_TRUE(dir.exists("tvq021.ps"));
-    ASSERT_TRUE(dir.exists("tvq022.ps"));
+    ASSERT_TRUE(dir.exists("tvq021.eps"));
+    ASSERT_TRUE(dir.exists("tvq022.eps"));
 
-    for (const std::string name : {"tvq021.ps", "tvq022.ps"}) {
+    for (const std::string name : {"tvq021.eps", "tvq022.eps"}) {
         SCOPED_TRACE(name);
         // The frame's texts are stroke characters (paths, not strings);
         // their order in the stream is checked on the recording driver.
@@ -126,12 +120,16 @@ struct DriverCase {
     const char* what;
     int code;
     const char* tool;
+    const char* file;
 };
 
 // One frame on each of the other file drivers, read back by its reader.
 TEST_F(PlotFrameFiles, OtherFileDriversPassTheirReaders) {
     const DriverCase cases[] = {
-        {"SVG", 2195, "xmllint"}, {"CGM", 2135, nullptr}, {"HP-GL", 2104, "hp2xx"}, {"HP-GL/2", 2193, "hp2xx"}};
+        {"SVG", 2195, "xmllint", "tvq021.svg"},
+        {"CGM", 2135, nullptr, "tvq021.cgm"},
+        {"HP-GL", 2104, "hp2xx", "tvq021.hgl"},
+        {"HP-GL/2", 2193, "hp2xx", "tvq021.hgl"}};
     std::string script;
     for (const DriverCase& c : cases) script += std::to_string(c.code) + "\n";
     begin_with_drivers(script);
@@ -139,11 +137,11 @@ TEST_F(PlotFrameFiles, OtherFileDriversPassTheirReaders) {
         SCOPED_TRACE(c.what);
         plot_file_series() = {};
         ASSERT_EQ(plot(std::string(c.what) + " FRAME"), 0) << lis();
-        ASSERT_TRUE(dir.exists("tvq021.ps"));
-        const std::string bytes = dir.read("tvq021.ps");
+        ASSERT_TRUE(dir.exists(c.file));
+        const std::string bytes = dir.read(c.file);
         ASSERT_FALSE(bytes.empty());
         if (c.code == 2195) {
-            const std::string svg = copy_as("tvq021.ps", "_svg.svg");
+            const std::string svg = c.file;
             if (!have_tool("xmllint") || !have_tool("rsvg-convert")) {
                 std::printf("xmllint or rsvg-convert absent: SVG check skipped\n");
                 continue;
@@ -153,7 +151,8 @@ TEST_F(PlotFrameFiles, OtherFileDriversPassTheirReaders) {
             const auto render = run({"rsvg-convert", "-o", "svg.png", svg});
             EXPECT_EQ(render.exit_code, 0) << render.err;
         } else if (c.code == 2135) {
-            const auto list = kvgl::testing::decode_cgm_character(bytes);
+            // Binary CGM, the plot files' default.
+            const auto list = kvgl::testing::decode_cgm_binary(bytes);
             ASSERT_FALSE(list.empty());
             EXPECT_EQ(list.front().cls, 0);
             EXPECT_EQ(list.front().id, 1) << "BEGIN METAFILE";
@@ -172,7 +171,7 @@ TEST_F(PlotFrameFiles, OtherFileDriversPassTheirReaders) {
                 std::printf("hp2xx absent: %s check skipped\n", c.what);
                 continue;
             }
-            const std::string plt = copy_as("tvq021.ps", c.code == 2104 ? "_hpgl.plt" : "_hpgl2.plt");
+            const std::string plt = c.file;
             const auto r = run({"hp2xx", "-q", "-m", "png", "-f", plt + ".png", plt});
             EXPECT_EQ(r.exit_code, 0) << r.out << r.err;
             EXPECT_TRUE(dir.exists(plt + ".png"));

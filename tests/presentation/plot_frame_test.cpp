@@ -89,6 +89,10 @@ TEST_F(PlotFrame, DecodingAndSeriesTable) {
         {"20 after 21, 22", {21, 2}, 2090, 90, 20, 21, {20, 1}},
         {"device without file", {21, 2}, 6, 6, -1, 0, {21, 2}},
         {"turned device without file", {21, 2}, -6, -6, -1, 0, {21, 2}},
+        // The printer writes no file of its own: no empty plot file beside
+        // its output, and no number used.
+        {"printer with a file number", {21, 2}, -2206, -6, -1, 0, {21, 2}},
+        {"screen with a file number", {21, 2}, 2272, 72, -1, 0, {21, 2}},
     };
     begin_frame("");
     for (const SeriesCase& c : cases) {
@@ -104,13 +108,16 @@ TEST_F(PlotFrame, DecodingAndSeriesTable) {
         EXPECT_EQ(plot_file_series().count, c.after.count);
         const auto& opt = kvgl::device_interface().device_options.integers;
         if (c.file >= 0) {
-            const std::string name = plot_file_name(c.file);
+            const std::string name = plot_file_name(c.file, c.decoded);
             EXPECT_EQ(name.size(), 11u);
-            EXPECT_EQ(name.substr(0, 9), "tvq" + std::string(c.file < 10 ? "00" : "0") + std::to_string(c.file) + ".ps");
-            EXPECT_TRUE(dir.exists(name.substr(0, 9))) << name;
+            EXPECT_EQ(name.substr(0, 10), "tvq" + std::string(c.file < 10 ? "00" : "0") + std::to_string(c.file) + ".eps");
+            EXPECT_TRUE(dir.exists(name.substr(0, 10))) << name;
             EXPECT_GT(opt[0], 2);
-            EXPECT_EQ((std::vector<int>{opt[1], opt[2], opt[3], opt[4], opt[5]}), (std::vector<int>{0, 1, 4, 0, 0}));
+            EXPECT_EQ((std::vector<int>(opt.begin(), opt.begin() + 8)),
+                      (std::vector<int>{opt[0], 0, 1, 1, 0, c.decoded < 0 ? 0 : 297, c.decoded < 0 ? 0 : 210, 0}));
             close_handed_file();
+        } else if (c.decoded == 72 || c.decoded == -72) {
+            EXPECT_EQ(opt[8], 1) << "the screen's options";
         } else {
             EXPECT_EQ(opt[0], -7) << "no file options for a device without a file";
         }
@@ -135,18 +142,21 @@ TEST_F(PlotFrame, FileThatCannotBeMadeLeavesThePlotAndTheSeries) {
     EXPECT_EQ(plot_file_series().count, 900);
     EXPECT_TRUE(lis_has(" ** WARNING ** Plot file number above 999: no plot made"));
 
-    // An existing file that may not be written: the unit opens it for
-    // reading, the device file cannot be made.  (Root writes anyway.)
+    // An existing file that may not be written is left as it is and the
+    // plot passes to the next number.  (Root writes anyway.)
     if (geteuid() != 0) {
-        dir.write("tvq021.ps", "keep");
-        ::chmod((dir / "tvq021.ps").c_str(), 0444);
+        dir.write("tvq021.eps", "keep");
+        ::chmod((dir / "tvq021.eps").c_str(), 0444);
         plot_file_series() = {};
         code = -2190;
         UNIPLO(units(), code, file_number, status);
-        EXPECT_LT(status, 0);
-        EXPECT_EQ(plot_file_series().count, 0);
-        EXPECT_TRUE(lis_has(" ** WARNING ** Plot file tvq021.ps cannot be created"));
-        EXPECT_EQ(dir.read("tvq021.ps"), "keep");
+        EXPECT_EQ(status, 0);
+        EXPECT_EQ(file_number, 23);
+        EXPECT_EQ(plot_file_series().count, 2);
+        EXPECT_TRUE(lis_has(" ** WARNING ** Plot file tvq021.eps cannot be created"));
+        EXPECT_EQ(dir.read("tvq021.eps"), "keep");
+        EXPECT_TRUE(dir.exists("tvq022.eps"));
+        close_handed_file();
     }
 }
 
@@ -396,9 +406,9 @@ TEST_F(PlotFrame, NumberedPlotStreamAndReportMarker) {
         if (k < expected.size() && rtrim(t) == expected[k]) ++k;
     EXPECT_EQ(k, expected.size()) << ::testing::PrintToString(texts);
 
-    // The default code made tvq021.ps, the plot number is 1, the next code
+    // The default code made tvq021.eps, the plot number is 1, the next code
     // follows the series.
-    EXPECT_TRUE(dir.exists("tvq021.ps"));
+    EXPECT_TRUE(dir.exists("tvq021.eps"));
     EXPECT_EQ(run_heading().report_lines, 1);
     EXPECT_EQ(next_code(), -2290);
     EXPECT_EQ(file("REPORT.DAT"),
@@ -458,7 +468,7 @@ TEST_F(PlotFrame, FileCodeAtAScreenPlotMakesTheFileWaitsAndKeepsTheNumberedCode)
     int status = 1;
     plot_in_frame(units(), PlotKind::Screen, pad("SCREEN", 48) + "*.", square, status);
     ASSERT_EQ(status, 0);
-    EXPECT_TRUE(dir.exists("tvq000.ps"));
+    EXPECT_TRUE(dir.exists("tvq000.eps"));
     EXPECT_EQ(rec.lines().back(), "CLOSE");
     EXPECT_EQ(next_code(), -2190);
     EXPECT_EQ(file("REPORT.DAT"), "");
@@ -503,7 +513,7 @@ TEST_F(PlotFrame, UnwritableDirectoryLeavesThePlot) {
     EXPECT_EQ(plot_file_series().count, 0);
     EXPECT_EQ(next_code(), -2190);
     EXPECT_EQ(run_heading().report_lines, 1) << "the plot number stays used";
-    EXPECT_TRUE(lis_has(" ** WARNING ** Plot file tvq021.ps cannot be created")) << lis();
+    EXPECT_TRUE(lis_has(" ** WARNING ** Plot file tvq021.eps cannot be created")) << lis();
 }
 
 // A batch run whose input ends at the device question leaves the plot and
@@ -526,7 +536,7 @@ TEST(PlotFrameRun, BatchEndOfInputAtTheDeviceQuestionGoesOn) {
     EXPECT_EQ(r.exit_code, 0) << r.out << r.err;
     const std::string lis = dir.read("TALVEX.LIS");
     EXPECT_NE(lis.find(" PLOT LEFT\n NEXT COMMAND"), std::string::npos) << lis;
-    EXPECT_FALSE(dir.exists("tvq021.ps"));
+    EXPECT_FALSE(dir.exists("tvq021.eps"));
 }
 
 }  // namespace

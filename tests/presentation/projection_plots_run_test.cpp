@@ -43,10 +43,10 @@ TEST(ProjectionPlotsRun, BothProjectionsOfTheFixtureToPlotFiles) {
     EXPECT_EQ(lis.find(" *** HORMOO is not available yet ***"), std::string::npos);
     EXPECT_EQ(lis.find(" *** VRTMOO is not available yet ***"), std::string::npos);
     EXPECT_NE(lis.find(" No curves will be plotted"), std::string::npos);
-    ASSERT_TRUE(r.has("tvq021.ps")) << lis;
-    ASSERT_TRUE(r.has("tvq022.ps")) << lis;
+    ASSERT_TRUE(r.has("tvq021.eps")) << lis;
+    ASSERT_TRUE(r.has("tvq022.eps")) << lis;
 
-    for (const std::string name : {"tvq021.ps", "tvq022.ps"}) {
+    for (const std::string name : {"tvq021.eps", "tvq022.eps"}) {
         SCOPED_TRACE(name);
         const e2e::Ghostscript g = e2e::ghostscript(dir, name);
         if (!g.available) GTEST_SKIP() << "gs absent (Debian package ghostscript)";

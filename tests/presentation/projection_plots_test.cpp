@@ -579,7 +579,8 @@ TEST_F(ProjectionRun, VerticalStreamLinesLabelsMarkersAndSeaSurface) {
 TEST_F(ProjectionRun, VerticalContourAlonePointsAndDefaults) {
     // No lines, no curves; vessel at X2 = 100, X3 = 2; ROTZ 90; contour
     // points (0, 5) and (0, 15): abscissa 100, ordinates -7 and -17.  The
-    // equal abscissa limits are widened, so the defaults are accepted.
+    // equal abscissa limits are widened, so the defaults are accepted; the
+    // default depth range reaches up to the surface.
     begin_run("90\n2\n0 5\n0 15\n\n\n\n\n\nN\nY\n190\nN\n", "");
     position = {0, 100, 2, 0, 0, 0};
     VRTMOO(position, status);
@@ -588,7 +589,7 @@ TEST_F(ProjectionRun, VerticalContourAlonePointsAndDefaults) {
     EXPECT_EQ(count_containing("XPROJ,ZPROJ for point number = 2"), 1);
     EXPECT_EQ(count_containing("*** ERROR INPUT ***"), 0);
     const Picture pic = drawing();
-    const AxisMap map(pic, 99, 101, -17, -7);
+    const AxisMap map(pic, 99, 101, -17, 0);
     bool contour = false;
     for (const Polyline& l : pic.lines)
         contour = contour || (l.p.size() == 2 && near(map.data(l.p[0]), {100, -7}, 0.01f) &&

@@ -213,7 +213,7 @@ TEST_F(Drawing, ChartCaptionsAndTheEmptySelection) {
     EXPECT_NE(std::find_if(t.begin(), t.end(),
                            [](const std::string& s) { return rtrim(s) == "             MAXIMUM LINE TENSION"; }),
               t.end());
-    EXPECT_TRUE(dir.exists("tvq021.ps"));
+    EXPECT_TRUE(dir.exists("tvq021.eps"));
 }
 
 TEST_F(Drawing, AbortedDeviceQuestionLeavesThePlot) {

@@ -659,7 +659,7 @@ TEST_F(TransientPlotFiles, ThreePlotsMakeThreePostScriptFilesGhostscriptReads) {
     EXPECT_EQ(run_heading().report_lines, counter + 3);
     EXPECT_EQ(units[UV_NEXT_PLOT - 1], -2490);
 
-    for (const std::string name : {"tvq021.ps", "tvq022.ps", "tvq023.ps"}) {
+    for (const std::string name : {"tvq021.eps", "tvq022.eps", "tvq023.eps"}) {
         SCOPED_TRACE(name);
         ASSERT_TRUE(dir.exists(name));
         const auto read = e2e::run_program(dir, {"/bin/sh", "-c", "gs -q -dSAFER -dNOPAUSE -dBATCH -sDEVICE=nullpage " + name},
@@ -692,8 +692,8 @@ TEST_F(TransientPlotFiles, ConstantAndOneRowSeriesArePlottedWithoutAGraphicsErro
     EXPECT_NO_THROW(PLTRTI(190, units, "T*.", "A*.", "B*.", "C*.", caption, constant, constant, constant, 1, 0.5f, t,
                            false));
     fio::flush_all();
-    EXPECT_TRUE(dir.exists("tvq021.ps"));
-    EXPECT_TRUE(dir.exists("tvq022.ps"));
+    EXPECT_TRUE(dir.exists("tvq021.eps"));
+    EXPECT_TRUE(dir.exists("tvq022.eps"));
     EXPECT_EQ(run_heading().report_lines, 3);
 }
 

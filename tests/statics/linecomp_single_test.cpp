@@ -319,7 +319,7 @@ TEST_F(SingleLine, BoundsOfTheTensionAndTheDistanceAreEnforced) {
     EXPECT_EQ(count_of(text, "Plotting device (Negative value gives rotated plot)"), 1) << text;
     EXPECT_EQ(count_of(text, "Xmax on plot (m)"), 1) << text;
     EXPECT_EQ(count_of(text, "Equal scaling of axes?"), 1) << text;
-    EXPECT_TRUE(dir.exists("tvq000.ps"));
+    EXPECT_TRUE(dir.exists("tvq000.eps"));
 }
 
 TEST_F(SingleLine, FiniteElementLineGivesTheFemBlockWithTheBuoyConnection) {

@@ -72,6 +72,10 @@ void PLOSMO(std::span<const float> x, std::span<const float> y, int n, int k, in
 void PLOMAR(std::span<const float> x, std::span<const float> y, int n, int type);          // 624
 void PLOLIN(float x, float y, int code);                                                    // 625
 void MIMATB(std::span<const float> table, int n, int stride, float& minimum, float& maximum);  // 640
+// 1: the lines of the curves, tables, markers and PLOLIN are cut at the
+// axes box (the page limits of x and y), so that nothing runs out of it;
+// moves still reach their point.  0: drawn whole (the default).
+void CLIPAG(int mode);
 
 // ---- internal operations -----------------------------------------------------
 

@@ -194,9 +194,41 @@ void MIMATB(std::span<const float> table, int n, int stride, float& minimum, flo
     maximum = hi;
 }
 
+void CLIPAG(int mode) { graphics_state().clip_to_axes = mode == 1; }
+
 void DRAW_PAGE_SEGMENT(float x, float y, int code) {
     if (code == -1) return;
-    LINE(x, y, code);
+    const GRAPHICS_STATE& g = graphics_state();
+    if (!g.clip_to_axes || code == 0) {
+        LINE(x, y, code);
+        return;
+    }
+    // The segment from the current point, cut at the box (Liang-Barsky):
+    // its part inside is drawn, the pen ends at (x, y) in any case.
+    const float x0 = g.user_point[0], y0 = g.user_point[1];
+    const float dx = x - x0, dy = y - y0;
+    float t0 = 0.0f, t1 = 1.0f;
+    auto edge = [&](float p, float q) {
+        if (p == 0.0f) return q >= 0.0f;
+        const float t = q / p;
+        if (p < 0.0f) {
+            if (t > t1) return false;
+            t0 = std::max(t0, t);
+        } else {
+            if (t < t0) return false;
+            t1 = std::min(t1, t);
+        }
+        return true;
+    };
+    const auto& px = g.page_limits[0];
+    const auto& py = g.page_limits[1];
+    if (!(edge(-dx, x0 - px[0]) && edge(dx, px[1] - x0) && edge(-dy, y0 - py[0]) && edge(dy, py[1] - y0))) {
+        LINE(x, y, 0);
+        return;
+    }
+    if (t0 > 0.0f) LINE(x0 + t0 * dx, y0 + t0 * dy, 0);
+    LINE(t1 < 1.0f ? x0 + t1 * dx : x, t1 < 1.0f ? y0 + t1 * dy : y, code);
+    if (t1 < 1.0f) LINE(x, y, 0);
 }
 
 void DRAW_PAGE_POLYLINE(std::span<const float> x, std::span<const float> y, int n, bool closed, int code) {

@@ -155,6 +155,9 @@ struct GRAPHICS_STATE {
     // Tables of axes and page directions are indexed [axis - 1], sides
     // [side - 1][axis - 1].
     std::array<std::array<float, 2>, 3> page_limits{{{0.15f, 0.85f}, {0.15f, 0.85f}, {0.15f, 0.85f}}};
+    // CLIPAG: the plotting layer's lines are cut at the axes box (the page
+    // limits of x and y).
+    bool clip_to_axes = false;
     std::array<std::array<float, 2>, 3> axis_limits{};
     std::array<float, 3> axis_step{};
     int current_side = 0;

@@ -254,7 +254,9 @@ int create_output_file(std::span<const std::int32_t> name, int length) {
     const int n = std::clamp(length, 0, std::min(kFileNameLimit, static_cast<int>(name.size())));
     std::string file;
     for (int k = 0; k < n; ++k) file.push_back(static_cast<char>(name[at(k)] & 0xFF));
-    const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    // A final symbolic link is not followed: the plot would overwrite the
+    // file it points to.
+    const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
     return fd < 0 ? -1 : fd;
 }
 

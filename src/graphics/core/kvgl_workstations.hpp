@@ -39,7 +39,7 @@ void DATDNO(int& type);
 
 // Creates or truncates the file named by the low bytes of the first
 // min(length, 79) words, read-write, mode 0644 (before the umask); the
-// descriptor, or -1.
+// descriptor, or -1 (also for a name that is a symbolic link).
 int create_output_file(std::span<const std::int32_t> name, int length);
 
 }  // namespace kvgl

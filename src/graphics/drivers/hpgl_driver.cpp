@@ -319,6 +319,7 @@ void HPGL_OPEN() {
         break;
     }
     s.pattern_fitted = option(6) == 0;
+    s.portrait = option(8) > 0;
     // 5.
     if (s.model <= 7470) {
         s.scale_x = s.scale_y = s.scale = 7649.0f;

@@ -51,6 +51,7 @@ struct HPGL_STATE {
     bool paper_advance = false;
     bool enhanced = false;           // 7440 graphics enhancement
     bool pattern_fitted = true;      // option 6 = 0
+    bool portrait = false;           // option 8 > 0: off-line limits turned to a portrait plot area
     int descriptor = -1;
 
     // Output: the stream not yet written out, and the descriptor it goes to.

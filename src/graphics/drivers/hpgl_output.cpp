@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdint>
 #include <span>
+#include <utility>
 
 #include "graphics/core/kvgl_driver_support.hpp"
 #include "graphics/core/kvgl_kernel.hpp"
@@ -328,6 +329,9 @@ void HPGL_SET_LIMITS() {
     if (!hpgl_online()) {
         Corners c{};
         if (offline_corners(s.model, s.paper_code, c)) {
+            // A portrait plot area: the paper's sides exchanged, so that a
+            // reader of the file shows the page upright.
+            if (s.portrait) std::swap(c.xmin, c.ymin), std::swap(c.xmax, c.ymax);
             s.xmin = c.xmin, s.ymin = c.ymin, s.xmax = c.xmax, s.ymax = c.ymax;
         }
     }

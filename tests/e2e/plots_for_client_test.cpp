@@ -1,0 +1,344 @@
+// ctest-labels: plots_for_client
+// Every plot kind of the result plots in every file format, made by the
+// real program from its menus: the semi-submersible's line characteristic,
+// line profile and restoring force, and the catenary fixture's horizontal
+// and vertical projections, each to an EPS, SVG, CGM, HP-GL and HP-GL/2
+// file.  Each file must carry its format's extension, open in its own
+// independent reader (ghostscript; xmllint and rsvg-convert; LibreOffice
+// for the binary CGM; hp2xx) and read upright in the rendering: a portrait
+// page for the turned default code, with the title box (the topmost line
+// across the whole page) near its top and nothing cut at the page's edges.
+// The readers are started once per format where they take several files.
+#include <png.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "support/e2e.hpp"
+
+namespace {
+
+bool have_tool(const std::string& tool) {
+    return std::system(("command -v " + tool + " > /dev/null 2>&1").c_str()) == 0;
+}
+
+bool ci() {
+    const char* v = std::getenv("CI");
+    return v != nullptr && std::string(v) == "true";
+}
+
+std::string read_file(const std::filesystem::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// A rendering as grey levels, row 0 at the top.
+struct Grey {
+    int width = 0, height = 0;
+    std::vector<unsigned char> v;
+    // Anti-aliased hairlines come out grey: anything clearly off white.
+    bool dark(int x, int y) const { return v[static_cast<std::size_t>(y) * width + x] < 200; }
+};
+
+bool load_png(const std::filesystem::path& file, Grey& g) {
+    png_image png{};
+    png.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&png, file.c_str())) return false;
+    png.format = PNG_FORMAT_GRAY;
+    g.width = static_cast<int>(png.width);
+    g.height = static_cast<int>(png.height);
+    g.v.assign(PNG_IMAGE_SIZE(png), 0);
+    // Transparent parts (rsvg-convert's background) count as white.
+    png_color white{255, 255, 255};
+    return png_image_finish_read(&png, &white, g.v.data(), 0, nullptr) != 0;
+}
+
+// What the probe found: "" when the page reads upright and whole.
+// whole_page: the rendering is the sheet (not cropped to the drawing), so
+// the drawing must keep clear of its edges.  whole_drawing false: the
+// reader shows only the top of the drawing (LibreOffice puts a CGM picture
+// on a slide of its own size and cuts what falls below it), so only the
+// title box at the top is probed.
+std::string probe(const Grey& g, bool whole_page, bool whole_drawing = true) {
+    int x0 = g.width, x1 = -1, y0 = g.height, y1 = -1;
+    for (int y = 0; y < g.height; ++y)
+        for (int x = 0; x < g.width; ++x)
+            if (g.dark(x, y)) x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
+    if (x1 < 0) return "nothing drawn";
+    const int w = x1 - x0 + 1;
+    int h = y1 - y0 + 1;
+    std::ostringstream why;
+    if (whole_page && (x0 == 0 || y0 == 0 || x1 == g.width - 1 || y1 == g.height - 1))
+        why << "drawing cut at the page's edge (" << x0 << " " << y0 << " " << x1 << " " << y1 << " of " << g.width
+            << "x" << g.height << "); ";
+    // The A-series page: higher than wide by about 1.41.
+    if (whole_drawing && !(h > 1.2 * w)) why << "page not upright: " << w << " wide, " << h << " high; ";
+    // Without the whole drawing the page's height is its width's 1.41.
+    if (!whole_drawing) h = static_cast<int>(1.41 * w);
+    // The topmost row dark across nearly the whole page is the title box's
+    // upper edge, which lies below the run lines near the page's top.
+    int first_full = -1;
+    for (int y = y0; y <= y1 && first_full < 0; ++y) {
+        int run = 0, longest = 0;
+        for (int x = x0; x <= x1; ++x) {
+            run = g.dark(x, y) ? run + 1 : 0;
+            longest = std::max(longest, run);
+        }
+        if (longest >= 0.9 * w) first_full = y;
+    }
+    if (first_full < 0)
+        why << "no line across the page; ";
+    else if (first_full - y0 > 0.12 * h)
+        why << "title box not at the top (" << first_full - y0 << " of " << h << "); ";
+    else if (first_full - y0 < 0.01 * h)
+        why << "no run lines above the title box; ";
+    return why.str();
+}
+
+struct Format {
+    const char* name;
+    int type;
+    const char* extension;
+};
+
+const Format kFormats[] = {
+    {"EPS", 90, ".eps"}, {"SVG", 95, ".svg"}, {"CGM", 35, ".cgm"}, {"HP-GL", 4, ".hgl"}, {"HP-GL/2", 93, ".hgl"},
+};
+
+// The two runs and the plots they make, in file order.
+struct PlotRun {
+    const char* what;
+    std::string script;  // "%C" stands for the plot code
+    std::map<std::string, std::string> files;
+    std::vector<std::string> kinds;
+};
+
+std::string replaced(std::string text, const std::string& code) {
+    for (std::size_t at = text.find("%C"); at != std::string::npos; at = text.find("%C", at))
+        text.replace(at, 2, code);
+    return text;
+}
+
+std::vector<PlotRun> runs() {
+    PlotRun semisub{"semi-submersible", "", {}, {"characteristic", "profile", "restoring"}};
+    semisub.files["semisub.tvq"] = e2e::example("semisub/semisub.tvq");
+    semisub.script =
+        "N\n3\n\nN\nSemi-submersible, 8 lines\nResult plots\n"
+        "1\n7\nsemisub.tvq\n\n0\n"   // READ SYSTEM, MOORING SYSTEM
+        "6\n\n\n"                    // SINGLE LINE COMPUTATION
+        "1\n1\nN\nN\nY\n%C\n"        // characteristic of line 1 to file
+        "2\n1\n1\n1200\nN\n"         // line data of line 1 at 1200 kN
+        "Y\n\n\n\n\n\nN\n"           // profile printed (five pauses), not to file
+        "N\nY\n%C\n\n\n0\n"          // profile to file, default width and scales
+        "5\nN\n1\n\n\n\n"            // RESTORING FORCE/MOMENT
+        "N\nN\nY\n%C\n"              // restoring force to file
+        "99\n";
+    PlotRun projections{"catenary fixture", "", {}, {"horizontal", "vertical"}};
+    projections.files["moor.tvq"] =
+        read_file(std::filesystem::path(TALVEX_SOURCE_DIR) / "tests/presentation/fixtures/three_line_catenary.tvq");
+    projections.script =
+        "N\n3\n\nN\nRun one\nSecond line\n1\n7\nmoor.tvq\n\n0\n4\n"
+        "4\nA\n\n\n\n\n\n\nN\nY\n%C\nN\n"
+        "5\nA\n\n\n\n\n\n\n\nN\nY\n%C\nN\n"
+        "0\n99\n";
+    return {semisub, projections};
+}
+
+TEST(PlotsForClient, EveryPlotKindInEveryFormatOpensUprightInItsReader) {
+    const bool gs = have_tool("gs"), svg = have_tool("xmllint") && have_tool("rsvg-convert"),
+               lo = have_tool("soffice") && have_tool("pdftoppm"), hp = have_tool("hp2xx");
+    if (!(gs && svg && lo && hp)) {
+        if (ci()) FAIL() << "a reader is missing (tools/deps.sh installs them)";
+        GTEST_SKIP() << "gs, xmllint, rsvg-convert, soffice, pdftoppm or hp2xx missing (tools/deps.sh)";
+    }
+    // All files of one format land in one folder for its reader.
+    e2e::ScratchDir readers;
+    std::map<std::string, std::vector<std::string>> by_format;  // format -> stems
+    for (const Format& f : kFormats) {
+        for (const PlotRun& run : runs()) {
+            SCOPED_TRACE(std::string(f.name) + " " + run.what);
+            e2e::ScratchDir dir;
+            e2e::RunOptions o;
+            o.files = run.files;
+            o.files["TALVEX.INP"] = replaced(run.script, std::to_string(-(2100 + f.type)));
+            const auto r = e2e::run_talvex(dir, o);
+            ASSERT_FALSE(r.timed_out);
+            ASSERT_EQ(r.exit_code, 0) << r.err;
+            const std::string lis = r.file("TALVEX.LIS");
+            for (std::size_t k = 0; k < run.kinds.size(); ++k) {
+                const std::string name = "tvq0" + std::to_string(21 + k) + f.extension;
+                ASSERT_TRUE(r.has(name)) << lis;
+                EXPECT_NE(lis.find(" Plot file " + name + " written"), std::string::npos) << lis;
+                EXPECT_FALSE(r.has("tvq0" + std::to_string(21 + k) + ".ps"));
+                const std::string stem = std::string(f.extension + 1) + std::to_string(f.type) + "_" + run.kinds[k];
+                std::filesystem::copy_file(dir.path() / name, readers.path() / (stem + f.extension));
+                by_format[f.name].push_back(stem);
+            }
+        }
+    }
+    const std::string in = "cd '" + readers.path().string() + "' && ";
+    auto shell = [&](const std::string& command) {
+        return std::system((in + command + " > reader.out 2>&1").c_str()) == 0;
+    };
+    auto check = [&](const std::string& stem, const std::string& png, bool whole_page, bool whole_drawing = true) {
+        SCOPED_TRACE(stem);
+        Grey g;
+        ASSERT_TRUE(load_png(readers.path() / png, g)) << png;
+        EXPECT_EQ(probe(g, whole_page, whole_drawing), "");
+    };
+
+    // EPS: ghostscript renders every file on the A4 portrait sheet in one
+    // call (one page each).
+    {
+        std::string files;
+        for (const std::string& s : by_format["EPS"]) files += " " + s + ".eps";
+        ASSERT_TRUE(shell("gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=pnggray -r40 -sPAPERSIZE=a4 -dFIXEDMEDIA "
+                          "-sOutputFile=eps-%02d.png" + files))
+            << read_file(readers.path() / "reader.out");
+        EXPECT_EQ(read_file(readers.path() / "reader.out"), "");
+        int page = 1;
+        for (const std::string& s : by_format["EPS"]) {
+            char png[32];
+            std::snprintf(png, sizeof png, "eps-%02d.png", page++);
+            check(s, png, true);
+        }
+    }
+    // SVG: valid XML, an A4 portrait document in millimetres, rendered.
+    {
+        std::string files;
+        for (const std::string& s : by_format["SVG"]) files += " " + s + ".svg";
+        EXPECT_TRUE(shell("xmllint --noout" + files)) << read_file(readers.path() / "reader.out");
+        for (const std::string& s : by_format["SVG"]) {
+            const std::string text = read_file(readers.path() / (s + ".svg"));
+            EXPECT_NE(text.find("width=\"210mm\" height=\"297mm\""), std::string::npos) << s;
+            ASSERT_TRUE(shell("rsvg-convert -b white -o " + s + ".png " + s + ".svg"))
+                << read_file(readers.path() / "reader.out");
+            check(s, s + ".png", true);
+        }
+    }
+    // CGM: binary, converted by LibreOffice in one call, each page rendered.
+    {
+        std::string files;
+        for (const std::string& s : by_format["CGM"]) {
+            files += " " + s + ".cgm";
+            const std::string bytes = read_file(readers.path() / (s + ".cgm"));
+            // BEGIN METAFILE in the binary encoding (class 0, element 1)
+            // after any no-op words.
+            std::size_t at = 0;
+            while (at + 1 < bytes.size() && bytes[at] == 0 && bytes[at + 1] == 0) at += 2;
+            ASSERT_LT(at + 1, bytes.size());
+            EXPECT_EQ((static_cast<unsigned char>(bytes[at]) << 8 | static_cast<unsigned char>(bytes[at + 1])) >> 5, 1)
+                << s;
+        }
+        ASSERT_TRUE(shell("soffice --headless --norestore -env:UserInstallation=file://$PWD/lo-profile "
+                          "--convert-to pdf --outdir ." + files))
+            << read_file(readers.path() / "reader.out");
+        for (const std::string& s : by_format["CGM"]) {
+            ASSERT_TRUE(std::filesystem::exists(readers.path() / (s + ".pdf"))) << read_file(readers.path() / "reader.out");
+            ASSERT_TRUE(shell("pdftoppm -r 40 -gray -png -singlefile " + s + ".pdf " + s));
+            check(s, s + ".png", false, false);
+        }
+    }
+    // HP-GL and HP-GL/2: hp2xx renders the plot (cropped to the drawing).
+    for (const char* format : {"HP-GL", "HP-GL/2"}) {
+        for (const std::string& s : by_format[format]) {
+            ASSERT_TRUE(shell("hp2xx -q -m png -d 40 -f " + s + ".png " + s + ".hgl"))
+                << read_file(readers.path() / "reader.out");
+            check(s, s + ".png", false);
+        }
+    }
+}
+
+// The columns of a rendering that hold a vertical dark line over at least
+// the given share of its height, left to right (neighbouring columns of
+// one line count once).
+std::vector<int> vertical_lines(const Grey& g, double share) {
+    std::vector<int> columns;
+    for (int x = 0; x < g.width; ++x) {
+        int run = 0, longest = 0;
+        for (int y = 0; y < g.height; ++y) {
+            run = g.dark(x, y) ? run + 1 : 0;
+            longest = std::max(longest, run);
+        }
+        if (longest >= share * g.height && (columns.empty() || columns.back() < x - 2)) columns.push_back(x);
+    }
+    return columns;
+}
+
+// The semi-submersible's profile drawn only to 1000 m of its 2416 m: the
+// line, the seabed and the markers beyond end at the right axis, and
+// nothing is drawn between that axis and the drawing's frame.
+TEST(PlotsForClient, ProfileNarrowerThanTheLineStaysInItsAxesBox) {
+    if (!have_tool("gs")) {
+        if (ci()) FAIL() << "gs missing (tools/deps.sh)";
+        GTEST_SKIP() << "gs missing (Debian ghostscript)";
+    }
+    e2e::ScratchDir dir;
+    e2e::RunOptions o;
+    o.files["semisub.tvq"] = e2e::example("semisub/semisub.tvq");
+    o.files["TALVEX.INP"] =
+        "N\n3\n\nN\nSemi-submersible, 8 lines\nResult plots\n"
+        "1\n7\nsemisub.tvq\n\n0\n6\n\n\n"
+        "2\n1\n1\n1200\nN\nY\n\n\n\n\n\nN\n"
+        "N\nY\n\n1000\nN\n0\n"    // to file, 1000 m wide, unequal scales
+        "99\n";
+    const auto r = e2e::run_talvex(dir, o);
+    ASSERT_FALSE(r.timed_out);
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    ASSERT_TRUE(r.has("tvq021.eps")) << r.file("TALVEX.LIS");
+    const std::string render = "cd '" + dir.path().string() +
+                               "' && gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=pnggray -r75 -sPAPERSIZE=a4 "
+                               "-dFIXEDMEDIA -sOutputFile=p.png tvq021.eps > gs.out 2>&1";
+    ASSERT_EQ(std::system(render.c_str()), 0) << read_file(dir.path() / "gs.out");
+    Grey g;
+    ASSERT_TRUE(load_png(dir.path() / "p.png", g));
+    // Long vertical lines: the drawing frame's sides and the axes box's.
+    const std::vector<int> lines = vertical_lines(g, 0.35);
+    ASSERT_GE(lines.size(), 4u) << "frame and axes sides";
+    const int axis = lines[lines.size() - 2], frame = lines.back();
+    // The axes box's rows: the right axis line, the longest dark run of its
+    // column (a tick label below it may touch the column too).
+    int top = 0, bottom = -1;
+    for (int y = 0, run = 0; y < g.height; ++y) {
+        run = g.dark(axis, y) ? run + 1 : 0;
+        if (run > bottom - top + 1) top = y - run + 1, bottom = y;
+    }
+    // The axis's own ticks reach a few pixels out of it.
+    int outside = 0;
+    for (int y = top; y <= bottom; ++y)
+        for (int x = axis + 7; x <= frame - 3; ++x) outside += g.dark(x, y) ? 1 : 0;
+    EXPECT_EQ(outside, 0) << "dark pixels between the right axis (" << axis << ") and the frame (" << frame << ")";
+}
+
+// A run title longer than the 50 characters the plots and the report
+// carry is cut with one warning, not silently.
+TEST(PlotsForClient, ACutRunTitleIsWarnedAboutOnce) {
+    e2e::ScratchDir dir;
+    e2e::RunOptions o;
+    const std::string first = "Semi-submersible in 100-year storm, eight lines, intact";  // 55
+    const std::string second = "Second line of the title that also runs past its field";  // 54
+    o.files["TALVEX.INP"] = "N\n3\n\nN\n" + first + "\n" + second + "\n99\n";
+    const auto r = e2e::run_talvex(dir, o);
+    ASSERT_FALSE(r.timed_out);
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+    const std::string lis = r.file("TALVEX.LIS");
+    const std::string warning = " ** WARNING ** Text longer than 50 characters: cut to \"" + first.substr(0, 50) + "\"";
+    const auto at = lis.find(warning);
+    EXPECT_NE(at, std::string::npos) << lis;
+    EXPECT_EQ(lis.find("** WARNING ** Text longer", at + warning.size()), std::string::npos) << "said once";
+    const std::string report = r.file("REPORT.DAT");
+    EXPECT_NE(report.find(first.substr(0, 50)), std::string::npos) << report;
+    EXPECT_EQ(report.find(first), std::string::npos) << report;
+}
+
+}  // namespace
