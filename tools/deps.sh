@@ -7,6 +7,7 @@ for p in g++ gfortran cmake ninja-build ccache python3 python3-numpy python3-sci
          ghostscript librsvg2-bin libxml2-utils w3c-sgml-lib hershey-fonts-data \
          clang libclang-rt-14-dev \
          libcairo2-dev \
+         libx11-dev xvfb xdotool x11-apps \
          fonts-liberation \
          hp2xx \
          poppler-utils \

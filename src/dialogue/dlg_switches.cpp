@@ -2,7 +2,9 @@
 
 #include "utility/text_words.hpp"
 #include "graphics/core/graphics_dialogue.hpp"
+#include "platform/winsys/desktop.hpp"
 #include "shell/options.hpp"
+#include "shell/windows.hpp"
 
 namespace talvex {
 
@@ -45,7 +47,21 @@ void DLG_INIT(int iwait, int idisp, int ifile, int iresu, const ResultUnits& res
     std::string interface_option(20, ' ');
     int status = 0;
     get_arg_text("INTERFACE", interface_option, status);
-    if (rtrim(interface_option) != "LINE") {
+    const std::string interface = rtrim(interface_option);
+    if (interface != "LINE") {
+        // The pick interface (the default) and the window interface talk
+        // to the user in the dialogue's own window when there is a display;
+        // the command interface, and every run without a display, on the
+        // terminal.
+        if (interface == "PICK" || interface == "WINDOWS") {
+            std::string why;
+            if (winsys::desktop_use_display(why)) {
+                kvgl::set_dialogue_window(&kvgl::window_dialogue());
+            } else if (!why.empty()) {
+                const std::string text = why + "; the dialogue stays on the terminal";
+                message_box(BOX_WARNING, text, static_cast<int>(text.size()));
+            }
+        }
         kvgl::INIT_GRAPHICS_DIALOGUE("TALVEX", "TALVEX", -10.0f, 8, 20, 0);
     }
 }

@@ -55,6 +55,10 @@ RunResult run_program(const ScratchDir& dir, const std::vector<std::string>& arg
         dup2(fo, 1);
         dup2(fe, 2);
         setenv("TMPDIR", dir.path().c_str(), 1);
+        // A run shows its windows only on a display the test names: the
+        // tester's own desktop would turn every window-mode run into one
+        // that waits for a user.
+        unsetenv("DISPLAY");
         for (const auto& [k, v] : env) setenv(k.c_str(), v.c_str(), 1);
         std::vector<char*> args;
         for (auto& a : argv_s) args.push_back(a.data());

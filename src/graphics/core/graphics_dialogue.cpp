@@ -132,6 +132,33 @@ int TerminalDialogue::read(std::string& line, std::span<const std::string>) {
     return 0;
 }
 
+// ---- the dialogue in a window ----------------------------------------------
+
+WindowDialogue& window_dialogue() {
+    static WindowDialogue w;
+    return w;
+}
+
+int WindowDialogue::read(std::string& line, std::span<const std::string> picks) {
+    if (!screen_dialogue_open() && has_driver(SCREEN_TYPE)) OPEN_SCREEN_DIALOGUE();
+    // No screen to talk on (refused and reported by the library): the
+    // terminal asks.
+    if (!screen_dialogue_open()) return TerminalDialogue::read(line, picks);
+    const int rc = screen_.read(line, picks);
+    if (rc == 0) {
+        // The transcript: the prompt with its answer, as on a terminal.
+        if (!pending_prompt().empty()) {
+            put(pending_prompt());
+            put(" ");
+        }
+        put(line);
+        put("\n");
+    }
+    echo(-1, "");
+    std::fflush(stdout);
+    return rc;
+}
+
 // ---- initialisation --------------------------------------------------------
 
 void INIT_GRAPHICS_DIALOGUE(std::string_view title1, std::string_view title2, float aspect,

@@ -73,6 +73,20 @@ public:
     int read(std::string& line, std::span<const std::string> picks) override;
 };
 
+// The screen dialogue in a window of its own, for a run on a display: the
+// screen workstation opens at the first read, the user answers in its pick
+// window or answer field, and the terminal keeps the transcript (every
+// line, and each prompt with the answer given).  Without a screen driver
+// the terminal reads.
+class WindowDialogue : public TerminalDialogue {
+public:
+    int read(std::string& line, std::span<const std::string> picks) override;
+
+private:
+    ScreenDialogue screen_;
+};
+WindowDialogue& window_dialogue();
+
 // ---- state -----------------------------------------------------------------
 
 inline constexpr int DLG_WINDOWS = 8;

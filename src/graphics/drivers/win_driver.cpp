@@ -222,11 +222,13 @@ void picture(int v) {
     s.picture = v;
     if (v < 1) {
         if (static_cast<int>(s.drawing.xs.size()) >= 2) WIN_FLUSH_POLYLINE(s.drawing, layer());
-        // A plot window that was drawn in keeps its picture.
-        if (s.active != 0 && plot_window(s.active) && win_drawn_since_save(s.active)) {
+        // Every frame of a plot window is kept when the run asks for it;
+        // otherwise only its complete picture, when it is cleared or closed.
+        if (s.active != 0 && plot_window(s.active) && win_drawn_since_save(s.active) && win_every_frame()) {
             int status = 0;
             win_save_png(s.active, status);
         }
+        winsys::desktop_flush();
         return;
     }
     const SCREEN_WINDOW* active = window(s.active);
@@ -326,7 +328,10 @@ void control() {
     if (!s.open) return;
     switch (code) {
         case CTRL_CAPABILITIES: capabilities(); break;
-        case CTRL_UPDATE: WIN_UPDATE(s.drawing, layer()); break;
+        case CTRL_UPDATE:
+            WIN_UPDATE(s.drawing, layer());
+            winsys::desktop_flush();
+            break;
         case CTRL_TEXT_EXTENT: text_extent(); break;
         case CTRL_INPUT_REQUEST: SCREEN_INPUT_REQUEST(); break;
         case CTRL_READ_TOOL: SCREEN_READ_INPUT(); break;

@@ -8,8 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "shell/options.hpp"
 #include "shell/windows.hpp"
 #include "utility/file_names.hpp"
+#include "utility/text_words.hpp"
 
 namespace kvgl {
 
@@ -53,6 +55,28 @@ std::vector<DevicePoint> device_points(const int* x, const int* y, int n) {
 
 // Pending state after a show, move or resize: 0, or 10 with a close pending.
 void settle_state(WIN_SLOT& sl) { sl.state = sl.state >= 10 ? 10 : 0; }
+
+// An option's text, blank when it is not given.
+std::string option_text(std::string_view name) {
+    std::string text(20, ' ');
+    int status = 0;
+    talvex::get_arg_text(name, text, status);
+    return status == 0 || status == -4 ? talvex::rtrim(text) : std::string();
+}
+
+void say(int kind, const std::string& text) { talvex::message_box(kind, text, static_cast<int>(text.size())); }
+
+// A run with an interface other than line mode shows its windows on the X
+// display when DISPLAY names one that answers.
+void choose_display() {
+    WIN_STATE& s = win_state();
+    const std::string interface = option_text("INTERFACE");
+    if (interface.empty() || interface == "LINE") return;
+    std::string why;
+    if (winsys::desktop_use_display(why) || why.empty() || s.display_said) return;
+    say(talvex::BOX_WARNING, why + "; screen plots are kept as PNG files");
+    s.display_said = true;
+}
 
 std::string picture_name(int n, int count) {
     char name[40];
@@ -153,6 +177,7 @@ void win_init(int application_window, int instance) {
 
 int win_open(int colour_request, int colour_mode, int capabilities[5], int& status) {
     WIN_STATE& s = win_state();
+    choose_display();
     const winsys::DesktopScreen& screen = winsys::desktop_screen();
     if (screen.width < 1 || screen.height < 1) {
         // No screen to open on.
@@ -300,6 +325,11 @@ void win_window_control(int operation, int n, int a, int b) {
 void win_clear_window(int n) {
     WIN_SLOT* sl = slot(n);
     if (!sl || sl->handle == 0) return;
+    // A plot window's complete picture is kept before it goes.
+    if (sl->snapshot && sl->drawn) {
+        int status = 0;
+        win_save_png(n, status);
+    }
     int width = 0, height = 0;
     winsys::desktop_raster_size(sl->handle, width, height);
     winsys::desktop_fill_rect(sl->handle, 0, 0, width, height, colour_value(sl->background));
@@ -405,8 +435,10 @@ void win_escape(int code, const int data[2], int&, int&, int&, int& status) {
 }
 
 void win_set_snapshot(int n, bool on) {
-    if (WIN_SLOT* sl = slot(n)) sl->snapshot = on;
+    if (WIN_SLOT* sl = slot(n)) sl->snapshot = on && !winsys::desktop_on_display();
 }
+
+bool win_every_frame() { return option_text("SCREEN-FRAMES") == "ALL"; }
 
 bool win_drawn_since_save(int n) {
     const WIN_SLOT* sl = slot(n);
@@ -436,6 +468,15 @@ void win_save_png(int n, int& status) {
         return;
     }
     sl->drawn = false;
+    if (!win_state().pictures_said) {
+        // Said once a run: nothing is shown, so the user learns here where
+        // the screen plots went.
+        win_state().pictures_said = true;
+        std::error_code where;
+        const std::filesystem::path folder = std::filesystem::current_path(where);
+        say(talvex::BOX_INFORMATION, "No display: screen plots are saved as PNG files in " +
+                                         (where ? std::string(".") : folder.string()) + ", the first as " + name);
+    }
 }
 
 }  // namespace kvgl

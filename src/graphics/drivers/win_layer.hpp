@@ -3,10 +3,16 @@
 // the font, draws polylines, filled polygons, pixel rows and texts in
 // device pixels, manages the windows and serves the input wait.
 //
-// On Linux the windows live on the virtual desktop (platform/winsys/
-// desktop): each is an off-screen raster that is both its screen image and
-// its back buffer.  Pictures of plot windows are kept as PNG files
-// "tvq_screen_NN_KKK.png" in the working directory.
+// On Linux the windows live on the desktop (platform/winsys/desktop): each
+// is an off-screen raster that is both its screen image and its back
+// buffer.  In a run with an interface other than line mode, the open
+// connects the desktop to the X display when there is one, and the windows
+// are shown there and take the user's mouse and keys.  Without a display
+// the pictures of plot windows are kept as PNG files
+// "tvq_screen_NN_KKK.png" in the working directory: the complete picture,
+// written when the window is cleared or closed (every picture's end as well
+// with the option /SCREEN-FRAMES=ALL); the first one is said on standard
+// error.
 //
 // Coordinates given to the drawing operations are the driver's device
 // pixels with y upwards; a point (x, y) lands on the raster at (x, B - y),
@@ -86,6 +92,8 @@ struct WIN_STATE {
     bool hot_key = false;      // Shift+Esc registered (recorded only)
     WIN_EVENT event;
     std::array<int, WIN_MAX_WINDOWS + 1> pictures_saved{};  // PNG count per window number this run
+    bool pictures_said = false;  // where the PNG files go was said
+    bool display_said = false;   // a display that failed or was lost was said
 };
 WIN_STATE& win_state();
 void reset_win_state();
@@ -152,7 +160,10 @@ void win_set_cursor(int n, int shape);
 void win_escape(int code, const int data[2], int& unused1, int& unused2, int& unused3, int& status);
 
 // ---- pictures -------------------------------------------------------------------
+// Pictures are saved only without a display.
 void win_set_snapshot(int n, bool on);
+// The option /SCREEN-FRAMES=ALL: every picture's end saves a PNG file.
+bool win_every_frame();
 // Whether window n was drawn in since its last save.
 bool win_drawn_since_save(int n);
 // Writes window n (its visible children composited) as the next

@@ -1,8 +1,10 @@
 // The screen layer's input side: the window procedure of the graphics
 // windows, the input wait and the poll.
 #include <algorithm>
+#include <string>
 
 #include "graphics/drivers/win_layer.hpp"
+#include "shell/windows.hpp"
 
 namespace kvgl {
 
@@ -294,6 +296,13 @@ void win_wait_input(int echo, const int request[5], const float anchor[2], const
         // window event takes precedence.
         if (!(ended && (e.kind == 98 || e.kind == 99))) {
             if (window_event(result, window)) ended = true;
+        }
+        // On a display the user's next action is awaited.
+        if (!ended && winsys::desktop_wait_input(-1)) continue;
+        if (!ended && winsys::desktop_display_lost() && !s.display_said) {
+            s.display_said = true;
+            const std::string text = "The connection to the display was lost";
+            talvex::message_box(talvex::BOX_ERROR, text, static_cast<int>(text.size()));
         }
         if (!ended) {
             // No further input can come: the desktop asks to close window 1.

@@ -1,11 +1,16 @@
-// The virtual desktop on Cairo image surfaces.
+// The desktop on Cairo image surfaces, shown on an X11 display when there
+// is one.
 #include "platform/winsys/desktop.hpp"
 #include "platform/winsys/desktop_canvas.hpp"
+#include "platform/winsys/desktop_x11.hpp"
 
 #include <cairo.h>
+#include <fontconfig/fontconfig.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <map>
@@ -32,6 +37,8 @@ struct Window {
     int cursor = 0;
     std::string title;
     Surface raster;
+    x11::XWindow shown = 0;  // its X window (top-level windows on a display)
+    bool dirty = false;      // drawn in since it was last shown (top-level windows)
 };
 
 struct Font {
@@ -63,10 +70,36 @@ struct Desktop {
     int beeps = 0;
     std::set<std::pair<WindowId, int>> hot_keys;
     WindowProc proc;
+    bool display = false;       // windows are shown on the X display
+    bool display_failed = false;  // DISPLAY named one that could not be opened
+    WindowId pointer = 0;       // window of the last pointer event from the display
 };
+
+#if defined(__SANITIZE_ADDRESS__)
+#define TALVEX_DESKTOP_RELEASE_AT_EXIT 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(memory_sanitizer)
+#define TALVEX_DESKTOP_RELEASE_AT_EXIT 1
+#endif
+#endif
+
+#ifdef TALVEX_DESKTOP_RELEASE_AT_EXIT
+// Under the sanitizers everything Cairo and fontconfig keep for the process
+// is given back at exit, so that the leak check sees only real leaks.
+void release_at_exit() {
+    reset_desktop();
+    cairo_debug_reset_static_data();
+    FcFini();
+}
+#endif
 
 Desktop& desk() {
     static Desktop d;
+#ifdef TALVEX_DESKTOP_RELEASE_AT_EXIT
+    // Registered after d is built, so it runs before d goes.
+    static const bool registered = std::atexit(release_at_exit) == 0;
+    (void)registered;
+#endif
     return d;
 }
 
@@ -146,6 +179,114 @@ void composite(const Window& win, cairo_t* cr, int ox, int oy) {
 
 void push(Event::Kind kind, const Message& m) { desk().queue.push_back(Event{kind, m}); }
 
+// The top-level window that holds w (w itself for a top-level window).
+Window* top_of(WindowId w) {
+    Window* win = find(w);
+    for (int depth = 0; win && win->parent != 0 && depth < 64; ++depth) win = find(win->parent);
+    return win;
+}
+
+// Marks what the display shows of w as out of date.
+void touch(WindowId w) {
+    if (!desk().display) return;
+    if (Window* top = top_of(w)) top->dirty = true;
+}
+
+// The deepest visible window under the point (x, y) of window w's client
+// area, with the point in that window's client pixels.
+WindowId window_at(WindowId w, int& x, int& y) {
+    for (int depth = 0; depth < 64; ++depth) {
+        WindowId hit = 0;
+        int order = -1;
+        for (const auto& [id, child] : desk().windows) {
+            if (child.parent != w || !child.visible || child.minimised || child.order <= order) continue;
+            if (x >= child.x && x < child.x + child.width && y >= child.y && y < child.y + child.height) {
+                hit = id;
+                order = child.order;
+            }
+        }
+        if (hit == 0) return w;
+        x -= find(hit)->x;
+        y -= find(hit)->y;
+        w = hit;
+    }
+    return w;
+}
+
+// Shows a top-level window's client area (its visible children composited)
+// on the display.
+void present(Window& win) {
+    win.dirty = false;
+    if (win.shown == 0 || !win.visible || win.minimised) return;
+    cairo_surface_t* target = x11::surface(win.shown, win.width, win.height);
+    if (!target) return;
+    cairo_t* cr = cairo_create(target);
+    canvas_fill_rect(cr, 0, 0, win.width, win.height, 0);
+    composite(win, cr, 0, 0);
+    cairo_destroy(cr);
+    cairo_surface_flush(target);
+}
+
+WindowId window_of(x11::XWindow xw) {
+    for (const auto& [id, win] : desk().windows)
+        if (win.shown == xw) return id;
+    return 0;
+}
+
+// Turns one user action on the display into queued events.
+void take_input(const x11::Input& in) {
+    Desktop& d = desk();
+    const WindowId top = window_of(in.window);
+    if (top == 0) return;
+    using Kind = x11::Input::Kind;
+    if (in.kind != Kind::Uncovered && in.kind != Kind::Resize && in.kind != Kind::Destroyed)
+        d.modifiers = in.modifiers & 15;
+    switch (in.kind) {
+        case Kind::Button:
+        case Kind::Motion: {
+            int x = in.x, y = in.y;
+            const WindowId w = window_at(top, x, y);
+            d.pointer = w;
+            if (in.kind == Kind::Motion)
+                desktop_post_mouse_move(w, x, y);
+            else
+                desktop_post_button(w, in.button, in.down, x, y);
+            break;
+        }
+        case Kind::Char:
+        case Kind::Key: {
+            // Keys go to the window under the pointer.  Input is taken from
+            // the window the mouse was last seen in, so a key typed before
+            // any move of the mouse over this window first tells where the
+            // pointer is.
+            if (d.pointer == 0 || top_of(d.pointer) != find(top)) {
+                int x = in.x, y = in.y;
+                d.pointer = window_at(top, x, y);
+                desktop_post_mouse_move(d.pointer, x, y);
+            }
+            const WindowId w = d.pointer;
+            if (in.kind == Kind::Char) desktop_post_char(w, in.code);
+            else desktop_post_navigation_key(w, in.code);
+            break;
+        }
+        case Kind::Close: desktop_post_close_request(top); break;
+        case Kind::Resize: desktop_post_resize(top, in.x, in.y); break;
+        case Kind::Uncovered: find(top)->dirty = true; break;
+        case Kind::Destroyed:
+            find(top)->shown = 0;
+            desktop_post_destroy(top);
+            break;
+        case Kind::Nothing: break;
+    }
+}
+
+// Takes every user action the display has ready.
+void pump() {
+    if (!desk().display) return;
+    x11::Input in;
+    while (x11::next_input(in, 0)) take_input(in);
+}
+
 void push_message(WindowId w, Msg type, int wparam, int x = 0, int y = 0) {
     Message m;
     m.window = w;
@@ -177,7 +318,12 @@ WindowId desktop_create_window(WindowId parent, int x, int y, int w, int h, bool
     win.order = ++d.raise_count;
     win.title = title;
     win.raster = new_surface(win.width, win.height);
+    if (d.display && parent == 0) {
+        win.shown = x11::create(x, y, win.width, win.height, visible, title);
+        win.dirty = true;
+    }
     d.windows.emplace(id, std::move(win));
+    touch(id);
     Message m;
     m.window = id;
     m.type = Msg::Create;
@@ -197,7 +343,13 @@ void desktop_destroy_window(WindowId w) {
     m.window = w;
     m.type = Msg::Destroy;
     desktop_dispatch(m);
+    Window* win = find(w);
+    if (!win) return;
+    if (win->shown != 0) x11::destroy(win->shown);
+    const WindowId parent = win->parent;
     desk().windows.erase(w);
+    if (desk().pointer == w) desk().pointer = 0;
+    touch(parent);
 }
 
 std::string desktop_window_title(WindowId w) {
@@ -221,6 +373,8 @@ void desktop_set_client_size(WindowId w, int width, int height) {
     if (!win) return;
     win->width = clamp_side(width);
     win->height = clamp_side(height);
+    if (win->shown != 0) x11::resize(win->shown, win->width, win->height);
+    touch(w);
     Message m;
     m.window = w;
     m.type = Msg::Size;
@@ -240,6 +394,8 @@ void desktop_move(WindowId w, int x, int y) {
     if (Window* win = find(w)) {
         win->x = x;
         win->y = y;
+        if (win->shown != 0) x11::move(win->shown, x, y);
+        touch(w);
     }
 }
 
@@ -247,6 +403,9 @@ void desktop_show(WindowId w, bool visible, bool minimised) {
     if (Window* win = find(w)) {
         win->visible = visible;
         win->minimised = minimised;
+        if (win->shown != 0) x11::show(win->shown, visible, minimised);
+        touch(w);
+        touch(win->parent);
     }
 }
 
@@ -261,11 +420,23 @@ bool desktop_minimised(WindowId w) {
 }
 
 void desktop_raise(WindowId w) {
-    if (Window* win = find(w)) win->order = ++desk().raise_count;
+    if (Window* win = find(w)) {
+        // Only a change of order is shown: selecting a window raises it
+        // again and again.
+        const bool on_top = win->order == desk().raise_count;
+        win->order = ++desk().raise_count;
+        if (on_top) return;
+        if (win->shown != 0) x11::raise(win->shown);
+        touch(win->parent);
+    }
 }
 
 void desktop_set_class_cursor(WindowId w, int shape) {
-    if (Window* win = find(w)) win->cursor = shape;
+    if (Window* win = find(w)) {
+        win->cursor = shape;
+        // The display shows a top-level window's cursor.
+        if (Window* top = top_of(w); top && top->shown != 0) x11::set_cursor(top->shown, shape);
+    }
 }
 
 int desktop_class_cursor(WindowId w) {
@@ -290,6 +461,7 @@ void desktop_resize_raster(WindowId w, int width, int height, std::uint32_t fill
     cairo_paint(cr);
     cairo_destroy(cr);
     win->raster = std::move(next);
+    touch(w);
 }
 
 std::uint32_t desktop_pixel(WindowId w, int x, int y) {
@@ -370,6 +542,7 @@ void desktop_fill_rect(WindowId w, int x, int y, int width, int height, std::uin
     if (!win || width <= 0 || height <= 0) return;
     Context c(*win);
     canvas_fill_rect(c.cr, x, y, width, height, colour);
+    touch(w);
 }
 
 void desktop_polyline(WindowId w, const std::vector<DevicePoint>& points, std::uint32_t colour, int width,
@@ -378,6 +551,7 @@ void desktop_polyline(WindowId w, const std::vector<DevicePoint>& points, std::u
     if (!win || points.empty()) return;
     Context c(*win);
     canvas_polyline(c.cr, points, colour, width, style);
+    touch(w);
 }
 
 void desktop_dot(WindowId w, int x, int y, std::uint32_t colour) { desktop_fill_rect(w, x, y, 1, 1, colour); }
@@ -388,6 +562,7 @@ void desktop_polygon(WindowId w, const std::vector<DevicePoint>& points, std::ui
     if (!win || points.empty()) return;
     Context c(*win);
     canvas_polygon(c.cr, points, fill, edge);
+    touch(w);
 }
 
 void desktop_pixel_row(WindowId w, int x, int y, const std::vector<std::uint32_t>& colours) {
@@ -403,6 +578,7 @@ void desktop_pixel_row(WindowId w, int x, int y, const std::vector<std::uint32_t
         if (px >= 0 && px < rw) *pixel_at(s, static_cast<int>(px), y) = to_raster(colours[i]);
     }
     cairo_surface_mark_dirty(s);
+    touch(w);
 }
 
 void desktop_scroll(WindowId w, int dy, std::uint32_t fill) {
@@ -418,6 +594,7 @@ void desktop_scroll(WindowId w, int dy, std::uint32_t fill) {
     cairo_paint(cr);
     cairo_destroy(cr);
     win->raster = std::move(next);
+    touch(w);
 }
 
 int desktop_create_font(const std::string& face, int height, int escapement, bool italic) {
@@ -509,6 +686,7 @@ void desktop_text(WindowId w, int font, int x, int y, const std::string& text, s
     if (!win) return;
     Context c(*win);
     canvas_text(c.cr, font, x, y, text, colour);
+    touch(w);
 }
 
 bool desktop_write_png(WindowId w, const std::string& file) {
@@ -559,6 +737,10 @@ std::string desktop_clipboard_text() { return desk().clipboard; }
 
 bool desktop_take_message(Message& m) {
     Desktop& d = desk();
+    if (d.display && d.queue.empty()) {
+        desktop_flush();
+        pump();
+    }
     while (!d.queue.empty()) {
         Event e = d.queue.front();
         d.queue.pop_front();
@@ -583,8 +765,62 @@ int desktop_beeps() { return desk().beeps; }
 void desktop_register_hot_key(WindowId w, int id) { desk().hot_keys.insert({w, id}); }
 bool desktop_hot_key_registered(WindowId w, int id) { return desk().hot_keys.count({w, id}) > 0; }
 
+bool desktop_use_display(std::string& message) {
+    Desktop& d = desk();
+    message.clear();
+    if (d.display) return !x11::lost();
+    // A display that could not be opened is tried, and said, once.
+    if (d.display_failed) return false;
+    if (!x11::connect(message)) {
+        d.display_failed = !message.empty();
+        return false;
+    }
+    d.display = true;
+    DesktopScreen& screen = d.screen;
+    x11::screen_size(screen.width, screen.height, screen.width_mm, screen.bits_per_pixel);
+    // Windows made before the connection stay off screen.
+    return true;
+}
+
+bool desktop_on_display() { return desk().display; }
+bool desktop_display_lost() { return desk().display && x11::lost(); }
+
+void desktop_flush() {
+    if (!desk().display) return;
+    bool any = false;
+    for (auto& [id, win] : desk().windows)
+        if (win.dirty && win.parent == 0) {
+            present(win);
+            any = true;
+        }
+    if (any) x11::present_done();
+}
+
+bool desktop_wait_input(int timeout_ms) {
+    Desktop& d = desk();
+    if (!d.queue.empty()) return true;
+    if (!d.display) return false;
+    using clock = std::chrono::steady_clock;
+    const auto deadline = clock::now() + std::chrono::milliseconds(std::max(0, timeout_ms));
+    while (d.queue.empty() && !x11::lost()) {
+        desktop_flush();
+        int wait = -1;
+        if (timeout_ms >= 0) {
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - clock::now());
+            if (left.count() < 0) break;
+            wait = static_cast<int>(left.count());
+        }
+        x11::Input in;
+        if (!x11::next_input(in, wait)) break;
+        take_input(in);
+    }
+    desktop_flush();
+    return !d.queue.empty();
+}
+
 void reset_desktop() {
     Desktop& d = desk();
+    x11::disconnect();
     for (auto& [id, f] : d.fonts) {
         cairo_scaled_font_destroy(f.scaled);
         cairo_font_face_destroy(f.face);

@@ -1,18 +1,23 @@
-// The virtual desktop: our stand-in on Linux for the Windows user-interface
-// and graphics services that the screen layer calls.
+// The desktop: our stand-in on Linux for the Windows user-interface and
+// graphics services that the screen layer calls.
 //
-// There is no real window.  Every window is an off-screen RGB raster (a
-// Cairo image surface) that is both its screen image and its back buffer;
-// windows have no frame, caption or border, so a window's client area is
-// exactly the size asked for.  Drawing is not antialiased, so pixels are
-// crisp.  Fonts come through fontconfig, which maps "Courier New", "Arial"
-// and "Times New Roman" to the metric-compatible Liberation faces.
+// Every window is an off-screen RGB raster (a Cairo image surface) that is
+// both its image and its back buffer; a window's client area is exactly the
+// size asked for.  Drawing is not antialiased, so pixels are crisp.  Fonts
+// come through fontconfig, which maps "Courier New", "Arial" and "Times New
+// Roman" to the metric-compatible Liberation faces.
 //
-// Input comes from an event queue that tests fill (there is no feeder from
-// standard input: the terminal stays the dialogue window).  Taking a queued
-// event turns it into a window message for the window procedure that the
-// screen layer installs; user actions (resize, destroy) are applied to the
-// desktop when their event is taken, as the system would do.
+// Once desktop_use_display has connected to the X server that DISPLAY
+// names, every top-level window is also a real X window with its title,
+// place and size: desktop_flush shows the rasters that were drawn in (child
+// windows composited into their top-level window), an exposed window is
+// shown again from its raster, and the user's mouse buttons and moves,
+// keys, close requests and resizes arrive on the event queue.  Without a
+// display the desktop is virtual: nothing is shown, and input comes only
+// from the queue that tests fill.  Taking a queued event turns it into a
+// window message for the window procedure that the screen layer installs;
+// user actions (resize, destroy) are applied to the desktop when their
+// event is taken, as the system would do.
 //
 // Colours are Windows colour values: red in bits 0-7, green 8-15, blue
 // 16-23; the high byte (palette-relative flag) is ignored when drawing.
@@ -186,7 +191,25 @@ int desktop_beeps();
 void desktop_register_hot_key(WindowId w, int id);
 bool desktop_hot_key_registered(WindowId w, int id);
 
-// Back to an empty desktop with the default screen (tests).
+// ---- the display -----------------------------------------------------------------
+// Connects to the X server that DISPLAY names (once; later calls answer
+// from the first).  True when windows made from now on are shown there and
+// the screen is the display's; false with message empty when DISPLAY is
+// not set, or saying why the display could not be opened (said by the
+// first call only).
+bool desktop_use_display(std::string& message);
+bool desktop_on_display();
+// The connection to the display broke: nothing more is shown and no input
+// comes.
+bool desktop_display_lost();
+// Shows on the display every window drawn in since it was last shown.
+void desktop_flush();
+// Waits until user input is queued, at most timeout_ms milliseconds (below
+// 0: without limit).  False when none came: at once without a display, or
+// when the display was lost or the time ran out.
+bool desktop_wait_input(int timeout_ms);
+
+// Back to an empty desktop with the default screen, off the display (tests).
 void reset_desktop();
 
 }  // namespace winsys

@@ -94,6 +94,26 @@ public:
         return d.param(1);
     }
 
+    // Input tools: an escape (control 73) with its integers and reals, the
+    // status after it; an input request (control 70), whether it waited;
+    // the reply (control 72) of wanted integers, the status after it.
+    int escape(int function, const std::vector<int>& words, const std::vector<float>& reals = {}) {
+        DEVICE_INTERFACE& d = device_interface();
+        for (std::size_t k = 0; k < words.size(); ++k) d.word(static_cast<int>(k) + 1) = words[k];
+        for (std::size_t k = 0; k < reals.size(); ++k) d.set_real(ANSWER_REAL_FIRST + static_cast<int>(k), reals[k]);
+        control(73, {function, static_cast<int>(words.size()), 0, static_cast<int>(reals.size())});
+        return status();
+    }
+    int input_request(int function) {
+        device_interface().word(1) = function;
+        control(70, {0, 1, 0});
+        return device_interface().param(3);
+    }
+    int read_input(int function, int wanted) {
+        control(72, {function, wanted});
+        return status();
+    }
+
     // One instruction with integer data words.
     void instruction(int cls, int subtype, int n, std::initializer_list<std::int32_t> data = {}) {
         instruction(cls, subtype, n, std::vector<std::int32_t>(data));

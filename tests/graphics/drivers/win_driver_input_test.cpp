@@ -35,21 +35,10 @@ protected:
         ASSERT_EQ(harness->status(), 0);
     }
     int escape(int function, std::vector<int> words, std::vector<float> reals = {}) {
-        kvgl::DEVICE_INTERFACE& d = kvgl::device_interface();
-        for (std::size_t k = 0; k < words.size(); ++k) d.word(static_cast<int>(k) + 1) = words[k];
-        for (std::size_t k = 0; k < reals.size(); ++k) d.set_real(kvgl::ANSWER_REAL_FIRST + static_cast<int>(k), reals[k]);
-        harness->control(73, {function, static_cast<int>(words.size()), 0, static_cast<int>(reals.size())});
-        return harness->status();
+        return harness->escape(function, words, reals);
     }
-    int request(int function) {
-        kvgl::device_interface().word(1) = function;
-        harness->control(70, {0, 1, 0});
-        return kvgl::device_interface().param(3);
-    }
-    int read(int function, int wanted) {
-        harness->control(72, {function, wanted});
-        return harness->status();
-    }
+    int request(int function) { return harness->input_request(function); }
+    int read(int function, int wanted) { return harness->read_input(function, wanted); }
     std::vector<int> list() {
         const auto& s = kvgl::screen_state();
         return {s.input_list.begin(), s.input_list.begin() + s.input_count};

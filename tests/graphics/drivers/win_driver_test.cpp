@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "driver_harness.hpp"
+#include "shell/options.hpp"
 #include "win_layer_support.hpp"
 
 namespace {
@@ -149,38 +150,73 @@ TEST_F(ScreenDriver, SecondPictureReusesTheWindowUntilCleared) {
     EXPECT_EQ(kvgl::win_state().flip_base, 399);
 }
 
-TEST_F(ScreenDriver, PicturesOfPlotWindowsAreSaved) {
-    ASSERT_EQ(harness->open(kvgl::SCREEN_TYPE), 0);
-    for (int k = 0; k < 2; ++k) {
-        harness->picture(1);
-        harness->move(0.1f, 0.5f);
-        harness->draw(0.9f, 0.5f);
-        harness->picture(0);
+std::vector<std::string> pngs_in(const fs::path& dir) {
+    std::vector<std::string> files;
+    for (const auto& e : fs::directory_iterator(dir))
+        if (e.path().extension() == ".png") files.push_back(e.path().filename().string());
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+// Two pictures of one plot: a line at y 0.5, then one at y 0.25.
+void draw_two_pictures(DriverHarness& harness) {
+    for (const float y : {0.5f, 0.25f}) {
+        harness.picture(1);
+        harness.move(0.1f, y);
+        harness.draw(0.9f, y);
+        harness.picture(0);
     }
+}
+
+TEST_F(ScreenDriver, OnlyTheCompletePictureOfAPlotWindowIsSaved) {
+    ASSERT_EQ(harness->open(kvgl::SCREEN_TYPE), 0);
+    draw_two_pictures(*harness);
     harness->picture(1);  // draws nothing
     harness->picture(0);
+    EXPECT_TRUE(pngs_in(".").empty());
     ASSERT_EQ(create(3, 2, 1), 0);
     harness->instruction(2, 3, 3);
     harness->picture(1);
     harness->move(0.1f, 0.5f);
     harness->draw(0.9f, 0.5f);
     harness->picture(0);
-    std::vector<std::string> files;
-    for (const auto& e : fs::directory_iterator(".")) files.push_back(e.path().filename().string());
-    std::sort(files.begin(), files.end());
-    EXPECT_EQ(files, (std::vector<std::string>{"tvq_screen_01_001.png", "tvq_screen_01_002.png"}));
-    // The line: x 0.1 .. 0.9 of 612 pixels (61 .. 551), y 0.5 (306, row
-    // 612 - 306).
-    const Image image = read_png("tvq_screen_01_002.png");
+    // Clearing window 1 for the next plot keeps the whole of the last one
+    // (window 3 is no plot window).
+    harness->instruction(2, 2, 1);
+    EXPECT_EQ(pngs_in("."), (std::vector<std::string>{"tvq_screen_01_001.png"}));
+    // Both lines: x 0.1 .. 0.9 of 612 pixels (61 .. 551), y 0.5 (row
+    // 612 - 306) and y 0.25 (row 612 - 153); probed right of window 3
+    // (x 122 .. 489, rows 153 .. 458), which the picture shows too.
+    const Image image = read_png("tvq_screen_01_001.png");
     EXPECT_EQ(image.at(61, 306), BLACK);
     EXPECT_EQ(image.at(551, 306), BLACK);
-    EXPECT_EQ(image.at(300, 305), WHITE);
-    EXPECT_EQ(image.at(300, 307), WHITE);
+    EXPECT_EQ(image.at(520, 459), BLACK);
+    EXPECT_EQ(image.at(520, 305), WHITE);
+    EXPECT_EQ(image.at(520, 307), WHITE);
     EXPECT_EQ(image.at(560, 306), WHITE);
-    // Closing the workstation: window 1 (not drawn since) adds nothing.
+    // A cleared window that is drawn in again is saved when the
+    // workstation closes; one not drawn in since adds nothing.
+    harness->instruction(2, 3, 1);
+    harness->picture(1);
+    harness->move(0.1f, 0.5f);
+    harness->draw(0.9f, 0.5f);
+    harness->picture(0);
     harness->instruction(8, 4, 255);
-    EXPECT_FALSE(fs::exists("tvq_screen_01_003.png"));
+    EXPECT_EQ(pngs_in("."), (std::vector<std::string>{"tvq_screen_01_001.png", "tvq_screen_01_002.png"}));
     EXPECT_EQ(kvgl::win_state().slots[1].handle, 0);
+    EXPECT_EQ(read_png("tvq_screen_01_002.png").at(520, 459), WHITE);
+}
+
+TEST_F(ScreenDriver, EveryFrameIsSavedWhenTheRunAsksForIt) {
+    talvex::set_arg("SCREEN-FRAMES", std::string("ALL"));
+    ASSERT_EQ(harness->open(kvgl::SCREEN_TYPE), 0);
+    draw_two_pictures(*harness);
+    harness->instruction(8, 4, 255);
+    EXPECT_EQ(pngs_in("."), (std::vector<std::string>{"tvq_screen_01_001.png", "tvq_screen_01_002.png"}));
+    // The first frame has the first line only.
+    EXPECT_EQ(read_png("tvq_screen_01_001.png").at(300, 306), BLACK);
+    EXPECT_EQ(read_png("tvq_screen_01_001.png").at(300, 459), WHITE);
+    EXPECT_EQ(read_png("tvq_screen_01_002.png").at(300, 459), BLACK);
 }
 
 TEST_F(ScreenDriver, FailedOpenIsReportedAndDrawsNothing) {
@@ -218,10 +254,7 @@ TEST_F(ScreenDriver, TestProgramWritesOnePictureOfWindowOne) {
     const std::string command = "cd '" + dir_.path().string() + "' && " + KVGL_TESTPIC_EXE +
                                 " 72 - 0 0 0 0 0 0 0 1 --script frame.txt > out.txt 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0) << dir_.read("out.txt");
-    std::vector<std::string> pngs;
-    for (const auto& e : fs::directory_iterator(dir_.path()))
-        if (e.path().extension() == ".png") pngs.push_back(e.path().filename().string());
-    EXPECT_EQ(pngs, (std::vector<std::string>{"tvq_screen_01_001.png"}));
+    EXPECT_EQ(pngs_in(dir_.path()), (std::vector<std::string>{"tvq_screen_01_001.png"}));
     const Image image = read_png(dir_ / "tvq_screen_01_001.png");
     ASSERT_EQ(image.width, 818);
     int x0, y0, x1, y1;
@@ -238,10 +271,7 @@ TEST_F(ScreenDriver, TestProgramDrawsTheWholeTestPicture) {
     const std::string in = "cd '" + dir_.path().string() + "' && ";
     ASSERT_EQ(std::system((in + KVGL_TESTPIC_EXE + " 72 - 0 0 0 0 0 0 0 1 > out.txt 2>&1").c_str()), 0)
         << dir_.read("out.txt");
-    std::vector<std::string> pngs;
-    for (const auto& e : fs::directory_iterator(dir_.path()))
-        if (e.path().extension() == ".png") pngs.push_back(e.path().filename().string());
-    EXPECT_EQ(pngs, (std::vector<std::string>{"tvq_screen_01_001.png"}));
+    EXPECT_EQ(pngs_in(dir_.path()), (std::vector<std::string>{"tvq_screen_01_001.png"}));
     EXPECT_EQ(std::system((in + PNG_PROBE_EXE + " tvq_screen_01_001.png > probe.txt 2>&1").c_str()), 0)
         << dir_.read("probe.txt");
 }

@@ -1,0 +1,59 @@
+// The X11 side of the desktop: a connection to the X server named by
+// DISPLAY, one real top-level X window per top-level desktop window, and
+// the translation of X events into the desktop's input.  Internal to
+// platform/winsys; the desktop keeps the rasters and does the drawing, this
+// part only shows them and listens.
+#pragma once
+
+#include <cairo.h>
+
+#include <string>
+
+namespace winsys::x11 {
+
+using XWindow = unsigned long;  // 0: none
+
+// Opens the display named by DISPLAY once; true while the connection is
+// up.  message receives why it failed ("" when DISPLAY is not set).
+bool connect(std::string& message);
+bool connected();
+// The connection broke (the server went away): nothing more can be shown.
+bool lost();
+// Closes the connection and forgets every window (end of run, tests).
+void disconnect();
+
+// The default screen: size in pixels and millimetres, depth.
+void screen_size(int& width, int& height, int& width_mm, int& depth);
+
+// A top-level window with its client area at (x, y) of the screen, w x h,
+// titled, mapped when visible.  0 when it could not be made.
+XWindow create(int x, int y, int w, int h, bool visible, const std::string& title);
+void destroy(XWindow xw);
+void resize(XWindow xw, int w, int h);
+void move(XWindow xw, int x, int y);
+void show(XWindow xw, bool visible, bool minimised);
+void raise(XWindow xw);
+// Cursor shapes of the screen layer: 0 arrow, 1 2 4 9 cross, 3 up-arrow,
+// 5 11 wait, 6 not allowed, 7 12 13 14 15 16 sizing, 8 I-beam, 10 help.
+void set_cursor(XWindow xw, int shape);
+// A Cairo surface on the window's client area of w x h (kept per window);
+// the caller draws on it and calls present_done.
+cairo_surface_t* surface(XWindow xw, int w, int h);
+void present_done();
+
+// One user action on a window of ours.
+struct Input {
+    enum class Kind { Nothing, Button, Motion, Char, Key, Close, Resize, Uncovered, Destroyed } kind = Kind::Nothing;
+    XWindow window = 0;
+    int x = 0, y = 0;        // pointer position in the client area; new size for Resize
+    int button = 0;          // 1 left, 2 right
+    bool down = false;
+    int code = 0;            // character code (Char) or virtual key (Key)
+    int modifiers = 0;       // 1 Shift, 2 Caps Lock, 4 Ctrl, 8 Alt
+};
+// The next user action, waiting at most timeout_ms milliseconds for it
+// (below 0: until one comes or the connection breaks).  False when none
+// came.
+bool next_input(Input& input, int timeout_ms);
+
+}  // namespace winsys::x11

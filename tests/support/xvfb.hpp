@@ -1,0 +1,253 @@
+// A private X server for tests: Xvfb on a display number it picks itself
+// (-displayfd), started by the test, every wait bounded, ended by process
+// id.  Also the small X helpers the tests need: a window found by its
+// title, a screenshot of the root window through xwd, and the window
+// manager's close request.
+#pragma once
+
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+#include <thread>
+#include <vector>
+
+extern char** environ;
+
+namespace xtest {
+
+// The program's full path on PATH, "" when it is not installed.
+inline std::string on_path(const std::string& name) {
+    const char* path = std::getenv("PATH");
+    std::string rest = path ? path : "/usr/bin:/bin";
+    while (!rest.empty()) {
+        const auto colon = rest.find(':');
+        const std::string dir = rest.substr(0, colon);
+        rest = colon == std::string::npos ? "" : rest.substr(colon + 1);
+        const std::string file = dir + "/" + name;
+        if (!dir.empty() && access(file.c_str(), X_OK) == 0) return file;
+    }
+    return "";
+}
+
+inline bool under_ci() {
+    const char* ci = std::getenv("CI");
+    return ci && std::string(ci) == "true";
+}
+
+// Checks every step_ms until ready() or the time is out.
+inline bool wait_until(const std::function<bool()>& ready, int timeout_ms, int step_ms = 20) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+    while (true) {
+        if (ready()) return true;
+        if (std::chrono::steady_clock::now() >= end) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(step_ms));
+    }
+}
+
+// Ends a process by its id: SIGTERM, a bounded wait, then SIGKILL.
+inline void end_process(pid_t pid) {
+    if (pid <= 0) return;
+    kill(pid, SIGTERM);
+    int status = 0;
+    if (wait_until([&] { return waitpid(pid, &status, WNOHANG) == pid; }, 3000)) return;
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+}
+
+class Xvfb {
+public:
+    // Starts the server (1280 x 1024, 24 bits, 96 dpi); why() says what
+    // failed.
+    bool start() {
+        const std::string exe = on_path("Xvfb");
+        if (exe.empty()) {
+            why_ = "Xvfb is not installed (Debian package xvfb)";
+            return false;
+        }
+        int fds[2];
+        if (pipe(fds) != 0) {
+            why_ = "no pipe";
+            return false;
+        }
+        const std::string fd = std::to_string(fds[1]);
+        // 96 dots per inch: the 339 mm wide screen of the virtual desktop,
+        // so that both lay their windows out alike.
+        std::vector<std::string> args = {exe,  "-displayfd", fd,    "-screen", "0", "1280x1024x24",
+                                          "-dpi", "96",        "-nolisten", "tcp"};
+        std::vector<char*> argv;
+        for (auto& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addclose(&actions, fds[0]);
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        const int rc = posix_spawn(&pid_, exe.c_str(), &actions, nullptr, argv.data(), environ);
+        posix_spawn_file_actions_destroy(&actions);
+        close(fds[1]);
+        if (rc != 0) {
+            close(fds[0]);
+            pid_ = -1;
+            why_ = "Xvfb could not be started";
+            return false;
+        }
+        // The server writes its display number when it is ready.
+        std::string number;
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+        while (number.find('\n') == std::string::npos) {
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now());
+            pollfd p{fds[0], POLLIN, 0};
+            if (left.count() <= 0 || poll(&p, 1, static_cast<int>(left.count())) <= 0) break;
+            char buf[32];
+            const ssize_t n = read(fds[0], buf, sizeof buf);
+            if (n <= 0) break;
+            number.append(buf, static_cast<std::size_t>(n));
+        }
+        close(fds[0]);
+        if (number.find('\n') == std::string::npos) {
+            why_ = "Xvfb did not start within 15 s";
+            stop();
+            return false;
+        }
+        display_ = ":" + number.substr(0, number.find('\n'));
+        connection_ = XOpenDisplay(display_.c_str());
+        if (!connection_) {
+            why_ = "Xvfb's display " + display_ + " does not answer";
+            stop();
+            return false;
+        }
+        return true;
+    }
+    // Starts the server when it and the tools are installed: "" then, or
+    // what is missing or failed.
+    std::string start_with(const std::vector<std::string>& tools) {
+        for (const auto& tool : tools)
+            if (on_path(tool).empty()) return tool + " is not installed (tools/deps.sh installs it)";
+        return start() ? "" : why_;
+    }
+    ~Xvfb() { stop(); }
+
+    void stop() {
+        if (connection_) XCloseDisplay(connection_);
+        connection_ = nullptr;
+        end_process(pid_);
+        pid_ = -1;
+    }
+
+    const std::string& display() const { return display_; }
+    const std::string& why() const { return why_; }
+    Display* connection() const { return connection_; }
+
+    // The viewable top-level window titled title, 0 when there is none.
+    Window find(const std::string& title) const {
+        Window root = DefaultRootWindow(connection_), parent = 0, *children = nullptr;
+        unsigned int n = 0;
+        Window found = 0;
+        if (!XQueryTree(connection_, root, &root, &parent, &children, &n)) return 0;
+        for (unsigned int i = 0; i < n && found == 0; ++i) {
+            char* name = nullptr;
+            XWindowAttributes a{};
+            if (XFetchName(connection_, children[i], &name) && name) {
+                if (title == name && XGetWindowAttributes(connection_, children[i], &a) &&
+                    a.map_state == IsViewable)
+                    found = children[i];
+                XFree(name);
+            }
+        }
+        if (children) XFree(children);
+        return found;
+    }
+    Window wait_for(const std::string& title, int timeout_ms) const {
+        Window w = 0;
+        wait_until([&] { return (w = find(title)) != 0; }, timeout_ms);
+        return w;
+    }
+    // The window's client area on the screen.
+    void geometry(Window w, int& x, int& y, int& width, int& height) const {
+        XWindowAttributes a{};
+        XGetWindowAttributes(connection_, w, &a);
+        Window child = 0;
+        XTranslateCoordinates(connection_, w, DefaultRootWindow(connection_), 0, 0, &x, &y, &child);
+        width = a.width;
+        height = a.height;
+    }
+    // What a window manager sends when the user closes the window.
+    void close_request(Window w) const {
+        XEvent e{};
+        e.xclient.type = ClientMessage;
+        e.xclient.window = w;
+        e.xclient.message_type = XInternAtom(connection_, "WM_PROTOCOLS", False);
+        e.xclient.format = 32;
+        e.xclient.data.l[0] = static_cast<long>(XInternAtom(connection_, "WM_DELETE_WINDOW", False));
+        e.xclient.data.l[1] = CurrentTime;
+        XSendEvent(connection_, w, False, NoEventMask, &e);
+        XFlush(connection_);
+    }
+
+private:
+    pid_t pid_ = -1;
+    std::string display_;
+    std::string why_;
+    Display* connection_ = nullptr;
+};
+
+// A screenshot as 0xRRGGBB pixels.
+struct Shot {
+    int width = 0, height = 0;
+    std::vector<std::uint32_t> pixels;
+    std::uint32_t at(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
+};
+
+// Reads a ZPixmap XWD file of 24 or 32 bits per pixel (what xwd writes for
+// a true-colour screen); false for anything else.
+inline bool read_xwd(const std::filesystem::path& file, Shot& shot) {
+    std::ifstream in(file, std::ios::binary);
+    const std::vector<unsigned char> b((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    auto field = [&](int i) -> std::uint32_t {
+        const std::size_t k = static_cast<std::size_t>(i) * 4;
+        return k + 4 > b.size() ? 0u
+                                : (std::uint32_t{b[k]} << 24) | (std::uint32_t{b[k + 1]} << 16) |
+                                      (std::uint32_t{b[k + 2]} << 8) | b[k + 3];
+    };
+    const std::uint32_t header = field(0), format = field(2), width = field(4), height = field(5);
+    const std::uint32_t byte_order = field(7), bpp = field(11), line = field(12);
+    const std::uint32_t red = field(14), green = field(15), blue = field(16), ncolours = field(19);
+    if (format != 2 || (bpp != 32 && bpp != 24) || width == 0 || height == 0) return false;
+    const std::size_t start = header + static_cast<std::size_t>(ncolours) * 12;
+    if (b.size() < start + static_cast<std::size_t>(line) * height) return false;
+    auto channel = [](std::uint32_t v, std::uint32_t mask) {
+        while (mask && !(mask & 1u)) mask >>= 1, v >>= 1;
+        return v & mask & 0xFFu;
+    };
+    shot.width = static_cast<int>(width);
+    shot.height = static_cast<int>(height);
+    shot.pixels.assign(static_cast<std::size_t>(width) * height, 0);
+    const std::size_t step = bpp / 8;
+    for (std::uint32_t y = 0; y < height; ++y)
+        for (std::uint32_t x = 0; x < width; ++x) {
+            const unsigned char* p = &b[start + static_cast<std::size_t>(y) * line + x * step];
+            std::uint32_t v = 0;
+            for (std::size_t k = 0; k < step; ++k)
+                v |= std::uint32_t{p[k]} << (byte_order == 0 ? 8 * k : 8 * (step - 1 - k));
+            shot.pixels[static_cast<std::size_t>(y) * width + x] =
+                (channel(v, red) << 16) | (channel(v, green) << 8) | channel(v, blue);
+        }
+    return true;
+}
+
+}  // namespace xtest
