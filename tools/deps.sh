@@ -11,6 +11,7 @@ for p in g++ gfortran cmake ninja-build ccache python3 python3-numpy python3-sci
          fonts-liberation \
          hp2xx \
          poppler-utils \
+         libcups2-dev cups cups-client cups-filters \
          libreoffice-impress-nogui; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || need+=("$p")
 done

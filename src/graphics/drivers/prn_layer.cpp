@@ -8,6 +8,9 @@
 
 #include "graphics/core/kvgl_kernel.hpp"
 #include "graphics/drivers/ps_output.hpp"
+#include "services/report_heading.hpp"
+#include "utility/fixed_text.hpp"
+#include "utility/print_file.hpp"
 
 namespace kvgl {
 
@@ -44,6 +47,22 @@ std::vector<DevicePoint> line_points(const int* x, const int* y, int n) {
     return points;
 }
 
+// The name of every print document: the run's title (its two lines), else
+// the layer's document name.
+std::string document_name() {
+    const talvex::RunHeading& h = talvex::run_heading();
+    const std::string first(talvex::trimmed(h.run_line1)), second(talvex::trimmed(h.run_line2));
+    if (first.empty() && second.empty()) return PRN_DOCUMENT_NAME;
+    if (first.empty() || second.empty()) return first + second;
+    return first + " - " + second;
+}
+
+// What the printer has to tell the user (the job CUPS took, the PDF file
+// that keeps a document, where the documents go) goes to the print file.
+void say_printer_notices() {
+    for (const std::string& text : winsys::printer_take_notices()) talvex::PRINT_TEXT_LINE(0, " *** " + text);
+}
+
 // A page or document end that failed: reported once; the rest of this
 // open's output is dropped.
 void output_failed() {
@@ -60,6 +79,7 @@ bool end_document() {
     bool ok = true;
     if (s.page_used) ok = winsys::printer_end_page(s.printer);
     ok = winsys::printer_end_doc(s.printer) && ok;
+    say_printer_notices();
     s.page_used = false;
     return ok;
 }
@@ -74,23 +94,28 @@ PRN_STATE& prn_state() {
 void reset_prn_state() { prn_state() = PRN_STATE{}; }
 
 bool PRN_SPLIT_ENTRY(const std::string& entry, std::string& device, std::string& driver, std::string& port) {
-    // Each field: leading delimiters skipped, then up to the next delimiter.
-    std::size_t at = 0;
-    auto field = [&](const char* delimiters, std::string& out) {
-        at = entry.find_first_not_of(delimiters, at);
+    // The device: up to the first ",", blanks around it dropped.
+    const std::size_t comma = entry.find(',');
+    std::string_view named = std::string_view(entry).substr(0, comma);
+    named.remove_prefix(std::min(named.find_first_not_of(' '), named.size()));
+    device = talvex::trimmed(named);
+    std::size_t at = comma == std::string::npos ? entry.size() : comma + 1;
+    // Driver and port: leading delimiters skipped, then up to the next one.
+    auto field = [&](std::string& out) {
+        at = entry.find_first_not_of(", ", at);
         if (at == std::string::npos) {
+            at = entry.size();
             out.clear();
             return false;
         }
-        const std::size_t end = std::min(entry.find_first_of(delimiters, at), entry.size());
+        const std::size_t end = std::min(entry.find_first_of(", ", at), entry.size());
         out = entry.substr(at, end - at);
         at = end < entry.size() ? end + 1 : end;
         return true;
     };
-    const bool d = field(",", device);
-    const bool r = d && field(", ", driver);
-    const bool p = r && field(", ", port);
-    return d && r && p;
+    const bool r = field(driver);
+    const bool p = field(port);
+    return !device.empty() && r && p;
 }
 
 void prn_init(int owner_window, int instance) {
@@ -107,17 +132,17 @@ void prn_open(int colour_request, int orientation, int capabilities[5], int& sta
     if (s.printer != 0) prn_close();
     std::string entry = winsys::printer_profile_device();
     if (entry.size() > static_cast<std::size_t>(PRN_MAX_ENTRY)) entry.resize(PRN_MAX_ENTRY);
+    // The printer judges the fields: a missing one, or a driver it does not
+    // serve, is said, and the documents go to PDF files all the same.
     std::string device, driver, port;
-    if (!PRN_SPLIT_ENTRY(entry, device, driver, port)) {
-        status = -1;
-        return;
-    }
+    PRN_SPLIT_ENTRY(entry, device, driver, port);
     const winsys::PrinterId printer = winsys::printer_create(driver, device, port);
+    say_printer_notices();
     if (printer == 0) {
         status = -1;
         return;
     }
-    if (!winsys::printer_start_doc(printer, PRN_DOCUMENT_NAME) || !winsys::printer_start_page(printer)) {
+    if (!winsys::printer_start_doc(printer, document_name()) || !winsys::printer_start_page(printer)) {
         winsys::printer_delete(printer);
         status = -1;
         return;
@@ -179,7 +204,7 @@ void prn_new_page() {
         output_failed();
         return;
     }
-    if (!winsys::printer_start_doc(s.printer, PRN_DOCUMENT_NAME) || !winsys::printer_start_page(s.printer))
+    if (!winsys::printer_start_doc(s.printer, document_name()) || !winsys::printer_start_page(s.printer))
         output_failed();
 }
 

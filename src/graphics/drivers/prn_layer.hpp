@@ -5,8 +5,10 @@
 // palette and font, and the page turned a quarter when the orientation
 // asked for and the paper's differ.
 //
-// On Linux the printer is the virtual printer of platform/winsys/printer:
-// every document with a page becomes a PDF file.
+// On Linux the printer is that of platform/winsys/printer: every document
+// with a page goes to a CUPS destination or becomes a PDF file; its
+// notices (the job, the file, why) are written to the print file.  Each
+// document is named with the run's title.
 //
 // Coordinates given to the drawing operations are the driver's pixels with
 // y upwards, measured from the printable area's margins.
@@ -51,15 +53,17 @@ PRN_STATE& prn_state();
 void reset_prn_state();
 
 // Splits a default-printer entry "device,driver,port": the device up to the
-// first ",", then driver and port, each ended by "," or a blank.  False
-// when any of the three is missing.
+// first "," (blanks around it dropped; empty names CUPS's default
+// destination), then driver and port, each ended by "," or a blank.  False
+// when any of the three is missing; the fields found are set all the same.
 bool PRN_SPLIT_ENTRY(const std::string& entry, std::string& device, std::string& driver, std::string& port);
 
 void prn_init(int owner_window, int instance);
 // orientation: 1 portrait, 2 landscape, other as the paper lies.
 // capabilities: W - 2 mx, H - 2 my, width in mm - 2, colour count - 1
-// (twice).  status 0, or -1 when the entry lacks a field, the printer is
-// not served or its first document or page cannot be started.
+// (twice).  status 0, or -1 when the first document or page cannot be
+// started.  An entry that lacks a field or names a driver not served is
+// said, and prints to PDF files.
 void prn_open(int colour_request, int orientation, int capabilities[5], int& status);
 void prn_init_font();
 void prn_set_palette(int first, const int* triples, int n);

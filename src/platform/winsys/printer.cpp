@@ -1,4 +1,5 @@
-// The virtual printer on Cairo PDF surfaces.
+// The printer on Cairo PDF surfaces, its documents kept as PDF files or
+// handed to CUPS.
 #include "platform/winsys/printer.hpp"
 
 #include <cairo-pdf.h>
@@ -12,8 +13,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <optional>
 
 #include "platform/winsys/desktop_canvas.hpp"
+#include "platform/winsys/printer_cups.hpp"
 #include "platform/winsys/winsys.hpp"
 
 namespace winsys {
@@ -24,8 +27,10 @@ namespace fs = std::filesystem;
 
 struct Printer {
     std::string device;
-    std::string port;
+    std::string port;                  // stem of the PDF files
+    bool cups = false;                 // documents go to the CUPS destination `device`
     PrinterPaper paper;
+    std::string title;                 // the running document's name
     // The running document.
     bool in_document = false;
     bool failed = false;
@@ -42,11 +47,41 @@ struct Printers {
     PrinterId next = 1;
     int files = 0;                     // documents written this run
     std::string last_file;
+    std::vector<std::string> notices;  // for the caller to say
+    std::vector<std::string> said;     // notices said once per run
+    // Without a printer entry: decided at the first printer of the run.
+    bool default_decided = false;
+    bool default_to_cups = false;
+    std::string default_destination;
+    std::string default_problem;       // why not CUPS
 };
 
 Printers& printers() {
     static Printers p;
     return p;
+}
+
+// A notice that is said only once in a run.
+void notice_once(const std::string& text) {
+    Printers& all = printers();
+    for (const std::string& t : all.said)
+        if (t == text) return;
+    all.said.push_back(text);
+    all.notices.push_back(text);
+}
+
+std::string absolute(const std::string& name) {
+    std::error_code ec;
+    const fs::path path = fs::absolute(name, ec);
+    return ec ? name : path.lexically_normal().string();
+}
+
+std::string files_of(const std::string& stem) { return "PDF files " + absolute(stem) + "_NNN.pdf"; }
+
+// The TALVEX_PRINTER entry, when it is set.
+std::optional<std::string> configured_entry() {
+    const Queries& q = queries();
+    return q.environment ? q.environment(PRINTER_ENVIRONMENT) : std::nullopt;
 }
 
 Printer* find(PrinterId p) {
@@ -111,21 +146,42 @@ struct PageContext {
 
 PrinterPaper& printer_paper() { return printers().paper; }
 
-std::string printer_profile_device() {
-    const Queries& q = queries();
-    if (q.environment) {
-        if (const auto value = q.environment(PRINTER_ENVIRONMENT)) return *value;
-    }
-    return PRINTER_DEFAULT_ENTRY;
-}
+std::string printer_profile_device() { return configured_entry().value_or(PRINTER_DEFAULT_ENTRY); }
 
 PrinterId printer_create(const std::string& driver, const std::string& device, const std::string& port) {
-    if (driver != PRINTER_DRIVER_NAME || port.empty()) return 0;
     Printers& all = printers();
-    const PrinterId id = all.next++;
     Printer pr;
     pr.device = device;
     pr.port = port;
+    if (driver == PRINTER_CUPS_DRIVER_NAME) {
+        pr.cups = true;
+        if (pr.port.empty()) pr.port = PRINTER_FALLBACK_STEM;
+        if (!configured_entry()) {
+            // No entry: CUPS's default destination when a server has one.
+            if (!all.default_decided) {
+                const CupsAnswer answer = cups_default_destination();
+                all.default_decided = true;
+                all.default_to_cups = answer.ok;
+                all.default_destination = answer.destination;
+                all.default_problem = answer.problem;
+            }
+            pr.cups = all.default_to_cups;
+            pr.device = all.default_destination;
+            if (!pr.cups)
+                notice_once("No printer (" + all.default_problem + "): print documents go to " +
+                            files_of(pr.port));
+        }
+    } else if (driver != PRINTER_DRIVER_NAME || port.empty()) {
+        const std::string entry = printer_profile_device();
+        const std::string why = driver.empty() || driver == PRINTER_DRIVER_NAME
+                                    ? " is not \"device,driver,port\""
+                                    : " names the driver \"" + driver + "\", which is not served (" +
+                                          PRINTER_DRIVER_NAME + ", " + PRINTER_CUPS_DRIVER_NAME + ")";
+        pr.port = PRINTER_FALLBACK_STEM;
+        notice_once(std::string("The printer entry ") + PRINTER_ENVIRONMENT + "=\"" + entry + "\"" + why +
+                    ": print documents go to " + files_of(pr.port));
+    }
+    const PrinterId id = all.next++;
     pr.paper = all.paper;
     all.printers.emplace(id, std::move(pr));
     return id;
@@ -136,9 +192,10 @@ PrinterPaper printer_device_paper(PrinterId p) {
     return pr ? pr->paper : PrinterPaper{};
 }
 
-bool printer_start_doc(PrinterId p, const std::string&) {
+bool printer_start_doc(PrinterId p, const std::string& document_name) {
     Printer* pr = find(p);
     if (!pr || pr->in_document) return false;
+    pr->title = document_name;
     // Beside its target, so that it can be renamed into place.
     std::string name = pr->port + ".tmpXXXXXX";
     const int fd = ::mkstemp(name.data());
@@ -160,6 +217,9 @@ bool printer_start_doc(PrinterId p, const std::string&) {
         ::unlink(name.c_str());
         return false;
     }
+    // The document's name travels in the file too (a queue's filters keep it).
+    cairo_pdf_surface_set_metadata(pdf, CAIRO_PDF_METADATA_TITLE, document_name.c_str());
+    cairo_pdf_surface_set_metadata(pdf, CAIRO_PDF_METADATA_CREATOR, "TALVEX");
     pr->in_document = true;
     pr->failed = false;
     pr->temporary = name;
@@ -197,6 +257,55 @@ bool printer_end_page(PrinterId p) {
     return !pr->failed;
 }
 
+namespace {
+
+// Puts the finished temporary file in place as the next "<port>_NNN.pdf"
+// (a file of that name kept as ".bak"); "" when it could not be.
+std::string keep_as_pdf_file(Printer& pr) {
+    Printers& all = printers();
+    char number[24];
+    std::snprintf(number, sizeof number, "_%03d.pdf", ++all.files);
+    const std::string name = pr.port + number;
+    std::error_code ec;
+    bool ok = true;
+    if (fs::exists(fs::symlink_status(name, ec))) {
+        fs::rename(name, name + ".bak", ec);
+        ok = !ec;
+    }
+    if (ok) {
+        fs::rename(pr.temporary, name, ec);
+        ok = !ec;
+    }
+    if (!ok) fs::remove(pr.temporary, ec);
+    pr.temporary.clear();
+    if (!ok) return "";
+    all.last_file = name;
+    return name;
+}
+
+// The finished document to CUPS; where CUPS does not take it, kept as a PDF
+// file and said.  False when it is lost.
+bool submit_to_cups(Printer& pr) {
+    const CupsAnswer answer =
+        cups_print_file(pr.device, pr.temporary, pr.title, pr.paper.width_mm, pr.paper.height_mm);
+    std::error_code ec;
+    if (answer.ok) {
+        fs::remove(pr.temporary, ec);
+        pr.temporary.clear();
+        printers().notices.push_back("Print job " + std::to_string(answer.job) + " sent to the printer \"" +
+                                     answer.destination + "\" (CUPS)");
+        return true;
+    }
+    const std::string where = pr.device.empty() ? "CUPS's default destination" : "\"" + pr.device + "\"";
+    const std::string kept = keep_as_pdf_file(pr);
+    printers().notices.push_back("Printing on " + where + " failed: " + answer.problem +
+                                 (kept.empty() ? "; the document could not be kept as a PDF file either"
+                                               : "; the document is kept in " + absolute(kept)));
+    return !kept.empty();
+}
+
+}  // namespace
+
 bool printer_end_doc(PrinterId p) {
     Printer* pr = find(p);
     if (!pr || !pr->in_document) return false;
@@ -209,23 +318,8 @@ bool printer_end_doc(PrinterId p) {
         pr->temporary.clear();
         return written;
     }
-    Printers& all = printers();
-    char number[24];
-    std::snprintf(number, sizeof number, "_%03d.pdf", ++all.files);
-    const std::string name = pr->port + number;
-    bool ok = true;
-    if (fs::exists(fs::symlink_status(name, ec))) {
-        fs::rename(name, name + ".bak", ec);
-        ok = !ec;
-    }
-    if (ok) {
-        fs::rename(pr->temporary, name, ec);
-        ok = !ec;
-    }
-    if (!ok) fs::remove(pr->temporary, ec);
-    pr->temporary.clear();
-    if (ok) all.last_file = name;
-    return ok;
+    if (pr->cups) return submit_to_cups(*pr);
+    return !keep_as_pdf_file(*pr).empty();
 }
 
 void printer_delete(PrinterId p) {
@@ -236,6 +330,12 @@ void printer_delete(PrinterId p) {
 }
 
 std::string printer_last_file() { return printers().last_file; }
+
+std::vector<std::string> printer_take_notices() {
+    std::vector<std::string> notices;
+    notices.swap(printers().notices);
+    return notices;
+}
 
 void printer_polyline(PrinterId p, const std::vector<DevicePoint>& points, std::uint32_t colour, int width,
                       LineStyle style) {

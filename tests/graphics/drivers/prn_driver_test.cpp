@@ -302,9 +302,11 @@ TEST_F(PrinterDriver, AnUnwritableTargetIsAnOpenErrorAndDrawsNothing) {
     close();
     EXPECT_TRUE(pdfs().empty());
     EXPECT_FALSE(fs::exists(dir_ / "missing"));
+    // An entry that lacks a field or names another driver is said and
+    // prints to PDF files: the open succeeds.
     for (const char* entry : {"PDF", "PDF,cairo", "", "PDF,spool,p"}) {
         set_entry(entry);
-        EXPECT_EQ(open(), 342) << entry;
+        EXPECT_EQ(open(), 0) << entry;
     }
     set_entry(std::nullopt);
     ASSERT_EQ(open(), 0);

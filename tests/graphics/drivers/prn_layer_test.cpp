@@ -167,11 +167,10 @@ TEST_F(PrinterLayer, WhatMarksThePageUsed) {
     EXPECT_TRUE(fs::exists(dir_ / "talvex_print_003.pdf"));
 }
 
-// A target that cannot be created, an entry that lacks a field or names
-// another driver: status -1, no printer, no file.
+// A target that cannot be created: status -1, no printer, no file.  (An
+// entry that lacks a field or names another driver prints to PDF files.)
 TEST_F(PrinterLayer, AnOpenThatCannotPrintAnswersMinusOne) {
-    for (const std::string& entry :
-         {"PDF,cairo," + (dir_ / "no/such/p").string(), std::string("PDF"), std::string("PDF,spool,p")}) {
+    for (const std::string& entry : {"PDF,cairo," + (dir_ / "no/such/p").string()}) {
         set_entry(entry);
         EXPECT_EQ(open(0, 1), -1) << entry;
         EXPECT_EQ(kvgl::prn_state().printer, 0) << entry;

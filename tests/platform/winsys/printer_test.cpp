@@ -60,14 +60,16 @@ TEST_F(VirtualPrinter, EntryComesFromTheEnvironmentElseTheDefault) {
         return name == "TALVEX_PRINTER" ? value : std::optional<std::string>{};
     };
     winsys::set_queries(q);
-    EXPECT_EQ(winsys::printer_profile_device(), "PDF,cairo,talvex_print");
+    EXPECT_EQ(winsys::printer_profile_device(), ",cups,talvex_print");
     value = "Office,cairo,/tmp/out";
     EXPECT_EQ(winsys::printer_profile_device(), "Office,cairo,/tmp/out");
 }
 
-TEST_F(VirtualPrinter, OnlyTheCairoDriverWithAPortIsServed) {
-    EXPECT_EQ(winsys::printer_create("spool", "PDF", port()), 0);
-    EXPECT_EQ(winsys::printer_create("cairo", "PDF", ""), 0);
+TEST_F(VirtualPrinter, ADriverNotServedOrWithoutPortPrintsToPdfFilesAndSaysSo) {
+    EXPECT_NE(winsys::printer_create("spool", "PDF", port()), 0);
+    EXPECT_NE(winsys::printer_create("cairo", "PDF", ""), 0);
+    EXPECT_EQ(winsys::printer_take_notices().size(), 2u);
+    EXPECT_TRUE(winsys::printer_take_notices().empty());
     const winsys::PrinterId p = winsys::printer_create("cairo", "PDF", port());
     ASSERT_NE(p, 0);
     const winsys::PrinterPaper paper = winsys::printer_device_paper(p);

@@ -1,0 +1,298 @@
+// ctest-labels: system_printing
+// Printing on the system's printers through the real program: a print
+// server of the test's own (cupsd in the foreground from a scratch
+// configuration, listening only on a Unix socket in the scratch folder,
+// CUPS_SERVER pointed at it) with two queues of CUPS's generic PDF printer
+// model whose devices are files in the scratch folder.  The restoring-force
+// plot is printed (plotting device 7) to a queue by name and to the default
+// queue; the file each queue wrote must be the PDF the program rendered
+// (pdfinfo: the program's document with the run's title, one A4 page).  A queue that does not
+// exist is said, and the document is kept as a PDF file.  The server is
+// ended by its process id.  Without cupsd the test is skipped, and fails
+// under CI=true.
+#include <cups/cups.h>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <regex>
+#include <string>
+#include <thread>
+
+#include "support/e2e.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+const char* const CUPSD = "/usr/sbin/cupsd";
+const char* const LPADMIN = "/usr/sbin/lpadmin";
+const char* const PDFINFO = "/usr/bin/pdfinfo";
+const char* const PDF_MODEL = "/usr/share/ppd/cupsfilters/Generic-PDF_Printer-PDF.ppd";
+
+bool executable(const char* path) { return ::access(path, X_OK) == 0; }
+
+// The print server of one test, ended by its process id.
+class PrintServer {
+public:
+    // Starts cupsd and waits (at most 20 s) until it answers on its socket;
+    // problem() says why not.
+    PrintServer() {
+        const fs::path root = dir_.path();
+        // The server's filters run as another user when the test runs as
+        // root: they must reach the spool.
+        fs::permissions(root, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                  fs::perms::others_read | fs::perms::others_exec);
+        for (const char* d : {"spool", "spool/tmp", "cache", "state", "log", "out"})
+            fs::create_directories(root / d);
+        fs::permissions(root / "out", fs::perms::all);
+        socket_ = (root / "cups.sock").string();
+        const std::string r = root.string();
+        dir_.write("cupsd.conf",
+                   "Listen " + socket_ +
+                       "\nLogLevel info\nBrowsing No\nWebInterface No\n"
+                       "DefaultAuthType None\n"
+                       "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
+                       "<Policy default>\n  <Limit All>\n    Order deny,allow\n  </Limit>\n</Policy>\n");
+        dir_.write("cups-files.conf", "FileDevice Yes\nServerRoot " + r + "\nRequestRoot " + r +
+                                          "/spool\nTempDir " + r + "/spool/tmp\nCacheDir " + r +
+                                          "/cache\nStateDir " + r + "/state\nErrorLog " + r +
+                                          "/log/error_log\nAccessLog " + r + "/log/access_log\nPageLog " + r +
+                                          "/log/page_log\nPrintcap " + r + "/printcap\n");
+        pid_ = ::fork();
+        if (pid_ == 0) {
+            const int log = ::open((root / "log/cupsd.out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            if (log >= 0) {
+                ::dup2(log, 1);
+                ::dup2(log, 2);
+            }
+            ::execl(CUPSD, CUPSD, "-f", "-c", (root / "cupsd.conf").c_str(), "-s",
+                    (root / "cups-files.conf").c_str(), static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        if (pid_ < 0) {
+            problem_ = "fork failed";
+            return;
+        }
+        const auto deadline = Clock::now() + std::chrono::seconds(20);
+        while (Clock::now() < deadline) {
+            int status = 0;
+            if (::waitpid(pid_, &status, WNOHANG) == pid_) {
+                pid_ = -1;
+                problem_ = "cupsd ended at its start: " + log();
+                return;
+            }
+            if (http_t* http = httpConnect2(socket_.c_str(), 0, nullptr, AF_UNSPEC, HTTP_ENCRYPTION_NEVER, 1,
+                                            1000, nullptr)) {
+                httpClose(http);
+                return;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        problem_ = "cupsd did not answer within 20 s: " + log();
+    }
+    ~PrintServer() {
+        if (pid_ <= 0) return;
+        ::kill(pid_, SIGTERM);
+        const auto deadline = Clock::now() + std::chrono::seconds(10);
+        int status = 0;
+        while (::waitpid(pid_, &status, WNOHANG) == 0) {
+            if (Clock::now() > deadline) {
+                ::kill(pid_, SIGKILL);
+                ::waitpid(pid_, &status, 0);
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    }
+    PrintServer(const PrintServer&) = delete;
+    PrintServer& operator=(const PrintServer&) = delete;
+
+    const std::string& problem() const { return problem_; }
+    const std::string& socket() const { return socket_; }
+    std::string log() const { return dir_.read("log/cupsd.out") + dir_.read("log/error_log"); }
+    fs::path out(const std::string& name) const { return dir_ / ("out/" + name); }
+
+    // lpadmin with its arguments against this server; its output on failure.
+    std::optional<std::string> admin(std::vector<std::string> args) const {
+        args.insert(args.begin(), LPADMIN);
+        const e2e::RunResult r = e2e::run_program(dir_, args, {{"CUPS_SERVER", socket_}}, "", 60);
+        if (r.exit_code == 0) return std::nullopt;
+        return "lpadmin ended " + std::to_string(r.exit_code) + ": " + r.out + r.err;
+    }
+    // A queue of the generic PDF printer that writes its jobs to out/<name>.pdf.
+    std::optional<std::string> add_queue(const std::string& name) const {
+        return admin({"-p", name, "-E", "-v", "file://" + out(name + ".pdf").string(), "-P", PDF_MODEL});
+    }
+
+    // Waits (at most 60 s) until the job has ended; its title and state.
+    bool wait_for_job(int id, std::string& title, ipp_jstate_t& state) const {
+        const auto deadline = Clock::now() + std::chrono::seconds(60);
+        while (Clock::now() < deadline) {
+            http_t* http =
+                httpConnect2(socket_.c_str(), 0, nullptr, AF_UNSPEC, HTTP_ENCRYPTION_NEVER, 1, 5000, nullptr);
+            if (http) {
+                cups_job_t* jobs = nullptr;
+                const int n = cupsGetJobs2(http, &jobs, nullptr, 0, CUPS_WHICHJOBS_ALL);
+                bool ended = false;
+                for (int k = 0; k < n; ++k) {
+                    if (jobs[k].id != id) continue;
+                    title = jobs[k].title ? jobs[k].title : "";
+                    state = jobs[k].state;
+                    ended = state >= IPP_JSTATE_STOPPED;
+                }
+                cupsFreeJobs(n, jobs);
+                httpClose(http);
+                if (ended) return true;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        return false;
+    }
+
+private:
+    e2e::ScratchDir dir_;
+    std::string socket_;
+    std::string problem_;
+    pid_t pid_ = -1;
+};
+
+// The restoring-force plot of the four-line fixture on plotting device 7.
+e2e::RunResult print_restoring_plot(const e2e::ScratchDir& dir,
+                                    const std::map<std::string, std::string>& env) {
+    e2e::RunOptions o;
+    o.files["mooring_four_lines.txt"] =
+        e2e::read_file(std::string(TALVEX_SOURCE_DIR) + "/tests/loads/mooring_four_lines.txt");
+    o.files["TALVEX.INP"] =
+        "N\n3\n\nN\nFour lines\nPrinted\n"
+        "1\n7\nmooring_four_lines.txt\n\n\n\n\n\n0\n"
+        "@ FILE 5\n@ RESULT 0\n"
+        "7\n1\n"      // MOORING SYSTEM COMPUTATIONS, RESTORING FORCE/MOMENT
+        "N\n0\n10\n"  // offsets, direction 0, up to 10 m
+        "N\nY\n6\n"   // not to file, plot on the printer (workstation type 6)
+        "\nN\n"       // the pause after the plot; no plot file
+        "99\n";
+    o.env = env;
+    return e2e::run_talvex(dir, o);
+}
+
+// pdfinfo's facts of a file: its creator and title (the program's own, with
+// the run's title), page count and paper ("" when it is no PDF).
+std::string pdf_facts(const e2e::ScratchDir& dir, const fs::path& pdf) {
+    const e2e::RunResult r = e2e::run_program(dir, {PDFINFO, pdf.string()}, {}, "", 60);
+    if (r.exit_code != 0) return "";
+    std::string facts;
+    for (const char* field : {"Creator", "Title", "Pages"}) {
+        std::smatch m;
+        std::regex_search(r.out, m, std::regex(std::string("\n?") + field + ": +([^\n]*)"));
+        facts += m.str(1) + ", ";
+    }
+    std::smatch paper;
+    std::regex_search(r.out, paper, std::regex("Page size: +[0-9.]+ x [0-9.]+ pts \\(([^)]*)\\)"));
+    return facts + paper.str(1);
+}
+const std::string PROGRAM_PLOT = "TALVEX, Four lines - Printed, 1, A4";
+
+class SystemPrinting : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (const char* tool : {CUPSD, LPADMIN, PDFINFO, PDF_MODEL}) {
+            if (::access(tool, F_OK) == 0) continue;
+            const std::string why =
+                std::string(tool) +
+                " is missing (Debian packages cups, cups-client, cups-filters, poppler-utils)";
+            const char* ci = std::getenv("CI");
+            if (ci && std::string(ci) == "true") FAIL() << why;
+            GTEST_SKIP() << why;
+        }
+        ASSERT_TRUE(executable(CUPSD));
+        // The default destination must be the server's, not one named by
+        // the user's environment.
+        ::unsetenv("PRINTER");
+        ::unsetenv("LPDEST");
+        ::unsetenv("TALVEX_PRINTER");
+        server_.emplace();
+        ASSERT_EQ(server_->problem(), "");
+    }
+    std::optional<PrintServer> server_;
+};
+
+TEST_F(SystemPrinting, RestoringPlotReachesTheNamedAndTheDefaultQueue) {
+    ASSERT_EQ(server_->add_queue("Plotter"), std::nullopt);
+    ASSERT_EQ(server_->add_queue("Office"), std::nullopt);
+    ASSERT_EQ(server_->admin({"-d", "Office"}), std::nullopt);
+
+    struct Case {
+        const char* entry;  // TALVEX_PRINTER, nullptr: not set
+        const char* queue;
+    };
+    for (const Case c : {Case{"Plotter,cups", "Plotter"}, Case{nullptr, "Office"}}) {
+        SCOPED_TRACE(c.queue);
+        e2e::ScratchDir dir;
+        std::map<std::string, std::string> env{{"CUPS_SERVER", server_->socket()}};
+        if (c.entry) env["TALVEX_PRINTER"] = c.entry;
+        const e2e::RunResult r = print_restoring_plot(dir, env);
+        ASSERT_FALSE(r.timed_out);
+        ASSERT_EQ(r.exit_code, 0) << r.err;
+        const std::string lis = r.file("TALVEX.LIS");
+        std::smatch said;
+        ASSERT_TRUE(std::regex_search(lis, said,
+                                      std::regex(" \\*\\*\\* Print job ([0-9]+) sent to the printer \"" +
+                                                 std::string(c.queue) + "\" \\(CUPS\\)\n")))
+            << lis;
+        std::string title;
+        ipp_jstate_t state{};
+        ASSERT_TRUE(server_->wait_for_job(std::stoi(said.str(1)), title, state)) << server_->log();
+        EXPECT_EQ(state, IPP_JSTATE_COMPLETED) << server_->log();
+        EXPECT_EQ(title, "Four lines - Printed");
+        // What the queue wrote is the program's plot on one A4 page; the
+        // program kept no PDF of its own.
+        const fs::path written = server_->out(std::string(c.queue) + ".pdf");
+        EXPECT_EQ(pdf_facts(dir, written), PROGRAM_PLOT) << server_->log();
+        for (const std::string& name : r.files()) EXPECT_EQ(name.find(".pdf"), std::string::npos) << name;
+        fs::remove(written);
+    }
+}
+
+// A queue that does not exist, and one that refuses jobs: said with the
+// reason, and the document kept as the program's PDF file.
+TEST_F(SystemPrinting, AQueueThatDoesNotExistOrRefusesIsSaidAndThePdfKept) {
+    // Added without -E, a queue accepts no job.
+    ASSERT_EQ(server_->admin(
+                  {"-p", "Closed", "-v", "file://" + server_->out("Closed.pdf").string(), "-P", PDF_MODEL}),
+              std::nullopt);
+    struct Case {
+        const char* entry;
+        const char* said;
+    };
+    for (const Case c :
+         {Case{"Nowhere,cups", " *** Printing on \"Nowhere\" failed: CUPS has no destination \"Nowhere\"; "},
+          Case{"Closed,cups", " *** Printing on \"Closed\" failed: CUPS refused the job ("}}) {
+        SCOPED_TRACE(c.entry);
+        e2e::ScratchDir dir;
+        const e2e::RunResult r =
+            print_restoring_plot(dir, {{"CUPS_SERVER", server_->socket()}, {"TALVEX_PRINTER", c.entry}});
+        ASSERT_FALSE(r.timed_out);
+        ASSERT_EQ(r.exit_code, 0) << r.err;
+        const std::string lis = r.file("TALVEX.LIS");
+        const std::string kept = (fs::canonical(dir.path()) / "talvex_print_001.pdf").string();
+        const std::size_t at = lis.find(c.said);
+        ASSERT_NE(at, std::string::npos) << lis;
+        const std::string line = lis.substr(at, lis.find('\n', at) - at);
+        const std::string tail = "; the document is kept in " + kept;
+        ASSERT_GT(line.size(), tail.size());
+        EXPECT_EQ(line.substr(line.size() - tail.size()), tail) << line;
+        EXPECT_EQ(pdf_facts(dir, kept), PROGRAM_PLOT);
+    }
+    EXPECT_FALSE(fs::exists(server_->out("Closed.pdf")));
+}
+
+}  // namespace
