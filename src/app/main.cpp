@@ -4,9 +4,12 @@
 #include <csignal>
 #include <cstdio>
 #include <exception>
+#include <string>
 
 #include "platform/fio/fio.hpp"
+#include "platform/fio/lost_output.hpp"
 #include "app/entry.hpp"
+#include "utility/file_names.hpp"
 #include "utility/run_stop.hpp"
 
 int main(int argc, char** argv) {
@@ -26,5 +29,13 @@ int main(int argc, char** argv) {
     }
     talvex::run_closing_hooks();
     fio::close_all();  // whatever a hook left open is flushed and closed
+    // Results that did not reach their file (a full disk) are said once per
+    // file where they cannot be lost too, and the run ends as a failure.
+    for (const fio::LostOutput& lost : fio::lost_outputs()) {
+        std::string text = talvex::io_error_text(lost.status);
+        text.erase(0, text.find_first_not_of(' '));
+        std::fprintf(stderr, "Error: Writing %s failed: %s\n", lost.name.c_str(), text.c_str());
+        code = talvex::EXIT_FAILURE_END;
+    }
     return code;
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "services/filadm.hpp"
 #include "services/io_units.hpp"
 #include "services/tvqerr.hpp"
 #include "dialogue/dlg_switches.hpp"
@@ -64,9 +65,9 @@ void VISCOUS_PRECALCULATION() {
 
 bool WRITE_WFMTRAN_FILE() {
     const int u = WFMTRAN_UNIT;
-    fio::OpenOptions o;
-    o.status = fio::OpenStatus::Unknown;
-    if (fio::open(u, WFMTRAN_FILE, o) != 0) return false;
+    // Opened as every result file is: never a file in use or a read-only
+    // one, the earlier listing kept as ".bak".
+    if (OPEN_WRITTEN_FILE(u, WFMTRAN_FILE, true) != 0) return false;
 
     int ios = 0;
     auto put = [&](const std::string& record) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "services/filadm.hpp"
 #include "services/io_units.hpp"
 #include "services/tvqerr.hpp"
 #include "dialogue/dlg_questions.hpp"
@@ -240,12 +241,13 @@ std::vector<std::string> ten_res_records(const Curves& c) {
 // opened or written.
 bool write_curve_file(int unit, int out, const std::string& name, const std::vector<std::string>& records,
                       const char* done) {
-    fio::OpenOptions o;
-    o.status = fio::OpenStatus::Unknown;
-    if (fio::open(unit, name, o) != 0) {
+    // Opened as every result file is: never a file in use or a read-only
+    // one, an earlier file kept as ".bak".
+    if (const int ost = OPEN_WRITTEN_FILE(unit, name, true); ost != 0) {
         fio::write_line(out, "");
         fio::write_line(out, " *** WARNING ***");
         fio::write_line(out, " Unsuccessful attempt to open file" + fio::edit_A(name, 12));
+        fio::write_line(out, " " + written_file_refusal(ost, name));
         return false;
     }
     int st = 0;

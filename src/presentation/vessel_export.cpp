@@ -20,6 +20,7 @@
 #include "platform/fio/fio.hpp"
 #include "platform/fio/format.hpp"
 #include "presentation/record_out.hpp"
+#include "services/filadm.hpp"
 #include "services/tvqerr.hpp"
 #include "utility/file_names.hpp"
 
@@ -275,6 +276,15 @@ void drift_block(RecordOut& f, const Variant& v) {
 }
 
 void export_tarno(const Variant& v) {
+    const VESSEL_HYDRO_DATA& h = vessel_hydro_data();
+    // Without any vessel data there is nothing to write: no file is named,
+    // opened or cut.
+    if (h.mass_status != 1 && h.ccur_status != 1 && h.cwin_status != 1 && h.wfm_status <= 0 &&
+        h.cwad_status != 1) {
+        TVQERR_LINES(v.name, {"No vessel data have been read: nothing to write to a TARNO file"},
+                     SEVERITY_WARNING);
+        return;
+    }
     int ifile = 0, iresu = 0, st = 0;
     ResultUnits ru{};
     const std::vector<std::string> names{"Name of TARNO file"};
@@ -286,14 +296,13 @@ void export_tarno(const Variant& v) {
     if (st < 0) return;
     const std::string name = rtrim_blanks(texts[0]);
 
-    fio::OpenOptions o;
-    o.status = fio::OpenStatus::Unknown;
-    const int ost = fio::open(TARNO_EXPORT_UNIT, name, o);
+    // Opened as every result file is: never the running answer file or a
+    // file in use, never a read-only one, an earlier file kept as ".bak".
+    const int ost = OPEN_WRITTEN_FILE(TARNO_EXPORT_UNIT, name, true);
     if (ost != 0) {
-        TVQERR_LINES(v.name, {"Cannot open TARNO file " + name, io_error_text(ost)}, SEVERITY_ERROR);
+        TVQERR_LINES(v.name, {"Cannot open TARNO file " + name, written_file_refusal(ost, name)}, SEVERITY_ERROR);
         return;
     }
-    const VESSEL_HYDRO_DATA& h = vessel_hydro_data();
     RecordOut f(TARNO_EXPORT_UNIT);
     if (h.mass_status == 1) mass_block(f, v);
     // The stiffness comes with the mass data: without them it was never read.
@@ -306,7 +315,8 @@ void export_tarno(const Variant& v) {
     int wst = f.finish();
     // An existing longer file ends after the last record written.
     if (wst == 0) wst = fio::endfile(TARNO_EXPORT_UNIT);
-    fio::close(TARNO_EXPORT_UNIT);
+    const int cst = fio::close(TARNO_EXPORT_UNIT);
+    if (wst == 0) wst = cst;
     if (wst != 0) TVQERR_LINES(v.name, {"Error writing TARNO file " + name, io_error_text(wst)}, SEVERITY_ERROR);
 }
 

@@ -41,11 +41,14 @@ constexpr std::size_t CONNECTED_NAME_FIELD = 80;
 constexpr std::size_t GIVEN_NAME_FIELD = 73;
 // Bytes per word of an unformatted direct-access record length.
 constexpr int BYTES_PER_WORD = 4;
+static_assert(NOT_A_TEXT_RECORD == fio::IOS_READ_ERROR);
 
 bool valid_kind(int ifil) { return ifil >= FIRST_KIND && ifil <= LAST_KIND; }
 
 // The kinds whose files the program writes its results into.
-bool written_kind(int ifil) { return ifil == FILE_REPORT || ifil == FILE_EXTERNAL_PRINT; }
+bool written_kind(int ifil) {
+    return ifil == FILE_REPORT || ifil == FILE_EXTERNAL_PRINT || ifil == FILE_RESPONSE_ID || ifil == FILE_RESPONSE;
+}
 
 // An existing ordinary file that the user may not write (a device or a
 // missing file gives false).
@@ -65,6 +68,19 @@ bool keep_copy(const std::string& file) {
     if (!std::filesystem::is_regular_file(name, ec)) return true;
     return std::filesystem::copy_file(name, name + ".bak", std::filesystem::copy_options::overwrite_existing, ec) &&
            !ec;
+}
+
+// The checks before a file is opened to be written: 0, or
+// fio::IOS_READ_ONLY for an existing file the user may not write (it is
+// neither replaced nor connected for reading only, which would lose every
+// write), or fio::IOS_OPEN_FAILURE when the copy of an existing file that is
+// to be written over (not extended) could not be kept as name + ".bak" (it
+// is not written over then).
+int writable_with_copy(const std::string& file, bool overwrite) {
+    if (!fio::inquire_file(file).exists) return 0;
+    if (existing_unwritable(file)) return fio::IOS_READ_ONLY;
+    if (overwrite && !keep_copy(file)) return fio::IOS_OPEN_FAILURE;
+    return 0;
 }
 
 std::string_view prompt_of(int ifil) {
@@ -128,7 +144,7 @@ void report(int err, const CallView& c, int& status, std::optional<int> iostat =
         break;
     case 5:  // a file written on while it is connected elsewhere
         TVQERR("FILADM", 5,
-               {"File is in use by the program and cannot be written : " + squeezed(c.name, FILADM_NAME_LENGTH)},
+               {written_file_refusal(WRITTEN_FILE_IN_USE, squeezed(c.name, FILADM_NAME_LENGTH))},
                SEVERITY_ERROR, c.msg_unit);
         status = FILADM_IO_FAILURE;
         break;
@@ -192,6 +208,7 @@ void read_data_record(int unit, std::string& buffer, std::optional<std::size_t> 
         std::string record;
         status = fio::read_line(unit, record);
         if (status < 0) status = -1;
+        if (status == 0 && !text_record(record)) status = NOT_A_TEXT_RECORD;
         if (status != 0) return;
         if (length) record = pad(record, *length);
         if (record.find_first_not_of(' ') == std::string::npos) continue;
@@ -266,12 +283,9 @@ void FILADM(int iop, int ifil, int lfu, int iquest, std::string& name, int& ifty
     // A file the program reads (the line-mode input, a replayed macro file,
     // an open input file) or writes on another unit is never opened to be
     // written here.
-    if (written_kind(ifil) && iop == FILADM_OPEN) {
-        const fio::FileInfo info = fio::inquire_file(file);
-        if (info.connected && (info.read_unit || info.unit != lfu)) {
-            report(5, view(), status);
-            return;
-        }
+    if (written_kind(ifil) && iop == FILADM_OPEN && written_file_in_use(lfu, file)) {
+        report(5, view(), status);
+        return;
     }
 
     int append = 0;
@@ -310,9 +324,14 @@ void FILADM(int iop, int ifil, int lfu, int iquest, std::string& name, int& ifty
             return;
         }
         if (iftyp == 1) {
-            OPEN_TEXT_FILE(lfu, file, "UNKNOWN", code);
+            code = OPEN_WRITTEN_FILE(lfu, file, true);
         } else if (iftyp == 0) {
-            BACKUP_OPEN(lfu, "", file, "", "UNKNOWN", nrec, "UNFORMATTED", code);
+            code = writable_with_copy(file, true);
+            if (code == 0) BACKUP_OPEN(lfu, "", file, "", "UNKNOWN", nrec, "UNFORMATTED", code);
+            if (code == 0 && fio::inquire_unit(lfu).read_only) {
+                fio::close(lfu);
+                code = fio::IOS_READ_ONLY;
+            }
         } else {
             report(1, view(), status);
             return;
@@ -320,23 +339,12 @@ void FILADM(int iop, int ifil, int lfu, int iquest, std::string& name, int& ifty
         break;
     }
     default:  // report, identification and print files
-        if (written_kind(ifil) && existed && existing_unwritable(file)) {
-            // A file the user may not write is neither replaced nor
-            // connected for reading only (its writes would be lost).
-            code = fio::IOS_READ_ONLY;
-        } else if (written_kind(ifil) && existed && append != 1 && !keep_copy(file)) {
-            // Overwritten, not appended: the earlier file is kept as
-            // name + ".bak", as a new file keeps its predecessor; without
-            // that copy it is not overwritten.
-            code = fio::IOS_OPEN_FAILURE;
-        } else {
-            OPEN_TEXT_FILE(lfu, file, "UNKNOWN", code);
-        }
-        if (code == 0 && written_kind(ifil) && fio::inquire_unit(lfu).read_only) {
-            fio::close(lfu);
-            code = fio::IOS_READ_ONLY;
-        }
+        code = OPEN_WRITTEN_FILE(lfu, file, append != 1);
         break;
+    }
+    if (code == WRITTEN_FILE_IN_USE) {
+        report(5, view(), status);
+        return;
     }
     if (code != 0) {
         report(4, view(), status, code);
@@ -354,6 +362,27 @@ void FILADM(int iop, int ifil, int lfu, int iquest, std::string& name, int& ifty
         }
         status = 0;
     }
+}
+
+bool written_file_in_use(int lfu, const std::string& file) {
+    const fio::FileInfo info = fio::inquire_file(file);
+    return info.connected && (info.read_unit || info.unit != lfu);
+}
+
+int OPEN_WRITTEN_FILE(int lfu, const std::string& file, bool overwrite) {
+    if (written_file_in_use(lfu, file)) return WRITTEN_FILE_IN_USE;
+    int code = writable_with_copy(file, overwrite);
+    if (code == 0) OPEN_TEXT_FILE(lfu, file, "UNKNOWN", code);
+    if (code == 0 && fio::inquire_unit(lfu).read_only) {
+        fio::close(lfu);
+        code = fio::IOS_READ_ONLY;
+    }
+    return code;
+}
+
+std::string written_file_refusal(int code, const std::string& file) {
+    if (code == WRITTEN_FILE_IN_USE) return "File is in use by the program and cannot be written : " + file;
+    return rtrim("Error opening file " + file + " : " + io_error_text(code));
 }
 
 void OPEN_TEXT_FILE(int unit, std::string_view name, std::string_view status_text, int& result) {

@@ -62,17 +62,42 @@ inline void FILADM(int iop, int ifil, int lfu, int iquest, std::string& name, in
     FILADM(iop, ifil, lfu, iquest, name, iftyp, nrec, msg_unit, status);
 }
 
+// Every file the program writes its results into (report and print files,
+// exported data, listings, long-term files) is opened by these rules:
+// a file the program reads (the line-mode answers, a replayed macro, an open
+// input file) or writes on another unit is refused (WRITTEN_FILE_IN_USE);
+// an existing file the user may not write is refused (fio::IOS_READ_ONLY)
+// rather than connected for reading only, where every write would be lost;
+// an existing ordinary file that is written over (overwrite true, not
+// extended) is first copied to name + ".bak", and is not touched when the
+// copy fails (fio::IOS_OPEN_FAILURE).  The file is then connected
+// formatted and sequential at its start, status UNKNOWN: it is cut only by
+// the first write.  Returns 0 or the refusal or open status.
+inline constexpr int WRITTEN_FILE_IN_USE = -100;
+bool written_file_in_use(int lfu, const std::string& file);
+int OPEN_WRITTEN_FILE(int lfu, const std::string& file, bool overwrite);
+// The line that says why OPEN_WRITTEN_FILE refused file with code.
+std::string written_file_refusal(int code, const std::string& file);
+
 // Opens name (its first 72 characters, blank-squeezed) on unit, formatted
 // and sequential, with the status text ("OLD", "UNKNOWN", "SCRATCH", ...).
 // result: the open's status, 0 on success.
 void OPEN_TEXT_FILE(int unit, std::string_view name, std::string_view status_text, int& result);
+
+// A text file's record holds no NUL byte: one that does is binary data (a
+// device, an image, random bytes named by mistake), which the record
+// readers refuse as a read error rather than search through.
+inline bool text_record(std::string_view record) { return record.find('\0') == std::string_view::npos; }
+// The read status given for a record that is no text (fio's read error).
+inline constexpr int NOT_A_TEXT_RECORD = 39;
 
 // Reads the next data record into buffer, whose size is the record length
 // the caller takes (a longer record is cut, a shorter one blank-padded).
 // Entirely blank records are skipped; the others are blank-squeezed
 // (leading blanks removed, runs of blanks made one) and skipped when they
 // then begin with an apostrophe (comments).  status 0 with a record in
-// buffer, -1 at end of file, the positive read status on a read error.
+// buffer, -1 at end of file, the positive read status on a read error
+// (NOT_A_TEXT_RECORD for a record that is no text).
 // An empty buffer takes the whole record (see below).
 void READ_DATA_RECORD(int unit, std::string& buffer, int& status);
 // The same with the record length given: buffer is resized to length.

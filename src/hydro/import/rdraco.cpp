@@ -274,8 +274,10 @@ void read_current_layout(Reader& r, Table& quadratic, Table& linear, HydroArray<
             return;  // the search after the tables ends normally
         }
         if (st > 0) {
+            // A record that cannot be read ends the search: skipping it
+            // would read an endless stream (a device, a pipe) for ever.
             if (main_loop) r.fail_line();
-            continue;
+            return;
         }
         int id = 0;
         if (!r.identifier(id)) continue;
@@ -332,8 +334,9 @@ void old_layout(Reader& r, std::span<const int> units, bool dof6, Table& quadrat
     for (;;) {
         const int st = r.next();
         if (st < 0) r.fail(915, "Current load coefficients not found");
+        if (st > 0) r.fail_line();
         int id = 0;
-        if (st > 0 || !r.identifier(id)) continue;
+        if (!r.identifier(id)) continue;
         if (id == 15000) {
             r.report(1, "Uncoupled roll + pitch extension is no longer supported", SEVERITY_WARNING);
             throw Failed{};

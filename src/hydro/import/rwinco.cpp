@@ -116,7 +116,12 @@ void RWINCO(int unit, bool dof6, HydroArray<float>& cwin, HydroArray<float>& cwi
             blocks.end_of_file(last_id);
             return fail(true);
         }
-        if (st > 0) continue;
+        if (st > 0) {
+            // A record that cannot be read ends the search: skipping it
+            // would read an endless stream (a device, a pipe) for ever.
+            blocks.bad_record(st);
+            return fail(true);
+        }
         if (leading_identifier(line) == kTitle) {
             last_id = kTitle;
             set_vessel_text(cwin_id, line.size() > 5 ? std::string_view(line).substr(5) : std::string_view());

@@ -138,13 +138,11 @@ void RDRACO_OLD(int lun, int iuerr, int max_directions, int& ndc, std::span<floa
             return;
         }
         if (st > 0) {
-            // A unit that fails without moving on cannot be searched further.
-            if (st == fio::IOS_NOT_OPEN || st == fio::IOS_INVALID_UNIT || st == fio::IOS_MIXED_ACCESS) {
-                r.read_error(st);
-                status = 1;
-                return;
-            }
-            continue;
+            // A record that cannot be read ends the search: skipping it would
+            // read an endless stream (a device, a pipe) for ever.
+            r.read_error(st);
+            status = 1;
+            return;
         }
         int id = 0;
         const fio::FmtTarget target[] = {fio::FmtTarget::of(id)};

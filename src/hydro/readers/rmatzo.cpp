@@ -6,6 +6,7 @@
 #include "hydro/readers/rwfmtzo.hpp"
 #include "platform/fio/fio.hpp"
 #include "platform/fio/format.hpp"
+#include "services/filadm.hpp"
 #include "services/tvqerr.hpp"
 #include "utility/count_words.hpp"
 
@@ -18,7 +19,7 @@ constexpr const char* kMass = "RMATZO(R_MASS)";
 bool end_of_file(int st) { return st == fio::IOS_EOF || st == fio::IOS_EOF_DURING_READ; }
 
 // A unit that fails without moving on ends the reading as an end of file
-// would; other read errors pass the line over.
+// would.
 bool stuck(int st) { return st == fio::IOS_NOT_OPEN || st == fio::IOS_INVALID_UNIT || st == fio::IOS_MIXED_ACCESS; }
 
 std::string trimmed(const std::string& s) {
@@ -182,7 +183,8 @@ struct Formatted {
         write("");
         write("   ERROR READING TARNO INPUT FILE");
         write("   UNIT=" + fio::edit_I(lun, 4) + "      IOSTAT=" + fio::edit_I(ios, 5));
-        TVQERR_TEXT("Line:", trimmed(line), SEVERITY_ERROR);
+        // A record that could not be read at all has no line to show.
+        if (!trimmed(line).empty()) TVQERR_TEXT("Line:", trimmed(line), SEVERITY_ERROR);
         closing();
     }
     void wrong_identifier(int id) const {
@@ -205,6 +207,7 @@ void check_square(const HydroArray<float>& m, int n) {
 void NEXT_DATA_LINE(int lun, std::string& line, std::size_t length, int& ierr) {
     for (;;) {
         ierr = fio::read_line(lun, line);
+        if (ierr == 0 && !text_record(line)) ierr = NOT_A_TEXT_RECORD;
         if (ierr != 0) return;
         const std::size_t first = line.find_first_not_of(" \t");
         if (first == std::string::npos || line[first] == '\'') continue;
@@ -236,7 +239,13 @@ void RMATZO(int lun, bool dof6, HydroArray<float>& total, HydroArray<float>& str
             ierr = 1;
             return;
         }
-        if (st != 0) continue;
+        if (st != 0) {
+            // A record that cannot be read ends the search: skipping it
+            // would read an endless stream (a device, a pipe) for ever.
+            fmt.read_error(st, std::string());
+            ierr = 1;
+            return;
+        }
         const std::string head = line.substr(0, 5);
         if (head == "11000") {
             mass_id = line.substr(5);

@@ -8,6 +8,7 @@
 #include "hydro/readers/tarno_read5.hpp"
 #include "platform/fio/fio.hpp"
 #include "platform/fio/format.hpp"
+#include "services/filadm.hpp"
 #include "services/tvqerr.hpp"
 
 namespace talvex {
@@ -96,21 +97,19 @@ void RWFMTZO(HydroArray<std::complex<float>>& wfm, HydroArray<float>& fre, Hydro
     // The block starts at a line with 30000 in columns 1 to 5.
     std::string line;
     for (;;) {
-        const int ios = fio::read_line(lun, line);
+        int ios = fio::read_line(lun, line);
+        if (ios == 0 && !text_record(line)) ios = NOT_A_TEXT_RECORD;
         if (ios == fio::IOS_EOF || ios == fio::IOS_EOF_DURING_READ) {
             TVQERR_TEXT(kName, "Transfer functions (ID 30000) not found in vessel file.", SEVERITY_WARNING);
             status = -1;
             return;
         }
         if (ios != 0) {
-            // An unreadable line is passed over; a unit that fails without
-            // moving on would otherwise be read for ever.
-            if (ios == fio::IOS_NOT_OPEN || ios == fio::IOS_MIXED_ACCESS || ios == fio::IOS_INVALID_UNIT) {
-                TVQERR_TEXT(kName, "Transfer functions (ID 30000) not found in vessel file.", SEVERITY_WARNING);
-                status = -1;
-                return;
-            }
-            continue;
+            // A line that cannot be read ends the search: skipping it would
+            // read an endless stream (a device, a pipe) for ever.
+            error_on_line(0);
+            status = -1;
+            return;
         }
         if (line.size() > kLineLength) line.resize(kLineLength);
         int ident = 0;

@@ -8,6 +8,7 @@
 // unformatted records carry 4-byte little-endian length markers before and
 // after their data, as gfortran writes them.
 #include "platform/fio/fio.hpp"
+#include "platform/fio/lost_output.hpp"
 
 #include <algorithm>
 #include <cctype>
@@ -58,6 +59,7 @@ struct Unit {
 // The unit table: one owner, reached through table().
 struct UnitTable {
     std::map<int, std::unique_ptr<Unit>> units;
+    std::vector<LostOutput> lost;  // files closed after a failed write
 };
 
 UnitTable& table() {
@@ -192,7 +194,15 @@ int close_unit(int unit, Unit& u, Disposition disposition) {
         if (remove && !u.name.empty()) ::unlink(u.name.c_str());
     }
     (void)unit;
-    return u.write_error != 0 ? u.write_error : status;
+    const int result = u.write_error != 0 ? u.write_error : status;
+    // A file whose records did not all reach it (a full disk) is listed
+    // once, whoever closes it, so that the end of the run can say so.
+    if (result > 0 && !u.std_stream && !u.opt.read_only) {
+        auto& lost = table().lost;
+        const bool known = std::any_of(lost.begin(), lost.end(), [&](const LostOutput& l) { return l.name == u.name; });
+        if (!known) lost.push_back({u.name, result});
+    }
+    return result;
 }
 
 // The directory part (with its "/") and the name part of a path.
@@ -787,8 +797,11 @@ int free_unit() {
     return n;
 }
 
+const std::vector<LostOutput>& lost_outputs() { return table().lost; }
+
 void reset() {
     close_all();
+    table().lost.clear();
 }
 
 }  // namespace fio

@@ -138,7 +138,7 @@ void BUOP01() {
         if (b.LENEXT > nwr) b.EXTENDED_WORDS = static_cast<std::int64_t>(b.LENEXT) * b.NBYIN / 4;
     }
     if (b.EXTENDED_WORDS > 0) {
-        c.area.resize(static_cast<std::size_t>(lengt + 9 + b.EXTENDED_WORDS), 0);
+        c.area.resize(static_cast<std::size_t>(lengt + 9 + b.EXTENDED_WORDS));
         F = lengt + 1 + 2;
         L = lengt + b.EXTENDED_WORDS - 1;
         if ((L - F) / lngtbf < 1) {

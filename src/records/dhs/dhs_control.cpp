@@ -1,7 +1,12 @@
 #include "records/dhs/dhs_control.hpp"
 
+#include <sys/mman.h>
+
 #include <array>
 #include <cmath>
+#include <cstring>
+#include <new>
+#include <utility>
 
 #include "platform/fio/fio.hpp"
 #include "platform/fio/format.hpp"
@@ -10,10 +15,10 @@
 namespace brakor {
 namespace {
 
-std::vector<std::int32_t> fresh_area(std::int64_t lengt, int nwr, std::int64_t extra) {
+WorkArea fresh_area(std::int64_t lengt, int nwr, std::int64_t extra) {
     if (lengt < 0) lengt = 0;
     if (extra < 0) extra = 0;
-    std::vector<std::int32_t> area(static_cast<std::size_t>(lengt + extra + 9), 0);
+    WorkArea area(static_cast<std::size_t>(lengt + extra + 9));
     area[0] = static_cast<std::int32_t>(lengt);  // W(-8) LENGT
     area[1] = 1;                                 // W(-7) NEXT
     area[3] = nwr;                               // W(-5) NWR
@@ -37,6 +42,65 @@ std::string trimmed(std::string_view s) {
 const char* const FIVE = "     ";
 
 }  // namespace
+
+WorkArea::WorkArea(std::size_t words) { resize(words); }
+
+WorkArea::~WorkArea() { release(); }
+
+WorkArea::WorkArea(WorkArea&& other) noexcept
+    : words_(std::exchange(other.words_, nullptr)),
+      size_(std::exchange(other.size_, 0)),
+      mapped_bytes_(std::exchange(other.mapped_bytes_, 0)) {}
+
+WorkArea& WorkArea::operator=(WorkArea&& other) noexcept {
+    if (this != &other) {
+        release();
+        words_ = std::exchange(other.words_, nullptr);
+        size_ = std::exchange(other.size_, 0);
+        mapped_bytes_ = std::exchange(other.mapped_bytes_, 0);
+    }
+    return *this;
+}
+
+WorkArea::WorkArea(const WorkArea& other) {
+    resize(other.size_);
+    if (size_ > 0) std::memcpy(words_, other.words_, size_ * sizeof(std::int32_t));
+}
+
+WorkArea& WorkArea::operator=(const WorkArea& other) {
+    if (this != &other) *this = WorkArea(other);
+    return *this;
+}
+
+bool WorkArea::operator==(const WorkArea& other) const {
+    return size_ == other.size_ && (size_ == 0 || std::memcmp(words_, other.words_, size_ * sizeof(std::int32_t)) == 0);
+}
+
+void WorkArea::release() noexcept {
+    if (words_ != nullptr) ::munmap(words_, mapped_bytes_);
+    words_ = nullptr;
+    size_ = 0;
+    mapped_bytes_ = 0;
+}
+
+void WorkArea::resize(std::size_t words) {
+    const std::size_t bytes = words * sizeof(std::int32_t);
+    if (bytes <= mapped_bytes_) {
+        // Words given up are zeroed, so that growing again finds zeros.
+        if (words < size_) std::memset(words_ + words, 0, (size_ - words) * sizeof(std::int32_t));
+        size_ = words;
+        return;
+    }
+    // A new mapping: its pages are zero until first touched.
+    void* p = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (p == MAP_FAILED) throw std::bad_alloc();
+    auto* fresh = static_cast<std::int32_t*>(p);
+    if (size_ > 0) std::memcpy(fresh, words_, size_ * sizeof(std::int32_t));
+    release();
+    words_ = fresh;
+    size_ = words;
+    mapped_bytes_ = bytes;
+}
 
 DHS_CONTROL& dhs_control() {
     static DHS_CONTROL block = make_control();

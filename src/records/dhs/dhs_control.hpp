@@ -31,6 +31,36 @@ inline constexpr int DHS_FALSE = 0;
 
 inline bool dhs_on(int logical) { return (logical & 1) != 0; }
 
+// The words of W.  The memory is mapped from the system and its pages are
+// made (zero-filled) only when first touched, so a run, a test or a reset
+// pays for the part of the million words it uses, not for all of them.
+// Indexing is unchecked; W() checks.
+class WorkArea {
+public:
+    WorkArea() = default;
+    explicit WorkArea(std::size_t words);  // words zero words
+    ~WorkArea();
+    WorkArea(WorkArea&& other) noexcept;
+    WorkArea& operator=(WorkArea&& other) noexcept;
+    WorkArea(const WorkArea& other);
+    WorkArea& operator=(const WorkArea& other);
+
+    std::size_t size() const { return size_; }
+    std::int32_t* data() { return words_; }
+    const std::int32_t* data() const { return words_; }
+    std::int32_t& operator[](std::size_t i) { return words_[i]; }
+    std::int32_t operator[](std::size_t i) const { return words_[i]; }
+    // New words are zero; the words kept keep their values.
+    void resize(std::size_t words);
+    bool operator==(const WorkArea& other) const;
+
+private:
+    void release() noexcept;
+    std::int32_t* words_ = nullptr;
+    std::size_t size_ = 0;
+    std::size_t mapped_bytes_ = 0;
+};
+
 struct DHS_CONTROL {
     int IERR = 0;
     int IW = 6;
@@ -51,7 +81,7 @@ struct DHS_CONTROL {
     int NWR = 1024;
 
     // W(-8) ... W(LENGT) and, after start-up, the extended area beyond.
-    std::vector<std::int32_t> area;
+    WorkArea area;
 
     std::int32_t& W(std::int64_t k) {
         const std::int64_t i = k + 8;
@@ -71,6 +101,8 @@ struct DHS_CONTROL {
     std::int32_t& W_NSF() { return W(-2); }
     std::int32_t& W_NCDF() { return W(-1); }
     std::int32_t& W_LPACK() { return W(0); }
+
+    bool operator==(const DHS_CONTROL&) const = default;
 };
 
 DHS_CONTROL& dhs_control();
@@ -120,6 +152,8 @@ struct DHS_CD_CONTROL {
     int LAST_ALLOCATION = 0; // position returned by the last allocation in a CD-array
     // The small-space warning of the word, integer and item allocations, once a run each.
     bool SMALL_SPACE_WARNED[3] = {false, false, false};
+
+    bool operator==(const DHS_CD_CONTROL&) const = default;
 };
 DHS_CD_CONTROL& dhs_cd_control();
 void reset_dhs_cd_control();
@@ -153,6 +187,8 @@ struct DHS_BUFFER_CONTROL {
     int TRANSFER_MODE = 2;  // CD-arrays: 1 while a write is in progress, 2 otherwise
     bool EXTENDED_REQUESTED = false;  // once per run
     std::int64_t EXTENDED_WORDS = 0;
+
+    bool operator==(const DHS_BUFFER_CONTROL&) const = default;
 };
 DHS_BUFFER_CONTROL& dhs_buffer_control();
 void reset_dhs_buffer_control();

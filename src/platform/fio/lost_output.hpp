@@ -1,0 +1,20 @@
+// The output the record layer could not deliver.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace fio {
+
+// The files (not the standard streams, not read-only units) that were
+// closed after a write, flush or the close itself failed on them (a full
+// disk), each once, in the order found, with the status of the first
+// failure: what the end of the run must report as not written.  Every
+// close counts, whoever makes it; reset() forgets the list.
+struct LostOutput {
+    std::string name;
+    int status = 0;
+};
+const std::vector<LostOutput>& lost_outputs();
+
+}  // namespace fio
