@@ -57,7 +57,9 @@ void build_line(const std::vector<Seg>& segs, float anchor_depth, float fairlead
     }
 }
 
-void build_s3(int element_factor, float tmax = 2.0e6f) {
+// The chain-wire-chain line with a 50 kN clump weight at the lower end of
+// the wire, or with a 50 kN buoy there.
+void build_s3(int element_factor, float tmax = 2.0e6f, bool buoy = false) {
     build_line({{500, 1200, 600e6f, 0.084f, 10 * element_factor, 0},
                 {500, 300, 800e6f, 0.09f, 25 * element_factor, 1},
                 {100, 1200, 600e6f, 0.084f, 5 * element_factor, 0}},
@@ -65,7 +67,7 @@ void build_s3(int element_factor, float tmax = 2.0e6f) {
     auto& ms = mooring_system();
     ms.nfz(1) = 1;
     ms.zbuoy(1, 1) = 0.0f;
-    ms.fbuoy(1, 1) = -50.0e3f;
+    ms.fbuoy(1, 1) = buoy ? 50.0e3f : -50.0e3f;
     ms.cdh(1) = 0.0f;
     mooring_sizes()(MS_NBUOY) = 1;
 }
@@ -94,10 +96,10 @@ void time_licon1(benchmark::State& state, int ibcond, float anchor_depth, float 
 }
 
 void licon1_call(benchmark::State& state) {
-    build_s3(1);
+    build_s3(1, 2.0e6f, state.range(1) != 0);
     time_licon1(state, static_cast<int>(state.range(0)), 300.0f, 15.0f, 1040.0f, 993.43e3f);
 }
-BENCHMARK(licon1_call)->Arg(2)->Arg(1)->ArgNames({"ibcond"})->Unit(benchmark::kMicrosecond);
+BENCHMARK(licon1_call)->ArgsProduct({{2, 1}, {0, 1}})->ArgNames({"ibcond", "buoy"})->Unit(benchmark::kMicrosecond);
 
 // One-segment lines side by side with MoorPy's catenary (tools/bench-vs-moorpy.sh):
 // 0 the OC3-Hywind line at its published 848.67 m; 1 a slack chain (1000 m,
@@ -105,17 +107,22 @@ BENCHMARK(licon1_call)->Arg(2)->Arg(1)->ArgNames({"ibcond"})->Unit(benchmark::kM
 // it on the seabed; 2 the OC3 line on a bottom rising 5 degrees towards the
 // fairlead; 3 the OC3 line near taut (856 m); 4 lifted off the seabed at the
 // anchor (868 m); 5 a short taut line (500 m, 405 m span, 285 m deep);
-// 6 the OC3 line with seabed friction 1.0.
+// 6 the OC3 line with seabed friction 1.0; 7 the slack chain of 1 at
+// 930 m, most of it on the seabed; 8 the OC3 line at 780 m on a bottom rising 5 degrees towards
+// the anchor.
 struct SingleCase {
     float length, weight, ea, dia, anchor_depth, fairlead_depth, slope_deg, X, fric;
 };
-constexpr SingleCase kSingle[7] = {{902.2f, 698.094f, 384.243e6f, 0.09f, 320.0f, 70.0f, 0.0f, 848.67f, 0.0f},
+constexpr int kSingleCases = 9;
+constexpr SingleCase kSingle[kSingleCases] = {{902.2f, 698.094f, 384.243e6f, 0.09f, 320.0f, 70.0f, 0.0f, 848.67f, 0.0f},
                                    {1000.0f, 1200.0f, 600.0e6f, 0.084f, 100.0f, 0.0f, 0.0f, 986.6f, 0.0f},
                                    {902.2f, 698.094f, 384.243e6f, 0.09f, 320.0f, 70.0f, 5.0f, 848.67f, 0.0f},
                                    {902.2f, 698.094f, 384.243e6f, 0.09f, 320.0f, 70.0f, 0.0f, 856.0f, 0.0f},
                                    {902.2f, 698.094f, 384.243e6f, 0.09f, 320.0f, 70.0f, 0.0f, 868.0f, 0.0f},
                                    {500.0f, 300.0f, 800.0e6f, 0.09f, 300.0f, 15.0f, 0.0f, 405.0f, 0.0f},
-                                   {902.2f, 698.094f, 384.243e6f, 0.09f, 320.0f, 70.0f, 0.0f, 848.67f, 1.0f}};
+                                   {902.2f, 698.094f, 384.243e6f, 0.09f, 320.0f, 70.0f, 0.0f, 848.67f, 1.0f},
+                                   {1000.0f, 1200.0f, 600.0e6f, 0.084f, 100.0f, 0.0f, 0.0f, 930.0f, 0.0f},
+                                   {902.2f, 698.094f, 384.243e6f, 0.09f, 320.0f, 70.0f, -5.0f, 780.0f, 0.0f}};
 
 void build_single(const SingleCase& c) {
     build_line({{c.length, c.weight, c.ea, c.dia, 20, 0}}, c.anchor_depth, c.fairlead_depth,
@@ -128,7 +135,7 @@ void licon1_single(benchmark::State& state) {
     build_single(c);
     time_licon1(state, 2, c.anchor_depth, c.fairlead_depth, c.X, 1.0e6f);
 }
-BENCHMARK(licon1_single)->DenseRange(0, 6)->ArgNames({"case"})->Unit(benchmark::kMicrosecond);
+BENCHMARK(licon1_single)->DenseRange(0, kSingleCases - 1)->ArgNames({"case"})->Unit(benchmark::kMicrosecond);
 
 // The same lines with the tension given: the tension of the distance-given
 // solution, so that both describe one configuration.
@@ -146,12 +153,12 @@ void licon1_single_tension(benchmark::State& state) {
     if (status < 0) state.SkipWithError("LICON1 failed");
     time_licon1(state, 1, c.anchor_depth, c.fairlead_depth, c.X, T);
 }
-BENCHMARK(licon1_single_tension)->DenseRange(0, 6)->ArgNames({"case"})->Unit(benchmark::kMicrosecond);
+BENCHMARK(licon1_single_tension)->DenseRange(0, kSingleCases - 1)->ArgNames({"case"})->Unit(benchmark::kMicrosecond);
 
 void licha1_call(benchmark::State& state) {
     const int factor = static_cast<int>(state.range(0));
     const bool current = state.range(1) != 0;
-    build_s3(factor);
+    build_s3(factor, 2.0e6f, state.range(2) != 0);
     std::vector<float> xl(40), ten(40), tx(40), ty(40), tz(40), susp(40), tena(40), extra(40);
     int units[11] = {5, -1, 10, 20, 0, 14, 15, 16, 17, 72, -1};
     const float zlev[1] = {0.0f}, u[1] = {1.0f}, v[1] = {0.5f};
@@ -169,11 +176,12 @@ void licha1_call(benchmark::State& state) {
         static_cast<double>(catline_counters().passes) / static_cast<double>(calls);
 }
 BENCHMARK(licha1_call)
-    ->Args({1, 0})
-    ->Args({1, 1})
-    ->Args({4, 0})
-    ->Args({4, 1})
-    ->ArgNames({"elements_x", "current"})
+    ->Args({1, 0, 0})
+    ->Args({1, 1, 0})
+    ->Args({4, 0, 0})
+    ->Args({4, 1, 0})
+    ->Args({1, 0, 1})
+    ->ArgNames({"elements_x", "current", "buoy"})
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

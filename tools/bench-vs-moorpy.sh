@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Side by side: the same one-segment catenary cases through MoorPy's
-# catenary() (warm: start values from the previous solution; cold: none)
+# catenary() (warm: started from the solved HF and VF of a previous call,
+# out[4]["HF"] and out[4]["VF"]; cold: no start values)
 # and through the project's catenary benchmark (licon1_single, distance
 # given; licon1_single_tension, tension given), one table with both times
 # and the ratio; then MoorPy's System.solveEquilibrium on the OC3-Hywind
@@ -55,18 +56,25 @@ cases = [
     ("OC3 anchor uplift, 868 m", 868.0, 250.0, 902.2, 384.243e6, 698.094, 0.0, 0.0),
     ("taut 500 m line", 405.0, 285.0, 500.0, 800.0e6, 300.0, 0.0, 0.0),
     ("OC3 with friction 1.0", 848.67, 250.0, 902.2, 384.243e6, 698.094, 1.0, 0.0),
+    ("slack chain, 930 m", 930.0, 100.0, 1000.0, 600.0e6, 1200.0, 0.0, 0.0),
+    ("OC3, bed rising to anchor", 780.0, 250.0, 902.2, 384.243e6, 698.094, 0.0, -5.0),
 ]
 
 def moorpy_us(c, warm):
     _, XF, ZF, L, EA, W, CB, alpha = c
     HF0, VF0 = 0.0, 0.0
     if warm:
+        # Warm: the solved fairlead forces of a previous call on the same
+        # case, as MoorPy hands them back for the next call (info "HF",
+        # "VF"), so that its Newton iteration starts at the solution, as in
+        # a characteristic or an equilibrium search.  Cold: HF0 = VF0 = 0,
+        # MoorPy's own first guess.
         out = catenary(XF, ZF, L, EA, W, CB=CB, alpha=alpha)
-        HF0, VF0 = out[2], out[3]
+        HF0, VF0 = out[4]["HF"], out[4]["VF"]
     def once():
         catenary(XF, ZF, L, EA, W, CB=CB, alpha=alpha, HF0=HF0, VF0=VF0)
-    reps = timeit.repeat(once, number=50, repeat=5)
-    return min(reps) / 50 * 1e6
+    reps = timeit.repeat(once, number=50, repeat=5, timer=time.process_time)
+    return float(np.median(reps)) / 50 * 1e6
 
 def medians(path):
     out = {}
@@ -88,10 +96,11 @@ for k, c in enumerate(cases):
     tt, _ = ours.get(f"licon1_single_tension/case:{k}", (float("nan"), None))
     print(f"{c[0]:26s} {tx:11.2f} {px if px is not None else float('nan'):6.1f} {tt:11.2f} "
           f"{warm:14.1f} {cold:14.1f} {warm / tx:13.1f}")
-cw, pcw = ours.get("licon1_call/ibcond:2", (float("nan"), None))
-ct, _ = ours.get("licon1_call/ibcond:1", (float("nan"), None))
-print(f"{'chain-wire-chain + clump':26s} {cw:11.2f} {pcw if pcw is not None else float('nan'):6.1f} {ct:11.2f} "
-      f"{'-':>14s} {'-':>14s} {'-':>13s}")
+for buoy, what in ((0, "chain-wire-chain + clump"), (1, "chain-wire-chain + buoy")):
+    cw, pcw = ours.get(f"licon1_call/ibcond:2/buoy:{buoy}", (float("nan"), None))
+    ct, _ = ours.get(f"licon1_call/ibcond:1/buoy:{buoy}", (float("nan"), None))
+    print(f"{what:26s} {cw:11.2f} {pcw if pcw is not None else float('nan'):6.1f} {ct:11.2f} "
+          f"{'-':>14s} {'-':>14s} {'-':>13s}")
 
 # MoorPy's OC3-Hywind system: three 902.2 m lines from fairleads 5.2 m off
 # the axis, 70 m deep, to anchors 853.87 m off, 320 m deep; the spar free
@@ -118,10 +127,13 @@ for _ in range(3):
     ms.solveEquilibrium()
     times.append(time.process_time() - t0)
 eqs, _ = eq.get("BM_Eqlsolve_Semisub", (float("nan"), None))
-lc, plc = ours.get("licha1_call/elements_x:1/current:0", (float("nan"), None))
+lc, plc = ours.get("licha1_call/elements_x:1/current:0/buoy:0", (float("nan"), None))
+lb, plb = ours.get("licha1_call/elements_x:1/current:0/buoy:1", (float("nan"), None))
 print()
 print(f"MoorPy System.solveEquilibrium, OC3 system, 1 MN surge: {min(times) * 1e3:10.1f} ms")
 print(f"TALVEX 40-point characteristic, chain-wire-chain + clump: {lc / 1e3:10.3f} ms "
       f"({plc:.0f} passes)" if plc is not None else "")
+print(f"TALVEX 40-point characteristic, chain-wire-chain + buoy:  {lb / 1e3:10.3f} ms "
+      f"({plb:.0f} passes)" if plb is not None else "")
 print(f"TALVEX static equilibrium, semi-submersible (8 lines, 6 DOF): {eqs / 1e3:10.3f} ms")
 PY

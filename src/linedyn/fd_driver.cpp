@@ -75,44 +75,50 @@ void FD_TVQ(std::span<const int> FE_KEY_DATA, std::span<const int> ASSEMBLY_PARA
     const int LWORK = 2 * std::max(NFREQ + NRF, NWDIR + NRD);
     const long NRPX = 12L * NWDIR * NFREQ * NVES;
 
-    // The work storage, allocated in table order and zero-filled; released
-    // in reverse order when W goes out of scope (members are destroyed in
-    // the reverse order of their declaration).
-    FD_WORK W;
+    // The work storage, sized in table order and kept on the thread between
+    // calls (no allocation or page faults for every line and sea state).
+    // Arrays the sea-state step clears itself are only sized; the others
+    // are zero-filled as if new.
+    thread_local FD_WORK W;
     try {
         const auto& probe = linedyn_services().allocation_probe;
         int number = 100;
-        auto make = [&](auto& v, long n) {
+        auto sized = [&](auto& v, long n, bool zero) {
             if (probe) probe(++number);
-            v.assign(ix(n < 0 ? 0 : n), {});
+            if (zero)
+                v.assign(ix(n < 0 ? 0 : n), {});
+            else
+                v.resize(ix(n < 0 ? 0 : n));
         };
+        auto make = [&](auto& v, long n) { sized(v, n, true); };
+        auto size_only = [&](auto& v, long n) { sized(v, n, false); };
         make(W.IELPT, NIPT);
         make(W.XYZ, 3L * NIPT);
         make(W.WAVE_DIRS, NWDIR);
         make(W.DIRECTION_WEIGHTS, NWDIR);
         make(W.PRESCRIBED_MOTIONS, 2L * NWDIR * NPRES * NFREQ);
         make(W.PRES_WORK, 2L * NPRES);
-        make(W.DAMPING, NSKY);
-        make(W.DYNAMIC, 2L * NSKY);
+        size_only(W.DAMPING, NSKY);
+        size_only(W.DYNAMIC, 2L * NSKY);
         make(W.COUPLING, 2L * NEQ * NPRES);
         make(W.DIR_WORK, 2L * NWDIR * NDIRW);
         make(W.LOADS, 2L * NWDIR * NEQ);
-        make(W.DISPLACEMENTS, 2L * NWDIR * NDOF * NFREQ);
-        make(W.COEFFS, 6L * NIPT);
-        make(W.VARIANCES, 6L * NIPT);
-        make(W.AUTOSPECTRA, 3L * NNOD * NFREQ);
-        make(W.BLOCKS, 3L * NNOD * NFREQ);
+        size_only(W.DISPLACEMENTS, 2L * NWDIR * NDOF * NFREQ);
+        size_only(W.COEFFS, 6L * NIPT);
+        size_only(W.VARIANCES, 6L * NIPT);
+        size_only(W.AUTOSPECTRA, 3L * NNOD * NFREQ);
+        size_only(W.BLOCKS, 3L * NNOD * NFREQ);
         make(W.TF_TABLE, static_cast<long>(TFREC) * NFREQ);
         make(W.UCUR, 3L * NIPT);
         make(W.POINT_WORK, 3L * NIPT);
         make(W.ELEN, NEL);
         make(W.EWORK, 144);
-        make(W.RPXYZ, NRPX + LWORK);
+        size_only(W.RPXYZ, NRPX + LWORK);
         make(W.RAO_AT_FREQS, 2L * NRD * NFREQ * 6);
         make(W.WXI, 2L * NIP + 12);
         make(W.FREQ_WORK, 2L * NFREQ);
-        make(W.INTEGRANDS, 3L * NFREQ * NIP);
-        make(W.NODE_VARIANCES, 3L * NNOD);
+        size_only(W.INTEGRANDS, 3L * NFREQ * NIP);
+        size_only(W.NODE_VARIANCES, 3L * NNOD);
     } catch (const std::bad_alloc&) {
         TVQERR("FD_TVQ", 1, {"ERROR in FD: Memory allocation failed"}, SEVERITY_ERROR, unit);
         status = -1;

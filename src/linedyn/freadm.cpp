@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <new>
 #include <stdexcept>
 #include <string>
@@ -59,12 +60,20 @@ void fd_tvq_model(FE_LINE_MODEL& m, float heading, std::span<float> SIGMA, std::
 namespace {
 
 // The analysis integrates over an even frequency grid: every step must
-// differ from the mean step by at most 1e-4 of it.
+// differ from the mean step by at most 1e-4 of it, plus what storing the
+// two frequencies in single precision may have moved them (half a unit in
+// the last place each, and as much again for the mean of a grid built by
+// adding steps); a fine grid of many points would otherwise fail on its
+// own rounding.
 bool evenly_spaced(std::span<const float> f) {
     if (f.size() < 3) return true;
     const double mean = (static_cast<double>(f.back()) - f.front()) / static_cast<double>(f.size() - 1);
-    for (std::size_t i = 1; i < f.size(); ++i)
-        if (std::abs((static_cast<double>(f[i]) - f[i - 1]) - mean) > 1.0e-4 * std::abs(mean)) return false;
+    constexpr double ulp = std::numeric_limits<float>::epsilon();
+    for (std::size_t i = 1; i < f.size(); ++i) {
+        const double a = f[i - 1], b = f[i];
+        const double rounding = 2.0 * ulp * std::max(std::abs(a), std::abs(b));
+        if (std::abs((b - a) - mean) > 1.0e-4 * std::abs(mean) + rounding) return false;
+    }
     return true;
 }
 

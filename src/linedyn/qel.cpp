@@ -4,7 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <complex>
+#include <limits>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -13,8 +13,6 @@
 
 namespace talvex {
 namespace {
-
-using cplx = std::complex<double>;
 
 void put(int unit, const std::string& record) { fio::write_line(unit, record); }
 
@@ -406,9 +404,43 @@ void comsol_header(int unit) {
     put(unit, "");
 }
 
-// Sum over k of x(k) * y(k) for count contiguous complex values.
-inline cplx cdot(const double* x, const double* y, int count) {
-    return {COMPLEX_DOT_PART(x, y, 1, 1, count, 1), COMPLEX_DOT_PART(x, y, 1, 1, count, 2)};
+// Sum over k of x(k) * y(k) for count contiguous complex values; both
+// parts in one sweep, each summed in the order COMPLEX_DOT_PART sums it.
+inline void cdot(const double* x, const double* y, int count, double& re, double& im) {
+    double sr = 0.0, si = 0.0;
+    for (int k = 0; k < count; ++k, x += 2, y += 2) {
+        sr += x[0] * y[0] - x[1] * y[1];
+        si += x[0] * y[1] + x[1] * y[0];
+    }
+    re = sr;
+    im = si;
+}
+
+// The reciprocal of the complex pivot (dr, di), not 0: through the squared
+// modulus where it stays in the normal range, else by Smith's scaling.
+inline void reciprocal(double dr, double di, double& rr, double& ri) {
+    const double n = dr * dr + di * di;
+    constexpr double tiny = std::numeric_limits<double>::min();
+    if (n >= tiny && n <= 1.0 / tiny) {
+        const double inv = 1.0 / n;
+        rr = dr * inv;
+        ri = -di * inv;
+    } else if (std::fabs(dr) >= std::fabs(di)) {
+        const double q = di / dr, den = dr + di * q;
+        rr = 1.0 / den;
+        ri = -q / den;
+    } else {
+        const double q = dr / di, den = dr * q + di;
+        rr = q / den;
+        ri = -1.0 / den;
+    }
+}
+
+// Work storage for the reciprocals of the pivots, one per thread, kept
+// between calls.
+std::vector<double>& pivot_reciprocals() {
+    thread_local std::vector<double> r;
+    return r;
 }
 
 bool bad_height(std::span<const int> MSKY, int j, int unit, int& IERR) {
@@ -450,21 +482,35 @@ void COMSOL(std::span<double> A, std::span<double> B, std::span<const int> MSKY,
     // Complex value at skyline position p (1-based).
     auto ap = [a](int p) { return a + 2 * static_cast<std::ptrdiff_t>(p - 1); };
     auto first = [&](int j) { return j - (MSKY[j - 1] - (j > 1 ? MSKY[j - 2] : 0)) + 1; };
+    auto zero_pivot = [&](int j) {
+        IERR = -3;
+        if (unit >= 0) {
+            comsol_header(unit);
+            put(unit, "     ZERO PIVOT ELEMENT IN EQUATION" + fio::edit_I(j, 6));
+        }
+    };
+    // The pivots' reciprocals: made by the factorisation, or (a solution
+    // with the factors in A) from the factorised matrix's diagonal.
+    std::vector<double>& rd = pivot_reciprocals();
+    rd.resize(2 * static_cast<std::size_t>(n));
+    const bool factorise = IFLAG <= 3;
+    if (!factorise && IFLAG != 6)
+        for (int i = 1; i <= n; ++i) {
+            const double* di = ap(MSKY[i - 1]);
+            if (di[0] == 0.0 && di[1] == 0.0) return zero_pivot(i);
+            double* ri = rd.data() + 2 * static_cast<std::ptrdiff_t>(i - 1);
+            reciprocal(di[0], di[1], ri[0], ri[1]);
+        }
 
-    if (IFLAG <= 3) {
+    if (factorise) {
         for (int j = 1; j <= n; ++j) {
             const int fj = first(j);
             double* dj = ap(MSKY[j - 1]);
-            const cplx ajj(dj[0], dj[1]);
+            const double ar = dj[0], ai = dj[1];
+            double* rj = rd.data() + 2 * static_cast<std::ptrdiff_t>(j - 1);
             if (fj == j) {
-                if (std::abs(ajj) == 0.0) {
-                    IERR = -3;
-                    if (unit >= 0) {
-                        comsol_header(unit);
-                        put(unit, "     ZERO PIVOT ELEMENT IN EQUATION" + fio::edit_I(j, 6));
-                    }
-                    return;
-                }
+                if (ar == 0.0 && ai == 0.0) return zero_pivot(j);
+                reciprocal(ar, ai, rj[0], rj[1]);
                 continue;
             }
             double* colj = ap(MSKY[j - 1] - (j - fj));  // (fj, j)
@@ -474,45 +520,47 @@ void COMSOL(std::span<double> A, std::span<double> B, std::span<const int> MSKY,
                 const int cnt = r - k0;
                 if (cnt <= 0) continue;
                 const double* ur = ap(MSKY[r - 1] - (r - k0));
-                double* gj = ap(MSKY[j - 1] - (j - k0));
-                const cplx s = cdot(ur, gj, cnt);
+                const double* gj = ap(MSKY[j - 1] - (j - k0));
+                double sr, si;
+                cdot(ur, gj, cnt, sr, si);
                 double* arj = ap(MSKY[j - 1] - (j - r));
-                arj[0] -= s.real();
-                arj[1] -= s.imag();
+                arj[0] -= sr;
+                arj[1] -= si;
             }
-            cplx s(0.0, 0.0);
-            for (int k = fj; k <= j - 1; ++k) {
-                double* akj = colj + 2 * static_cast<std::ptrdiff_t>(k - fj);
-                const cplx t(akj[0], akj[1]);
-                const double* dk = ap(MSKY[k - 1]);
-                const cplx u = t / cplx(dk[0], dk[1]);
-                akj[0] = u.real();
-                akj[1] = u.imag();
-                s += t * u;
+            // u(k, j) = g(k, j) / d(k); d(j) = a(j, j) - sum g(k, j) u(k, j).
+            double sr = 0.0, si = 0.0;
+            const double* rk = rd.data() + 2 * static_cast<std::ptrdiff_t>(fj - 1);
+            for (double* akj = colj; akj < dj; akj += 2, rk += 2) {
+                const double tr = akj[0], ti = akj[1];
+                const double ur = tr * rk[0] - ti * rk[1], ui = tr * rk[1] + ti * rk[0];
+                akj[0] = ur;
+                akj[1] = ui;
+                sr += tr * ur - ti * ui;
+                si += tr * ui + ti * ur;
             }
-            const cplx d = ajj - s;
-            dj[0] = d.real();
-            dj[1] = d.imag();
-            const double absd = std::abs(d);
-            if (absd == 0.0) {
-                IERR = -3;
-                if (unit >= 0) {
-                    comsol_header(unit);
-                    put(unit, "     ZERO PIVOT ELEMENT IN EQUATION" + fio::edit_I(j, 6));
+            const double dr = ar - sr, di = ai - si;
+            dj[0] = dr;
+            dj[1] = di;
+            if (dr == 0.0 && di == 0.0) return zero_pivot(j);
+            // The stability test EPS |a| > |d| on squared moduli, or on the
+            // moduli themselves where a square leaves the normal range.
+            const double na = ar * ar + ai * ai, nd = dr * dr + di * di;
+            constexpr double tiny = std::numeric_limits<double>::min();
+            const bool squares_hold = na >= tiny && nd >= tiny && std::isfinite(na) && std::isfinite(nd);
+            if (!squares_hold || EPS * EPS * na > nd) {
+                const double absa = std::hypot(ar, ai), absd = std::hypot(dr, di);
+                if (EPS * absa > absd) {
+                    IERR = -4;
+                    if (unit >= 0) {
+                        comsol_header(unit);
+                        put(unit, "     EQUATION" + fio::edit_I(j, 6) + "  FAILED THE STABILITY TEST");
+                        put(unit, "     EPS =" + fio::edit_E(EPS, 12, 4) + "     ABS(A(I,I)) =" +
+                                      fio::edit_E(absa, 12, 4) + "     ABS(D(I,I)) =" + fio::edit_E(absd, 12, 4));
+                    }
+                    return;
                 }
-                return;
             }
-            const double absa = std::abs(ajj);
-            if (EPS * absa > absd) {
-                IERR = -4;
-                if (unit >= 0) {
-                    comsol_header(unit);
-                    put(unit, "     EQUATION" + fio::edit_I(j, 6) + "  FAILED THE STABILITY TEST");
-                    put(unit, "     EPS =" + fio::edit_E(EPS, 12, 4) + "     ABS(A(I,I)) =" +
-                                  fio::edit_E(absa, 12, 4) + "     ABS(D(I,I)) =" + fio::edit_E(absd, 12, 4));
-                }
-                return;
-            }
+            reciprocal(dr, di, rj[0], rj[1]);
         }
         if (IFLAG == 1) return;
     }
@@ -525,30 +573,30 @@ void COMSOL(std::span<double> A, std::span<double> B, std::span<const int> MSKY,
                 const int fm = first(m);
                 const int cnt = m - fm;
                 if (cnt <= 0) continue;
-                const cplx s = cdot(ap(MSKY[m - 1] - cnt), bp(fm), cnt);
+                double sr, si;
+                cdot(ap(MSKY[m - 1] - cnt), bp(fm), cnt, sr, si);
                 double* bm = bp(m);
-                bm[0] -= s.real();
-                bm[1] -= s.imag();
+                bm[0] -= sr;
+                bm[1] -= si;
             }
             for (int i = 1; i <= n; ++i) {
-                const double* di = ap(MSKY[i - 1]);
+                const double* ri = rd.data() + 2 * static_cast<std::ptrdiff_t>(i - 1);
                 double* bi = bp(i);
-                const cplx v = cplx(bi[0], bi[1]) / cplx(di[0], di[1]);
-                bi[0] = v.real();
-                bi[1] = v.imag();
+                const double br = bi[0], bim = bi[1];
+                bi[0] = br * ri[0] - bim * ri[1];
+                bi[1] = br * ri[1] + bim * ri[0];
             }
             if (IFLAG == 2 || IFLAG == 5) continue;
         }
         for (int m = n; m >= 2; --m) {
             const int fm = first(m);
             const double* bm = bp(m);
-            const cplx x(bm[0], bm[1]);
+            const double xr = bm[0], xi = bm[1];
             const double* u = ap(MSKY[m - 1] - (m - fm));
             for (int k = fm; k <= m - 1; ++k, u += 2) {
                 double* bk = bp(k);
-                const cplx v = cplx(u[0], u[1]) * x;
-                bk[0] -= v.real();
-                bk[1] -= v.imag();
+                bk[0] -= u[0] * xr - u[1] * xi;
+                bk[1] -= u[0] * xi + u[1] * xr;
             }
         }
     }

@@ -121,6 +121,37 @@ void walk(const CatenaryLine& c, double H, double V, double& X, double& h, doubl
     }
 }
 
+// The uniform inextensible line of length L spanning X with height h, its
+// lower part resting on a level seabed: the catenary parameter a = H / w
+// and the hung length s (s^2 = h^2 + 2 h a, X = L - s + a asinh(s / a)).
+// False when no such shape exists (the line hangs clear of the seabed, or
+// is too short to reach it).
+bool grounded_catenary(double L, double X, double h, double& a, double& s) {
+    if (!(L > h && h > 0.0 && X > L - h)) return false;
+    auto span = [&](double p, double& hung) {
+        hung = std::sqrt(h * h + 2.0 * h * p);
+        return L - hung + p * std::asinh(hung / p);
+    };
+    // The span grows with a up to the shape that just lifts off the seabed:
+    // Newton steps (dX/da = asinh(s / a) - 2 h / s) kept within the bracket.
+    double lo = 0.0, hi = (L * L - h * h) / (2.0 * h), hung = 0.0;
+    if (!(span(hi, hung) > X)) return false;
+    double p = 0.5 * hi;
+    for (int it = 0; it < 100; ++it) {
+        const double f = span(p, hung) - X;
+        if (std::fabs(f) <= 1e-12 * X) break;
+        (f < 0.0 ? lo : hi) = p;
+        const double slope = std::asinh(hung / p) - 2.0 * h / hung;
+        double next = slope > 0.0 ? p - f / slope : 0.5 * (lo + hi);
+        if (!(next > lo && next < hi)) next = 0.5 * (lo + hi);
+        if (hi - lo <= 1e-14 * hi) break;
+        p = next;
+    }
+    a = p;
+    span(a, s);
+    return a > 0.0 && s < L;
+}
+
 }  // namespace
 
 void catenary_span_height(const CatenaryLine& c, double H, double V, double& X, double& h) {
@@ -136,12 +167,21 @@ bool catenary_forces_for_span(const CatenaryLine& c, double X, double h, double&
     double L = 0.0, W = 0.0;
     if (!hangs(c, L, W) || !(X > 0.0 && h > 0.0)) return false;
     const double w = W / L;
-    // Start values of the quasi-static line model (Peyrot and Goulois).
+    // Start values of the quasi-static line model (Peyrot and Goulois), or
+    // for a line that rests on the seabed over part of its length, those of
+    // the uniform inextensible line partly on a level seabed.
     const double chord = std::hypot(X, h);
     double lambda = 0.2;
     if (chord < L) lambda = std::sqrt(3.0 * ((L * L - h * h) / (X * X) - 1.0));
     double h1 = std::max(std::fabs(0.5 * w * X / lambda), 1e-6 * W);
     double v1 = 0.5 * w * (h / std::tanh(lambda) + L);
+    if (c.seabed) {
+        double a = 0.0, s = 0.0;
+        if (grounded_catenary(L, X, h, a, s)) {
+            h1 = w * a;
+            v1 = w * s;
+        }
+    }
     for (int it = 0; it < 60; ++it) {
         double x = 0.0, z = 0.0, J[4];
         walk(c, h1, v1, x, z, J);

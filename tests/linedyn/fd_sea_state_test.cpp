@@ -113,35 +113,6 @@ TEST(Fd1sea, WrongElementTypeIsRefusedWithItsRecord) {
                    "       CHECK FEM PROGRAM OF KALDUR INTERFACE !\n\n");
 }
 
-// A unit surge motion at one direction and four vessel frequencies.
-const std::vector<float> kVdir = {0.0f}, kVfreq = {0.01f, 0.5f, 1.0f, 2.0f};
-std::vector<float> surge_rao() {
-    std::vector<float> v(2 * kVdir.size() * kVfreq.size() * 6, 0.0f);
-    for (std::size_t r = 0; r < kVfreq.size(); ++r) v[2 * r] = 1.0f;  // DOF 1, real part 1
-    return v;
-}
-
-struct Result {
-    int status = 9;
-    std::string out;
-    std::vector<float> sigma, signif, extreme, tz;
-};
-
-Result run(Line& l, const std::vector<float>& sfreq, const std::vector<float>& sdens,
-           const std::vector<float>& vfreq = kVfreq) {
-    Result r;
-    const auto n = static_cast<std::size_t>(l.NNOD);
-    r.sigma.assign(n, -1.0f);
-    r.signif = r.extreme = r.tz = r.sigma;
-    const std::vector<float> rao = surge_rao();
-    r.out = captured([&](int u) {
-        FREADM(r.sigma, r.signif, r.extreme, r.tz, 10800.0f, l.vespos, 0.0f, l.NSEG, l.segi, l.segr, l.coords, l.tens,
-               l.buoyi, l.buoyr, l.curr, 7, rao, vfreq, kVdir, sfreq, sdens, 1000.0f, 200.0f, 0, u, r.status);
-    });
-    return r;
-}
-
-
 class SeaState : public LineAnalysisTest {};
 
 TEST_F(SeaState, TwoElementsAtLowFrequencyCarryTheQuasiStaticTension) {
@@ -150,7 +121,7 @@ TEST_F(SeaState, TwoElementsAtLowFrequencyCarryTheQuasiStaticTension) {
     const float EA = 3.14159265f / 4.0f * 0.1f * 0.1f * 2.0e11f;
     const std::vector<float> sfreq = {0.001f, 0.002f}, sdens = {1.0f, 1.0f, 0.0f, 0.0f};
     RAYLEIGH_WF() = 1;
-    const Result r = run(l, sfreq, sdens);
+    const SeaStateRun r = run_sea_state(l, sfreq, sdens);
     ASSERT_EQ(r.status, 0) << r.out;
     // Half the fairlead motion stretches each element: tension (EA + T) U / (2 h);
     // sigma^2 is its square over the trapezoid of the two frequencies.
@@ -168,7 +139,7 @@ TEST_F(SeaState, NonRayleighPeaksKeepTheSignificantValueOfTheRealSea) {
     Line l = horizontal_line(2, 0.0f, 1.0e6f);
     const std::vector<float> sfreq = {0.001f, 0.002f}, sdens = {1.0f, 1.0f, 0.0f, 0.0f};
     RAYLEIGH_WF() = 0;
-    const Result r = run(l, sfreq, sdens);
+    const SeaStateRun r = run_sea_state(l, sfreq, sdens);
     ASSERT_EQ(r.status, 0) << r.out;
     for (std::size_t n = 0; n < r.sigma.size(); ++n) {
         ASSERT_GT(r.sigma[n], 0.0f) << n;
@@ -183,7 +154,7 @@ TEST_F(SeaState, ThreeSegmentLineInAJonswapSeaWithCurrentGivesFiniteResults) {
     for (int i = 0; i < 40; ++i) sfreq.push_back(0.2f + 0.04f * i);
     for (float w : sfreq) sdens.push_back(JOSPEC(0.6283185f, 0.0081f, 1.25f, 3.3f, 0.07f, 0.09f, w, 9.81f));
     sdens.resize(2 * sfreq.size(), 0.0f);
-    const Result r = run(l, sfreq, sdens);
+    const SeaStateRun r = run_sea_state(l, sfreq, sdens);
     ASSERT_EQ(r.status, 0) << r.out;
     for (std::size_t n = 0; n < r.sigma.size(); ++n) {
         for (float v : {r.sigma[n], r.signif[n], r.extreme[n], r.tz[n]}) {
@@ -208,7 +179,7 @@ TEST_F(SeaState, FailuresOfTheDriverAndItsStepsWithTheirRecords) {
         COMSOL(A, B, msky, eps, neq2, nrhs, unit, iflag, ierr);
         if (++calls == 2 * 10 + 7) ierr = -3;
     };
-    Result r = run(l, sfreq, sdens);
+    SeaStateRun r = run_sea_state(l, sfreq, sdens);
     EXPECT_EQ(r.status, -1);
     const std::string fd1sea =
         "\n   *** ERROR RETURN FROM ROUTINE - FD1SEA - ***\n   *** AT OR NEAR LABEL 7300, IERR =   -3   ***\n\n"
@@ -222,7 +193,7 @@ TEST_F(SeaState, FailuresOfTheDriverAndItsStepsWithTheirRecords) {
     // Vessel frequencies out of order (a new vessel copy): TRANOM's
     // failure, 7020, no trailer.
     reset_fem_vessel_rao();
-    r = run(l, sfreq, sdens, {0.2f, 0.2f, 1.0f, 2.0f});
+    r = run_sea_state(l, sfreq, sdens, {0.2f, 0.2f, 1.0f, 2.0f});
     EXPECT_EQ(r.status, -1);
     EXPECT_NE(r.out.find("ROUTINE - TRANOM - ***\n   *** AT OR NEAR LABEL 1001"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("ROUTINE - FD_TVQ - ***\n   *** AT OR NEAR LABEL 7020"), std::string::npos) << r.out;
@@ -235,7 +206,7 @@ TEST_F(SeaState, FailuresOfTheDriverAndItsStepsWithTheirRecords) {
         asked.push_back(n);
         if (n == 105) throw std::bad_alloc();
     };
-    r = run(l, sfreq, sdens);
+    r = run_sea_state(l, sfreq, sdens);
     EXPECT_EQ(r.status, -1);
     EXPECT_NE(r.out.find("ERROR in FD: Memory allocation failed"), std::string::npos) << r.out;
     EXPECT_EQ(asked.back(), 105);
@@ -244,7 +215,7 @@ TEST_F(SeaState, FailuresOfTheDriverAndItsStepsWithTheirRecords) {
     // Uneven frequencies are refused before anything is built.
     std::vector<float> uneven = sfreq;
     uneven[4] += 0.03f;
-    r = run(l, uneven, sdens);
+    r = run_sea_state(l, uneven, sdens);
     EXPECT_EQ(r.status, -1);
     EXPECT_EQ(r.out, " ERROR in FREADM: Frequencies of the wave spectrum are not evenly spaced\n");
 }

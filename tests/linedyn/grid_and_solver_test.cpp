@@ -1,0 +1,151 @@
+// ctest-labels: speed_round3
+// Long frequency grids: single-precision rounding of the frequencies is not
+// taken for an uneven grid, while a frequency off the grid still is.  The
+// complex skyline solver's pivot tests at the ends of the number range, and
+// sea states of different lines one after the other on the driver's kept
+// work storage.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <complex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "linedyn/qel.hpp"
+#include "sea_state_fixture.hpp"
+
+namespace talvex {
+namespace {
+
+using namespace linedyn_test;
+
+class LongGrid : public LineAnalysisTest {};
+
+// n frequencies on [0.2, 2.0] rad/s: each computed in double and stored as
+// float, or (accumulated) each the previous plus the float step.
+std::vector<float> grid(int n, bool accumulated) {
+    std::vector<float> f(static_cast<std::size_t>(n));
+    const double dw = 1.8 / (n - 1);
+    f[0] = 0.2f;
+    for (int i = 1; i < n; ++i)
+        f[static_cast<std::size_t>(i)] = accumulated ? f[static_cast<std::size_t>(i - 1)] + static_cast<float>(dw)
+                                                     : static_cast<float>(0.2 + dw * i);
+    return f;
+}
+
+std::vector<float> white_sea(std::size_t n) {
+    std::vector<float> s(2 * n, 0.0f);
+    std::fill(s.begin(), s.begin() + static_cast<std::ptrdiff_t>(n), 1.0f);
+    return s;
+}
+
+TEST_F(LongGrid, TwoThousandPointsRunAndAgreeWithACoarserGrid) {
+    Line l = horizontal_line(2, 0.0f);
+    const std::vector<float> coarse = grid(200, false);
+    const SeaStateRun ref = run_sea_state(l, coarse, white_sea(coarse.size()));
+    ASSERT_EQ(ref.status, 0) << ref.out;
+    for (bool accumulated : {false, true}) {
+        for (int n : {1500, 2000}) {
+            const std::vector<float> f = grid(n, accumulated);
+            const SeaStateRun r = run_sea_state(l, f, white_sea(f.size()));
+            ASSERT_EQ(r.status, 0) << n << (accumulated ? " accumulated\n" : "\n") << r.out;
+            EXPECT_EQ(r.out.find("not evenly spaced"), std::string::npos);
+            // A smooth response on a white sea: the finer trapezoid sum
+            // stays within a small part of the coarse one.
+            for (std::size_t k = 0; k < r.sigma.size(); ++k) {
+                ASSERT_TRUE(std::isfinite(r.sigma[k])) << k;
+                EXPECT_NEAR(r.sigma[k], ref.sigma[k], 2e-3 * ref.sigma[k] + 1e-6f) << n << " node " << k;
+            }
+        }
+    }
+}
+
+TEST_F(LongGrid, AFrequencyOffTheGridIsStillRefused) {
+    Line l = horizontal_line(2, 0.0f);
+    std::vector<float> f = grid(2000, false);
+    const double dw = 1.8 / 1999;
+    // Two steps of the grid of which one is 1e-3 of a step long and the
+    // other that much short: far beyond rounding.
+    f[1000] += static_cast<float>(1e-3 * dw);
+    const SeaStateRun r = run_sea_state(l, f, white_sea(f.size()));
+    EXPECT_EQ(r.status, -1);
+    EXPECT_EQ(r.out, " ERROR in FREADM: Frequencies of the wave spectrum are not evenly spaced\n");
+}
+
+// [[1, 1], [1, 1 + delta]] times the scale c: the reduced second pivot is
+// c delta; the right-hand side c (1, 1) gives x = (1, 0).  The stability
+// test and the solution must not depend on the scale, including scales
+// whose squares leave the range of doubles, and pivots whose imaginary part
+// is the larger.
+TEST(ComsolScaling, StabilityTestAndSolutionAtEveryScale) {
+    using cd = std::complex<double>;
+    for (const cd c : {cd(1.0, 0.0), cd(1e200, 0.0), cd(3e-170, 0.0), cd(0.25e180, -2e180), cd(-1e-160, 7e-160),
+                       cd(0.3, 2.0)}) {
+        for (const double delta : {1e-7, 1e-5}) {
+            const cd d = c * (1.0 + delta);
+            std::vector<double> a = {c.real(), c.imag(), c.real(), c.imag(), d.real(), d.imag()};
+            std::vector<double> b = {c.real(), c.imag(), c.real(), c.imag()};
+            const std::vector<int> msky = {1, 3};
+            int ierr = 9;
+            COMSOL(a, b, msky, 1e-6, 4, 1, -1, 3, ierr);
+            if (delta < 1e-6) {
+                EXPECT_EQ(ierr, -4) << c << " " << delta;
+                continue;
+            }
+            ASSERT_EQ(ierr, 0) << c << " " << delta;
+            EXPECT_NEAR(b[0], 1.0, 1e-9) << c;
+            EXPECT_NEAR(b[1], 0.0, 1e-9) << c;
+            EXPECT_NEAR(b[2], 0.0, 1e-9) << c;
+            EXPECT_NEAR(b[3], 0.0, 1e-9) << c;
+        }
+    }
+}
+
+TEST(ComsolScaling, SolutionWithGivenFactorsRefusesAZeroPivot) {
+    // Factors whose second pivot is 0: a solution alone reports it instead
+    // of dividing by it.
+    std::vector<double> a = {2, 0, 0.5, 0, 0, 0}, b = {1, 0, 1, 0};
+    const std::vector<int> msky = {1, 3};
+    int ierr = 9;
+    COMSOL(a, b, msky, 1e-6, 4, 1, -1, 4, ierr);
+    EXPECT_EQ(ierr, -3);
+    // Back substitution alone divides by nothing.
+    COMSOL(a, b, msky, 1e-6, 4, 1, -1, 6, ierr);
+    EXPECT_EQ(ierr, 0);
+    EXPECT_EQ(b, (std::vector<double>{0.5, 0, 1, 0}));
+}
+
+TEST_F(LongGrid, SeaStatesOfDifferentLinesInTurnKeepTheirResults) {
+    // The driver's work storage outlives a call (one per thread): a longer
+    // line, a shorter one and the longer one again on this thread must each
+    // give what it gives on a fresh thread.
+    std::vector<float> f;
+    for (int i = 0; i < 30; ++i) f.push_back(0.3f + 0.05f * static_cast<float>(i));
+    const std::vector<float> sea = white_sea(f.size());
+    Line longer = three_segment_line(4, true), shorter = horizontal_line(2, 0.5f);
+    auto on_fresh_thread = [&](Line& l) {
+        SeaStateRun r;
+        std::thread t([&] { r = run_sea_state(l, f, sea); });
+        t.join();
+        reset();
+        return r;
+    };
+    const SeaStateRun long_alone = on_fresh_thread(longer), short_alone = on_fresh_thread(shorter);
+    ASSERT_EQ(long_alone.status, 0) << long_alone.out;
+    ASSERT_EQ(short_alone.status, 0) << short_alone.out;
+    for (Line* l : {&longer, &shorter, &longer}) {
+        const SeaStateRun r = run_sea_state(*l, f, sea);
+        reset();
+        const SeaStateRun& want = l == &longer ? long_alone : short_alone;
+        EXPECT_EQ(r.status, 0);
+        EXPECT_EQ(r.sigma, want.sigma);
+        EXPECT_EQ(r.signif, want.signif);
+        EXPECT_EQ(r.extreme, want.extreme);
+        EXPECT_EQ(r.tz, want.tz);
+        EXPECT_EQ(r.out, want.out);
+    }
+}
+
+}  // namespace
+}  // namespace talvex
