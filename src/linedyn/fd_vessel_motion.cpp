@@ -100,11 +100,16 @@ void TRANOM(int /*print_level*/, int NRD, int NRF, int NFREQ, std::span<const fl
                 return;
             }
             // The interpolated imaginary part becomes the real part and the
-            // real part the imaginary one: z leaves as i conj(z).
+            // real part the imaginary one: z leaves as i conj(z).  Outside
+            // the vessel's frequency range the end values are held: a
+            // straight line through the end pair grows without bound over
+            // a sea that reaches far beyond the hydrodynamic run's range.
             for (int f = 1; f <= NFREQ; ++f) {
                 const std::size_t o = 2 * ix((g - 1) + NRD * ((f - 1) + static_cast<long>(NFREQ) * (m - 1)));
-                RAO_AT_FREQS[o] = im_out[ix(f - 1)];
-                RAO_AT_FREQS[o + 1] = re_out[ix(f - 1)];
+                const double w = OMEGA[ix(f - 1)];
+                const int end = w < RAO_FREQS[0] ? 1 : (w > RAO_FREQS[ix(NRF - 1)] ? NRF : 0);
+                RAO_AT_FREQS[o] = end != 0 ? WORK[ix(end - 1)] : im_out[ix(f - 1)];
+                RAO_AT_FREQS[o + 1] = end != 0 ? WORK[ix(NRF + end - 1)] : re_out[ix(f - 1)];
             }
         }
     }

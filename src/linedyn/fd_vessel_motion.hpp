@@ -26,7 +26,8 @@ void DLINT(std::span<const double> Y, std::span<double> YI, std::span<const floa
 
 // RAO_AT_FREQS (2, NRD, NFREQ, 6): the vessel values RAO_VALUES (2, NRD,
 // NRF, 6, single) interpolated over RAO_FREQS onto the analysis
-// frequencies OMEGA, real and imaginary parts exchanged.  WORK holds at
+// frequencies OMEGA, real and imaginary parts exchanged; beyond either end
+// of RAO_FREQS the end value is held.  WORK holds at
 // least 2 (NFREQ + NRF) values.  status 0, or -1 after a report.
 void TRANOM(int print_level, int NRD, int NRF, int NFREQ, std::span<const float> RAO_FREQS,
             std::span<const double> OMEGA, std::span<const float> RAO_VALUES, std::span<double> RAO_AT_FREQS,

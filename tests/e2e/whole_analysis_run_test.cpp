@@ -5,7 +5,9 @@
 // for SVG).  Its key numbers are checked against references that do not come
 // from the program: the mean offset against MoorPy under the same total mean
 // force, the WF significant motions against a direct integration of the
-// WAMIT transfer functions and the sea spectra.  The references are the
+// WAMIT transfer functions and the sea spectra, the transient after a line
+// failure against scipy's integration of the equation of motion; and the
+// shipped vessel file against the export of its source.  The references are the
 // python scripts of tests/oracles/whole_analysis; without Debian's python3
 // with numpy and scipy, or without MoorPy in the shared folder, those checks
 // are skipped with a message (and fail under CI=true).

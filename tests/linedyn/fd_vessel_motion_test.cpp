@@ -4,6 +4,7 @@
 // their records, and the rigid-body motion at the connected node.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -105,8 +106,10 @@ TEST(Tranom, InterpolatesOntoTheAnalysisFrequenciesWithThePartsExchanged) {
         for (int m = 1; m <= 6; ++m)
             for (int f = 1; f <= NFREQ; ++f)
                 for (int g = 1; g <= NRD; ++g) {
-                    // Linear in the frequency index r between r = 1 at 0.2 and r = 2 at 0.4.
-                    const double r = NRF == 1 ? 1.0 : 1.0 + (omega[static_cast<std::size_t>(f - 1)] - 0.2) / 0.2;
+                    // Linear in the frequency index r between r = 1 at 0.2 and r = 2 at
+                    // 0.4, and held at the end values outside (0.1 and 0.5).
+                    const double r =
+                        NRF == 1 ? 1.0 : std::clamp(1.0 + (omega[static_cast<std::size_t>(f - 1)] - 0.2) / 0.2, 1.0, 2.0);
                     const double re = NRF == 1 ? vre(g, 1, m) : vre(g, 1, m) + (r - 1) * (vre(g, 2, m) - vre(g, 1, m));
                     const double im = NRF == 1 ? vim(g, 1, m) : vim(g, 1, m) + (r - 1) * (vim(g, 2, m) - vim(g, 1, m));
                     const std::size_t o = static_cast<std::size_t>(2 * ((g - 1) + NRD * ((f - 1) + NFREQ * (m - 1))));
