@@ -11,12 +11,14 @@
 #include <filesystem>
 #include <optional>
 #include <regex>
+#include <utility>
 
 #include "app/shared_blocks.hpp"
 #include "driver_harness.hpp"
 #include "graphics/core/kvgl_state.hpp"
 #include "graphics/drivers/prn_layer.hpp"
 #include "platform/winsys/winsys.hpp"
+#include "printer_entry_support.hpp"
 #include "win_layer_support.hpp"
 
 namespace {
@@ -44,13 +46,7 @@ protected:
         talvex::reset_run_state();
     }
     // The TALVEX_PRINTER that the printer sees (none: the default entry).
-    void set_entry(std::optional<std::string> entry) {
-        winsys::Queries q;
-        q.environment = [entry](const std::string& name) {
-            return name == "TALVEX_PRINTER" ? entry : std::optional<std::string>{};
-        };
-        winsys::set_queries(q);
-    }
+    void set_entry(std::optional<std::string> entry) { printer_test::set_printer_entry(std::move(entry)); }
     int open() { return harness->open(kvgl::PRINTER_TYPE); }
     // The kernel's end of the workstation: final page end, then close.
     void close() {

@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "app/shared_blocks.hpp"
 #include "graphics/drivers/prn_layer.hpp"
@@ -17,6 +18,7 @@
 #include "platform/winsys/winsys.hpp"
 #include "support/captured.hpp"
 #include "support/scratch.hpp"
+#include "printer_entry_support.hpp"
 
 namespace {
 
@@ -68,13 +70,8 @@ protected:
             ::unsetenv("CUPS_SERVER");
         talvex::reset_run_state();
     }
-    void set_entry(std::optional<std::string> entry) {
-        winsys::Queries q;
-        q.environment = [entry](const std::string& name) {
-            return name == "TALVEX_PRINTER" ? entry : std::optional<std::string>{};
-        };
-        winsys::set_queries(q);
-    }
+    // The TALVEX_PRINTER that the printer sees (none: the default entry).
+    void set_entry(std::optional<std::string> entry) { printer_test::set_printer_entry(std::move(entry)); }
     // Opens the printer, draws a line, ends the document; the open's status.
     int print_one() {
         std::array<int, 5> caps{};

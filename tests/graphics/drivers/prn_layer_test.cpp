@@ -8,10 +8,12 @@
 
 #include <filesystem>
 #include <optional>
+#include <utility>
 
 #include "app/shared_blocks.hpp"
 #include "platform/winsys/winsys.hpp"
 #include "support/scratch.hpp"
+#include "printer_entry_support.hpp"
 
 namespace {
 
@@ -60,13 +62,8 @@ protected:
         fs::current_path(old_dir_);
         talvex::reset_run_state();
     }
-    void set_entry(std::optional<std::string> entry) {
-        winsys::Queries q;
-        q.environment = [entry](const std::string& name) {
-            return name == "TALVEX_PRINTER" ? entry : std::optional<std::string>{};
-        };
-        winsys::set_queries(q);
-    }
+    // The TALVEX_PRINTER that the printer sees (none: the default entry).
+    void set_entry(std::optional<std::string> entry) { printer_test::set_printer_entry(std::move(entry)); }
     int open(int request, int orientation) {
         int status = 99;
         caps_.fill(-1);
