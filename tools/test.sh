@@ -14,43 +14,75 @@ cmake -S "$top/tests/records/dhs/sanitized" -B "$top/build/sanitized" -G Ninja -
   -DCMAKE_CXX_COMPILER=g++ >/dev/null
 cmake --build "$top/build/sanitized" -j "$jobs"
 (cd "$top/build/sanitized" && ctest --output-on-failure -j "$jobs" -L records_dhs)
+# Every library once more, in the clang build of the fuzz targets
+# (address and undefined-behaviour sanitizers, libFuzzer) in build/fuzz:
+# its tests run every target once on each of its seeds, corpus files and
+# regressions, so that a finding that was a sanitizer report fails again.
+fuzz_build="$top/build/fuzz"
+CC=clang CXX=clang++ cmake -S "$top" -B "$fuzz_build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DTALVEX_FUZZ=ON >/dev/null
+cmake --build "$fuzz_build" -j "$jobs" --target fuzz_targets
+(cd "$fuzz_build" && ctest --output-on-failure -j "$jobs" -L fuzz_replay)
 cd "$top/build/test"
 ctest --output-on-failure -j "$jobs" "$@" 2>&1 | tee "$top/build/test/ctest-summary.txt"
 
-# Fuzz stage, only when TALVEX_FUZZ_SECONDS is set: a clang build of the fuzz
-# targets, each run that many seconds on a fresh scratch corpus with its seed
-# and regression folders behind it.  A finding fails the run and its input
-# is kept under tests/fuzz/regressions/<target>/.
+# Fuzz stage, only when TALVEX_FUZZ_SECONDS is set: each target runs that
+# many seconds, two at a time, on a fresh scratch corpus with its kept
+# corpus (tests/fuzz/corpus/<target>), seed and regression folders behind
+# it.  A finding fails the run and its input is kept under
+# tests/fuzz/regressions/<target>/.  tools/fuzz-merge.sh runs the targets
+# longer and merges what they find into the kept corpora.
 if [ -n "${TALVEX_FUZZ_SECONDS:-}" ]; then
-  fuzz_build="$top/build/fuzz"
-  CC=clang CXX=clang++ cmake -S "$top" -B "$fuzz_build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DTALVEX_FUZZ=ON >/dev/null
-  cmake --build "$fuzz_build" -j "$jobs" --target fuzz_targets
-  failed=0
-  while read -r target seeds; do
-    [ -n "$target" ] || continue
-    regressions="$top/tests/fuzz/regressions/$target"
-    scratch=$(mktemp -d)
-    artifacts=$(mktemp -d)
-    corpora=()
-    for d in $seeds "$regressions"; do [ -d "$d" ] && corpora+=("$d"); done
-    dict="$top/tests/fuzz/dicts/$target.dict"
+  stage_start=$(date +%s)
+  results=$(mktemp -d)
+  # The harnesses' files live in memory where there is a memory file system.
+  fuzz_tmp=$(mktemp -d -p "$( [ -d /dev/shm ] && [ -w /dev/shm ] && echo /dev/shm || echo "${TMPDIR:-/tmp}")")
+  fuzz_one() {
+    local target=$1
+    shift
+    local regressions="$top/tests/fuzz/regressions/$target"
+    local scratch artifacts d
+    scratch=$(mktemp -d -p "$fuzz_tmp")
+    artifacts=$(mktemp -d -p "$fuzz_tmp")
+    local corpora=()
+    for d in "$top/tests/fuzz/corpus/$target" "$@" "$regressions"; do [ -d "$d" ] && corpora+=("$d"); done
+    local dict="$top/tests/fuzz/dicts/${target#fuzz_}.dict"
     [ -f "$dict" ] && corpora+=("-dict=$dict")
-    echo "Fuzzing $target for ${TALVEX_FUZZ_SECONDS} s"
-    if ! (cd "$artifacts" && "$fuzz_build/tests/fuzz/$target" "$scratch" "${corpora[@]}" \
+    if (cd "$artifacts" && TMPDIR="$fuzz_tmp" "$fuzz_build/tests/fuzz/$target" "$scratch" "${corpora[@]}" \
           -max_total_time="$TALVEX_FUZZ_SECONDS" -timeout=10 -rss_limit_mb=2048 \
           -artifact_prefix="$artifacts/" -print_final_stats=1 >"$artifacts/log.txt" 2>&1); then
-      tail -n 60 "$artifacts/log.txt"
-      mkdir -p "$regressions"
-      find "$artifacts" -maxdepth 1 -type f \( -name 'crash-*' -o -name 'leak-*' -o -name 'timeout-*' \
-        -o -name 'oom-*' \) -exec cp {} "$regressions/" \;
-      echo "Fuzz target $target failed; its input is kept in $regressions"
-      failed=1
+      { echo "Fuzzed $target for ${TALVEX_FUZZ_SECONDS} s"
+        grep -aE '^(Done|stat::number_of_executed_units)' "$artifacts/log.txt" || true; } >"$results/$target.ok"
     else
-      grep -aE '^(Done|stat::number_of_executed_units)' "$artifacts/log.txt" || true
+      { tail -n 60 "$artifacts/log.txt"
+        mkdir -p "$regressions"
+        find "$artifacts" -maxdepth 1 -type f \( -name 'crash-*' -o -name 'leak-*' -o -name 'timeout-*' \
+          -o -name 'oom-*' \) -exec cp {} "$regressions/" \;
+        echo "Fuzz target $target failed; its input is kept in $regressions"; } >"$results/$target.failed"
     fi
     rm -rf "$scratch" "$artifacts"
+  }
+  running=0
+  while read -r target seeds; do
+    [ -n "$target" ] || continue
+    # shellcheck disable=SC2086
+    fuzz_one "$target" $seeds &
+    running=$((running + 1))
+    if [ "$running" -ge "${TALVEX_FUZZ_JOBS:-2}" ]; then
+      wait -n || true
+      running=$((running - 1))
+    fi
   done <"$fuzz_build/fuzz_targets.txt"
+  wait
+  cat "$results"/*.ok 2>/dev/null || true
+  failed=0
+  for f in "$results"/*.failed; do
+    [ -e "$f" ] || continue
+    cat "$f"
+    failed=1
+  done
+  rm -rf "$results" "$fuzz_tmp"
+  echo "Fuzz stage: $(( $(date +%s) - stage_start )) s"
   [ "$failed" -eq 0 ]
   # The test run's own closing line, once more at the very end.
   grep -E 'tests passed|tests failed' "$top/build/test/ctest-summary.txt" | tail -n 1

@@ -243,18 +243,23 @@ inline int system_file_run(const std::uint8_t* data, std::size_t size, bool init
 inline int fuzz_system_file(const std::uint8_t* data, std::size_t size) { return system_file_run(data, size, false); }
 inline int fuzz_mooring_init(const std::uint8_t* data, std::size_t size) { return system_file_run(data, size, true); }
 
+// The SYSTEM READ menu on the dialogue's script, with its report file.
+inline void run_system_read_menu() {
+    fio::OpenOptions o;
+    o.status = fio::OpenStatus::Unknown;
+    fio::open(io_units().unit(UV_REPORT), "REPORT.DAT", o);
+    std::array<float, 6> position{};
+    int status = 0;
+    REASYS(io_units().unit_vector(), position, status);
+}
+
 // The SYSTEM READ menu reading the input as mooring system, thrusters,
 // DP data and curves, in batch mode.
 inline int fuzz_sysread_menu(const std::uint8_t* data, std::size_t size) {
     FuzzFiles files(data, size);
     DialogueRun run(files, "7\ninput.dat\n9\ninput.dat\n10\ninput.dat\n11\ninput.dat\n0\n", 1);
     until_stop([] {
-        fio::OpenOptions o;
-        o.status = fio::OpenStatus::Unknown;
-        fio::open(io_units().unit(UV_REPORT), "REPORT.DAT", o);
-        std::array<float, 6> position{};
-        int status = 0;
-        REASYS(io_units().unit_vector(), position, status);
+        run_system_read_menu();
         check_line_states();
     });
     return 0;

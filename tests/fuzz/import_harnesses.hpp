@@ -54,12 +54,7 @@ void system_read_run(const FuzzFiles& files, std::string_view script, bool six, 
     brakor::dhs_control().LENGT = 200000;
     until_stop([&] {
         vessel_hydro_data().DOF6 = six ? -1 : 0;
-        fio::OpenOptions o;
-        o.status = fio::OpenStatus::Unknown;
-        fio::open(io_units().unit(UV_REPORT), "REPORT.DAT", o);
-        std::array<float, 6> position{};
-        int status = 0;
-        REASYS(io_units().unit_vector(), position, status);
+        run_system_read_menu();
         after();
     });
     brakor::dhs_control().IERR = 0;
@@ -121,9 +116,7 @@ inline int fuzz_vessel_export(const std::uint8_t* data, std::size_t size) {
         system_read_run(files, "6\ninput.dat\n\n0\nout.tzo\n6\nout.tzo\n\n0\n", six, [six] {
             if (six) EXPORT_TARNO_MASS();
             else EXPORT_TARNO_DAMPING();
-            std::array<float, 6> position{};
-            int status = 0;
-            REASYS(io_units().unit_vector(), position, status);
+            run_system_read_menu();
         });
     }
     return 0;
