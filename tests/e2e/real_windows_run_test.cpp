@@ -196,32 +196,21 @@ private:
     fs::path out_;
 };
 
-class RealWindowsDisplay : public ::testing::Test {
+class RealWindowsDisplay : public xtest::DisplayTest {
 protected:
     void SetUp() override {
-        const std::string why = x_.start_with({"xdotool", "xwd"});
-        if (!why.empty()) {
-            if (xtest::under_ci()) GTEST_FAIL() << why;
-            GTEST_SKIP() << why;
-        }
+        xtest::DisplayTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
         copy_example(dir_);
     }
 
-    xtest::Shot screenshot() {
-        const fs::path file = side_.path() / "screen.xwd";
-        const std::string command =
-            "timeout 10 xwd -root -silent -display " + x_.display() + " > '" + file.string() + "'";
-        xtest::Shot shot;
-        if (std::system(command.c_str()) == 0) xtest::read_xwd(file, shot);
-        return shot;
-    }
+    xtest::Shot screenshot() { return x_.screenshot(side_.path() / "screen.xwd"); }
     int xdotool(const std::string& args) {
         const std::string command = "DISPLAY=" + x_.display() + " timeout 10 xdotool " + args;
         const int rc = std::system(command.c_str());
         return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
     }
 
-    xtest::Xvfb x_;
     e2e::ScratchDir dir_;
     e2e::ScratchDir side_;
 };

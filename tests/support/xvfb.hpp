@@ -5,6 +5,8 @@
 // manager's close request.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -68,6 +70,8 @@ inline void end_process(pid_t pid) {
     kill(pid, SIGKILL);
     waitpid(pid, &status, 0);
 }
+
+struct Shot;
 
 class Xvfb {
 public:
@@ -152,6 +156,10 @@ public:
     const std::string& display() const { return display_; }
     const std::string& why() const { return why_; }
     Display* connection() const { return connection_; }
+
+    // A screenshot of the whole screen through xwd, kept in file; empty
+    // when xwd failed.
+    Shot screenshot(const std::filesystem::path& file) const;
 
     // The viewable top-level window titled title, 0 when there is none.
     Window find(const std::string& title) const {
@@ -249,5 +257,26 @@ inline bool read_xwd(const std::filesystem::path& file, Shot& shot) {
         }
     return true;
 }
+
+inline Shot Xvfb::screenshot(const std::filesystem::path& file) const {
+    const std::string command = "timeout 10 xwd -root -silent -display " + display_ + " > '" + file.string() + "'";
+    Shot shot;
+    if (std::system(command.c_str()) != 0 || !read_xwd(file, shot)) shot = Shot{};
+    return shot;
+}
+
+// A test on its own Xvfb with xdotool and xwd at hand: skipped with the
+// reason where they are missing, failed under CI=true.  A derived SetUp
+// goes on only when IsSkipped() and HasFatalFailure() are false.
+class DisplayTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const std::string why = x_.start_with({"xdotool", "xwd"});
+        if (why.empty()) return;
+        if (under_ci()) GTEST_FAIL() << why;
+        GTEST_SKIP() << why;
+    }
+    Xvfb x_;
+};
 
 }  // namespace xtest

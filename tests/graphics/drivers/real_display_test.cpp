@@ -29,14 +29,11 @@ constexpr int PICK_CHARACTER = 2 * 256 + 1;
 constexpr int PICK_BUTTON = 2 * 256 + 11;
 constexpr int WINDOW_EVENTS = 9 * 256 + 11;
 
-class RealDisplay : public ::testing::Test {
+class RealDisplay : public xtest::DisplayTest {
 protected:
     void SetUp() override {
-        const std::string why = x_.start_with({"xdotool", "xwd"});
-        if (!why.empty()) {
-            if (xtest::under_ci()) GTEST_FAIL() << why;
-            GTEST_SKIP() << why;
-        }
+        xtest::DisplayTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
         talvex::reset_run_state();
         old_dir_ = fs::current_path();
         fs::current_path(dir_.path());
@@ -76,21 +73,12 @@ protected:
     std::string window_id() const { return std::to_string(shown_); }
 
     // A screenshot of the whole screen through xwd.
-    xtest::Shot screenshot() {
-        const fs::path file = dir_.path() / "screen.xwd";
-        const std::string command =
-            "timeout 10 xwd -root -silent -display " + x_.display() + " > '" + file.string() + "'";
-        EXPECT_EQ(std::system(command.c_str()), 0);
-        xtest::Shot shot;
-        EXPECT_TRUE(xtest::read_xwd(file, shot));
-        return shot;
-    }
+    xtest::Shot screenshot() { return x_.screenshot(dir_.path() / "screen.xwd"); }
 
     int request(int function) { return harness->input_request(function); }
     int read(int function, int wanted) { return harness->read_input(function, wanted); }
     int escape(int function, std::vector<int> words) { return harness->escape(function, words); }
 
-    xtest::Xvfb x_;
     e2e::ScratchDir dir_;
     fs::path old_dir_;
     Window shown_ = 0;
