@@ -561,6 +561,9 @@ struct ScannedFile {
 };
 
 ScannedFile& last_scan() {
+    // The kept record storage is made first, so that it is destroyed after
+    // the kept file, whose records go back to it.
+    kept_records();
     static thread_local ScannedFile s;
     return s;
 }
