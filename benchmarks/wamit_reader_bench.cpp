@@ -7,8 +7,9 @@
 // iteration; BM_RMAWAM reads a log of about 100 MB with 500 period blocks
 // whose reference block is the last.  BM_Fread_* read the same files with
 // std::fread in 1 MiB blocks.  All report bytes/s.  BM_Semisub* time the
-// readers on the public semi-submersible run when the shared folder is
-// there.
+// readers on the semi-submersible run of the example, beside a plain read
+// of the same file and numpy's loadtxt of it (python3 with numpy, started
+// by the benchmark; skipped where it is missing).
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -192,8 +193,38 @@ void BM_SemisubDrift(benchmark::State& s) {
     if (!fs::exists(semisub("semisub.9"))) return s.SkipWithError("semi-submersible example missing");
     numeric(s, semisub("semisub.9"), true);
 }
+void BM_Fread_SemisubRao(benchmark::State& s) { plain_read(s, semisub("semisub.4")); }
+void BM_Fread_SemisubDrift(benchmark::State& s) { plain_read(s, semisub("semisub.9")); }
+
+// numpy's loadtxt on the same file, timed inside python (the mean of 20
+// reads after one warm-up), reported as the time of one read.
+void numpy_loadtxt(benchmark::State& state, const fs::path& file) {
+    const std::size_t bytes = fread_all(file);
+    const std::string command =
+        "/usr/bin/python3 -c \"import sys, time, numpy\n"
+        "numpy.loadtxt(sys.argv[1])\n"
+        "t = time.perf_counter()\n"
+        "for k in range(20): numpy.loadtxt(sys.argv[1])\n"
+        "print((time.perf_counter() - t) / 20)\" '" + file.string() + "' 2>/dev/null";
+    for (auto _ : state) {
+        std::FILE* p = popen(command.c_str(), "r");
+        double seconds = 0.0;
+        const bool read = p && std::fscanf(p, "%lf", &seconds) == 1;
+        if (p) pclose(p);
+        if (!read || !(seconds > 0.0)) return state.SkipWithError("python3 with numpy not available");
+        state.SetIterationTime(seconds);
+    }
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes));
+}
+void BM_NumpyLoadtxt_SemisubRao(benchmark::State& s) { numpy_loadtxt(s, semisub("semisub.4")); }
+void BM_NumpyLoadtxt_SemisubDrift(benchmark::State& s) { numpy_loadtxt(s, semisub("semisub.9")); }
+
+BENCHMARK(BM_Fread_SemisubRao)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SemisubRao)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NumpyLoadtxt_SemisubRao)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
+BENCHMARK(BM_Fread_SemisubDrift)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SemisubDrift)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NumpyLoadtxt_SemisubDrift)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(1);
 
 }  // namespace
 

@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <memory>
 #include <stdexcept>
 #include <vector>
 
@@ -87,12 +88,28 @@ struct NumericMessages {
     }
 };
 
+// Fresh pages cost more than the reading of a file from the page cache:
+// the text buffer of the last file read is kept for the next one (up to a
+// size worth keeping).
+constexpr std::size_t kKeptBuffer = std::size_t{256} << 20;
+
+std::string& kept_buffer() {
+    static thread_local std::string buffer;
+    return buffer;
+}
+
+std::vector<Record>& kept_records() {
+    static thread_local std::vector<Record> records;
+    return records;
+}
+
 // The whole file on unit lun in text: read at once where the unit is
 // connected to a regular file, record by record otherwise.  0, or the read
 // status with `lines` the count of lines read before it.
 int load_file(int lun, std::string& text, long& lines) {
     lines = 0;
     text.clear();
+    if (kept_buffer().capacity() > text.capacity()) text.swap(kept_buffer());
     const fio::UnitInfo info = fio::inquire_unit(lun);
     if (!info.connected) return fio::IOS_NOT_OPEN;
     struct stat st {};
@@ -236,7 +253,17 @@ struct Grid {
 // A numeric file read whole: the title, its records and their grid.
 class NumericFile {
 public:
-    NumericFile(int lun, int iuerr, Kind kind) : lun_(lun), kind_(kind), msg_{iuerr, wamit::unit_file_name(lun)} {}
+    NumericFile(int lun, int iuerr, Kind kind) : lun_(lun), kind_(kind), msg_{iuerr, wamit::unit_file_name(lun)} {
+        records_.swap(kept_records());  // the storage of the last file's records, as for the text
+        records_.clear();
+    }
+    ~NumericFile() {
+        if (records_.capacity() * sizeof(Record) > kKeptBuffer) return;
+        records_.clear();
+        kept_records().swap(records_);
+    }
+    NumericFile(const NumericFile&) = delete;
+    NumericFile& operator=(const NumericFile&) = delete;
 
     // Reads and checks the file; false after the message.
     bool read(std::string& title, int& title_flag) {
@@ -264,17 +291,30 @@ public:
             pending = first;
             have_pending = true;
         }
-        if (!parse_records(lines, pending, have_pending)) return false;
+        title_ = title;
+        const bool parsed = parse_records(lines, pending, have_pending);
+        const long total = parsed ? lines.total() : 0;
+        give_back_text();
+        if (!parsed) return false;
         if (records_.empty()) {
-            msg_.not_read(lines.total());
+            msg_.not_read(total);
             return false;
         }
-        return build_grid(lines.total());
+        return build_grid(total);
     }
 
     const Grid& grid() const { return grid_; }
     const std::vector<Record>& records() const { return records_; }
     const NumericMessages& messages() const { return msg_; }
+    const std::string& title() const { return title_; }
+    // The text is no longer needed once the records are read: its buffer
+    // goes back for the next file.
+    void give_back_text() {
+        text_.clear();
+        if (text_.capacity() <= kKeptBuffer) kept_buffer().swap(text_);
+        text_ = std::string();
+    }
+    void set_message_unit(int iuerr) { msg_.unit = iuerr; }
 
 private:
     // Drift: PER BETA1 BETA2 I MOD PHA; motion: PER BETA I MOD PHA RE IM;
@@ -374,13 +414,14 @@ private:
 
     bool build_grid(long total_lines) {
         Grid& g = grid_;
+        // The values as they change from record to record (the records come
+        // in runs of one period and one heading).
         std::vector<float> periods, raw_headings;
         std::vector<int> modes;
-        periods.reserve(records_.size());
         for (const Record& r : records_) {
-            periods.push_back(r.period);
-            raw_headings.push_back(r.heading);
-            modes.push_back(r.mode);
+            if (periods.empty() || r.period != periods.back()) periods.push_back(r.period);
+            if (raw_headings.empty() || r.heading != raw_headings.back()) raw_headings.push_back(r.heading);
+            if (std::find(modes.begin(), modes.end(), r.mode) == modes.end()) modes.push_back(r.mode);
         }
         g.periods = distinct(std::move(periods), true, kPeriodTolerance);
         std::sort(modes.begin(), modes.end());
@@ -484,30 +525,74 @@ private:
     int lun_;
     Kind kind_;
     NumericMessages msg_;
-    std::string text_;
+    std::string text_, title_;
     std::vector<Record> records_;
     long cut_line_ = 0;
     Grid grid_;
 };
+
+// What identifies a file on disk between the two passes: its name, size
+// and time of change.
+struct FileStamp {
+    std::string name;
+    long long size = -1, changed_ns = -1;
+    bool operator==(const FileStamp&) const = default;
+};
+
+FileStamp stamp_of(int lun) {
+    FileStamp f;
+    f.name = fio::inquire_unit(lun).name;
+    struct stat st {};
+    if (f.name.empty() || ::stat(f.name.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return FileStamp{};
+    f.size = static_cast<long long>(st.st_size);
+    f.changed_ns = static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
+    return f;
+}
+
+// The file the last scan pass read, kept for the read pass that follows it
+// on the same unit (the drivers call the two passes back to back), so that
+// the file is read and placed once.  A file changed in between is read
+// again.
+struct ScannedFile {
+    int lun = -1;
+    Kind kind = Kind::Drift;
+    FileStamp stamp;
+    std::unique_ptr<NumericFile> file;
+};
+
+ScannedFile& last_scan() {
+    // The kept record storage is made first, so that it is destroyed after
+    // the kept file, whose records go back to it.
+    kept_records();
+    static thread_local ScannedFile s;
+    return s;
+}
 
 // The scan pass of both numeric readers: the counts of the grid, handed to
 // the caller's words (the mode count only for the drift file); ierr -1
 // after the message.
 void scan_pass(int lun, int iuerr, Kind kind, std::string& title, int& ierr, int& title_flag, int& periods,
                int& headings, int& period_order, int& heading_order, int* block) {
-    NumericFile file(lun, iuerr, kind);
+    ScannedFile& kept = last_scan();
+    kept.file.reset();
+    auto file = std::make_unique<NumericFile>(lun, iuerr, kind);
     int flag = 0;
-    if (!file.read(title, flag)) {
+    if (!file->read(title, flag)) {
         ierr = -1;
         return;
     }
-    const Grid& g = file.grid();
+    const Grid& g = file->grid();
     title_flag = flag;
     periods = static_cast<int>(g.periods.size());
     headings = static_cast<int>(g.headings.size());
     if (block) *block = static_cast<int>(g.modes.size());
     period_order = g.period_order;
     heading_order = g.heading_order;
+    kept.stamp = stamp_of(lun);
+    if (kept.stamp.size < 0) return;
+    kept.lun = lun;
+    kept.kind = kind;
+    kept.file = std::move(file);
 }
 
 // The read pass of both numeric readers: the file is read and placed again;
@@ -517,9 +602,18 @@ void scan_pass(int lun, int iuerr, Kind kind, std::string& title, int& ierr, int
 template <class Store>
 bool read_records(int lun, int iuerr, Kind kind, int periods, int headings, int block, std::string& title,
                   std::span<float> frequencies, std::span<float> heading_list, Store store) {
-    NumericFile file(lun, iuerr, kind);
-    int flag = 0;
-    if (!file.read(title, flag)) return false;
+    ScannedFile& kept = last_scan();
+    std::unique_ptr<NumericFile> taken = std::move(kept.file);
+    if (taken && !(kept.lun == lun && kept.kind == kind && kept.stamp == stamp_of(lun))) taken.reset();
+    if (taken) {
+        taken->set_message_unit(iuerr);
+        title = taken->title();
+    } else {
+        taken = std::make_unique<NumericFile>(lun, iuerr, kind);
+        int flag = 0;
+        if (!taken->read(title, flag)) return false;
+    }
+    NumericFile& file = *taken;
     const Grid& g = file.grid();
     if (static_cast<int>(g.periods.size()) != periods || static_cast<int>(g.headings.size()) != headings ||
         (block > 0 && static_cast<int>(g.modes.size()) != block)) {

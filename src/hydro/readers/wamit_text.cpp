@@ -19,6 +19,36 @@ constexpr std::size_t kLongestNumber = 128;
 
 bool parse_real(std::string_view t, float& value) {
     if (t.empty() || t.size() > kLongestNumber) return false;
+    {
+        // The usual form, [sign] digits [. digits] [E [sign] digits], is
+        // converted where it stands; every other form is rewritten below.
+        std::size_t i = t[0] == '+' || t[0] == '-' ? 1 : 0;
+        std::size_t digits = 0;
+        while (i < t.size() && is_digit(t[i])) ++i, ++digits;
+        if (i < t.size() && t[i] == '.') {
+            ++i;
+            while (i < t.size() && is_digit(t[i])) ++i, ++digits;
+        }
+        bool plain = digits > 0;
+        if (plain && i < t.size()) {
+            plain = t[i] == 'E' || t[i] == 'e';
+            ++i;
+            if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
+            std::size_t exp_digits = 0;
+            while (i < t.size() && is_digit(t[i])) ++i, ++exp_digits;
+            plain = plain && exp_digits > 0 && exp_digits < 4 && i == t.size();
+        }
+        if (plain) {
+            const char* first = t.data() + (t[0] == '+' ? 1 : 0);
+            double d = 0.0;
+            const auto r = std::from_chars(first, t.data() + t.size(), d);
+            if (r.ec == std::errc() && r.ptr == t.data() + t.size()) {
+                if (!(std::fabs(d) <= static_cast<double>(FLT_MAX))) return false;
+                value = static_cast<float>(d);
+                return true;
+            }
+        }
+    }
     char buf[kLongestNumber + 4];
     std::size_t n = 0, i = 0;
     if (t[i] == '+' || t[i] == '-') {

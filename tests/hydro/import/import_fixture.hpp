@@ -8,13 +8,18 @@
 
 #include <cmath>
 #include <complex>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "hydro/import/import_conventions.hpp"
 #include "hydro/import/import_readers.hpp"
+#include "hydro/import/rwacof.hpp"
+#include "hydro/import/rwfmtra.hpp"
 #include "hydro/readers/real_equal_tol.hpp"
 #include "model/vessel_hydro_data.hpp"
+#include "platform/fio/fio.hpp"
 #include "services/io_units.hpp"
 #include "support/dialogue_harness.hpp"
 
@@ -280,6 +285,40 @@ protected:
     std::string wamit_file(const std::string& name = "hull.4") {
         dir.write("hull.out", " WAMIT log stand-in\n");
         return name;
+    }
+};
+
+// The WAMIT imports of the drivers on a file of the scratch directory,
+// opened on unit 10 as the menu opens it, beside the semi-submersible's run.
+class WamitImportTest : public ImportDriverTest {
+protected:
+    std::filesystem::path hydro;
+    // The run's motion, drift and log files into the scratch directory.
+    bool copy_run() {
+        for (const char* name : {"semisub.4", "semisub.9", "semisub.out"})
+            std::filesystem::copy_file(hydro / name, dir.path() / name,
+                                       std::filesystem::copy_options::overwrite_existing);
+        return true;
+    }
+    void open_numeric(const std::string& name) {
+        fio::OpenOptions o;
+        o.status = fio::OpenStatus::Old;
+        o.read_only = true;
+        ASSERT_EQ(fio::open(10, (dir.path() / name).string(), o), 0) << name;
+    }
+    int motions(const std::string& name) {
+        open_numeric(name);
+        int status = 99;
+        RWFMTRA(name, FILE_TYPE_WAMIT, wfm, wfm_fre, wfm_dir, wfm_id, isympr, depth, 10, 6, status);
+        fio::close(10);
+        return status;
+    }
+    int drift(const std::string& name) {
+        open_numeric(name);
+        int status = 99;
+        RWACOF(name, FILE_TYPE_WAMIT, true, cwad, cwad_dir, cwad_fre, wddc, wddc_status, cwad_id, units, status);
+        fio::close(10);
+        return status;
     }
 };
 

@@ -15,7 +15,6 @@
 
 #include "hydro/import/import_conventions.hpp"
 #include "hydro/import/import_fixture.hpp"
-#include "hydro/import/rmass.hpp"
 #include "hydro/import/rwacof.hpp"
 #include "hydro/import/rwfmtra.hpp"
 #include "hydro/readers/wamit_fixture.hpp"
@@ -77,18 +76,14 @@ Block mirrored(const Block& b, bool drift) {
     return m;
 }
 
-class Irregular : public ImportDriverTest {
+class Irregular : public WamitImportTest {
 protected:
-    std::filesystem::path hydro;
     std::vector<Block> motion_blocks, drift_blocks;
 
     void SetUp() override {
-        ImportDriverTest::SetUp();
-        hydro = e2e::semisub_hydro();
-        ASSERT_TRUE(std::filesystem::exists(hydro / "semisub.4")) << "fixture missing from the tree: " << hydro;
-        for (const char* name : {"semisub.4", "semisub.9", "semisub.out"})
-            std::filesystem::copy_file(hydro / name, dir.path() / name,
-                                       std::filesystem::copy_options::overwrite_existing);
+        WamitImportTest::SetUp();
+        TALVEX_REQUIRE_HYDRO(hydro, "");
+        copy_run();
         motion_blocks = blocks_of(e2e::read_file(hydro / "semisub.4"));
         drift_blocks = blocks_of(e2e::read_file(hydro / "semisub.9"));
         dialogue();
@@ -98,26 +93,6 @@ protected:
                        const std::string& log = "") {
         dir.write(stem + "." + ext, text);
         dir.write(stem + ".out", log.empty() ? e2e::read_file(hydro / "semisub.out") : log);
-    }
-    void open_numeric(const std::string& name) {
-        fio::OpenOptions o;
-        o.status = fio::OpenStatus::Old;
-        o.read_only = true;
-        ASSERT_EQ(fio::open(10, (dir.path() / name).string(), o), 0) << name;
-    }
-    int motions(const std::string& name) {
-        open_numeric(name);
-        int status = 99;
-        RWFMTRA(name, FILE_TYPE_WAMIT, wfm, wfm_fre, wfm_dir, wfm_id, isympr, depth, 10, 6, status);
-        fio::close(10);
-        return status;
-    }
-    int drift(const std::string& name) {
-        open_numeric(name);
-        int status = 99;
-        RWACOF(name, FILE_TYPE_WAMIT, true, cwad, cwad_dir, cwad_fre, wddc, wddc_status, cwad_id, units, status);
-        fio::close(10);
-        return status;
     }
     std::string path_of(const std::string& name) const { return (dir.path() / name).string(); }
 };

@@ -19,36 +19,7 @@ namespace talvex::import_test {
 namespace {
 
 
-class Semisub : public ImportDriverTest {
-protected:
-    std::filesystem::path hydro;
-    bool copy_run() {
-        for (const char* name : {"semisub.4", "semisub.9", "semisub.out"})
-            std::filesystem::copy_file(hydro / name, dir.path() / name,
-                                       std::filesystem::copy_options::overwrite_existing);
-        return true;
-    }
-    void open_numeric(const std::string& name) {
-        fio::OpenOptions o;
-        o.status = fio::OpenStatus::Old;
-        o.read_only = true;
-        ASSERT_EQ(fio::open(10, (dir.path() / name).string(), o), 0) << name;
-    }
-    int motions(const std::string& name) {
-        open_numeric(name);
-        int status = 99;
-        RWFMTRA(name, FILE_TYPE_WAMIT, wfm, wfm_fre, wfm_dir, wfm_id, isympr, depth, 10, 6, status);
-        fio::close(10);
-        return status;
-    }
-    int drift(const std::string& name) {
-        open_numeric(name);
-        int status = 99;
-        RWACOF(name, FILE_TYPE_WAMIT, true, cwad, cwad_dir, cwad_fre, wddc, wddc_status, cwad_id, units, status);
-        fio::close(10);
-        return status;
-    }
-};
+using Semisub = WamitImportTest;
 
 TEST_F(Semisub, MotionTransferFunctions) {
     TALVEX_REQUIRE_HYDRO(hydro, "");

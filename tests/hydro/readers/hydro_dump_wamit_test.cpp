@@ -19,6 +19,19 @@ using namespace wamit_test;
 
 std::vector<std::string> dump(const std::string& arguments) { return e2e::hydro_dump_lines(arguments); }
 
+// The table `name` of the dump, "ij" -> value.
+std::map<std::string, double> table_of(const std::vector<std::string>& lines, const std::string& name) {
+    std::map<std::string, double> t;
+    for (const auto& l : e2e::lines_with_prefix(lines, name + " ")) {
+        std::istringstream w(l.substr(name.size() + 1));
+        int i = 0, j = 0;
+        double v = 0;
+        w >> i >> j >> v;
+        t[std::to_string(i) + std::to_string(j)] = v;
+    }
+    return t;
+}
+
 TEST(HydroDumpWamit, MotionTableOfTheSemisubRun) {
     std::filesystem::path dir;
     TALVEX_REQUIRE_HYDRO(dir, "");
@@ -54,24 +67,10 @@ TEST(HydroDumpWamit, MassOfTheSemisubLogIsItsAddedMassAtZeroFrequencyWithItsRest
     ASSERT_GE(lines.size(), 2u);
     EXPECT_EQ(lines[0], "status 0");
     EXPECT_EQ(lines[1], "message      WARNING: no mass matrix in the WAMIT log: only the added mass is read");
-    std::map<std::string, double> total;
-    for (const auto& l : e2e::lines_with_prefix(lines, "total ")) {
-        std::istringstream w(l.substr(6));
-        int i = 0, j = 0;
-        double v = 0;
-        w >> i >> j >> v;
-        total[std::to_string(i) + std::to_string(j)] = v;
-    }
+    std::map<std::string, double> total = table_of(lines, "total");
     // A33 of the infinite period in the run's added-mass file: 6.486900E+04.
     EXPECT_NEAR(total["33"], 6.486900e4 * 1025, 1e-6 * 6.486900e4 * 1025);
-    std::map<std::string, double> restoring;
-    for (const auto& l : e2e::lines_with_prefix(lines, "restoring ")) {
-        std::istringstream w(l.substr(10));
-        int i = 0, j = 0;
-        double v = 0;
-        w >> i >> j >> v;
-        restoring[std::to_string(i) + std::to_string(j)] = v;
-    }
+    std::map<std::string, double> restoring = table_of(lines, "restoring");
     EXPECT_NEAR(restoring["11"], 973.14 * 1025 * 9.81, 2.0);
     EXPECT_NEAR(restoring["22"], 0.28036e6 * 1025 * 9.81, 600.0);
     EXPECT_NEAR(restoring["33"], 0.28036e6 * 1025 * 9.81, 600.0);

@@ -351,8 +351,8 @@ TEST_F(SemisubTest, VariantsOfTheRealFiles) {
         EXPECT_EQ(d.headings, 19);
         EXPECT_EQ(d.drift, base_d.drift);
         EXPECT_EQ(d.fre, base_d.fre);
-        EXPECT_EQ(messages(), (std::vector<std::string>{"     WARNING: records with zero or infinite period ignored",
-                                                        "     WARNING: records with zero or infinite period ignored"}));
+        // The read pass takes the file as the scan read it: one warning.
+        EXPECT_EQ(messages(), std::vector<std::string>{"     WARNING: records with zero or infinite period ignored"});
     }
     struct Refused {
         const char* name;
