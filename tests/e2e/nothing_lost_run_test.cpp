@@ -100,14 +100,15 @@ TEST(NothingLost, EndlessVesselFileIsRefused) {
         const char* message;
     };
     e2e::ScratchDir dir;
-    // 1 GiB of random bytes, written as a sparse file of random pages would
-    // not be random: the pages are written, 1 MiB of random bytes repeated.
+    // 64 MiB of random bytes (1 MiB of random bytes repeated; a sparse file
+    // would read as zeros).  Read record by record to its end, it would take
+    // the run far past its time limit; the reader stops at the first record.
     {
         std::mt19937 gen(103);
         std::string block(1 << 20, '\0');
         for (char& c : block) c = static_cast<char>(gen());
         std::ofstream big(dir / "random.tzo", std::ios::binary);
-        for (int i = 0; i < 1024; ++i) big.write(block.data(), static_cast<std::streamsize>(block.size()));
+        for (int i = 0; i < 64; ++i) big.write(block.data(), static_cast<std::streamsize>(block.size()));
     }
     ASSERT_EQ(::mkfifo((dir / "pipe.tzo").c_str(), 0600), 0);
     // The pipe cannot be rewound, so it is refused when it is opened.
