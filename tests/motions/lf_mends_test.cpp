@@ -195,22 +195,12 @@ TEST_F(LfMends, AWindPartAboveTheTotalIsSaidAndItsDifferenceUsed) {
 
 // ---- LFSTAT: damping and mass -------------------------------------------------------
 
-class LfStatMends : public dlgtest::LineMode {
+class LfStatMends : public LfLineMode {
 protected:
     bool newlin = true;
     bool stable = false;
     int status = 99;
     std::array<float, 6> sigma{};
-    void SetUp() override {
-        LineMode::SetUp();
-        reset_lf_state();
-        reset_lf_stored_model();
-    }
-    void TearDown() override {
-        reset_lf_state();
-        reset_lf_stored_model();
-        LineMode::TearDown();
-    }
     void run() {
         std::array<float, 6> signif{}, xmax{}, tz{}, bw{}, pk{};
         const std::array<float, 3> pos{0, 0, 0}, point{0, 0, 0};

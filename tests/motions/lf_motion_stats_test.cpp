@@ -210,20 +210,10 @@ struct LfResult {
     int status = 99;
 };
 
-class LfStat : public dlgtest::LineMode {
+class LfStat : public LfLineMode {
 protected:
     int calls = 0;
     bool newlin = true;
-    void SetUp() override {
-        LineMode::SetUp();
-        reset_lf_state();
-        reset_lf_stored_model();
-    }
-    void TearDown() override {
-        reset_lf_state();
-        reset_lf_stored_model();
-        LineMode::TearDown();
-    }
     void fixture(double b11 = 5e4) { set_lf_surge_fixture(&calls, b11); }
     LfResult run(bool prtlin, std::array<float, 2> angles = {0, 0}, int ndof = 3) {
         LfResult r;

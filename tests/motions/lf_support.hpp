@@ -14,11 +14,13 @@
 #include "lf_fixture.hpp"
 #include "loads/wave_spectrum_store.hpp"
 #include "motions/lf_extremes.hpp"
+#include "motions/lf_motion_stats.hpp"
 #include "motions/lf_stochastic.hpp"
 #include "motions/motion_services.hpp"
 #include "motions/spec_force.hpp"
 #include "services/stats_settings.hpp"
 #include "support/captured.hpp"
+#include "support/dialogue_harness.hpp"
 
 namespace lftest {
 
@@ -122,5 +124,21 @@ inline void reset_lf_state() {
     reset_io_units();
     ERRFLAG_CLEAR();
 }
+
+// Line mode with the LF state and the stored LF model clean before and
+// after each test.
+class LfLineMode : public dlgtest::LineMode {
+protected:
+    void SetUp() override {
+        LineMode::SetUp();
+        reset_lf_state();
+        reset_lf_stored_model();
+    }
+    void TearDown() override {
+        reset_lf_state();
+        reset_lf_stored_model();
+        LineMode::TearDown();
+    }
+};
 
 }  // namespace lftest
