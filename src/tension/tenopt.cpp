@@ -416,7 +416,7 @@ void TENOPT(const int* IOPT, float ANGDEF, float /*POS1*/, float /*POS2*/, float
         put(unit, "");
         put(unit, "     Optimization for Offset ..... :" + fio::edit_F(offset, 10, 1) + " m");
         put(unit, "");
-        put(unit, "     In Direction rel. North ..... :" + fio::edit_F((HEAD + theta) * deg, 10, 1) + " deg");
+        put(unit, "     In Direction rel. North ..... :" + fio::edit_F(ANGLE_0_2PI(HEAD + theta) * deg, 10, 1) + " deg");
         put(unit, "");
         put(unit, "");
         put(unit, "                 Tension (kN)        Winched        Total");

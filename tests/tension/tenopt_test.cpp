@@ -134,6 +134,18 @@ TEST_F(Tenopt, ThreeLinesBalanceTheHandSolution) {
         << report;
 }
 
+// The offset direction is printed relative to North within 0-360 deg
+// whatever the vessel's heading: heading 200 deg and the direction answered
+// as 150 deg (310 deg in vessel axes) prints 150, not 510.
+TEST_F(Tenopt, OffsetDirectionIsPrintedWithinAFullCircle) {
+    load_spread(kThree);
+    position[3] = float(200.0 * kDeg);
+    begin("100\n5\n150\nY\nY\n");
+    run(balancing_load(kThree));
+    const std::string report = file("REPORT.DAT");
+    EXPECT_NE(report.find("\n     In Direction rel. North ..... :     150.0 deg\n"), std::string::npos) << report;
+}
+
 // An 8-line spread (two lines at each corner of a square) and a 12-line
 // spread (three at each corner of a rectangle), fairleads away from the
 // lines' directions so that both moment signs occur.
