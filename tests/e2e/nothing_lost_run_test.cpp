@@ -39,15 +39,6 @@ std::string barge() {
     return e2e::read_file(std::string(TALVEX_SOURCE_DIR) + "/tests/presentation/fixtures/" + kBarge);
 }
 
-e2e::RunResult run(const e2e::ScratchDir& dir, const std::string& script,
-                   std::map<std::string, std::string> files = {}) {
-    e2e::RunOptions o;
-    o.files = std::move(files);
-    o.files["TALVEX.INP"] = script;
-    o.timeout_seconds = 60;
-    return e2e::run_talvex(dir, o);
-}
-
 // ---- the vessel-file export ------------------------------------------------------
 
 // SYSTEM READ, ALL DATA from the barge; then PRINT/DRAW/STORE, WRITE DATA TO
@@ -59,7 +50,7 @@ std::string export_script(const std::string& name) {
 TEST(NothingLost, ExportNeverWritesTheRunningScript) {
     e2e::ScratchDir dir;
     const std::string script = export_script("TALVEX.INP");
-    const auto r = run(dir, script, {{kBarge, barge()}});
+    const auto r = e2e::run_script(dir, script, {{kBarge, barge()}});
     ASSERT_FALSE(r.timed_out);
     EXPECT_EQ(r.exit_code, 0) << r.err;
     EXPECT_EQ(r.file("TALVEX.INP"), script);  // the script is whole and was read to its end
@@ -71,7 +62,7 @@ TEST(NothingLost, ExportNeverWritesTheRunningScript) {
 
 TEST(NothingLost, ExportKeepsTheEarlierFile) {
     e2e::ScratchDir dir;
-    const auto r = run(dir, export_script("out.tzo"), {{kBarge, barge()}, {"out.tzo", "an earlier export\n"}});
+    const auto r = e2e::run_script(dir, export_script("out.tzo"), {{kBarge, barge()}, {"out.tzo", "an earlier export\n"}});
     ASSERT_FALSE(r.timed_out);
     EXPECT_EQ(r.exit_code, 0) << r.err;
     EXPECT_EQ(r.file("out.tzo.bak"), "an earlier export\n");
@@ -81,7 +72,7 @@ TEST(NothingLost, ExportKeepsTheEarlierFile) {
 TEST(NothingLost, ExportWithoutVesselDataIsRefused) {
     e2e::ScratchDir dir;
     // No name is asked: the menu's next answer is its own.
-    const auto r = run(dir, kStart + "4\n11\n0\n99\n", {{"ENV.DAT", "the environment\n"}});
+    const auto r = e2e::run_script(dir, kStart + "4\n11\n0\n99\n", {{"ENV.DAT", "the environment\n"}});
     ASSERT_FALSE(r.timed_out);
     EXPECT_EQ(r.exit_code, 0) << r.err;
     const std::string lis = r.file("TALVEX.LIS");
@@ -132,7 +123,7 @@ TEST(NothingLost, EndlessVesselFileIsRefused) {
             });
         }
         // MASS, then the mooring-system menu is left and the run ends.
-        const auto r = run(dir, kStart + "1\n1\n" + c.name + "\n\n0\n99\n");
+        const auto r = e2e::run_script(dir, kStart + "1\n1\n" + c.name + "\n\n0\n99\n");
         feeding = false;
         if (feeder.joinable()) {
             // A reader that never came leaves the writer waiting in open().

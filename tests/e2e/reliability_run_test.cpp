@@ -26,15 +26,6 @@ std::string start(const std::string& report = "", const std::string& append = "N
     return "@ WAIT OFF\nN\n3\n" + report + "\n" + append + "\nRun one\nRun two\n";
 }
 
-e2e::RunResult run(const e2e::ScratchDir& dir, const std::string& script,
-                   std::map<std::string, std::string> files = {}) {
-    e2e::RunOptions o;
-    o.files = std::move(files);
-    o.files["TALVEX.INP"] = script;
-    o.timeout_seconds = 60;
-    return e2e::run_talvex(dir, o);
-}
-
 bool has(const std::string& text, const std::string& what) { return text.find(what) != std::string::npos; }
 
 // A case of the tables below: an input (a script or a file), the exit code
@@ -53,7 +44,7 @@ TEST(Reliability, MacroThatAnswersNothingEndsItsRepetition) {
     for (const char* body : bodies) {
         SCOPED_TRACE(body);
         e2e::ScratchDir dir;
-        const auto r = run(dir, start() + "@ DO E 2000000000\n99\n", {{"E.MAC", body}});
+        const auto r = e2e::run_script(dir, start() + "@ DO E 2000000000\n99\n", {{"E.MAC", body}});
         ASSERT_FALSE(r.timed_out);
         EXPECT_EQ(r.exit_code, 0) << r.err;
         const std::string lis = r.file("TALVEX.LIS");
@@ -66,7 +57,7 @@ TEST(Reliability, MacroThatAnswersNothingEndsItsRepetition) {
 TEST(Reliability, MacroThatAnswersIsRepeated) {
     e2e::ScratchDir dir;
     // Into the SYSTEM READ menu and back.
-    const auto r = run(dir, start() + "@ DO E 3\n99\n", {{"E.MAC", " 1\n 0\n"}});
+    const auto r = e2e::run_script(dir, start() + "@ DO E 3\n99\n", {{"E.MAC", " 1\n 0\n"}});
     ASSERT_FALSE(r.timed_out);
     EXPECT_EQ(r.exit_code, 0) << r.err;
     const std::string lis = r.file("TALVEX.LIS");
@@ -87,7 +78,7 @@ TEST(Reliability, RunningScriptIsNeverAnOutputFile) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         e2e::ScratchDir dir;
-        const auto r = run(dir, c.input);
+        const auto r = e2e::run_script(dir, c.input);
         ASSERT_FALSE(r.timed_out);
         EXPECT_EQ(r.exit_code, c.code) << r.err;
         EXPECT_EQ(r.file("TALVEX.INP"), c.input);  // the script is whole
@@ -131,7 +122,7 @@ TEST(Reliability, ReadOnlyReportIsRefusedAndKept) {
 
 TEST(Reliability, FailedReportWritesEndTheRunAsAFailure) {
     e2e::ScratchDir dir;
-    const auto r = run(dir, start("/dev/full") + "99\n");
+    const auto r = e2e::run_script(dir, start("/dev/full") + "99\n");
     ASSERT_FALSE(r.timed_out);
     EXPECT_EQ(r.exit_code, 1);
     const std::string lis = r.file("TALVEX.LIS");
@@ -143,7 +134,7 @@ TEST(Reliability, FailedReportWritesEndTheRunAsAFailure) {
 
 TEST(Reliability, OverwrittenReportAndMessageFilesKeepTheirPredecessors) {
     e2e::ScratchDir dir;
-    const auto r = run(dir, start() + "@ MSG_F log.txt\n@ MSG new message\n@ MSG_F CLOSE\n99\n",
+    const auto r = e2e::run_script(dir, start() + "@ MSG_F log.txt\n@ MSG new message\n@ MSG_F CLOSE\n99\n",
                        {{"REPORT.DAT", "earlier results\n"}, {"log.txt", "earlier messages\n"}});
     ASSERT_FALSE(r.timed_out);
     EXPECT_EQ(r.exit_code, 0) << r.err;
@@ -156,7 +147,7 @@ TEST(Reliability, OverwrittenReportAndMessageFilesKeepTheirPredecessors) {
 
 TEST(Reliability, AppendedReportNeedsNoCopy) {
     e2e::ScratchDir dir;
-    const auto r = run(dir, start("", "Y") + "99\n", {{"REPORT.DAT", "earlier results\n"}});
+    const auto r = e2e::run_script(dir, start("", "Y") + "99\n", {{"REPORT.DAT", "earlier results\n"}});
     ASSERT_FALSE(r.timed_out);
     EXPECT_EQ(r.exit_code, 0) << r.err;
     EXPECT_FALSE(r.has("REPORT.DAT.bak"));
@@ -176,7 +167,7 @@ TEST(Reliability, RecordWithoutLineEndIsAReadError) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         e2e::ScratchDir dir;
-        const auto r = run(dir, start() + "1\n7\n" + c.name + "\n0\n99\n", c.files);
+        const auto r = e2e::run_script(dir, start() + "1\n7\n" + c.name + "\n0\n99\n", c.files);
         ASSERT_FALSE(r.timed_out);
         EXPECT_EQ(r.exit_code, 0) << r.err;
         const std::string lis = r.file("TALVEX.LIS");
@@ -264,7 +255,7 @@ TEST_F(CharacteristicTension, TablesAndMaximaBelowThePretensionAreRefused) {
 
 TEST(Reliability, CharacteristicBelowThePretensionIsRefusedInARun) {
     e2e::ScratchDir dir;
-    const auto r = run(dir, start() + "1\n7\nbad.tvq\n0\n99\n", {{"bad.tvq", kBelowPretension}});
+    const auto r = e2e::run_script(dir, start() + "1\n7\nbad.tvq\n0\n99\n", {{"bad.tvq", kBelowPretension}});
     ASSERT_FALSE(r.timed_out);
     EXPECT_EQ(r.exit_code, 0) << r.err;
     const std::string lis = r.file("TALVEX.LIS");

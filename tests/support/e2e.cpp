@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <stdexcept>
 #include <thread>
+#include <utility>
 
 namespace e2e {
 
@@ -127,6 +128,14 @@ Ghostscript ghostscript(const ScratchDir& dir, const std::string& name, int dpi)
     g.rendered = bbox.exit_code == 0 && png.exit_code == 0 && g.messages.find("Error") == std::string::npos &&
                  std::filesystem::exists(dir.path() / (name.substr(0, 6) + ".png"));
     return g;
+}
+
+RunResult run_script(const ScratchDir& scratch, const std::string& script,
+                     std::map<std::string, std::string> files) {
+    RunOptions o;
+    o.files = std::move(files);
+    o.files["TALVEX.INP"] = script;
+    return run_talvex(scratch, o);
 }
 
 }  // namespace e2e

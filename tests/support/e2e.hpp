@@ -38,6 +38,11 @@ struct RunOptions {
 // Runs talvex in scratch.path() (scratch must outlive the result's use).
 RunResult run_talvex(const ScratchDir& scratch, const RunOptions& options);
 
+// Runs talvex in line mode with script as TALVEX.INP beside files (name ->
+// contents), with the default time limit.
+RunResult run_script(const ScratchDir& scratch, const std::string& script,
+                     std::map<std::string, std::string> files = {});
+
 // Runs the program argv[0] with the arguments that follow it in dir, the
 // way run_talvex runs talvex: stdin_text on standard input, TMPDIR set to
 // dir and env added to the environment, killed after timeout_seconds.
