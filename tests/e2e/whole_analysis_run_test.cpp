@@ -5,9 +5,11 @@
 // for SVG).  Its key numbers are checked against references that do not come
 // from the program: the mean offset against MoorPy under the same total mean
 // force, the WF significant motions against a direct integration of the
-// WAMIT transfer functions and the sea spectra, the transient after a line
-// failure against scipy's integration of the equation of motion; and the
-// shipped vessel file against the export of its source.  The references are the
+// WAMIT transfer functions and the sea spectra, the LF standard deviations
+// against the integral of the wind-gust and slow-drift force spectra through
+// the listed linear LF model, the transient after a line failure against
+// scipy's integration of the equation of motion; and the shipped vessel file
+// against the export of its source.  The references are the
 // python scripts of tests/oracles/whole_analysis; without Debian's python3
 // with numpy and scipy, or without MoorPy in the shared folder, those checks
 // are skipped with a message (and fail under CI=true).
@@ -333,6 +335,77 @@ TEST(WholeAnalysisMeanOffset, AgreesWithMoorPyUnderTheSameMeanForce) {
     EXPECT_GT(size, 3.0);
     EXPECT_LT(std::hypot(x - mx, y - my), 0.05 * size)
         << "program (" << x << ", " << y << ") m, MoorPy (" << mx << ", " << my << ") m";
+}
+
+// The LF standard deviations of surge, sway and yaw at the vessel's origin
+// against the direct integral of H S_F H^H over the LF frequency, with H from
+// the mass, linearised damping and stiffness matrices that the run lists and
+// S_F built by the reference: the wind-gust force from the ISO gust spectrum
+// and the vessel's wind coefficients, the slow-drift force by Newman's
+// approximation from the drift coefficients and the sea plus swell spectrum.
+// The run has wind, sea and swell but no current, so the drift coefficients
+// carry no current correction (the wave-drift damping enters only through the
+// listed damping).  The reference's reading of the drift table is checked
+// first by its mean drift force against the run's static wave force (2 %:
+// the program's JONSWAP level is a closed-form fit to Hs within 1 %).
+// Tolerance on the deviations 3 % plus half the last printed digit: that fit
+// moves the slow-drift spectrum (quadratic in the sea spectrum) by up to 2 %
+// and its deviation by 1 %; the program integrates on the sea spectrum's
+// frequency step, the reference on a fine grid; the matrices are listed to
+// five digits.  Leaving out the wind gusts alone would move the surge by 9 %
+// and the sway by 33 %.
+TEST(WholeAnalysisLfMotion, StandardDeviationsAgreeWithTheDirectIntegral) {
+    e2e::ScratchDir dir;
+    e2e::RunOptions o;
+    o.files["semisub.tzo"] = e2e::example("semisub/semisub.tzo");
+    o.files["semisub.tvq"] = e2e::example("semisub/semisub.tvq");
+    o.files["TALVEX.INP"] =
+        "@ WAIT OFF\nN\n6\n\nN\nSemi-submersible\nLF motion\n"
+        "1\n6\nsemisub.tzo\nN\n7\nsemisub.tvq\n0\n"  // READ SYSTEM: the vessel, the mooring system
+        "2\n1\nI\n24\n10\n225\n"                     // wind, ISO spectrum at 10 m
+        "3\nJO\n6\n11\n\n3.3\n\n\n225\n0\n"          // sea
+        "4\n2.5\n15\n1\n225\n0\nN\n"                 // swell
+        "7\nN\n5\nY\nY\nN\n"                         // MOORING: EQUILIBRIUM POSITION, moved there
+        "13\n1\n2\n1\nN\nN\nN\n0\n"                  // VESSEL MOTION: LF motion of the origin
+        "99\n";
+    const auto r = e2e::run_talvex(dir, o);
+    ASSERT_FALSE(r.timed_out);
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    const std::string lis = r.file("TALVEX.LIS");
+    const auto block = lis.find("* LF MOTION *");
+    ASSERT_NE(block, std::string::npos) << lis;
+    ASSERT_NE(lis.find("**** Stiffness matrix ***"), std::string::npos);
+    const std::vector<double> program = values_after(lis.substr(block, 3000), "Standard deviation");
+    ASSERT_EQ(program.size(), 6u);
+    // The mean wave drift force of the static force table (kN).
+    const auto table = lis.find("Ext. Forces       Surge comp.");
+    ASSERT_NE(table, std::string::npos);
+    std::istringstream wave(lis.substr(lis.find("Wave", table) + 4, 80));
+    double wx = 0, wy = 0;
+    std::string unit;
+    ASSERT_TRUE(wave >> wx >> unit >> wy);
+
+    if (!python_with_numpy()) SKIP_OR_FAIL("/usr/bin/python3 with numpy and scipy absent: LF reference not run");
+    // The vessel heads north: the wind comes from 45 degrees off the bow, to
+    // starboard; the drift table is entered by where the waves come from,
+    // relative to the bow, the same 45 degrees.
+    const auto m = e2e::run_program(dir,
+                                    {kPython, (kOracles / "lf_motion.py").string(), (dir.path() / "TALVEX.LIS").string(),
+                                     (dir.path() / "semisub.tzo").string(), "24", "10", "45", "45", "6", "11", "3.3",
+                                     "2.5", "15", "1"},
+                                    {}, "", 120);
+    ASSERT_EQ(m.exit_code, 0) << m.out << m.err;
+    std::smatch d;
+    ASSERT_TRUE(std::regex_search(m.out, d, std::regex("drift (\\S+) (\\S+)"))) << m.out;
+    EXPECT_NEAR(wx, std::stod(d[1].str()) / 1000, 0.02 * std::abs(std::stod(d[1].str()) / 1000));
+    EXPECT_NEAR(wy, std::stod(d[2].str()) / 1000, 0.02 * std::abs(std::stod(d[2].str()) / 1000));
+    const std::vector<double> reference =
+        values_after(std::regex_replace(m.out, std::regex("std (\\w+) "), "std $1: "), "std");
+    ASSERT_EQ(reference.size(), 3u) << m.out;
+    const int index[3] = {0, 1, 5};
+    const char* modes[3] = {"surge", "sway", "yaw"};
+    for (int k = 0; k < 3; ++k)
+        EXPECT_NEAR(program[index[k]], reference[k], 0.03 * reference[k] + 0.005) << modes[k];
 }
 
 }  // namespace
