@@ -5,9 +5,12 @@
 // for SVG).  Its key numbers are checked against references that do not come
 // from the program: the mean offset against MoorPy under the same total mean
 // force, the WF significant motions against a direct integration of the
-// WAMIT transfer functions and the sea spectra, the transient after a line
-// failure against scipy's integration of the equation of motion; and the
-// shipped vessel file against the export of its source.  The references are the
+// WAMIT transfer functions and the sea spectra, the LF standard deviations
+// against the integral of the wind-gust and slow-drift force spectra through
+// the listed linear LF model, the element method's dynamic tension against
+// MoorPy's dynamicSolve, the transient after a line failure against
+// scipy's integration of the equation of motion; and the shipped vessel file
+// against the export of its source.  The references are the
 // python scripts of tests/oracles/whole_analysis; without Debian's python3
 // with numpy and scipy, or without MoorPy in the shared folder, those checks
 // are skipped with a message (and fail under CI=true).
@@ -270,6 +273,26 @@ TEST_F(WholeAnalysis, TransientPeakLiesBetweenTheScipyIntegrations) {
     EXPECT_NEAR(when, ref[1].second, 5.0);
 }
 
+// The storm case of the example in line mode: the vessel and the mooring
+// system read, wind, `current` (answers of the current dialogue, "" for
+// none), sea and swell towards 225 degrees, the vessel moved to its
+// equilibrium; then `commands` at the MOORING SYSTEM menu and the end.
+e2e::RunOptions storm_case(const std::string& title, const std::string& current, const std::string& commands) {
+    e2e::RunOptions o;
+    o.files["semisub.tzo"] = e2e::example("semisub/semisub.tzo");
+    o.files["semisub.tvq"] = e2e::example("semisub/semisub.tvq");
+    o.files["TALVEX.INP"] = "@ WAIT OFF\nN\n6\n\nN\nSemi-submersible\n" + title +
+                            "\n"
+                            "1\n6\nsemisub.tzo\nN\n7\nsemisub.tvq\n0\n"  // READ SYSTEM: the vessel, the mooring system
+                            "2\n1\nI\n24\n10\n225\n" +                   // wind, ISO spectrum at 10 m
+                            current +
+                            "3\nJO\n6\n11\n\n3.3\n\n\n225\n0\n"  // sea
+                            "4\n2.5\n15\n1\n225\n0\nN\n"         // swell
+                            "7\nN\n5\nY\nY\nN\n" +               // MOORING: EQUILIBRIUM POSITION, moved there
+                            commands + "99\n";
+    return o;
+}
+
 // The mean offset under the storm case's total mean force against MoorPy.
 // The program's run here keeps the lines in still water (no current profile)
 // so that both carry the same loads: wind, current and mean wave drift on
@@ -281,19 +304,8 @@ TEST_F(WholeAnalysis, TransientPeakLiesBetweenTheScipyIntegrations) {
 // pitch (fairleads move some 0.1 m).
 TEST(WholeAnalysisMeanOffset, AgreesWithMoorPyUnderTheSameMeanForce) {
     e2e::ScratchDir dir;
-    e2e::RunOptions o;
-    o.files["semisub.tzo"] = e2e::example("semisub/semisub.tzo");
-    o.files["semisub.tvq"] = e2e::example("semisub/semisub.tvq");
-    o.files["TALVEX.INP"] =
-        "@ WAIT OFF\nN\n6\n\nN\nSemi-submersible\nMean offset\n"
-        "1\n6\nsemisub.tzo\nN\n7\nsemisub.tvq\n0\n"  // READ SYSTEM: the vessel, the mooring system
-        "2\n1\nI\n24\n10\n225\n"                     // wind
-        "2\n0.7\n225\n0\n"                           // current on the vessel, none on the lines
-        "3\nJO\n6\n11\n\n3.3\n\n\n225\n0\n"          // sea
-        "4\n2.5\n15\n1\n225\n0\nN\n"                 // swell
-        "7\nN\n5\nY\nY\nN\n"                         // MOORING: EQUILIBRIUM POSITION, moved there
-        "99\n";
-    const auto r = e2e::run_talvex(dir, o);
+    // The current on the vessel, none on the lines.
+    const auto r = e2e::run_talvex(dir, storm_case("Mean offset", "2\n0.7\n225\n0\n", ""));
     ASSERT_FALSE(r.timed_out);
     ASSERT_EQ(r.exit_code, 0) << r.err;
     const std::string lis = r.file("TALVEX.LIS");
@@ -333,6 +345,112 @@ TEST(WholeAnalysisMeanOffset, AgreesWithMoorPyUnderTheSameMeanForce) {
     EXPECT_GT(size, 3.0);
     EXPECT_LT(std::hypot(x - mx, y - my), 0.05 * size)
         << "program (" << x << ", " << y << ") m, MoorPy (" << mx << ", " << my << ") m";
+}
+
+// The LF standard deviations of surge, sway and yaw at the vessel's origin
+// against the direct integral of H S_F H^H over the LF frequency, with H from
+// the mass, linearised damping and stiffness matrices that the run lists and
+// S_F built by the reference: the wind-gust force from the ISO gust spectrum
+// and the vessel's wind coefficients, the slow-drift force by Newman's
+// approximation from the drift coefficients and the sea plus swell spectrum.
+// The run has wind, sea and swell but no current, so the drift coefficients
+// carry no current correction (the wave-drift damping enters only through the
+// listed damping).  The reference's reading of the drift table is checked
+// first by its mean drift force against the run's static wave force (2 %:
+// the program's JONSWAP level is a closed-form fit to Hs within 1 %).
+// Tolerance on the deviations 3 % plus half the last printed digit: that fit
+// moves the slow-drift spectrum (quadratic in the sea spectrum) by up to 2 %
+// and its deviation by 1 %; the program integrates on the sea spectrum's
+// frequency step, the reference on a fine grid; the matrices are listed to
+// five digits.  Leaving out the wind gusts alone would move the surge by 9 %
+// and the sway by 33 %.
+TEST(WholeAnalysisLfMotion, StandardDeviationsAgreeWithTheDirectIntegral) {
+    e2e::ScratchDir dir;
+    // VESSEL MOTION: LF motion of the origin.
+    const auto r = e2e::run_talvex(dir, storm_case("LF motion", "", "13\n1\n2\n1\nN\nN\nN\n0\n"));
+    ASSERT_FALSE(r.timed_out);
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    const std::string lis = r.file("TALVEX.LIS");
+    const auto block = lis.find("* LF MOTION *");
+    ASSERT_NE(block, std::string::npos) << lis;
+    ASSERT_NE(lis.find("**** Stiffness matrix ***"), std::string::npos);
+    const std::vector<double> program = values_after(lis.substr(block, 3000), "Standard deviation");
+    ASSERT_EQ(program.size(), 6u);
+    // The mean wave drift force of the static force table (kN).
+    const auto table = lis.find("Ext. Forces       Surge comp.");
+    ASSERT_NE(table, std::string::npos);
+    std::istringstream wave(lis.substr(lis.find("Wave", table) + 4, 80));
+    double wx = 0, wy = 0;
+    std::string unit;
+    ASSERT_TRUE(wave >> wx >> unit >> wy);
+
+    if (!python_with_numpy()) SKIP_OR_FAIL("/usr/bin/python3 with numpy and scipy absent: LF reference not run");
+    // The vessel heads north: the wind comes from 45 degrees off the bow, to
+    // starboard; the drift table is entered by where the waves come from,
+    // relative to the bow, the same 45 degrees.
+    const auto m = e2e::run_program(dir,
+                                    {kPython, (kOracles / "lf_motion.py").string(), (dir.path() / "TALVEX.LIS").string(),
+                                     (dir.path() / "semisub.tzo").string(), "24", "10", "45", "45", "6", "11", "3.3",
+                                     "2.5", "15", "1"},
+                                    {}, "", 120);
+    ASSERT_EQ(m.exit_code, 0) << m.out << m.err;
+    std::smatch d;
+    ASSERT_TRUE(std::regex_search(m.out, d, std::regex("drift (\\S+) (\\S+)"))) << m.out;
+    EXPECT_NEAR(wx, std::stod(d[1].str()) / 1000, 0.02 * std::abs(std::stod(d[1].str()) / 1000));
+    EXPECT_NEAR(wy, std::stod(d[2].str()) / 1000, 0.02 * std::abs(std::stod(d[2].str()) / 1000));
+    const std::vector<double> reference =
+        values_after(std::regex_replace(m.out, std::regex("std (\\w+) "), "std $1: "), "std");
+    ASSERT_EQ(reference.size(), 3u) << m.out;
+    const int index[3] = {0, 1, 5};
+    const char* modes[3] = {"surge", "sway", "yaw"};
+    for (int k = 0; k < 3; ++k)
+        EXPECT_NEAR(program[index[k]], reference[k], 0.03 * reference[k] + 0.005) << modes[k];
+}
+
+// The element method's WF dynamic tension at the top of line 1 (the most
+// loaded) against MoorPy's frequency-domain line model (Line.dynamicSolve on
+// the line's three segments), the line driven at its top by the vessel's WF
+// motion at the fairlead from the WAMIT run and held at the anchor, in the
+// same sea and swell without current, from the same static top tension.
+// Both models linearise the drag stochastically (the factor sqrt(8/pi)) and
+// take the same mass, added mass and drag per metre and the same element
+// counts.  They differ in conventions: the program adds a fixed
+// stiffness-proportional damping (0.05 s) to its elements and uses consistent
+// element masses, MoorPy none and lumped masses; the seabed springs differ
+// (MoorPy's result moves by under 0.2 % between a tenfold range of its
+// spring); the program takes the fairlead motion from its own transfer-function
+// table.  MoorPy's result lies some 4.5 % below the program's here; halving
+// MoorPy's element counts moves it by 1 %.  Tolerance 8 %.
+TEST(WholeAnalysisDynamicTension, ElementMethodAgreesWithMoorPyDynamicSolve) {
+    e2e::ScratchDir dir;
+    // MAXIMUM LINE TENSIONS: all lines, WF motion, the element method.
+    const auto r = e2e::run_talvex(dir, storm_case("Dynamic tension", "", "6\n1\n1\n3\nN\nN\nN\nN\nN\nN\n"));
+    ASSERT_FALSE(r.timed_out);
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    const std::string lis = r.file("TALVEX.LIS");
+    const auto table = lis.find("* MAXIMUM LINE TENSIONS. WF MOTION *");
+    ASSERT_NE(table, std::string::npos) << lis;
+    const auto rows = rows_after(lis, lis.find("No.  Static", table), 1);
+    ASSERT_EQ(rows.size(), 1u);
+    ASSERT_GE(rows[0].size(), 3u);
+    ASSERT_EQ(rows[0][0], 1.0);
+    const double static_top = rows[0][1], program = rows[0][2];
+    ASSERT_GT(program, 10.0);
+
+    if (!python_with_numpy()) SKIP_OR_FAIL("/usr/bin/python3 with numpy and scipy absent: MoorPy not run");
+    const fs::path moorpy = e2e::shared_dir() / "peers" / "moorpy";
+    if (!fs::exists(moorpy / "moorpy" / "subsystem.py"))
+        SKIP_OR_FAIL("MoorPy absent from the shared folder (" + moorpy.string() + "): dynamic tension not checked");
+    const auto m = e2e::run_program(dir,
+                                    {kPython, (kOracles / "dynamic_tension.py").string(), moorpy.string(),
+                                     (kSource / "examples" / "semisub" / "semisub.tvq").string(), "1",
+                                     (e2e::semisub_hydro() / "semisub.4").string(), std::to_string(static_top)},
+                                    {{"OPENBLAS_NUM_THREADS", "1"}, {"OMP_NUM_THREADS", "1"}}, "", 240);
+    ASSERT_EQ(m.exit_code, 0) << m.out << m.err;
+    std::smatch t;
+    ASSERT_TRUE(std::regex_search(m.out, t, std::regex("std top (\\S+)"))) << m.out;
+    const double reference = std::stod(t[1].str());
+    EXPECT_NEAR(program, reference, 0.08 * reference) << "program " << program << " kN, MoorPy " << reference << " kN";
 }
 
 }  // namespace

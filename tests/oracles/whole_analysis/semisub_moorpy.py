@@ -53,15 +53,18 @@ def read_tvq(path):
             char = dict(tpx3=tpx3, depth=x3ganc, fric=fric)
             for k in range(nseg):
                 w = rows[i + 5 + k].split()
-                segs.append(float(w[4]))
+                segs.append((float(w[4]), int(w[2])))
             for k in range(nseg):
                 w = rows[i + 5 + nseg + k].split()
-                dia, emod, emfact, uwiw = (float(v) for v in w[1:5])
-                props.append(dict(d=dia, EA=emod * 1e3 * emfact * math.pi / 4 * dia**2, w=uwiw * 1e3))
+                dia, emod, emfact, uwiw, watfac, cdn, cdl = (float(v) for v in w[1:8])
+                # watfac: weight in water over weight in air; cdn, cdl: normal
+                # and axial drag coefficients on the diameter.
+                props.append(dict(d=dia, EA=emod * 1e3 * emfact * math.pi / 4 * dia**2, w=uwiw * 1e3,
+                                  watfac=watfac, cdn=cdn, cdl=cdl))
             i += 5 + 2 * nseg
         else:
             i += 1
-    char["segments"] = [dict(L=L, **p) for L, p in zip(segs, props)]
+    char["segments"] = [dict(L=L, elements=n, **p) for (L, n), p in zip(segs, props)]
     return lines, char
 
 
