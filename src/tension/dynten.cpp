@@ -219,9 +219,7 @@ void run(Dynten& d, std::string_view MODE, int ITRFIL, int IPRINT, bool LWF, boo
         // An unstable LF system returns zero statistics: no LF tension can
         // be given for the line, so it fails like a failed computation.
         if (st < 0 || !stable) {
-            TVQERR_LINES(NAME, {std::string_view("Calculation of LF-motion failed"),
-                                std::string_view("Calculation of LF-motion failed")},
-                         SEVERITY_WARNING);
+            TVQERR_TEXT(NAME, "Calculation of LF-motion failed", SEVERITY_WARNING);
             ISTAT = -1;
             return;
         }
