@@ -466,7 +466,9 @@ void run(Dynten& d, std::string_view MODE, int ITRFIL, int IPRINT, bool LWF, boo
             TANCH[12] = std::max(0.0f, fn.SIGN[0] - Rr);
             TANCH[13] = std::max(0.0f, fn.EXT[0] - Rr);
             TANCH[14] = fn.TZ[0];
-            TANCH[20] = std::max(0.0f, TAr - Rr + G * TANCH[13]);
+            // The correction is already taken from the dynamic part above;
+            // the anchor's own static tension TAr carries none.
+            TANCH[20] = std::max(0.0f, TAr + G * TANCH[13]);
         } else if (!qel) {
             const std::array<float, 3> m{sW, SW, EW};
             for (int k = 0; k < 3; ++k)
@@ -513,7 +515,9 @@ void run(Dynten& d, std::string_view MODE, int ITRFIL, int IPRINT, bool LWF, boo
             TANCH[12] = std::max(0.0f, SD - Rr);
             TANCH[13] = std::max(0.0f, ED - Rr);
             TANCH[14] = TzD;
-            TANCH[20] = std::max(0.0f, TAr - Rr + G * TANCH[13]);
+            // The correction is already taken from the dynamic part above;
+            // the anchor's own static tension TAr carries none.
+            TANCH[20] = std::max(0.0f, TAr + G * TANCH[13]);
         }
     }
 

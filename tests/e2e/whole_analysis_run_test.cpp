@@ -209,6 +209,29 @@ std::vector<std::vector<double>> rows_after(const std::string& text, std::size_t
     return rows;
 }
 
+// Every anchor-load table of the run (quasi-static, simplified dynamic and
+// element method, LF and WF motion): the maximum total at the anchor is the
+// WF base tension there plus the WF maximum above it, never below the base.
+// The correction that turns fairlead amplitudes into anchor amplitudes is
+// taken once, from the WF part only.
+TEST_F(WholeAnalysis, AnchorMaximumIsTheBasePlusTheWfMaximum) {
+    const std::string l = lis();
+    int tables = 0;
+    for (std::size_t at = l.find("MAXIMUM ANCHOR LOAD (kN). LF AND WF MOTION"); at != std::string::npos;
+         at = l.find("MAXIMUM ANCHOR LOAD (kN). LF AND WF MOTION", at + 1)) {
+        ++tables;
+        const auto rows = rows_after(l, at, 8);
+        ASSERT_EQ(rows.size(), 8u);
+        for (const auto& row : rows) {
+            ASSERT_EQ(row.size(), 8u);
+            const double base = row[4], max_wf = row[6], total = row[7];
+            EXPECT_NEAR(total, std::max(0.0, base + max_wf), 0.15) << "line " << row[0] << ", table " << tables;
+            EXPECT_GE(total + 0.05, base) << "line " << row[0] << ", table " << tables;
+        }
+    }
+    EXPECT_EQ(tables, 3);
+}
+
 // The transient after line 2 (the most loaded) fails: the vessel's peak
 // distance from the field origin against scipy's integration of the
 // horizontal equation of motion from the same start (the intact equilibrium)

@@ -349,7 +349,7 @@ TEST_F(FemDynten, FairleadAndAnchorSlotsFromTheEndNodes) {
     EXPECT_FLOAT_EQ(anch(13), 30e3f);
     EXPECT_FLOAT_EQ(anch(14), 70e3f);
     EXPECT_FLOAT_EQ(anch(15), 7.5f);
-    EXPECT_NEAR(anch(21), 0.8e6 - 20e3 + 70e3, 1.0);
+    EXPECT_NEAR(anch(21), 0.8e6 + 70e3, 1.0);  // the correction taken once, in anch(14)
     EXPECT_EQ(fair(16), 0.0f);  // the motion's deviation is a quasi-static slot
     EXPECT_EQ(ELEV, -5.0f);     // not set by the element method
     EXPECT_EQ(XMOT, 0.0f);      // no motion statistics: both combinations 0
@@ -360,7 +360,8 @@ TEST_F(FemDynten, FairleadAndAnchorSlotsFromTheEndNodes) {
     ASSERT_EQ(ISTAT, 0);
     EXPECT_FLOAT_EQ(fair(14), -110e3f);
     EXPECT_EQ(fair(21), 0.0f);
-    EXPECT_EQ(anch(21), 0.0f);
+    // At the anchor: its 80 kN less the corrected extreme (90 - 20 kN).
+    EXPECT_NEAR(anch(21), 0.8e5 - 70e3, 1.0);
 
     // A failing line model fails the call before the WF slots are written.
     freadm_status = -1;

@@ -181,7 +181,9 @@ TEST_F(Dynten, SimplifiedDynamicTensionAtFairleadAndAnchor) {
     EXPECT_NEAR(anch(12), 20e3, 1.0);
     EXPECT_NEAR(anch(13), 60e3, 1.0);
     EXPECT_NEAR(anch(14), 130e3, 1.0);
-    EXPECT_NEAR(anch(21), 0.8 * 1330000 - 20e3 + 130e3, 2.0);
+    // The anchor's total: its own static tension plus the corrected extreme
+    // (the correction is taken once, from the dynamic part).
+    EXPECT_NEAR(anch(21), 0.8 * 1330000 + 130e3, 2.0);
     // XMOT: the tangential extreme from the reference, (6.6 + 2.2) m.
     EXPECT_NEAR(XMOT, 8.8, 1e-4);
 
