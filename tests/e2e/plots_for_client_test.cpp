@@ -1,9 +1,10 @@
 // ctest-labels: plots_for_client
 // Every plot kind of the result plots in every file format, made by the
 // real program from its menus: the semi-submersible's line characteristic,
-// line profile and restoring force, and the catenary fixture's horizontal
-// and vertical projections, each to an EPS, SVG, CGM, HP-GL and HP-GL/2
-// file.  Each file must carry its format's extension, open in its own
+// line profile and restoring force, its storm case's tension chart and
+// transient plots (track, time series, tension), and the catenary
+// fixture's horizontal and vertical projections, each to an EPS, SVG, CGM,
+// HP-GL and HP-GL/2 file.  Each file must carry its format's extension, open in its own
 // independent reader (ghostscript; xmllint and rsvg-convert; LibreOffice
 // for the binary CGM; hp2xx) and read upright in the rendering: a portrait
 // page for the turned default code, with the title box (the topmost line
@@ -115,7 +116,7 @@ const Format kFormats[] = {
     {"EPS", 90, ".eps"}, {"SVG", 95, ".svg"}, {"CGM", 35, ".cgm"}, {"HP-GL", 4, ".hgl"}, {"HP-GL/2", 93, ".hgl"},
 };
 
-// The two runs and the plots they make, in file order.
+// The runs and the plots they make, in file order.
 struct PlotRun {
     const char* what;
     std::string script;  // "%C" stands for the plot code
@@ -151,7 +152,24 @@ std::vector<PlotRun> runs() {
         "4\nA\n\n\n\n\n\n\nN\nY\n%C\nN\n"
         "5\nA\n\n\n\n\n\n\n\n\nN\nY\n%C\nN\n"
         "0\n99\n";
-    return {semisub, projections};
+    // The storm case: the vessel and its motions read, wind, sea and swell,
+    // the equilibrium; the tension chart of all lines (WF and LF motion,
+    // quasi-static); line 2 broken and the transient over 600 s with its
+    // track, its time series (two sheets) and line 1's tension.
+    PlotRun storm{"storm case", "", {}, {"tension_chart", "track", "series1", "series2", "transient_tension"}};
+    storm.files["semisub.tzo"] = e2e::example("semisub/semisub.tzo");
+    storm.files["semisub.tvq"] = e2e::example("semisub/semisub.tvq");
+    storm.script =
+        "@ WAIT OFF\nN\n6\n\nN\nSemi-submersible\nStorm\n"
+        "1\n6\nsemisub.tzo\nN\n7\nsemisub.tvq\n0\n"                      // READ SYSTEM
+        "2\n1\nI\n24\n10\n225\n3\nJO\n6\n11\n\n3.3\n\n\n225\n0\n"  // wind, sea
+        "4\n2.5\n15\n1\n225\n0\nN\n7\nN\n5\nY\nY\nN\n"                // swell; equilibrium
+        "6\n1\n3\n1\nN\nY\nY\nN\nY\n%C\n0\n"                          // MAXIMUM LINE TENSIONS
+        "3\n3\n2\n5\n2\nE\n0\n0\n"                                      // break line 2
+        "7\nN\n10\n1\n600\n2\n0 0 0\n1\nY\n"                            // TRANSIENT over 600 s
+        "3\nN\nY\n%C\n4\nN\nY\n%C\n0\n"                                // track, time series
+        "3\n1\n1\nY\n2\nN\nY\n%C\n0\n0\nN\n99\n";                      // line 1's tension
+    return {semisub, projections, storm};
 }
 
 TEST(PlotsForClient, EveryPlotKindInEveryFormatOpensUprightInItsReader) {
