@@ -430,11 +430,11 @@ bool plot_passes(const std::string& first_question, const std::function<void(Plo
 
 void ranges_and_passes(const std::string& heading, const std::array<std::string, 4>& names,
                        const std::string& first_question, std::array<float, 4>& limits,
-                       const std::function<void(const std::array<float, 4>&)>& apply,
+                       const std::function<bool(const std::array<float, 4>&, int&)>& apply,
                        const std::function<void(PlotKind, int&)>& pass, int& status) {
     for (;;) {
         if (!ask_ranges(heading, names, limits[0], limits[1], limits[2], limits[3], status)) return;
-        apply(limits);
+        if (!apply(limits, status)) return;
         if (!plot_passes(first_question, pass, status)) return;
     }
 }

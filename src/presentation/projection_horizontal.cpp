@@ -231,11 +231,12 @@ void HORMOO(std::span<float, 6> position_in, int& status) {
         {"Lower plot limit of x-axis (m), XPMIN", "Upper plot limit of x-axis (m), XPMAX",
          "Lower plot limit of y-axis (m), YPMIN", "Upper plot limit of y-axis (m), YPMAX"},
         "Plot on screen?", limits,
-        [&p](const std::array<float, 4>& l) {
+        [&p](const std::array<float, 4>& l, int&) {
             p.xmin = l[0];
             p.xmax = l[1];
             p.ymin = l[2];
             p.ymax = l[3];
+            return true;
         },
         [&](PlotKind kind, int& st) { RUN_HORIZONTAL_PROJECTION_PLOT(units, p, kind, st); }, status);
 }

@@ -95,17 +95,35 @@ void end_drawing() {
 
 }  // namespace projection
 
+std::array<float, 4> vertical_axes_box(float xmin, float xmax, float ymin, float ymax, bool equal_scales) {
+    std::array<float, 4> box{0.1f, 0.9f, 0.1f, 0.9f};
+    const float sx = xmax - xmin, sy = ymax - ymin;
+    if (!equal_scales || !(sx > 0.0f) || !(sy > 0.0f)) return box;
+    const float longer = std::max(sx, sy);
+    const float hx = 0.4f * sx / longer, hy = 0.4f * sy / longer;
+    return {0.5f - hx, 0.5f + hx, 0.5f - hy, 0.5f + hy};
+}
+
 void DVMOO(int orientation, const PlotBox& box, const ProjectionPicture& p) {
     projection::drawing_frame(orientation, box);
     const float ylab = 0.75f * (p.ymin + p.ymax);
 
     float xmin = p.xmin, xmax = p.xmax, ymin = p.ymin, ymax = p.ymax;
-    float nmin = 0, nmax = 0, step = 0;
     pre_niclab(xmin, xmax);
-    kvgl::NICLAB(xmin, xmax, 6, nmin, nmax, step);
-    kvgl::DEFAX(xmin, xmax, step, 1);
     pre_niclab(ymin, ymax);
-    kvgl::NICLAB(ymin, ymax, 6, nmin, nmax, step);
+    const std::array<float, 4> axes = vertical_axes_box(xmin, xmax, ymin, ymax, p.equal_scales);
+    const float across = axes[1] - axes[0], up = axes[3] - axes[2];
+    if (p.equal_scales) {
+        kvgl::DEFPAG(axes[0], axes[1], 1);
+        kvgl::DEFPAG(axes[2], axes[3], 2);
+    }
+    // Six intervals along the full side, fewer along a shrunk one so that
+    // its numbers keep apart.
+    auto intervals = [](float side) { return std::clamp(static_cast<int>(std::lround(6.0f * side / 0.8f)), 1, 6); };
+    float nmin = 0, nmax = 0, step = 0;
+    kvgl::NICLAB(xmin, xmax, intervals(across), nmin, nmax, step);
+    kvgl::DEFAX(xmin, xmax, step, 1);
+    kvgl::NICLAB(ymin, ymax, intervals(up), nmin, nmax, step);
     kvgl::DEFAX(ymin, ymax, step, 2);
     kvgl::AXIS(1, 1);
     kvgl::AXALAB();
@@ -122,8 +140,8 @@ void DVMOO(int orientation, const PlotBox& box, const ProjectionPicture& p) {
     int s = 0;
     // A label that would print over one already drawn (lines that project
     // onto each other) moves right by three characters until it is clear:
-    // a character is 1/80 of the window, the axis 0.8 of it.
-    const float char_width = (xmax - xmin) / (0.8f * 80.0f);
+    // a character is 1/80 of the window, the axis `across` of it.
+    const float char_width = (xmax - xmin) / (across * 80.0f);
     std::vector<float> placed;
     auto polyline = [&](int n, int number) {
         if (n < 1 || ux(s + n) > a.size()) return;
@@ -159,7 +177,8 @@ void DVMOO(int orientation, const PlotBox& box, const ProjectionPicture& p) {
     projection::end_drawing();
 }
 
-std::string vertical_scale_note(float xmin, float xmax, float ymin, float ymax) {
+std::string vertical_scale_note(float xmin, float xmax, float ymin, float ymax, bool equal_scales) {
+    if (equal_scales) return "    Equal scales: no exaggeration.*.";
     // Both axes span the same length of the square drawing box.
     if (!(xmax > xmin) || !(ymax > ymin)) return "";
     const float ratio = (xmax - xmin) / (ymax - ymin);
@@ -177,7 +196,7 @@ void RUN_VERTICAL_PROJECTION_PLOT(std::span<int> units, const ProjectionPicture&
     float xmin = p.xmin, xmax = p.xmax, ymin = p.ymin, ymax = p.ymax;
     pre_niclab(xmin, xmax);
     pre_niclab(ymin, ymax);
-    const std::string note = vertical_scale_note(xmin, xmax, ymin, ymax);
+    const std::string note = vertical_scale_note(xmin, xmax, ymin, ymax, p.equal_scales);
     projection::run_projection_plot(
         units, "     VERTICAL PROJECTION OF MOORING SYSTEM*.", first, VERTICAL_CAPTION_LENGTH,
         [&p](int orientation, const PlotBox& box) { DVMOO(orientation, box, p); }, kind, status, note);
@@ -277,11 +296,20 @@ void VRTMOO(std::span<float, 6> position_in, int& status) {
         {"Lower plot limit of x-axis (m), XPMIN", "Upper plot limit of x-axis (m), XPMAX",
          "Lower plot limit of z-axis (m), ZPMIN", "Upper plot limit of z-axis (m), ZPMAX"},
         "Plot on screen ?", limits,
-        [&p](const std::array<float, 4>& l) {
+        [&p](const std::array<float, 4>& l, int& st) {
             p.xmin = l[0];
             p.xmax = l[1];
             p.ymin = -l[3];
             p.ymax = -l[2];
+            // Free scales by default (the ranges fill the square box); the
+            // caption states any exaggeration.  The answer stays the default
+            // for new ranges.
+            int ifile = 0, iresu = 0, answer = 0, default_answer = p.equal_scales ? 1 : 0;
+            ResultUnits ru{};
+            YESNO(ifile, iresu, ru, "Equal scaling of axes?", default_answer, answer, st);
+            if (st < 0) return false;
+            p.equal_scales = answer == 1;
+            return true;
         },
         [&](PlotKind kind, int& st) { RUN_VERTICAL_PROJECTION_PLOT(units, p, kind, st); }, status);
 }

@@ -87,7 +87,9 @@ void DTENS(int orientation, const PlotBox& box, int method, std::span<const int>
 // Hatches an axis-parallel rectangle given by its corners bottom-left,
 // top-left, top-right, bottom-right (x of corners 1 and 4, y of corners 1
 // and 2 are read) with lines of spacing s at angle a (rad) in a window of
-// aspect f (x units per y unit), swept from the top-left corner.
+// aspect f (x units per y unit), swept from the top-left corner.  The
+// lines go through the plotting layer's page segments, so that they are cut
+// at the axes box while CLIPAG is on.
 void HATCH(std::span<const float, 4> x, std::span<const float, 4> y, float s, float a, float f);
 
 // ---- restoring force and line characteristic -----------------------------------

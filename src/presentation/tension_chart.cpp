@@ -267,17 +267,22 @@ void DTENS(int orientation, const PlotBox& box, int /*method*/, std::span<const 
     kvgl::LINE(x0 - 8.0f * cw, y1 + 1.5f * ch, MOVE);
     kvgl::CHARC("(kN)*.");
 
-    // Columns of the intact lines.
+    // Columns of the intact lines, cut at the axes box: a tension below
+    // zero (a minimum that went slack) ends at the axis instead of running
+    // through the line numbers.  The page is the window here.
     const float h = 0.25f * p;
     const float spacing = h / 3.3f;
     const float hatch_angle = 0.7853982f;
     const float aspect = (x1 - x0) / (y1 - y0);
     auto outline = [](float left, float right, float bottom, float top) {
-        kvgl::LINE(left, bottom, MOVE);
-        kvgl::LINE(left, top, DRAW);
-        kvgl::LINE(right, top, DRAW);
-        kvgl::LINE(right, bottom, DRAW);
+        kvgl::DRAW_PAGE_SEGMENT(left, bottom, MOVE);
+        kvgl::DRAW_PAGE_SEGMENT(left, top, DRAW);
+        kvgl::DRAW_PAGE_SEGMENT(right, top, DRAW);
+        kvgl::DRAW_PAGE_SEGMENT(right, bottom, DRAW);
     };
+    kvgl::DEFPAG(x0, x1, 1);
+    kvgl::DEFPAG(y0, y1, 2);
+    kvgl::CLIPAG(1);
     for (int k = 0; k < n; ++k) {
         const int l = line_at(k);
         if (by_line(intact, l, "intact flag") == 0) continue;
@@ -291,11 +296,12 @@ void DTENS(int orientation, const PlotBox& box, int /*method*/, std::span<const 
         const float bs = by_line(breaking, l, "breaking strength");
         if (bs > 1.0f) {
             for (float level : {bs / 3000.0f, bs / 2000.0f}) {
-                kvgl::LINE(c - h, y0 + level, MOVE);
-                kvgl::LINE(c + h, y0 + level, DRAW);
+                kvgl::DRAW_PAGE_SEGMENT(c - h, y0 + level, MOVE);
+                kvgl::DRAW_PAGE_SEGMENT(c + h, y0 + level, DRAW);
             }
         }
     }
+    kvgl::CLIPAG(0);
 
     // Legend under the axis box.
     const float F = W;
@@ -348,8 +354,8 @@ void HATCH(std::span<const float, 4> x, std::span<const float, 4> y, float s, fl
             xe = X1;
             ye = Yt - ky + width * slope;
         }
-        kvgl::LINE(xs, ys, MOVE);
-        kvgl::LINE(xe, ye, DRAW);
+        kvgl::DRAW_PAGE_SEGMENT(xs, ys, MOVE);
+        kvgl::DRAW_PAGE_SEGMENT(xe, ye, DRAW);
     };
     int k = 1;
     for (int count = 0; count < HATCH_STAGE_LIMIT; ++count, ++k) {

@@ -38,6 +38,7 @@ TransientPlotGraphics default_graphics() {
         kvgl::PLOSMO(x, y, n, k, code);
     };
     g.PLOLIN = [](float x, float y, int code) { kvgl::PLOLIN(x, y, code); };
+    g.CLIPAG = [](int mode) { kvgl::CLIPAG(mode); };
     g.VPORT = [](float a, float b, float c, float d) { kvgl::VPORT(a, b, c, d); };
     g.WINDW = [](float a, float b, float c, float d) { kvgl::WINDW(a, b, c, d); };
     g.CSIZES = [](float w, float h) { kvgl::CSIZES(w, h); };
@@ -157,14 +158,18 @@ void define_value_axis(std::span<const float> t, int n, int intervals, int direc
 }
 
 // A smoothed curve through n points, in consecutive pieces of at most one
-// table that share their end points; one point draws nothing.
+// table that share their end points; one point draws nothing.  The curve
+// is cut at the axes box: the axes reach the values, but a smoothed curve
+// passes between them.
 void plot_series(std::span<const float> x, std::span<const float> y, int n, int mode, int code) {
     if (n < 2) return;
+    G().CLIPAG(1);
     for (int first = 0;; first += PLOT_TABLE_LIMIT - 1) {
         const int count = std::min(PLOT_TABLE_LIMIT, n - first);
         G().PLOSMO(x.subspan(at(first), at(count)), y.subspan(at(first), at(count)), count, mode, code);
-        if (first + count >= n) return;
+        if (first + count >= n) break;
     }
+    G().CLIPAG(0);
 }
 
 // Viewport on the box and window (0, width, 0, height).
@@ -363,6 +368,7 @@ void DTRAMO(int ORIENT, float PI, const PlotBox& BOX, std::span<const float> X1,
     both_sides(2, "X1 ;  Northwards  (m)*.");
 
     plot_series(X2, X1, N, 2, 1);
+    G().CLIPAG(1);
     G().PLOLIN(X2[0], X1[0], MOVE);
     G().MARKER(6);
     if (fixed) {
@@ -379,6 +385,7 @@ void DTRAMO(int ORIENT, float PI, const PlotBox& BOX, std::span<const float> X1,
         G().PLOLIN(X2[k], X1[k], MOVE);
         G().DARROW(PI, X2[k], X1[k], PI / 2.0f - PSI[k], length);
     }
+    G().CLIPAG(0);
 
     // Legend, in window units.
     const std::string_view start = "Start position*.";

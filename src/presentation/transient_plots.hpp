@@ -87,6 +87,7 @@ struct TransientPlotGraphics {
     std::function<void(std::string_view, int)> AXTIT;
     std::function<void(std::span<const float>, std::span<const float>, int, int, int)> PLOSMO;
     std::function<void(float, float, int)> PLOLIN;
+    std::function<void(int)> CLIPAG;
     // kernel
     std::function<void(float, float, float, float)> VPORT;
     std::function<void(float, float, float, float)> WINDW;

@@ -1,9 +1,10 @@
 // ctest-labels: plots_for_client
 // Every plot kind of the result plots in every file format, made by the
 // real program from its menus: the semi-submersible's line characteristic,
-// line profile and restoring force, and the catenary fixture's horizontal
-// and vertical projections, each to an EPS, SVG, CGM, HP-GL and HP-GL/2
-// file.  Each file must carry its format's extension, open in its own
+// line profile and restoring force, its storm case's tension chart and
+// transient plots (track, time series, tension), and the catenary
+// fixture's horizontal and vertical projections, each to an EPS, SVG, CGM,
+// HP-GL and HP-GL/2 file.  Each file must carry its format's extension, open in its own
 // independent reader (ghostscript; xmllint and rsvg-convert; LibreOffice
 // for the binary CGM; hp2xx) and read upright in the rendering: a portrait
 // page for the turned default code, with the title box (the topmost line
@@ -115,7 +116,7 @@ const Format kFormats[] = {
     {"EPS", 90, ".eps"}, {"SVG", 95, ".svg"}, {"CGM", 35, ".cgm"}, {"HP-GL", 4, ".hgl"}, {"HP-GL/2", 93, ".hgl"},
 };
 
-// The two runs and the plots they make, in file order.
+// The runs and the plots they make, in file order.
 struct PlotRun {
     const char* what;
     std::string script;  // "%C" stands for the plot code
@@ -149,9 +150,26 @@ std::vector<PlotRun> runs() {
     projections.script =
         "N\n3\n\nN\nRun one\nSecond line\n1\n7\nmoor.tvq\n\n0\n4\n"
         "4\nA\n\n\n\n\n\n\nN\nY\n%C\nN\n"
-        "5\nA\n\n\n\n\n\n\n\nN\nY\n%C\nN\n"
+        "5\nA\n\n\n\n\n\n\n\n\nN\nY\n%C\nN\n"
         "0\n99\n";
-    return {semisub, projections};
+    // The storm case: the vessel and its motions read, wind, sea and swell,
+    // the equilibrium; the tension chart of all lines (WF and LF motion,
+    // quasi-static); line 2 broken and the transient over 600 s with its
+    // track, its time series (two sheets) and line 1's tension.
+    PlotRun storm{"storm case", "", {}, {"tension_chart", "track", "series1", "series2", "transient_tension"}};
+    storm.files["semisub.tzo"] = e2e::example("semisub/semisub.tzo");
+    storm.files["semisub.tvq"] = e2e::example("semisub/semisub.tvq");
+    storm.script =
+        "@ WAIT OFF\nN\n6\n\nN\nSemi-submersible\nStorm\n"
+        "1\n6\nsemisub.tzo\nN\n7\nsemisub.tvq\n0\n"                      // READ SYSTEM
+        "2\n1\nI\n24\n10\n225\n3\nJO\n6\n11\n\n3.3\n\n\n225\n0\n"  // wind, sea
+        "4\n2.5\n15\n1\n225\n0\nN\n7\nN\n5\nY\nY\nN\n"                // swell; equilibrium
+        "6\n1\n3\n1\nN\nY\nY\nN\nY\n%C\n0\n"                          // MAXIMUM LINE TENSIONS
+        "3\n3\n2\n5\n2\nE\n0\n0\n"                                      // break line 2
+        "7\nN\n10\n1\n600\n2\n0 0 0\n1\nY\n"                            // TRANSIENT over 600 s
+        "3\nN\nY\n%C\n4\nN\nY\n%C\n0\n"                                // track, time series
+        "3\n1\n1\nY\n2\nN\nY\n%C\n0\n0\nN\n99\n";                      // line 1's tension
+    return {semisub, projections, storm};
 }
 
 TEST(PlotsForClient, EveryPlotKindInEveryFormatOpensUprightInItsReader) {
@@ -318,6 +336,74 @@ TEST(PlotsForClient, ProfileNarrowerThanTheLineStaysInItsAxesBox) {
     for (int y = top; y <= bottom; ++y)
         for (int x = axis + 7; x <= frame - 3; ++x) outside += g.dark(x, y) ? 1 : 0;
     EXPECT_EQ(outside, 0) << "dark pixels between the right axis (" << axis << ") and the frame (" << frame << ")";
+}
+
+// The longest run of dark pixels in a row: its length and where it
+// starts.
+struct DarkRun {
+    int length = 0, from = 0;
+};
+DarkRun longest_run(const Grey& g, int y) {
+    DarkRun best;
+    for (int x = 0, run = 0; x < g.width; ++x) {
+        run = g.dark(x, y) ? run + 1 : 0;
+        if (run > best.length) best = {run, x - run + 1};
+    }
+    return best;
+}
+
+// The catenary fixture's vertical projection over x -1000..1000 m and
+// depths 0..250 m (2000 m by 250 m) to an SVG file, once with free scales
+// and once with equal ones: the rendered axes box is square, or 8 times as
+// wide as high (a metre the same length both ways).  The caption's words
+// are drawn in strokes; the caption lines are checked where they are made.
+TEST(PlotsForClient, VerticalProjectionToEqualScalesHasABoxOfTheRangesShape) {
+    if (!have_tool("rsvg-convert")) {
+        if (ci()) FAIL() << "rsvg-convert missing (tools/deps.sh)";
+        GTEST_SKIP() << "rsvg-convert missing (Debian librsvg2-bin)";
+    }
+    struct Case {
+        const char* answer;
+        double ratio;  // axes box width over height
+    };
+    for (const Case& c : {Case{"N", 1.0}, Case{"Y", 8.0}}) {
+        SCOPED_TRACE(c.answer);
+        e2e::ScratchDir dir;
+        e2e::RunOptions o;
+        o.files["moor.tvq"] =
+            read_file(std::filesystem::path(TALVEX_SOURCE_DIR) / "tests/presentation/fixtures/three_line_catenary.tvq");
+        // All lines, ROTZ 0, no contour, the ranges, the scaling, to file.
+        o.files["TALVEX.INP"] = "N\n3\n\nN\nRun one\nSecond line\n1\n7\nmoor.tvq\n\n0\n4\n"
+                                "5\nA\n0\n0\n-1000 1000 0 250\n" +
+                                std::string(c.answer) + "\nN\nY\n-2195\nN\n0\n99\n";
+        const auto r = e2e::run_talvex(dir, o);
+        ASSERT_FALSE(r.timed_out);
+        ASSERT_EQ(r.exit_code, 0) << r.err;
+        EXPECT_NE(r.file("TALVEX.LIS").find(std::string(" Equal scaling of axes? (N) : ") + c.answer),
+                  std::string::npos);
+        ASSERT_TRUE(r.has("tvq021.svg")) << r.file("TALVEX.LIS");
+        const std::string render = "cd '" + dir.path().string() +
+                                   "' && rsvg-convert -b white -w 1400 -o p.png tvq021.svg > r.out 2>&1";
+        ASSERT_EQ(std::system(render.c_str()), 0) << read_file(dir.path() / "r.out");
+        Grey g;
+        ASSERT_TRUE(load_png(dir.path() / "p.png", g));
+        // The title, caption and frame lines run across the page; the axes
+        // box's top and bottom (the sea surface on the top) over 0.8 of it,
+        // a tick at a corner making some rows a little longer.
+        int page = 0;
+        for (int y = 0; y < g.height; ++y) page = std::max(page, longest_run(g, y).length);
+        int top = -1, bottom = -1, width = g.width;
+        for (int y = 0; y < g.height; ++y) {
+            const int run = longest_run(g, y).length;
+            if (run <= 0.5 * page || run >= 0.9 * page) continue;
+            if (top < 0) top = y;
+            bottom = y;
+            width = std::min(width, run);
+        }
+        ASSERT_GT(bottom, top) << "no axes box";
+        EXPECT_NEAR(double(width) / (bottom - top), c.ratio, 0.04 * c.ratio)
+            << width << " wide, " << bottom - top << " high";
+    }
 }
 
 // A run title longer than the 50 characters the plots and the report
