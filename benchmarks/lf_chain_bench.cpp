@@ -48,15 +48,21 @@ bool excitation(int n, float psi, Spectra& s) {
     return status == 0;
 }
 
+// The model in n = 6 or 3 degrees of freedom with its mass; the mean
+// position of that order.
+std::vector<float> model_of_order(int n) {
+    build_model(0);
+    if (n == 3) vessel_hydro_data().DOF6 = 0;
+    fixture_mass(n);
+    if (n == 3) return {kPosition[0], kPosition[1], kPosition[5]};
+    return {kPosition.begin(), kPosition.end()};
+}
+
 void BM_Lflinrz(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     try {
         ScratchDir dir;
-        build_model(0);
-        if (n == 3) vessel_hydro_data().DOF6 = 0;
-        fixture_mass(n);
-        std::vector<float> pos(kPosition.begin(), kPosition.end());
-        if (n == 3) pos = {kPosition[0], kPosition[1], kPosition[5]};
+        const std::vector<float> pos = model_of_order(n);
         Spectra s;
         if (!excitation(n, pos.back(), s)) {
             state.SkipWithError("FOSPLF failed");
@@ -192,11 +198,7 @@ void BM_Lfstat_Build(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     try {
         ScratchDir dir;
-        build_model(0);
-        if (n == 3) vessel_hydro_data().DOF6 = 0;
-        fixture_mass(n);
-        std::vector<float> pos(kPosition.begin(), kPosition.end());
-        if (n == 3) pos = {kPosition[0], kPosition[1], kPosition[5]};
+        const std::vector<float> pos = model_of_order(n);
         const std::array<float, 3> fairlead{35.0f, -30.0f, -12.0f};
         const std::array<float, 2> angles{2.4f, 0.3f};
         std::array<float, 1> sigma{}, signif{}, xmax{}, tz{}, bw{}, pk{};
