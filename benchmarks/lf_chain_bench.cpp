@@ -12,6 +12,9 @@
 //    rebuild) for one component at a fairlead point with both angles, with
 //    Rayleigh peaks (0) and with the non-Rayleigh extremes of EXTCTS (1);
 //    counter: the share of one model build that a call costs.
+//  - BM_Lfstat_Build/6 and /3: one whole sea state of LF motion statistics,
+//    LFSTAT with a rebuild (force spectra, linearisation, statistics at the
+//    fairlead point) from the diagonal start pair each time.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -45,15 +48,21 @@ bool excitation(int n, float psi, Spectra& s) {
     return status == 0;
 }
 
+// The model in n = 6 or 3 degrees of freedom with its mass; the mean
+// position of that order.
+std::vector<float> model_of_order(int n) {
+    build_model(0);
+    if (n == 3) vessel_hydro_data().DOF6 = 0;
+    fixture_mass(n);
+    if (n == 3) return {kPosition[0], kPosition[1], kPosition[5]};
+    return {kPosition.begin(), kPosition.end()};
+}
+
 void BM_Lflinrz(benchmark::State& state) {
     const int n = static_cast<int>(state.range(0));
     try {
         ScratchDir dir;
-        build_model(0);
-        if (n == 3) vessel_hydro_data().DOF6 = 0;
-        fixture_mass(n);
-        std::vector<float> pos(kPosition.begin(), kPosition.end());
-        if (n == 3) pos = {kPosition[0], kPosition[1], kPosition[5]};
+        const std::vector<float> pos = model_of_order(n);
         Spectra s;
         if (!excitation(n, pos.back(), s)) {
             state.SkipWithError("FOSPLF failed");
@@ -184,6 +193,37 @@ void BM_Lfstat_Stored(benchmark::State& state) {
     reset_everything();
 }
 BENCHMARK(BM_Lfstat_Stored)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+void BM_Lfstat_Build(benchmark::State& state) {
+    const int n = static_cast<int>(state.range(0));
+    try {
+        ScratchDir dir;
+        const std::vector<float> pos = model_of_order(n);
+        const std::array<float, 3> fairlead{35.0f, -30.0f, -12.0f};
+        const std::array<float, 2> angles{2.4f, 0.3f};
+        std::array<float, 1> sigma{}, signif{}, xmax{}, tz{}, bw{}, pk{};
+        bool stable = false;
+        int status = 0;
+        for (auto _ : state) {
+            reset_lf_kept_pair();
+            bool newlin = true;
+            LFSTAT(io_units().unit_vector(), 1, newlin, false, 10800.0f, pos, fairlead.data(), angles, sigma, signif,
+                   xmax, tz, bw, pk, stable, status);
+            if (status != 0 || !stable) {
+                state.SkipWithError("LF model build failed or unstable");
+                break;
+            }
+            benchmark::DoNotOptimize(xmax.data());
+        }
+        state.counters["sigma_m"] = sigma[0];
+    } catch (const std::exception& e) {
+        state.SkipWithError(e.what());
+    }
+    reset_lf_stored_model();
+    reset_lf_kept_pair();
+    reset_everything();
+}
+BENCHMARK(BM_Lfstat_Build)->Arg(6)->Arg(3)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -1,7 +1,9 @@
 #include "loads/total_force.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 
 #include "services/tvqerr.hpp"
 #include "model/vessel_hydro_data.hpp"
@@ -13,6 +15,35 @@
 #include "model/wind_params.hpp"
 
 namespace talvex {
+
+namespace {
+
+// The position terms kept under a PositionTermsHold.
+struct HeldPositionTerms {
+    int holds = 0;
+    bool valid = false;
+    std::size_t n = 0;
+    std::array<float, 6> position{}, wind{}, hydro{}, mooring{}, fixed{};
+
+    bool serves(std::span<const float> p, bool tensions_wanted) const {
+        return holds > 0 && valid && !tensions_wanted && p.size() == n &&
+               std::memcmp(p.data(), position.data(), n * sizeof(float)) == 0;
+    }
+};
+
+HeldPositionTerms& held_terms() {
+    static HeldPositionTerms held;
+    return held;
+}
+
+}  // namespace
+
+PositionTermsHold::PositionTermsHold() { ++held_terms().holds; }
+
+PositionTermsHold::~PositionTermsHold() {
+    HeldPositionTerms& h = held_terms();
+    if (--h.holds == 0) h.valid = false;
+}
 
 void HYDROSTATIC_FORCE(std::span<float, 6> force, std::span<const float, 6> position,
                        std::span<const float, 9> stif) {
@@ -86,28 +117,45 @@ void FMTOT(std::span<float> force, std::span<const float> position, std::span<co
     const float water[2] = {cp.current_speed * std::cos(alpha), cp.current_speed * std::sin(alpha)};
     CURRENT_FORCE(term(current), water, vv);
 
-    const WindParams& wp = wind_params();
-    WIND_FORCE(term(wind), wp.mean_speed, ANGLE_0_2PI(wp.direction - psi));
+    HeldPositionTerms& held = held_terms();
+    if (held.serves(position, !line_tensions.empty())) {
+        wind = held.wind;
+        hydro = held.hydro;
+        mooring = held.mooring;
+        fixed = held.fixed;
+    } else {
+        const WindParams& wp = wind_params();
+        WIND_FORCE(term(wind), wp.mean_speed, ANGLE_0_2PI(wp.direction - psi));
 
-    if (dof6) {
-        HYDROSTATIC_FORCE(std::span<float, 6>(hydro.data(), 6), std::span<const float, 6>(position.data(), 6),
-                          std::span<const float, 9>(vessel_data_texts().stif));
-    }
+        if (dof6) {
+            HYDROSTATIC_FORCE(std::span<float, 6>(hydro.data(), 6), std::span<const float, 6>(position.data(), 6),
+                              std::span<const float, 9>(vessel_data_texts().stif));
+        }
 
-    if (hooks.MOORING_PRESENT() != 0) {
-        int mooring_status = status;
-        hooks.FMMOOR(position, term(mooring), unit, mooring_status, line_tensions);
-        if (mooring_status < 0) {
-            status = mooring_status;
+        if (hooks.MOORING_PRESENT() != 0) {
+            int mooring_status = status;
+            hooks.FMMOOR(position, term(mooring), unit, mooring_status, line_tensions);
+            if (mooring_status < 0) {
+                status = mooring_status;
+                return;
+            }
+        }
+
+        int fixed_status = 0;
+        FIXED_FORCE_VESSEL(term(fixed), position, fixed_status);
+        if (fixed_status < 0) {
+            status = -1;
             return;
         }
-    }
-
-    int fixed_status = 0;
-    FIXED_FORCE_VESSEL(term(fixed), position, fixed_status);
-    if (fixed_status < 0) {
-        status = -1;
-        return;
+        if (held.holds > 0) {
+            held.valid = true;
+            held.n = n;
+            std::copy(position.begin(), position.end(), held.position.begin());
+            held.wind = wind;
+            held.hydro = hydro;
+            held.mooring = mooring;
+            held.fixed = fixed;
+        }
     }
 
     for (std::size_t k = 0; k < n; ++k)

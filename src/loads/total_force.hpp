@@ -22,6 +22,22 @@ namespace talvex {
 void FMTOT(std::span<float> force, std::span<const float> position, std::span<const float> velocity, int unit,
            int& status, std::span<float> line_tensions = {});
 
+// While a PositionTermsHold lives, FMTOT keeps the terms that depend on the
+// position alone (wind, hydrostatic restoring, mooring lines, fixed force) of
+// the last position it evaluated and takes them again for a position that is
+// the same bit for bit, where no line tensions are asked for.  It serves a
+// run of evaluations at one position and many velocities, such as the
+// velocity samples of a linearisation; nothing may change the model, the
+// wind or the fixed force while it lives.  Holds nest; the kept terms are
+// dropped when the outermost one ends.
+class PositionTermsHold {
+public:
+    PositionTermsHold();
+    ~PositionTermsHold();
+    PositionTermsHold(const PositionTermsHold&) = delete;
+    PositionTermsHold& operator=(const PositionTermsHold&) = delete;
+};
+
 // Hydrostatic restoring force (6 components, vessel axes) at position (6):
 // r = stif * (X3, roll, pitch) with stif 3 x 3 column by column; the global
 // force (0, 0, -r1) and moment (-r2, -r3, 0) turned into vessel axes by the

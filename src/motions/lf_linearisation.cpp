@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "loads/total_force.hpp"
 #include "motions/motion_services.hpp"
 #include "numerics/kinematics.hpp"
 #include "numerics/lapack.hpp"
@@ -196,17 +197,21 @@ void EQVLIN(std::span<const float> POS, const HydroArray<float>& Cxx, const Hydr
         return st >= 0;
     };
 
-    // Velocity phase: samples of the LF velocity at the mean position.
+    // Velocity phase: samples of the LF velocity at the mean position, where
+    // the force terms of the position alone are evaluated once.
     if (!factor(Cvv)) return;
     std::fill(prod.begin(), prod.end(), 0.0f);
-    for (int p = 0; p < np; ++p) {
-        sample(p);
-        arg = s;
-        ROTATE_2D(turned, std::span<const float>(s.data(), static_cast<std::size_t>(nturn)), psi0);
-        for (int i = 0; i < nturn; ++i) arg[static_cast<std::size_t>(i)] = turned[i];
-        if (!evaluate(pos, arg)) return;
-        G = F;
-        accumulate(wts[p]);
+    {
+        const PositionTermsHold hold;
+        for (int p = 0; p < np; ++p) {
+            sample(p);
+            arg = s;
+            ROTATE_2D(turned, std::span<const float>(s.data(), static_cast<std::size_t>(nturn)), psi0);
+            for (int i = 0; i < nturn; ++i) arg[static_cast<std::size_t>(i)] = turned[i];
+            if (!evaluate(pos, arg)) return;
+            G = F;
+            accumulate(wts[p]);
+        }
     }
     if (!finish(BLIN)) return;
 

@@ -233,12 +233,15 @@ void MODAL_COVARIANCE(const LfComplex& EIGVAL, const LfComplex& MODFRC, const Hy
                 g[l + unfc * (n + unf * j)] = sum;
             }
     // The logarithms depend on one mode each: Lp(j, n) for the first mode of
-    // a pair, Lm(k, n) for the conjugated second.
+    // a pair, Lm(k, n) for the conjugated second.  The ratio of Lm is the
+    // conjugate of that of Lp, and so is its logarithm: for a damped mode
+    // (as the modes given here are) the ratio is never on the negative real
+    // axis.
     std::vector<cf> Lp(umm * unf), Lm(umm * unf);
     for (std::size_t j = 0; j < umm; ++j)
         for (std::size_t n = 1; n < unf; ++n) {
             Lp[j * unf + n] = log_ratio(FREQ[n], FREQ[n - 1], lam[j]);
-            Lm[j * unf + n] = log_ratio(FREQ[n], FREQ[n - 1], -std::conj(lam[j]));
+            Lm[j * unf + n] = std::conj(Lp[j * unf + n]);
         }
     std::vector<cf> sv(unf);
     const cf I(0.0f, 1.0f);
