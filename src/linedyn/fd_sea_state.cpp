@@ -266,14 +266,39 @@ void FD1SEA(int print_level, const FD_LINE_ARRAYS& L, std::span<const double> OM
     // matrix and the loads of the prescribed motions (prepare), the
     // solution, then the displacements and node spectra at frequency i
     // (their own slices: finish).
+    // The coupling to the prescribed motions has terms in a few runs of rows
+    // only (the equations next to the prescribed nodes): the loads of the
+    // other rows stay zero, so the coupling is formed and applied run by
+    // run, from frequency-independent copies of its stiffness made here.
+    struct Run {
+        int first = 0, rows = 0;
+        std::vector<double> stiffness;  // (rows, NPRES)
+    };
+    std::vector<Run> runs;
+    for (int r = 0; r < NCROWS; ++r) {
+        bool coupled = false;
+        for (int c = 0; c < NPRES && !coupled; ++c)
+            coupled = L.PRESCRIBED_RHS[ix(r + static_cast<long>(NCROWS) * c)] != 0.0;
+        if (!coupled) continue;
+        if (runs.empty() || runs.back().first + runs.back().rows != r) runs.push_back({r, 0, {}});
+        ++runs.back().rows;
+    }
+    for (Run& run : runs)
+        for (int c = 0; c < NPRES; ++c)
+            for (int r = run.first; r < run.first + run.rows; ++r)
+                run.stiffness.push_back(L.PRESCRIBED_RHS[ix(r + static_cast<long>(NCROWS) * c)]);
     auto prepare = [&](int i, const FrequencyWork& f) {
+        const double w = OMEGA[ix(i - 1)];
         std::fill(f.LOADS.begin(), f.LOADS.end(), 0.0);
-        FORM_DYNAMIC_MATRIX(f.DYNAMIC, f.COUPLING, L.SYSTEM_STIFFNESS, L.PRESCRIBED_RHS, L.SYSTEM_MASS, W.DAMPING,
-                            L.FE_REAL_PARAMS, OMEGA[ix(i - 1)], NSKY, 2 * NCROWS, NCROWS, NPRES);
-        if (NPRES > 0)
-            PRESCRIBED_MOTION_LOAD(f.LOADS, f.COUPLING,
-                                   std::span<const double>(W.PRESCRIBED_MOTIONS.data() + pm_freq * ix(i - 1), pm_freq),
-                                   1, 2 * NEQ, 2 * NCROWS, 2 * NWDIR, NPRES, f.PRES_WORK);
+        FORM_DYNAMIC_MATRIX(f.DYNAMIC, f.COUPLING, L.SYSTEM_STIFFNESS, {}, L.SYSTEM_MASS, W.DAMPING,
+                            L.FE_REAL_PARAMS, w, NSKY, 0, 0, 0);
+        const std::span<const double> PM(W.PRESCRIBED_MOTIONS.data() + pm_freq * ix(i - 1), pm_freq);
+        for (const Run& run : runs) {
+            FORM_DYNAMIC_MATRIX(f.DYNAMIC, f.COUPLING, L.SYSTEM_STIFFNESS, run.stiffness, L.SYSTEM_MASS, W.DAMPING,
+                                L.FE_REAL_PARAMS, w, 0, 2 * run.rows, run.rows, NPRES);
+            PRESCRIBED_MOTION_LOAD(f.LOADS, f.COUPLING, PM, run.first + 1, 2 * NEQ, 2 * run.rows, 2 * NWDIR, NPRES,
+                                   f.PRES_WORK);
+        }
     };
     auto finish = [&](int i, const FrequencyWork& f) {
         const std::span<const double> PM(W.PRESCRIBED_MOTIONS.data() + pm_freq * ix(i - 1), pm_freq);
