@@ -5,9 +5,12 @@
 #include <array>
 #include <atomic>
 #include <cmath>
+#include <condition_variable>
+#include <cstdint>
 #include <cstddef>
 #include <exception>
 #include <mutex>
+#include <stop_token>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -72,6 +75,87 @@ void out_of_lane(const std::vector<double>& y, std::span<double> x, int l) {
     }
 }
 
+// Threads that help the calling thread with the blocks of one job and sleep
+// in between.  The caller works on the blocks itself and then waits only
+// for the blocks a helper has taken, never for a helper that has not woken
+// yet: on a busy machine a job costs no more than on the caller alone.
+class HelperPool {
+public:
+    // work(block, helper) for the blocks 0 .. blocks - 1, on the caller
+    // (helper 0) and on up to `helpers` others (1 ..).
+    template <class Work>
+    void run(int helpers, int blocks, const Work& work) {
+        const std::lock_guard<std::mutex> one_job(caller_);  // callers on other threads take turns
+        {
+            std::unique_lock<std::mutex> lock(m_);
+            idle_.wait(lock, [this] { return in_flight_ == 0; });
+        }
+        if (helpers != static_cast<int>(helpers_.size())) resize(std::max(helpers, 0));
+        {
+            const std::lock_guard<std::mutex> lock(m_);
+            job_ = &work;
+            call_ = [](const void* job, int b, int h) { (*static_cast<const Work*>(job))(b, h); };
+            blocks_ = blocks;
+            next_ = 0;
+            ++generation_;
+        }
+        wake_.notify_all();
+        for (int b = next_++; b < blocks; b = next_++) work(b, 0);
+        std::unique_lock<std::mutex> lock(m_);
+        idle_.wait(lock, [this] { return in_flight_ == 0; });
+    }
+
+private:
+    void resize(int helpers) {
+        helpers_.clear();  // stops and joins the helpers, all idle
+        std::uint64_t now = 0;
+        {
+            const std::lock_guard<std::mutex> lock(m_);
+            now = generation_;
+        }
+        for (int h = 1; h <= helpers; ++h)
+            helpers_.emplace_back([this, h, now](std::stop_token stop) { help(stop, h, now); });
+    }
+    void help(std::stop_token stop, int index, std::uint64_t seen) {
+        for (;;) {
+            const void* job = nullptr;
+            void (*call)(const void*, int, int) = nullptr;
+            int blocks = 0;
+            {
+                std::unique_lock<std::mutex> lock(m_);
+                if (!wake_.wait(lock, stop, [&] { return generation_ != seen; })) return;
+                seen = generation_;
+                job = job_;
+                call = call_;
+                blocks = blocks_;
+                ++in_flight_;
+            }
+            // A helper that wakes after the job is done finds no block left
+            // (the counter is reset only once no helper is in flight).
+            for (int b = next_++; b < blocks; b = next_++) call(job, b, index);
+            {
+                const std::lock_guard<std::mutex> lock(m_);
+                --in_flight_;
+            }
+            idle_.notify_all();
+        }
+    }
+
+    std::mutex caller_, m_;
+    std::condition_variable_any wake_, idle_;
+    const void* job_ = nullptr;
+    void (*call_)(const void*, int, int) = nullptr;
+    std::uint64_t generation_ = 0;
+    int blocks_ = 0, in_flight_ = 0;
+    std::atomic<int> next_{0};
+    std::vector<std::jthread> helpers_;  // last: stopped and joined first
+};
+
+HelperPool& helper_pool() {
+    static HelperPool pool;
+    return pool;
+}
+
 // Where the frequency loop ended: the first frequency that failed (0: none)
 // with its status, and whether the solver's message is still to be said.
 struct LoopEnd {
@@ -98,27 +182,18 @@ LoopEnd frequency_loop(bool lanes, const OneFrequency& one_frequency, const OneB
     constexpr int K = COMSOL_LANE_COUNT;
     const int blocks = (NFREQ - 1 + K - 1) / K;
     std::vector<std::pair<int, int>> ends(ix(blocks));
-    std::atomic<int> next{0};
     std::exception_ptr fault;
     std::mutex fault_lock;
-    auto work = [&](ThreadWork& t) {
+    const auto work = [&](int b, int helper) {
         try {
-            for (int b = next++; b < blocks; b = next++) {
-                const int i0 = 2 + K * b;
-                ends[ix(b)] = one_block(i0, std::min(K, NFREQ - i0 + 1), t);
-            }
+            const int i0 = 2 + K * b;
+            ends[ix(b)] = one_block(i0, std::min(K, NFREQ - i0 + 1), threads[ix(helper)]);
         } catch (...) {
             const std::lock_guard<std::mutex> hold(fault_lock);
             if (!fault) fault = std::current_exception();
         }
     };
-    {
-        const std::size_t n = std::min(threads.size(), ix(blocks));
-        std::vector<std::jthread> pool;
-        pool.reserve(n);
-        for (std::size_t t = 1; t < n; ++t) pool.emplace_back([&work, &w = threads[t]] { work(w); });
-        work(threads[0]);
-    }
+    helper_pool().run(std::min(static_cast<int>(threads.size()), blocks) - 1, blocks, work);
     if (fault) std::rethrow_exception(fault);
     for (const auto& [i, s] : ends)
         if (i != 0) return {i, s, true};
