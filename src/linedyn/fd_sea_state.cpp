@@ -86,13 +86,12 @@ public:
     template <class Work>
     void run(int helpers, int blocks, const Work& work) {
         const std::lock_guard<std::mutex> one_job(caller_);  // callers on other threads take turns
-        {
-            std::unique_lock<std::mutex> lock(m_);
-            idle_.wait(lock, [this] { return in_flight_ == 0; });
-        }
         if (helpers != static_cast<int>(helpers_.size())) resize(std::max(helpers, 0));
         {
-            const std::lock_guard<std::mutex> lock(m_);
+            // A helper that woke late for the previous job may still be
+            // looking at it: the counter is reset only after it has left.
+            std::unique_lock<std::mutex> lock(m_);
+            idle_.wait(lock, [this] { return in_flight_ == 0; });
             job_ = &work;
             call_ = [](const void* job, int b, int h) { (*static_cast<const Work*>(job))(b, h); };
             blocks_ = blocks;
@@ -107,7 +106,7 @@ public:
 
 private:
     void resize(int helpers) {
-        helpers_.clear();  // stops and joins the helpers, all idle
+        helpers_.clear();  // stops and joins the helpers (between jobs)
         std::uint64_t now = 0;
         {
             const std::lock_guard<std::mutex> lock(m_);
