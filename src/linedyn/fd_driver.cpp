@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <new>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "linedyn/fd_points.hpp"
@@ -15,6 +16,7 @@
 #include "linedyn/fe_model.hpp"
 #include "linedyn/linedyn_services.hpp"
 #include "linedyn/qel.hpp"
+#include "model/env_state.hpp"
 #include "platform/fio/format.hpp"
 #include "services/stats_settings.hpp"
 #include "services/tvqerr.hpp"
@@ -25,25 +27,44 @@ namespace {
 
 inline std::size_t ix(long i) { return static_cast<std::size_t>(i); }
 
-// The trailer after a failed sea-state step: the block number and the
-// significant wave height (4 sqrt(m0) of both spectral columns) with the
-// peak period of the spectral table as the driver holds it.
+// The trailer after a failed sea-state step: the block number and the sea
+// state.  A sea state defined by its parameters is given as entered: the
+// significant height with the peak period (the zero-crossing period of the
+// Pierson-Moskowitz spectra), and the swell's when there is one.  A
+// numerical spectrum, or a spectrum that does not come from the
+// environment, is given by 4 sqrt(m0) of both spectral columns and the
+// period of the spectral peak of the table as the driver holds it.
 void sea_state_trailer(int unit, std::span<const double> OMEGA, std::span<const double> REALS, int NFREQ) {
-    double m0 = 0.0, peak = -1.0, wpeak = 0.0;
-    for (int i = 0; i < NFREQ; ++i) {
-        const double s = REALS[ix(i)] + REALS[ix(NFREQ + i)];
-        if (s > peak) {
-            peak = s;
-            wpeak = OMEGA[ix(i)];
-        }
-        if (i + 1 < NFREQ)
-            m0 += 0.5 * (s + REALS[ix(i + 1)] + REALS[ix(NFREQ + i + 1)]) * (OMEGA[ix(i + 1)] - OMEGA[ix(i)]);
-    }
-    const double hs = m0 > 0.0 ? 4.0 * std::sqrt(m0) : 0.0;
-    const double tp = wpeak > 0.0 ? 2.0 * 3.14159265358979323846 / wpeak : 0.0;
     fio::write_line(unit, "");
     fio::write_line(unit, "        Sea state block number " + fio::edit_I(1, 5));
-    fio::write_line(unit, "        Hs = " + fio::edit_F(hs, 10, 3) + " Tp = " + fio::edit_F(tp, 10, 3));
+    auto values = [&](std::string_view lead, double hs, std::string_view period, double t) {
+        fio::write_line(unit, std::string(lead) + "Hs = " + fio::edit_F(hs, 10, 3) + " " + std::string(period) +
+                                  " = " + fio::edit_F(t, 10, 3));
+    };
+    int changes = 0, type = 0;
+    GET_ENV_CHANGE_COUNT(changes);
+    EnvParameters p{};
+    float swell_hs = 0.0f, swell_tp = 0.0f;
+    GET_ENVIRONMENT(&type, p, nullptr, nullptr, &swell_hs, &swell_tp);
+    if (changes > 0 && type != SPECTRUM_NUMERIC) {
+        const bool pm = type == SPECTRUM_PM1 || type == SPECTRUM_PM2;
+        values("        ", std::max(p[0], 0.0f), pm ? "Tz" : "Tp", p[1]);
+        if (swell_hs > 0.0f) values("        Swell ", swell_hs, "Tp", swell_tp);
+    } else {
+        double m0 = 0.0, peak = -1.0, wpeak = 0.0;
+        for (int i = 0; i < NFREQ; ++i) {
+            const double s = REALS[ix(i)] + REALS[ix(NFREQ + i)];
+            if (s > peak) {
+                peak = s;
+                wpeak = OMEGA[ix(i)];
+            }
+            if (i + 1 < NFREQ)
+                m0 += 0.5 * (s + REALS[ix(i + 1)] + REALS[ix(NFREQ + i + 1)]) * (OMEGA[ix(i + 1)] - OMEGA[ix(i)]);
+        }
+        const double hs = m0 > 0.0 ? 4.0 * std::sqrt(m0) : 0.0;
+        const double tp = wpeak > 0.0 ? 2.0 * 3.14159265358979323846 / wpeak : 0.0;
+        values("        ", hs, "Tp", tp);
+    }
     fio::write_line(unit, "");
 }
 

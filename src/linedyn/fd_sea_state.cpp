@@ -2,8 +2,18 @@
 #include "linedyn/fd_sea_state.hpp"
 
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <cmath>
+#include <condition_variable>
+#include <cstdint>
 #include <cstddef>
+#include <exception>
+#include <mutex>
+#include <stop_token>
+#include <thread>
+#include <utility>
+#include <vector>
 
 #include "linedyn/drag_linearisation.hpp"
 #include "linedyn/fd_points.hpp"
@@ -22,6 +32,172 @@ inline std::size_t ix(long i) { return static_cast<std::size_t>(i); }
 void clear(std::vector<double>& v) { std::fill(v.begin(), v.end(), 0.0); }
 
 void iteration_line(int unit, int iter) { fio::write_fmt(unit, "(7X,'Iteration no ',I4)", {iter}); }
+
+// The per-frequency work arrays of one frequency's solution.
+struct FrequencyWork {
+    std::span<double> DYNAMIC, COUPLING, LOADS, PRES_WORK;
+};
+
+// The work of one thread of the frequency loop: a frequency's work for each
+// lane of the skyline solver, and the lanes' matrices and loads side by
+// side.
+struct ThreadWork {
+    static constexpr int K = COMSOL_LANE_COUNT;
+    std::array<std::vector<double>, K> DYNAMIC, COUPLING, LOADS, PRES_WORK;
+    std::vector<double> A, B;
+    void size_as(const FD_WORK& W) {
+        for (int l = 0; l < K; ++l) {
+            DYNAMIC[ix(l)].resize(W.DYNAMIC.size());
+            COUPLING[ix(l)].assign(W.COUPLING.size(), 0.0);
+            LOADS[ix(l)].resize(W.LOADS.size());
+            PRES_WORK[ix(l)].assign(W.PRES_WORK.size(), 0.0);
+        }
+        A.resize(K * W.DYNAMIC.size());
+        B.resize(K * W.LOADS.size());
+    }
+    FrequencyWork lane(int l) { return {DYNAMIC[ix(l)], COUPLING[ix(l)], LOADS[ix(l)], PRES_WORK[ix(l)]}; }
+};
+
+// Complex array x (re, im pairs) into lane l of the side-by-side array y,
+// or (back) lane l of y into x.
+void into_lane(std::span<const double> x, std::vector<double>& y, int l) {
+    constexpr std::size_t K = COMSOL_LANE_COUNT;
+    for (std::size_t p = 0; p < x.size() / 2; ++p) {
+        y[2 * K * p + ix(l)] = x[2 * p];
+        y[2 * K * p + K + ix(l)] = x[2 * p + 1];
+    }
+}
+void out_of_lane(const std::vector<double>& y, std::span<double> x, int l) {
+    constexpr std::size_t K = COMSOL_LANE_COUNT;
+    for (std::size_t p = 0; p < x.size() / 2; ++p) {
+        x[2 * p] = y[2 * K * p + ix(l)];
+        x[2 * p + 1] = y[2 * K * p + K + ix(l)];
+    }
+}
+
+// Threads that help the calling thread with the blocks of one job and sleep
+// in between.  The caller works on the blocks itself and then waits only
+// for the blocks a helper has taken, never for a helper that has not woken
+// yet: on a busy machine a job costs no more than on the caller alone.
+class HelperPool {
+public:
+    // work(block, helper) for the blocks 0 .. blocks - 1, on the caller
+    // (helper 0) and on up to `helpers` others (1 ..).
+    template <class Work>
+    void run(int helpers, int blocks, const Work& work) {
+        const std::lock_guard<std::mutex> one_job(caller_);  // callers on other threads take turns
+        if (helpers != static_cast<int>(helpers_.size())) resize(std::max(helpers, 0));
+        {
+            // A helper that woke late for the previous job may still be
+            // looking at it: the counter is reset only after it has left.
+            std::unique_lock<std::mutex> lock(m_);
+            idle_.wait(lock, [this] { return in_flight_ == 0; });
+            job_ = &work;
+            call_ = [](const void* job, int b, int h) { (*static_cast<const Work*>(job))(b, h); };
+            blocks_ = blocks;
+            next_ = 0;
+            ++generation_;
+        }
+        wake_.notify_all();
+        for (int b = next_++; b < blocks; b = next_++) work(b, 0);
+        std::unique_lock<std::mutex> lock(m_);
+        idle_.wait(lock, [this] { return in_flight_ == 0; });
+    }
+
+private:
+    void resize(int helpers) {
+        helpers_.clear();  // stops and joins the helpers (between jobs)
+        std::uint64_t now = 0;
+        {
+            const std::lock_guard<std::mutex> lock(m_);
+            now = generation_;
+        }
+        for (int h = 1; h <= helpers; ++h)
+            helpers_.emplace_back([this, h, now](std::stop_token stop) { help(stop, h, now); });
+    }
+    void help(std::stop_token stop, int index, std::uint64_t seen) {
+        for (;;) {
+            const void* job = nullptr;
+            void (*call)(const void*, int, int) = nullptr;
+            int blocks = 0;
+            {
+                std::unique_lock<std::mutex> lock(m_);
+                if (!wake_.wait(lock, stop, [&] { return generation_ != seen; })) return;
+                seen = generation_;
+                job = job_;
+                call = call_;
+                blocks = blocks_;
+                ++in_flight_;
+            }
+            // A helper that wakes after the job is done finds no block left
+            // (the counter is reset only once no helper is in flight).
+            for (int b = next_++; b < blocks; b = next_++) call(job, b, index);
+            {
+                const std::lock_guard<std::mutex> lock(m_);
+                --in_flight_;
+            }
+            idle_.notify_all();
+        }
+    }
+
+    std::mutex caller_, m_;
+    std::condition_variable_any wake_, idle_;
+    const void* job_ = nullptr;
+    void (*call_)(const void*, int, int) = nullptr;
+    std::uint64_t generation_ = 0;
+    int blocks_ = 0, in_flight_ = 0;
+    std::atomic<int> next_{0};
+    std::vector<std::jthread> helpers_;  // last: stopped and joined first
+};
+
+HelperPool& helper_pool() {
+    static HelperPool pool;
+    return pool;
+}
+
+// Where the frequency loop ended: the first frequency that failed (0: none)
+// with its status, and whether the solver's message is still to be said.
+struct LoopEnd {
+    int frequency = 0;
+    int status = 0;
+    bool unsaid = false;
+};
+
+// The frequencies 1 .. NFREQ of one iteration.  With a test's solver
+// (lanes false) one_frequency(i, work, unit) runs them in order on this
+// thread and the first failure, said on unit, ends the loop.  Else
+// frequency 1 runs first that way (a failure that every frequency would
+// share is said there, once), then the others go in blocks of the solver's
+// lanes, one_block(first, count, thread work) giving the block's first
+// failure unsaid, shared out over the threads: each frequency writes only
+// its own slices and every thread has its own work, so the results are
+// those of the frequencies one by one.
+template <class OneFrequency, class OneBlock>
+LoopEnd frequency_loop(bool lanes, const OneFrequency& one_frequency, const OneBlock& one_block,
+                       const FrequencyWork& own, int NFREQ, std::vector<ThreadWork>& threads, int unit) {
+    for (int i = 1; i <= (lanes ? std::min(NFREQ, 1) : NFREQ); ++i)
+        if (const int s = one_frequency(i, own, unit); s != 0) return {i, s, false};
+    if (!lanes || NFREQ < 2) return {};
+    constexpr int K = COMSOL_LANE_COUNT;
+    const int blocks = (NFREQ - 1 + K - 1) / K;
+    std::vector<std::pair<int, int>> ends(ix(blocks));
+    std::exception_ptr fault;
+    std::mutex fault_lock;
+    const auto work = [&](int b, int helper) {
+        try {
+            const int i0 = 2 + K * b;
+            ends[ix(b)] = one_block(i0, std::min(K, NFREQ - i0 + 1), threads[ix(helper)]);
+        } catch (...) {
+            const std::lock_guard<std::mutex> hold(fault_lock);
+            if (!fault) fault = std::current_exception();
+        }
+    };
+    helper_pool().run(std::min(static_cast<int>(threads.size()), blocks) - 1, blocks, work);
+    if (fault) std::rethrow_exception(fault);
+    for (const auto& [i, s] : ends)
+        if (i != 0) return {i, s, true};
+    return {};
+}
 
 }  // namespace
 
@@ -160,38 +336,108 @@ void FD1SEA(int print_level, const FD_LINE_ARRAYS& L, std::span<const double> OM
         status = ierr < 0 ? ierr : 0;
     };
 
+    // One frequency of an iteration on the work of one thread: the dynamic
+    // matrix and the loads of the prescribed motions (prepare), the
+    // solution, then the displacements and node spectra at frequency i
+    // (their own slices: finish).
+    // The coupling to the prescribed motions has terms in a few runs of rows
+    // only (the equations next to the prescribed nodes): the loads of the
+    // other rows stay zero, so the coupling is formed and applied run by
+    // run, from frequency-independent copies of its stiffness made here.
+    struct Run {
+        int first = 0, rows = 0;
+        std::vector<double> stiffness;  // (rows, NPRES)
+    };
+    std::vector<Run> runs;
+    for (int r = 0; r < NCROWS; ++r) {
+        bool coupled = false;
+        for (int c = 0; c < NPRES && !coupled; ++c)
+            coupled = L.PRESCRIBED_RHS[ix(r + static_cast<long>(NCROWS) * c)] != 0.0;
+        if (!coupled) continue;
+        if (runs.empty() || runs.back().first + runs.back().rows != r) runs.push_back({r, 0, {}});
+        ++runs.back().rows;
+    }
+    for (Run& run : runs)
+        for (int c = 0; c < NPRES; ++c)
+            for (int r = run.first; r < run.first + run.rows; ++r)
+                run.stiffness.push_back(L.PRESCRIBED_RHS[ix(r + static_cast<long>(NCROWS) * c)]);
+    auto prepare = [&](int i, const FrequencyWork& f) {
+        const double w = OMEGA[ix(i - 1)];
+        std::fill(f.LOADS.begin(), f.LOADS.end(), 0.0);
+        FORM_DYNAMIC_MATRIX(f.DYNAMIC, f.COUPLING, L.SYSTEM_STIFFNESS, {}, L.SYSTEM_MASS, W.DAMPING,
+                            L.FE_REAL_PARAMS, w, NSKY, 0, 0, 0);
+        const std::span<const double> PM(W.PRESCRIBED_MOTIONS.data() + pm_freq * ix(i - 1), pm_freq);
+        for (const Run& run : runs) {
+            FORM_DYNAMIC_MATRIX(f.DYNAMIC, f.COUPLING, L.SYSTEM_STIFFNESS, run.stiffness, L.SYSTEM_MASS, W.DAMPING,
+                                L.FE_REAL_PARAMS, w, 0, 2 * run.rows, run.rows, NPRES);
+            PRESCRIBED_MOTION_LOAD(f.LOADS, f.COUPLING, PM, run.first + 1, 2 * NEQ, 2 * run.rows, 2 * NWDIR, NPRES,
+                                   f.PRES_WORK);
+        }
+    };
+    auto finish = [&](int i, const FrequencyWork& f) {
+        const std::span<const double> PM(W.PRESCRIBED_MOTIONS.data() + pm_freq * ix(i - 1), pm_freq);
+        const std::span<double> DISP(W.DISPLACEMENTS.data() + slot * ix(i - 1), slot);
+        EXPAND_DISPLACEMENTS(print_level, DISP, f.LOADS, PM, W.DIRECTION_WEIGHTS, L.DOF_EQUATION, NPRES, 2 * NDOF,
+                             2 * NEQ, 2 * NWDIR, f.PRES_WORK, unit);
+        const double f1 = ANALYSIS_REALS[ix(i - 1)], f2 = ANALYSIS_REALS[nf + ix(i - 1)];
+        auto at = [&](std::span<double> a) { return a.subspan(nn * ix(i - 1), nn); };
+        int s = 0;
+        PRISPC(p2(8), p2(9), 2 * NDOF, NNOD, NNOD, p2(13), p2(12), L.NODE_DOF_START, f2, f1, DISP,
+               W.DIRECTION_WEIGHTS, at(AX), at(AY), at(AZ), at(B10), at(B11), at(B12), unit, s);
+        return s;
+    };
+    // The solver says its failure on solver_unit (-1: not at all).
+    auto one_frequency = [&](int i, const FrequencyWork& f, int solver_unit) {
+        prepare(i, f);
+        int s = 0;
+        svc.COMSOL(f.DYNAMIC, f.LOADS, L.MSKY, 1.0e-6, 2 * NEQ, NWDIR, solver_unit, 3, s);
+        return s != 0 ? s : finish(i, f);
+    };
+    // count (1 .. lanes) frequencies from i0 in the solver's lanes (the
+    // spare lanes repeat the last frequency): the first that failed, with
+    // its status, or (0, 0).
+    auto one_block = [&](int i0, int count, ThreadWork& t) -> std::pair<int, int> {
+        constexpr int K = COMSOL_LANE_COUNT;
+        for (int l = 0; l < K; ++l) {
+            const FrequencyWork f = t.lane(l);
+            prepare(i0 + std::min(l, count - 1), f);
+            into_lane(f.DYNAMIC, t.A, l);
+            into_lane(f.LOADS, t.B, l);
+        }
+        std::array<int, K> ierr{};
+        COMSOL_LANES(t.A, t.B, L.MSKY, 1.0e-6, 2 * NEQ, NWDIR, ierr);
+        for (int l = 0; l < count; ++l) {
+            if (ierr[ix(l)] != 0) return {i0 + l, ierr[ix(l)]};
+            const FrequencyWork f = t.lane(l);
+            out_of_lane(t.B, f.LOADS, l);
+            if (const int s = finish(i0 + l, f); s != 0) return {i0 + l, s};
+        }
+        return {0, 0};
+    };
+    const FrequencyWork own{W.DYNAMIC, W.COUPLING, W.LOADS, W.PRES_WORK};
+    // The threads' work, made once for all iterations.  A solver double of
+    // a test runs alone, frequency by frequency.
+    const bool lanes = REAL_COMSOL();
+    std::vector<ThreadWork> threads(lanes ? ix(std::clamp(LINEDYN_THREADS(), 1, std::max(NFREQ / 8, 1))) : 0);
+    for (ThreadWork& t : threads) t.size_as(W);
+
     for (ITER = 1;; ++ITER) {
         HYDAMP(print_level, NIP, L.ASSEMBLY_PARAMS, L.ELEM_NODES, L.ELEM_NODE_START, L.NODE_DOF_START, L.DOF_EQUATION,
                L.MPMCEQ, L.CEQ_DOFS, L.CEQ_COEFFS, L.MSKY, L.ELEMENT_AXES, L.DRAG_FACTORS, WEIGHTS, C, Z, W.ELEN,
                W.EWORK, W.DAMPING, unit, st);
         if (st != 0) return end_iterations(st < 0 ? st : -1);
 
-        for (int i = 1; i <= NFREQ; ++i) {
-            const double w = OMEGA[ix(i - 1)];
-            const std::span<const double> PM(W.PRESCRIBED_MOTIONS.data() + pm_freq * ix(i - 1), pm_freq);
-            std::fill(W.LOADS.begin(), W.LOADS.end(), 0.0);
-            FORM_DYNAMIC_MATRIX(W.DYNAMIC, W.COUPLING, L.SYSTEM_STIFFNESS, L.PRESCRIBED_RHS, L.SYSTEM_MASS, W.DAMPING,
-                                L.FE_REAL_PARAMS, w, NSKY, 2 * NCROWS, NCROWS, NPRES);
-            if (NPRES > 0)
-                PRESCRIBED_MOTION_LOAD(W.LOADS, W.COUPLING, PM, 1, 2 * NEQ, 2 * NCROWS, 2 * NWDIR, NPRES,
-                                       W.PRES_WORK);
-            svc.COMSOL(W.DYNAMIC, W.LOADS, L.MSKY, 1.0e-6, 2 * NEQ, NWDIR, unit, 3, st);
-            if (st == 0) {
-                const std::span<double> DISP(W.DISPLACEMENTS.data() + slot * ix(i - 1), slot);
-                EXPAND_DISPLACEMENTS(print_level, DISP, W.LOADS, PM, W.DIRECTION_WEIGHTS, L.DOF_EQUATION, NPRES,
-                                     2 * NDOF, 2 * NEQ, 2 * NWDIR, W.PRES_WORK, unit);
-                const double f1 = ANALYSIS_REALS[ix(i - 1)], f2 = ANALYSIS_REALS[nf + ix(i - 1)];
-                auto at = [&](std::span<double> a) { return a.subspan(nn * ix(i - 1), nn); };
-                PRISPC(p2(8), p2(9), 2 * NDOF, NNOD, NNOD, p2(13), p2(12), L.NODE_DOF_START, f2, f1, DISP,
-                       W.DIRECTION_WEIGHTS, at(AX), at(AY), at(AZ), at(B10), at(B11), at(B12), unit, st);
-            }
-            if (st != 0) {
-                status = st;
-                FD_ERROR_REPORT("FD1SEA", 7300, unit, status);
-                iteration_line(unit, ITER);
-                fio::write_fmt(unit, "(7X,'Frequency no  ',I4)", {i});
-                return;
-            }
+        const LoopEnd end = frequency_loop(lanes, one_frequency, one_block, own, NFREQ, threads, unit);
+        if (end.frequency != 0) {
+            // A failure found by a silent thread: the frequency again on
+            // this thread, for its solver's message (the same arithmetic
+            // fails the same way).
+            if (end.unsaid) one_frequency(end.frequency, own, unit);
+            status = end.status;
+            FD_ERROR_REPORT("FD1SEA", 7300, unit, status);
+            iteration_line(unit, ITER);
+            fio::write_fmt(unit, "(7X,'Frequency no  ',I4)", {end.frequency});
+            return;
         }
 
         RESVA2(1, NEL, NIPT, NNOD, NNOD, NFREQ, NIP, L.ELEM_NODES, L.ELEM_NODE_START, WK1, WK2, WK3, B10, B11, B12,

@@ -2,6 +2,12 @@
 // real ones.
 #include "linedyn/linedyn_services.hpp"
 
+#include <algorithm>
+#include <charconv>
+#include <cstdlib>
+#include <cstring>
+#include <thread>
+
 #include "linedyn/freadm.hpp"
 #include "linedyn/qel.hpp"
 
@@ -28,6 +34,25 @@ void reset_linedyn_services() {
     t.allocation_probe = nullptr;
     t.model_built = nullptr;
     t.sea_state_pass = nullptr;
+    t.threads = 0;
+}
+
+int LINEDYN_THREADS() {
+    if (const int t = linedyn_services().threads; t > 0) return t;
+    if (const char* e = std::getenv("TALVEX_THREADS"); e != nullptr) {
+        int n = 0;
+        const char* end = e + std::strlen(e);
+        const auto [p, ec] = std::from_chars(e, end, n);
+        if (ec == std::errc() && p == end && n > 0) return n;
+    }
+    return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+}
+
+bool REAL_COMSOL() {
+    using Pointer = void (*)(std::span<double>, std::span<double>, std::span<const int>, double, int, int, int, int,
+                             int&);
+    const Pointer* p = linedyn_services().COMSOL.target<Pointer>();
+    return p != nullptr && *p == &COMSOL;
 }
 
 }  // namespace talvex

@@ -38,8 +38,20 @@ struct LinedynServices {
     // the driver's work storage as the pass left it.
     std::function<void(int pass, int iterations, const FD_WORK&)> sea_state_pass;
     std::function<void(const FE_LINE_MODEL&)> model_built;
+    // Threads that share the frequencies of a sea-state iteration: 0 takes
+    // TALVEX_THREADS from the environment, else the cores of the machine.
+    int threads = 0;
 };
 LinedynServices& linedyn_services();
 void reset_linedyn_services();
+
+// The threads of the frequency loop: the table's count when set, else a
+// positive TALVEX_THREADS, else std::thread::hardware_concurrency() (at
+// least 1).
+int LINEDYN_THREADS();
+
+// True while the table holds the real skyline solver (a test double is run
+// on one thread, in frequency order).
+bool REAL_COMSOL();
 
 }  // namespace talvex

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <stdexcept>
 #include <string>
@@ -404,18 +405,6 @@ void comsol_header(int unit) {
     put(unit, "");
 }
 
-// Sum over k of x(k) * y(k) for count contiguous complex values; both
-// parts in one sweep, each summed in the order COMPLEX_DOT_PART sums it.
-inline void cdot(const double* x, const double* y, int count, double& re, double& im) {
-    double sr = 0.0, si = 0.0;
-    for (int k = 0; k < count; ++k, x += 2, y += 2) {
-        sr += x[0] * y[0] - x[1] * y[1];
-        si += x[0] * y[1] + x[1] * y[0];
-    }
-    re = sr;
-    im = si;
-}
-
 // The reciprocal of the complex pivot (dr, di), not 0: through the squared
 // modulus where it stays in the normal range, else by Smith's scaling.
 inline void reciprocal(double dr, double di, double& rr, double& ri) {
@@ -441,6 +430,233 @@ inline void reciprocal(double dr, double di, double& rr, double& ri) {
 std::vector<double>& pivot_reciprocals() {
     thread_local std::vector<double> r;
     return r;
+}
+
+// The skyline arrays of K matrices of one profile side by side ("lanes"):
+// lane l of the complex value at 0-based position p has its real part at
+// 2 K p + l and its imaginary part at 2 K p + K + l.  K = 1 is the plain
+// (re, im) layout.  Every lane takes the arithmetic of the one-matrix
+// solver in the same order, so its results are those of its own matrix
+// solved alone, to the bit; the lanes share the index work and fill the
+// vector registers.
+
+// The values of the K lanes in one operand: a vector of K doubles (plain
+// double for one lane), whose arithmetic is element by element, exactly
+// that of the doubles alone.
+template <int K>
+struct LaneType;
+template <>
+struct LaneType<1> {
+    using type = double;
+};
+template <>
+struct LaneType<COMSOL_LANE_COUNT> {
+    typedef double type __attribute__((vector_size(COMSOL_LANE_COUNT * sizeof(double))));
+};
+template <int K>
+using Lanes = typename LaneType<K>::type;
+
+// (By reference: a vector of four doubles passed by value would take an
+// ABI that differs with the instruction set.)
+template <class T>
+inline void load(T& v, const double* p) {
+    std::memcpy(&v, p, sizeof(T));
+}
+template <class T>
+inline void store(double* p, const T& v) {
+    std::memcpy(p, &v, sizeof(T));
+}
+
+// Sum over k of x(k) * y(k) for count complex values of every lane.
+template <int K>
+inline void cdot(const double* x, const double* y, int count, Lanes<K>& re, Lanes<K>& im) {
+    using T = Lanes<K>;
+    T sr{}, si{};
+    for (int k = 0; k < count; ++k, x += 2 * K, y += 2 * K) {
+        T xr, xi, yr, yi;
+        load(xr, x);
+        load(xi, x + K);
+        load(yr, y);
+        load(yi, y + K);
+        sr += xr * yr - xi * yi;
+        si += xr * yi + xi * yr;
+    }
+    re = sr;
+    im = si;
+}
+
+// The first failure of one lane: -3 zero pivot, -4 stability test (with
+// the moduli of the pivot before and after its reduction), at equation.
+struct LaneFailure {
+    int ierr = 0;
+    int equation = 0;
+    double absa = 0.0, absd = 0.0;
+};
+
+// COMSOL's factorisation and solution (IFLAG as there) on K lanes; rd holds
+// the pivots' reciprocals (2 K n).  A lane that fails stops being checked
+// (its values are undefined); the work ends when every lane has failed.
+// The number of failed lanes out, fail[l] for each.
+template <int K>
+int skyline_lanes(double* a, double* b, const int* MSKY, int n, int NRHS, double EPS, int IFLAG, double* rd,
+                  LaneFailure* fail) {
+    using T = Lanes<K>;
+    constexpr std::ptrdiff_t S = 2 * K;
+    auto ap = [a](int p) { return a + S * (p - 1); };  // 1-based skyline position
+    auto first = [MSKY](int j) { return j - (MSKY[j - 1] - (j > 1 ? MSKY[j - 2] : 0)) + 1; };
+    bool dead[K] = {};
+    int ndead = 0;
+    auto kill = [&](int l, int ierr, int j, double absa, double absd) {
+        dead[l] = true;
+        ++ndead;
+        fail[l] = {ierr, j, absa, absd};
+    };
+    // A pivot of lane l into its reciprocal; a zero pivot ends the lane.
+    auto invert = [&](int l, int j, double dr, double di, double* r) {
+        if (dr == 0.0 && di == 0.0) {
+            kill(l, -3, j, 0.0, 0.0);
+            return;
+        }
+        reciprocal(dr, di, r[l], r[K + l]);
+    };
+    // The pivots' reciprocals: made by the factorisation, or (a solution
+    // with the factors in A) from the factorised matrix's diagonal.
+    const bool factorise = IFLAG <= 3;
+    if (!factorise && IFLAG != 6)
+        for (int i = 1; i <= n; ++i) {
+            const double* di = ap(MSKY[i - 1]);
+            for (int l = 0; l < K; ++l)
+                if (!dead[l]) invert(l, i, di[l], di[K + l], rd + S * (i - 1));
+            if (ndead == K) return ndead;
+        }
+
+    if (factorise) {
+        for (int j = 1; j <= n; ++j) {
+            const int fj = first(j);
+            double* dj = ap(MSKY[j - 1]);
+            double* rj = rd + S * (j - 1);
+            if (fj == j) {
+                for (int l = 0; l < K; ++l)
+                    if (!dead[l]) invert(l, j, dj[l], dj[K + l], rj);
+                if (ndead == K) return ndead;
+                continue;
+            }
+            double ar[K], ai[K];
+            for (int l = 0; l < K; ++l) {
+                ar[l] = dj[l];
+                ai[l] = dj[K + l];
+            }
+            double* colj = ap(MSKY[j - 1] - (j - fj));  // (fj, j)
+            for (int r = fj + 1; r <= j - 1; ++r) {
+                const int fr = first(r);
+                const int k0 = std::max(fj, fr);
+                const int cnt = r - k0;
+                if (cnt <= 0) continue;
+                T sr, si;
+                cdot<K>(ap(MSKY[r - 1] - (r - k0)), ap(MSKY[j - 1] - (j - k0)), cnt, sr, si);
+                double* arj = ap(MSKY[j - 1] - (j - r));
+                T gr, gi;
+                load(gr, arj);
+                load(gi, arj + K);
+                store(arj, gr - sr);
+                store(arj + K, gi - si);
+            }
+            // u(k, j) = g(k, j) / d(k); d(j) = a(j, j) - sum g(k, j) u(k, j).
+            T sum_r{}, sum_i{};
+            const double* rk = rd + S * (fj - 1);
+            for (double* akj = colj; akj < dj; akj += S, rk += S) {
+                T tr, ti, qr, qi;
+                load(tr, akj);
+                load(ti, akj + K);
+                load(qr, rk);
+                load(qi, rk + K);
+                const T ur = tr * qr - ti * qi, ui = tr * qi + ti * qr;
+                store(akj, ur);
+                store(akj + K, ui);
+                sum_r += tr * ur - ti * ui;
+                sum_i += tr * ui + ti * ur;
+            }
+            double sr[K], si[K];
+            store(sr, sum_r);
+            store(si, sum_i);
+            for (int l = 0; l < K; ++l) {
+                const double dr = ar[l] - sr[l], di = ai[l] - si[l];
+                dj[l] = dr;
+                dj[K + l] = di;
+                if (dead[l]) continue;
+                if (dr == 0.0 && di == 0.0) {
+                    kill(l, -3, j, 0.0, 0.0);
+                    continue;
+                }
+                // The stability test EPS |a| > |d| on squared moduli, or on
+                // the moduli themselves where a square leaves the normal range.
+                const double na = ar[l] * ar[l] + ai[l] * ai[l], nd = dr * dr + di * di;
+                constexpr double tiny = std::numeric_limits<double>::min();
+                const bool squares_hold = na >= tiny && nd >= tiny && std::isfinite(na) && std::isfinite(nd);
+                if (!squares_hold || EPS * EPS * na > nd) {
+                    const double absa = std::hypot(ar[l], ai[l]), absd = std::hypot(dr, di);
+                    if (EPS * absa > absd) {
+                        kill(l, -4, j, absa, absd);
+                        continue;
+                    }
+                }
+                reciprocal(dr, di, rj[l], rj[K + l]);
+            }
+            if (ndead == K) return ndead;
+        }
+        if (IFLAG == 1) return ndead;
+    }
+
+    for (int c = 0; c < NRHS; ++c) {
+        double* bc = b + S * static_cast<std::ptrdiff_t>(c) * n;
+        auto bp = [bc](int i) { return bc + S * (i - 1); };
+        if (IFLAG != 6) {
+            for (int m = 2; m <= n; ++m) {
+                const int fm = first(m);
+                const int cnt = m - fm;
+                if (cnt <= 0) continue;
+                T sr, si;
+                cdot<K>(ap(MSKY[m - 1] - cnt), bp(fm), cnt, sr, si);
+                double* bm = bp(m);
+                T br, bi;
+                load(br, bm);
+                load(bi, bm + K);
+                store(bm, br - sr);
+                store(bm + K, bi - si);
+            }
+            for (int i = 1; i <= n; ++i) {
+                const double* ri = rd + S * (i - 1);
+                double* bi = bp(i);
+                T br, bim, qr, qi;
+                load(br, bi);
+                load(bim, bi + K);
+                load(qr, ri);
+                load(qi, ri + K);
+                store(bi, br * qr - bim * qi);
+                store(bi + K, br * qi + bim * qr);
+            }
+            if (IFLAG == 2 || IFLAG == 5) continue;
+        }
+        for (int m = n; m >= 2; --m) {
+            const int fm = first(m);
+            const double* bm = bp(m);
+            T xr, xi;
+            load(xr, bm);
+            load(xi, bm + K);
+            const double* u = ap(MSKY[m - 1] - (m - fm));
+            for (int k = fm; k <= m - 1; ++k, u += S) {
+                double* bk = bp(k);
+                T ur, ui, kr, ki;
+                load(ur, u);
+                load(ui, u + K);
+                load(kr, bk);
+                load(ki, bk + K);
+                store(bk, kr - (ur * xr - ui * xi));
+                store(bk + K, ki - (ur * xi + ui * xr));
+            }
+        }
+    }
+    return ndead;
 }
 
 bool bad_height(std::span<const int> MSKY, int j, int unit, int& IERR) {
@@ -478,128 +694,42 @@ void COMSOL(std::span<double> A, std::span<double> B, std::span<const int> MSKY,
     need(A.size() >= 2 * static_cast<std::size_t>(MSKY[n - 1]), "matrix shorter than its profile");
     if (solve) need(B.size() >= 2 * static_cast<std::size_t>(n) * static_cast<std::size_t>(NRHS),
                     "right-hand sides too short");
-    double* a = A.data();
-    // Complex value at skyline position p (1-based).
-    auto ap = [a](int p) { return a + 2 * static_cast<std::ptrdiff_t>(p - 1); };
-    auto first = [&](int j) { return j - (MSKY[j - 1] - (j > 1 ? MSKY[j - 2] : 0)) + 1; };
-    auto zero_pivot = [&](int j) {
-        IERR = -3;
-        if (unit >= 0) {
-            comsol_header(unit);
-            put(unit, "     ZERO PIVOT ELEMENT IN EQUATION" + fio::edit_I(j, 6));
-        }
-    };
-    // The pivots' reciprocals: made by the factorisation, or (a solution
-    // with the factors in A) from the factorised matrix's diagonal.
     std::vector<double>& rd = pivot_reciprocals();
     rd.resize(2 * static_cast<std::size_t>(n));
-    const bool factorise = IFLAG <= 3;
-    if (!factorise && IFLAG != 6)
-        for (int i = 1; i <= n; ++i) {
-            const double* di = ap(MSKY[i - 1]);
-            if (di[0] == 0.0 && di[1] == 0.0) return zero_pivot(i);
-            double* ri = rd.data() + 2 * static_cast<std::ptrdiff_t>(i - 1);
-            reciprocal(di[0], di[1], ri[0], ri[1]);
-        }
-
-    if (factorise) {
-        for (int j = 1; j <= n; ++j) {
-            const int fj = first(j);
-            double* dj = ap(MSKY[j - 1]);
-            const double ar = dj[0], ai = dj[1];
-            double* rj = rd.data() + 2 * static_cast<std::ptrdiff_t>(j - 1);
-            if (fj == j) {
-                if (ar == 0.0 && ai == 0.0) return zero_pivot(j);
-                reciprocal(ar, ai, rj[0], rj[1]);
-                continue;
-            }
-            double* colj = ap(MSKY[j - 1] - (j - fj));  // (fj, j)
-            for (int r = fj + 1; r <= j - 1; ++r) {
-                const int fr = first(r);
-                const int k0 = std::max(fj, fr);
-                const int cnt = r - k0;
-                if (cnt <= 0) continue;
-                const double* ur = ap(MSKY[r - 1] - (r - k0));
-                const double* gj = ap(MSKY[j - 1] - (j - k0));
-                double sr, si;
-                cdot(ur, gj, cnt, sr, si);
-                double* arj = ap(MSKY[j - 1] - (j - r));
-                arj[0] -= sr;
-                arj[1] -= si;
-            }
-            // u(k, j) = g(k, j) / d(k); d(j) = a(j, j) - sum g(k, j) u(k, j).
-            double sr = 0.0, si = 0.0;
-            const double* rk = rd.data() + 2 * static_cast<std::ptrdiff_t>(fj - 1);
-            for (double* akj = colj; akj < dj; akj += 2, rk += 2) {
-                const double tr = akj[0], ti = akj[1];
-                const double ur = tr * rk[0] - ti * rk[1], ui = tr * rk[1] + ti * rk[0];
-                akj[0] = ur;
-                akj[1] = ui;
-                sr += tr * ur - ti * ui;
-                si += tr * ui + ti * ur;
-            }
-            const double dr = ar - sr, di = ai - si;
-            dj[0] = dr;
-            dj[1] = di;
-            if (dr == 0.0 && di == 0.0) return zero_pivot(j);
-            // The stability test EPS |a| > |d| on squared moduli, or on the
-            // moduli themselves where a square leaves the normal range.
-            const double na = ar * ar + ai * ai, nd = dr * dr + di * di;
-            constexpr double tiny = std::numeric_limits<double>::min();
-            const bool squares_hold = na >= tiny && nd >= tiny && std::isfinite(na) && std::isfinite(nd);
-            if (!squares_hold || EPS * EPS * na > nd) {
-                const double absa = std::hypot(ar, ai), absd = std::hypot(dr, di);
-                if (EPS * absa > absd) {
-                    IERR = -4;
-                    if (unit >= 0) {
-                        comsol_header(unit);
-                        put(unit, "     EQUATION" + fio::edit_I(j, 6) + "  FAILED THE STABILITY TEST");
-                        put(unit, "     EPS =" + fio::edit_E(EPS, 12, 4) + "     ABS(A(I,I)) =" +
-                                      fio::edit_E(absa, 12, 4) + "     ABS(D(I,I)) =" + fio::edit_E(absd, 12, 4));
-                    }
-                    return;
-                }
-            }
-            reciprocal(dr, di, rj[0], rj[1]);
-        }
-        if (IFLAG == 1) return;
+    LaneFailure f;
+    if (skyline_lanes<1>(A.data(), solve ? B.data() : nullptr, MSKY.data(), n, NRHS, EPS, IFLAG, rd.data(), &f) == 0)
+        return;
+    IERR = f.ierr;
+    if (unit < 0) return;
+    comsol_header(unit);
+    if (f.ierr == -3) {
+        put(unit, "     ZERO PIVOT ELEMENT IN EQUATION" + fio::edit_I(f.equation, 6));
+    } else {
+        put(unit, "     EQUATION" + fio::edit_I(f.equation, 6) + "  FAILED THE STABILITY TEST");
+        put(unit, "     EPS =" + fio::edit_E(EPS, 12, 4) + "     ABS(A(I,I)) =" + fio::edit_E(f.absa, 12, 4) +
+                      "     ABS(D(I,I)) =" + fio::edit_E(f.absd, 12, 4));
     }
+}
 
-    for (int c = 0; c < NRHS; ++c) {
-        double* b = B.data() + 2 * static_cast<std::ptrdiff_t>(c) * n;
-        auto bp = [b](int i) { return b + 2 * static_cast<std::ptrdiff_t>(i - 1); };
-        if (IFLAG != 6) {
-            for (int m = 2; m <= n; ++m) {
-                const int fm = first(m);
-                const int cnt = m - fm;
-                if (cnt <= 0) continue;
-                double sr, si;
-                cdot(ap(MSKY[m - 1] - cnt), bp(fm), cnt, sr, si);
-                double* bm = bp(m);
-                bm[0] -= sr;
-                bm[1] -= si;
-            }
-            for (int i = 1; i <= n; ++i) {
-                const double* ri = rd.data() + 2 * static_cast<std::ptrdiff_t>(i - 1);
-                double* bi = bp(i);
-                const double br = bi[0], bim = bi[1];
-                bi[0] = br * ri[0] - bim * ri[1];
-                bi[1] = br * ri[1] + bim * ri[0];
-            }
-            if (IFLAG == 2 || IFLAG == 5) continue;
+void COMSOL_LANES(std::span<double> A, std::span<double> B, std::span<const int> MSKY, double EPS, int NEQ2,
+                  int NRHS, std::span<int, COMSOL_LANE_COUNT> IERR) {
+    constexpr int K = COMSOL_LANE_COUNT;
+    const int n = NEQ2 / 2;
+    need(NEQ2 >= 2 && NRHS >= 1 && static_cast<int>(MSKY.size()) >= n, "COMSOL_LANES: illegal parameters");
+    int bad = 0;
+    for (int j = 1; j <= n; ++j)
+        if (bad_height(MSKY, j, -1, bad)) {
+            std::fill(IERR.begin(), IERR.end(), bad);
+            return;
         }
-        for (int m = n; m >= 2; --m) {
-            const int fm = first(m);
-            const double* bm = bp(m);
-            const double xr = bm[0], xi = bm[1];
-            const double* u = ap(MSKY[m - 1] - (m - fm));
-            for (int k = fm; k <= m - 1; ++k, u += 2) {
-                double* bk = bp(k);
-                bk[0] -= u[0] * xr - u[1] * xi;
-                bk[1] -= u[0] * xi + u[1] * xr;
-            }
-        }
-    }
+    need(A.size() >= 2 * K * static_cast<std::size_t>(MSKY[n - 1]) &&
+             B.size() >= 2 * K * static_cast<std::size_t>(n) * static_cast<std::size_t>(NRHS),
+         "COMSOL_LANES: arrays shorter than the profile");
+    std::vector<double>& rd = pivot_reciprocals();
+    rd.resize(2 * K * static_cast<std::size_t>(n));
+    LaneFailure f[K];
+    skyline_lanes<K>(A.data(), B.data(), MSKY.data(), n, NRHS, EPS, 3, rd.data(), f);
+    for (int l = 0; l < K; ++l) IERR[static_cast<std::size_t>(l)] = f[l].ierr;
 }
 
 }  // namespace talvex

@@ -94,6 +94,19 @@ void ADDEM(std::span<const double> EM, std::span<const double> CEQ_COEFFS,
 void COMSOL(std::span<double> A, std::span<double> B, std::span<const int> MSKY, double EPS,
             int NEQ2, int NRHS, int unit, int IFLAG, int& IERR);
 
+// COMSOL with IFLAG 3 (factorise and solve) on COMSOL_LANE_COUNT matrices of
+// one profile at once, held side by side: lane l of the complex value at
+// 0-based position p of A, and of B (value i of right-hand side c at
+// p = i + NEQ2 / 2 c), has its real part at 2 L p + l and its imaginary part
+// at 2 L p + L + l (L lanes).  Each lane gets COMSOL's arithmetic in
+// COMSOL's order, so its results are those of COMSOL on its matrix alone, to
+// the bit.  Nothing is said: IERR(l) is 0 or COMSOL's code for the lane
+// (-2 for all lanes with an incorrect MSKY); a failed lane's values are
+// undefined.
+inline constexpr int COMSOL_LANE_COUNT = 4;
+void COMSOL_LANES(std::span<double> A, std::span<double> B, std::span<const int> MSKY, double EPS, int NEQ2,
+                  int NRHS, std::span<int, COMSOL_LANE_COUNT> IERR);
+
 // Part 1 of the sum over count complex pairs of x * y (no conjugation):
 // sum of (Re x Re y - Im x Im y); part 2: sum of (Re x Im y + Im x Re y).
 // x and y point at the real parts; strides count complex values.

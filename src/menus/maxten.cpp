@@ -194,8 +194,10 @@ bool ask_method(Questions& q, TensionResults& r, Choices& ch, int& status) {
 }
 
 // One DYNTEN per selected line; the results into the tables.  status -1
-// after a line failed (reported; the other lines are computed).
-void compute(Questions& q, TensionResults& r, const Choices& ch, std::span<const int, UNIT_VECTOR_LENGTH> units,
+// after a line failed (reported; the other lines are computed).  false
+// (status -1, reported once) when the sea state does not suit the element
+// method: the command ends.
+bool compute(Questions& q, TensionResults& r, const Choices& ch, std::span<const int, UNIT_VECTOR_LENGTH> units,
              std::string_view mode, std::span<const float> pos, bool six, float duration, int out, int& status) {
     MOORING_SYSTEM& m = mooring_system();
     auto characteristic = [&](int line) {
@@ -209,6 +211,10 @@ void compute(Questions& q, TensionResults& r, const Choices& ch, std::span<const
         if (k != 0 && r.applicable(line)) maxseg = std::max(maxseg, segments_of(k));
     }
     if (r.segments) r.allocate_segments(maxseg);
+    if (r.method == "FEM" && r.wf && !FEM_WAVES_ACCEPTED()) {
+        status = -1;
+        return false;
+    }
 
     bool newlin = true;
     for (int c = 1; c <= r.nsel(); ++c) {
@@ -227,7 +233,8 @@ void compute(Questions& q, TensionResults& r, const Choices& ch, std::span<const
                                  r.segments, duration, xmot, angrel, elev, tfair, tanch,
                                  StridedView2<float>(tseg.data(), TENSION_SLOTS, nseg), false, st);
         if (st < 0) {
-            TVQERR(NAME, 4, {"Calculation of dynamic line tension failed"}, SEVERITY_WARNING, out);
+            TVQERR(NAME, 4, {"Calculation of dynamic line tension failed for Line" + fio::edit_I(line, 3)},
+                   SEVERITY_WARNING, out);
             q.press_return();
             r.failed[static_cast<std::size_t>(c - 1)] = 1;
             status = -1;
@@ -241,6 +248,7 @@ void compute(Questions& q, TensionResults& r, const Choices& ch, std::span<const
                 for (int s : TENSION_FAIR_SLOTS)
                     r.seg(s, i, c) = tseg[static_cast<std::size_t>(s - 1 + TENSION_SLOTS * (i - 1))];
     }
+    return true;
 }
 
 }  // namespace
@@ -272,7 +280,7 @@ void MAXTEN(std::span<int, UNIT_VECTOR_LENGTH> IUNITS, std::string_view MODE, st
         if (!ask_motion(q, r, out, ISTAT)) return;
         if (!ask_method(q, r, ch, ISTAT)) return;
 
-        compute(q, r, ch, units, r.mode, POS, L6DOF != 0, DURATION, out, ISTAT);
+        if (!compute(q, r, ch, units, r.mode, POS, L6DOF != 0, DURATION, out, ISTAT)) return;
         // A calm sea gives zero WF tensions by every method: said once.
         if (r.wf && total_force_services().GET_WAVESPECTRUM().calm())
             TVQERR(NAME, 9, NO_SEA_STATE, SEVERITY_WARNING, out);

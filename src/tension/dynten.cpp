@@ -408,9 +408,7 @@ void run(Dynten& d, std::string_view MODE, int ITRFIL, int IPRINT, bool LWF, boo
         // a spectrum) is not built.
         if (SPECTRUM_CALM(S.data, S.rows, S.cols, S.ld)) return true;
 
-        // Unidirectional waves only.
-        if (ND >= 2) {
-            TVQERR_TEXT(NAME, "Only unidir. wave allowed with FEM line dynamics ", SEVERITY_ERROR);
+        if (!FEM_WAVES_ACCEPTED()) {
             ISTAT = -1;
             return false;
         }
@@ -689,6 +687,13 @@ void run(Dynten& d, std::string_view MODE, int ITRFIL, int IPRINT, bool LWF, boo
 }
 
 }  // namespace
+
+bool FEM_WAVES_ACCEPTED() {
+    const WaveSpectrumView S = GET_WAVESPECTRUM();
+    if (S.cols - 1 < 2 || SPECTRUM_CALM(S.data, S.rows, S.cols, S.ld)) return true;
+    TVQERR_TEXT(NAME, "Only unidir. wave allowed with FEM line dynamics ", SEVERITY_ERROR);
+    return false;
+}
 
 void DYNTEN(int IL, std::string_view MODE, std::span<const int, UNIT_VECTOR_LENGTH> IUNITS, int ITRFIL,
             int IPRINT, bool LWF, bool& LLF, std::string_view METHOD, std::span<const float> POS, bool L6DOF,

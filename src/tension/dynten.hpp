@@ -17,6 +17,11 @@ inline constexpr int DYNTEN_FAIR_SLOTS = 23;  // TFAIR holds at least this many
 inline constexpr int DYNTEN_ANCH_SLOTS = 21;  // TANCH holds at least this many
 inline constexpr int DYNTEN_SEG_SLOTS = 22;   // TSEG rows needed with LSEG
 
+// The element method takes long-crested waves only: false, with the error
+// said, when the sea state holds two or more wave directions (a calm sea
+// passes).  The tension commands ask once, before their loop over the lines.
+bool FEM_WAVES_ACCEPTED();
+
 // IL line; MODE "MAX" or "MIN"; IUNITS the unit vector (2 output, 4 report,
 // 11 table look-up errors); ITRFIL, IPRINT passed to the simplified dynamic
 // model; LWF, LLF the WF and LF motion included (LLF cleared when the vessel

@@ -143,6 +143,30 @@ TEST(MotionsTensionMendsRun, CalmSeaGivesZeroWfTensionByEveryMethod) {
     }
 }
 
+// The element method on a short-crested sea (cos^2 spreading): refused once
+// for the command, not once for each of the three lines; the command ends
+// and the run goes on to its next answer.
+TEST(MotionsTensionMendsRun, ElementMethodRefusesASpreadSeaOnceForTheCommand) {
+    // The last empty answer of the wave dialogue keeps the cos power 0.
+    std::string spread = waves("4");
+    const std::string long_crested = "\n\n0\nN\n";
+    ASSERT_EQ(spread.substr(spread.size() - long_crested.size()), long_crested);
+    spread.replace(spread.size() - long_crested.size(), long_crested.size(), "\n2\n0\nN\n");
+    // WF motion, the element method, no transfer function to file, no
+    // segment results; then Terminate from the menu.
+    const Outcome r = run(START + ALL_PARTS + "0\n" + spread + MAXIMUM + "1\n3\nN\nN\n99\n");
+    ASSERT_FALSE(r.timed_out);
+    EXPECT_EQ(r.exit_code, 0) << r.err << r.lis;
+    const std::string all = r.lis + r.err;
+    EXPECT_EQ(occurrences(all, "Only unidir. wave allowed with FEM line dynamics"), 1) << all;
+    EXPECT_EQ(occurrences(all, "Calculation of dynamic line tension failed"), 0) << all;
+    EXPECT_EQ(occurrences(all, "computing dynamic tension for Line"), 0) << all;
+    const auto last = r.lis.rfind("Select option : 99");
+    ASSERT_NE(last, std::string::npos) << r.lis;
+    EXPECT_GT(last, r.lis.find("Only unidir."));
+    EXPECT_NE(r.lis.find("T E R M I N A T E D", last), std::string::npos);
+}
+
 // A segment record out of range names its field, segment and
 // characteristic; the read fails and the run goes on.
 TEST(MotionsTensionMendsRun, ReadErrorsNameTheField) {
