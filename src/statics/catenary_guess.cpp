@@ -202,6 +202,36 @@ bool catenary_forces_for_span(const CatenaryLine& c, double X, double h, double&
     return false;
 }
 
+bool catenary_slack_span(const CatenaryLine& c, double h, double& X) {
+    double L = 0.0, W = 0.0;
+    if (!c.seabed || !hangs(c, L, W) || !(h > 0.0)) return false;
+    // A horizontal force this small leaves the hanging part straight
+    // (its span below 1e-9 m) and keeps the closed form finite.
+    const double H = 1e-12 * W;
+    // The height rises with the vertical force at the fairlead, up to the
+    // whole line hanging: safeguarded Newton in that bracket.
+    double lo = 0.0, hi = W, x = 0.0, z = 0.0, J[4];
+    walk(c, H, hi, x, z, J);
+    if (!(z > h)) return false;
+    double v = std::min(W, W / L * h);
+    for (int it = 0; it < 100; ++it) {
+        walk(c, H, v, x, z, J);
+        const double f = z - h;
+        if (!std::isfinite(f)) return false;
+        if (std::fabs(f) <= 1e-10 * (h + 1.0)) {
+            X = x;
+            return true;
+        }
+        (f < 0.0 ? lo : hi) = v;
+        double next = J[3] > 0.0 ? v - f / J[3] : 0.5 * (lo + hi);
+        if (!(next > lo && next < hi)) next = 0.5 * (lo + hi);
+        if (hi - lo <= 1e-13 * W) break;
+        v = next;
+    }
+    X = x;
+    return std::fabs(z - h) <= 1e-6 * (h + 1.0);
+}
+
 bool catenary_forces_for_tension(const CatenaryLine& c, double T, double h, double& H, double& V, double V0) {
     double L = 0.0, W = 0.0;
     if (!hangs(c, L, W) || !(T > 0.0 && h > 0.0)) return false;

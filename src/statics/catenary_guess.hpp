@@ -47,6 +47,13 @@ void catenary_jacobian(const CatenaryLine& c, double H, double V, double J[4]);
 // convergence); H and V are then unchanged.
 bool catenary_forces_for_span(const CatenaryLine& c, double X, double h, double& H, double& V);
 
+// The shortest span at which the line, resting on the seabed, still keeps
+// a horizontal force: at that span it hangs straight down from the
+// fairlead (height h above the anchor) to the seabed and lies along the
+// seabed to the anchor; at a shorter one it is slacker than any catenary.
+// False when the line has no seabed or is too short to reach it.
+bool catenary_slack_span(const CatenaryLine& c, double h, double& X);
+
 // Fairlead forces of the line with tension T at the fairlead and height h;
 // false when none is found.  V0, when within (0, T), is the vertical force
 // the iteration starts from (a neighbouring configuration's).
