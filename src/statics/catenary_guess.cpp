@@ -235,10 +235,16 @@ bool catenary_slack_span(const CatenaryLine& c, double h, double& X) {
 bool catenary_forces_for_tension(const CatenaryLine& c, double T, double h, double& H, double& V, double V0) {
     double L = 0.0, W = 0.0;
     if (!hangs(c, L, W) || !(T > 0.0 && h > 0.0)) return false;
-    // The height rises with V at a fixed tension: safeguarded Newton in the
-    // bracket (0, T).
-    double lo = 0.0, hi = T;
+    // The height rises with V at a fixed tension: Newton in the bracket
+    // (0, T); where a step leaves it, regula falsi (Illinois) between the
+    // bracket's ends, the upper end first tried just off the vertical.  (A
+    // line hanging nearly slack has its answer close to V = T, which
+    // halving the bracket would approach one bit per step.)
+    double lo = 0.0, hi = T, flo = std::nan(""), fhi = std::nan("");
+    int last_side = 0;  // -1: lo moved last, +1: hi moved last
     double v = V0 > 0.0 && V0 < T ? V0 : std::min(0.5 * T, W / L * (h + 0.5 * L));
+    const double v_top = T * (1.0 - 1e-12);
+    bool top_tried = false;
     for (int it = 0; it < 80; ++it) {
         const double hh = std::sqrt(std::max(T * T - v * v, 0.0));
         if (hh <= 0.0) {
@@ -254,12 +260,30 @@ bool catenary_forces_for_tension(const CatenaryLine& c, double T, double h, doub
             V = v;
             return true;
         }
-        (f < 0.0 ? lo : hi) = v;
-        const double g = J[3] - J[2] * v / hh;
-        double next = g > 0.0 ? v - f / g : 0.5 * (lo + hi);
-        if (!(next > lo && next < hi)) next = 0.5 * (lo + hi);
-        v = next;
+        if (f < 0.0) {
+            lo = v;
+            flo = f;
+            if (last_side == -1) fhi *= 0.5;
+            last_side = -1;
+        } else {
+            hi = v;
+            fhi = f;
+            if (last_side == 1) flo *= 0.5;
+            last_side = 1;
+        }
         if (hi - lo <= 1e-12 * T) break;
+        const double g = J[3] - J[2] * v / hh;
+        double next = g > 0.0 ? v - f / g : std::nan("");
+        if (!(next > lo && next < hi)) {
+            if (std::isnan(fhi) && !top_tried && v_top > lo) {
+                top_tried = true;
+                next = v_top;
+            } else if (std::isfinite(flo) && std::isfinite(fhi)) {
+                next = (lo * fhi - hi * flo) / (fhi - flo);
+            }
+            if (!(next > lo && next < hi)) next = 0.5 * (lo + hi);
+        }
+        v = next;
     }
     return false;
 }
