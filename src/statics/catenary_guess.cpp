@@ -45,12 +45,24 @@ void walk(const CatenaryLine& c, double H, double V, double& X, double& h, doubl
     const double ca = std::cos(c.slope), sa = std::sin(c.slope);
     const double v0 = H * tau;
     double x = 0.0, z = 0.0, xH = 0.0, xV = 0.0, zH = 0.0, zV = 0.0;
+    // A buoy lower down may lift the line again after its vertical force
+    // has fallen to the seabed's: the line touches down only where no buoy
+    // below lifts it back.  last_lift: the last segment whose upper end
+    // still rises from the seabed, as hanging freely from the fairlead.
+    int last_lift = 0;
+    if (c.seabed) {
+        double v = V;
+        for (int k = 0; k < g.n; ++k) {
+            if (v > v0) last_lift = k;
+            v -= g.s[k].w * g.s[k].L + g.s[k].F;
+        }
+    }
     double vt = V;
     for (int k = 0; k < g.n; ++k) {
         const CatenarySegment& s = g.s[k];
         const double vb = vt - s.w * s.L;
         const double st = std::hypot(H, vt);
-        if (c.seabed && vb <= v0) {
+        if (c.seabed && vb <= v0 && k >= last_lift) {
             // Touchdown within this segment (or at its top).
             double hung = 0.0, hH = 0.0, hV = 0.0;  // hung length and its slopes
             if (vt > v0) {

@@ -16,6 +16,7 @@
 #include "catenary_truth.hpp"
 #include "catline_fixture.hpp"
 #include "statics/catenary_elements.hpp"
+#include "statics/catenary_guess.hpp"
 #include "support/captured.hpp"
 
 namespace catline_test {
@@ -122,6 +123,51 @@ TEST(GroundedLines, ShorterThanTheSlackLimitIsRefusedWithTheLimit) {
         EXPECT_NE(text.find(std::string("Line slack at the distance X =    ") + c.asked), std::string::npos) << text;
         EXPECT_NE(text.find(std::string("horizontal force only beyond X =    ") + c.limit), std::string::npos)
             << text;
+    }
+}
+
+// The chain-wire-chain line (chain 500 m, 1.2 kN/m, EA 600 MN at the
+// anchor; wire 500 m, 300 N/m, EA 800 MN; chain 100 m at the fairlead;
+// anchor 300 m and fairlead 15 m deep) with a 50 kN buoy between the lower
+// chain and the wire, which holds the wire off the seabed and lifts part of
+// the lower chain, against MoorPy's System.solveEquilibrium with the buoy a
+// free point of that buoyancy (its HF and VF at the fairlead below), with
+// the distance and with the tension given.
+TEST(GroundedLines, ChainWireChainWithABuoyAgainstMoorpy) {
+    struct BuoyCase {
+        float X;
+        double HF, VF;
+    };
+    constexpr BuoyCase kBuoyed[] = {{993.563f, 125956.333, 256626.656},
+                                    {1002.165f, 147701.189, 265595.338},
+                                    {1022.007f, 252309.378, 310385.669}};
+    // The closed form of the first guess, from the fairlead down: it lets
+    // the line touch down only below the buoy that lifts it.
+    CatenaryLine line{.seabed = true, .nseg = 3};
+    line.seg[0] = {100.0, 1200.0, 600.0e6, 0.0};
+    line.seg[1] = {500.0, 300.0, 800.0e6, -50.0e3};
+    line.seg[2] = {500.0, 1200.0, 600.0e6, 0.0};
+    for (const BuoyCase& c : kBuoyed) {
+        SCOPED_TRACE(testing::Message() << "X " << c.X);
+        double H = 0.0, V = 0.0;
+        ASSERT_TRUE(catenary_forces_for_tension(line, std::hypot(c.HF, c.VF), 285.0, H, V));
+        EXPECT_NEAR(V, c.VF, 1e-4 * c.VF);
+        ASSERT_TRUE(catenary_forces_for_span(line, c.X, 285.0, H, V));
+        EXPECT_NEAR(H, c.HF, 1e-4 * c.HF);
+        EXPECT_NEAR(V, c.VF, 1e-4 * c.VF);
+        for (int ibcond : {2, 1}) {
+            build_line({{500.0f, 1200.0f, 600.0e6f, 0.084f, 10, 0},
+                        {500.0f, 300.0f, 800.0e6f, 0.09f, 25, 1},
+                        {100.0f, 1200.0f, 600.0e6f, 0.084f, 5, 0}},
+                       300.0f, 15.0f, 1);
+            set_buoy(1, 50.0e3f);
+            const double T = std::hypot(c.HF, c.VF);
+            const Result r = licon1(ibcond, ibcond == 2 ? c.X : static_cast<float>(T), 300.0f, 15.0f);
+            ASSERT_EQ(r.status, 0) << ibcond;
+            EXPECT_NEAR(r.X, c.X, ibcond == 2 ? 0.001 : 1e-4 * c.X) << ibcond;
+            EXPECT_NEAR(std::fabs(r.TX), c.HF, 1e-4 * c.HF) << ibcond;
+            EXPECT_NEAR(std::fabs(r.TZ), c.VF, 1e-4 * c.VF) << ibcond;
+        }
     }
 }
 
