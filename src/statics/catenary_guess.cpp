@@ -38,8 +38,11 @@ bool hangs(const CatenaryLine& c, double& Ltot, double& Wtot) {
 // in (H, V) when J is given.  Down from the fairlead the vertical force
 // drops by each segment's weight and each point force; where it reaches
 // the vertical force of a line running along the seabed, the line touches
-// down and the rest lies straight on the seabed.
-void walk(const CatenaryLine& c, double H, double V, double& X, double& h, double* J) {
+// down and the rest lies straight on the seabed.  dip, when given: how far
+// the line passes below the seabed (normal to it, m; 0 or less when it
+// does not) where it hangs parallel to the seabed above a buoy that lifts
+// it again.
+void walk(const CatenaryLine& c, double H, double V, double& X, double& h, double* J, double* dip = nullptr) {
     const Segments g(c);
     const double tau = c.slope == 0.0 ? 0.0 : std::tan(c.slope);
     const double ca = std::cos(c.slope), sa = std::sin(c.slope);
@@ -57,7 +60,7 @@ void walk(const CatenaryLine& c, double H, double V, double& X, double& h, doubl
             v -= g.s[k].w * g.s[k].L + g.s[k].F;
         }
     }
-    double vt = V;
+    double vt = V, low = -HUGE_VAL;
     for (int k = 0; k < g.n; ++k) {
         const CatenarySegment& s = g.s[k];
         const double vb = vt - s.w * s.L;
@@ -114,6 +117,13 @@ void walk(const CatenaryLine& c, double H, double V, double& X, double& h, doubl
             break;
         }
         const double sb = std::hypot(H, vb), a = std::asinh(vt / H) - std::asinh(vb / H);
+        if (dip != nullptr && c.seabed && vt > v0 && vb <= v0) {
+            // The lowest point over the seabed: the drop less the seabed's.
+            const double l = (vt - v0) / s.w;
+            const double xl = x + H / s.w * (std::asinh(vt / H) - std::asinh(tau)) + H * l / s.EA;
+            const double zl = z + (st - std::hypot(H, v0)) / s.w + (vt * vt - v0 * v0) / (2.0 * s.EA * s.w);
+            low = std::max(low, zl - xl * tau);
+        }
         x += H / s.w * a + H * s.L / s.EA;
         z += (st - sb) / s.w + (vt * vt - vb * vb) / (2.0 * s.EA * s.w);
         const double dv = vt / st - vb / sb, dh = H / st - H / sb;
@@ -125,6 +135,7 @@ void walk(const CatenaryLine& c, double H, double V, double& X, double& h, doubl
     }
     X = x;
     h = z;
+    if (dip != nullptr) *dip = (low - (z - x * tau)) * ca;
     if (J != nullptr) {
         J[0] = xH;
         J[1] = xV;
@@ -173,6 +184,12 @@ void catenary_span_height(const CatenaryLine& c, double H, double V, double& X, 
 void catenary_jacobian(const CatenaryLine& c, double H, double V, double J[4]) {
     double X = 0.0, h = 0.0;
     walk(c, H, V, X, h, J);
+}
+
+double catenary_dip(const CatenaryLine& c, double H, double V) {
+    double X = 0.0, h = 0.0, dip = 0.0;
+    walk(c, H, V, X, h, nullptr, &dip);
+    return dip;
 }
 
 bool catenary_forces_for_span(const CatenaryLine& c, double X, double h, double& H, double& V) {
@@ -242,6 +259,48 @@ bool catenary_slack_span(const CatenaryLine& c, double h, double& X) {
     }
     X = x;
     return std::fabs(z - h) <= 1e-6 * (h + 1.0);
+}
+
+bool catenary_tension_has_shape(const CatenaryLine& c, double T, double h, double max_dip) {
+    double L = 0.0, W = 0.0;
+    if (!c.seabed || c.slope != 0.0 || !hangs(c, L, W) || !(T > 0.0 && h > 0.0)) return true;
+    // On a level seabed the segment on which the line touches down changes
+    // where the vertical force at the fairlead passes the weight (with the
+    // point forces) above the top of a segment; between two such values
+    // the height rises steadily with the vertical force.  Each stretch is
+    // searched for a configuration that keeps above the seabed.
+    const Segments g(c);
+    double edge[CATENARY_MAX_SEGMENTS + 2];
+    int n = 0;
+    edge[n++] = 0.0;
+    double above = 0.0;
+    for (int k = 0; k < g.n; ++k) {
+        if (above > 0.0 && above < T) edge[n++] = above;
+        above += g.s[k].w * g.s[k].L + g.s[k].F;
+    }
+    edge[n++] = T;
+    std::sort(edge, edge + n);
+    auto miss = [&](double v, double& dip) {
+        const double hh = std::sqrt(std::max(T * T - v * v, 0.0));
+        double x = 0.0, z = 0.0;
+        walk(c, hh, v, x, z, nullptr, &dip);
+        return z - h;
+    };
+    for (int i = 0; i + 1 < n; ++i) {
+        const double eps = 1e-9 * T;
+        double lo = edge[i] + eps, hi = edge[i + 1] - eps, dip = 0.0;
+        if (!(hi > lo)) continue;
+        const double flo = miss(lo, dip), fhi = miss(hi, dip);
+        if (!std::isfinite(flo) || !std::isfinite(fhi)) return true;
+        if (flo > 0.0 || fhi < 0.0) continue;
+        for (int it = 0; it < 60 && hi - lo > 1e-9 * T; ++it) {
+            const double mid = 0.5 * (lo + hi);
+            (miss(mid, dip) < 0.0 ? lo : hi) = mid;
+        }
+        miss(0.5 * (lo + hi), dip);
+        if (!(dip > max_dip)) return true;
+    }
+    return false;
 }
 
 bool catenary_forces_for_tension(const CatenaryLine& c, double T, double h, double& H, double& V, double V0) {

@@ -42,6 +42,18 @@ void catenary_span_height(const CatenaryLine& c, double H, double V, double& X, 
 // forces lie on.
 void catenary_jacobian(const CatenaryLine& c, double H, double V, double J[4]);
 
+// How far the line with the fairlead forces (H, V) passes below the
+// seabed (normal to it, m), where it hangs parallel to the seabed above a
+// buoy that lifts it again; -infinity where it does not hang so.  Such a
+// line would rest on the seabed twice.
+double catenary_dip(const CatenaryLine& c, double H, double V);
+
+// False when the line with tension T at the fairlead and height h has no
+// configuration that keeps within max_dip of the seabed (every one would
+// hang below it above a buoy); true where one exists or the seabed is not
+// level (not searched).
+bool catenary_tension_has_shape(const CatenaryLine& c, double T, double h, double max_dip);
+
 // Fairlead forces of the line spanning X with height h (Newton on the
 // closed form).  False when no solution is found (the line too short, or no
 // convergence); H and V are then unchanged.

@@ -442,6 +442,10 @@ bool closed_form_holds(const SegmentTables& segs, const CatenaryLine& u, const L
 // over, and its accuracy in distance and depth.
 constexpr int NEWTON_SHOOT_PASSES = 16;
 constexpr float NEWTON_SHOOT_ACCURACY = 0.001f;
+// How far below the seabed (m) a line's only shape must pass for the
+// tension to be refused without shooting: ten times the shooting's own
+// allowance for a line of 1000 m.
+constexpr double NO_SHAPE_DIP = 1.0;
 // Smallest horizontal share of the fairlead tension the Newton steps on
 // the vertical force take (tension given): the single-precision fairlead
 // angle near the vertical moves the horizontal force in steps of 2.4e-7 of
@@ -628,7 +632,8 @@ bool newton_tension(const SegmentTables& segs, const BuoyTables& buoys, const in
                     const LineCurrent& cur, float SMSLIN, const Seabed& bed, const float* END, float T,
                     bool have_A0, float A0, int* ISHCTL, float* RSHCTL, float* COORD, float* TENS,
                     float* ANGLE, float* DEFIC, const auto& fill_control, TensionRun* run, double& V_out,
-                    double& g_out, double& cf_V, double& gc_out) {
+                    double& g_out, double& cf_V, double& gc_out, bool& no_shape) {
+    no_shape = false;
     cf_V = std::nan("");
     gc_out = 0.0;
     CatenaryLine u;
@@ -666,6 +671,14 @@ bool newton_tension(const SegmentTables& segs, const BuoyTables& buoys, const in
     double H = 0.0, V = 0.0;
     const bool closed_form = catenary_forces_for_tension(u, tension, height, H, V, v_run);
     cf_V = closed_form ? V : std::nan("");
+    // Where the closed form holds the whole line and every shape at this
+    // tension passes well below the seabed above a buoy (the line would
+    // rest on the seabed twice), the shooting has no configuration to find.
+    if (closed_form && plain && bed.on && catenary_dip(u, H, V) > NO_SHAPE_DIP &&
+        !catenary_tension_has_shape(u, tension, height, NO_SHAPE_DIP)) {
+        no_shape = true;
+        return false;
+    }
     if (!closed_form) {
         if (!have_A0) return false;
         plain = false;
@@ -984,14 +997,19 @@ void LICON1(int LINE, int IBCOND, float Z1DEPTH, float Z2DEPTH, int IONEEL, int 
     TensionRun& tr = tension_run;
     const bool continues = IDEFA == 1 && tr.line == LINE && tr.points >= 1 && tr.A_out == A;
     double run_V = 0.0, run_g = 0.0, run_cf = 0.0, run_gc = 0.0;
-    bool tension_newton = false;
+    bool tension_newton = false, no_shape = false;
     const Seabed bed{.on = ibotco != 0,
                      .slope = ibotco != 0 ? ms.anbot(c) : 0.0f,
                      .friction = ibotco != 0 ? ms.fric(c) : 0.0f};
     if (IBCOND == 1 && iprint == 0)
         solved = tension_newton = newton_tension(
             segs, buoys, ISEGL.data(), current, SMSLIN, bed, END, std::fabs(T), IDEFA == 1, RCTL[2], ISHCTL, RSHCTL, COORD, TENS, ANGLE, DEFIC, fill_control,
-            continues ? &tr : nullptr, run_V, run_g, run_cf, run_gc);
+            continues ? &tr : nullptr, run_V, run_g, run_cf, run_gc, no_shape);
+    if (no_shape) {
+        // As the depth shooting would end: no convergence, passed up.
+        status = -12;
+        return;
+    }
     double slack_X = std::nan("");
     if (IBCOND == 2 && ncur == 0 && iprint == 0)
         solved = newton_shoot(segs, buoys, ISEGL.data(), current, SMSLIN, bed, END, ISHCTL, RSHCTL, COORD, TENS, ANGLE,

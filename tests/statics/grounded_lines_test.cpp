@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "catenary_truth.hpp"
 #include "catline_fixture.hpp"
@@ -138,7 +139,8 @@ TEST(GroundedLines, ChainWireChainWithABuoyAgainstMoorpy) {
         float X;
         double HF, VF;
     };
-    constexpr BuoyCase kBuoyed[] = {{993.563f, 125956.333, 256626.656},
+    constexpr BuoyCase kBuoyed[] = {{990.0f, 118806.497, 253747.512},
+                                    {993.563f, 125956.333, 256626.656},
                                     {1002.165f, 147701.189, 265595.338},
                                     {1022.007f, 252309.378, 310385.669}};
     // The closed form of the first guess, from the fairlead down: it lets
@@ -169,6 +171,51 @@ TEST(GroundedLines, ChainWireChainWithABuoyAgainstMoorpy) {
             EXPECT_NEAR(std::fabs(r.TZ), c.VF, 1e-4 * c.VF) << ibcond;
         }
     }
+}
+
+// The same line at 224-261 kN rests on the seabed twice: MoorPy finds
+// 122-37 m of the wire on the seabed at 950-980 m while the buoy holds the
+// wire's lower end 8-5 m above it.  A line touches down once in this
+// model, so there is no configuration: refused as the depth shooting
+// would refuse it (passed up below -9, unreported), without a shot where
+// every shape of the closed form passes below the seabed.
+TEST(GroundedLines, BuoyedLineRestingOnTheSeabedTwiceHasNoConfiguration) {
+    for (float T : {233458.7f, 245566.5f, 260863.4f}) {
+        SCOPED_TRACE(testing::Message() << "T " << T);
+        build_line({{500.0f, 1200.0f, 600.0e6f, 0.084f, 10, 0},
+                    {500.0f, 300.0f, 800.0e6f, 0.09f, 25, 1},
+                    {100.0f, 1200.0f, 600.0e6f, 0.084f, 5, 0}},
+                   300.0f, 15.0f, 1);
+        set_buoy(1, 50.0e3f);
+        reset_catline_counters();
+        e2e::CapturedUnit out;
+        const Result r = licon1(1, T, 300.0f, 15.0f, out.unit());
+        EXPECT_EQ(r.status, -12);
+        EXPECT_EQ(catline_counters().passes, 0);
+        EXPECT_EQ(out.text(), "");
+    }
+}
+
+// Its 40-point characteristic: the slack end's points fail within the band
+// above, and each failure raises the lowest tension by 5 %, ten times from
+// 175.5 kN; the table then starts at 175.5 kN x 1.05^10, the line's first
+// tension with one touchdown, at MoorPy's distance for it (993.563 m).
+TEST(GroundedLines, BuoyedCharacteristicStartsAboveTheDoubleTouchdown) {
+    build_line({{500.0f, 1200.0f, 600.0e6f, 0.084f, 10, 0},
+                {500.0f, 300.0f, 800.0e6f, 0.09f, 25, 1},
+                {100.0f, 1200.0f, 600.0e6f, 0.084f, 5, 0}},
+               300.0f, 15.0f, 1);
+    set_buoy(1, 50.0e3f);
+    std::vector<float> xl(40), ten(40), tx(40), ty(40), tz(40), susp(40), tena(40), extra(40);
+    int units[11] = {5, -1, 10, 20, 0, 14, 15, 16, 17, 72, -1};
+    int status = 0;
+    LICHA1(1, 0.0f, LineCurrent{}, 0.0f, xl.data(), ten.data(), tx.data(), ty.data(), tz.data(), susp.data(),
+           tena.data(), extra.data(), 0, units, status);
+    ASSERT_EQ(status, 0);
+    EXPECT_NEAR(ten[0], 175500.0 * std::pow(1.05, 10), 1.0);
+    EXPECT_NEAR(xl[0], 993.563, 0.01);
+    EXPECT_NEAR(tx[0], 125956.333, 1e-4 * 125956.333);
+    for (int j = 1; j < 40; ++j) EXPECT_GT(xl[j], xl[j - 1]) << j;
 }
 
 // The bottom of a line hanging nearly slack: an element leaving the
