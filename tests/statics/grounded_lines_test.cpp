@@ -127,6 +127,15 @@ TEST(GroundedLines, ShorterThanTheSlackLimitIsRefusedWithTheLimit) {
     }
 }
 
+// The buoyed chain-wire-chain line of the tests below.
+void build_buoyed_line() {
+    build_line({{500.0f, 1200.0f, 600.0e6f, 0.084f, 10, 0},
+                {500.0f, 300.0f, 800.0e6f, 0.09f, 25, 1},
+                {100.0f, 1200.0f, 600.0e6f, 0.084f, 5, 0}},
+               300.0f, 15.0f, 1);
+    set_buoy(1, 50.0e3f);
+}
+
 // The chain-wire-chain line (chain 500 m, 1.2 kN/m, EA 600 MN at the
 // anchor; wire 500 m, 300 N/m, EA 800 MN; chain 100 m at the fairlead;
 // anchor 300 m and fairlead 15 m deep) with a 50 kN buoy between the lower
@@ -158,11 +167,7 @@ TEST(GroundedLines, ChainWireChainWithABuoyAgainstMoorpy) {
         EXPECT_NEAR(H, c.HF, 1e-4 * c.HF);
         EXPECT_NEAR(V, c.VF, 1e-4 * c.VF);
         for (int ibcond : {2, 1}) {
-            build_line({{500.0f, 1200.0f, 600.0e6f, 0.084f, 10, 0},
-                        {500.0f, 300.0f, 800.0e6f, 0.09f, 25, 1},
-                        {100.0f, 1200.0f, 600.0e6f, 0.084f, 5, 0}},
-                       300.0f, 15.0f, 1);
-            set_buoy(1, 50.0e3f);
+            build_buoyed_line();
             const double T = std::hypot(c.HF, c.VF);
             const Result r = licon1(ibcond, ibcond == 2 ? c.X : static_cast<float>(T), 300.0f, 15.0f);
             ASSERT_EQ(r.status, 0) << ibcond;
@@ -182,11 +187,7 @@ TEST(GroundedLines, ChainWireChainWithABuoyAgainstMoorpy) {
 TEST(GroundedLines, BuoyedLineRestingOnTheSeabedTwiceHasNoConfiguration) {
     for (float T : {233458.7f, 245566.5f, 260863.4f}) {
         SCOPED_TRACE(testing::Message() << "T " << T);
-        build_line({{500.0f, 1200.0f, 600.0e6f, 0.084f, 10, 0},
-                    {500.0f, 300.0f, 800.0e6f, 0.09f, 25, 1},
-                    {100.0f, 1200.0f, 600.0e6f, 0.084f, 5, 0}},
-                   300.0f, 15.0f, 1);
-        set_buoy(1, 50.0e3f);
+        build_buoyed_line();
         reset_catline_counters();
         e2e::CapturedUnit out;
         const Result r = licon1(1, T, 300.0f, 15.0f, out.unit());
@@ -201,11 +202,7 @@ TEST(GroundedLines, BuoyedLineRestingOnTheSeabedTwiceHasNoConfiguration) {
 // 175.5 kN; the table then starts at 175.5 kN x 1.05^10, the line's first
 // tension with one touchdown, at MoorPy's distance for it (993.563 m).
 TEST(GroundedLines, BuoyedCharacteristicStartsAboveTheDoubleTouchdown) {
-    build_line({{500.0f, 1200.0f, 600.0e6f, 0.084f, 10, 0},
-                {500.0f, 300.0f, 800.0e6f, 0.09f, 25, 1},
-                {100.0f, 1200.0f, 600.0e6f, 0.084f, 5, 0}},
-               300.0f, 15.0f, 1);
-    set_buoy(1, 50.0e3f);
+    build_buoyed_line();
     std::vector<float> xl(40), ten(40), tx(40), ty(40), tz(40), susp(40), tena(40), extra(40);
     int units[11] = {5, -1, 10, 20, 0, 14, 15, 16, 17, 72, -1};
     int status = 0;
