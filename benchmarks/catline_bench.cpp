@@ -109,11 +109,12 @@ BENCHMARK(licon1_call)->ArgsProduct({{2, 1}, {0, 1}})->ArgNames({"ibcond", "buoy
 // anchor (868 m); 5 a short taut line (500 m, 405 m span, 285 m deep);
 // 6 the OC3 line with seabed friction 1.0; 7 the slack chain of 1 at
 // 930 m, most of it on the seabed; 8 the OC3 line at 780 m on a bottom rising 5 degrees towards
-// the anchor.
+// the anchor; 9 the same at 598 m, nearly slack (21 N of horizontal force, 0.27 m beyond its slack
+// limit).
 struct SingleCase {
     float length, weight, ea, dia, anchor_depth, fairlead_depth, slope_deg, X, fric;
 };
-constexpr int kSingleCases = 9;
+constexpr int kSingleCases = 10;
 constexpr SingleCase kSingle[kSingleCases] = {{902.2f, 698.094f, 384.243e6f, 0.09f, 320.0f, 70.0f, 0.0f, 848.67f, 0.0f},
                                    {1000.0f, 1200.0f, 600.0e6f, 0.084f, 100.0f, 0.0f, 0.0f, 986.6f, 0.0f},
                                    {902.2f, 698.094f, 384.243e6f, 0.09f, 320.0f, 70.0f, 5.0f, 848.67f, 0.0f},
@@ -122,7 +123,8 @@ constexpr SingleCase kSingle[kSingleCases] = {{902.2f, 698.094f, 384.243e6f, 0.0
                                    {500.0f, 300.0f, 800.0e6f, 0.09f, 300.0f, 15.0f, 0.0f, 405.0f, 0.0f},
                                    {902.2f, 698.094f, 384.243e6f, 0.09f, 320.0f, 70.0f, 0.0f, 848.67f, 1.0f},
                                    {1000.0f, 1200.0f, 600.0e6f, 0.084f, 100.0f, 0.0f, 0.0f, 930.0f, 0.0f},
-                                   {902.2f, 698.094f, 384.243e6f, 0.09f, 320.0f, 70.0f, -5.0f, 780.0f, 0.0f}};
+                                   {902.2f, 698.094f, 384.243e6f, 0.09f, 320.0f, 70.0f, -5.0f, 780.0f, 0.0f},
+                                   {902.2f, 698.094f, 384.243e6f, 0.09f, 320.0f, 70.0f, -5.0f, 598.0f, 0.0f}};
 
 void build_single(const SingleCase& c) {
     build_line({{c.length, c.weight, c.ea, c.dia, 20, 0}}, c.anchor_depth, c.fairlead_depth,

@@ -56,11 +56,16 @@ void MLOCAB(float& T1, float H, float V1, float W, float S, float EA, float& T2,
             // ln((V1 + T1) / (T2 - (Wt - V1))).
             g = std::log1p((wt - d) / (T2 - (wt - v1)));
         } else {
-            const float den = T1 - v1;
-            if (den >= 1.0e-8f * T1)
+            // T1 - V1 of an end hanging near the vertical (V1 close to
+            // T1) taken as H^2 / (T1 + V1): the plain difference keeps no
+            // digit of it in single precision.  The floor only keeps a
+            // vertical element (H = 0, no span) finite.
+            const float den = v1 > 0.0f ? h * h / (T1 + v1) : T1 - v1;
+            const float floor = 1.0e-30f * T1;
+            if (den >= floor)
                 g = std::log1p((wt + d) / den);  // ln((Wt - V1 + T2) / (T1 - V1))
             else
-                g = std::log((wt - v1 + T2) / (1.0e-8f * T1));
+                g = std::log((wt - v1 + T2) / floor);
         }
         dx = -h * (g / w + S / EA);
         dz = d * (1.0f / w + tsum / (2.0f * w * EA));

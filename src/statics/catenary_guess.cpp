@@ -38,19 +38,34 @@ bool hangs(const CatenaryLine& c, double& Ltot, double& Wtot) {
 // in (H, V) when J is given.  Down from the fairlead the vertical force
 // drops by each segment's weight and each point force; where it reaches
 // the vertical force of a line running along the seabed, the line touches
-// down and the rest lies straight on the seabed.
-void walk(const CatenaryLine& c, double H, double V, double& X, double& h, double* J) {
+// down and the rest lies straight on the seabed.  dip, when given: how far
+// the line passes below the seabed (normal to it, m; 0 or less when it
+// does not) where it hangs parallel to the seabed above a buoy that lifts
+// it again.
+void walk(const CatenaryLine& c, double H, double V, double& X, double& h, double* J, double* dip = nullptr) {
     const Segments g(c);
     const double tau = c.slope == 0.0 ? 0.0 : std::tan(c.slope);
     const double ca = std::cos(c.slope), sa = std::sin(c.slope);
     const double v0 = H * tau;
     double x = 0.0, z = 0.0, xH = 0.0, xV = 0.0, zH = 0.0, zV = 0.0;
-    double vt = V;
+    // A buoy lower down may lift the line again after its vertical force
+    // has fallen to the seabed's: the line touches down only where no buoy
+    // below lifts it back.  last_lift: the last segment whose upper end
+    // still rises from the seabed, as hanging freely from the fairlead.
+    int last_lift = 0;
+    if (c.seabed) {
+        double v = V;
+        for (int k = 0; k < g.n; ++k) {
+            if (v > v0) last_lift = k;
+            v -= g.s[k].w * g.s[k].L + g.s[k].F;
+        }
+    }
+    double vt = V, low = -HUGE_VAL;
     for (int k = 0; k < g.n; ++k) {
         const CatenarySegment& s = g.s[k];
         const double vb = vt - s.w * s.L;
         const double st = std::hypot(H, vt);
-        if (c.seabed && vb <= v0) {
+        if (c.seabed && vb <= v0 && k >= last_lift) {
             // Touchdown within this segment (or at its top).
             double hung = 0.0, hH = 0.0, hV = 0.0;  // hung length and its slopes
             if (vt > v0) {
@@ -102,6 +117,13 @@ void walk(const CatenaryLine& c, double H, double V, double& X, double& h, doubl
             break;
         }
         const double sb = std::hypot(H, vb), a = std::asinh(vt / H) - std::asinh(vb / H);
+        if (dip != nullptr && c.seabed && vt > v0 && vb <= v0) {
+            // The lowest point over the seabed: the drop less the seabed's.
+            const double l = (vt - v0) / s.w;
+            const double xl = x + H / s.w * (std::asinh(vt / H) - std::asinh(tau)) + H * l / s.EA;
+            const double zl = z + (st - std::hypot(H, v0)) / s.w + (vt * vt - v0 * v0) / (2.0 * s.EA * s.w);
+            low = std::max(low, zl - xl * tau);
+        }
         x += H / s.w * a + H * s.L / s.EA;
         z += (st - sb) / s.w + (vt * vt - vb * vb) / (2.0 * s.EA * s.w);
         const double dv = vt / st - vb / sb, dh = H / st - H / sb;
@@ -113,6 +135,7 @@ void walk(const CatenaryLine& c, double H, double V, double& X, double& h, doubl
     }
     X = x;
     h = z;
+    if (dip != nullptr) *dip = (low - (z - x * tau)) * ca;
     if (J != nullptr) {
         J[0] = xH;
         J[1] = xV;
@@ -163,6 +186,12 @@ void catenary_jacobian(const CatenaryLine& c, double H, double V, double J[4]) {
     walk(c, H, V, X, h, J);
 }
 
+double catenary_dip(const CatenaryLine& c, double H, double V) {
+    double X = 0.0, h = 0.0, dip = 0.0;
+    walk(c, H, V, X, h, nullptr, &dip);
+    return dip;
+}
+
 bool catenary_forces_for_span(const CatenaryLine& c, double X, double h, double& H, double& V) {
     double L = 0.0, W = 0.0;
     if (!hangs(c, L, W) || !(X > 0.0 && h > 0.0)) return false;
@@ -202,13 +231,91 @@ bool catenary_forces_for_span(const CatenaryLine& c, double X, double h, double&
     return false;
 }
 
+bool catenary_slack_span(const CatenaryLine& c, double h, double& X) {
+    double L = 0.0, W = 0.0;
+    if (!c.seabed || !hangs(c, L, W) || !(h > 0.0)) return false;
+    // A horizontal force this small leaves the hanging part straight
+    // (its span below 1e-9 m) and keeps the closed form finite.
+    const double H = 1e-12 * W;
+    // The height rises with the vertical force at the fairlead, up to the
+    // whole line hanging: safeguarded Newton in that bracket.
+    double lo = 0.0, hi = W, x = 0.0, z = 0.0, J[4];
+    walk(c, H, hi, x, z, J);
+    if (!(z > h)) return false;
+    double v = std::min(W, W / L * h);
+    for (int it = 0; it < 100; ++it) {
+        walk(c, H, v, x, z, J);
+        const double f = z - h;
+        if (!std::isfinite(f)) return false;
+        if (std::fabs(f) <= 1e-10 * (h + 1.0)) {
+            X = x;
+            return true;
+        }
+        (f < 0.0 ? lo : hi) = v;
+        double next = J[3] > 0.0 ? v - f / J[3] : 0.5 * (lo + hi);
+        if (!(next > lo && next < hi)) next = 0.5 * (lo + hi);
+        if (hi - lo <= 1e-13 * W) break;
+        v = next;
+    }
+    X = x;
+    return std::fabs(z - h) <= 1e-6 * (h + 1.0);
+}
+
+bool catenary_tension_has_shape(const CatenaryLine& c, double T, double h, double max_dip) {
+    double L = 0.0, W = 0.0;
+    if (!c.seabed || c.slope != 0.0 || !hangs(c, L, W) || !(T > 0.0 && h > 0.0)) return true;
+    // On a level seabed the segment on which the line touches down changes
+    // where the vertical force at the fairlead passes the weight (with the
+    // point forces) above the top of a segment; between two such values
+    // the height rises steadily with the vertical force.  Each stretch is
+    // searched for a configuration that keeps above the seabed.
+    const Segments g(c);
+    double edge[CATENARY_MAX_SEGMENTS + 2];
+    int n = 0;
+    edge[n++] = 0.0;
+    double above = 0.0;
+    for (int k = 0; k < g.n; ++k) {
+        if (above > 0.0 && above < T) edge[n++] = above;
+        above += g.s[k].w * g.s[k].L + g.s[k].F;
+    }
+    edge[n++] = T;
+    std::sort(edge, edge + n);
+    auto miss = [&](double v, double& dip) {
+        const double hh = std::sqrt(std::max(T * T - v * v, 0.0));
+        double x = 0.0, z = 0.0;
+        walk(c, hh, v, x, z, nullptr, &dip);
+        return z - h;
+    };
+    for (int i = 0; i + 1 < n; ++i) {
+        const double eps = 1e-9 * T;
+        double lo = edge[i] + eps, hi = edge[i + 1] - eps, dip = 0.0;
+        if (!(hi > lo)) continue;
+        const double flo = miss(lo, dip), fhi = miss(hi, dip);
+        if (!std::isfinite(flo) || !std::isfinite(fhi)) return true;
+        if (flo > 0.0 || fhi < 0.0) continue;
+        for (int it = 0; it < 60 && hi - lo > 1e-9 * T; ++it) {
+            const double mid = 0.5 * (lo + hi);
+            (miss(mid, dip) < 0.0 ? lo : hi) = mid;
+        }
+        miss(0.5 * (lo + hi), dip);
+        if (!(dip > max_dip)) return true;
+    }
+    return false;
+}
+
 bool catenary_forces_for_tension(const CatenaryLine& c, double T, double h, double& H, double& V, double V0) {
     double L = 0.0, W = 0.0;
     if (!hangs(c, L, W) || !(T > 0.0 && h > 0.0)) return false;
-    // The height rises with V at a fixed tension: safeguarded Newton in the
-    // bracket (0, T).
-    double lo = 0.0, hi = T;
+    // The height rises with V at a fixed tension: Newton in the bracket
+    // (0, T); where a step leaves it, regula falsi (Illinois) between the
+    // bracket's ends, the upper end first tried just off the vertical.  (A
+    // line hanging nearly slack has its answer close to V = T, which
+    // halving the bracket would approach one bit per step.)
+    double lo = 0.0, hi = T, flo = std::nan(""), fhi = std::nan("");
+    int last_side = 0;  // -1: lo moved last, +1: hi moved last
     double v = V0 > 0.0 && V0 < T ? V0 : std::min(0.5 * T, W / L * (h + 0.5 * L));
+    const double v_top = T * (1.0 - 1e-12);
+    bool top_tried = false;
     for (int it = 0; it < 80; ++it) {
         const double hh = std::sqrt(std::max(T * T - v * v, 0.0));
         if (hh <= 0.0) {
@@ -224,12 +331,30 @@ bool catenary_forces_for_tension(const CatenaryLine& c, double T, double h, doub
             V = v;
             return true;
         }
-        (f < 0.0 ? lo : hi) = v;
-        const double g = J[3] - J[2] * v / hh;
-        double next = g > 0.0 ? v - f / g : 0.5 * (lo + hi);
-        if (!(next > lo && next < hi)) next = 0.5 * (lo + hi);
-        v = next;
+        if (f < 0.0) {
+            lo = v;
+            flo = f;
+            if (last_side == -1) fhi *= 0.5;
+            last_side = -1;
+        } else {
+            hi = v;
+            fhi = f;
+            if (last_side == 1) flo *= 0.5;
+            last_side = 1;
+        }
         if (hi - lo <= 1e-12 * T) break;
+        const double g = J[3] - J[2] * v / hh;
+        double next = g > 0.0 ? v - f / g : std::nan("");
+        if (!(next > lo && next < hi)) {
+            if (std::isnan(fhi) && !top_tried && v_top > lo) {
+                top_tried = true;
+                next = v_top;
+            } else if (std::isfinite(flo) && std::isfinite(fhi)) {
+                next = (lo * fhi - hi * flo) / (fhi - flo);
+            }
+            if (!(next > lo && next < hi)) next = 0.5 * (lo + hi);
+        }
+        v = next;
     }
     return false;
 }

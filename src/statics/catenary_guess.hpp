@@ -42,10 +42,29 @@ void catenary_span_height(const CatenaryLine& c, double H, double V, double& X, 
 // forces lie on.
 void catenary_jacobian(const CatenaryLine& c, double H, double V, double J[4]);
 
+// How far the line with the fairlead forces (H, V) passes below the
+// seabed (normal to it, m), where it hangs parallel to the seabed above a
+// buoy that lifts it again; -infinity where it does not hang so.  Such a
+// line would rest on the seabed twice.
+double catenary_dip(const CatenaryLine& c, double H, double V);
+
+// False when the line with tension T at the fairlead and height h has no
+// configuration that keeps within max_dip of the seabed (every one would
+// hang below it above a buoy); true where one exists or the seabed is not
+// level (not searched).
+bool catenary_tension_has_shape(const CatenaryLine& c, double T, double h, double max_dip);
+
 // Fairlead forces of the line spanning X with height h (Newton on the
 // closed form).  False when no solution is found (the line too short, or no
 // convergence); H and V are then unchanged.
 bool catenary_forces_for_span(const CatenaryLine& c, double X, double h, double& H, double& V);
+
+// The shortest span at which the line, resting on the seabed, still keeps
+// a horizontal force: at that span it hangs straight down from the
+// fairlead (height h above the anchor) to the seabed and lies along the
+// seabed to the anchor; at a shorter one it is slacker than any catenary.
+// False when the line has no seabed or is too short to reach it.
+bool catenary_slack_span(const CatenaryLine& c, double h, double& X);
 
 // Fairlead forces of the line with tension T at the fairlead and height h;
 // false when none is found.  V0, when within (0, T), is the vertical force

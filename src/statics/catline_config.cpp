@@ -313,6 +313,18 @@ void BOTTAN_D(const SegmentTables& SEGS, float* RSET, int IPRSW, const int* ISEG
     if (need_iteration) {
         const float tn = t_of(n), tm = t_of(n - 1);
         DP = s * tn / (tn - tm);
+        if (CUR.NCUR == 0 && sg.nea <= 1 && ISET[4] == 2 && ISET[0] != 1 && TENS[n - 1] > 0.0f) {
+            // A gravity piece without current hangs as one catenary whose
+            // vertical force falls by its weight in water per metre: the
+            // line runs along the bottom (direction a) where that force
+            // has fallen to H cot(a).  Near the vertical the line turns
+            // within centimetres there, which interpolating the test value
+            // over the element would take many steps to find.
+            const float phi = ANGLE[n - 1] + PI_F, w = sg.segdat[0] - sg.segdat[1];
+            const float h = TENS[n - 1] * std::sin(phi), v = TENS[n - 1] * std::cos(phi);
+            const float dp = (v - h * std::cos(a) / std::sin(a)) / w;
+            if (w > 0.0f && dp > 0.0f && dp <= s) DP = dp;
+        }
         float ret_dp = s, ret_t = tm, prev_dp = 0.0f, prev_t = tn;
         float r_old = 0.0f, dr_old = 0.0f;
         int count = 1;

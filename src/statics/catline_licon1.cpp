@@ -2,6 +2,7 @@
 // from the mooring model.
 #include <algorithm>
 #include <cmath>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -429,13 +430,28 @@ bool equivalent_line(const SegmentTables& segs, const BuoyTables& buoys, const S
     return true;
 }
 
+// The closed form holds the whole line: gravity segments only (no stiff
+// one) with a weight in each, and no current.
+bool closed_form_holds(const SegmentTables& segs, const CatenaryLine& u, const LineCurrent& cur) {
+    bool plain = u.nseg > 0 && cur.NCUR == 0;
+    for (int k = 0; k < segs.NSEG; ++k) plain = plain && segs.ISEGDA[segs.LDSEG * k] != 1;
+    return plain;
+}
+
 // Most line passes of the Newton shooting before the full shooting takes
 // over, and its accuracy in distance and depth.
 constexpr int NEWTON_SHOOT_PASSES = 16;
 constexpr float NEWTON_SHOOT_ACCURACY = 0.001f;
-// Smallest horizontal share of the fairlead tension the Newton shooting
-// takes.
-constexpr double NEWTON_SHOOT_MIN_SLOPE = 1e-3;
+// How far below the seabed (m) a line's only shape must pass for the
+// tension to be refused without shooting: ten times the shooting's own
+// allowance for a line of 1000 m.
+constexpr double NO_SHAPE_DIP = 1.0;
+// Smallest horizontal share of the fairlead tension the Newton steps on
+// the vertical force take (tension given): the single-precision fairlead
+// angle near the vertical moves the horizontal force in steps of 2.4e-7 of
+// the tension, a quarter of this share.  Nearer the vertical the line is
+// within a millimetre of hanging slack; the depth shooting takes it.
+constexpr double NEWTON_SHOOT_MIN_SLOPE = 1e-6;
 
 // Distance given, no current: Newton steps on the shooting residual (the
 // misses in distance and depth at the anchor) in the fairlead forces (H, V),
@@ -446,19 +462,30 @@ constexpr double NEWTON_SHOOT_MIN_SLOPE = 1e-3;
 // of both ends stands in the node arrays (the gravity segments' interior
 // nodes filled); false leaves the solution to the full two-point shooting,
 // with the fairlead tension T and angle A of the best shot as its start
-// (T 0 when there was none).
+// (T 0 when there was none).  A line resting on the seabed that is
+// slacker than any catenary at this distance (a line of gravity segments
+// without buoys, hanging straight down to the seabed at slack_X, a longer
+// distance) gives slack_X; otherwise it is NaN.
 bool newton_shoot(const SegmentTables& segs, const BuoyTables& buoys, const int* ISEGL,
                   const LineCurrent& cur, float SMSLIN, const Seabed& bed, const float* END,
                   int* ISHCTL, float* RSHCTL, float* COORD, float* TENS, float* ANGLE, float* DEFIC,
-                  const auto& fill_control, float& T, float& A) {
+                  const auto& fill_control, float& T, float& A, double& slack_X) {
     T = 0.0f;
+    slack_X = std::nan("");
     CatenaryLine u;
     if (!equivalent_line(segs, buoys, bed, u)) return false;
     const float X1 = END[0], Z1 = END[1], X2 = END[2], Z2 = END[3];
     const double span = static_cast<double>(X2) - X1, height = static_cast<double>(Z2) - Z1;
     double H = 0.0, V = 0.0;
-    if (!catenary_forces_for_span(u, span, height, H, V)) return false;
-    if (H < NEWTON_SHOOT_MIN_SLOPE * std::hypot(H, V)) return false;
+    if (!catenary_forces_for_span(u, span, height, H, V)) {
+        // A buoy on the grounded part would lift it off the seabed, which
+        // the slack shape does not hold.
+        bool grounded = bed.on && closed_form_holds(segs, u, cur);
+        for (int k = 0; k < u.nseg; ++k) grounded = grounded && u.seg[k].F >= 0.0 && u.seg[k].w > 0.0;
+        double Xs = 0.0;
+        if (grounded && catenary_slack_span(u, height, Xs) && span < Xs - NEWTON_SHOOT_ACCURACY) slack_X = Xs;
+        return false;
+    }
     double J[4];
     catenary_jacobian(u, H, V, J);
 
@@ -605,7 +632,8 @@ bool newton_tension(const SegmentTables& segs, const BuoyTables& buoys, const in
                     const LineCurrent& cur, float SMSLIN, const Seabed& bed, const float* END, float T,
                     bool have_A0, float A0, int* ISHCTL, float* RSHCTL, float* COORD, float* TENS,
                     float* ANGLE, float* DEFIC, const auto& fill_control, TensionRun* run, double& V_out,
-                    double& g_out, double& cf_V, double& gc_out) {
+                    double& g_out, double& cf_V, double& gc_out, bool& no_shape) {
+    no_shape = false;
     cf_V = std::nan("");
     gc_out = 0.0;
     CatenaryLine u;
@@ -613,8 +641,7 @@ bool newton_tension(const SegmentTables& segs, const BuoyTables& buoys, const in
     const float Z1 = END[1], X2 = END[2], Z2 = END[3];
     const double height = static_cast<double>(Z2) - Z1, tension = T;
     // The closed form stands for a line of gravity segments.
-    bool plain = u.nseg > 0 && cur.NCUR == 0;
-    for (int k = 0; k < segs.NSEG; ++k) plain = plain && segs.ISEGDA[segs.LDSEG * k] != 1;
+    bool plain = closed_form_holds(segs, u, cur);
     // A value of the run's points extrapolated to this tension: through the
     // last three points where they are distinct, else the last two, else
     // the last one held.
@@ -644,6 +671,14 @@ bool newton_tension(const SegmentTables& segs, const BuoyTables& buoys, const in
     double H = 0.0, V = 0.0;
     const bool closed_form = catenary_forces_for_tension(u, tension, height, H, V, v_run);
     cf_V = closed_form ? V : std::nan("");
+    // Where the closed form holds the whole line and every shape at this
+    // tension passes well below the seabed above a buoy (the line would
+    // rest on the seabed twice), the shooting has no configuration to find.
+    if (closed_form && plain && bed.on && catenary_dip(u, H, V) > NO_SHAPE_DIP &&
+        !catenary_tension_has_shape(u, tension, height, NO_SHAPE_DIP)) {
+        no_shape = true;
+        return false;
+    }
     if (!closed_form) {
         if (!have_A0) return false;
         plain = false;
@@ -962,17 +997,34 @@ void LICON1(int LINE, int IBCOND, float Z1DEPTH, float Z2DEPTH, int IONEEL, int 
     TensionRun& tr = tension_run;
     const bool continues = IDEFA == 1 && tr.line == LINE && tr.points >= 1 && tr.A_out == A;
     double run_V = 0.0, run_g = 0.0, run_cf = 0.0, run_gc = 0.0;
-    bool tension_newton = false;
+    bool tension_newton = false, no_shape = false;
     const Seabed bed{.on = ibotco != 0,
                      .slope = ibotco != 0 ? ms.anbot(c) : 0.0f,
                      .friction = ibotco != 0 ? ms.fric(c) : 0.0f};
     if (IBCOND == 1 && iprint == 0)
         solved = tension_newton = newton_tension(
             segs, buoys, ISEGL.data(), current, SMSLIN, bed, END, std::fabs(T), IDEFA == 1, RCTL[2], ISHCTL, RSHCTL, COORD, TENS, ANGLE, DEFIC, fill_control,
-            continues ? &tr : nullptr, run_V, run_g, run_cf, run_gc);
+            continues ? &tr : nullptr, run_V, run_g, run_cf, run_gc, no_shape);
+    if (no_shape) {
+        // As the depth shooting would end: no convergence, passed up.
+        status = -12;
+        return;
+    }
+    double slack_X = std::nan("");
     if (IBCOND == 2 && ncur == 0 && iprint == 0)
         solved = newton_shoot(segs, buoys, ISEGL.data(), current, SMSLIN, bed, END, ISHCTL, RSHCTL, COORD, TENS, ANGLE,
-                              DEFIC, fill_control, best_T, best_A);
+                              DEFIC, fill_control, best_T, best_A, slack_X);
+    if (std::isfinite(slack_X)) {
+        // Shorter than its slack span the line would have to pile up on
+        // the seabed: there is no configuration for any shooting to find.
+        const std::string lines[2] = {
+            " Line slack at the distance X = " + fio::edit_F(X, 10, 3) + " m: it keeps",
+            " a horizontal force only beyond X = " + fio::edit_F(static_cast<float>(slack_X), 10, 3) + " m"};
+        if (catenary_listing::speaks())
+            TVQERR("LICON1", 4, std::span<const std::string>(lines), SEVERITY_ERROR, IUNIT);
+        status = -1;
+        return;
+    }
     if (!solved) {
         fill_control(-1);
         clear_nodes();
