@@ -52,13 +52,19 @@ void to_front(int i) {
 
 int io_status(int iostat) { return iostat == 0 ? IO_DONE : iostat == fio::IOS_EOF ? IO_END : IO_ERROR; }
 
+// The descriptor's count of page transfers stops at the largest number
+// (a damaged descriptor may start it there).
+void count_transfer(std::int32_t* desc) {
+    if (desc[DESC_TRANSFERS] < INT_MAX) ++desc[DESC_TRANSFERS];
+}
+
 int page_write(std::int32_t* desc, int page, const std::int32_t* words) {
-    ++desc[DESC_TRANSFERS];
+    count_transfer(desc);
     return io_status(fio::write_direct(desc[DESC_UNIT], page + 1L, words, PAGE_WORDS * sizeof(std::int32_t)));
 }
 
 int page_read(std::int32_t* desc, int page, std::int32_t* words) {
-    ++desc[DESC_TRANSFERS];
+    count_transfer(desc);
     return io_status(fio::read_direct(desc[DESC_UNIT], page + 1L, words, PAGE_WORDS * sizeof(std::int32_t)));
 }
 

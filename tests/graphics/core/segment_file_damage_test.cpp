@@ -1,11 +1,13 @@
 // ctest-labels: fuzz_reach
 // Segment files damaged on disk: a page chain that loops or skips a
 // sequence number, a negative segment length or one beyond the chain, a
-// looped index chain and a descriptor whose never-used page counter names
-// the descriptor's own record.  Each ends the transfer with an error
-// status instead of reading for ever, reading outside a page, laying pages
-// up to a false length or writing over the descriptor.
+// looped index chain, a descriptor whose never-used page counter names
+// the descriptor's own record and one whose transfer count is at its end.
+// Each ends the transfer with an error status instead of reading for ever,
+// reading outside a page, laying pages up to a false length, writing over
+// the descriptor or counting past the largest number.
 #include <array>
+#include <climits>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -102,6 +104,15 @@ TEST_F(DamagedSegmentFile, ALengthBeyondTheChainStopsAnAppendBeforeItLaysPages) 
     G1LIB(5, 0);
     fio::close(UNIT);
     EXPECT_EQ(std::filesystem::file_size(file), size);
+}
+
+TEST_F(DamagedSegmentFile, ATransferCountAtTheLargestNumberStaysThere) {
+    poke(file, 0, DESC_TRANSFERS - 1, INT_MAX);
+    reopen();
+    std::vector<std::int32_t> back(600);
+    EXPECT_EQ(SEGMENT_TRANSFER(UNIT, 2, 1, 600, back.data(), false), 0);
+    EXPECT_EQ(back[599], 600);
+    EXPECT_EQ(library_descriptor(UNIT)[DESC_TRANSFERS], INT_MAX);
 }
 
 TEST_F(DamagedSegmentFile, ALoopedIndexChainEndsTheSearchForAnAbsentKey) {
