@@ -209,6 +209,10 @@ void BM_ByReferenceInRandomOrder(benchmark::State& state) {
         }
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(results_file().bytes));
+    // Records read by their references per second (a long record counts once).
+    state.counters["records_per_s"] = benchmark::Counter(static_cast<double>(state.iterations()) *
+                                                             static_cast<double>(refs.size()),
+                                                         benchmark::Counter::kIsRate);
 }
 
 void BM_PlainSequentialRead(benchmark::State& state) {

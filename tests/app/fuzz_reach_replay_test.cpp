@@ -1,8 +1,8 @@
 // ctest-labels: fuzz_reach
 // Every seed, kept corpus file and recorded finding of the fuzz targets of
-// the readers that the SYSTEM READ menu drives, run once through the same
-// harnesses in the ordinary build (the fuzz build replays them under the
-// sanitizers).
+// the readers that the SYSTEM READ menu drives and of the segment files,
+// run once through the same harnesses in the ordinary build (the fuzz
+// build replays them under the sanitizers).
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -11,6 +11,7 @@
 
 #include "fuzz/import_harnesses.hpp"
 #include "fuzz/replay.hpp"
+#include "fuzz/segment_file_harness.hpp"
 
 namespace talvex {
 namespace {
@@ -28,6 +29,7 @@ const Target kTargets[] = {
     {"fuzz_line_rao", {"tests/fuzz/seeds/line_rao"}, fuzz::fuzz_line_rao},
     {"fuzz_vessel_export", {"tests/presentation/fixtures"}, fuzz::fuzz_vessel_export},
     {"fuzz_slender_model", {"tests/hydro/import/fixtures/slender"}, fuzz::fuzz_slender_model},
+    {"fuzz_segment_file", {"tests/fuzz/seeds/segment_file"}, fuzz::fuzz_segment_file},
 };
 
 class FuzzReachReplay : public ::testing::TestWithParam<Target> {};

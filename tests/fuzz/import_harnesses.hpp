@@ -67,14 +67,20 @@ inline void system_read_run(const FuzzFiles& files, std::string_view script, boo
     system_read_run(files, script, six, [] {});
 }
 
-// Every vessel-file item, one at a time and all together, in 3 and in 6
+// The degrees of freedom of an input's run: 6 for an input of odd length,
+// else 3.  One run per input costs half of running both, and a mutation
+// that adds or removes a byte reaches the other without changing what the
+// readers see.
+inline bool six_dof(std::size_t size) { return size % 2 == 1; }
+
+// Every vessel-file item, one at a time and all together, in 3 or in 6
 // degrees of freedom.
 inline constexpr std::string_view VESSEL_ITEMS =
     "1\ninput.dat\n2\ninput.dat\n3\ninput.dat\n4\ninput.dat\n\n5\ninput.dat\n6\ninput.dat\n\n0\n";
 
 inline int fuzz_vessel_import(const std::uint8_t* data, std::size_t size) {
     FuzzFiles files(data, size);
-    for (bool six : {false, true}) system_read_run(files, VESSEL_ITEMS, six);
+    system_read_run(files, VESSEL_ITEMS, six_dof(size));
     return 0;
 }
 
@@ -87,8 +93,7 @@ inline int fuzz_wamit_import(const std::uint8_t* data, std::size_t size) {
     write_bytes(files.dir() / "wam.out", parts[0]);
     write_bytes(files.dir() / "wam.4", parts[1]);
     write_bytes(files.dir() / "wam.9", parts[2]);
-    for (bool six : {false, true})
-        system_read_run(files, "4\nwam.4\n5\nwam.9\n1\nwam.out\n6\nwam.4\n0\n", six);
+    system_read_run(files, "4\nwam.4\n5\nwam.9\n1\nwam.out\n6\nwam.4\n0\n", six_dof(size));
     return 0;
 }
 
@@ -96,8 +101,7 @@ inline int fuzz_wamit_import(const std::uint8_t* data, std::size_t size) {
 inline int fuzz_zvf_import(const std::uint8_t* data, std::size_t size) {
     FuzzFiles files(data, size);
     write_bytes(files.dir() / "vessel.zvf", std::string_view(reinterpret_cast<const char*>(data), size));
-    for (bool six : {false, true})
-        system_read_run(files, "1\nvessel.zvf\n4\nvessel.zvf\n5\nvessel.zvf\n6\nvessel.zvf\n0\n", six);
+    system_read_run(files, "1\nvessel.zvf\n4\nvessel.zvf\n5\nvessel.zvf\n6\nvessel.zvf\n0\n", six_dof(size));
     return 0;
 }
 
@@ -112,13 +116,12 @@ inline int fuzz_line_rao(const std::uint8_t* data, std::size_t size) {
 // read with ALL DATA again.
 inline int fuzz_vessel_export(const std::uint8_t* data, std::size_t size) {
     FuzzFiles files(data, size);
-    for (bool six : {false, true}) {
-        system_read_run(files, "6\ninput.dat\n\n0\nout.tzo\n6\nout.tzo\n\n0\n", six, [six] {
-            if (six) EXPORT_TARNO_MASS();
-            else EXPORT_TARNO_DAMPING();
-            run_system_read_menu();
-        });
-    }
+    const bool six = six_dof(size);
+    system_read_run(files, "6\ninput.dat\n\n0\nout.tzo\n6\nout.tzo\n\n0\n", six, [six] {
+        if (six) EXPORT_TARNO_MASS();
+        else EXPORT_TARNO_DAMPING();
+        run_system_read_menu();
+    });
     return 0;
 }
 

@@ -1,6 +1,7 @@
 #include "graphics/core/kvgl_segment_file.hpp"
 
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <span>
 
@@ -51,13 +52,19 @@ void to_front(int i) {
 
 int io_status(int iostat) { return iostat == 0 ? IO_DONE : iostat == fio::IOS_EOF ? IO_END : IO_ERROR; }
 
+// The descriptor's count of page transfers stops at the largest number
+// (a damaged descriptor may start it there).
+void count_transfer(std::int32_t* desc) {
+    if (desc[DESC_TRANSFERS] < INT_MAX) ++desc[DESC_TRANSFERS];
+}
+
 int page_write(std::int32_t* desc, int page, const std::int32_t* words) {
-    ++desc[DESC_TRANSFERS];
+    count_transfer(desc);
     return io_status(fio::write_direct(desc[DESC_UNIT], page + 1L, words, PAGE_WORDS * sizeof(std::int32_t)));
 }
 
 int page_read(std::int32_t* desc, int page, std::int32_t* words) {
-    ++desc[DESC_TRANSFERS];
+    count_transfer(desc);
     return io_status(fio::read_direct(desc[DESC_UNIT], page + 1L, words, PAGE_WORDS * sizeof(std::int32_t)));
 }
 
@@ -127,7 +134,9 @@ int new_page(std::int32_t* desc, int key, int& page, int& status) {
         hw(i, B_MODIFIED) = 1;
         return i;
     }
-    if (desc[DESC_NEVER_USED] == -1) {
+    // Page 0 is the descriptor's record: a counter below 1 (or at the
+    // end of the numbers) in a damaged descriptor gives no page.
+    if (desc[DESC_NEVER_USED] < 1 || desc[DESC_NEVER_USED] == INT_MAX) {
         status = -3;
         return 0;
     }
@@ -147,14 +156,34 @@ struct PairPlace {
     int page = 0, pair = 0;
 };
 
+// Watches the pages of a chain for a loop (a damaged file): a page seen
+// again ends the walk within twice the chain's length (Brent's method),
+// without a second pass over the file.
+class LoopWatch {
+public:
+    bool looped(int page) {
+        if (page == kept_) return true;
+        if (++steps_ == span_) {
+            kept_ = page;
+            span_ *= 2;
+            steps_ = 0;
+        }
+        return false;
+    }
+
+private:
+    int kept_ = 0;
+    long span_ = 1, steps_ = 0;
+};
+
 // Looks key up in its bucket: its pair, and the first free pair seen and
 // the last index page of the chain.
 int find_pair(std::int32_t* desc, int key, PairPlace& found, PairPlace& free_pair, int& last_index) {
     int status = IO_DONE;
     last_index = 0;
-    int guard = 0;
-    for (int page = desc[bucket_word(desc, key)]; page > 0; ++guard) {
-        if (guard > 1 << 24) return IO_ERROR;  // a looped chain in a damaged file
+    LoopWatch watch;
+    for (int page = desc[bucket_word(desc, key)]; page > 0;) {
+        if (watch.looped(page)) return IO_ERROR;
         const int i = take_page(desc[DESC_UNIT], page, 0, true, status);
         if (i == 0) return status;
         for (int p = 1; p <= INDEX_PAIRS; ++p) {
@@ -236,12 +265,13 @@ int delete_key(int unit, int key) {
     buf(i).page(2 * found.pair) = 0;
     buf(i).page(2 * found.pair + 1) = 0;
     hw(i, B_MODIFIED) = 1;
-    // The page chain goes in front of the free-page list.
-    int page = first, guard = 0;
-    for (;;) {
-        if (++guard > 1 << 24) return IO_ERROR;
+    // The page chain goes in front of the free-page list; its pages carry
+    // the sequence numbers 1, 2, ... (a chain that does not is damaged).
+    int page = first, seq = 1;
+    for (;; ++seq) {
         i = take_page(unit, page, key, true, st);
         if (i == 0) return st;
+        if (buf(i).page(3) != seq) return IO_ERROR;
         const int next = buf(i).page(1);
         if (next <= 0) {
             buf(i).page(1) = desc[DESC_FREE_HEAD];
@@ -321,8 +351,12 @@ int SEGMENT_TRANSFER(int unit, int key, int start, int count, std::int32_t* arra
     int i = take_page(unit, first, key, true, st);
     if (i == 0) return st;
     const int length = buf(i).page(4);
+    // A damaged first page: a length below 0, or a first page that is not
+    // the first of its chain.
+    if (length < 0 || buf(i).page(3) != 1) return IO_ERROR;
     if (!write && start <= 0) return -3;
     if (write && start <= 0) start = length + 1;
+    if (write && (start < 1 || count > INT_MAX - start)) return -3;  // beyond the largest segment
     int wanted = count;
     if (!write) wanted = std::min(count, length - start + 1);
     if (wanted <= 0) return write ? 0 : -5;
@@ -340,13 +374,20 @@ int SEGMENT_TRANSFER(int unit, int key, int start, int count, std::int32_t* arra
     while (done < wanted) {
         i = take_page(unit, page, key, true, st);
         if (i == 0) return st;
-        hw(i, B_SEQUENCE) = buf(i).page(3);
-        seq = buf(i).page(3);
+        // Each page of the chain carries the next sequence number: a page
+        // that does not (a looped or crossed chain in a damaged file) ends
+        // the transfer as an input/output error.
+        if (buf(i).page(3) != seq) return IO_ERROR;
+        hw(i, B_SEQUENCE) = seq;
         const int want_seq = (t - 1) / PAGE_DATA_WORDS + 1;
         if (seq < want_seq) {
             int next = buf(i).page(1);
             if (next <= 0) {
                 if (!write) return -5;
+                // The chain holds every word of the length: one that ends
+                // before (a length damaged on the file) would have the
+                // append lay new pages up to the length.
+                if (seq < (length > 0 ? (length - 1) / PAGE_DATA_WORDS + 1 : 1)) return IO_ERROR;
                 int np = 0;
                 const int j = new_page(desc, key, np, st);
                 if (j == 0) return st == IO_DONE ? -3 : st;
@@ -361,6 +402,7 @@ int SEGMENT_TRANSFER(int unit, int key, int start, int count, std::int32_t* arra
                 next = np;
             }
             page = next;
+            ++seq;
             continue;
         }
         const int offset = t - PAGE_DATA_WORDS * (seq - 1);  // 1..252

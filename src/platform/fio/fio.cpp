@@ -326,7 +326,7 @@ int open_unit(int unit, std::string_view file, const OpenOptions& options) {
         return status_from_errno(err, IOS_OPEN_FAILURE);
     }
     u->owned = true;
-    u->buffer = std::make_unique<char[]>(kBufferSize);
+    u->buffer = std::make_unique_for_overwrite<char[]>(kBufferSize);  // stdio fills it before any read
     std::setvbuf(u->f, u->buffer.get(), _IOFBF, kBufferSize);
     if (options.append) {
         std::fseek(u->f, 0, SEEK_END);

@@ -244,10 +244,11 @@ void GRES73(std::string_view IDGR, int& NW, const std::array<int, 3>& IREF, int 
         result_line(FIVE + "Wrong number of Reference values." + " IDGR:" + name8 + " NIREF:" + I(NIREF, 4) +
                     " NREF:" + I(nref, 4));
     std::int64_t ipe = 0;
-    const std::string where = " IDGR:" + name8 + " NREF:" + I(nref, 4) + " IREF:" + refs_text(IREF, nref);
+    // The record's place in the trace lines, made only when one is written.
+    auto where = [&] { return " IDGR:" + name8 + " NREF:" + I(nref, 4) + " IREF:" + refs_text(IREF, nref); };
     if (!locate_record(IND, nref, IREF, ipe)) {
         IERR = 7305;
-        if (t.trace >= 1) result_line(FIVE + "Reference outside pointer table." + where);
+        if (t.trace >= 1) result_line(FIVE + "Reference outside pointer table." + where());
         return;
     }
     std::int32_t pos = 0;
@@ -259,7 +260,7 @@ void GRES73(std::string_view IDGR, int& NW, const std::array<int, 3>& IREF, int 
     }
     if (pos < 1) {
         IERR = 7306;
-        if (t.trace >= 1) result_line(FIVE + "Record does not exist." + where);
+        if (t.trace >= 1) result_line(FIVE + "Record does not exist." + where());
         return;
     }
     std::int64_t L = 0;
@@ -472,10 +473,10 @@ void GREM73_R(std::string_view IDGR, int& NW, const std::array<int, 3>& IREF, in
         return;
     }
     std::int64_t ipt = 0;
-    const std::string where = " IDGR:" + name8 + " NREF:" + I(nref, 4) + " IREF:" + refs_text(IREF, nref);
+    auto where = [&] { return " IDGR:" + name8 + " NREF:" + I(nref, 4) + " IREF:" + refs_text(IREF, nref); };
     if (!locate_record(IND, nref, IREF, ipt)) {
         IERR = 7305;
-        if (t.trace >= 1) result_line(FIVE + "Reference outside pointer table." + where);
+        if (t.trace >= 1) result_line(FIVE + "Reference outside pointer table." + where());
         return;
     }
     std::int32_t pos = 0;
@@ -487,7 +488,7 @@ void GREM73_R(std::string_view IDGR, int& NW, const std::array<int, 3>& IREF, in
     }
     if (pos < 1) {
         IERR = 7306;
-        if (t.trace >= 1) result_line(FIVE + "Record does not exist." + where);
+        if (t.trace >= 1) result_line(FIVE + "Record does not exist." + where());
         return;
     }
     auto read_error = [&] {
