@@ -72,6 +72,10 @@ void write_account(int M, int f, int type) {
     std::vector<std::int32_t> account(ACCOUNT_WORDS);
     int ip = 10 * f + 1;
     if (NCDR01(10, ip, ACCOUNT_WORDS, account) != 0) return;
+    // The account was written into the file when it was made: an address
+    // beyond the file's high-water mark is damage, and writing there would
+    // grow the file to it.
+    if (account[1] < 1 || account[1] > PW(M, PK_HWM)) return;
     std::vector<std::int32_t> words;
     for (const std::int32_t w : account) {
         words.push_back(w);

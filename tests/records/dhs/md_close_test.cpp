@@ -124,6 +124,24 @@ TEST_F(Closing, TheAccountGoesBackIntoTheFile) {
     EXPECT_EQ(dhs_control().W_NCDF(), 0);
 }
 
+// A damaged account naming a word far beyond everything written: the close
+// leaves the file as it was instead of growing it to that word (a false
+// address near the largest integer would write gigabytes).
+TEST_F(Closing, AnAccountBeyondTheFileIsNotWritten) {
+    start(1, 60000, 1024, 12);
+    open_cd_accounts();
+    std::vector<std::int32_t> account{2, 5000000, 0, 0, 2000, 3000, 1025, 0, 0, 0};
+    int ip = 11;
+    ASSERT_EQ(NCDW01(10, ip, 10, account), 0);
+    write_chain(19, 1, 13);
+    write_data(19, 1025, 975, 1);
+    MACL02(0);
+    EXPECT_EQ(dhs_control().IERR, 0);
+    const auto f1 = raw(1);
+    EXPECT_EQ(f1.size(), 2048U);
+    EXPECT_EQ(f1[4], 1999);  // the mark is still written
+}
+
 TEST_F(Closing, OneFileAtATime) {
     start(3, 40000);
     for (int f = 1; f <= 3; ++f) {
