@@ -276,24 +276,28 @@ void WAFOR(std::span<float> force, std::span<const float> V, float psi, float Uc
         int k = 1;
         float w = 1.0f;
         FIND_BRACKET(k, w, beta, dir_list);
-        auto cell = [&](int d, int q) {
-            return static_cast<std::size_t>(q) +
-                   static_cast<std::size_t>(n) * static_cast<std::size_t>(d - 1 + ndc * (j - 1));
-        };
+        // The sums of the two bracketing coefficient directions for this
+        // spectrum direction, q = 0..n-1 consecutive.
+        const std::size_t column = static_cast<std::size_t>(n) * static_cast<std::size_t>(ndc * (j - 1));
+        const float* S1 = z.S.data() + column;
         float D[6];
-        for (int q = 0; q < n; ++q) {
-            if (ndc < 2) {
-                D[q] = z.S[cell(1, q)];
-                continue;
-            }
-            D[q] = w * z.S[cell(k, q)] + (1.0f - w) * z.S[cell(k + 1, q)];
+        if (ndc < 2) {
+            for (int q = 0; q < n; ++q) D[q] = S1[q];
+        } else {
+            const float* Sk = S1 + static_cast<std::size_t>(n) * static_cast<std::size_t>(k - 1);
+            const float* Sk1 = Sk + n;
+            for (int q = 0; q < n; ++q) D[q] = w * Sk[q] + (1.0f - w) * Sk1[q];
             if (damping) {
-                float bk = 0.0f, bk1 = 0.0f;
-                for (int m = 0; m < 3; ++m) {
-                    bk += ur[m] * z.SB[3 * cell(k, q) + static_cast<std::size_t>(m)];
-                    bk1 += ur[m] * z.SB[3 * cell(k + 1, q) + static_cast<std::size_t>(m)];
+                const float* Bk =
+                    z.SB.data() + 3 * (column + static_cast<std::size_t>(n) * static_cast<std::size_t>(k - 1));
+                const float* Bk1 = Bk + 3 * n;
+                for (int q = 0; q < n; ++q) {
+                    const float* b = Bk + 3 * q;
+                    const float* b1 = Bk1 + 3 * q;
+                    const float bk = ur[0] * b[0] + ur[1] * b[1] + ur[2] * b[2];
+                    const float bk1 = ur[0] * b1[0] + ur[1] * b1[1] + ur[2] * b1[2];
+                    D[q] += w * bk + (1.0f - w) * bk1;
                 }
-                D[q] += w * bk + (1.0f - w) * bk1;
             }
         }
 

@@ -31,6 +31,8 @@ void mooring_force(std::span<const float> pos, std::span<float> force, int unit,
     bool any_intact = false;
     // The vessel's rotation is the same for every line.
     const VesselRotation rotation = six ? VESSEL_ROTATION(pos[3], pos[4], pos[5]) : VesselRotation{};
+    const float cos_psi = six ? rotation.cos_yaw : std::cos(psi);
+    const float sin_psi = six ? rotation.sin_yaw : std::sin(psi);
 
     for (int i = 1; i <= nlin; ++i) {
         const int line = ms.line_list(i);
@@ -42,17 +44,18 @@ void mooring_force(std::span<const float> pos, std::span<float> force, int unit,
         const float fairlead[3] = {ms.tpx1(line), ms.tpx2(line), ms.tpx3(c)};
         const float anchor[3] = {ms.x1ganc(line), ms.x2ganc(line), ms.x3ganc(c)};
 
-        float h = 0.0f, beta = 0.0f, v = 0.0f;
+        float d[2] = {0.0f, 0.0f}, v = 0.0f;
         int geo = 0;
         if (six)
-            ANDIST_D(fairlead, pos.first<6>(), rotation, anchor, h, beta, v);
+            ANCHOR_VECTOR(fairlead, pos.first<6>(), rotation, anchor, d, v);
         else
-            ANDIST_D(fairlead, pos, anchor, h, beta, v, geo);
+            ANCHOR_VECTOR(fairlead, pos, anchor, d, v, geo);
         if (geo < 0) {
             TVQERR("FMMOOR", 1, {"Error in ANDIST_D. Wrong number of DOFS"}, SEVERITY_ERROR, unit);
             status = -1;
             return;
         }
+        const float h = std::sqrt(d[0] * d[0] + d[1] * d[1]);
 
         // The lookup's own result tells whether this line failed; a flag
         // left set by an earlier failure elsewhere does not stop the sum.
@@ -64,11 +67,17 @@ void mooring_force(std::span<const float> pos, std::span<float> force, int unit,
         }
         slot[static_cast<std::size_t>(line - 1)] = T;
 
-        // Direction to the anchor in vessel axes; TY lies a quarter turn
-        // further from x1 towards x2 than TX.
-        const float alpha = beta - psi;
-        const float ca = std::cos(alpha);
-        const float sa = std::sin(alpha);
+        // Direction to the anchor in vessel axes, its cosine and sine taken
+        // from the horizontal vector and the heading; TY lies a quarter
+        // turn further from x1 towards x2 than TX.  A fairlead right above
+        // its anchor has the direction 0.
+        float cb = 1.0f, sb = 0.0f;
+        if (!(std::fabs(d[0]) < 1.0e-20f && std::fabs(d[1]) < 1.0e-20f)) {
+            cb = d[0] / h;
+            sb = d[1] / h;
+        }
+        const float ca = cb * cos_psi + sb * sin_psi;
+        const float sa = sb * cos_psi - cb * sin_psi;
         const float D = tc[0] * ca - tc[1] * sa;
         const float E = tc[0] * sa + tc[1] * ca;
         if (!six) {

@@ -7,40 +7,40 @@
 
 namespace talvex {
 
-void ANDIST_D(const float* fairlead, std::span<const float> pos, const float* anchor,
-              float& horizontal, float& direction, float& vertical, int& status) {
-    float d1 = 0.0f;
-    float d2 = 0.0f;
+void ANCHOR_VECTOR(const float* fairlead, std::span<const float> pos, const float* anchor, float* d,
+                   float& vertical, int& status) {
     if (pos.size() == 3) {
         // Heading turn only; the fairlead keeps its own x3.
         float r[3];
         ROTATE_2D(r, std::span<const float>(fairlead, 3), pos[2]);
-        d1 = anchor[0] - r[0] - pos[0];
-        d2 = anchor[1] - r[1] - pos[1];
+        d[0] = anchor[0] - r[0] - pos[0];
+        d[1] = anchor[1] - r[1] - pos[1];
         vertical = anchor[2] - line_views().vessel_x3_init - r[2];
     } else if (pos.size() == 6) {
-        ANDIST_D(fairlead, pos.first<6>(), VESSEL_ROTATION(pos[3], pos[4], pos[5]), anchor, horizontal, direction,
-                 vertical);
-        status = 0;
-        return;
+        ANCHOR_VECTOR(fairlead, pos.first<6>(), VESSEL_ROTATION(pos[3], pos[4], pos[5]), anchor, d, vertical);
     } else {
         status = -1;
         return;
     }
     status = 0;
-    direction = ATAN2_0_2PI(PI_F, d2, d1);
-    horizontal = std::sqrt(d1 * d1 + d2 * d2);
 }
 
-void ANDIST_D(const float* fairlead, std::span<const float, 6> pos, const VesselRotation& rotation,
-              const float* anchor, float& horizontal, float& direction, float& vertical) {
+void ANCHOR_VECTOR(const float* fairlead, std::span<const float, 6> pos, const VesselRotation& rotation,
+                   const float* anchor, float* d, float& vertical) {
     float r[3];
     ROTATE_6DOF(r, fairlead, rotation);
-    const float d1 = anchor[0] - r[0] - pos[0];
-    const float d2 = anchor[1] - r[1] - pos[1];
+    d[0] = anchor[0] - r[0] - pos[0];
+    d[1] = anchor[1] - r[1] - pos[1];
     vertical = anchor[2] - r[2] - pos[2];
-    direction = ATAN2_0_2PI(PI_F, d2, d1);
-    horizontal = std::sqrt(d1 * d1 + d2 * d2);
+}
+
+void ANDIST_D(const float* fairlead, std::span<const float> pos, const float* anchor,
+              float& horizontal, float& direction, float& vertical, int& status) {
+    float d[2];
+    ANCHOR_VECTOR(fairlead, pos, anchor, d, vertical, status);
+    if (status < 0) return;
+    direction = ATAN2_0_2PI(PI_F, d[1], d[0]);
+    horizontal = std::sqrt(d[0] * d[0] + d[1] * d[1]);
 }
 
 bool IS_SEGMENTED_LINE(int line) {
