@@ -25,6 +25,7 @@
 #   app         the main program, the top-level menus and the entry
 
 set(TALVEX_FOLDERS)
+include("${CMAKE_CURRENT_LIST_DIR}/TalvexUnity.cmake")
 
 # talvex_folder(<folder> [USES <folder>...]): builds talvex_<folder> from
 # every .cpp file in src/<folder> (an interface library while the folder has
@@ -46,6 +47,9 @@ function(talvex_folder folder)
   endforeach()
   if(sources)
     add_library(${name} STATIC ${sources})
+    if(TALVEX_UNITY)
+      talvex_unity_batches(${folder} ${name} ${sources})
+    endif()
     target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}/src")
     target_link_libraries(${name} PUBLIC ${deps})
   else()

@@ -108,7 +108,7 @@ void create_window(int n, int kind, int parent) {
     if (n == 1) s.keep_window_1 = o[12] == 1;
     std::string title(texts[0].data(), static_cast<std::size_t>(std::clamp(lengths[0], 0, 40)));
     if (title.find_first_not_of(' ') == std::string::npos) {
-        char t[16];
+        char t[24];  // "KVGL-F " and any int
         std::snprintf(t, sizeof t, "KVGL-F %02d", n);
         title = t;
     }
