@@ -72,6 +72,18 @@ protected:
         int ip = from;
         ASSERT_EQ(IBWT02(M, n, w, ip), n);
     }
+    // File 1 with its chain (the account item at word 13) and 975 data
+    // words, its account in the accounts' file, then everything closed.
+    void close_with_account(std::vector<std::int32_t> account) {
+        start(1, 60000, 1024, 12);
+        open_cd_accounts();
+        int ip = 11;
+        ASSERT_EQ(NCDW01(10, ip, 10, account), 0);
+        write_chain(19, 1, 13);
+        write_data(19, 1025, 975, 1);
+        MACL02(0);
+        EXPECT_EQ(dhs_control().IERR, 0);
+    }
     std::vector<std::int32_t> raw(int f) { return dhs_test::read_words(path("f" + std::to_string(f))); }
 };
 
@@ -108,15 +120,8 @@ TEST_F(Closing, ClosingAllWritesTheMarkAndEmptiesThePool) {
 }
 
 TEST_F(Closing, TheAccountGoesBackIntoTheFile) {
-    start(1, 60000, 1024, 12);
-    open_cd_accounts();
-    std::vector<std::int32_t> account{2, 13, 0, 0, 2000, 3000, 1025, 0, 0, 0};
-    int ip = 11;
-    ASSERT_EQ(NCDW01(10, ip, 10, account), 0);
-    write_chain(19, 1, 13);
-    write_data(19, 1025, 975, 1);
-    MACL02(0);
-    EXPECT_EQ(dhs_control().IERR, 0);
+    const std::vector<std::int32_t> account{2, 13, 0, 0, 2000, 3000, 1025, 0, 0, 0};
+    close_with_account(account);
     const auto f1 = raw(1);
     ASSERT_GE(f1.size(), 2000U);
     for (int i = 0; i < 10; ++i) EXPECT_EQ(f1[static_cast<std::size_t>(12 + i)], account[static_cast<std::size_t>(i)]) << i;
@@ -128,15 +133,7 @@ TEST_F(Closing, TheAccountGoesBackIntoTheFile) {
 // leaves the file as it was instead of growing it to that word (a false
 // address near the largest integer would write gigabytes).
 TEST_F(Closing, AnAccountBeyondTheFileIsNotWritten) {
-    start(1, 60000, 1024, 12);
-    open_cd_accounts();
-    std::vector<std::int32_t> account{2, 5000000, 0, 0, 2000, 3000, 1025, 0, 0, 0};
-    int ip = 11;
-    ASSERT_EQ(NCDW01(10, ip, 10, account), 0);
-    write_chain(19, 1, 13);
-    write_data(19, 1025, 975, 1);
-    MACL02(0);
-    EXPECT_EQ(dhs_control().IERR, 0);
+    close_with_account({2, 5000000, 0, 0, 2000, 3000, 1025, 0, 0, 0});
     const auto f1 = raw(1);
     EXPECT_EQ(f1.size(), 2048U);
     EXPECT_EQ(f1[4], 1999);  // the mark is still written
