@@ -3,13 +3,10 @@
 #include "linedyn/linedyn_services.hpp"
 
 #include <algorithm>
-#include <charconv>
-#include <cstdlib>
-#include <cstring>
-#include <thread>
 
 #include "linedyn/freadm.hpp"
 #include "linedyn/qel.hpp"
+#include "utility/params.hpp"
 
 namespace talvex {
 
@@ -39,13 +36,7 @@ void reset_linedyn_services() {
 
 int LINEDYN_THREADS() {
     if (const int t = linedyn_services().threads; t > 0) return t;
-    if (const char* e = std::getenv("TALVEX_THREADS"); e != nullptr) {
-        int n = 0;
-        const char* end = e + std::strlen(e);
-        const auto [p, ec] = std::from_chars(e, end, n);
-        if (ec == std::errc() && p == end && n > 0) return n;
-    }
-    return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    return THREADS_WANTED();
 }
 
 bool REAL_COMSOL() {

@@ -45,9 +45,8 @@ struct LinedynServices {
 LinedynServices& linedyn_services();
 void reset_linedyn_services();
 
-// The threads of the frequency loop: the table's count when set, else a
-// positive TALVEX_THREADS, else std::thread::hardware_concurrency() (at
-// least 1).
+// The threads of the frequency loop: the table's count when set, else
+// THREADS_WANTED() (TALVEX_THREADS or the machine's cores).
 int LINEDYN_THREADS();
 
 // True while the table holds the real skyline solver (a test double is run

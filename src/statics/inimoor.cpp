@@ -26,6 +26,7 @@
 #include "statics/catline_characteristic.hpp"
 #include "statics/fem_characteristic.hpp"
 #include "statics/line_state_init.hpp"
+#include "utility/params.hpp"
 
 namespace talvex {
 
@@ -325,7 +326,7 @@ void Initialiser::compute(int line, int c) {
 // on it, and the first stale line of every other characteristic that no
 // line holds.  Only the real routine is run ahead, only without questions.
 void Initialiser::compute_ahead(bool current_test) {
-    const int threads_wanted = svc_.threads;
+    const int threads_wanted = svc_.threads > 0 ? svc_.threads : THREADS_WANTED();
     const auto* target = svc_.LICHA1.target<Licha1Pointer>();
     if (ask_ != 0 || threads_wanted == 1 || target == nullptr || *target != &real_licha1) return;
     std::vector<AheadLevel*> jobs;
@@ -357,8 +358,7 @@ void Initialiser::compute_ahead(bool current_test) {
         ahead_.clear();
         return;
     }
-    const unsigned hw = std::max(1u, std::thread::hardware_concurrency());
-    const std::size_t n = std::min<std::size_t>(jobs.size(), threads_wanted > 0 ? threads_wanted : hw);
+    const std::size_t n = std::min<std::size_t>(jobs.size(), static_cast<std::size_t>(threads_wanted));
     std::vector<int> units(io_units().unit_vector().begin(), io_units().unit_vector().end());
     std::atomic<std::size_t> next{0};
     auto worker = [&] {

@@ -52,8 +52,8 @@ struct InimoorServices {
                        const float* fairlead, float* anchor, float xwinch, const float* pos,
                        int unit, int& status)>
         LININI;
-    // Worker threads of the catenary characteristics computed ahead (0: one
-    // per hardware thread; 1: none, every characteristic in the line loop).
+    // Worker threads of the catenary characteristics computed ahead (0: as
+    // THREADS_WANTED says; 1: none, every characteristic in the line loop).
     int threads = 0;
 };
 

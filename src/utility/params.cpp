@@ -1,6 +1,11 @@
 #include "utility/params.hpp"
 
+#include <algorithm>
+#include <charconv>
+#include <cstdlib>
+#include <cstring>
 #include <optional>
+#include <thread>
 
 #include "shell/options.hpp"
 #include "utility/file_names.hpp"
@@ -107,6 +112,16 @@ bool RUN_MODE_BATCH() {
         s.batch = batch;
     }
     return *s.batch;
+}
+
+int THREADS_WANTED() {
+    if (const char* e = std::getenv("TALVEX_THREADS"); e != nullptr) {
+        int n = 0;
+        const char* end = e + std::strlen(e);
+        const auto [p, ec] = std::from_chars(e, end, n);
+        if (ec == std::errc() && p == end && n > 0) return n;
+    }
+    return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
 }
 
 void reset_params() { state() = ParamState{}; }

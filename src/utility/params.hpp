@@ -49,6 +49,10 @@ void MEMORY_SIZE_SETTING(std::string_view name, int& size);
 // Decided at the first call and kept for the run.
 bool RUN_MODE_BATCH();
 
+// The threads the parallel parts of a computation may use: TALVEX_THREADS
+// when it is a positive number, else the machine's cores.
+int THREADS_WANTED();
+
 // Empties the parameter table, the program-name hold and the batch
 // decision (tests).
 void reset_params();

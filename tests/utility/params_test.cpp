@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "shell/options.hpp"
@@ -136,3 +139,23 @@ TEST_F(ParamsTest, BatchParameterAndDecisionKeptForTheRun) {
 }
 
 }  // namespace
+
+// TALVEX_THREADS when it is a whole positive number, else the machine's
+// cores (at least one).
+TEST(ThreadsWanted, PositiveSettingElseTheMachine) {
+    const int machine = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    const char* kept = std::getenv("TALVEX_THREADS");
+    const std::string saved = kept != nullptr ? kept : "";
+    struct Case {
+        const char* value;
+        int expected;
+    };
+    for (const Case& c : {Case{"3", 3}, Case{"1", 1}, Case{"0", machine}, Case{"-2", machine}, Case{"4x", machine},
+                          Case{"", machine}, Case{"99999999999", machine}}) {
+        setenv("TALVEX_THREADS", c.value, 1);
+        EXPECT_EQ(talvex::THREADS_WANTED(), c.expected) << '"' << c.value << '"';
+    }
+    unsetenv("TALVEX_THREADS");
+    EXPECT_EQ(talvex::THREADS_WANTED(), machine);
+    if (kept != nullptr) setenv("TALVEX_THREADS", saved.c_str(), 1);
+}
