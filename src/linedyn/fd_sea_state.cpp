@@ -33,7 +33,8 @@ void clear(std::vector<double>& v) { std::fill(v.begin(), v.end(), 0.0); }
 
 void iteration_line(int unit, int iter) { fio::write_fmt(unit, "(7X,'Iteration no ',I4)", {iter}); }
 
-// The per-frequency work arrays of one frequency's solution.
+// The per-frequency work arrays of one frequency's solution (in the
+// solver's lanes, the matrix is formed in its lane directly: no DYNAMIC).
 struct FrequencyWork {
     std::span<double> DYNAMIC, COUPLING, LOADS, PRES_WORK;
 };
@@ -43,11 +44,10 @@ struct FrequencyWork {
 // side.
 struct ThreadWork {
     static constexpr int K = COMSOL_LANE_COUNT;
-    std::array<std::vector<double>, K> DYNAMIC, COUPLING, LOADS, PRES_WORK;
+    std::array<std::vector<double>, K> COUPLING, LOADS, PRES_WORK;
     std::vector<double> A, B;
     void size_as(const FD_WORK& W) {
         for (int l = 0; l < K; ++l) {
-            DYNAMIC[ix(l)].resize(W.DYNAMIC.size());
             COUPLING[ix(l)].assign(W.COUPLING.size(), 0.0);
             LOADS[ix(l)].resize(W.LOADS.size());
             PRES_WORK[ix(l)].assign(W.PRES_WORK.size(), 0.0);
@@ -55,7 +55,7 @@ struct ThreadWork {
         A.resize(K * W.DYNAMIC.size());
         B.resize(K * W.LOADS.size());
     }
-    FrequencyWork lane(int l) { return {DYNAMIC[ix(l)], COUPLING[ix(l)], LOADS[ix(l)], PRES_WORK[ix(l)]}; }
+    FrequencyWork lane(int l) { return {{}, COUPLING[ix(l)], LOADS[ix(l)], PRES_WORK[ix(l)]}; }
 };
 
 // Complex array x (re, im pairs) into lane l of the side-by-side array y,
@@ -337,7 +337,8 @@ void FD1SEA(int print_level, const FD_LINE_ARRAYS& L, std::span<const double> OM
     };
 
     // One frequency of an iteration on the work of one thread: the dynamic
-    // matrix and the loads of the prescribed motions (prepare), the
+    // matrix (in the solver's lanes, those of a block of frequencies at
+    // once) and the loads of the prescribed motions (form_loads), the
     // solution, then the displacements and node spectra at frequency i
     // (their own slices: finish).
     // The coupling to the prescribed motions has terms in a few runs of rows
@@ -361,11 +362,9 @@ void FD1SEA(int print_level, const FD_LINE_ARRAYS& L, std::span<const double> OM
         for (int c = 0; c < NPRES; ++c)
             for (int r = run.first; r < run.first + run.rows; ++r)
                 run.stiffness.push_back(L.PRESCRIBED_RHS[ix(r + static_cast<long>(NCROWS) * c)]);
-    auto prepare = [&](int i, const FrequencyWork& f) {
+    auto form_loads = [&](int i, const FrequencyWork& f) {
         const double w = OMEGA[ix(i - 1)];
         std::fill(f.LOADS.begin(), f.LOADS.end(), 0.0);
-        FORM_DYNAMIC_MATRIX(f.DYNAMIC, f.COUPLING, L.SYSTEM_STIFFNESS, {}, L.SYSTEM_MASS, W.DAMPING,
-                            L.FE_REAL_PARAMS, w, NSKY, 0, 0, 0);
         const std::span<const double> PM(W.PRESCRIBED_MOTIONS.data() + pm_freq * ix(i - 1), pm_freq);
         for (const Run& run : runs) {
             FORM_DYNAMIC_MATRIX(f.DYNAMIC, f.COUPLING, L.SYSTEM_STIFFNESS, run.stiffness, L.SYSTEM_MASS, W.DAMPING,
@@ -388,7 +387,9 @@ void FD1SEA(int print_level, const FD_LINE_ARRAYS& L, std::span<const double> OM
     };
     // The solver says its failure on solver_unit (-1: not at all).
     auto one_frequency = [&](int i, const FrequencyWork& f, int solver_unit) {
-        prepare(i, f);
+        FORM_DYNAMIC_MATRIX(f.DYNAMIC, f.COUPLING, L.SYSTEM_STIFFNESS, {}, L.SYSTEM_MASS, W.DAMPING,
+                            L.FE_REAL_PARAMS, OMEGA[ix(i - 1)], NSKY, 0, 0, 0);
+        form_loads(i, f);
         int s = 0;
         svc.COMSOL(f.DYNAMIC, f.LOADS, L.MSKY, 1.0e-6, 2 * NEQ, NWDIR, solver_unit, 3, s);
         return s != 0 ? s : finish(i, f);
@@ -398,12 +399,15 @@ void FD1SEA(int print_level, const FD_LINE_ARRAYS& L, std::span<const double> OM
     // its status, or (0, 0).
     auto one_block = [&](int i0, int count, ThreadWork& t) -> std::pair<int, int> {
         constexpr int K = COMSOL_LANE_COUNT;
+        std::array<double, K> w{};
         for (int l = 0; l < K; ++l) {
+            const int i = i0 + std::min(l, count - 1);
             const FrequencyWork f = t.lane(l);
-            prepare(i0 + std::min(l, count - 1), f);
-            into_lane(f.DYNAMIC, t.A, l);
+            form_loads(i, f);
             into_lane(f.LOADS, t.B, l);
+            w[ix(l)] = OMEGA[ix(i - 1)];
         }
+        FORM_DYNAMIC_LANES(t.A, L.SYSTEM_STIFFNESS, L.SYSTEM_MASS, W.DAMPING, L.FE_REAL_PARAMS, w, NSKY);
         std::array<int, K> ierr{};
         COMSOL_LANES(t.A, t.B, L.MSKY, 1.0e-6, 2 * NEQ, NWDIR, ierr);
         for (int l = 0; l < count; ++l) {
