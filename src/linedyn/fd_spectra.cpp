@@ -155,7 +155,8 @@ void PRISPC(int NDIRT, int NLDIR1, int LDR, int NNODES, int /*LB*/, int NLRV2, i
     std::vector<double>& w = column_weights();
     w.resize(ix(n1 + n2));
     for (int j = 1; j <= n1; ++j) w[ix(j - 1)] = column_weight(NLDIR1, NLRV1, S, j);
-    for (int j = NLRV1 + 1; j <= NLRV1 + n2; ++j) w[ix(n1 + j - NLRV1 - 1)] = column_weight(NDIRT - NLDIR1, NLRV2, S, j);
+    for (int j = NLRV1 + 1; j <= NLRV1 + n2; ++j)
+        w[ix(n1 + j - NLRV1 - 1)] = column_weight(NDIRT - NLDIR1, NLRV2, S, j);
     for (int n = 1; n <= NNODES; ++n) {
         const int d = NODE_DOF_START[ix(n - 1)];
         const int pos[6] = {2 * d - 1, 2 * d, 2 * d + 1, 2 * d + 2, 2 * d + 3, 2 * d + 4};
