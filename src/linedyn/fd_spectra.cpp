@@ -115,11 +115,17 @@ std::vector<double>& column_weights() {
     return w;
 }
 
-// RESVA2's fractions of the points along an element, kept per thread.
+// RESVA2's fractions of the points along an element and squared
+// frequencies, kept per thread; the points whose sums it takes together.
 std::vector<double>& point_fractions() {
     thread_local std::vector<double> t;
     return t;
 }
+std::vector<double>& frequency_squares() {
+    thread_local std::vector<double> w2;
+    return w2;
+}
+constexpr int POINTS_AT_ONCE = 4;
 
 }  // namespace
 
@@ -207,55 +213,68 @@ void RESVA2(int RULE, int NEL, int NIPT, int NNODES, int LB, int NFREQ, int NIP,
     for (int p = 0; p < 3 * NIPT; ++p) VARR[ix(p)] = 0.0;
 
     if (RULE < 2 && NFREQ >= 2) {
-        // The trapezoidal rule summed with the frequency outermost, so that
-        // the node-fastest spectra are read in storage order (the same
-        // additions in the same order as INTSP's).
+        // The trapezoidal rule: INTSP's additions in INTSP's order, each sum
+        // kept in a register over the frequencies, the points of an
+        // element and the three blocks side by side.
         const double delta = (OMEGA[ix(NFREQ - 1)] - OMEGA[0]) / static_cast<double>(static_cast<float>(NFREQ - 1));
         const std::span<double> VN[3] = {VN1, VN2, VN3};
         const std::span<const double> A[3] = {AX, AY, AZ};
         const std::span<const double> B[3] = {B10, B11, B12};
-        auto node_term = [&](int m, int n, int i) {
-            const double w = OMEGA[ix(i)];
-            return A[m][ix(n + static_cast<long>(NNODES) * i)] * w * w;
-        };
-        auto point_term = [&](int b, int na, int nb, double t, int i) {
-            const double w2 = OMEGA[ix(i)] * OMEGA[ix(i)];
-            return ((1.0 - t) * B[b][ix(na - 1 + static_cast<long>(LB) * i)] +
-                    t * B[b][ix(nb - 1 + static_cast<long>(LB) * i)]) *
-                   w2;
-        };
         // The points' fractions along their element (single precision),
-        // the same for every element and frequency: taken once.
+        // the same for every element, and the squared frequencies: taken once.
         std::vector<double>& fraction = point_fractions();
-        fraction.resize(ix(NIP));
+        fraction.assign(ix(NIP + POINTS_AT_ONCE), 0.0);
         for (int k = 1; k <= NIP; ++k)
             fraction[ix(k - 1)] = static_cast<double>(static_cast<float>(k - 1) / static_cast<float>(NIP - 1));
-        auto for_points = [&](auto body) {
-            for (int e = 1; e <= NEL; ++e) {
-                const int na = ELEM_NODES[ix(ELEM_NODE_START[ix(e - 1)] - 1)];
-                const int nb = ELEM_NODES[ix(ELEM_NODE_START[ix(e)] - 2)];
-                for (int k = 1; k <= NIP; ++k) body(na, nb, fraction[ix(k - 1)], ix((e - 1) * NIP + k - 1));
+        std::vector<double>& w2 = frequency_squares();
+        w2.resize(ix(NFREQ));
+        for (int i = 0; i < NFREQ; ++i) w2[ix(i)] = OMEGA[ix(i)] * OMEGA[ix(i)];
+
+        for (int m = 0; m < 3; ++m)
+            for (int n = 0; n < NNODES; ++n) {
+                const double* a = A[m].data() + n;
+                auto term = [&](int i) {
+                    const double w = OMEGA[ix(i)];
+                    return a[static_cast<long>(NNODES) * i] * w * w;
+                };
+                double sum = 0.5 * (term(0) + term(NFREQ - 1));
+                for (int i = 1; i < NFREQ - 1; ++i) sum += term(i);
+                VN[m][ix(n)] = delta * sum;
             }
-        };
-        for (int m = 0; m < 3; ++m)
-            for (int n = 0; n < NNODES; ++n) VN[m][ix(n)] = 0.5 * (node_term(m, n, 0) + node_term(m, n, NFREQ - 1));
-        for_points([&](int na, int nb, double t, std::size_t p) {
-            for (int b = 0; b < 3; ++b)
-                COVRU[3 * p + ix(b)] = 0.5 * (point_term(b, na, nb, t, 0) + point_term(b, na, nb, t, NFREQ - 1));
-        });
-        for (int i = 1; i < NFREQ - 1; ++i) {
-            for (int m = 0; m < 3; ++m)
-                for (int n = 0; n < NNODES; ++n) VN[m][ix(n)] += node_term(m, n, i);
-            for_points([&](int na, int nb, double t, std::size_t p) {
-                for (int b = 0; b < 3; ++b) COVRU[3 * p + ix(b)] += point_term(b, na, nb, t, i);
-            });
+        for (int e = 1; e <= NEL; ++e) {
+            const int na = ELEM_NODES[ix(ELEM_NODE_START[ix(e - 1)] - 1)];
+            const int nb = ELEM_NODES[ix(ELEM_NODE_START[ix(e)] - 2)];
+            for (int k0 = 1; k0 <= NIP; k0 += POINTS_AT_ONCE) {
+                // Points k0 .. k0 + POINTS_AT_ONCE - 1 (those past NIP are
+                // computed with fraction 0 and not kept).
+                const double* t = fraction.data() + (k0 - 1);
+                double sum[3][POINTS_AT_ONCE];
+                auto terms = [&](int i, double (&out)[3][POINTS_AT_ONCE]) {
+                    for (int b = 0; b < 3; ++b) {
+                        const double ba = B[b][ix(na - 1 + static_cast<long>(LB) * i)];
+                        const double bb = B[b][ix(nb - 1 + static_cast<long>(LB) * i)];
+                        for (int k = 0; k < POINTS_AT_ONCE; ++k)
+                            out[b][k] = ((1.0 - t[k]) * ba + t[k] * bb) * w2[ix(i)];
+                    }
+                };
+                double first[3][POINTS_AT_ONCE], last[3][POINTS_AT_ONCE], term[3][POINTS_AT_ONCE];
+                terms(0, first);
+                terms(NFREQ - 1, last);
+                for (int b = 0; b < 3; ++b)
+                    for (int k = 0; k < POINTS_AT_ONCE; ++k) sum[b][k] = 0.5 * (first[b][k] + last[b][k]);
+                for (int i = 1; i < NFREQ - 1; ++i) {
+                    terms(i, term);
+                    for (int b = 0; b < 3; ++b)
+                        for (int k = 0; k < POINTS_AT_ONCE; ++k) sum[b][k] += term[b][k];
+                }
+                for (int k = 0; k < POINTS_AT_ONCE && k0 + k <= NIP; ++k) {
+                    const std::size_t p = ix((e - 1) * NIP + k0 + k - 1);
+                    for (int b = 0; b < 3; ++b) COVRU[3 * p + ix(b)] = delta * sum[b][k];
+                    for (int m = 0; m < 3; ++m)
+                        VARR[3 * p + ix(m)] = (1.0 - t[k]) * VN[m][ix(na - 1)] + t[k] * VN[m][ix(nb - 1)];
+                }
+            }
         }
-        for (int m = 0; m < 3; ++m)
-            for (int n = 0; n < NNODES; ++n) VN[m][ix(n)] = delta * VN[m][ix(n)];
-        for_points([&](int na, int nb, double t, std::size_t p) {
-            for (int b = 0; b < 3; ++b) COVRU[3 * p + ix(b)] = delta * COVRU[3 * p + ix(b)];
-            for (int m = 0; m < 3; ++m) VARR[3 * p + ix(m)] = (1.0 - t) * VN[m][ix(na - 1)] + t * VN[m][ix(nb - 1)];
-        });
         return;
     }
 
