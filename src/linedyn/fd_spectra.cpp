@@ -47,7 +47,14 @@ void FORM_DYNAMIC_MATRIX(std::span<double> SYS, std::span<double> COUP, std::spa
     }
 }
 
-void FORM_DYNAMIC_LANES(std::span<double> SYS, std::span<const double> K, std::span<const double> M,
+// (Also compiled for AVX, taken where the processor has it: no fused
+// multiply-add there, so the same results.)
+#if defined(__x86_64__) && defined(__GNUC__)
+#define TALVEX_ALSO_AVX [[gnu::target_clones("avx", "default")]]
+#else
+#define TALVEX_ALSO_AVX
+#endif
+TALVEX_ALSO_AVX void FORM_DYNAMIC_LANES(std::span<double> SYS, std::span<const double> K, std::span<const double> M,
                         std::span<const double> C, std::span<const float> COEFFS,
                         std::span<const double, COMSOL_LANE_COUNT> OMEGA, int NSKY) {
     constexpr int L = COMSOL_LANE_COUNT;
@@ -91,8 +98,8 @@ inline double column_weight(int NLDIR, int NLRV, std::span<const double> S, int 
 
 // DIRINT's sums over the NLRV columns from C0 with the cross-product
 // weights W(j - C0) given.
-void direction_sums(const int* POS, int C0, int LDR, int NLRV, std::span<const double> R, const double* W,
-                    double* SUMS) {
+[[gnu::always_inline]] inline void direction_sums(const int* POS, int C0, int LDR, int NLRV,
+                                                 std::span<const double> R, const double* W, double* SUMS) {
     for (int k = 0; k < 6; ++k) SUMS[k] = 0.0;
     for (int j = C0; j <= C0 + NLRV - 1; ++j) {
         const double w = W[j - C0];

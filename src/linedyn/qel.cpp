@@ -525,6 +525,25 @@ template <int K>
     // The pivots' reciprocals: made by the factorisation, or (a solution
     // with the factors in A) from the factorised matrix's diagonal.
     const bool factorise = IFLAG <= 3;
+    // Forward substitution of row m of the right-hand side c: b(m) -= sum
+    // of u(k, m) b(k) over the column's rows above the diagonal.
+    auto forward = [&](int c, int m) {
+        const int cnt = m - first(m);
+        if (cnt <= 0) return;
+        double* bc = b + S * static_cast<std::ptrdiff_t>(c) * n;
+        T sr, si;
+        cdot<K>(ap(MSKY[m - 1] - cnt), bc + S * (m - cnt - 1), cnt, sr, si);
+        double* bm = bc + S * (m - 1);
+        T br, bi;
+        load(br, bm);
+        load(bi, bm + K);
+        store(bm, br - sr);
+        store(bm + K, bi - si);
+    };
+    // Factorising and solving, the forward substitution of each row is done
+    // as soon as its column is factorised (its factors still at hand); the
+    // same operations in the same order as a pass of its own.
+    const bool fused = factorise && IFLAG >= 2;
     if (!factorise && IFLAG != 6)
         for (int i = 1; i <= n; ++i) {
             const double* di = ap(MSKY[i - 1]);
@@ -579,6 +598,8 @@ template <int K>
                 sum_r += tr * ur - ti * ui;
                 sum_i += tr * ui + ti * ur;
             }
+            if (fused)
+                for (int c = 0; c < NRHS; ++c) forward(c, j);
             T va, vb;
             load(va, ar);
             load(vb, ai);
@@ -641,19 +662,8 @@ template <int K>
         double* bc = b + S * static_cast<std::ptrdiff_t>(c) * n;
         auto bp = [bc](int i) { return bc + S * (i - 1); };
         if (IFLAG != 6) {
-            for (int m = 2; m <= n; ++m) {
-                const int fm = first(m);
-                const int cnt = m - fm;
-                if (cnt <= 0) continue;
-                T sr, si;
-                cdot<K>(ap(MSKY[m - 1] - cnt), bp(fm), cnt, sr, si);
-                double* bm = bp(m);
-                T br, bi;
-                load(br, bm);
-                load(bi, bm + K);
-                store(bm, br - sr);
-                store(bm + K, bi - si);
-            }
+            if (!fused)
+                for (int m = 2; m <= n; ++m) forward(c, m);
             for (int i = 1; i <= n; ++i) {
                 const double* ri = rd + S * (i - 1);
                 double* bi = bp(i);
