@@ -37,7 +37,7 @@ void FORM_DYNAMIC_MATRIX(std::span<double> SYS, std::span<double> COUP, std::spa
         SYS[2 * ix(i)] = K[ix(i)] - h * M[ix(i)];
         SYS[2 * ix(i) + 1] = -OMEGA * C[ix(i)] - OMEGA * alpha * M[ix(i)] - OMEGA * beta * K[ix(i)];
     }
-    ZERO_REAL8_ARRAY(COUP.data(), LDC, NPRES);
+    if (LDC > 2 * NROWS) ZERO_REAL8_ARRAY(COUP.data(), LDC, NPRES);  // else every term is written below
     for (int c = 0; c < NPRES; ++c) {
         for (int r = 0; r < NROWS; ++r) {
             const double k = KC[ix(r + static_cast<long>(NROWS) * c)];
