@@ -33,29 +33,31 @@ void clear(std::vector<double>& v) { std::fill(v.begin(), v.end(), 0.0); }
 
 void iteration_line(int unit, int iter) { fio::write_fmt(unit, "(7X,'Iteration no ',I4)", {iter}); }
 
-// The per-frequency work arrays of one frequency's solution.
+// The per-frequency work arrays of one frequency's solution (in the
+// solver's lanes, the matrix is formed in its lane directly: no DYNAMIC).
 struct FrequencyWork {
     std::span<double> DYNAMIC, COUPLING, LOADS, PRES_WORK;
 };
 
 // The work of one thread of the frequency loop: a frequency's work for each
 // lane of the skyline solver, and the lanes' matrices and loads side by
-// side.
+// side.  A lane's LOADS is nonzero only on the rows coupled to the
+// prescribed motions (the solution goes to SOLUTION).
 struct ThreadWork {
     static constexpr int K = COMSOL_LANE_COUNT;
-    std::array<std::vector<double>, K> DYNAMIC, COUPLING, LOADS, PRES_WORK;
-    std::vector<double> A, B;
+    std::array<std::vector<double>, K> COUPLING, LOADS, PRES_WORK;
+    std::vector<double> A, B, SOLUTION;
     void size_as(const FD_WORK& W) {
         for (int l = 0; l < K; ++l) {
-            DYNAMIC[ix(l)].resize(W.DYNAMIC.size());
             COUPLING[ix(l)].assign(W.COUPLING.size(), 0.0);
-            LOADS[ix(l)].resize(W.LOADS.size());
+            LOADS[ix(l)].assign(W.LOADS.size(), 0.0);
             PRES_WORK[ix(l)].assign(W.PRES_WORK.size(), 0.0);
         }
         A.resize(K * W.DYNAMIC.size());
         B.resize(K * W.LOADS.size());
+        SOLUTION.resize(W.LOADS.size());
     }
-    FrequencyWork lane(int l) { return {DYNAMIC[ix(l)], COUPLING[ix(l)], LOADS[ix(l)], PRES_WORK[ix(l)]}; }
+    FrequencyWork lane(int l) { return {{}, COUPLING[ix(l)], LOADS[ix(l)], PRES_WORK[ix(l)]}; }
 };
 
 // Complex array x (re, im pairs) into lane l of the side-by-side array y,
@@ -258,11 +260,10 @@ void PRESCRIBED_MOTION_LOAD(std::span<double> LOADS, std::span<const double> COU
 
 void EXPAND_DISPLACEMENTS(int /*print_level*/, std::span<double> SLOT, std::span<const double> LOADS,
                           std::span<const double> PM, std::span<const double> DIRECTION_WEIGHTS,
-                          std::span<const int> DOF_EQUATION, int NPRES, int LDD, int LDL, int LDP,
-                          std::span<double> WORK, int /*unit*/) {
+                          std::span<const int> DOF_EQUATION, int /*NPRES*/, int LDD, int LDL, int LDP,
+                          std::span<double> /*WORK*/, int /*unit*/) {
+    // Every value of the slot is written below.
     const int NWDIR = LDP / 2, NDOF = LDD / 2;
-    std::fill(SLOT.begin(), SLOT.begin() + static_cast<long>(LDD) * NWDIR, 0.0);
-    std::fill(WORK.begin(), WORK.begin() + 2 * NPRES, 0.0);
     for (int m = 0; m < NWDIR; ++m) {
         // The responses carry the square root of the direction weight.
         const double u = std::sqrt(DIRECTION_WEIGHTS[ix(m)]);
@@ -337,7 +338,8 @@ void FD1SEA(int print_level, const FD_LINE_ARRAYS& L, std::span<const double> OM
     };
 
     // One frequency of an iteration on the work of one thread: the dynamic
-    // matrix and the loads of the prescribed motions (prepare), the
+    // matrix (in the solver's lanes, those of a block of frequencies at
+    // once) and the loads of the prescribed motions (form_loads), the
     // solution, then the displacements and node spectra at frequency i
     // (their own slices: finish).
     // The coupling to the prescribed motions has terms in a few runs of rows
@@ -361,11 +363,16 @@ void FD1SEA(int print_level, const FD_LINE_ARRAYS& L, std::span<const double> OM
         for (int c = 0; c < NPRES; ++c)
             for (int r = run.first; r < run.first + run.rows; ++r)
                 run.stiffness.push_back(L.PRESCRIBED_RHS[ix(r + static_cast<long>(NCROWS) * c)]);
-    auto prepare = [&](int i, const FrequencyWork& f) {
+    // The loads of frequency i in f.LOADS: zero but on the coupled rows,
+    // where f.LOADS is zero elsewhere already (kept), else all of it.
+    auto form_loads = [&](int i, const FrequencyWork& f, bool kept) {
         const double w = OMEGA[ix(i - 1)];
-        std::fill(f.LOADS.begin(), f.LOADS.end(), 0.0);
-        FORM_DYNAMIC_MATRIX(f.DYNAMIC, f.COUPLING, L.SYSTEM_STIFFNESS, {}, L.SYSTEM_MASS, W.DAMPING,
-                            L.FE_REAL_PARAMS, w, NSKY, 0, 0, 0);
+        if (!kept) std::fill(f.LOADS.begin(), f.LOADS.end(), 0.0);
+        for (int m = 0; kept && m < NWDIR; ++m)
+            for (const Run& run : runs) {
+                const auto at = f.LOADS.begin() + 2 * (static_cast<long>(NEQ) * m + run.first);
+                std::fill(at, at + 2 * run.rows, 0.0);
+            }
         const std::span<const double> PM(W.PRESCRIBED_MOTIONS.data() + pm_freq * ix(i - 1), pm_freq);
         for (const Run& run : runs) {
             FORM_DYNAMIC_MATRIX(f.DYNAMIC, f.COUPLING, L.SYSTEM_STIFFNESS, run.stiffness, L.SYSTEM_MASS, W.DAMPING,
@@ -374,11 +381,11 @@ void FD1SEA(int print_level, const FD_LINE_ARRAYS& L, std::span<const double> OM
                                    f.PRES_WORK);
         }
     };
-    auto finish = [&](int i, const FrequencyWork& f) {
+    auto finish = [&](int i, std::span<const double> solution, std::span<double> pres_work) {
         const std::span<const double> PM(W.PRESCRIBED_MOTIONS.data() + pm_freq * ix(i - 1), pm_freq);
         const std::span<double> DISP(W.DISPLACEMENTS.data() + slot * ix(i - 1), slot);
-        EXPAND_DISPLACEMENTS(print_level, DISP, f.LOADS, PM, W.DIRECTION_WEIGHTS, L.DOF_EQUATION, NPRES, 2 * NDOF,
-                             2 * NEQ, 2 * NWDIR, f.PRES_WORK, unit);
+        EXPAND_DISPLACEMENTS(print_level, DISP, solution, PM, W.DIRECTION_WEIGHTS, L.DOF_EQUATION, NPRES, 2 * NDOF,
+                             2 * NEQ, 2 * NWDIR, pres_work, unit);
         const double f1 = ANALYSIS_REALS[ix(i - 1)], f2 = ANALYSIS_REALS[nf + ix(i - 1)];
         auto at = [&](std::span<double> a) { return a.subspan(nn * ix(i - 1), nn); };
         int s = 0;
@@ -388,29 +395,33 @@ void FD1SEA(int print_level, const FD_LINE_ARRAYS& L, std::span<const double> OM
     };
     // The solver says its failure on solver_unit (-1: not at all).
     auto one_frequency = [&](int i, const FrequencyWork& f, int solver_unit) {
-        prepare(i, f);
+        FORM_DYNAMIC_MATRIX(f.DYNAMIC, f.COUPLING, L.SYSTEM_STIFFNESS, {}, L.SYSTEM_MASS, W.DAMPING,
+                            L.FE_REAL_PARAMS, OMEGA[ix(i - 1)], NSKY, 0, 0, 0);
+        form_loads(i, f, false);
         int s = 0;
         svc.COMSOL(f.DYNAMIC, f.LOADS, L.MSKY, 1.0e-6, 2 * NEQ, NWDIR, solver_unit, 3, s);
-        return s != 0 ? s : finish(i, f);
+        return s != 0 ? s : finish(i, f.LOADS, f.PRES_WORK);
     };
     // count (1 .. lanes) frequencies from i0 in the solver's lanes (the
     // spare lanes repeat the last frequency): the first that failed, with
     // its status, or (0, 0).
     auto one_block = [&](int i0, int count, ThreadWork& t) -> std::pair<int, int> {
         constexpr int K = COMSOL_LANE_COUNT;
+        std::array<double, K> w{};
         for (int l = 0; l < K; ++l) {
+            const int i = i0 + std::min(l, count - 1);
             const FrequencyWork f = t.lane(l);
-            prepare(i0 + std::min(l, count - 1), f);
-            into_lane(f.DYNAMIC, t.A, l);
+            form_loads(i, f, true);
             into_lane(f.LOADS, t.B, l);
+            w[ix(l)] = OMEGA[ix(i - 1)];
         }
+        FORM_DYNAMIC_LANES(t.A, L.SYSTEM_STIFFNESS, L.SYSTEM_MASS, W.DAMPING, L.FE_REAL_PARAMS, w, NSKY);
         std::array<int, K> ierr{};
         COMSOL_LANES(t.A, t.B, L.MSKY, 1.0e-6, 2 * NEQ, NWDIR, ierr);
         for (int l = 0; l < count; ++l) {
             if (ierr[ix(l)] != 0) return {i0 + l, ierr[ix(l)]};
-            const FrequencyWork f = t.lane(l);
-            out_of_lane(t.B, f.LOADS, l);
-            if (const int s = finish(i0 + l, f); s != 0) return {i0 + l, s};
+            out_of_lane(t.B, t.SOLUTION, l);
+            if (const int s = finish(i0 + l, t.SOLUTION, t.PRES_WORK[ix(l)]); s != 0) return {i0 + l, s};
         }
         return {0, 0};
     };

@@ -9,6 +9,8 @@
 
 #include <span>
 
+#include "linedyn/qel.hpp"
+
 namespace talvex {
 
 // SYS (2, NSKY) = K - omega^2 M + i (-omega C - omega alpha M - omega beta K)
@@ -18,6 +20,14 @@ namespace talvex {
 void FORM_DYNAMIC_MATRIX(std::span<double> SYS, std::span<double> COUP, std::span<const double> K,
                          std::span<const double> KC, std::span<const double> M, std::span<const double> C,
                          std::span<const float> COEFFS, double OMEGA, int NSKY, int LDC, int NROWS, int NPRES);
+
+// SYS of FORM_DYNAMIC_MATRIX for COMSOL_LANE_COUNT frequencies OMEGA at
+// once, in COMSOL_LANES's side-by-side layout (lane l of value p: real part
+// at 2 L p + l, imaginary part at 2 L p + L + l), each lane to the bit what
+// FORM_DYNAMIC_MATRIX gives for its frequency.
+void FORM_DYNAMIC_LANES(std::span<double> SYS, std::span<const double> K, std::span<const double> M,
+                        std::span<const double> C, std::span<const float> COEFFS,
+                        std::span<const double, COMSOL_LANE_COUNT> OMEGA, int NSKY);
 
 // Sums over the NLRV response columns from C0 (leading dimension LDR) of one
 // node: SUMS = A1, A2, A3 (|u_m|^2, unweighted: the responses carry the

@@ -458,18 +458,21 @@ using Lanes = typename LaneType<K>::type;
 
 // (By reference: a vector of four doubles passed by value would take an
 // ABI that differs with the instruction set.)
+// The helpers below and the solver itself are always inlined, so that the
+// solver's copy built for wider vector registers (skyline_lanes_avx) runs
+// them in those registers too.
 template <class T>
-inline void load(T& v, const double* p) {
+[[gnu::always_inline]] inline void load(T& v, const double* p) {
     std::memcpy(&v, p, sizeof(T));
 }
 template <class T>
-inline void store(double* p, const T& v) {
+[[gnu::always_inline]] inline void store(double* p, const T& v) {
     std::memcpy(p, &v, sizeof(T));
 }
 
 // Sum over k of x(k) * y(k) for count complex values of every lane.
 template <int K>
-inline void cdot(const double* x, const double* y, int count, Lanes<K>& re, Lanes<K>& im) {
+[[gnu::always_inline]] inline void cdot(const double* x, const double* y, int count, Lanes<K>& re, Lanes<K>& im) {
     using T = Lanes<K>;
     T sr{}, si{};
     for (int k = 0; k < count; ++k, x += 2 * K, y += 2 * K) {
@@ -498,7 +501,7 @@ struct LaneFailure {
 // (its values are undefined); the work ends when every lane has failed.
 // The number of failed lanes out, fail[l] for each.
 template <int K>
-int skyline_lanes(double* a, double* b, const int* MSKY, int n, int NRHS, double EPS, int IFLAG, double* rd,
+[[gnu::always_inline]] inline int skyline_lanes(double* a, double* b, const int* MSKY, int n, int NRHS, double EPS, int IFLAG, double* rd,
                   LaneFailure* fail) {
     using T = Lanes<K>;
     constexpr std::ptrdiff_t S = 2 * K;
@@ -522,6 +525,25 @@ int skyline_lanes(double* a, double* b, const int* MSKY, int n, int NRHS, double
     // The pivots' reciprocals: made by the factorisation, or (a solution
     // with the factors in A) from the factorised matrix's diagonal.
     const bool factorise = IFLAG <= 3;
+    // Forward substitution of row m of the right-hand side c: b(m) -= sum
+    // of u(k, m) b(k) over the column's rows above the diagonal.
+    auto forward = [&](int c, int m) {
+        const int cnt = m - first(m);
+        if (cnt <= 0) return;
+        double* bc = b + S * static_cast<std::ptrdiff_t>(c) * n;
+        T sr, si;
+        cdot<K>(ap(MSKY[m - 1] - cnt), bc + S * (m - cnt - 1), cnt, sr, si);
+        double* bm = bc + S * (m - 1);
+        T br, bi;
+        load(br, bm);
+        load(bi, bm + K);
+        store(bm, br - sr);
+        store(bm + K, bi - si);
+    };
+    // Factorising and solving, the forward substitution of each row is done
+    // as soon as its column is factorised (its factors still at hand); the
+    // same operations in the same order as a pass of its own.
+    const bool fused = factorise && IFLAG >= 2;
     if (!factorise && IFLAG != 6)
         for (int i = 1; i <= n; ++i) {
             const double* di = ap(MSKY[i - 1]);
@@ -576,13 +598,42 @@ int skyline_lanes(double* a, double* b, const int* MSKY, int n, int NRHS, double
                 sum_r += tr * ur - ti * ui;
                 sum_i += tr * ui + ti * ur;
             }
+            if (fused)
+                for (int c = 0; c < NRHS; ++c) forward(c, j);
+            T va, vb;
+            load(va, ar);
+            load(vb, ai);
+            const T vdr = va - sum_r, vdi = vb - sum_i;
+            store(dj, vdr);
+            store(dj + K, vdi);
+            if (ndead == 0) {
+                // Every lane alive: where every pivot passes the stability
+                // test on squared moduli in the normal range, the
+                // reciprocals are taken in the vector registers, with the
+                // arithmetic of reciprocal() (1 / n times the pivot).
+                double na[K], nd[K];
+                store(na, va * va + vb * vb);
+                store(nd, vdr * vdr + vdi * vdi);
+                constexpr double tiny = std::numeric_limits<double>::min(), huge = std::numeric_limits<double>::max();
+                const double eps2 = EPS * EPS;
+                bool plain = true;
+                for (int l = 0; l < K; ++l)
+                    plain = plain && na[l] >= tiny && na[l] <= huge && nd[l] >= tiny && nd[l] <= 1.0 / tiny &&
+                            !(eps2 * na[l] > nd[l]);
+                if (plain) {
+                    T vn;
+                    load(vn, nd);
+                    const T inv = 1.0 / vn;
+                    store(rj, vdr * inv);
+                    store(rj + K, -vdi * inv);
+                    continue;
+                }
+            }
             double sr[K], si[K];
-            store(sr, sum_r);
-            store(si, sum_i);
+            store(sr, vdr);
+            store(si, vdi);
             for (int l = 0; l < K; ++l) {
-                const double dr = ar[l] - sr[l], di = ai[l] - si[l];
-                dj[l] = dr;
-                dj[K + l] = di;
+                const double dr = sr[l], di = si[l];
                 if (dead[l]) continue;
                 if (dr == 0.0 && di == 0.0) {
                     kill(l, -3, j, 0.0, 0.0);
@@ -611,19 +662,8 @@ int skyline_lanes(double* a, double* b, const int* MSKY, int n, int NRHS, double
         double* bc = b + S * static_cast<std::ptrdiff_t>(c) * n;
         auto bp = [bc](int i) { return bc + S * (i - 1); };
         if (IFLAG != 6) {
-            for (int m = 2; m <= n; ++m) {
-                const int fm = first(m);
-                const int cnt = m - fm;
-                if (cnt <= 0) continue;
-                T sr, si;
-                cdot<K>(ap(MSKY[m - 1] - cnt), bp(fm), cnt, sr, si);
-                double* bm = bp(m);
-                T br, bi;
-                load(br, bm);
-                load(bi, bm + K);
-                store(bm, br - sr);
-                store(bm + K, bi - si);
-            }
+            if (!fused)
+                for (int m = 2; m <= n; ++m) forward(c, m);
             for (int i = 1; i <= n; ++i) {
                 const double* ri = rd + S * (i - 1);
                 double* bi = bp(i);
@@ -657,6 +697,29 @@ int skyline_lanes(double* a, double* b, const int* MSKY, int n, int NRHS, double
         }
     }
     return ndead;
+}
+
+// The lane solver as the baseline instruction set compiles it, and a copy
+// compiled for AVX (twice the doubles per register; no fused multiply-add,
+// so every operation rounds as in the baseline copy and the results are the
+// same to the bit), taken where the processor has it.
+int skyline_lanes_baseline(double* a, double* b, const int* MSKY, int n, int NRHS, double EPS, double* rd,
+                           LaneFailure* fail) {
+    return skyline_lanes<COMSOL_LANE_COUNT>(a, b, MSKY, n, NRHS, EPS, 3, rd, fail);
+}
+#if defined(__x86_64__) && defined(__GNUC__)
+[[gnu::target("avx")]] int skyline_lanes_avx(double* a, double* b, const int* MSKY, int n, int NRHS, double EPS,
+                                             double* rd, LaneFailure* fail) {
+    return skyline_lanes<COMSOL_LANE_COUNT>(a, b, MSKY, n, NRHS, EPS, 3, rd, fail);
+}
+#endif
+int skyline_lanes_solve(double* a, double* b, const int* MSKY, int n, int NRHS, double EPS, double* rd,
+                        LaneFailure* fail) {
+#if defined(__x86_64__) && defined(__GNUC__)
+    static const bool avx = __builtin_cpu_supports("avx");
+    if (avx) return skyline_lanes_avx(a, b, MSKY, n, NRHS, EPS, rd, fail);
+#endif
+    return skyline_lanes_baseline(a, b, MSKY, n, NRHS, EPS, rd, fail);
 }
 
 bool bad_height(std::span<const int> MSKY, int j, int unit, int& IERR) {
@@ -728,7 +791,7 @@ void COMSOL_LANES(std::span<double> A, std::span<double> B, std::span<const int>
     std::vector<double>& rd = pivot_reciprocals();
     rd.resize(2 * K * static_cast<std::size_t>(n));
     LaneFailure f[K];
-    skyline_lanes<K>(A.data(), B.data(), MSKY.data(), n, NRHS, EPS, 3, rd.data(), f);
+    skyline_lanes_solve(A.data(), B.data(), MSKY.data(), n, NRHS, EPS, rd.data(), f);
     for (int l = 0; l < K; ++l) IERR[static_cast<std::size_t>(l)] = f[l].ierr;
 }
 

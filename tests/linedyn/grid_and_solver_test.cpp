@@ -122,71 +122,77 @@ TEST(ComsolScaling, SolutionWithGivenFactorsRefusesAZeroPivot) {
 // Four matrices of one skyline profile solved side by side give, lane by
 // lane, what the one-matrix solver gives each alone, to the bit; a lane
 // with a zero pivot and one that fails the stability test get the
-// one-matrix solver's codes and leave the other lanes alone.
+// one-matrix solver's codes and leave the other lanes alone.  With every
+// lane sound, the pivots' reciprocals are taken for all lanes at once.
 TEST(ComsolLanes, EachLaneIsTheOneMatrixSolution) {
-    // Profile of 7 equations: column heights 1 2 3 2 4 3 2.
-    const std::vector<int> msky = {1, 3, 6, 8, 12, 15, 17};
-    const int n = 7, nsky = 17, nrhs = 2;
-    constexpr int K = COMSOL_LANE_COUNT;
-    static_assert(K == 4);
-    std::uint32_t seed = 12345;
-    auto next = [&seed] {
-        seed = seed * 1664525u + 1013904223u;
-        return static_cast<double>(seed >> 8) / 16777216.0 - 0.5;
-    };
-    std::vector<std::vector<double>> a(K), b(K);
-    for (int l = 0; l < K; ++l) {
-        for (int p = 0; p < nsky; ++p) {
-            a[l].push_back(next());
-            a[l].push_back(next());
+    for (const bool failing : {true, false}) {
+        SCOPED_TRACE(failing ? "two failing lanes" : "every lane sound");
+        // Profile of 7 equations: column heights 1 2 3 2 4 3 2.
+        const std::vector<int> msky = {1, 3, 6, 8, 12, 15, 17};
+        const int n = 7, nsky = 17, nrhs = 2;
+        constexpr int K = COMSOL_LANE_COUNT;
+        static_assert(K == 4);
+        std::uint32_t seed = 12345;
+        auto next = [&seed] {
+            seed = seed * 1664525u + 1013904223u;
+            return static_cast<double>(seed >> 8) / 16777216.0 - 0.5;
+        };
+        std::vector<std::vector<double>> a(K), b(K);
+        for (int l = 0; l < K; ++l) {
+            for (int p = 0; p < nsky; ++p) {
+                a[l].push_back(next());
+                a[l].push_back(next());
+            }
+            for (int j = 1; j <= n; ++j) a[l][2 * (msky[j - 1] - 1)] += 8.0;  // diagonally dominant
+            for (int p = 0; p < n * nrhs; ++p) {
+                b[l].push_back(next());
+                b[l].push_back(next());
+            }
         }
-        for (int j = 1; j <= n; ++j) a[l][2 * (msky[j - 1] - 1)] += 8.0;  // diagonally dominant
-        for (int p = 0; p < n * nrhs; ++p) {
-            b[l].push_back(next());
-            b[l].push_back(next());
+        // Lane 1: zero first pivot.  Lane 2: the second pivot reduced to a
+        // millionth of itself and less (column 2 is (1, 1 + 1e-8) times the
+        // first pivot, with the (1, 2) term equal to the first pivot).
+        if (failing) {
+            a[1][0] = a[1][1] = 0.0;
+            a[2][2] = a[2][4] = a[2][0];
+            a[2][3] = a[2][5] = a[2][1];
+            a[2][4] *= 1.0 + 1e-8;
+            a[2][5] *= 1.0 + 1e-8;
         }
-    }
-    // Lane 1: zero first pivot.  Lane 2: the second pivot reduced to a
-    // millionth of itself and less (column 2 is (1, 1 + 1e-8) times the
-    // first pivot, with the (1, 2) term equal to the first pivot).
-    a[1][0] = a[1][1] = 0.0;
-    a[2][2] = a[2][4] = a[2][0];
-    a[2][3] = a[2][5] = a[2][1];
-    a[2][4] *= 1.0 + 1e-8;
-    a[2][5] *= 1.0 + 1e-8;
 
-    std::vector<double> A(2 * K * nsky), B(2 * K * n * nrhs);
-    for (int l = 0; l < K; ++l) {
-        for (int p = 0; p < nsky; ++p) {
-            A[2 * K * p + l] = a[l][2 * p];
-            A[2 * K * p + K + l] = a[l][2 * p + 1];
+        std::vector<double> A(2 * K * nsky), B(2 * K * n * nrhs);
+        for (int l = 0; l < K; ++l) {
+            for (int p = 0; p < nsky; ++p) {
+                A[2 * K * p + l] = a[l][2 * p];
+                A[2 * K * p + K + l] = a[l][2 * p + 1];
+            }
+            for (int p = 0; p < n * nrhs; ++p) {
+                B[2 * K * p + l] = b[l][2 * p];
+                B[2 * K * p + K + l] = b[l][2 * p + 1];
+            }
         }
-        for (int p = 0; p < n * nrhs; ++p) {
-            B[2 * K * p + l] = b[l][2 * p];
-            B[2 * K * p + K + l] = b[l][2 * p + 1];
+        std::array<int, K> lane_ierr{};
+        COMSOL_LANES(A, B, msky, 1e-6, 2 * n, nrhs, lane_ierr);
+        for (int l = 0; l < K; ++l) {
+            SCOPED_TRACE(l);
+            int ierr = 9;
+            COMSOL(a[l], b[l], msky, 1e-6, 2 * n, nrhs, -1, 3, ierr);
+            EXPECT_EQ(lane_ierr[l], ierr);
+            if (ierr != 0) continue;
+            for (int p = 0; p < nsky; ++p) {
+                EXPECT_EQ(std::memcmp(&A[2 * K * p + l], &a[l][2 * p], sizeof(double)), 0) << p;
+                EXPECT_EQ(std::memcmp(&A[2 * K * p + K + l], &a[l][2 * p + 1], sizeof(double)), 0) << p;
+            }
+            for (int p = 0; p < n * nrhs; ++p) {
+                EXPECT_EQ(std::memcmp(&B[2 * K * p + l], &b[l][2 * p], sizeof(double)), 0) << p;
+                EXPECT_EQ(std::memcmp(&B[2 * K * p + K + l], &b[l][2 * p + 1], sizeof(double)), 0) << p;
+            }
         }
+        EXPECT_EQ(lane_ierr[0], 0);
+        EXPECT_EQ(lane_ierr[1], failing ? -3 : 0);
+        EXPECT_EQ(lane_ierr[2], failing ? -4 : 0);
+        EXPECT_EQ(lane_ierr[3], 0);
     }
-    std::array<int, K> lane_ierr{};
-    COMSOL_LANES(A, B, msky, 1e-6, 2 * n, nrhs, lane_ierr);
-    for (int l = 0; l < K; ++l) {
-        SCOPED_TRACE(l);
-        int ierr = 9;
-        COMSOL(a[l], b[l], msky, 1e-6, 2 * n, nrhs, -1, 3, ierr);
-        EXPECT_EQ(lane_ierr[l], ierr);
-        if (ierr != 0) continue;
-        for (int p = 0; p < nsky; ++p) {
-            EXPECT_EQ(std::memcmp(&A[2 * K * p + l], &a[l][2 * p], sizeof(double)), 0) << p;
-            EXPECT_EQ(std::memcmp(&A[2 * K * p + K + l], &a[l][2 * p + 1], sizeof(double)), 0) << p;
-        }
-        for (int p = 0; p < n * nrhs; ++p) {
-            EXPECT_EQ(std::memcmp(&B[2 * K * p + l], &b[l][2 * p], sizeof(double)), 0) << p;
-            EXPECT_EQ(std::memcmp(&B[2 * K * p + K + l], &b[l][2 * p + 1], sizeof(double)), 0) << p;
-        }
-    }
-    EXPECT_EQ(lane_ierr[0], 0);
-    EXPECT_EQ(lane_ierr[1], -3);
-    EXPECT_EQ(lane_ierr[2], -4);
-    EXPECT_EQ(lane_ierr[3], 0);
 }
 
 TEST_F(LongGrid, SeaStatesOfDifferentLinesInTurnKeepTheirResults) {
