@@ -18,21 +18,10 @@ using namespace envtest;
 
 namespace {
 
-class DriftHeadingBrackets : public EnvForceTest {
+class DriftHeadingBrackets : public DriftOracleTest {
 protected:
-    std::array<float, 2> rates{0.05f, 0.08f};
     void expect_direct(const Sea& sea, float psi, const float V[6]) {
-        std::array<float, 6> f{};
-        int status = 7;
-        const VESSEL_HYDRO_DATA& h = vessel_hydro_data();
-        WAFOR(f, std::span<const float>(V, 6), psi, 0.8f, 1.2f, sea.s.freq(), sea.s.dirs(), sea.s.dens(), h.cwad_dir,
-              h.cwad_fre, h.cwad, h.wddc, 1, rates, 1, 6, status);
-        ASSERT_EQ(status, 0);
-        const std::array<double, 6> d = direct(sea, psi, V, 0.8f, 1.2f, rates);
-        double scale = 0;
-        for (double x : d) scale = std::max(scale, std::fabs(x));
-        for (int q = 0; q < 6; ++q)
-            EXPECT_NEAR(f[static_cast<std::size_t>(q)], d[static_cast<std::size_t>(q)], 1e-5 * scale) << q;
+        DriftOracleTest::expect_direct(sea, psi, V, 0.8f, 1.2f);
     }
 };
 
