@@ -25,8 +25,9 @@ void add_interpolated(std::span<float> force, const HydroArray<float>& table, co
     if (!table.allocated() || !keys.allocated()) return;
     const int nk = keys.extent(1);
     if (nk < 1 || table.extent(1) != nk || table.extent(2) < n) return;
-    float values[6], slopes[6];
-    INTERP_COLUMN_CLAMPED(StridedView<float>(values, n), StridedView<float>(slopes, n), key,
+    // The slopes are not wanted: an empty slope view leaves them unformed.
+    float values[6], slopes[1];
+    INTERP_COLUMN_CLAMPED(StridedView<float>(values, n), StridedView<float>(slopes, 0), key,
                           StridedView<const float>(keys.data(), nk),
                           StridedView2<const float>(table.data(), nk, n, nk), nk);
     for (int k = 0; k < n; ++k) force[static_cast<std::size_t>(k)] += values[k] * scale;

@@ -48,13 +48,47 @@ struct DriftSums {
     std::array<int, 4> freq_ext{}, dir_ext{}, cwad_ext{}, wddc_ext{};
     int n = 0, ndc = 0, nfc = 0;
     bool damping = false, valid = false;
+    // Counts the times the sums were formed: what is kept from them (the
+    // direction brackets of a heading) belongs to one formation.
+    std::uint64_t formed = 0;
     // The identities of the inputs the sums were formed from (all with a
     // stamp), or keys that never match.
     std::array<InputKey, 5> keys{};
-    // The sums, column by column: S[(q - 1) + n (d - 1 + ndc (j - 1))],
-    // SB[(m - 1) + 3 ((q - 1) + n (d - 1 + ndc (j - 1)))].
+    // The sums, column by column, each column of the n components padded
+    // with zeros to np (whole groups of lanes):
+    //   S[(q - 1) + np (d - 1 + ndc (j - 1))],
+    //   SB[(q - 1) + np (m - 1 + 3 (d - 1 + ndc (j - 1)))].
+    int np = 0;
     std::vector<float> S, SB;
 };
+
+// Four components worked together, lane by lane with the arithmetic of one.
+using Lanes = float __attribute__((vector_size(4 * sizeof(float))));
+constexpr int LANES = 4;
+constexpr int MAX_LANE_GROUPS = 2;  // up to 6 components
+
+Lanes load_lanes(const float* p) {
+    Lanes v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+// The coefficient-direction brackets of the relative wave directions of the
+// spectrum at one heading: the displacement samples of the LF linearisation
+// move the heading, the velocity samples keep it.
+struct HeadingBrackets {
+    bool valid = false;
+    std::uint64_t formed = 0;  // of the sums they were found with
+    std::uint32_t psi_bits = 0;
+    int nd = 0;
+    std::vector<int> k;
+    std::vector<float> w;
+};
+
+HeadingBrackets& heading_brackets() {
+    static HeadingBrackets b;
+    return b;
+}
 
 DriftSums& drift_sums() {
     static DriftSums sums;
@@ -182,12 +216,14 @@ void update_sums(DriftSums& z, int n, StridedView<const float> freq, StridedView
     if (same) return;
 
     z.valid = false;
+    ++z.formed;
     z.n = n;
+    z.np = (n + LANES - 1) / LANES * LANES;
     z.nfc = nfc;
     z.ndc = ndc;
     z.damping = damping;
-    const std::size_t sums =
-        static_cast<std::size_t>(n) * static_cast<std::size_t>(ndc) * static_cast<std::size_t>(nd);
+    const std::size_t np = static_cast<std::size_t>(z.np);
+    const std::size_t sums = np * static_cast<std::size_t>(ndc) * static_cast<std::size_t>(nd);
     z.S.assign(sums, 0.0f);
     z.SB.assign(damping ? 3 * sums : 0, 0.0f);
     const StridedView<const float> freq_list(cwad_freq.data(), nfc);
@@ -195,15 +231,14 @@ void update_sums(DriftSums& z, int n, StridedView<const float> freq, StridedView
     std::vector<float> table(static_cast<std::size_t>(nfc) * static_cast<std::size_t>(n));
     const StridedView2<const float> T(table.data(), nfc, n, nfc);
     float D[6];
-    auto sum_into = [&](std::vector<float>& out, std::size_t stride, std::size_t offset, int d) {
+    // Column of the sums of direction d, spectrum direction j and (SB)
+    // velocity component m, with planes planes of them per direction pair.
+    auto sum_into = [&](std::vector<float>& out, int planes, int m, int d) {
         for (int j = 1; j <= nd; ++j) {
             frequency_sum(D, n, freq, dens.column(j), freq_list, T, nfc);
-            for (int q = 0; q < n; ++q) {
-                const std::size_t cell =
-                    static_cast<std::size_t>(q) +
-                    static_cast<std::size_t>(n) * static_cast<std::size_t>(d - 1 + ndc * (j - 1));
-                out[stride * cell + offset] = D[q];
-            }
+            const std::size_t column =
+                np * static_cast<std::size_t>(m - 1 + planes * (d - 1 + ndc * (j - 1)));
+            for (int q = 0; q < n; ++q) out[column + static_cast<std::size_t>(q)] = D[q];
         }
     };
     for (int d = 1; d <= ndc; ++d) {
@@ -211,7 +246,7 @@ void update_sums(DriftSums& z, int n, StridedView<const float> freq, StridedView
             for (int f = 1; f <= nfc; ++f)
                 table[static_cast<std::size_t>((f - 1) + nfc * (q - 1))] =
                     cwad.data()[(f - 1) + (d - 1) * e1 + (q - 1) * e1 * e2];
-        sum_into(z.S, 1, 0, d);
+        sum_into(z.S, 1, 1, d);
         if (!damping) continue;
         const std::ptrdiff_t d1 = wddmp_coef.extent(1), d2 = wddmp_coef.extent(2), d3 = wddmp_coef.extent(3);
         for (int m = 1; m <= 3; ++m) {
@@ -220,7 +255,7 @@ void update_sums(DriftSums& z, int n, StridedView<const float> freq, StridedView
                     table[static_cast<std::size_t>((f - 1) + nfc * (q - 1))] =
                         wddmp_coef
                             .data()[(f - 1) + (d - 1) * d1 + (q - 1) * d1 * d2 + (m - 1) * d1 * d2 * d3];
-            sum_into(z.SB, 3, static_cast<std::size_t>(m - 1), d);
+            sum_into(z.SB, 3, m, d);
         }
     }
     z.valid = true;
@@ -271,45 +306,68 @@ void WAFOR(std::span<float> force, std::span<const float> V, float psi, float Uc
     DriftSums& z = drift_sums();
     update_sums(z, n, freq, dirs, dens, cwad_dir, cwad_freq, cwad, wddmp_coef, damping);
 
+    // The brackets of this heading, unless kept from the last call.
+    HeadingBrackets& hb = heading_brackets();
+    std::uint32_t psi_bits = 0;
+    std::memcpy(&psi_bits, &psi, sizeof psi_bits);
+    if (!(hb.valid && hb.formed == z.formed && hb.psi_bits == psi_bits && hb.nd == nd)) {
+        hb.valid = false;
+        hb.k.assign(static_cast<std::size_t>(nd), 1);
+        hb.w.assign(static_cast<std::size_t>(nd), 1.0f);
+        for (int j = 1; j <= nd; ++j) {
+            const float beta = ANGLE_0_2PI(dirs(j) - psi);
+            FIND_BRACKET(hb.k[static_cast<std::size_t>(j - 1)], hb.w[static_cast<std::size_t>(j - 1)], beta,
+                         dir_list);
+        }
+        hb.formed = z.formed;
+        hb.psi_bits = psi_bits;
+        hb.nd = nd;
+        hb.valid = true;
+    }
+
+    // The components in groups of lanes; the padding lanes stay 0.
+    const std::size_t np = static_cast<std::size_t>(z.np);
+    const int groups = z.np / LANES;
+    Lanes total[MAX_LANE_GROUPS] = {};
     for (int j = 1; j <= nd; ++j) {
-        const float beta = ANGLE_0_2PI(dirs(j) - psi);
-        int k = 1;
-        float w = 1.0f;
-        FIND_BRACKET(k, w, beta, dir_list);
+        const int k = hb.k[static_cast<std::size_t>(j - 1)];
+        const float w = hb.w[static_cast<std::size_t>(j - 1)];
         // The sums of the two bracketing coefficient directions for this
-        // spectrum direction, q = 0..n-1 consecutive.
-        const std::size_t column = static_cast<std::size_t>(n) * static_cast<std::size_t>(ndc * (j - 1));
-        const float* S1 = z.S.data() + column;
-        float D[6];
-        if (ndc < 2) {
-            for (int q = 0; q < n; ++q) D[q] = S1[q];
-        } else {
-            const float* Sk = S1 + static_cast<std::size_t>(n) * static_cast<std::size_t>(k - 1);
-            const float* Sk1 = Sk + n;
-            for (int q = 0; q < n; ++q) D[q] = w * Sk[q] + (1.0f - w) * Sk1[q];
+        // spectrum direction.
+        const std::size_t cell = static_cast<std::size_t>(ndc) * static_cast<std::size_t>(j - 1);
+        const float* S1 = z.S.data() + np * cell;
+        Lanes D[MAX_LANE_GROUPS];
+        for (int g = 0; g < groups; ++g) {
+            const std::size_t lane0 = static_cast<std::size_t>(g * LANES);
+            if (ndc < 2) {
+                D[g] = load_lanes(S1 + lane0);
+                continue;
+            }
+            const float* Sk = S1 + np * static_cast<std::size_t>(k - 1) + lane0;
+            D[g] = w * load_lanes(Sk) + (1.0f - w) * load_lanes(Sk + np);
             if (damping) {
-                const float* Bk =
-                    z.SB.data() + 3 * (column + static_cast<std::size_t>(n) * static_cast<std::size_t>(k - 1));
-                const float* Bk1 = Bk + 3 * n;
-                for (int q = 0; q < n; ++q) {
-                    const float* b = Bk + 3 * q;
-                    const float* b1 = Bk1 + 3 * q;
-                    const float bk = ur[0] * b[0] + ur[1] * b[1] + ur[2] * b[2];
-                    const float bk1 = ur[0] * b1[0] + ur[1] * b1[1] + ur[2] * b1[2];
-                    D[q] += w * bk + (1.0f - w) * bk1;
-                }
+                // Planes m = 1..3 of direction k, then those of k + 1.
+                const float* b = z.SB.data() + 3 * np * (cell + static_cast<std::size_t>(k - 1)) + lane0;
+                const float* b1 = b + 3 * np;
+                const Lanes bk = ur[0] * load_lanes(b) + ur[1] * load_lanes(b + np) + ur[2] * load_lanes(b + 2 * np);
+                const Lanes bk1 =
+                    ur[0] * load_lanes(b1) + ur[1] * load_lanes(b1 + np) + ur[2] * load_lanes(b1 + 2 * np);
+                D[g] += w * bk + (1.0f - w) * bk1;
             }
         }
 
         // Wave-drift and current interaction in surge and sway.
         if (wdcur_on == 1) {
             for (int q = 0; q < 2 && q < n; ++q) {
-                const float s = ur[q] * D[q] >= 0.0f ? std::fabs(ur[q]) : -std::fabs(ur[q]);
-                D[q] *= 1.0f + wdcur_rate[static_cast<std::size_t>(q)] * s;
+                float d = D[0][q];
+                const float s = ur[q] * d >= 0.0f ? std::fabs(ur[q]) : -std::fabs(ur[q]);
+                d *= 1.0f + wdcur_rate[static_cast<std::size_t>(q)] * s;
+                D[0][q] = d;
             }
         }
-        for (int q = 0; q < n; ++q) force[static_cast<std::size_t>(q)] += D[q];
+        for (int g = 0; g < groups; ++g) total[g] += D[g];
     }
+    for (int q = 0; q < n; ++q) force[static_cast<std::size_t>(q)] = total[q / LANES][q % LANES];
 }
 
 }  // namespace talvex

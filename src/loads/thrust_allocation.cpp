@@ -1,7 +1,10 @@
 #include "loads/thrust_allocation.hpp"
 #include "utility/math_constants.hpp"
 
+#include <array>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <string>
 
 #include "services/tvqerr.hpp"
@@ -108,6 +111,25 @@ SearchResult search(int kind, int T, int ld, const float* ytab, const float* fac
 }
 
 }  // namespace
+
+ThrusterTurn THRUSTER_TURN(int i, float angle) {
+    struct Kept {
+        bool valid = false;
+        std::uint32_t bits = 0;
+        ThrusterTurn turn{};
+    };
+    static std::array<Kept, THRUSTER_TURN_SLOTS> kept;
+    std::uint32_t bits = 0;
+    std::memcpy(&bits, &angle, sizeof bits);
+    if (i < 0 || i >= THRUSTER_TURN_SLOTS) return {std::cos(angle), std::sin(angle)};
+    Kept& k = kept[static_cast<std::size_t>(i)];
+    if (!k.valid || k.bits != bits) {
+        k.turn = {std::cos(angle), std::sin(angle)};
+        k.bits = bits;
+        k.valid = true;
+    }
+    return k.turn;
+}
 
 void THRALL(float* force, const int* mask, int heading_priority, int T, int Tmax, const float* cap,
             float* tforce, float* tdir, const float* x, const float* y, const int* type,
@@ -230,8 +252,9 @@ void THRALL(float* force, const int* mask, int heading_priority, int T, int Tmax
     float f1 = 0.0f, f2 = 0.0f, m = 0.0f;
     for (int i = 0; i < T; ++i) {
         if (!(factor[i] > 0.0f)) continue;
-        const float fc = tforce[i] * std::cos(tdir[i]);
-        const float fs = tforce[i] * std::sin(tdir[i]);
+        const ThrusterTurn turn = THRUSTER_TURN(i, tdir[i]);
+        const float fc = tforce[i] * turn.c;
+        const float fs = tforce[i] * turn.s;
         f1 += fc;
         f2 += fs;
         m += x[i] * fs - y[i] * fc;

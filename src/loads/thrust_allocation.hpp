@@ -25,4 +25,16 @@ void THRALL(float* force, const int* mask, int heading_priority, int T, int Tmax
             const int* ithrdp, float* gain, float* amat, int& built, int unit, int& status,
             float* factor, float* ytab, float* work, int work_size);
 
+// The cosine and sine of the direction angle of thruster slot i (from 0),
+// exactly as std::cos and std::sin give them.  Each of the first
+// THRUSTER_TURN_SLOTS slots keeps its last angle with the pair, so that a
+// direction that did not change since the slot was last turned (a fixed
+// thruster, or the allocation's result turned again for the heel and trim)
+// is not worked out again.
+struct ThrusterTurn {
+    float c, s;
+};
+inline constexpr int THRUSTER_TURN_SLOTS = 32;
+ThrusterTurn THRUSTER_TURN(int i, float angle);
+
 }  // namespace talvex

@@ -47,7 +47,8 @@ void THRUSTER_FORCE_SUM(int T, const float* tforce, const float* tdir, const flo
     for (int i = 0; i < T; ++i) {
         const bool take = selector == 3 ? true : selector == 2 ? ithrdp[i] == 2 : ithrdp[i] == 1;
         if (!take) continue;
-        const float c = std::cos(tdir[i]), s = std::sin(tdir[i]);
+        const ThrusterTurn turn = THRUSTER_TURN(i, tdir[i]);
+        const float c = turn.c, s = turn.s;
         F1 += tforce[i] * c;
         F2 += tforce[i] * s;
         M += tforce[i] * (ttpx1[i] * s - ttpx2[i] * c);
@@ -153,8 +154,9 @@ void FMTHRU(std::span<const float> X, std::span<const float> V, std::span<float>
         // Thrust acting at the thrusters' depth heels and trims the vessel.
         float roll = 0.0f, pitch = 0.0f;
         for (int i = 1; i <= T; ++i) {
-            roll -= th.tforce(i) * th.ttpx3(i) * std::sin(th.tdir(i));
-            pitch += th.tforce(i) * th.ttpx3(i) * std::cos(th.tdir(i));
+            const ThrusterTurn turn = THRUSTER_TURN(i - 1, th.tdir(i));
+            roll -= th.tforce(i) * th.ttpx3(i) * turn.s;
+            pitch += th.tforce(i) * th.ttpx3(i) * turn.c;
         }
         F[3] = roll;
         F[4] = pitch;

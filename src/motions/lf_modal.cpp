@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 #include <stdexcept>
 #include <vector>
 
@@ -17,6 +18,10 @@ namespace {
 
 using cf = std::complex<float>;
 using cd = std::complex<double>;
+
+// Four frequencies worked together.
+using Lanes = float __attribute__((vector_size(4 * sizeof(float))));
+constexpr std::size_t LANES = 4;
 
 inline std::size_t at(int i, int j, int ld) {
     return static_cast<std::size_t>(i - 1) + static_cast<std::size_t>(j - 1) * static_cast<std::size_t>(ld);
@@ -223,45 +228,113 @@ void MODAL_COVARIANCE(const LfComplex& EIGVAL, const LfComplex& MODFRC, const Hy
     const std::size_t umm = static_cast<std::size_t>(mm), unf = static_cast<std::size_t>(nf),
                       unfc = static_cast<std::size_t>(nfc);
 
-    // g(l; n, j) = sum over m of S(n, l, m) Gamma(j, m), for every mode j.
-    std::vector<cf> g(unfc * unf * umm);
-    for (std::size_t j = 0; j < umm; ++j)
-        for (std::size_t n = 0; n < unf; ++n)
-            for (std::size_t l = 0; l < unfc; ++l) {
-                cf sum(0.0f, 0.0f);
-                for (std::size_t m = 0; m < unfc; ++m) sum += s[n + l * sld + m * s3] * gam[j + m * umm];
-                g[l + unfc * (n + unf * j)] = sum;
-            }
+    // g(l; n, j) = sum over m of S(n, l, m) Gamma(j, m), for every mode j,
+    // held as real and imaginary parts with the frequencies in lanes (n
+    // fastest, padded to whole groups of lanes with zeros).  Each lane does
+    // the arithmetic of std::complex for its frequency, operation for
+    // operation.
+    const std::size_t nb = (unf + LANES - 1) / LANES;
+    auto at_g = [&](std::size_t j, std::size_t l) { return (j * unfc + l) * nb; };
+    std::vector<Lanes> gre(umm * unfc * nb), gim(umm * unfc * nb);
+    {
+        // S(n, l, m) in lanes, zeros beyond the last frequency.
+        std::vector<Lanes> sl(unfc * unfc * nb);
+        for (std::size_t m = 0; m < unfc; ++m)
+            for (std::size_t l = 0; l < unfc; ++l)
+                for (std::size_t b = 0; b < nb; ++b) {
+                    Lanes v = {0.0f, 0.0f, 0.0f, 0.0f};
+                    for (std::size_t q = 0; q < LANES && b * LANES + q < unf; ++q)
+                        v[q] = s[b * LANES + q + l * sld + m * s3];
+                    sl[(m * unfc + l) * nb + b] = v;
+                }
+        for (std::size_t j = 0; j < umm; ++j)
+            for (std::size_t l = 0; l < unfc; ++l)
+                for (std::size_t b = 0; b < nb; ++b) {
+                    Lanes re = {0.0f, 0.0f, 0.0f, 0.0f}, im = re;
+                    for (std::size_t m = 0; m < unfc; ++m) {
+                        const Lanes v = sl[(m * unfc + l) * nb + b];
+                        const cf c = gam[j + m * umm];
+                        re += v * c.real();
+                        im += v * c.imag();
+                    }
+                    gre[at_g(j, l) + b] = re;
+                    gim[at_g(j, l) + b] = im;
+                }
+    }
     // The logarithms depend on one mode each: Lp(j, n) for the first mode of
     // a pair, Lm(k, n) for the conjugated second.  The ratio of Lm is the
     // conjugate of that of Lp, and so is its logarithm: for a damped mode
     // (as the modes given here are) the ratio is never on the negative real
     // axis.
-    std::vector<cf> Lp(umm * unf), Lm(umm * unf);
+    // Held split into real and imaginary parts by frequency index n, padded
+    // to whole groups of lanes; the padding frequencies keep rising so that
+    // no padding lane divides by zero.
+    const std::size_t nbi = (unf - 1 + LANES - 1) / LANES;  // groups of intervals
+    const std::size_t span = nbi * LANES + 1;
+    std::vector<float> Lpr(umm * span, 0.0f), Lpi(umm * span, 0.0f), Fp(span, 0.0f);
+    for (std::size_t n = 0; n < span; ++n)
+        Fp[n] = n < unf ? FREQ[n] : FREQ[unf - 1] + static_cast<float>(n - unf + 1);
     for (std::size_t j = 0; j < umm; ++j)
         for (std::size_t n = 1; n < unf; ++n) {
-            Lp[j * unf + n] = log_ratio(FREQ[n], FREQ[n - 1], lam[j]);
-            Lm[j * unf + n] = std::conj(Lp[j * unf + n]);
+            const cf L = log_ratio(FREQ[n], FREQ[n - 1], lam[j]);
+            Lpr[j * span + n] = L.real();
+            Lpi[j * span + n] = L.imag();
         }
-    std::vector<cf> sv(unf);
-    const cf I(0.0f, 1.0f);
+    auto lanes_at = [](const float* p) {
+        Lanes v;
+        std::memcpy(&v, p, sizeof v);
+        return v;
+    };
+    std::vector<float> svr(std::max(nb * LANES, span), 0.0f), svi(svr.size(), 0.0f);
+    std::vector<float> tr(nbi * LANES), ti(nbi * LANES);
     for (std::size_t k = 0; k < umm; ++k)
         for (std::size_t j = 0; j <= k; ++j) {
-            // s_n = conj(u)^T S(n) v with u = row k, v = row j.
-            for (std::size_t n = 0; n < unf; ++n) {
-                cf sum(0.0f, 0.0f);
-                const cf* gj = &g[unfc * (n + unf * j)];
-                for (std::size_t l = 0; l < unfc; ++l) sum += std::conj(gam[k + l * umm]) * gj[l];
-                sv[n] = sum;
+            // s_n = conj(u)^T S(n) v with u = row k, v = row j: per lane the
+            // product (a, -b)(c, d) = (a c - (-b) d, a d + (-b) c) of
+            // std::complex, summed over l.
+            for (std::size_t b = 0; b < nb; ++b) {
+                Lanes re = {0.0f, 0.0f, 0.0f, 0.0f}, im = re;
+                for (std::size_t l = 0; l < unfc; ++l) {
+                    const cf u = std::conj(gam[k + l * umm]);
+                    const Lanes c = gre[at_g(j, l) + b], d = gim[at_g(j, l) + b];
+                    re += u.real() * c - u.imag() * d;
+                    im += u.real() * d + u.imag() * c;
+                }
+                std::memcpy(&svr[b * LANES], &re, sizeof re);
+                std::memcpy(&svi[b * LANES], &im, sizeof im);
             }
+            // The term of every interval (n - 1, n), four intervals to a
+            // group of lanes, with the complex arithmetic written out as
+            // std::complex does it:
+            //   beta = (s_n - s_n-1) / dw, alpha = (wb s_n-1 - wa s_n) / dw,
+            //   (beta lj + i alpha) Lp(j, n) + (beta conj(lk) - i alpha) Lm(k, n),
+            // Lm the conjugate of Lp; then summed over n in order.
             const cf lj = lam[j], lkc = std::conj(lam[k]);
-            cf total(0.0f, 0.0f);
-            for (std::size_t n = 1; n < unf; ++n) {
-                const float wa = FREQ[n - 1], wb = FREQ[n], dw = wb - wa;
-                const cf beta = (sv[n] - sv[n - 1]) / dw;
-                const cf alpha = (wb * sv[n - 1] - wa * sv[n]) / dw;
-                total += (beta * lj + I * alpha) * Lp[j * unf + n] + (beta * lkc - I * alpha) * Lm[k * unf + n];
+            const float* lpr_j = &Lpr[j * span];
+            const float* lpi_j = &Lpi[j * span];
+            const float* lmr_k = &Lpr[k * span];
+            const float* lpi_k = &Lpi[k * span];
+            for (std::size_t c = 0; c < nbi; ++c) {
+                const std::size_t i = c * LANES;  // interval i: n = i + 1
+                const Lanes wa = lanes_at(&Fp[i]), wb = lanes_at(&Fp[i + 1]), dw = wb - wa;
+                const Lanes s0r = lanes_at(&svr[i]), s0i = lanes_at(&svi[i]);
+                const Lanes s1r = lanes_at(&svr[i + 1]), s1i = lanes_at(&svi[i + 1]);
+                const Lanes br = (s1r - s0r) / dw, bi = (s1i - s0i) / dw;
+                const Lanes ar = (s0r * wb - s1r * wa) / dw, ai = (s0i * wb - s1i * wa) / dw;
+                // i alpha = (-ai, ar).
+                const Lanes xr = (br * lj.real() - bi * lj.imag()) + -ai;
+                const Lanes xi = (br * lj.imag() + bi * lj.real()) + ar;
+                const Lanes yr = (br * lkc.real() - bi * lkc.imag()) - -ai;
+                const Lanes yi = (br * lkc.imag() + bi * lkc.real()) - ar;
+                const Lanes pr = lanes_at(lpr_j + i + 1), pi = lanes_at(lpi_j + i + 1);
+                const Lanes mr = lanes_at(lmr_k + i + 1), mi = -lanes_at(lpi_k + i + 1);
+                const Lanes termr = (xr * pr - xi * pi) + (yr * mr - yi * mi);
+                const Lanes termi = (xr * pi + xi * pr) + (yr * mi + yi * mr);
+                std::memcpy(&tr[i], &termr, sizeof termr);
+                std::memcpy(&ti[i], &termi, sizeof termi);
             }
+            cf total(0.0f, 0.0f);
+            for (std::size_t i = 0; i + 1 < unf; ++i) total += cf(tr[i], ti[i]);
             const cd q = static_cast<cd>(total) / (static_cast<cd>(lj) + static_cast<cd>(lkc));
             const cf c = static_cast<cf>(q);
             cq[j + k * umm] = c;

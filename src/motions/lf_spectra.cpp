@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <new>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,28 @@ float drift_coefficient(const VESSEL_HYDRO_DATA& h, bool damping, float u, float
         return t;
     };
     return w * at(d) + (1.0f - w) * at(d2);
+}
+
+// The pairs (a, b), a <= b, of 6 and 3 components, two to a vector of
+// doubles.
+using Pairs = double __attribute__((vector_size(2 * sizeof(double))));
+constexpr int PAIR_VECTORS_6 = 11;
+constexpr int PAIR_VECTORS_3 = 3;
+
+// g = sum over i < last of (ss(i) Fb(m)) Fa(m), m = 2 i + n (from 0), for
+// NV vectors of pairs, the sums held in registers.
+template <int NV>
+void pair_sums(const double* ss, int last, int n, const Pairs* Fb, const Pairs* Fa, Pairs* g) {
+    Pairs sum[NV];
+    for (int v = 0; v < NV; ++v) sum[v] = Pairs{0.0, 0.0};
+    const Pairs* fb = Fb + static_cast<std::size_t>(n) * NV;
+    const Pairs* fa = Fa + static_cast<std::size_t>(n) * NV;
+    for (int i = 0; i < last; ++i, fb += 2 * NV, fa += 2 * NV) {
+        const double s = ss[i];
+#pragma GCC unroll 16
+        for (int v = 0; v < NV; ++v) sum[v] += (s * fb[v]) * fa[v];
+    }
+    for (int v = 0; v < NV; ++v) g[v] = sum[v];
 }
 
 }  // namespace
@@ -172,33 +195,57 @@ void WAVFOR(float psi, std::span<float> mu, HydroArray<float>& SF, int unit, int
     // that is a sea of its own (a swell, a second Ochi-Hubble component) has
     // its self-term raised by the same factor.  This weighting is the program's
     // established one and is kept.
-    std::vector<double> g(static_cast<std::size_t>(ndof) * static_cast<std::size_t>(ndof));
+    //
+    // The products of the pair (a, b), a <= b, are summed in the order
+    // ((ss B(b)) B(a)) for every pair at once: per direction the two factors
+    // of every pair are laid out by pair, two pairs to a vector of doubles.
+    const int npair = ndof * (ndof + 1) / 2;
+    if (npair > 2 * PAIR_VECTORS_6) throw std::invalid_argument("WAVFOR: more than 6 degrees of freedom");
+    const int nvec = npair <= 2 * PAIR_VECTORS_3 ? PAIR_VECTORS_3 : PAIR_VECTORS_6;
+    std::vector<int> pair_a, pair_b;
+    for (int b = 1; b <= ndof; ++b)
+        for (int a = 1; a <= b; ++a) {
+            pair_a.push_back(a);
+            pair_b.push_back(b);
+        }
+    // The factor tables are kept from call to call: formed anew for every
+    // direction, they are too large to be handed back and fetched from the
+    // system each time.
+    thread_local std::vector<Pairs> Fb, Fa;
+    Fb.resize(static_cast<std::size_t>(nA) * static_cast<std::size_t>(nvec));
+    Fa.resize(Fb.size());
+    std::vector<Pairs> g(static_cast<std::size_t>(nvec));
+    std::vector<double> ss(static_cast<std::size_t>(nfs));
     for (int j = 1; j <= nds; ++j) {
         const float Dj = D[static_cast<std::size_t>(j - 1)];
         if (Dj == 0.0f || Dj < 1.0e-6f * total) continue;
         const float e = total / Dj;
+        for (int m = 1; m <= nA; ++m)
+            for (int p = 0; p < 2 * nvec; ++p) {
+                const std::size_t cell = static_cast<std::size_t>(m - 1) * static_cast<std::size_t>(nvec) +
+                                         static_cast<std::size_t>(p / 2);
+                const bool real_pair = p < npair;
+                Fb[cell][p % 2] = real_pair ? Bat(m, j, pair_b[static_cast<std::size_t>(p)]) : 0.0;
+                Fa[cell][p % 2] = real_pair ? Bat(m, j, pair_a[static_cast<std::size_t>(p)]) : 0.0;
+            }
         for (int n = 0; n < nLF; ++n) {
-            std::fill(g.begin(), g.end(), 0.0);
             const int last = nfs - n;
             for (int i = 1; i <= last; ++i) {
                 const double weight = (i == 1 || i == last) ? 0.5 : 1.0;
-                const double ss = weight * static_cast<double>(sea(i, j)) * static_cast<double>(sea(i + n, j));
-                const int m = 2 * i + n - 1;
-                for (int b = 1; b <= ndof; ++b) {
-                    const double tb = ss * Bat(m, j, b);
-                    for (int a = 1; a <= b; ++a)
-                        g[static_cast<std::size_t>(a - 1) + static_cast<std::size_t>(ndof) * static_cast<std::size_t>(b - 1)] +=
-                            tb * Bat(m, j, a);
-                }
+                ss[static_cast<std::size_t>(i - 1)] =
+                    weight * static_cast<double>(sea(i, j)) * static_cast<double>(sea(i + n, j));
             }
+            if (nvec == PAIR_VECTORS_6)
+                pair_sums<PAIR_VECTORS_6>(ss.data(), last, n, Fb.data(), Fa.data(), g.data());
+            else
+                pair_sums<PAIR_VECTORS_3>(ss.data(), last, n, Fb.data(), Fa.data(), g.data());
             const double scale = static_cast<double>(e) * 8.0 * static_cast<double>(dw);
-            for (int b = 1; b <= ndof; ++b)
-                for (int a = 1; a <= b; ++a) {
-                    const float add = static_cast<float>(
-                        scale * g[static_cast<std::size_t>(a - 1) + static_cast<std::size_t>(ndof) * static_cast<std::size_t>(b - 1)]);
-                    SF(n + 1, a, b) += add;
-                    if (a != b) SF(n + 1, b, a) += add;
-                }
+            for (int p = 0; p < npair; ++p) {
+                const int a = pair_a[static_cast<std::size_t>(p)], b = pair_b[static_cast<std::size_t>(p)];
+                const float add = static_cast<float>(scale * g[static_cast<std::size_t>(p / 2)][p % 2]);
+                SF(n + 1, a, b) += add;
+                if (a != b) SF(n + 1, b, a) += add;
+            }
         }
     }
 }

@@ -12,21 +12,7 @@ namespace talvex {
 
 void QUAD_INTERP_3PT(int mode, float x1, float y1, float x2, float y2, float x3, float y3,
                      float x, float& y) {
-    const float h1 = x2 - x1;
-    const float h2 = x3 - x1;
-    const float t = x - x1;
-    const float f = y2 / (h1 * (h2 - h1));
-    const float g = y1 / (h1 * h2);
-    const float l = y3 / ((h2 - h1) * h2);
-    float c = g - f + l;
-    float b = f * h2 - g * (h2 + h1) - l * h1;
-    if (mode != 1 && b < 0.0f) {
-        // The parabola would fall away from the first point: use the line
-        // through the first two points instead.
-        c = 0.0f;
-        b = (y2 - y1) / h1;
-    }
-    y = (c * t + b) * t + y1;
+    y = QUAD_INTERP_3PT_VALUE(mode, QUAD_INTERP_3PT_PLACE(x1, x2, x3, x), y1, y2, y3);
 }
 
 namespace {
@@ -115,9 +101,9 @@ void XLTEN(int IPRINT, int LINE, float x, int MODE, const float* A, const float*
         return;
     }
     const int k = j - 1;  // 0-based index of the first point used
+    const QuadInterpPlace place = QUAD_INTERP_3PT_PLACE(XABS[k], XABS[k + 1], XABS[k + 2], x);
     auto quad = [&](const float* col, float& out) {
-        QUAD_INTERP_3PT(0, XABS[k], col[k], XABS[k + 1], col[k + 1], XABS[k + 2], col[k + 2], x,
-                        out);
+        out = QUAD_INTERP_3PT_VALUE(0, place, col[k], col[k + 1], col[k + 2]);
     };
     status = 0;
     quad(B, BX);

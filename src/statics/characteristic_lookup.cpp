@@ -1,6 +1,7 @@
 // Line state from a characteristic table: XLZLTEN and the two lookups of one
 // line of the mooring model (by distance, and the inverse by tension).
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -32,21 +33,34 @@ void refuse(int& status, std::string_view text, int unit) {
     TVQERR("XLZLTEN", 1, {text}, SEVERITY_ERROR, unit);
 }
 
-// Value of ordinate column y of level lv at x, for a point located as
-// `where` (-1 below, 0 inside, +1 beyond) with located index K.
-inline float level_value(const CharTableIn& a, const CharTableIn& y, int lv, int n, int where,
-                         int K, float x) {
-    if (where < 0) return y(1, lv);
+// Up to four ordinate columns interpolated together, one per lane.
+using Lanes = float __attribute__((vector_size(4 * sizeof(float))));
+
+// The columns of one group of lanes.  A column not wanted is the table of
+// zeros below, so that its table is not read and its lane stays 0.
+using LaneColumns = std::array<CharTableIn, 4>;
+
+constexpr float NO_COLUMN_VALUE = 0.0f;
+constexpr CharTableIn NO_COLUMN(&NO_COLUMN_VALUE, MAX_TABLE_POINTS, MAX_LEVELS, 0, 0);
+
+inline Lanes lane_row(const LaneColumns& c, int i, int lv) {
+    return Lanes{c[0](i, lv), c[1](i, lv), c[2](i, lv), c[3](i, lv)};
+}
+
+// Values of the columns of level lv at x, for a point located as `where`
+// (-1 below, 0 inside, +1 beyond) with located index K.
+inline Lanes level_values(const CharTableIn& a, const LaneColumns& cols, int lv, int n, int where, int K,
+                          float x) {
+    if (where < 0) return lane_row(cols, 1, lv);
     if (where > 0) {
         const float a1 = a(n - 1, lv);
         const float a2 = a(n, lv);
-        return ((x - a1) * y(n, lv) + (a2 - x) * y(n - 1, lv)) / (a2 - a1);
+        return ((x - a1) * lane_row(cols, n, lv) + (a2 - x) * lane_row(cols, n - 1, lv)) / (a2 - a1);
     }
     const int M = (K == n) ? n - 2 : K - 1;
-    float v = 0.0f;
-    QUAD_INTERP_3PT(0, a(M, lv), y(M, lv), a(M + 1, lv), y(M + 1, lv), a(M + 2, lv),
-                    y(M + 2, lv), x, v);
-    return v;
+    const QuadInterpPlace place = QUAD_INTERP_3PT_PLACE(a(M, lv), a(M + 1, lv), a(M + 2, lv), x);
+    return QUAD_INTERP_3PT_VALUE(0, place, lane_row(cols, M, lv), lane_row(cols, M + 1, lv),
+                                 lane_row(cols, M + 2, lv));
 }
 
 }  // namespace
@@ -146,9 +160,17 @@ void XLZLTEN(int mode, float x, float z, CharTableIn ten_t, CharTableIn tx_t, Ch
     const bool want_ten = mode != 1;
     const bool want_components = mode != 0;
     const bool want_all = mode == 3;
+    // Lanes (ten, tx, ty, tz), and (susp, tena) where all six are wanted;
+    // the columns not asked for are left out.
+    const LaneColumns main_cols = {want_ten ? ten_t : NO_COLUMN, want_components ? tx_t : NO_COLUMN,
+                                   want_components ? ty_t : NO_COLUMN, want_components ? tz_t : NO_COLUMN};
+    const LaneColumns rest_cols = {want_all ? susp_t : NO_COLUMN, want_all ? tena_t : NO_COLUMN, NO_COLUMN,
+                                   NO_COLUMN};
+    Lanes main_sum = {0.0f, 0.0f, 0.0f, 0.0f}, rest_sum = {0.0f, 0.0f, 0.0f, 0.0f};
     const int n = npocha;
     int& hint = hint_instance().k;
     int where = 0;
+    int K_first = 2;
     for (int lv = 1; lv <= levels; ++lv) {
         const float W = weight[lv - 1];
         // Locate x among the level's abscissas.
@@ -161,25 +183,34 @@ void XLZLTEN(int mode, float x, float z, CharTableIn ten_t, CharTableIn tx_t, Ch
             K = n;
         } else {
             where = 0;
-            K = hint;
-            if (!(K >= 2 && K <= n && x_t(K - 1, lv) < x && x <= x_t(K, lv))) {
-                // x <= A(n) here, so the scan stops at n at the latest.
-                K = 2;
+            // The first K of 2..n with x <= A(K), found by walking from the
+            // index of the last lookup (level 2 from that of level 1): the
+            // samples of one line come near each other.  x <= A(n) here, so
+            // the walk up stops at n at the latest.
+            K = std::clamp(lv == 1 ? hint : K_first, 2, n);
+            if (x <= x_t(K - 1, lv)) {
+                while (K > 2 && x <= x_t(K - 1, lv)) --K;
+            } else {
                 while (K < n && !(x <= x_t(K, lv))) ++K;
             }
         }
-        hint = K;
+        if (lv == 1) {
+            hint = K;
+            K_first = K;
+        }
 
-        if (want_ten) ten += W * level_value(x_t, ten_t, lv, n, where, K, x);
-        if (want_components) {
-            tx += W * level_value(x_t, tx_t, lv, n, where, K, x);
-            ty += W * level_value(x_t, ty_t, lv, n, where, K, x);
-            tz += W * level_value(x_t, tz_t, lv, n, where, K, x);
-        }
-        if (want_all) {
-            susp += W * level_value(x_t, susp_t, lv, n, where, K, x);
-            tena += W * level_value(x_t, tena_t, lv, n, where, K, x);
-        }
+        main_sum += W * level_values(x_t, main_cols, lv, n, where, K, x);
+        if (want_all) rest_sum += W * level_values(x_t, rest_cols, lv, n, where, K, x);
+    }
+    if (want_ten) ten = main_sum[0];
+    if (want_components) {
+        tx = main_sum[1];
+        ty = main_sum[2];
+        tz = main_sum[3];
+    }
+    if (want_all) {
+        susp = rest_sum[0];
+        tena = rest_sum[1];
     }
     outside = (where != 0) ? -1 : 0;
 }

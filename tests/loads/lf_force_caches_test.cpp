@@ -1,0 +1,97 @@
+// ctest-labels: speed_round3
+// What the LF force evaluations keep from call to call is never served
+// stale: the drift force's direction brackets of a heading against the
+// direct double sum after the heading, the velocity or the spectrum's
+// directions changed, and the turned thruster directions against their
+// cosines and sines after a direction changed.
+#include <bit>
+#include <cmath>
+#include <cstdint>
+
+#include "drift_oracle.hpp"
+#include "loads/envforce_drift.hpp"
+#include "loads/thrust_allocation.hpp"
+#include "loads/thrust_forces.hpp"
+
+using namespace talvex;
+using namespace envtest;
+
+namespace {
+
+class DriftHeadingBrackets : public DriftOracleTest {
+protected:
+    void expect_direct(const Sea& sea, float psi, const float V[6]) {
+        DriftOracleTest::expect_direct(sea, psi, V, 0.8f, 1.2f);
+    }
+};
+
+TEST_F(DriftHeadingBrackets, HeadingsVelocitiesAndDirectionsThatChangeAreSeen) {
+    coefficients();
+    Sea sea;
+    const float still[6] = {0, 0, 0, 0, 0, 0};
+    const float moving[6] = {0.4f, -0.3f, 0, 0, 0, 0.02f};
+    // The velocity samples of one heading, then other headings (one bracket
+    // apart, then across the table's wrap) and back.
+    const struct {
+        float psi;
+        const float* V;
+    } calls[] = {{0.4f, still}, {0.4f, moving}, {0.4f, still}, {0.9f, still},
+                 {0.4f, moving}, {6.1f, moving}, {-0.2f, still}, {0.4f, still}};
+    for (const auto& c : calls) {
+        SCOPED_TRACE(c.psi);
+        expect_direct(sea, c.psi, c.V);
+    }
+    // The spectrum's directions turned in place: the same heading finds
+    // other brackets.
+    for (int j = 1; j <= sea.s.nd; ++j) {
+        sea.s.at(1, j + 1) += 0.7f;
+        sea.dirs[static_cast<std::size_t>(j - 1)] += 0.7f;
+    }
+    expect_direct(sea, 0.4f, still);
+    expect_direct(sea, 0.4f, moving);
+}
+
+TEST(ThrusterTurn, EqualsCosineAndSineWhateverWasKept) {
+    // Slots turned through a sequence of angles that repeat and change,
+    // and slots beyond the kept ones.
+    const struct {
+        int slot;
+        float angle;
+    } turns[] = {{0, 0.3f},  {0, 0.3f},  {0, 1.9f},  {1, 1.9f},  {0, 0.3f},  {1, -2.5f},
+                 {0, -0.0f}, {0, 0.0f},  {31, 4.0f}, {32, 4.0f}, {-1, 2.0f}, {0, 1.9f}};
+    for (const auto& t : turns) {
+        SCOPED_TRACE(t.slot);
+        const ThrusterTurn r = THRUSTER_TURN(t.slot, t.angle);
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(r.c), std::bit_cast<std::uint32_t>(std::cos(t.angle))) << t.angle;
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(r.s), std::bit_cast<std::uint32_t>(std::sin(t.angle))) << t.angle;
+    }
+}
+
+TEST(ThrusterTurn, ForceSumFollowsADirectionThatChanged) {
+    // Two thrusters of 100 kN and 50 kN at (10, 5) and (-20, 0) m.
+    float force[2] = {1.0e5f, 5.0e4f}, dir[2] = {0.0f, 1.5707964f};
+    const float x[2] = {10.0f, -20.0f}, y[2] = {5.0f, 0.0f};
+    const int dp[2] = {1, 1};
+    auto hand = [&](double& F1, double& F2, double& M) {
+        F1 = F2 = M = 0;
+        for (int i = 0; i < 2; ++i) {
+            const double c = std::cos(double(dir[i])), s = std::sin(double(dir[i]));
+            F1 += force[i] * c;
+            F2 += force[i] * s;
+            M += force[i] * (x[i] * s - y[i] * c);
+        }
+    };
+    for (float turn : {0.0f, 0.0f, 0.8f, 2.6f, 0.8f}) {
+        SCOPED_TRACE(turn);
+        dir[0] = turn;
+        float F1 = 0, F2 = 0, M = 0;
+        THRUSTER_FORCE_SUM(2, force, dir, x, y, dp, 3, F1, F2, M);
+        double e1 = 0, e2 = 0, em = 0;
+        hand(e1, e2, em);
+        EXPECT_NEAR(F1, e1, 0.05);
+        EXPECT_NEAR(F2, e2, 0.05);
+        EXPECT_NEAR(M, em, 2.0);
+    }
+}
+
+}  // namespace
