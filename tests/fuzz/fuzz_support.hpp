@@ -25,11 +25,7 @@ inline constexpr int ERR_UNIT = 41;
 
 class FuzzFiles {
 public:
-    FuzzFiles(const std::uint8_t* data, std::size_t size) {
-        const char* tmp = std::getenv("TMPDIR");
-        std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/talvex_fuzz_XXXXXX";
-        if (!mkdtemp(pattern.data())) std::abort();
-        dir_ = pattern;
+    FuzzFiles(const std::uint8_t* data, std::size_t size) : dir_(process_dir()) {
         std::ofstream(dir_ / "input.dat", std::ios::binary)
             .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
         fio::OpenOptions err;
@@ -42,8 +38,10 @@ public:
         reset_io_units();
         reset_equal_tol();
         ERRFLAG_CLEAR();
+        // The directory stays (it may be the working directory); its files go.
         std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
+        for (std::filesystem::directory_iterator it(dir_, ec), end; !ec && it != end; it.increment(ec))
+            std::filesystem::remove_all(it->path(), ec);
     }
     FuzzFiles(const FuzzFiles&) = delete;
     FuzzFiles& operator=(const FuzzFiles&) = delete;
@@ -58,6 +56,27 @@ public:
     const std::filesystem::path& dir() const { return dir_; }
 
 private:
+    // One private directory for every input of the process, removed at
+    // exit.  A stable name matters: the harnesses point TMPDIR at it, and
+    // the C library keeps every distinct environment string it was given,
+    // so a new name per input would leave an allocation behind each time
+    // and make libFuzzer rerun every input for its leak check.
+    static const std::filesystem::path& process_dir() {
+        static const std::filesystem::path dir = [] {
+            const char* tmp = std::getenv("TMPDIR");
+            std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/talvex_fuzz_XXXXXX";
+            if (!mkdtemp(pattern.data())) std::abort();
+            return std::filesystem::path(pattern);
+        }();
+        // Registered after the path's own destruction, so it runs first.
+        static const bool removed_at_exit = std::atexit([] {
+            std::error_code ec;
+            std::filesystem::remove_all(dir, ec);
+        }) == 0;
+        (void)removed_at_exit;
+        return dir;
+    }
+
     std::filesystem::path dir_;
 };
 

@@ -193,24 +193,13 @@ void BUOP01() {
     c.W_NEXT() = static_cast<int>(p0);
     const std::int64_t nb2 = (lengt - (e + nwhash + 5) - 199) / lngtbf;
     c.W_NBUF() = static_cast<int>(std::max<std::int64_t>(nb2, 0));
-    for (std::int64_t j = 0; j < nb2; ++j) {
-        const auto P = static_cast<int>(p0 + j * lngtbf);
-        W(P) = 0;
-        W(P + 1) = 0;
-        W(P + 2) = 0;
-        ring_link_oldest(ix, P);
-    }
+    // The buffers join the free list when first taken (IBGT02), in the
+    // order of the pool, so that the set-up touches none of them.
+    W(ix + 2) = 0;
     if (c.IPSWAL >= 0)
         dhs_write("    " + std::string(" BUFFER AREA=") + fio::edit_I(lengt - c.W_NEXT(), 8) + " BUFFER SIZE=" +
                   fio::edit_I(nwr, 6) + " NUMBER OF BUFFERS=" + fio::edit_I(nb2, 5));
     if (next_ext >= 3) {
-        for (std::int64_t j = 0; j < next_ext; ++j) {
-            const auto P = static_cast<int>(F + j * lngtbf);
-            W(P) = 0;
-            W(P + 1) = 0;
-            W(P + 2) = 0;
-            ring_link_oldest(ix, P);
-        }
         c.W_NBUF() = static_cast<int>(nb2 + next_ext);
         if (c.IPSWAL >= 0) {
             dhs_write("    " + std::string(" EXTENDED BUFFER AREA=") + fio::edit_I(L - F, 12) + " BUFFER SIZE=" +
@@ -223,6 +212,16 @@ void BUOP01() {
         dhs_write(FIVE + "LEAVING BUOP01");
     }
 }
+
+std::int64_t pool_buffer(int k) {
+    auto& c = ctl();
+    const std::int64_t main_count =
+        std::max<std::int64_t>(0, (static_cast<std::int64_t>(c.W_LENGT()) - c.W_NEXT() - 197) / LNGTBF());
+    return k < main_count ? c.W_NEXT() + static_cast<std::int64_t>(k) * LNGTBF()
+                          : W(c.W_IXHASH()) + (k - main_count) * LNGTBF();
+}
+
+int pool_buffers_taken() { return W(ctl().W_IXHASH() + 2); }
 
 int IBTS02(int M, int LAD, int& NW) {
     auto& c = ctl();
@@ -320,6 +319,14 @@ int IBGT02(int M, int LAD, int IBUF) {
     bool taken_pending = false;
     if (IBUF > 0) {
         P = IBUF;
+    } else if (W(ix + 2) < c.W_NBUF()) {
+        // A buffer never taken before: every buffer before it in the pool
+        // has been, and free buffers go to the end of the free list.
+        P = static_cast<int>(pool_buffer(W(ix + 2)++));
+        W(P) = 0;
+        W(P + 1) = 0;
+        W(P + 2) = 0;
+        goto assign;
     } else if (W(ix - 2) > ix && W(ix - 1) > ix) {
         P = W(ix - 1);
         if (c.IPSWMD < -3)

@@ -20,7 +20,15 @@ namespace brakor {
 
 // Sets up the pool after the packets and the directory are placed (NEXT is
 // the first unused word).  IERR -5 when W holds fewer than 3 buffers.
+// Buffers enter the free list only when first taken: W(IXHASH + 2) counts
+// the buffers taken so far, in the pool's order (pool_buffer); the others
+// are in no ring and their words are untouched.
 void BUOP01();
+// Word index of buffer k (0-based) of the pool: the main area, then the
+// extended area.
+std::int64_t pool_buffer(int k);
+// The number of buffers taken at least once since the set-up.
+int pool_buffers_taken();
 // Looks up 0-based file address LAD of the file of packet node M, NW words
 // wanted: P (the buffer of LAD's block, NW := 0), -P (a later block of the
 // stretch is in buffer P, NW := W(P) - LAD), 0 (none), or a negative status

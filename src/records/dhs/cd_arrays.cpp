@@ -84,10 +84,12 @@ int ncdr_fail(int code, int IA, int IP, int NW) {
 
 // The error report of the other CD-array routines: the frame and the entry
 // line with the arguments.
-void frame(int code, const std::string& routine, const std::string& entry) {
+// The entry line is made only when it is printed.
+template <class Entry>
+void frame(int code, const std::string& routine, const Entry& entry) {
     dhs_control().IERR = code;
     dhs_error_frame(routine);
-    dhs_write(entry);
+    dhs_write(entry());
 }
 
 }  // namespace
@@ -177,8 +179,8 @@ int NCDW01(int IA, int& IP, int NW, std::span<std::int32_t> A) {
 int ICDR00(int IA, int IP) {
     auto& c = dhs_control();
     if (c.IERR < 0) return 0;
-    const std::string entry = FIVE + "ENTERING ICDR00 : IA=" + I(IA, 4) + " IP=" + I(IP, 15);
-    if (c.IPSWCD >= 1) dhs_write(entry);
+    const auto entry = [=] { return FIVE + "ENTERING ICDR00 : IA=" + I(IA, 4) + " IP=" + I(IP, 15); };
+    if (c.IPSWCD >= 1) dhs_write(entry());
     if (!array_ok(IA) || IP < 1) {
         frame(-2, "ICDR00", entry);
         return 0;
@@ -204,9 +206,11 @@ int ICDR00(int IA, int IP) {
 int CDAC01(int IARR, int& IP, int NW, int ICD) {
     auto& c = dhs_control();
     if (c.IERR < 0) return c.IERR;
-    const std::string entry =
-        FIVE + "ENTERING CDAC01 : IARR=" + I(IARR, 6) + " IP=" + I(IP, 6) + " NW=" + I(NW, 6) + " ICD=" + I(ICD, 6);
-    if (c.IPSWCD >= 1) dhs_write(entry);
+    const auto entry = [=] {
+        return FIVE + "ENTERING CDAC01 : IARR=" + I(IARR, 6) + " IP=" + I(IP, 6) + " NW=" + I(NW, 6) + " ICD=" +
+               I(ICD, 6);
+    };
+    if (c.IPSWCD >= 1) dhs_write(entry());
     std::array<std::int32_t, FILL_PIECE> piece{};
     piece.fill(ICD);
     if (NW <= FILL_PIECE) {
@@ -236,8 +240,8 @@ int IACD03(int IARR, int NW) {
     auto& cd = dhs_cd_control();
     if (c.IERR < 0) return cd.LAST_ALLOCATION;
     if (c.IERR > 0) c.IERR = 0;
-    const std::string entry = FIVE + "ENTERING IACD03 : IARR=" + I(IARR, 6) + " NW=" + I(NW, 6);
-    if (c.IPSWAL >= 3) dhs_write(entry);
+    const auto entry = [=] { return FIVE + "ENTERING IACD03 : IARR=" + I(IARR, 6) + " NW=" + I(NW, 6); };
+    if (c.IPSWAL >= 3) dhs_write(entry());
     if (!array_ok(IARR) || NW < 0) {
         frame(-2, "IACD03", entry);
         return cd.LAST_ALLOCATION;
@@ -254,7 +258,7 @@ int IACD03(int IARR, int NW) {
     if (NW == 0) return cd.LAST_ALLOCATION = result;
     bool warned = false;
     if (result < 1) {
-        dhs_write(entry);
+        dhs_write(entry());
         for (int i = 0; i < 3; ++i) dhs_write("");
         dhs_write(" *** WARNING FROM IACD03 *** FLAG =" + I(2, 3) + " ALLOCATION POINTER IS NEGATIVE. IP=" +
                   I(result, 6));
@@ -280,8 +284,10 @@ int RECD03(int IARR, int IP, int NW) {
     auto& c = dhs_control();
     if (c.IERR < 0) return c.IERR;
     if (c.IERR > 0) c.IERR = 0;
-    const std::string entry = FIVE + "ENTERING RECD03 : IARR=" + I(IARR, 6) + " IP=" + I(IP, 6) + " NW=" + I(NW, 6);
-    if (c.IPSWAL >= 3) dhs_write(entry);
+    const auto entry = [=] {
+        return FIVE + "ENTERING RECD03 : IARR=" + I(IARR, 6) + " IP=" + I(IP, 6) + " NW=" + I(NW, 6);
+    };
+    if (c.IPSWAL >= 3) dhs_write(entry());
     if (!array_ok(IARR) || IP <= 0 || NW <= 0) {
         frame(-2, "RECD03", entry);
         return -2;

@@ -1,12 +1,15 @@
 #include "records/dhs/dhs_control.hpp"
 
 #include <sys/mman.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
 #include <new>
 #include <utility>
+#include <vector>
 
 #include "platform/fio/fio.hpp"
 #include "platform/fio/format.hpp"
@@ -15,20 +18,23 @@
 namespace brakor {
 namespace {
 
-WorkArea fresh_area(std::int64_t lengt, int nwr, std::int64_t extra) {
+// Lays out area as a new work area of LENGT words plus extra, every word
+// zero but the layout words; the memory of the area is reused.
+void lay_out(WorkArea& area, std::int64_t lengt, int nwr, std::int64_t extra) {
     if (lengt < 0) lengt = 0;
     if (extra < 0) extra = 0;
-    WorkArea area(static_cast<std::size_t>(lengt + extra + 9));
+    area.assign_zero(static_cast<std::size_t>(lengt + extra + 9));
     area[0] = static_cast<std::int32_t>(lengt);  // W(-8) LENGT
     area[1] = 1;                                 // W(-7) NEXT
     area[3] = nwr;                               // W(-5) NWR
     area[8] = DHS_LPACK;                         // W(0) LPACK
-    return area;
 }
 
-DHS_CONTROL make_control() {
+// The control block of a new process, its work area in `area`'s memory.
+DHS_CONTROL make_control(WorkArea area = WorkArea()) {
     DHS_CONTROL c;
-    c.area = fresh_area(c.LENGT, c.NWR, 0);
+    c.area = std::move(area);
+    lay_out(c.area, c.LENGT, c.NWR, 0);
     c.area[1] = 0;  // NEXT is 0 until start-up
     return c;
 }
@@ -83,6 +89,39 @@ void WorkArea::release() noexcept {
     mapped_bytes_ = 0;
 }
 
+void WorkArea::assign_zero(std::size_t words) {
+    // A mapping of more than this is given back rather than kept resident.
+    constexpr std::size_t KEEP_BYTES = std::size_t{64} << 20;
+    if (words_ == nullptr || words * sizeof(std::int32_t) > mapped_bytes_ || mapped_bytes_ > KEEP_BYTES) {
+        *this = WorkArea(words);
+        return;
+    }
+    // Only pages in memory can hold anything but zeros (the words beyond
+    // the size are zero already); pages never touched stay untouched.
+    const std::size_t page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+    const std::size_t used = size_ * sizeof(std::int32_t);
+    const std::size_t pages = (used + page - 1) / page;
+    std::vector<unsigned char> resident(pages);
+    auto* base = reinterpret_cast<unsigned char*>(words_);
+    if (pages > 0 && ::mincore(base, pages * page, resident.data()) != 0) {
+        *this = WorkArea(words);
+        return;
+    }
+    for (std::size_t k = 0; k < pages; ++k) {
+        if (!(resident[k] & 1)) continue;
+        unsigned char* p = base + k * page;
+        const std::size_t n = std::min(page, used - k * page);
+        // A page only read maps the shared zero page: writing it would
+        // make it a page of its own.
+        static constexpr std::array<unsigned char, 4096> ZEROS{};
+        for (std::size_t at = 0; at < n; at += ZEROS.size()) {
+            const std::size_t m = std::min(ZEROS.size(), n - at);
+            if (std::memcmp(p + at, ZEROS.data(), m) != 0) std::memset(p + at, 0, m);
+        }
+    }
+    size_ = words;
+}
+
 void WorkArea::resize(std::size_t words) {
     const std::size_t bytes = words * sizeof(std::int32_t);
     if (bytes <= mapped_bytes_) {
@@ -107,11 +146,14 @@ DHS_CONTROL& dhs_control() {
     return block;
 }
 
-void reset_dhs_control() { dhs_control() = make_control(); }
+void reset_dhs_control() {
+    auto& c = dhs_control();
+    c = make_control(std::move(c.area));
+}
 
 void dhs_lay_out_work_area(std::int64_t extra_words) {
     auto& c = dhs_control();
-    c.area = fresh_area(c.LENGT, c.NWR, extra_words);
+    lay_out(c.area, c.LENGT, c.NWR, extra_words);
 }
 
 DHS_CD_CONTROL& dhs_cd_control() {

@@ -52,6 +52,9 @@ public:
     std::int32_t operator[](std::size_t i) const { return words_[i]; }
     // New words are zero; the words kept keep their values.
     void resize(std::size_t words);
+    // words words, every one zero, in the memory already held where it
+    // suffices (a reset costs what the area's last use touched).
+    void assign_zero(std::size_t words);
     bool operator==(const WorkArea& other) const;
 
 private:

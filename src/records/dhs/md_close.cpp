@@ -199,11 +199,7 @@ void CLOS02() {
     }
     b.OPERATION = 6;
     const int nwr = c.W_NWR();
-    const int lngtbf = LNGTBF();
     const int nbuf = c.W_NBUF();
-    const std::int64_t main_count =
-        std::max<std::int64_t>(0, (static_cast<std::int64_t>(c.W_LENGT()) - c.W_NEXT() - 197) / lngtbf);
-    const std::int64_t ext = W(c.W_IXHASH());
     auto fail = [&](int code) {
         c.IERR = code;
         dhs_write("");
@@ -214,10 +210,10 @@ void CLOS02() {
             dhs_write(FIVE + "LEAVING CLOS02");
         }
     };
-    for (int visit = 0; visit < nbuf; ++visit) {
-        const std::int64_t P64 = visit < main_count ? c.W_NEXT() + static_cast<std::int64_t>(visit) * lngtbf
-                                                    : ext + (visit - main_count) * lngtbf;
-        const int P = static_cast<int>(P64);
+    // Buffers never taken hold nothing and are in no ring.
+    const int taken = pool_buffers_taken();
+    for (int visit = 0; visit < taken; ++visit) {
+        const int P = static_cast<int>(pool_buffer(visit));
         const int u = W(P + 1);
         if (u != 0) {
             const int M = std::abs(u);
@@ -247,8 +243,13 @@ void CLOS02() {
         }
         free_buffer(P, true);
     }
+    // Every buffer is free and clear: the pool is as after its set-up.
+    const int ix = c.W_IXHASH();
+    W(ix - 2) = ix;
+    W(ix - 1) = ix;
+    W(ix + 2) = 0;
     b.USE_CLOCK = 1;
-    const int n = W(c.W_IXHASH() + 1);
+    const int n = W(ix + 1);
     for (int t = 0; t < n; ++t) hash_entry(t) = 0;
     if (talk) {
         dhs_write("");

@@ -255,14 +255,16 @@ int MDCI02(int IFILE, int& IPT, int NW, int IVAL) {
         dhs_buffer_control().TRANSFER_MODE = 2;
         return c.IERR;
     }
-    const std::string entry = FIVE + "ENTERING MDCI02 : IFILE=" + I(IFILE, 6) + " IP=" + I(IPT, 6) + " NW=" +
-                              I(NW, 6) + " I =" + I(IVAL, 10);
-    if (c.IPSWMD >= 3) dhs_write(entry);
+    const auto entry = [=] {
+        return FIVE + "ENTERING MDCI02 : IFILE=" + I(IFILE, 6) + " IP=" + I(IPT, 6) + " NW=" + I(NW, 6) + " I =" +
+               I(IVAL, 10);
+    };
+    if (c.IPSWMD >= 3) dhs_write(entry());
     auto fail = [&] {
         c.IERR = -1;
         dhs_write(" *** ERROR RETURN FROM MDCI02 ***");
         dhs_write(FIVE + "ERROR FLAG =" + I(-1, 3));
-        dhs_write(entry);
+        dhs_write(entry());
         dhs_buffer_control().TRANSFER_MODE = 2;
         return -1;
     };

@@ -68,7 +68,7 @@ protected:
             if (owner == 0) continue;
             ASSERT_TRUE(hash_remove(P, hash_of(owner, c.W(P))));
             ring_unlink(P);
-            ring_link_newest(c.W_IXHASH(), P);
+            ring_link_oldest(c.W_IXHASH(), P);
             c.W(P) = 0;
             c.W(P + 1) = 0;
             c.W(P + 2) = 0;
