@@ -34,6 +34,17 @@ bool hangs(const CatenaryLine& c, double& Ltot, double& Wtot) {
     return Wtot > 0.0 && (c.nseg > 0 || c.w > 0.0);
 }
 
+// asinh(a / H) - asinh(b / H) with sa = sqrt(H^2 + a^2) and sb = sqrt(H^2 +
+// b^2) already at hand: one logarithm of (a + sa) / (b + sb), each factor
+// formed without cancellation (a negative one as H^2 / (s - v)), and for
+// ends on one side of zero the ratio's distance from 1 formed directly.
+double asinh_step(double a, double b, double sa, double sb, double H) {
+    if (a >= 0.0 && b >= 0.0) return std::log1p((a - b) * (1.0 + (a + b) / (sa + sb)) / (b + sb));
+    if (a <= 0.0 && b <= 0.0) return std::log1p((a - b) * (1.0 - (a + b) / (sa + sb)) / (sa - a));
+    if (a > 0.0) return std::log((a + sa) * (sb - b) / (H * H));
+    return std::log(H * H / ((sa - a) * (b + sb)));
+}
+
 // Span and height of the line for the fairlead forces, and their slopes
 // in (H, V) when J is given.  Down from the fairlead the vertical force
 // drops by each segment's weight and each point force; where it reaches
@@ -64,7 +75,7 @@ void walk(const CatenaryLine& c, double H, double V, double& X, double& h, doubl
     for (int k = 0; k < g.n; ++k) {
         const CatenarySegment& s = g.s[k];
         const double vb = vt - s.w * s.L;
-        const double st = std::hypot(H, vt);
+        const double st = std::sqrt(H * H + vt * vt);
         if (c.seabed && vb <= v0 && k >= last_lift) {
             // Touchdown within this segment (or at its top).
             double hung = 0.0, hH = 0.0, hV = 0.0;  // hung length and its slopes
@@ -72,7 +83,7 @@ void walk(const CatenaryLine& c, double H, double V, double& X, double& h, doubl
                 hung = (vt - v0) / s.w;
                 hH = -tau / s.w;
                 hV = 1.0 / s.w;
-                const double s0 = std::hypot(H, v0), a = std::asinh(vt / H) - std::asinh(tau);
+                const double s0 = std::sqrt(H * H + v0 * v0), a = asinh_step(vt, v0, st, s0, H);
                 x += H / s.w * a + H * hung / s.EA;
                 z += (st - s0) / s.w + (vt * vt - v0 * v0) / (2.0 * s.EA * s.w);
                 xH += a / s.w - vt / (s.w * st) + (hung + H * hH) / s.EA;
@@ -83,7 +94,7 @@ void walk(const CatenaryLine& c, double H, double V, double& X, double& h, doubl
             // The rest straight along the seabed, its tension falling from
             // the touchdown tension by the weight's component along the
             // bottom and the friction (not below zero).
-            double T = std::hypot(H, v0), TH = T / H, TV = 0.0;
+            double T = std::sqrt(H * H + v0 * v0), TH = T / H, TV = 0.0;
             double lb = 0.0, lbH = 0.0, lbV = 0.0, e = 0.0, eH = 0.0, eV = 0.0;
             for (int j = k; j < g.n; ++j) {
                 const CatenarySegment& sj = g.s[j];
@@ -116,12 +127,12 @@ void walk(const CatenaryLine& c, double H, double V, double& X, double& h, doubl
             vt = v0;
             break;
         }
-        const double sb = std::hypot(H, vb), a = std::asinh(vt / H) - std::asinh(vb / H);
+        const double sb = std::sqrt(H * H + vb * vb), a = asinh_step(vt, vb, st, sb, H);
         if (dip != nullptr && c.seabed && vt > v0 && vb <= v0) {
             // The lowest point over the seabed: the drop less the seabed's.
-            const double l = (vt - v0) / s.w;
-            const double xl = x + H / s.w * (std::asinh(vt / H) - std::asinh(tau)) + H * l / s.EA;
-            const double zl = z + (st - std::hypot(H, v0)) / s.w + (vt * vt - v0 * v0) / (2.0 * s.EA * s.w);
+            const double l = (vt - v0) / s.w, s0 = std::sqrt(H * H + v0 * v0);
+            const double xl = x + H / s.w * asinh_step(vt, v0, st, s0, H) + H * l / s.EA;
+            const double zl = z + (st - s0) / s.w + (vt * vt - v0 * v0) / (2.0 * s.EA * s.w);
             low = std::max(low, zl - xl * tau);
         }
         x += H / s.w * a + H * s.L / s.EA;
@@ -192,7 +203,7 @@ double catenary_dip(const CatenaryLine& c, double H, double V) {
     return dip;
 }
 
-bool catenary_forces_for_span(const CatenaryLine& c, double X, double h, double& H, double& V) {
+bool catenary_forces_for_span(const CatenaryLine& c, double X, double h, double& H, double& V, double* J_out) {
     double L = 0.0, W = 0.0;
     if (!hangs(c, L, W) || !(X > 0.0 && h > 0.0)) return false;
     const double w = W / L;
@@ -219,6 +230,7 @@ bool catenary_forces_for_span(const CatenaryLine& c, double X, double h, double&
         if (std::fabs(fx) <= 1e-10 * (X + 1.0) && std::fabs(fz) <= 1e-10 * (h + 1.0)) {
             H = h1;
             V = v1;
+            if (J_out != nullptr) std::copy(J, J + 4, J_out);
             return true;
         }
         const double det = J[0] * J[3] - J[1] * J[2];
@@ -303,7 +315,8 @@ bool catenary_tension_has_shape(const CatenaryLine& c, double T, double h, doubl
     return false;
 }
 
-bool catenary_forces_for_tension(const CatenaryLine& c, double T, double h, double& H, double& V, double V0) {
+bool catenary_forces_for_tension(const CatenaryLine& c, double T, double h, double& H, double& V, double V0,
+                                 double* J_out, double* dip) {
     double L = 0.0, W = 0.0;
     if (!hangs(c, L, W) || !(T > 0.0 && h > 0.0)) return false;
     // The height rises with V at a fixed tension: Newton in the bracket
@@ -323,12 +336,13 @@ bool catenary_forces_for_tension(const CatenaryLine& c, double T, double h, doub
             continue;
         }
         double x = 0.0, z = 0.0, J[4];
-        walk(c, hh, v, x, z, J);
+        walk(c, hh, v, x, z, J, dip);
         const double f = z - h;
         if (!std::isfinite(f)) return false;
         if (std::fabs(f) <= 1e-10 * (h + 1.0)) {
             H = hh;
             V = v;
+            if (J_out != nullptr) std::copy(J, J + 4, J_out);
             return true;
         }
         if (f < 0.0) {
