@@ -186,6 +186,22 @@ bool grounded_catenary(double L, double X, double h, double& a, double& s) {
     return a > 0.0 && s < L;
 }
 
+// First vertical force at the fairlead for the tension T and height h: that
+// of the uniform inextensible line of the same length L and weight W, whose
+// tension falls by its weight per metre times the height climbed.  Hanging
+// free, the anchor tension is Ta = T - w h and V^2 - (V - W)^2 = T^2 - Ta^2;
+// resting on a level seabed, the tension at touchdown is the horizontal
+// force H = T - w h.  Where neither holds, a plain share of the tension.
+double start_for_tension(const CatenaryLine& c, double L, double W, double T, double h) {
+    const double w = W / L, ta = T - w * h;
+    double v = std::min(0.5 * T, w * (h + 0.5 * L));
+    if (ta > 0.0) {
+        const double hanging = (T * T - ta * ta + W * W) / (2.0 * W);
+        v = c.seabed && hanging < W ? std::sqrt(T * T - ta * ta) : hanging;
+    }
+    return v > 0.0 && v < T ? v : std::min(0.5 * T, w * (h + 0.5 * L));
+}
+
 }  // namespace
 
 void catenary_span_height(const CatenaryLine& c, double H, double V, double& X, double& h) {
@@ -326,7 +342,7 @@ bool catenary_forces_for_tension(const CatenaryLine& c, double T, double h, doub
     // halving the bracket would approach one bit per step.)
     double lo = 0.0, hi = T, flo = std::nan(""), fhi = std::nan("");
     int last_side = 0;  // -1: lo moved last, +1: hi moved last
-    double v = V0 > 0.0 && V0 < T ? V0 : std::min(0.5 * T, W / L * (h + 0.5 * L));
+    double v = V0 > 0.0 && V0 < T ? V0 : start_for_tension(c, L, W, T, h);
     const double v_top = T * (1.0 - 1e-12);
     bool top_tried = false;
     for (int it = 0; it < 80; ++it) {
