@@ -13,6 +13,19 @@ namespace talvex {
 using catenary_listing::put;
 using catenary_listing::real_line;
 
+namespace {
+
+// ln(1 + x) of a single-precision x: for |x| above 2^-29 (an element not
+// taken as straight forms x of about its weight over its tension, 1e-4 and
+// more) 1 + x is exact in double precision, and the double logarithm is
+// both exact enough and quicker than the single-precision log1p.
+float log1p_float(float x) {
+    if (std::fabs(x) < 1.9e-9f) return std::log1p(x);
+    return static_cast<float>(std::log(1.0 + static_cast<double>(x)));
+}
+
+}  // namespace
+
 void MLOCAB(float& T1, float H, float V1, float W, float S, float EA, float& T2, float& H2,
             float& V2, float& DX, float& DZ, float& SLEN) {
     // A buoyant element is solved turned by 180 degrees.
@@ -58,7 +71,7 @@ void MLOCAB(float& T1, float H, float V1, float W, float S, float EA, float& T2,
         if (u < 0.0f && v1 >= 0.9f * T1 && u <= -0.9f * T2) {
             // Steeply downward from end 1: the equal form
             // ln((V1 + T1) / (T2 - (Wt - V1))).
-            g = std::log1p((wt - d) / (T2 - u));
+            g = log1p_float((wt - d) / (T2 - u));
         } else if (v1 > 0.0f) {
             // T1 - V1 of an end hanging near the vertical (V1 close to
             // T1) taken as H^2 / (T1 + V1): the plain difference keeps no
@@ -66,11 +79,11 @@ void MLOCAB(float& T1, float H, float V1, float W, float S, float EA, float& T2,
             // vertical element (H = 0, no span) finite.
             const float hh = h * h, tv = T1 + v1;
             if (hh >= 1.0e-30f * T1 * tv)
-                g = std::log1p((wt + d) * tv / hh);  // ln((Wt - V1 + T2) / (T1 - V1))
+                g = log1p_float((wt + d) * tv / hh);  // ln((Wt - V1 + T2) / (T1 - V1))
             else
                 g = std::log((u + T2) / (1.0e-30f * T1));
         } else {
-            g = std::log1p((wt + d) / (T1 - v1));
+            g = log1p_float((wt + d) / (T1 - v1));
         }
         const float inv_w = 1.0f / w, inv_ea = 1.0f / EA;
         dx = -h * (g * inv_w + S * inv_ea);

@@ -34,13 +34,21 @@ bool hangs(const CatenaryLine& c, double& Ltot, double& Wtot) {
     return Wtot > 0.0 && (c.nseg > 0 || c.w > 0.0);
 }
 
+// ln(1 + y) through the logarithm, which is quicker than log1p: the
+// rounding of 1 + y is undone by the factor y / ((1 + y) - 1) (Kahan).
+double log1p_by_log(double y) {
+    const double u = 1.0 + y;
+    if (u == 1.0) return y;
+    return std::log(u) * (y / (u - 1.0));
+}
+
 // asinh(a / H) - asinh(b / H) with sa = sqrt(H^2 + a^2) and sb = sqrt(H^2 +
 // b^2) already at hand: one logarithm of (a + sa) / (b + sb), each factor
 // formed without cancellation (a negative one as H^2 / (s - v)), and for
 // ends on one side of zero the ratio's distance from 1 formed directly.
 double asinh_step(double a, double b, double sa, double sb, double H) {
-    if (a >= 0.0 && b >= 0.0) return std::log1p((a - b) * (1.0 + (a + b) / (sa + sb)) / (b + sb));
-    if (a <= 0.0 && b <= 0.0) return std::log1p((a - b) * (1.0 - (a + b) / (sa + sb)) / (sa - a));
+    if (a >= 0.0 && b >= 0.0) return log1p_by_log((a - b) * (1.0 + (a + b) / (sa + sb)) / (b + sb));
+    if (a <= 0.0 && b <= 0.0) return log1p_by_log((a - b) * (1.0 - (a + b) / (sa + sb)) / (sa - a));
     if (a > 0.0) return std::log((a + sa) * (sb - b) / (H * H));
     return std::log(H * H / ((sa - a) * (b + sb)));
 }
@@ -55,8 +63,15 @@ double asinh_step(double a, double b, double sa, double sb, double H) {
 // it again.
 void walk(const CatenaryLine& c, double H, double V, double& X, double& h, double* J, double* dip = nullptr) {
     const Segments g(c);
-    const double tau = c.slope == 0.0 ? 0.0 : std::tan(c.slope);
-    const double ca = std::cos(c.slope), sa = std::sin(c.slope);
+    // The seabed's slope is the same over the many walks of one solution:
+    // its tangent, cosine and sine are kept from the last walk.
+    thread_local double slope = 0.0, tau = 0.0, ca = 1.0, sa = 0.0;
+    if (c.slope != slope) {
+        slope = c.slope;
+        tau = std::tan(slope);
+        ca = std::cos(slope);
+        sa = std::sin(slope);
+    }
     const double v0 = H * tau;
     double x = 0.0, z = 0.0, xH = 0.0, xV = 0.0, zH = 0.0, zV = 0.0;
     // A buoy lower down may lift the line again after its vertical force
