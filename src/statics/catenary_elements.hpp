@@ -2,8 +2,6 @@
 // Plane (x, z), z up; a direction phi has the unit tangent (sin phi, cos phi).
 #pragma once
 
-#include <cmath>
-
 namespace talvex {
 
 // Exact elastic catenary element under W per unstretched metre along -z
@@ -12,13 +10,6 @@ namespace talvex {
 // DX, DZ run from end 1 to end 2.  The inputs are never changed.
 void MLOCAB(float& T1, float H, float V1, float W, float S, float EA, float& T2, float& H2,
             float& V2, float& DX, float& DZ, float& SLEN);
-
-// Direction of the element end force (H2, V2), atan2(H2, V2): formed in
-// double precision, which is quicker than the single-precision atan2 and
-// rounds no worse.
-inline float end_direction(float H2, float V2) {
-    return static_cast<float>(std::atan2(static_cast<double>(H2), static_cast<double>(V2)));
-}
 
 // Shallow arc element under the tangential load QT, the normal weight QNW
 // (per unstretched metre) and the normal drag QND (per stretched metre).

@@ -270,7 +270,7 @@ void BOTTAN_D(const SegmentTables& SEGS, float* RSET, int IPRSW, const int* ISEG
                        g.ea(), t2, h2, v2, dx, dz, sl);
                 const bool descends = std::cos(phi) < 0.0f && v2 < 0.0f && z(top) <= zsurf;
                 if (descends || std::max(z(top), z(top) + dz) + s_el <= zsurf) {
-                    out = {x(top) + dx, z(top) + dz, t2, end_direction(h2, v2), sl};
+                    out = {x(top) + dx, z(top) + dz, t2, std::atan2(h2, v2), sl};
                     return true;
                 }
             }

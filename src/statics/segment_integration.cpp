@@ -134,7 +134,7 @@ void GRVSEG(const float* SEGDAT, int NEA, float EA, const float* TTAB, const flo
             nd.t(last) = t2;
             nd.x(last) = x1 + dx;
             nd.z(last) = z1 + dz;
-            nd.a(last) = end_direction(h2, v2);
+            nd.a(last) = std::atan2(h2, v2);
             PHIEND = nd.a(last);
             if (NSEL > 1) nd.t(last - step) = SEGMENT_INTERIOR_MARKER;
             return;
@@ -150,7 +150,7 @@ void GRVSEG(const float* SEGDAT, int NEA, float EA, const float* TTAB, const flo
         nd.x(j) = nd.x(i) + dx;
         nd.y(j) = 0.0f;
         nd.z(j) = nd.z(i) + dz;
-        phi = end_direction(h2, v2);
+        phi = std::atan2(h2, v2);
         nd.a(j) = phi;
         h = -h2;
         v = -v2;
@@ -234,7 +234,7 @@ void CURSEG(const float* SEGDAT, int NEA, float EA, const float* TTAB, const flo
             float t1 = 0.0f, h2 = 0.0f, v2 = 0.0f, dx = 0.0f, dz = 0.0f;
             MLOCAB(t1, t * std::sin(phi + PI_F), t * std::cos(phi + PI_F), w, s, ea, t2, h2, v2, dx,
                    dz, sl);
-            phin = end_direction(h2, v2);
+            phin = std::atan2(h2, v2);
             xn = x + dx;
             zn = z + dz;
         };

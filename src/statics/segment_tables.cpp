@@ -119,7 +119,7 @@ void CONSEG(float W, int NEA, const float* EA, float SSEG, int NSEL, float* COOR
         COORD[3 * (node - 1)] = x0 + dx;
         COORD[3 * (node - 1) + 2] = z0 + dz;
         TENS[node - 1] = t2;
-        ANGLE[node - 1] = end_direction(h2, v2);
+        ANGLE[node - 1] = std::atan2(h2, v2);
     }
 }
 
