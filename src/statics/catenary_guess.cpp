@@ -177,9 +177,13 @@ void walk(const CatenaryLine& c, double H, double V, double& X, double& h, doubl
 // is too short to reach it).
 bool grounded_catenary(double L, double X, double h, double& a, double& s) {
     if (!(L > h && h > 0.0 && X > L - h)) return false;
+    // The span for the parameter p, with the hung length and asinh(hung / p)
+    // that the slope uses too.
+    double as = 0.0;
     auto span = [&](double p, double& hung) {
         hung = std::sqrt(h * h + 2.0 * h * p);
-        return L - hung + p * std::asinh(hung / p);
+        as = std::asinh(hung / p);
+        return L - hung + p * as;
     };
     // The span grows with a up to the shape that just lifts off the seabed:
     // Newton steps (dX/da = asinh(s / a) - 2 h / s) kept within the bracket.
@@ -190,7 +194,7 @@ bool grounded_catenary(double L, double X, double h, double& a, double& s) {
         const double f = span(p, hung) - X;
         if (std::fabs(f) <= 1e-12 * X) break;
         (f < 0.0 ? lo : hi) = p;
-        const double slope = std::asinh(hung / p) - 2.0 * h / hung;
+        const double slope = as - 2.0 * h / hung;
         double next = slope > 0.0 ? p - f / slope : 0.5 * (lo + hi);
         if (!(next > lo && next < hi)) next = 0.5 * (lo + hi);
         if (hi - lo <= 1e-14 * hi) break;
