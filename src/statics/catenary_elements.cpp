@@ -13,6 +13,19 @@ namespace talvex {
 using catenary_listing::put;
 using catenary_listing::real_line;
 
+namespace {
+
+// ln(1 + x) of a single-precision x: for |x| above 2^-29 (an element not
+// taken as straight forms x of about its weight over its tension, 1e-4 and
+// more) 1 + x is exact in double precision, and the double logarithm is
+// both exact enough and quicker than the single-precision log1p.
+float log1p_float(float x) {
+    if (std::fabs(x) < 1.9e-9f) return std::log1p(x);
+    return static_cast<float>(std::log(1.0 + static_cast<double>(x)));
+}
+
+}  // namespace
+
 void MLOCAB(float& T1, float H, float V1, float W, float S, float EA, float& T2, float& H2,
             float& V2, float& DX, float& DZ, float& SLEN) {
     // A buoyant element is solved turned by 180 degrees.
@@ -22,10 +35,14 @@ void MLOCAB(float& T1, float H, float V1, float W, float S, float EA, float& T2,
     const float v1 = turned ? -V1 : V1;
 
     const float wt = w * S;
+    const float u = wt - v1;  // vertical force at end 2
     T1 = std::sqrt(h * h + v1 * v1);
-    T2 = std::sqrt(h * h + (wt - v1) * (wt - v1));
+    T2 = std::sqrt(h * h + u * u);
     const float tsum = T1 + T2;
-    const float r = wt / tsum;
+    // Reciprocals formed once: an element is solved for every node of every
+    // pass, and divisions are its dearest arithmetic after the logarithm.
+    const float inv_tsum = 1.0f / tsum;
+    const float r = wt * inv_tsum;
 
     float dx = 0.0f, dz = 0.0f;
     if (w == 0.0f || r < 1.0e-4f) {
@@ -34,7 +51,7 @@ void MLOCAB(float& T1, float H, float V1, float W, float S, float EA, float& T2,
         float cx = 0.0f, cz = 0.0f;
         if (T1 > 0.0f && T2 > 0.0f) {
             cx = -h / T1 - h / T2;
-            cz = -v1 / T1 + (wt - v1) / T2;
+            cz = -v1 / T1 + u / T2;
         }
         const float len = std::sqrt(cx * cx + cz * cz);
         if (len > 0.0f) {
@@ -49,27 +66,29 @@ void MLOCAB(float& T1, float H, float V1, float W, float S, float EA, float& T2,
         // T2 - T1 and the logarithms are formed without cancellation: for a
         // light element (small r) the plain differences of nearly equal
         // tensions would lose most of their digits in single precision.
-        const float d = wt * (wt - 2.0f * v1) / tsum;  // T2 - T1
+        const float d = wt * (wt - 2.0f * v1) * inv_tsum;  // T2 - T1
         float g;
-        if (v1 / T1 >= 0.9f && (wt - v1) / T2 <= -0.9f) {
+        if (u < 0.0f && v1 >= 0.9f * T1 && u <= -0.9f * T2) {
             // Steeply downward from end 1: the equal form
             // ln((V1 + T1) / (T2 - (Wt - V1))).
-            g = std::log1p((wt - d) / (T2 - (wt - v1)));
-        } else {
+            g = log1p_float((wt - d) / (T2 - u));
+        } else if (v1 > 0.0f) {
             // T1 - V1 of an end hanging near the vertical (V1 close to
             // T1) taken as H^2 / (T1 + V1): the plain difference keeps no
             // digit of it in single precision.  The floor only keeps a
             // vertical element (H = 0, no span) finite.
-            const float den = v1 > 0.0f ? h * h / (T1 + v1) : T1 - v1;
-            const float floor = 1.0e-30f * T1;
-            if (den >= floor)
-                g = std::log1p((wt + d) / den);  // ln((Wt - V1 + T2) / (T1 - V1))
+            const float hh = h * h, tv = T1 + v1;
+            if (hh >= 1.0e-30f * T1 * tv)
+                g = log1p_float((wt + d) * tv / hh);  // ln((Wt - V1 + T2) / (T1 - V1))
             else
-                g = std::log((wt - v1 + T2) / floor);
+                g = std::log((u + T2) / (1.0e-30f * T1));
+        } else {
+            g = log1p_float((wt + d) / (T1 - v1));
         }
-        dx = -h * (g / w + S / EA);
-        dz = d * (1.0f / w + tsum / (2.0f * w * EA));
-        SLEN = S + (h * h * g + T2 * (wt - v1) + T1 * v1) / (2.0f * w * EA);
+        const float inv_w = 1.0f / w, inv_ea = 1.0f / EA;
+        dx = -h * (g * inv_w + S * inv_ea);
+        dz = d * inv_w * (1.0f + 0.5f * tsum * inv_ea);
+        SLEN = S + (h * h * g + T2 * u + T1 * v1) * (0.5f * inv_w * inv_ea);
     }
     float h2 = -h;
     float v2 = wt - v1;

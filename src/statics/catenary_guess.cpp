@@ -34,6 +34,25 @@ bool hangs(const CatenaryLine& c, double& Ltot, double& Wtot) {
     return Wtot > 0.0 && (c.nseg > 0 || c.w > 0.0);
 }
 
+// ln(1 + y) through the logarithm, which is quicker than log1p: the
+// rounding of 1 + y is undone by the factor y / ((1 + y) - 1) (Kahan).
+double log1p_by_log(double y) {
+    const double u = 1.0 + y;
+    if (u == 1.0) return y;
+    return std::log(u) * (y / (u - 1.0));
+}
+
+// asinh(a / H) - asinh(b / H) with sa = sqrt(H^2 + a^2) and sb = sqrt(H^2 +
+// b^2) already at hand: one logarithm of (a + sa) / (b + sb), each factor
+// formed without cancellation (a negative one as H^2 / (s - v)), and for
+// ends on one side of zero the ratio's distance from 1 formed directly.
+double asinh_step(double a, double b, double sa, double sb, double H) {
+    if (a >= 0.0 && b >= 0.0) return log1p_by_log((a - b) * (1.0 + (a + b) / (sa + sb)) / (b + sb));
+    if (a <= 0.0 && b <= 0.0) return log1p_by_log((a - b) * (1.0 - (a + b) / (sa + sb)) / (sa - a));
+    if (a > 0.0) return std::log((a + sa) * (sb - b) / (H * H));
+    return std::log(H * H / ((sa - a) * (b + sb)));
+}
+
 // Span and height of the line for the fairlead forces, and their slopes
 // in (H, V) when J is given.  Down from the fairlead the vertical force
 // drops by each segment's weight and each point force; where it reaches
@@ -44,8 +63,15 @@ bool hangs(const CatenaryLine& c, double& Ltot, double& Wtot) {
 // it again.
 void walk(const CatenaryLine& c, double H, double V, double& X, double& h, double* J, double* dip = nullptr) {
     const Segments g(c);
-    const double tau = c.slope == 0.0 ? 0.0 : std::tan(c.slope);
-    const double ca = std::cos(c.slope), sa = std::sin(c.slope);
+    // The seabed's slope is the same over the many walks of one solution:
+    // its tangent, cosine and sine are kept from the last walk.
+    thread_local double slope = 0.0, tau = 0.0, ca = 1.0, sa = 0.0;
+    if (c.slope != slope) {
+        slope = c.slope;
+        tau = std::tan(slope);
+        ca = std::cos(slope);
+        sa = std::sin(slope);
+    }
     const double v0 = H * tau;
     double x = 0.0, z = 0.0, xH = 0.0, xV = 0.0, zH = 0.0, zV = 0.0;
     // A buoy lower down may lift the line again after its vertical force
@@ -64,7 +90,7 @@ void walk(const CatenaryLine& c, double H, double V, double& X, double& h, doubl
     for (int k = 0; k < g.n; ++k) {
         const CatenarySegment& s = g.s[k];
         const double vb = vt - s.w * s.L;
-        const double st = std::hypot(H, vt);
+        const double st = std::sqrt(H * H + vt * vt);
         if (c.seabed && vb <= v0 && k >= last_lift) {
             // Touchdown within this segment (or at its top).
             double hung = 0.0, hH = 0.0, hV = 0.0;  // hung length and its slopes
@@ -72,7 +98,7 @@ void walk(const CatenaryLine& c, double H, double V, double& X, double& h, doubl
                 hung = (vt - v0) / s.w;
                 hH = -tau / s.w;
                 hV = 1.0 / s.w;
-                const double s0 = std::hypot(H, v0), a = std::asinh(vt / H) - std::asinh(tau);
+                const double s0 = std::sqrt(H * H + v0 * v0), a = asinh_step(vt, v0, st, s0, H);
                 x += H / s.w * a + H * hung / s.EA;
                 z += (st - s0) / s.w + (vt * vt - v0 * v0) / (2.0 * s.EA * s.w);
                 xH += a / s.w - vt / (s.w * st) + (hung + H * hH) / s.EA;
@@ -83,7 +109,7 @@ void walk(const CatenaryLine& c, double H, double V, double& X, double& h, doubl
             // The rest straight along the seabed, its tension falling from
             // the touchdown tension by the weight's component along the
             // bottom and the friction (not below zero).
-            double T = std::hypot(H, v0), TH = T / H, TV = 0.0;
+            double T = std::sqrt(H * H + v0 * v0), TH = T / H, TV = 0.0;
             double lb = 0.0, lbH = 0.0, lbV = 0.0, e = 0.0, eH = 0.0, eV = 0.0;
             for (int j = k; j < g.n; ++j) {
                 const CatenarySegment& sj = g.s[j];
@@ -116,12 +142,12 @@ void walk(const CatenaryLine& c, double H, double V, double& X, double& h, doubl
             vt = v0;
             break;
         }
-        const double sb = std::hypot(H, vb), a = std::asinh(vt / H) - std::asinh(vb / H);
+        const double sb = std::sqrt(H * H + vb * vb), a = asinh_step(vt, vb, st, sb, H);
         if (dip != nullptr && c.seabed && vt > v0 && vb <= v0) {
             // The lowest point over the seabed: the drop less the seabed's.
-            const double l = (vt - v0) / s.w;
-            const double xl = x + H / s.w * (std::asinh(vt / H) - std::asinh(tau)) + H * l / s.EA;
-            const double zl = z + (st - std::hypot(H, v0)) / s.w + (vt * vt - v0 * v0) / (2.0 * s.EA * s.w);
+            const double l = (vt - v0) / s.w, s0 = std::sqrt(H * H + v0 * v0);
+            const double xl = x + H / s.w * asinh_step(vt, v0, st, s0, H) + H * l / s.EA;
+            const double zl = z + (st - s0) / s.w + (vt * vt - v0 * v0) / (2.0 * s.EA * s.w);
             low = std::max(low, zl - xl * tau);
         }
         x += H / s.w * a + H * s.L / s.EA;
@@ -151,9 +177,13 @@ void walk(const CatenaryLine& c, double H, double V, double& X, double& h, doubl
 // is too short to reach it).
 bool grounded_catenary(double L, double X, double h, double& a, double& s) {
     if (!(L > h && h > 0.0 && X > L - h)) return false;
+    // The span for the parameter p, with the hung length and asinh(hung / p)
+    // that the slope uses too.
+    double as = 0.0;
     auto span = [&](double p, double& hung) {
         hung = std::sqrt(h * h + 2.0 * h * p);
-        return L - hung + p * std::asinh(hung / p);
+        as = std::asinh(hung / p);
+        return L - hung + p * as;
     };
     // The span grows with a up to the shape that just lifts off the seabed:
     // Newton steps (dX/da = asinh(s / a) - 2 h / s) kept within the bracket.
@@ -164,7 +194,7 @@ bool grounded_catenary(double L, double X, double h, double& a, double& s) {
         const double f = span(p, hung) - X;
         if (std::fabs(f) <= 1e-12 * X) break;
         (f < 0.0 ? lo : hi) = p;
-        const double slope = std::asinh(hung / p) - 2.0 * h / hung;
+        const double slope = as - 2.0 * h / hung;
         double next = slope > 0.0 ? p - f / slope : 0.5 * (lo + hi);
         if (!(next > lo && next < hi)) next = 0.5 * (lo + hi);
         if (hi - lo <= 1e-14 * hi) break;
@@ -173,6 +203,22 @@ bool grounded_catenary(double L, double X, double h, double& a, double& s) {
     a = p;
     span(a, s);
     return a > 0.0 && s < L;
+}
+
+// First vertical force at the fairlead for the tension T and height h: that
+// of the uniform inextensible line of the same length L and weight W, whose
+// tension falls by its weight per metre times the height climbed.  Hanging
+// free, the anchor tension is Ta = T - w h and V^2 - (V - W)^2 = T^2 - Ta^2;
+// resting on a level seabed, the tension at touchdown is the horizontal
+// force H = T - w h.  Where neither holds, a plain share of the tension.
+double start_for_tension(const CatenaryLine& c, double L, double W, double T, double h) {
+    const double w = W / L, ta = T - w * h;
+    double v = std::min(0.5 * T, w * (h + 0.5 * L));
+    if (ta > 0.0) {
+        const double hanging = (T * T - ta * ta + W * W) / (2.0 * W);
+        v = c.seabed && hanging < W ? std::sqrt(T * T - ta * ta) : hanging;
+    }
+    return v > 0.0 && v < T ? v : std::min(0.5 * T, w * (h + 0.5 * L));
 }
 
 }  // namespace
@@ -192,7 +238,7 @@ double catenary_dip(const CatenaryLine& c, double H, double V) {
     return dip;
 }
 
-bool catenary_forces_for_span(const CatenaryLine& c, double X, double h, double& H, double& V) {
+bool catenary_forces_for_span(const CatenaryLine& c, double X, double h, double& H, double& V, double* J_out) {
     double L = 0.0, W = 0.0;
     if (!hangs(c, L, W) || !(X > 0.0 && h > 0.0)) return false;
     const double w = W / L;
@@ -219,6 +265,7 @@ bool catenary_forces_for_span(const CatenaryLine& c, double X, double h, double&
         if (std::fabs(fx) <= 1e-10 * (X + 1.0) && std::fabs(fz) <= 1e-10 * (h + 1.0)) {
             H = h1;
             V = v1;
+            if (J_out != nullptr) std::copy(J, J + 4, J_out);
             return true;
         }
         const double det = J[0] * J[3] - J[1] * J[2];
@@ -303,7 +350,8 @@ bool catenary_tension_has_shape(const CatenaryLine& c, double T, double h, doubl
     return false;
 }
 
-bool catenary_forces_for_tension(const CatenaryLine& c, double T, double h, double& H, double& V, double V0) {
+bool catenary_forces_for_tension(const CatenaryLine& c, double T, double h, double& H, double& V, double V0,
+                                 double* J_out, double* dip) {
     double L = 0.0, W = 0.0;
     if (!hangs(c, L, W) || !(T > 0.0 && h > 0.0)) return false;
     // The height rises with V at a fixed tension: Newton in the bracket
@@ -313,7 +361,7 @@ bool catenary_forces_for_tension(const CatenaryLine& c, double T, double h, doub
     // halving the bracket would approach one bit per step.)
     double lo = 0.0, hi = T, flo = std::nan(""), fhi = std::nan("");
     int last_side = 0;  // -1: lo moved last, +1: hi moved last
-    double v = V0 > 0.0 && V0 < T ? V0 : std::min(0.5 * T, W / L * (h + 0.5 * L));
+    double v = V0 > 0.0 && V0 < T ? V0 : start_for_tension(c, L, W, T, h);
     const double v_top = T * (1.0 - 1e-12);
     bool top_tried = false;
     for (int it = 0; it < 80; ++it) {
@@ -323,12 +371,13 @@ bool catenary_forces_for_tension(const CatenaryLine& c, double T, double h, doub
             continue;
         }
         double x = 0.0, z = 0.0, J[4];
-        walk(c, hh, v, x, z, J);
+        walk(c, hh, v, x, z, J, dip);
         const double f = z - h;
         if (!std::isfinite(f)) return false;
         if (std::fabs(f) <= 1e-10 * (h + 1.0)) {
             H = hh;
             V = v;
+            if (J_out != nullptr) std::copy(J, J + 4, J_out);
             return true;
         }
         if (f < 0.0) {

@@ -56,8 +56,10 @@ bool catenary_tension_has_shape(const CatenaryLine& c, double T, double h, doubl
 
 // Fairlead forces of the line spanning X with height h (Newton on the
 // closed form).  False when no solution is found (the line too short, or no
-// convergence); H and V are then unchanged.
-bool catenary_forces_for_span(const CatenaryLine& c, double X, double h, double& H, double& V);
+// convergence); H and V are then unchanged.  J, when given, receives the
+// slopes at the solution as catenary_jacobian gives them.
+bool catenary_forces_for_span(const CatenaryLine& c, double X, double h, double& H, double& V,
+                              double* J = nullptr);
 
 // The shortest span at which the line, resting on the seabed, still keeps
 // a horizontal force: at that span it hangs straight down from the
@@ -68,8 +70,10 @@ bool catenary_slack_span(const CatenaryLine& c, double h, double& X);
 
 // Fairlead forces of the line with tension T at the fairlead and height h;
 // false when none is found.  V0, when within (0, T), is the vertical force
-// the iteration starts from (a neighbouring configuration's).
+// the iteration starts from (a neighbouring configuration's).  J and dip,
+// when given, receive the slopes and the dip at the solution as
+// catenary_jacobian and catenary_dip give them.
 bool catenary_forces_for_tension(const CatenaryLine& c, double T, double h, double& H, double& V,
-                                 double V0 = 0.0);
+                                 double V0 = 0.0, double* J = nullptr, double* dip = nullptr);
 
 }  // namespace talvex

@@ -54,13 +54,17 @@ float strain_at(const Seg& s, float t) {
 }
 
 // Bottom test value sin(a - phi): it changes sign where the line runs
-// parallel to the bottom of direction a.
-float tangent_test(float a, float phi) {
-    float u[2], v[2];
-    ANGUV2(a - HALF_PI_F, u);
-    ANGUV2(phi, v);
-    return DOTPR2(u, v);
-}
+// parallel to the bottom of direction a.  The bottom's unit vector is
+// formed once for all the directions tested against it.
+struct TangentTest {
+    float u[2];
+    explicit TangentTest(float a) { ANGUV2(a - HALF_PI_F, u); }
+    float operator()(float phi) const {
+        float v[2];
+        ANGUV2(phi, v);
+        return DOTPR2(u, v);
+    }
+};
 
 void lincon_header(int IUNIT) {
     put(IUNIT, "");
@@ -199,7 +203,8 @@ void BOTTAN_D(const SegmentTables& SEGS, float* RSET, int IPRSW, const int* ISEG
     const float a = A;
     auto x = [&](int n) -> float& { return COORD[3 * (n - 1)]; };
     auto z = [&](int n) -> float& { return COORD[3 * (n - 1) + 2]; };
-    auto t_of = [&](int n) { return tangent_test(a, ANGLE[n - 1]); };
+    const TangentTest tangent_test(a);
+    auto t_of = [&](int n) { return tangent_test(ANGLE[n - 1]); };
 
     if (t_of(1) <= 0.0f || x(1) >= x(SEGS.NEL + 1)) return;
     const float zsurf = RSET[1];
@@ -304,7 +309,7 @@ void BOTTAN_D(const SegmentTables& SEGS, float* RSET, int IPRSW, const int* ISEG
     if (!stiff && n - 1 == sg.iel1 && sg.ibuoy > 0) {
         Piece p{};
         if (!integrate_from(sg, n, 1, s, p)) return;
-        if (!(tangent_test(a, p.phi) > 0.0f)) {
+        if (!(tangent_test(p.phi) > 0.0f)) {
             td = p;
             DP = s;
             need_iteration = false;
@@ -334,7 +339,7 @@ void BOTTAN_D(const SegmentTables& SEGS, float* RSET, int IPRSW, const int* ISEG
             Piece p{};
             if (ok) {
                 if (!integrate_from(sg, n, 1, DP, p)) return;
-                t = tangent_test(a, p.phi);
+                t = tangent_test(p.phi);
                 const float r = std::fabs(DP / s);
                 const float dr = r - r_old;
                 const bool conv = (count > 2 && std::fabs(dr) >= std::fabs(dr_old) &&

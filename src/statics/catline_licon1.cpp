@@ -476,8 +476,8 @@ bool newton_shoot(const SegmentTables& segs, const BuoyTables& buoys, const int*
     if (!equivalent_line(segs, buoys, bed, u)) return false;
     const float X1 = END[0], Z1 = END[1], X2 = END[2], Z2 = END[3];
     const double span = static_cast<double>(X2) - X1, height = static_cast<double>(Z2) - Z1;
-    double H = 0.0, V = 0.0;
-    if (!catenary_forces_for_span(u, span, height, H, V)) {
+    double H = 0.0, V = 0.0, J[4];
+    if (!catenary_forces_for_span(u, span, height, H, V, J)) {
         // A buoy on the grounded part would lift it off the seabed, which
         // the slack shape does not hold.
         bool grounded = bed.on && closed_form_holds(segs, u, cur);
@@ -486,8 +486,6 @@ bool newton_shoot(const SegmentTables& segs, const BuoyTables& buoys, const int*
         if (grounded && catenary_slack_span(u, height, Xs) && span < Xs - NEWTON_SHOOT_ACCURACY) slack_X = Xs;
         return false;
     }
-    double J[4];
-    catenary_jacobian(u, H, V, J);
 
     auto shoot = [&](double h, double v, double& fx, double& fz) {
         fill_control(-1);
@@ -668,13 +666,14 @@ bool newton_tension(const SegmentTables& segs, const BuoyTables& buoys, const in
         const double v = extrapolate(run->V);
         if (v > 0.0 && v < tension) v_run = v;
     }
-    double H = 0.0, V = 0.0;
-    const bool closed_form = catenary_forces_for_tension(u, tension, height, H, V, v_run);
+    double H = 0.0, V = 0.0, J[4], dip = 0.0;
+    const bool closed_form = catenary_forces_for_tension(u, tension, height, H, V, v_run, J, &dip);
     cf_V = closed_form ? V : std::nan("");
+    const double cf_H = H;
     // Where the closed form holds the whole line and every shape at this
     // tension passes well below the seabed above a buoy (the line would
     // rest on the seabed twice), the shooting has no configuration to find.
-    if (closed_form && plain && bed.on && catenary_dip(u, H, V) > NO_SHAPE_DIP &&
+    if (closed_form && plain && bed.on && dip > NO_SHAPE_DIP &&
         !catenary_tension_has_shape(u, tension, height, NO_SHAPE_DIP)) {
         no_shape = true;
         return false;
@@ -693,7 +692,6 @@ bool newton_tension(const SegmentTables& segs, const BuoyTables& buoys, const in
         if (v > 0.0 && v < tension) v_run = v;
     }
     if (!plain && have_A0) {
-        const double cf_H = H;
         // A0: the fairlead's line direction towards the anchor.
         V = -tension * std::cos(static_cast<double>(A0));
         H = -tension * std::sin(static_cast<double>(A0));
@@ -713,8 +711,8 @@ bool newton_tension(const SegmentTables& segs, const BuoyTables& buoys, const in
     // digits of the horizontal force for a Newton step in V: the depth
     // shooting's own angle iteration takes such lines.
     if (H < NEWTON_SHOOT_MIN_SLOPE * tension) return false;
-    double J[4];
-    catenary_jacobian(u, H, V, J);
+    // The closed form's own slopes where the start is its solution.
+    if (!closed_form || H != cf_H || V != cf_V) catenary_jacobian(u, H, V, J);
     double g = J[3] - J[2] * V / H;  // d(depth miss)/dV at the given tension
     gc_out = g;
     // The run's last slope, carried to this tension as the closed form's
@@ -920,12 +918,16 @@ void LICON1(int LINE, int IBCOND, float Z1DEPTH, float Z2DEPTH, int IONEEL, int 
     }
 
     // Buoy tables in the solution frame: depths become levels (z up).  The
-    // model's own tables are never touched.
+    // model's own tables are never touched.  Only the columns of the buoys
+    // on this line's segments are read, so only those are filled; the
+    // others keep whatever an earlier call left there.
     std::vector<int>& BI = scratch.BI;
     std::vector<float>& BR = scratch.BR;
-    BI.assign(CATLINE_BUOY_INT_ROWS * MAX_BUOYS, 0);
-    BR.assign(CATLINE_BUOY_REAL_ROWS * MAX_BUOYS, 0.0f);
-    for (int b = 1; b <= MAX_BUOYS; ++b) {
+    BI.resize(CATLINE_BUOY_INT_ROWS * MAX_BUOYS, 0);
+    BR.resize(CATLINE_BUOY_REAL_ROWS * MAX_BUOYS, 0.0f);
+    for (int k = 0; k < nseg; ++k) {
+        const int b = ISEGDA[SEGMENT_ISEGDA_ROWS * k + 4];
+        if (b < 1) continue;
         const int nfz = ms.nfz(b);
         BI[CATLINE_BUOY_INT_ROWS * (b - 1)] = nfz;
         BI[CATLINE_BUOY_INT_ROWS * (b - 1) + 1] = ms.ibdty(b);

@@ -53,14 +53,17 @@ void elasticity(int NEA, float EA, const float* TTAB, const float* STAB, float t
 // length esseg.
 float submerged_fraction(float z, float dir, float s, float z1seg, float esseg, float zsurf) {
     if (z1seg + esseg <= zsurf) return 1.0f;
-    const float c = s * std::cos(dir);
+    // The element's direction matters only within an element length of the
+    // surface: its cosine is taken only there.
     if (z < zsurf) {
-        if (z + s <= zsurf || std::fabs(dir) > HALF_PI_F || z + c <= zsurf || c == 0.0f)
-            return 1.0f;
+        if (z + s <= zsurf || std::fabs(dir) > HALF_PI_F) return 1.0f;
+        const float c = s * std::cos(dir);
+        if (z + c <= zsurf || c == 0.0f) return 1.0f;
         return (zsurf - z) / c;
     }
-    if (z - s >= zsurf || (dir > -HALF_PI_F && dir < HALF_PI_F) || z + c > zsurf || c == 0.0f)
-        return 0.0f;
+    if (z - s >= zsurf || (dir > -HALF_PI_F && dir < HALF_PI_F)) return 0.0f;
+    const float c = s * std::cos(dir);
+    if (z + c > zsurf || c == 0.0f) return 0.0f;
     return 1.0f - (zsurf - z) / c;
 }
 

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -235,6 +236,34 @@ TEST(GroundedLines, NearlyVerticalElementDownToItsLowestPointKeepsItsSpan) {
         EXPECT_NEAR(dx, t.x, 1e-3 * std::fabs(t.x));
         EXPECT_NEAR(dz, t.z, 1e-5 * S);
         EXPECT_NEAR(slen, t.stretched, 1e-5 * S);
+    }
+}
+
+// The closed form of the first guess for these lines, with the tension
+// given from its own first estimate (no neighbouring point): the vertical
+// force against MoorPy's to 0.01 %; and the slopes and the dip it hands
+// out with a solution are those of the line at that solution.
+TEST(GroundedLines, ClosedFormFromItsOwnStartHandsOutItsSlopesAtTheSolution) {
+    auto same_as_at_solution = [](const CatenaryLine& u, double H, double V, const double* J) {
+        double Jc[4];
+        catenary_jacobian(u, H, V, Jc);
+        for (int i = 0; i < 4; ++i) EXPECT_EQ(J[i], Jc[i]) << i;
+    };
+    for (const MoorpyCase& c : kCases) {
+        SCOPED_TRACE(c.what);
+        const CatenaryLine u{.L = c.length, .w = c.weight, .EA = c.ea, .seabed = true,
+                             .slope = c.slope_deg * std::numbers::pi / 180.0};
+        const double h = c.anchor_depth - fairlead_depth(c);
+        double H = 0.0, V = 0.0, J[4] = {}, dip = 0.0;
+        ASSERT_TRUE(catenary_forces_for_tension(u, std::hypot(c.HF, c.VF), h, H, V, 0.0, J, &dip));
+        EXPECT_NEAR(V, c.VF, 1e-4 * c.VF);
+        same_as_at_solution(u, H, V, J);
+        EXPECT_EQ(dip, catenary_dip(u, H, V));
+        if (c.HF > 1e-3 * c.VF) {
+            ASSERT_TRUE(catenary_forces_for_span(u, c.X, h, H, V, J));
+            EXPECT_NEAR(H, c.HF, 1e-4 * c.HF);
+            same_as_at_solution(u, H, V, J);
+        }
     }
 }
 
