@@ -25,6 +25,12 @@
 #   app         the main program, the top-level menus and the entry
 
 set(TALVEX_FOLDERS)
+# The folders of the dialogue, the menus, the graphics, the printouts and the
+# operating-system services do no heavy arithmetic: a Release build compiles
+# them with -O2 rather than -O3 (a fifth less compile time; the program runs
+# no slower, its time is spent in the computing folders).
+set(TALVEX_O2_FOLDERS platform/winsys shell utility graphics/core msglib dialogue services
+  presentation graphics/drivers menus app)
 include("${CMAKE_CURRENT_LIST_DIR}/TalvexUnity.cmake")
 
 # talvex_folder(<folder> [USES <folder>...]): builds talvex_<folder> from
@@ -47,6 +53,9 @@ function(talvex_folder folder)
   endforeach()
   if(sources)
     add_library(${name} STATIC ${sources})
+    if(folder IN_LIST TALVEX_O2_FOLDERS)
+      target_compile_options(${name} PRIVATE $<$<CONFIG:Release>:-O2>)
+    endif()
     if(TALVEX_UNITY)
       talvex_unity_batches(${folder} ${name} ${sources})
     endif()

@@ -745,4 +745,9 @@ void PRINT_TEXT_BLOCK(int blank_before, int blank_after, int number_of_lines,
     for (int i = 0; i < blank_after; ++i) say("");
 }
 
+void text_block(int blank_before, int blank_after, std::initializer_list<std::string> lines) {
+    PRINT_TEXT_BLOCK(blank_before, blank_after, static_cast<int>(lines.size()),
+                     std::span<const std::string>(lines.begin(), lines.size()));
+}
+
 }  // namespace talvex

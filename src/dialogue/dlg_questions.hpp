@@ -8,6 +8,7 @@
 // mode): the caller leaves its dialogue.
 #pragma once
 
+#include <initializer_list>
 #include <span>
 #include <string>
 #include <string_view>
@@ -68,5 +69,7 @@ void GRTC(int input_unit, int output_unit, int show_prompt);
 // after; nothing while a macro file is replayed with IDISP 0.
 void PRINT_TEXT_BLOCK(int blank_before, int blank_after, int number_of_lines,
                       std::span<const std::string> lines);
+// The same for every line of a list written in place.
+void text_block(int blank_before, int blank_after, std::initializer_list<std::string> lines);
 
 }  // namespace talvex

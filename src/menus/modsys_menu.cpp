@@ -40,10 +40,6 @@ ModsysServices default_services() {
     return s;
 }
 
-void text_block(int before, int after, std::vector<std::string> lines) {
-    PRINT_TEXT_BLOCK(before, after, static_cast<int>(lines.size()), lines);
-}
-
 bool console_input() { return DLG_GET_SWITCH(SW_IBATCH) == 0 && DLG_GET_SWITCH(SW_MACRO_IN) != 1; }
 
 std::string i3(int v) {

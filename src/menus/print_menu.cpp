@@ -43,11 +43,6 @@ const std::vector<std::string> ENTRIES = {
     "SET SCALE AND WATER DENSITY",
 };
 
-void text_block(int before, int after, std::initializer_list<std::string> lines) {
-    const std::vector<std::string> v(lines);
-    PRINT_TEXT_BLOCK(before, after, static_cast<int>(v.size()), v);
-}
-
 void pause() {
     int ifile = 0, iresu = 0, st = 0;
     ResultUnits ru{};

@@ -77,11 +77,6 @@ void pause() {
     PRESS_RETURN(ifile, iresu, ru, 1, st);
 }
 
-void text_block(int before, int after, std::initializer_list<std::string> lines) {
-    const std::vector<std::string> v(lines);
-    PRINT_TEXT_BLOCK(before, after, static_cast<int>(v.size()), v);
-}
-
 const std::string EIGHT(8, ' ');
 
 // One read of the menu: units and the file being read.

@@ -51,11 +51,6 @@ float secant(const Vec3& a, const Vec3& b) {
     return std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
 }
 
-void text_block(int before, int after, std::initializer_list<std::string> lines) {
-    const std::vector<std::string> v(lines);
-    PRINT_TEXT_BLOCK(before, after, static_cast<int>(v.size()), v);
-}
-
 }  // namespace
 
 // ---- searches ------------------------------------------------------------------------

@@ -12,6 +12,7 @@
 #include "platform/fio/fio.hpp"
 #include "platform/fio/format.hpp"
 #include "presentation/plot_frame.hpp"
+#include "presentation/result_plots_internal.hpp"
 #include "services/report_heading.hpp"
 
 namespace talvex {
@@ -22,9 +23,6 @@ namespace {
 constexpr float SHEET_RATIO = 1.4142135f;
 // Share of each side of the device surface the page may use.
 constexpr float USABLE = 0.88f;
-
-constexpr int MOVE = 0;
-constexpr int DRAW = 1;
 
 // The frame of a box: viewport on the box, window 0..s by 0..s r, and for a
 // turned plot the quarter turn that puts the frame point (x, y) at the

@@ -32,8 +32,6 @@
 namespace talvex {
 namespace {
 
-constexpr float kDeg = 57.295776f;
-
 // One printout on one unit; waits only on the output unit.
 struct Printer {
     int unit;
@@ -98,9 +96,9 @@ void print_system(const Printer& p, const SystemScale& s, std::span<const float,
     p.fmt(std::string("(5X,'X1  (Northwards) ....... :',") + lf + ",' m')", {x1});
     p.fmt(std::string("(5X,'X2  (Eastwards) ........ :',") + lf + ",' m')", {x2});
     p.fmt(std::string("(5X,'X3  .................... :',") + lf + ",' m')", {x3});
-    p.fmt("(5X,'Roll ................... :',F8.1,' deg.')", {pos[3] * kDeg});
-    p.fmt("(5X,'Pitch .................. :',F8.1,' deg.')", {pos[4] * kDeg});
-    p.fmt("(5X,'Heading (rel. North).... :',F8.1,' deg.')", {pos[5] * kDeg});
+    p.fmt("(5X,'Roll ................... :',F8.1,' deg.')", {pos[3] * DEG_PER_RAD_F});
+    p.fmt("(5X,'Pitch .................. :',F8.1,' deg.')", {pos[4] * DEG_PER_RAD_F});
+    p.fmt("(5X,'Heading (rel. North).... :',F8.1,' deg.')", {pos[5] * DEG_PER_RAD_F});
     p.put("");
     p.pause();
 
@@ -148,7 +146,7 @@ void print_system(const Printer& p, const SystemScale& s, std::span<const float,
                 default: break;
             }
             auto a = [&](int k) -> std::string_view { return mk[k] ? " *) " : "    "; };
-            const float dir = ANGLE_0_2PI(m.alfa(l)) * kDeg;
+            const float dir = ANGLE_0_2PI(m.alfa(l)) * DEG_PER_RAD_F;
             if (s.model) {
                 p.fmt("(4X,I3,2X,F6.1,A,F8.3,A,F8.3,A,F8.3,A,F8.3,A,F6.3,A)",
                       {l, dir, a(0), m.tens(l) / s.force, a(1), m.xhor(l) / lam, a(2), m.x1ganc(l) / lam, a(3),
@@ -177,11 +175,11 @@ void print_system(const Printer& p, const SystemScale& s, std::span<const float,
             if (s.model) {
                 p.fmt("(5X,I4,3X,A1,1X,A8,F7.3,F7.3,F9.3,F7.1,G13.5,F9.3)",
                       {j, ata_c, std::string_view(type), t.ttpx1(j) / lam, t.ttpx2(j) / lam, t.tforce(j) / s.force,
-                       t.tdir(j) * kDeg, mom / s.moment, t.ftmax(j) / s.force});
+                       t.tdir(j) * DEG_PER_RAD_F, mom / s.moment, t.ftmax(j) / s.force});
             } else {
                 p.fmt("(5X,I4,3X,A1,2X,A8,F6.1,F7.1,F9.1,F7.1,G13.5,F9.1)",
                       {j, ata_c, std::string_view(type), t.ttpx1(j), t.ttpx2(j), t.tforce(j) / 1000.0f,
-                       t.tdir(j) * kDeg, mom / 1000.0f, t.ftmax(j) / 1000.0f});
+                       t.tdir(j) * DEG_PER_RAD_F, mom / 1000.0f, t.ftmax(j) / 1000.0f});
             }
         }
     } else {
@@ -222,7 +220,7 @@ bool save_menu(const char* heading, const std::vector<std::string>& items,
 void long_term_picks(std::span<const float, 6> pos) {
     MOORING_SYSTEM& m = mooring_system();
     const THRUSTER_ARRAYS& t = thruster_arrays();
-    const std::vector<float> pv{pos[0], pos[1], pos[2], pos[3] * kDeg, pos[4] * kDeg, pos[5] * kDeg};
+    const std::vector<float> pv{pos[0], pos[1], pos[2], pos[3] * DEG_PER_RAD_F, pos[4] * DEG_PER_RAD_F, pos[5] * DEG_PER_RAD_F};
     const std::vector<std::string> pn{"X1 POSITION", "X2 POSITION", "X3 POSITION", "ROLL", "PITCH", "HEADING"};
     if (!pick(pv, pn)) return;
 
@@ -237,7 +235,7 @@ void long_term_picks(std::span<const float, 6> pos) {
                                           if (l < 1 || l > MAX_LINES) continue;
                                           switch (c) {
                                               case 1:
-                                                  v.push_back(m.alfa(l) * kDeg);
+                                                  v.push_back(m.alfa(l) * DEG_PER_RAD_F);
                                                   n.push_back(numbered("Line", l, " Direction (deg)"));
                                                   break;
                                               case 2:
@@ -274,7 +272,7 @@ void long_term_picks(std::span<const float, 6> pos) {
                         n.push_back(numbered("Thruster", j, " Force (kN)"));
                         break;
                     case 2:
-                        v.push_back(t.tdir(j) * kDeg);
+                        v.push_back(t.tdir(j) * DEG_PER_RAD_F);
                         n.push_back(numbered("Thruster", j, " Thrust dir (deg)"));
                         break;
                     case 3:
@@ -490,7 +488,7 @@ void print_transfer(const Printer& p, int comp, bool dimensionless, int nfre, in
                 if (k > 1.0e-8f) amp /= k;
             }
             const float period = 2.0f * 3.1415927f / w;
-            const float phase = ARCTAN(H.imag(), H.real()) * kDeg;
+            const float phase = ARCTAN(H.imag(), H.real()) * DEG_PER_RAD_F;
             p.fmt("(17X,F5.3,8X,F5.2,6X,G8.3,6X,F6.1)", {w, period, amp, phase});
         }
         p.pause();

@@ -33,8 +33,6 @@ ProjectionServices projection_defaults() {
     return s;
 }
 
-std::size_t ux(int i) { return static_cast<std::size_t>(i); }
-
 void too_few_points(const char* name, int n, int unit) {
     const std::string line =
         fio::list_directed({"NUMBER OF POINTS, NPL MUST BE GREATER THAN ZERO" "NPL = ", n});
@@ -189,11 +187,6 @@ void XLOCAT(float xmin, float xmax, std::span<const float> x, std::span<const fl
 namespace projection {
 
 namespace {
-
-void text_block(int before, int after, std::initializer_list<std::string> lines) {
-    const std::vector<std::string> v(lines);
-    PRINT_TEXT_BLOCK(before, after, static_cast<int>(v.size()), v);
-}
 
 int curve_count() { return std::clamp(mooring_sizes()(MS_NCURVESETS), 0, MAX_CURVE_SETS); }
 

@@ -20,8 +20,6 @@ namespace talvex {
 
 namespace {
 
-std::size_t ux(int i) { return static_cast<std::size_t>(i); }
-
 constexpr int HORIZONTAL_CAPTION_LENGTH = 64;
 constexpr int TYPED_CONTOUR_MAX = 100;
 constexpr float TWO_PI_F = 6.2831855f;

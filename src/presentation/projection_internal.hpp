@@ -9,6 +9,13 @@
 
 #include "presentation/projection_plots.hpp"
 
+namespace talvex {
+
+// The slot of a table for an index the caller has checked (not negative).
+inline std::size_t ux(int i) { return static_cast<std::size_t>(i); }
+
+}  // namespace talvex
+
 namespace talvex::projection {
 
 // The output unit and the error unit of the run.

@@ -24,8 +24,6 @@ namespace talvex {
 
 namespace {
 
-std::size_t ux(int i) { return static_cast<std::size_t>(i); }
-
 constexpr int VERTICAL_CAPTION_LENGTH = 66;
 constexpr int CONTOUR_POINTS_MAX = 1000;
 

@@ -23,7 +23,6 @@ namespace talvex {
 namespace {
 
 constexpr const char* kName = "SYSTEM_FILE_WRITER";
-constexpr float kDeg = 57.295776f;
 constexpr float kKilo = 1000.0f;
 
 constexpr const char* INTS = "(1X,10(I6,1X))";
@@ -34,7 +33,7 @@ constexpr const char* SEGMENT_B = "(1X,I3,F8.4,1X,G11.4,1X,F7.4,1X,G11.4,1X,3(F7
 constexpr const char* STRESS_STRAIN = "(G18.5,G16.5)";
 constexpr const char* THRUSTER = "(1X,I5,2F10.2,F10.0,F10.2,1X,I3,1X,F10.0,I6)";
 
-float degrees(float radians) { return PIPI(PI_F, radians) * kDeg; }
+float degrees(float radians) { return PIPI(PI_F, radians) * DEG_PER_RAD_F; }
 
 void separator(RecordOut& f) { f.line(" " + std::string(78, '-')); }
 

@@ -16,6 +16,7 @@
 #include "graphics/core/kvgl_workstations.hpp"
 #include "platform/fio/format.hpp"
 #include "presentation/result_plots.hpp"
+#include "presentation/result_plots_internal.hpp"
 #include "services/report_heading.hpp"
 #include "shell/options.hpp"
 #include "utility/text_words.hpp"
@@ -86,8 +87,6 @@ TransientPlotGraphics default_graphics() {
 
 TransientPlotGraphics& G() { return transient_plot_graphics(); }
 
-constexpr int MOVE = 0;
-constexpr int DRAW = 1;
 // The intervals DEFAXA asks NICLAB for when it defines an axis itself.
 constexpr int AUTO_AXIS_INTERVALS = 5;
 constexpr int TITLE_LENGTH = 50;

@@ -23,11 +23,10 @@
 #include "services/filadm.hpp"
 #include "services/tvqerr.hpp"
 #include "utility/file_names.hpp"
+#include "utility/math_constants.hpp"
 
 namespace talvex {
 namespace {
-
-constexpr float kDeg = 57.295776f;
 
 struct Variant {
     bool six;  // six degrees of freedom
@@ -95,13 +94,13 @@ Circle closed_circle(const HydroArray<float>& dir) {
     const int m = dir.extent(1);
     if (m < 1) return c;
     if (m == 1) {
-        c.deg.push_back(dir(1) * kDeg);
+        c.deg.push_back(dir(1) * DEG_PER_RAD_F);
         c.from.push_back(1);
         return c;
     }
     std::vector<float> d(static_cast<std::size_t>(m - 1));
     for (int i = 1; i <= m - 1; ++i) {
-        float x = dir(i) * kDeg + 180.0f;
+        float x = dir(i) * DEG_PER_RAD_F + 180.0f;
         if (x > 359.9f) x -= 360.0f;
         if (std::fabs(x) < 0.1f) x = 0.0f;
         d[static_cast<std::size_t>(i - 1)] = x;
@@ -157,7 +156,7 @@ void current_block(RecordOut& f, const Variant& v) {
     auto table = [&](int base, const HydroArray<float>& c, const HydroArray<float>& dir, int count) {
         const int n = ndof_of(c, 2, v.n);
         for (int k = 1; k <= count; ++k) {
-            std::vector<float> row{dir(k) * kDeg};
+            std::vector<float> row{dir(k) * DEG_PER_RAD_F};
             for (int j = 1; j <= n; ++j) row.push_back(c(k, j));
             values_record(f, v.dir_row(), base + k, row);
         }
@@ -227,7 +226,7 @@ void transfer_block(RecordOut& f, const Variant& v) {
                 const float kap = kappa[static_cast<std::size_t>(t - 1)];
                 // A zero frequency has no wave number: its amplitude stays as it is.
                 if (j > 3 && kap != 0.0f) amp /= kap;
-                const float phase = ARCTAN(H.imag(), H.real()) * kDeg;
+                const float phase = ARCTAN(H.imag(), H.real()) * DEG_PER_RAD_F;
                 const int id = 30000 + 1000 * (k % 10) + 100 * j + (t % 100);
                 f.fmt(v.tf_row(), {id, amp, phase});
             }

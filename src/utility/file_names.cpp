@@ -92,7 +92,7 @@ struct FileNameState {
     std::optional<std::string> temp_name;  // 80 characters
 };
 
-FileNameState& state() {
+FileNameState& file_name_state() {
     static FileNameState s;
     return s;
 }
@@ -124,7 +124,7 @@ std::string build_file_name(std::string_view prefix, std::string_view name, std:
 }
 
 void IO_UNITS_GETSET(int operation, int& input_unit, int& print_unit) {
-    auto& s = state();
+    auto& s = file_name_state();
     if (operation == 1) {
         s.input_unit = input_unit;
         s.print_unit = print_unit;
@@ -154,7 +154,7 @@ void RENAME_FILE(std::string_view old_name, std::string_view new_name, int& stat
 }
 
 void TEMP_FILE_NAME(std::string& result) {
-    auto& s = state();
+    auto& s = file_name_state();
     if (!s.temp_name) {
         std::string dir(TEMP_NAME_LENGTH, ' ');
         GET_ENV_VAR("TMPDIR", dir);
@@ -196,6 +196,6 @@ std::string io_error_text(int status_number) {
 
 int close_descriptor(int descriptor) { return ::close(descriptor); }
 
-void reset_file_names() { state() = FileNameState{}; }
+void reset_file_names() { file_name_state() = FileNameState{}; }
 
 }  // namespace talvex

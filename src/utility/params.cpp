@@ -20,13 +20,13 @@ struct ParamState {
     std::optional<bool> batch;
 };
 
-ParamState& state() {
+ParamState& param_state() {
     static ParamState s;
     return s;
 }
 
 int find_param(std::string_view name) {
-    const auto& t = state().table;
+    const auto& t = param_state().table;
     for (int i = 0; i < t.count; ++i) {
         if (trimmed(t.names[i]) == name) return i;
     }
@@ -35,7 +35,7 @@ int find_param(std::string_view name) {
 
 void param_put(std::string_view name_in, std::string_view value) {
     std::string_view name = trimmed(name_in.substr(0, std::min<std::size_t>(name_in.size(), PARAM_TEXT_LENGTH)));
-    auto& t = state().table;
+    auto& t = param_state().table;
     int i = find_param(name);
     if (i < 0) {
         if (t.count >= PARAM_MAX_ENTRIES) return;  // full: a new name is ignored
@@ -47,7 +47,7 @@ void param_put(std::string_view name_in, std::string_view value) {
 
 }  // namespace
 
-const ParamTable& param_table() { return state().table; }
+const ParamTable& param_table() { return param_state().table; }
 
 void PARAM_STORE(std::string_view operation, std::string_view name, std::string& value) {
     std::string_view op = trimmed(operation);
@@ -57,7 +57,7 @@ void PARAM_STORE(std::string_view operation, std::string_view name, std::string&
         fill_field(value, "");
         std::string_view key = trimmed(name.substr(0, std::min<std::size_t>(name.size(), PARAM_TEXT_LENGTH)));
         int i = find_param(key);
-        if (i >= 0) fill_field(value, state().table.values[i]);
+        if (i >= 0) fill_field(value, param_state().table.values[i]);
     }
 }
 
@@ -69,7 +69,7 @@ void PROGRAM_NAME_HOLD(std::string_view operation, std::string& name) {
     if (!operation.empty() && (operation[0] == 'P' || operation[0] == 'p')) {
         PROGRAM_NAME_HOLD(operation, std::string_view(name));
     } else {
-        fill_field(name, state().program_name);
+        fill_field(name, param_state().program_name);
     }
 }
 
@@ -80,7 +80,7 @@ void PROGRAM_NAME_HOLD(std::string_view operation, std::string_view name) {
     for (char c : n) {
         if (c != ' ') blank = false;
     }
-    if (!blank) state().program_name = padded(n, PROGRAM_NAME_LENGTH);
+    if (!blank) param_state().program_name = padded(n, PROGRAM_NAME_LENGTH);
 }
 
 void CONFIG_LOOKUP(std::string_view /*operation*/, std::string_view /*key*/, std::vector<std::string>& values,
@@ -94,7 +94,7 @@ bool LETTER_CASE() { return false; }
 void MEMORY_SIZE_SETTING(std::string_view /*name*/, int& size) { size = 0; }
 
 bool RUN_MODE_BATCH() {
-    auto& s = state();
+    auto& s = param_state();
     if (!s.batch) {
         auto option = [](std::string_view name) {
             std::string text(10, ' ');
@@ -124,6 +124,6 @@ int THREADS_WANTED() {
     return static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
 }
 
-void reset_params() { state() = ParamState{}; }
+void reset_params() { param_state() = ParamState{}; }
 
 }  // namespace talvex

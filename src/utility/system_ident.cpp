@@ -28,13 +28,13 @@ struct IdentState {
     bool ident_letter_case = false;
 };
 
-IdentState& state() {
+IdentState& ident_state() {
     static IdentState s;
     return s;
 }
 
 const std::string& computer_name_value() {
-    auto& s = state();
+    auto& s = ident_state();
     if (!s.computer_name) {
         std::string name;
         if (auto n = winsys::queries().computer_name(); n) {
@@ -58,7 +58,7 @@ std::string processor_number(const std::string& machine) {
 }
 
 const std::string& processor_type_value() {
-    auto& s = state();
+    auto& s = ident_state();
     if (!s.processor_type) s.processor_type = padded(processor_number(winsys::queries().machine()), IDENT_TEXT_LENGTH);
     return *s.processor_type;
 }
@@ -89,13 +89,13 @@ std::string os_text_from_release(const std::string& release) {
 }
 
 const std::string& os_text_value() {
-    auto& s = state();
+    auto& s = ident_state();
     if (!s.os_text) s.os_text = padded(os_text_from_release(winsys::queries().release()), IDENT_TEXT_LENGTH);
     return *s.os_text;
 }
 
 const std::string& user_name_value() {
-    auto& s = state();
+    auto& s = ident_state();
     if (!s.user_name) {
         std::string name;
         if (auto u = winsys::queries().user_name(); u) name = u->substr(0, 256);
@@ -141,7 +141,7 @@ bool all_digits(std::string_view s) {
 
 void SYSTEM_IDENT(std::string& installation, std::string& computer_type,
                   std::string& operating_system, int& machine_number, bool& letter_case) {
-    auto& s = state();
+    auto& s = ident_state();
     if (!s.ident_made) {
         std::string inst(SYSTEM_IDENT_LENGTH, ' ');
         std::vector<std::string> values{inst};
@@ -184,7 +184,7 @@ std::int32_t adapter_machine_value(const winsys::HardwareAddress& b) {
 }
 
 void MACHINE_NUMBER(int& number) {
-    auto& s = state();
+    auto& s = ident_state();
     if (!s.machine_number) {
         // The last adapter's value when it is not zero, else the first
         // non-zero value, else the year and month of today.
@@ -294,6 +294,6 @@ void date_time_text(int kind, std::int32_t* characters, int& length) {
 
 int process_id() { return static_cast<int>(winsys::queries().process_id() & 0x7FFFFFFFL); }
 
-void reset_system_ident() { state() = IdentState{}; }
+void reset_system_ident() { ident_state() = IdentState{}; }
 
 }  // namespace talvex

@@ -28,7 +28,7 @@ TerminalDialogue& terminal() {
     return t;
 }
 
-void put(std::string_view text) {
+void put_text(std::string_view text) {
     if (!text.empty()) std::fwrite(text.data(), 1, text.size(), stdout);
 }
 
@@ -91,8 +91,8 @@ void TerminalDialogue::echo(int mode, std::string_view text) {
         prompt_.assign(text);
         return;
     }
-    put(text);
-    put("\n");
+    put_text(text);
+    put_text("\n");
     std::fflush(stdout);
 }
 
@@ -100,8 +100,8 @@ int TerminalDialogue::read(std::string& line, std::span<const std::string>) {
     // The pending prompt starts the input line; the answer follows after
     // one blank, as on a line-mode transcript.
     if (!prompt_.empty()) {
-        put(prompt_);
-        put(" ");
+        put_text(prompt_);
+        put_text(" ");
     }
     std::fflush(stdout);
     const std::string prompt = prompt_;
@@ -117,7 +117,7 @@ int TerminalDialogue::read(std::string& line, std::span<const std::string>) {
     }
     if (!got_any) {
         // End of standard input: the window is closed.
-        if (!prompt.empty()) put("\n");
+        if (!prompt.empty()) put_text("\n");
         std::fflush(stdout);
         return 1;
     }
@@ -125,8 +125,8 @@ int TerminalDialogue::read(std::string& line, std::span<const std::string>) {
     // A piped answer is echoed after its prompt so that the output reads
     // like a terminal session.
     if (!isatty(STDIN_FILENO)) {
-        put(line);
-        put("\n");
+        put_text(line);
+        put_text("\n");
         std::fflush(stdout);
     }
     return 0;
@@ -148,11 +148,11 @@ int WindowDialogue::read(std::string& line, std::span<const std::string> picks) 
     if (rc == 0) {
         // The transcript: the prompt with its answer, as on a terminal.
         if (!pending_prompt().empty()) {
-            put(pending_prompt());
-            put(" ");
+            put_text(pending_prompt());
+            put_text(" ");
         }
-        put(line);
-        put("\n");
+        put_text(line);
+        put_text("\n");
     }
     echo(-1, "");
     std::fflush(stdout);

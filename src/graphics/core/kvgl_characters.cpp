@@ -59,8 +59,6 @@ void send_pending_shape() {
     }
 }
 
-void set_argument(int k) { graphics_state().error_argument = k; }
-
 // The digits of a magnitude in [1, 10) (or 0), count of them.
 void mantissa_digits(double m, int count, std::string& out) {
     for (int k = 0; k < count; ++k) {

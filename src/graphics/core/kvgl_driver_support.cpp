@@ -14,7 +14,6 @@
 namespace kvgl {
 namespace {
 
-constexpr std::size_t at(int k) { return static_cast<std::size_t>(k); }
 constexpr int CHUNK = 80;
 
 ssize_t do_write(int fd, const void* bytes, std::size_t n) {

@@ -13,8 +13,6 @@
 namespace kvgl {
 namespace {
 
-constexpr std::size_t at(int k) { return static_cast<std::size_t>(k); }
-
 // The vertex count the arrays can really hold.
 int vertex_count(std::span<float> x, std::span<float> y, std::span<float> z, int n) {
     const std::size_t held = std::min({x.size(), y.size(), z.size()});

@@ -13,8 +13,6 @@
 namespace kvgl {
 namespace {
 
-constexpr std::size_t at(int k) { return static_cast<std::size_t>(k); }
-
 // Element (row r, column c).
 float& el(Matrix4& m, int r, int c) { return m[at(4 * c + r)]; }
 

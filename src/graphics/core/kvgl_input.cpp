@@ -19,8 +19,6 @@ constexpr int DIRECTION_WRITE = CTRL_WRITE_TOOL;
 // The highest window number an instruction word can carry.
 constexpr int WINDOW_LIMIT = (1 << 23) - 1;
 
-void set_argument(int k) { graphics_state().error_argument = k; }
-
 // The workstation current before a request, made current again after it.
 class KeptWorkstation {
 public:

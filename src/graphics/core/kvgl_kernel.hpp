@@ -33,6 +33,8 @@ void KVGL();
 // value outside [low, high]: error 011 (code 113, fatal) with the value.
 // The caller sets error_argument first.
 int CHECK_INT_ARG(int value, int low, int high);
+// The argument number that the next error report names.
+inline void set_argument(int k) { graphics_state().error_argument = k; }
 // Position of the last character that is not a blank (a tab counts as a
 // character); 0 for an all-blank text or a length that is not positive.
 int TEXT_TRIM_LENGTH(std::string_view text, int length);

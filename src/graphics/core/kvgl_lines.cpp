@@ -19,7 +19,7 @@ std::array<float, 3> divided(const Point4& p) {
     return {p[0] * r, p[1] * r, p[2] / p[3]};
 }
 
-void send_point(int subtype, const std::array<float, 3>& p) {
+void send_line_point(int subtype, const std::array<float, 3>& p) {
     SEND_INSTRUCTION_DATA(5, subtype, std::span<const float>(p), 3);
 }
 
@@ -69,13 +69,13 @@ void OUTPUT_POINT() {
             return;
         }
     }
-    if (g.move_pending || result == 1 || result == 3) send_point(1, start);
+    if (g.move_pending || result == 1 || result == 3) send_line_point(1, start);
     if (d.pen_code != g.current_line_code) {
         g.current_line_code = d.pen_code;
         SEND_INSTRUCTION(8, 1, d.pen_code);
     }
     const int subtype = d.point_kind == 2 ? 5 : d.point_kind == 3 ? 9 : 3;
-    send_point(subtype, end);
+    send_line_point(subtype, end);
     g.move_pending = false;
     if (d.point_kind == 3) return;
     g.window_point = p;
@@ -219,7 +219,7 @@ void MARKER(int type) {
         g.marker_size_changed = false;
     }
     if (g.move_pending) {
-        send_point(1, at);
+        send_line_point(1, at);
         g.move_pending = false;
     }
     SEND_INSTRUCTION(8, 0, type);

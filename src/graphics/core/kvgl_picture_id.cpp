@@ -17,7 +17,6 @@
 namespace kvgl {
 namespace {
 
-constexpr int PICTURE_MASK = SLOT_KEY_SPAN - 1;
 
 int trunc_units(float v, float scale) {
     return static_cast<int>(std::clamp<double>(std::trunc(static_cast<double>(v) * scale), -1e9, 1e9));

@@ -29,8 +29,6 @@ constexpr float kLabelTurn = 0.5340708f;
 // would otherwise keep the axis routines busy for billions of ticks.
 constexpr int kTickLimit = 100000;
 
-std::size_t ix(int k) { return static_cast<std::size_t>(k); }
-
 // Index of element (r, j), both 1-based, in a 4 x 4 matrix column by column.
 std::size_t m4(int r, int j) { return static_cast<std::size_t>(4 * (j - 1) + (r - 1)); }
 
@@ -45,7 +43,7 @@ void axis_to_page(const PlotAxisRecord& a, float along, float across, float& px,
 void save_axis_offset() {
     GRAPHICS_STATE& g = graphics_state();
     if (g.current_axis > 0 && g.current_side > 0)
-        g.axis_offset_saved[ix(g.current_side - 1)][ix(g.current_axis - 1)] = g.CURRENT_AXIS_RECORD.axis_offset;
+        g.axis_offset_saved[at(g.current_side - 1)][at(g.current_axis - 1)] = g.CURRENT_AXIS_RECORD.axis_offset;
 }
 
 void read_text_attributes() {
@@ -65,7 +63,7 @@ int trunc_int(float v) {
 void plot_error(int code, int value) {
     GRAPHICS_STATE& g = graphics_state();
     // A kernel call made inside the routine has recorded its own number.
-    if (g.plot_depth > 0) g.error_routine = g.plot_stack[ix(g.plot_depth - 1)];
+    if (g.plot_depth > 0) g.error_routine = g.plot_stack[at(g.plot_depth - 1)];
     REPORT_GRAPHICS_ERROR(code, value);
 }
 
@@ -93,7 +91,7 @@ void PUSH_ROUTINE(int routine) {
         REPORT_GRAPHICS_ERROR(163, 0);
         return;
     }
-    g.plot_stack[ix(g.plot_depth)] = routine;
+    g.plot_stack[at(g.plot_depth)] = routine;
     g.plot_depth += 1;
     g.error_routine = routine;
     if (g.plot_depth == 1) g.outer_call_count = g.call_count;
@@ -107,7 +105,7 @@ void POP_ROUTINE() {
     }
     g.plot_depth -= 1;
     g.call_count = g.outer_call_count;
-    if (g.plot_depth > 0) g.error_routine = g.plot_stack[ix(g.plot_depth - 1)];
+    if (g.plot_depth > 0) g.error_routine = g.plot_stack[at(g.plot_depth - 1)];
     g.error_argument = 0;
 }
 
@@ -161,7 +159,7 @@ void ERROR_TRACEBACK(const ErrorBlock& block) {
     PRINT_ERROR_BLOCK(b);
     // A failing plotting routine is itself the top entry.
     const int n = g.plot_depth - (b.error_routine >= 500 ? 1 : 0);
-    for (int k = n; k >= 1; --k) PRINT_ERROR_LINE("* Called by   ", g.plot_stack[ix(k - 1)], 10, 14);
+    for (int k = n; k >= 1; --k) PRINT_ERROR_LINE("* Called by   ", g.plot_stack[at(k - 1)], 10, 14);
 }
 
 // ---- pages and axes --------------------------------------------------------
@@ -178,8 +176,8 @@ void DEFPAG(float pmin, float pmax, int dir) {
     }
     g.mapping_valid = false;
     g.current_axis = 0;
-    g.page_limits[ix(dir - 1)] = {pmin, pmax};
-    g.page_changed[ix(dir - 1)] = true;
+    g.page_limits[at(dir - 1)] = {pmin, pmax};
+    g.page_changed[at(dir - 1)] = true;
 }
 
 void DEFAX(float start, float end, float step, int axis) {
@@ -192,13 +190,13 @@ void DEFAX(float start, float end, float step, int axis) {
         plot_error(623, 0);
         return;
     }
-    g.axis_limits[ix(axis - 1)] = {start, end};
+    g.axis_limits[at(axis - 1)] = {start, end};
     if ((start < end && !(step > 0.0f)) || (start > end && !(step < 0.0f))) {
         SET_ERROR_ARGUMENT(3);
         plot_error(623, 0);
         return;
     }
-    g.axis_step[ix(axis - 1)] = step;
+    g.axis_step[at(axis - 1)] = step;
     AXIS_DEFINED(axis);
 }
 
@@ -212,11 +210,11 @@ void DEFAXA(std::span<const float> table, int n, int axis) {
     float nmin = 0.0f, nmax = 0.0f, step = 0.0f;
     NICLAB(lo, hi, 5, nmin, nmax, step);
     if (n > 0) {
-        g.axis_limits[ix(axis - 1)] = {nmin, nmax};
-        g.axis_step[ix(axis - 1)] = step;
+        g.axis_limits[at(axis - 1)] = {nmin, nmax};
+        g.axis_step[at(axis - 1)] = step;
     } else {
-        g.axis_limits[ix(axis - 1)] = {nmax, nmin};
-        g.axis_step[ix(axis - 1)] = -step;
+        g.axis_limits[at(axis - 1)] = {nmax, nmin};
+        g.axis_step[at(axis - 1)] = -step;
     }
     AXIS_DEFINED(axis);
 }
@@ -224,8 +222,8 @@ void DEFAXA(std::span<const float> table, int n, int axis) {
 void AXIS_DEFINED(int axis) {
     GRAPHICS_STATE& g = graphics_state();
     g.mapping_valid = false;
-    g.axis_changed[ix(axis - 1)] = true;
-    g.axis_defined[ix(axis - 1)] = true;
+    g.axis_changed[at(axis - 1)] = true;
+    g.axis_defined[at(axis - 1)] = true;
     save_axis_offset();
     g.current_axis = 0;
     DRAW_PAGE_SEGMENT(0.5f, 1.0f, 0);
@@ -249,7 +247,7 @@ void SELAX(int k) {
         a.side_sign = side == 1 ? -1.0f : 1.0f;
     else
         a.side_sign = side == 1 ? 1.0f : -1.0f;
-    a.axis_offset = g.axis_offset_saved[ix(side - 1)][ix(axis - 1)];
+    a.axis_offset = g.axis_offset_saved[at(side - 1)][at(axis - 1)];
     a.axis_matrix = IDENTITY_MATRIX4;
     const auto& px = g.page_limits[0];
     const auto& py = g.page_limits[1];
@@ -264,7 +262,7 @@ void SELAX(int k) {
         a.axis_matrix[m4(1, 4)] = side == 1 ? px[0] : px[1];
         a.axis_matrix[m4(2, 4)] = py[0];
     }
-    const std::size_t j = ix(axis - 1);
+    const std::size_t j = at(axis - 1);
     a.data_start = g.axis_limits[j][0];
     a.data_end = g.axis_limits[j][1];
     a.step = g.axis_step[j];
@@ -278,7 +276,7 @@ void SELAX(int k) {
 void UPDATE_AXIS_MAPPING() {
     GRAPHICS_STATE& g = graphics_state();
     for (int j = 1; j <= 2; ++j) {
-        const std::size_t i = ix(j - 1);
+        const std::size_t i = at(j - 1);
         if (!g.axis_defined[i]) {
             plot_error(613, j);
             return;
@@ -334,7 +332,7 @@ void AXIS(int code, int k) {
             a.axis_matrix[m4(2, 4)] = g.page_limits[1][0];
         }
     } else {
-        const std::size_t s = ix(g.current_side - 1), ax = ix(axis - 1);
+        const std::size_t s = at(g.current_side - 1), ax = at(axis - 1);
         if (code == 2 && !g.axis_drawn[s][ax]) {
             SET_ERROR_ARGUMENT(1);
             plot_error(642, 2);
@@ -569,8 +567,8 @@ void AXLAB(int kind, int width, int decimals) {
     }
     for (int k = 1; k <= a.tick_count; ++k) {
         const float along = a.first_tick_offset + static_cast<float>(k - 1) * a.tick_spacing;
-        const std::string& text = labels[ix(k - 1)];
-        LINE3(along, across[ix(k - 1)], 0.0f, 0);
+        const std::string& text = labels[at(k - 1)];
+        LINE3(along, across[at(k - 1)], 0.0f, 0);
         CHARC(text, static_cast<int>(text.size()));
     }
     a.axis_offset += 0.5f * s + growth;

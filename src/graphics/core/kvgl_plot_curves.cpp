@@ -16,8 +16,6 @@ namespace kvgl {
 
 namespace {
 
-std::size_t ix(int k) { return static_cast<std::size_t>(k); }
-
 // The number of elements both tables hold, at most n.
 int usable(std::span<const float> x, std::span<const float> y, int n) {
     return std::min({n, static_cast<int>(x.size()), static_cast<int>(y.size())});
@@ -95,8 +93,8 @@ struct SplineWindow {
 void SPLINE_SOLVE(SplineWindow& w, bool fixed, Vec2 carried) {
     const int m = w.m;
     for (int i = 0; i + 1 < m; ++i) {
-        const Vec2 d = w.p[ix(i + 1)] - w.p[ix(i)];
-        w.h[ix(i)] = std::hypot(d.x, d.y);
+        const Vec2 d = w.p[at(i + 1)] - w.p[at(i)];
+        w.h[at(i)] = std::hypot(d.x, d.y);
     }
     std::array<float, kWindow> a{}, b{}, c{};
     std::array<Vec2, kWindow> r{};
@@ -109,30 +107,30 @@ void SPLINE_SOLVE(SplineWindow& w, bool fixed, Vec2 carried) {
         r[0] = (1.5f / w.h[0]) * (w.p[1] - w.p[0]);
     }
     for (int i = 1; i + 1 < m; ++i) {
-        const float h0 = w.h[ix(i - 1)], h1 = w.h[ix(i)];
-        a[ix(i)] = h1;
-        b[ix(i)] = 2.0f * (h0 + h1);
-        c[ix(i)] = h0;
-        r[ix(i)] = 3.0f * ((h1 / h0) * (w.p[ix(i)] - w.p[ix(i - 1)]) + (h0 / h1) * (w.p[ix(i + 1)] - w.p[ix(i)]));
+        const float h0 = w.h[at(i - 1)], h1 = w.h[at(i)];
+        a[at(i)] = h1;
+        b[at(i)] = 2.0f * (h0 + h1);
+        c[at(i)] = h0;
+        r[at(i)] = 3.0f * ((h1 / h0) * (w.p[at(i)] - w.p[at(i - 1)]) + (h0 / h1) * (w.p[at(i + 1)] - w.p[at(i)]));
     }
-    a[ix(m - 1)] = 2.0f;
-    b[ix(m - 1)] = 4.0f;
-    r[ix(m - 1)] = (6.0f / w.h[ix(m - 2)]) * (w.p[ix(m - 1)] - w.p[ix(m - 2)]);
+    a[at(m - 1)] = 2.0f;
+    b[at(m - 1)] = 4.0f;
+    r[at(m - 1)] = (6.0f / w.h[at(m - 2)]) * (w.p[at(m - 1)] - w.p[at(m - 2)]);
     for (int i = 1; i < m; ++i) {
-        if (a[ix(i)] == 0.0f) continue;
-        const float q = a[ix(i)] / b[ix(i - 1)];
-        b[ix(i)] -= q * c[ix(i - 1)];
-        r[ix(i)] = r[ix(i)] - q * r[ix(i - 1)];
+        if (a[at(i)] == 0.0f) continue;
+        const float q = a[at(i)] / b[at(i - 1)];
+        b[at(i)] -= q * c[at(i - 1)];
+        r[at(i)] = r[at(i)] - q * r[at(i - 1)];
     }
-    w.t[ix(m - 1)] = (1.0f / b[ix(m - 1)]) * r[ix(m - 1)];
-    for (int i = m - 2; i >= 0; --i) w.t[ix(i)] = (1.0f / b[ix(i)]) * (r[ix(i)] - c[ix(i)] * w.t[ix(i + 1)]);
+    w.t[at(m - 1)] = (1.0f / b[at(m - 1)]) * r[at(m - 1)];
+    for (int i = m - 2; i >= 0; --i) w.t[at(i)] = (1.0f / b[at(i)]) * (r[at(i)] - c[at(i)] * w.t[at(i + 1)]);
 }
 
 // Segment i of the window as k pieces, to s = h/k, 2h/k, ..., h.
 void SPLINE_DRAW(const SplineWindow& w, int i, int k, int code) {
-    const float h = w.h[ix(i)];
-    const Vec2 p = w.p[ix(i)], t0 = w.t[ix(i)], t1 = w.t[ix(i + 1)];
-    const Vec2 d = w.p[ix(i + 1)] - p;
+    const float h = w.h[at(i)];
+    const Vec2 p = w.p[at(i)], t0 = w.t[at(i)], t1 = w.t[at(i + 1)];
+    const Vec2 d = w.p[at(i + 1)] - p;
     const Vec2 a = (3.0f / (h * h)) * d - (1.0f / h) * (2.0f * t0 + t1);
     const Vec2 b = (1.0f / (h * h)) * (t0 + t1) - (2.0f / (h * h * h)) * d;
     const float ds = h / static_cast<float>(k);
@@ -160,7 +158,7 @@ void turn(int q, float& dx, float& dy) {
 const int* MARKER_TYPE_TABLE() { return kMarkerTypes.data(); }
 
 std::span<const MarkerPoint> MARKER_FIGURE_TABLE(int shape) {
-    return shape >= 0 && shape < MARKER_SHAPES ? kShapes[ix(shape)] : std::span<const MarkerPoint>{};
+    return shape >= 0 && shape < MARKER_SHAPES ? kShapes[at(shape)] : std::span<const MarkerPoint>{};
 }
 
 // ---- tables ------------------------------------------------------------------
@@ -168,10 +166,10 @@ std::span<const MarkerPoint> MARKER_FIGURE_TABLE(int shape) {
 bool value_defined(float v) { return v < graphics_state().undefined_limit; }
 
 float TABLE_VALUE(int axis, std::span<const float> table, int i) {
-    const float v = table[ix(i)];
+    const float v = table[at(i)];
     if (!value_defined(v)) return v;
     const auto& m = graphics_state().data_to_page;
-    const std::size_t j = ix(axis - 1);
+    const std::size_t j = at(axis - 1);
     return m[5 * j] * v + m[12 + j];
 }
 
@@ -235,7 +233,7 @@ void DRAW_PAGE_POLYLINE(std::span<const float> x, std::span<const float> y, int 
     n = usable(x, y, n);
     if (n < 1) return;
     DRAW_PAGE_SEGMENT(x[0], y[0], 0);
-    for (int k = 1; k < n; ++k) DRAW_PAGE_SEGMENT(x[ix(k)], y[ix(k)], code);
+    for (int k = 1; k < n; ++k) DRAW_PAGE_SEGMENT(x[at(k)], y[at(k)], code);
     if (closed) DRAW_PAGE_SEGMENT(x[0], y[0], code);
 }
 
@@ -304,14 +302,14 @@ void PLOSMO(std::span<const float> x, std::span<const float> y, int n, int k, in
             continue;
         }
         if (w.m > 0) {
-            const Vec2 d = p - w.p[ix(w.m - 1)];
+            const Vec2 d = p - w.p[at(w.m - 1)];
             if (std::fabs(d.x) + std::fabs(d.y) == 0.0f) {
                 // A corner: the piece ends here and the next one starts
                 // with this point.
                 end_piece();
             }
         }
-        w.p[ix(w.m)] = p;
+        w.p[at(w.m)] = p;
         w.m += 1;
         if (w.m < kWindow) continue;
         SPLINE_SOLVE(w, fixed, carried);
@@ -323,7 +321,7 @@ void PLOSMO(std::span<const float> x, std::span<const float> y, int n, int k, in
         // Slide: the tangent at the second point starts the next window.
         carried = w.t[1];
         fixed = true;
-        for (int j = 0; j + 1 < kWindow; ++j) w.p[ix(j)] = w.p[ix(j + 1)];
+        for (int j = 0; j + 1 < kWindow; ++j) w.p[at(j)] = w.p[at(j + 1)];
         w.m = kWindow - 1;
     }
     end_piece();
@@ -381,12 +379,12 @@ void DRAW_MARKER(int type, float x, float y, float& size, bool /*blank*/) {
         spacing = g.marker_hatch_spacing * ux;
     }
 
-    const int code = kMarkerTypes[ix(t)];
+    const int code = kMarkerTypes[at(t)];
     std::array<int, 2> figures{code / 100, code % 100};
     const int first = code < 100 ? 1 : 0;
     std::vector<float> xs, ys;
     for (int f = first; f < 2; ++f) {
-        const int figure = figures[ix(f)];
+        const int figure = figures[at(f)];
         const bool fill = filled && f == first;
         xs.clear();
         ys.clear();
@@ -415,8 +413,8 @@ void HATCH_POLYGON(std::span<const float> x, std::span<const float> y, int n, fl
     if (n < 2 || !(spacing > 0.0f)) return;
     float ymin = y[0], ymax = y[0];
     for (int k = 1; k < n; ++k) {
-        ymin = std::min(ymin, y[ix(k)]);
-        ymax = std::max(ymax, y[ix(k)]);
+        ymin = std::min(ymin, y[at(k)]);
+        ymax = std::max(ymax, y[at(k)]);
     }
     const float y1 = y[0];
     const float lines = (ymax - ymin) / spacing;
@@ -433,16 +431,16 @@ void HATCH_POLYGON(std::span<const float> x, std::span<const float> y, int n, fl
         int count = 0;
         for (int k = 0; k < n; ++k) {
             const int k2 = (k + 1) % n;
-            const float ya = y[ix(k)], yb = y[ix(k2)];
+            const float ya = y[at(k)], yb = y[at(k2)];
             if (!((ya <= yl && yb > yl) || (yb <= yl && ya > yl))) continue;
             if (count == kMaxCrossings) return;
-            xc[ix(count++)] = x[ix(k)] + (yl - ya) * (x[ix(k2)] - x[ix(k)]) / (yb - ya);
+            xc[at(count++)] = x[at(k)] + (yl - ya) * (x[at(k2)] - x[at(k)]) / (yb - ya);
         }
         if (count % 2 != 0) return;
         std::sort(xc.begin(), xc.begin() + count);
         for (int p = 0; p < count / 2; ++p) {
             const int q = left_to_right ? p : count / 2 - 1 - p;
-            std::array<float, 2> px{xc[ix(2 * q)], xc[ix(2 * q + 1)]};
+            std::array<float, 2> px{xc[at(2 * q)], xc[at(2 * q + 1)]};
             if (!left_to_right) std::swap(px[0], px[1]);
             const std::array<float, 2> py{yl, yl};
             DRAW_PAGE_POLYLINE(px, py, 2, false, code);

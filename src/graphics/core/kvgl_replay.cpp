@@ -17,7 +17,6 @@ namespace kvgl {
 namespace {
 
 constexpr int MAX_PRIORITY = 32767;
-constexpr int PICTURE_MASK = SLOT_KEY_SPAN - 1;
 
 void send_straight(std::int32_t word, int count) {
     DEVICE_INTERFACE& d = device_interface();

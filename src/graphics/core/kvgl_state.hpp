@@ -17,6 +17,9 @@
 
 namespace kvgl {
 
+// The slot of a table for an index the caller has checked (not negative).
+constexpr std::size_t at(int k) { return static_cast<std::size_t>(k); }
+
 // ---- instruction words -----------------------------------------------------
 
 // class + 16 x subtype + 256 x n.

@@ -5,7 +5,7 @@
 namespace kvgl {
 namespace {
 
-constexpr std::array<int, STROKE_INDEX_ENTRIES> kIndex{
+constexpr std::array<int, STROKE_INDEX_ENTRIES> kStrokeIndex{
     0, 1, 11, -1, -2, 61, 91, 120, 128, 142, 156, 168,
     175, 182, 186, 191, 196, 215, 221, 234, 251, 260, 280, 304,
     312, 341, 365, 374, 385, 392, 399, 406, -3, 473, 481, 506,
@@ -38,7 +38,7 @@ constexpr std::array<std::array<int, STROKE_VARIANTS>, STROKE_SETS> kSubstitutio
     {18, 1498, 1952, 1932, 2012, 1937, 2037, 2087, 2067, 2147, 2072, 2172},
 }};
 
-constexpr std::array<std::uint16_t, 1094> kWords{
+constexpr std::array<std::uint16_t, 1094> kStrokeWords{
     102, 82, 24832, 20529, 28928, 102, 84, 26114, 21504, 26370, 31744, 26372,
     31746, 25344, 13410, 52, 103, 347, 26370, 23397, 1142, 818, 12661, 84,
     12627, 13138, 13393, 28675, 12849, 28928, 102, 1136, 102, 373, 628, 304,
@@ -135,10 +135,10 @@ constexpr std::array<std::uint16_t, 1094> kWords{
 
 }  // namespace
 
-std::span<const int, STROKE_INDEX_ENTRIES> stroke_char_table() { return kIndex; }
+std::span<const int, STROKE_INDEX_ENTRIES> stroke_char_table() { return kStrokeIndex; }
 std::span<const std::array<int, STROKE_VARIANTS>, STROKE_SETS> stroke_substitutions() {
     return kSubstitutions;
 }
-std::span<const std::uint16_t> stroke_font_words() { return kWords; }
+std::span<const std::uint16_t> stroke_font_words() { return kStrokeWords; }
 
 }  // namespace kvgl

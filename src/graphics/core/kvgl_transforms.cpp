@@ -10,8 +10,6 @@
 namespace kvgl {
 namespace {
 
-constexpr std::size_t at(int k) { return static_cast<std::size_t>(k); }
-
 // Checks and stores the (min, max) pairs into box (extent, centre) and, for
 // the window, its limits; false (error 015 reported) at the first pair that
 // does not increase by 1e-6.

@@ -19,8 +19,6 @@ constexpr int kFileNameLimit = 79;
 // Text option 1 of the devices that open their file themselves.
 constexpr int kSelfOpenNameLimit = 40;
 
-std::size_t at(int k) { return static_cast<std::size_t>(k); }
-
 // 4-bit field of the device flags + 2; 2 and 17 stand for "no limit".
 int fill_limit(int flags, int divisor) {
     const int limit = ((flags / divisor) % 16) + 2;

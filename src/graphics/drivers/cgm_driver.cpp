@@ -14,8 +14,6 @@ namespace {
 
 CGM_DRIVER_STATE& st() { return cgm_driver_state(); }
 
-std::size_t at(int k) { return static_cast<std::size_t>(k); }
-
 // The element without parameters.
 void bare_element(int cls, int id) {
     CGM_ELEMENT_HEADER(cls, id);

@@ -14,8 +14,6 @@ namespace {
 
 CGM_DRIVER_STATE& st() { return cgm_driver_state(); }
 
-std::size_t at(int k) { return static_cast<std::size_t>(k); }
-
 // Interior styles as the attribute cache takes them.
 constexpr int HOLLOW = 1, SOLID = 2, PATTERN = 3, HATCH = 4;
 

@@ -11,8 +11,6 @@
 namespace kvgl::hpgl2 {
 namespace {
 
-std::size_t at(int k) { return static_cast<std::size_t>(k); }
-
 constexpr char BEL = 7;
 
 // Marker strokes on the 5 x 5 grid: (gx, gy, pen up).

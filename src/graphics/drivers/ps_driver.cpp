@@ -11,8 +11,6 @@
 namespace kvgl {
 namespace {
 
-std::size_t at(int k) { return static_cast<std::size_t>(k); }
-
 void write_out() {
     PS_STATE& s = ps_state();
     if (s.line.empty()) return;

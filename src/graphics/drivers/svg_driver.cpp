@@ -15,8 +15,6 @@
 namespace kvgl {
 namespace {
 
-std::size_t at(int k) { return static_cast<std::size_t>(k); }
-
 void write_out() {
     SVG_STATE& s = svg_state();
     if (s.line.empty()) return;

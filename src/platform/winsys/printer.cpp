@@ -84,7 +84,7 @@ std::optional<std::string> configured_entry() {
     return q.environment ? q.environment(PRINTER_ENVIRONMENT) : std::nullopt;
 }
 
-Printer* find(PrinterId p) {
+Printer* find_printer(PrinterId p) {
     auto it = printers().printers.find(p);
     return it == printers().printers.end() ? nullptr : &it->second;
 }
@@ -132,7 +132,7 @@ void discard_document(Printer& pr) {
 struct PageContext {
     cairo_t* cr = nullptr;
     explicit PageContext(PrinterId p) {
-        Printer* pr = find(p);
+        Printer* pr = find_printer(p);
         if (pr && pr->page && !pr->failed) cr = cairo_create(pr->page);
     }
     ~PageContext() {
@@ -188,12 +188,12 @@ PrinterId printer_create(const std::string& driver, const std::string& device, c
 }
 
 PrinterPaper printer_device_paper(PrinterId p) {
-    const Printer* pr = find(p);
+    const Printer* pr = find_printer(p);
     return pr ? pr->paper : PrinterPaper{};
 }
 
 bool printer_start_doc(PrinterId p, const std::string& document_name) {
-    Printer* pr = find(p);
+    Printer* pr = find_printer(p);
     if (!pr || pr->in_document) return false;
     pr->title = document_name;
     // Beside its target, so that it can be renamed into place.
@@ -230,7 +230,7 @@ bool printer_start_doc(PrinterId p, const std::string& document_name) {
 }
 
 bool printer_start_page(PrinterId p) {
-    Printer* pr = find(p);
+    Printer* pr = find_printer(p);
     if (!pr || !pr->in_document || pr->failed) return false;
     drop_page(*pr);
     const cairo_rectangle_t extents{0, 0, static_cast<double>(pr->paper.width),
@@ -240,7 +240,7 @@ bool printer_start_page(PrinterId p) {
 }
 
 bool printer_end_page(PrinterId p) {
-    Printer* pr = find(p);
+    Printer* pr = find_printer(p);
     if (!pr || !pr->in_document || !pr->page) return false;
     if (!pr->failed) {
         cairo_t* cr = cairo_create(pr->pdf);
@@ -307,7 +307,7 @@ bool submit_to_cups(Printer& pr) {
 }  // namespace
 
 bool printer_end_doc(PrinterId p) {
-    Printer* pr = find(p);
+    Printer* pr = find_printer(p);
     if (!pr || !pr->in_document) return false;
     // A page that was not ended is not printed.
     drop_page(*pr);
@@ -323,7 +323,7 @@ bool printer_end_doc(PrinterId p) {
 }
 
 void printer_delete(PrinterId p) {
-    Printer* pr = find(p);
+    Printer* pr = find_printer(p);
     if (!pr) return;
     discard_document(*pr);
     printers().printers.erase(p);
