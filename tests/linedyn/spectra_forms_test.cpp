@@ -47,9 +47,10 @@ TEST(FormDynamicLanes, EachLaneIsTheOneFrequencyMatrix) {
 }
 
 TEST(Prispc, ManyNodesEqualDirintNodeByNode) {
-    // Four nodes of three degrees of freedom (LDR 12), three response
-    // columns: two of the wind sea, one of the swell.
-    const int nodes = 4, ldr = 12, columns = 3;
+    // Four nodes of three degrees of freedom: twelve complex responses, so
+    // a column holds 24 reals (LDR 24).  Three response columns: two of the
+    // wind sea, one of the swell.
+    const int nodes = 4, ldr = 24, columns = 3;
     const std::vector<double> R = pseudo_random(static_cast<std::size_t>(ldr * columns), 7);
     const std::vector<double> S = {0.25, 2.0, 0.6};
     const std::vector<int> start = {1, 4, 7, 10};
