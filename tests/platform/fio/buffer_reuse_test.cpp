@@ -2,7 +2,7 @@
 // Stream buffers of closed files reused by the next opens.
 #include "platform/fio/fio.hpp"
 
-#include "support/scratch.hpp"
+#include "units_fixture.hpp"
 
 #include <gtest/gtest.h>
 
@@ -10,19 +10,8 @@
 
 namespace {
 
-class BufferReuse : public ::testing::Test {
-protected:
-    void SetUp() override { fio::reset(); }
-    void TearDown() override { fio::reset(); }
-    std::string p(const std::string& name) const { return (dir_ / name).string(); }
-    e2e::ScratchDir dir_;
-};
-
-fio::OpenOptions with(fio::OpenStatus s) {
-    fio::OpenOptions o;
-    o.status = s;
-    return o;
-}
+using BufferReuse = fio_test::Units;
+using fio_test::with;
 
 // Closed files hand their stream buffers on to the next opens: many files
 // open at once, closed and opened again in turn, each keeps its own records
