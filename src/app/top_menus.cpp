@@ -112,7 +112,16 @@ MooringMenuKept& mooring_menu_kept() {
     return kept;
 }
 
-void reset_mooring_menu_kept() { mooring_menu_kept() = MooringMenuKept{}; }
+// In place: the work vector keeps its storage, so a reset costs no
+// allocation, only the stores of the values back to zero.
+void reset_mooring_menu_kept() {
+    MooringMenuKept& k = mooring_menu_kept();
+    k.external_force = {};
+    k.position_copy = {};
+    k.work.assign(MOORING_WORK_REALS, 0.0f);
+    k.optadm_words = {};
+    k.optadm_work.clear();
+}
 
 void SYSTM(UnitVector units, std::span<float, 6> position, float& short_term_duration,
            std::span<float, 3> reference_point, int& top_menu_state, int& run_status) {

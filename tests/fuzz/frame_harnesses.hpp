@@ -51,12 +51,15 @@ inline void write_bytes(const std::filesystem::path& file, std::string_view byte
 
 // A line-mode dialogue in the input's directory: TALVEX.INP holds the
 // script (empty unless given), TALVEX.LIS the transcript; pauses off.  The
-// whole run state is reset afterwards, and the working directory restored.
+// whole run state is reset afterwards (and before, unless the last input's
+// dialogue run left it fresh), and the working directory restored.
 class DialogueRun {
 public:
     DialogueRun(const FuzzFiles& files, std::string_view script, int batch)
         : old_(std::filesystem::current_path()) {
-        reset_run_state();
+        if (!run_state_fresh()) reset_run_state();
+        run_state_fresh() = false;
+        ++dialogue_runs();
         std::filesystem::current_path(files.dir());
         write_bytes("TALVEX.INP", script);
         set_arg("INTERFACE", std::string("LINE"));
@@ -71,6 +74,7 @@ public:
     ~DialogueRun() {
         fio::reset();
         reset_run_state();
+        run_state_fresh() = true;
         std::error_code ec;
         std::filesystem::current_path(old_, ec);
     }

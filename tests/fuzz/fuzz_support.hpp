@@ -23,9 +23,22 @@ namespace talvex::fuzz {
 inline constexpr int INPUT_UNIT = 31;
 inline constexpr int ERR_UNIT = 41;
 
+// Whether the whole run state is known to be as at start-up: a dialogue
+// run resets it when it ends, so the next one need not reset it again when
+// it starts, unless an input ran in between without a dialogue run (its
+// harness may have left state behind).  dialogue_runs() counts the runs.
+inline bool& run_state_fresh() {
+    static bool fresh = false;
+    return fresh;
+}
+inline long& dialogue_runs() {
+    static long runs = 0;
+    return runs;
+}
+
 class FuzzFiles {
 public:
-    FuzzFiles(const std::uint8_t* data, std::size_t size) : dir_(process_dir()) {
+    FuzzFiles(const std::uint8_t* data, std::size_t size) : dir_(process_dir()), runs_at_start_(dialogue_runs()) {
         std::ofstream(dir_ / "input.dat", std::ios::binary)
             .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
         fio::OpenOptions err;
@@ -34,6 +47,7 @@ public:
         io_units().error_unit() = ERR_UNIT;
     }
     ~FuzzFiles() {
+        if (dialogue_runs() == runs_at_start_) run_state_fresh() = false;
         fio::reset();
         reset_io_units();
         reset_equal_tol();
@@ -78,6 +92,7 @@ private:
     }
 
     std::filesystem::path dir_;
+    long runs_at_start_;
 };
 
 }  // namespace talvex::fuzz

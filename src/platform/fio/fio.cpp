@@ -57,9 +57,15 @@ struct Unit {
 };
 
 // The unit table: one owner, reached through table().
+// Stream buffers of closed files kept for the next opens: a run opens and
+// closes files by the hundred, and a fresh buffer each time would cost more
+// than reading a small file.  At most this many are kept.
+constexpr std::size_t kSpareBuffers = 8;
+
 struct UnitTable {
     std::map<int, std::unique_ptr<Unit>> units;
     std::vector<LostOutput> lost;  // files closed after a failed write
+    std::vector<std::unique_ptr<char[]>> spare_buffers;
 };
 
 UnitTable& table() {
@@ -190,6 +196,8 @@ int close_unit(int unit, Unit& u, Disposition disposition) {
         // as a failed close.
         if (std::fclose(u.f) != 0) status = failed_write(u, status_from_errno(errno, IOS_CLOSE_ERROR));
         u.f = nullptr;
+        auto& spare = table().spare_buffers;
+        if (u.buffer && spare.size() < kSpareBuffers) spare.push_back(std::move(u.buffer));
         const bool remove = u.scratch || disposition == Disposition::Delete;
         if (remove && !u.name.empty()) ::unlink(u.name.c_str());
     }
@@ -326,7 +334,13 @@ int open_unit(int unit, std::string_view file, const OpenOptions& options) {
         return status_from_errno(err, IOS_OPEN_FAILURE);
     }
     u->owned = true;
-    u->buffer = std::make_unique_for_overwrite<char[]>(kBufferSize);  // stdio fills it before any read
+    auto& spare = table().spare_buffers;
+    if (spare.empty()) {
+        u->buffer = std::make_unique_for_overwrite<char[]>(kBufferSize);  // stdio fills it before any read
+    } else {
+        u->buffer = std::move(spare.back());
+        spare.pop_back();
+    }
     std::setvbuf(u->f, u->buffer.get(), _IOFBF, kBufferSize);
     if (options.append) {
         std::fseek(u->f, 0, SEEK_END);

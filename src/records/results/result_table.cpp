@@ -1,6 +1,7 @@
 #include "records/results/result_table.hpp"
 
 #include <map>
+#include <unordered_map>
 
 #include "platform/fio/format.hpp"
 #include "records/dhs/dhs_control.hpp"
@@ -150,10 +151,18 @@ bool blank(std::string_view s) { return s.find_first_not_of(' ') == std::string_
 
 // The catalogue code of a name; -1 when it is not there.
 int catalogue_code(const std::string& name8) {
+    // Every lookup of a group without a table comes here, so the catalogue
+    // is searched through an index of its names (the first slot of a name
+    // wins, blank slots are not in it).
+    static const std::unordered_map<std::string, int> index = [] {
+        std::unordered_map<std::string, int> m;
+        for (const auto& slot : DATA_GROUP_CATALOGUE())
+            if (!blank(slot.name)) m.emplace(slot.name, slot.code);
+        return m;
+    }();
     if (blank(name8)) return -1;
-    for (const auto& slot : DATA_GROUP_CATALOGUE())
-        if (name8 == slot.name) return slot.code;
-    return -1;
+    const auto it = index.find(name8);
+    return it == index.end() ? -1 : it->second;
 }
 
 // The file number of the current input or output slot, 0 when there is none.

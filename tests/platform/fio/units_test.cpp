@@ -4,6 +4,7 @@
 #include "platform/fio/format.hpp"
 
 #include "support/scratch.hpp"
+#include "units_fixture.hpp"
 
 #include <gtest/gtest.h>
 
@@ -18,19 +19,8 @@
 
 namespace {
 
-class Units : public ::testing::Test {
-protected:
-    void SetUp() override { fio::reset(); }
-    void TearDown() override { fio::reset(); }
-    std::string p(const std::string& name) const { return (dir_ / name).string(); }
-    e2e::ScratchDir dir_;
-};
-
-fio::OpenOptions with(fio::OpenStatus s) {
-    fio::OpenOptions o;
-    o.status = s;
-    return o;
-}
+using fio_test::Units;
+using fio_test::with;
 
 TEST_F(Units, StatusesOfOpen) {
     // OLD on a missing file: 29, unit left unconnected.
