@@ -313,19 +313,20 @@ namespace {
 
 int kind_code(std::string_view kind) { return kind.substr(0, 4) == "HEAD" ? 1 : 2; }
 
-// Reads the WDRESREF records 1, 2, ... up to the length of the pointer
-// table into a buffer of `words` words and hands each one read (a cut one
+// Reads the WDRESREF records there are, in the order of their references,
+// into a buffer of `words` words and hands each one read (a cut one
 // too) to take(buf, nw, r), which returns false to stop.  Returns 0, or
 // the negative status of the count or of a read (at record *failed).
 template <class Take>
 int each_result_case(std::size_t words, Take take, int* failed = nullptr) {
-    int nrec = 0, nref = 0, status = 0;
-    std::array<int, 3> high{};
-    brakor::GNRC73("WDRESREF", nrec, high, nref, status);
+    // The table can be far longer than the records in it.
+    std::vector<int> refs;
+    int status = 0;
+    brakor::GREFS73("WDRESREF", refs, status);
     if (failed) *failed = 0;
     if (status < 0) return status;
     std::vector<float> buf(words);
-    for (int r = 1; r <= high[0]; ++r) {
+    for (const int r : refs) {
         int nw = 0, st = 0;
         zvf_read("WDRESREF", {r, 0, 0}, 1, buf, nw, st);
         if (st < 0) {

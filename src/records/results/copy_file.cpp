@@ -140,8 +140,14 @@ void MRES73(int IOPT, int& IERR) {
                     result_error_line("MRES73", IERR);
                     return false;
                 }
-                if (rst != 7304 && IERR != 7304) break;
-                ipos += std::min(known, part_max);
+                // The reader decides when the record is done.  A writer that
+                // still has room (its record is longer than the words the
+                // input holds) gets no more words by asking again, and a part
+                // that brought no words would be asked for for ever.
+                if (rst != 7304) break;
+                const int step = std::min(known, part_max);
+                if (step <= 0) break;
+                ipos += step;
             }
             if (IERR != 0 && IERR != 7304) {
                 result_error_line("MRES73", IERR);

@@ -26,6 +26,11 @@ void reset_chunk_state() { chunk_state() = CHUNK_STATE{}; }
 namespace {
 
 constexpr std::int64_t MAX_TABLE_PRODUCT = 2147300000;
+// The entries one table may have.  A table is written out in full when it
+// is made, so a damaged file that asks for hundreds of millions of entries
+// would fill the disk with zeros before anything is read; no results file
+// comes near this.
+constexpr std::int64_t MAX_TABLE_ENTRIES = std::int64_t{1} << 25;
 constexpr std::int64_t BLOCK = 300;
 
 std::string pointer_table_description(const std::string& name8) { return padded("POINTER TABLE " + name8, 50); }
@@ -388,6 +393,26 @@ void PTAB73(std::string_view IDGR, const std::array<int, 3>& ITAB, int NTAB, int
     auto W = [&](int w) -> std::int32_t& { return t.G(IND, w); };
     const int code = 100 * P + 10 * T_ + n;
     bool temporary = false;
+    std::int64_t entries = ITAB[0];
+    if (n == 2 || n == 3) entries *= ITAB[1];
+    if (n == 3) entries *= ITAB[2];
+    if (entries > MAX_TABLE_PRODUCT || entries > MAX_TABLE_ENTRIES) {
+        IERR = -7335;
+        result_line(" *** ERROR PTAB73, ERROR FLAG=" + I(IERR, 6));
+        std::string s = FIVE + "Maximum reference value exceeded. IDGR: " + name8 + " NTAB:" + I(NTAB, 4) + " ITAB:";
+        for (int k = 0; k < std::max(n, 1); ++k) {
+            // Six columns, more where the value needs them.
+            const int v = ITAB[static_cast<std::size_t>(k)];
+            s += I(v, std::max(6, static_cast<int>(std::to_string(v).size()) + 1));
+        }
+        result_line(s);
+        result_line(FIVE + "A pointer table has at most" + I(static_cast<int>(MAX_TABLE_ENTRIES), 10) + " entries.");
+        if (!old.exists) {
+            clear_group(IND);
+            if (group_number(IND) == t.NGROUP) --t.NGROUP;
+        }
+        return;
+    }
     if (n <= 1) {
         if (ITAB[0] < 1) {
             temporary = true;
@@ -413,18 +438,6 @@ void PTAB73(std::string_view IDGR, const std::array<int, 3>& ITAB, int NTAB, int
     } else if (n == 2 || n == 3) {
         std::int64_t product = static_cast<std::int64_t>(ITAB[0]) * ITAB[1];
         if (n == 3) product *= ITAB[2];
-        if (product > MAX_TABLE_PRODUCT) {
-            IERR = -7335;
-            result_line(" *** ERROR PTAB73, ERROR FLAG=" + I(IERR, 6));
-            std::string s = FIVE + "Maximum reference value exceeded. IDGR: " + name8 + " NTAB:" + I(NTAB, 4) + " ITAB:";
-            for (int k = 0; k < n; ++k) s += I(ITAB[static_cast<std::size_t>(k)], 6);
-            result_line(s);
-            if (!old.exists) {
-                clear_group(IND);
-                if (group_number(IND) == t.NGROUP) --t.NGROUP;
-            }
-            return;
-        }
         const bool any_below = ITAB[0] < 1 || ITAB[1] < 1 || (n == 3 && ITAB[2] < 1);
         if (any_below && T_ != 1) {
             temporary = true;

@@ -225,6 +225,42 @@ void GNRC73(std::string_view IDGR, int& NREC, std::array<int, 3>& IREF, int& NRE
         result_line(FIVE + "GNRC73, IDGR: " + name8 + " NREC:" + I(NREC, 8) + " IREF:" + refs_text(IREF, NREF));
 }
 
+void GREFS73(std::string_view IDGR, std::vector<int>& refs, int& IERR) {
+    auto& t = T();
+    const std::string name8 = padded(IDGR, 8);
+    refs.clear();
+    IERR = 0;
+    if (!t.kind_is(t.input_slot, "BRAKOR")) {
+        IERR = -7308;
+        result_line(" *** ERROR GREFS73, FLAG=" + I(IERR, 6) + " Impossible file type for operation.");
+        return;
+    }
+    int IND = 0, nref = 0, type = 0;
+    DATA_GROUP_LOOKUP(name8, IND, nref, type, IERR);
+    if (IND == 0) {
+        if (IERR == 0) IERR = 7309;
+        return;
+    }
+    if (nref > 1) {
+        IERR = -7339;
+        result_line(" *** ERROR GREFS73, FLAG=" + I(IERR, 6) + " Data group has not one reference: " + name8);
+        return;
+    }
+    const std::int64_t n = t.G(IND, NWTAB);
+    std::vector<std::int32_t> block;
+    for (std::int64_t first = 1; first <= n; first += BLOCK) {
+        const std::int64_t k = std::min(n - first + 1, BLOCK);
+        block.assign(static_cast<std::size_t>(k), 0);
+        if (!read_entries(IND, t.G(IND, IPTAB) + first, k, block.data())) {
+            IERR = -7324;
+            result_line(" *** ERROR GREFS73, FLAG=" + I(IERR, 6) + "     Error reading pointer table.");
+            return;
+        }
+        for (std::int64_t j = 0; j < k; ++j)
+            if (block[static_cast<std::size_t>(j)] > 0) refs.push_back(static_cast<int>(first + j));
+    }
+}
+
 void GRES73(std::string_view IDGR, int& NW, const std::array<int, 3>& IREF, int NIREF, std::span<float> REC,
             int NWMAX, int& IERR) {
     auto& t = T();

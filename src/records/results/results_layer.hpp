@@ -10,6 +10,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace brakor {
 
@@ -58,6 +59,9 @@ namespace brakor {
 
 // The number of records of a group and the highest references in use.
 void GNRC73(std::string_view IDGR, int& NREC, std::array<int, 3>& IREF, int& NREF, int& IERR);
+// The references, in order, of the records there are of a group of one
+// reference (or none); 7309 when the group has no table.
+void GREFS73(std::string_view IDGR, std::vector<int>& refs, int& IERR);
 // The record with the given references (NIREF of them); NW words into REC.
 void GRES73(std::string_view IDGR, int& NW, const std::array<int, 3>& IREF, int NIREF, std::span<float> REC,
             int NWMAX, int& IERR);

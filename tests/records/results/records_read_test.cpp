@@ -97,6 +97,36 @@ TEST_F(Reading, OneReferenceGroupWithAnEmptyEntry) {
     }
 }
 
+// A table far longer than its records: the references there are, in
+// order, across the blocks the table is read in; a group of two references
+// and an unknown group are said.
+TEST_F(Reading, ReferencesOfTheRecordsThereAre) {
+    ZvnWriter z;
+    z.superelement(1);
+    const int g = z.group("LONGTAB", 1, {1000, 0, 0}, {1000, 0, 0});
+    const std::vector<int> written = {2, 299, 300, 301, 601, 1000};
+    for (int r : written) z.real_record(g, {r, 0, 0}, {static_cast<float>(r), 1.5F});
+    const int g2 = z.group("TWOREFS", 2, {2, 2, 0}, {2, 2, 0});
+    z.real_record(g2, {1, 1, 0}, {1.0F, 1.0F});
+    open(z);
+    std::vector<int> refs{7};
+    int IERR = -1;
+    GREFS73("LONGTAB", refs, IERR);
+    EXPECT_EQ(IERR, 0);
+    EXPECT_EQ(refs, written);
+    int NREC = 0, NREF = 0;
+    Refs IREF{};
+    GNRC73("LONGTAB", NREC, IREF, NREF, IERR);
+    EXPECT_EQ(NREC, static_cast<int>(refs.size()));
+    GREFS73("TWOREFS", refs, IERR);
+    EXPECT_LT(IERR, 0);
+    EXPECT_TRUE(refs.empty());
+    refs = {7};
+    GREFS73("NOSUCHGR", refs, IERR);
+    EXPECT_EQ(IERR, 7331);
+    EXPECT_TRUE(refs.empty());
+}
+
 TEST_F(Reading, CutRecordsDestroyedRecordsAndUnknownGroups) {
     ZvnWriter z;
     z.superelement(1);

@@ -189,6 +189,26 @@ TEST_F(Tables, ProductsOfExtentsBeyondTheLimitAreRefused) {
     EXPECT_EQ(IERR, -7335);
     EXPECT_EQ(index_of("HUGETAB"), 0);
     EXPECT_EQ(result_file_table().NGROUP, 0);
+    // A table is written out when made: one that would need more than
+    // 2^25 entries (128 MiB) is refused, with one, two or three references.
+    struct Case {
+        std::array<int, 3> extents;
+        int NTAB;
+    };
+    for (const Case& c : {Case{{33554433, 0, 0}, 1}, Case{{10, 60300000, 0}, 102}, Case{{2, 4096, 4097}, 3}}) {
+        PTAB73("BIGTAB", c.extents, c.NTAB, IERR);
+        EXPECT_EQ(IERR, -7335) << c.extents[0];
+        EXPECT_EQ(index_of("BIGTAB"), 0);
+        EXPECT_EQ(result_file_table().NGROUP, 0);
+    }
+    EXPECT_NE(printed().find("     Maximum reference value exceeded. IDGR: BIGTAB   NTAB: 102 ITAB:    10 60300000\n"
+                             "     A pointer table has at most  33554432 entries."),
+              std::string::npos)
+        << printed();
+    // Just inside the limit the table is made.
+    PTAB73("BIGTAB", {2, 4096, 4096}, 3, IERR);
+    EXPECT_EQ(IERR, 0);
+    EXPECT_NE(index_of("BIGTAB"), 0);
 }
 
 TEST_F(Tables, ChunksEndOnBlocksAndLargeAreasStandAlone) {
