@@ -72,19 +72,48 @@ std::span<std::int32_t> w_span(std::int64_t k, std::int64_t n) {
 std::int64_t hash_of(int M, std::int64_t b) { return (static_cast<std::int64_t>(M) + b) % NWHASH(); }
 std::int32_t& hash_entry(std::int64_t t) { return W(ctl().W_IXHASH() + 3 + t); }
 
-void hash_add(int P, std::int64_t t) {
-    auto& e = hash_entry(t);
+namespace {
+std::uint64_t block_key(int M, std::int64_t b) {
+    return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(M)) << 32) |
+           static_cast<std::uint32_t>(static_cast<std::int32_t>(b));
+}
+// The buffer of block b of the file of packet node M from the block index
+// (0 when none).  An entry whose buffer no longer holds that block is
+// dropped, so that a stale entry can never be taken for the block.
+int indexed_buffer(int M, std::int64_t b) {
+    auto& index = bc().BLOCK_INDEX;
+    const auto it = index.find(block_key(M, b));
+    if (it == index.end()) return 0;
+    const int P = it->second;
+    if (P > 0 && W(P) == b && std::abs(W(static_cast<std::int64_t>(P) + 1)) == M) return P;
+    index.erase(it);
+    return 0;
+}
+}  // namespace
+
+void hash_add(int P, int M, std::int64_t b) {
+    auto& e = hash_entry(hash_of(M, b));
     if (e == 0) e = P;
     else if (e > 0) e = -2;
     else e -= 1;
+    bc().BLOCK_INDEX[block_key(M, b)] = P;
 }
 
 bool hash_remove(int P, std::int64_t t) {
+    auto& index = bc().BLOCK_INDEX;
+    const auto it = index.find(block_key(std::abs(W(static_cast<std::int64_t>(P) + 1)), W(P)));
+    if (it != index.end() && it->second == P) index.erase(it);
     auto& e = hash_entry(t);
     if (e == P) e = 0;
     else if (e < 0) e += 1;
     else return false;
     return true;
+}
+
+void hash_clear() {
+    const int n = NWHASH();
+    for (int t = 0; t < n; ++t) hash_entry(t) = 0;
+    bc().BLOCK_INDEX.clear();
 }
 
 void ring_unlink(int X) {
@@ -196,6 +225,8 @@ void BUOP01() {
     // The buffers join the free list when first taken (IBGT02), in the
     // order of the pool, so that the set-up touches none of them.
     W(ix + 2) = 0;
+    b.BLOCK_INDEX.clear();
+    b.BLOCK_INDEX.reserve(static_cast<std::size_t>(std::max<std::int64_t>(nb2 + next_ext, 0)));
     if (c.IPSWAL >= 0)
         dhs_write("    " + std::string(" BUFFER AREA=") + fio::edit_I(lengt - c.W_NEXT(), 8) + " BUFFER SIZE=" +
                   fio::edit_I(nwr, 6) + " NUMBER OF BUFFERS=" + fio::edit_I(nb2, 5));
@@ -241,8 +272,16 @@ int IBTS02(int M, int LAD, int& NW) {
     const std::int64_t r = LAD % nwr;
     const std::int64_t b = LAD - r;
     const std::int64_t t = hash_of(M, b);
-    const int e = hash_entry(t);
-    if (e > 0 && W(e) == b && std::abs(W(e + 1)) == M) {
+    const int e = indexed_buffer(M, b);
+    if (e > 0) {
+        // An entry left at -1 by an earlier collision names the buffer again.
+        auto& entry = hash_entry(t);
+        if (entry == 0) {
+            entry = e;
+            DHS_WALKBACK();
+        } else if (entry == -1) {
+            entry = e;
+        }
         if (PW(M, PK_WRITE_BEHIND) == -e) {
             const int s = dhs_finish_pending(M, true);
             if (s < 0) return s;
@@ -251,19 +290,19 @@ int IBTS02(int M, int LAD, int& NW) {
         NW = 0;
         return e;
     }
-    if (e >= 0) {
-        for (std::int64_t k = 1; k * nwr < static_cast<std::int64_t>(NW) + r; ++k) {
-            const std::int64_t bk = b + k * nwr;
-            const int y = hash_entry(hash_of(M, bk));
-            if (y < 0) goto scan;
-            if (y > 0 && W(y) == bk && std::abs(W(y + 1)) == M) {
+    // The nearest later block of the stretch: looked up block by block, or
+    // for a stretch longer than the pool by one walk of the file's ring.
+    const std::int64_t blocks = (static_cast<std::int64_t>(NW) + r - 1) / nwr;
+    if (blocks <= static_cast<std::int64_t>(bc().BLOCK_INDEX.size())) {
+        for (std::int64_t k = 1; k <= blocks; ++k) {
+            const int y = indexed_buffer(M, b + k * nwr);
+            if (y > 0) {
                 NW = static_cast<int>(W(y) - static_cast<std::int64_t>(LAD));
                 return -y;
             }
         }
         return 0;
     }
-scan : {
     std::int64_t limit = NW;
     int best = 0;
     int count = 0;
@@ -288,19 +327,7 @@ scan : {
             return 0;
         }
         const std::int64_t d = static_cast<std::int64_t>(W(X)) - LAD;
-        if (d < limit && nwr + d > 0) {
-            if (d <= 0) {
-                auto& entry = hash_entry(t);
-                if (entry == 0) {
-                    entry = X;
-                    DHS_WALKBACK();
-                } else if (entry == -1) {
-                    entry = X;
-                }
-                make_newest(M, X);
-                NW = 0;
-                return X;
-            }
+        if (d > 0 && d < limit) {
             best = -X;
             limit = d;
         }
@@ -308,7 +335,6 @@ scan : {
     }
     NW = static_cast<int>(limit);
     return best;
-}
 }
 
 int IBGT02(int M, int LAD, int IBUF) {

@@ -67,10 +67,13 @@ void DHS_TRACE_TRANSFER(int event);
 
 // Hashing-table entry operations (for the flush and the tests).
 std::int32_t& hash_entry(std::int64_t t);
-void hash_add(int P, std::int64_t t);
+// Buffer P now holds block b of the file of packet node M.
+void hash_add(int P, int M, std::int64_t b);
 // false: the entry was another buffer's index (a table error).
 bool hash_remove(int P, std::int64_t t);
 std::int64_t hash_of(int M, std::int64_t b);
+// Every entry zero and the block index empty: no block is pooled.
+void hash_clear();
 
 // Ring operations.
 void ring_unlink(int X);

@@ -194,7 +194,7 @@ int IBRD02(int M, int NW, std::span<std::int32_t> ARRAY, int& IP) {
         if (P < 0) return read_failure(-6, M, NW, ip_in);
         W(P) = static_cast<std::int32_t>(b);
         W(P + 1) = -M;
-        hash_add(P, hash_of(M, b));
+        hash_add(P, M, b);
         bcw.LAD = P;
         trace(3);
         int s = beyond_end(PW(M, PK_UNIT_INDEX), b)
@@ -309,7 +309,7 @@ int IBWT02(int M, int NW, std::span<std::int32_t> ARRAY, int& IP) {
         P = IBGT02(M, static_cast<int>(b), 0);
         if (P < 0) return write_failure(-6, M, NW, ip_in);
         W(P) = static_cast<std::int32_t>(b);
-        hash_add(P, hash_of(M, b));
+        hash_add(P, M, b);
         auto block = w_span(P + 3, nwr);
         if (b >= kmax) {
             std::fill(block.begin(), block.end(), bcw.IZERO);

@@ -18,6 +18,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace brakor {
@@ -190,6 +191,11 @@ struct DHS_BUFFER_CONTROL {
     int TRANSFER_MODE = 2;  // CD-arrays: 1 while a write is in progress, 2 otherwise
     bool EXTENDED_REQUESTED = false;  // once per run
     std::int64_t EXTENDED_WORDS = 0;
+    // The buffer holding each pooled block: key (packet node << 32) | block
+    // address, value the buffer's word index.  Kept with every entry and
+    // removal of the hashing table (hash_add, hash_remove) and emptied with
+    // the pool, so that a lookup never walks a file's ring of buffers.
+    std::unordered_map<std::uint64_t, int> BLOCK_INDEX;
 
     bool operator==(const DHS_BUFFER_CONTROL&) const = default;
 };

@@ -249,8 +249,7 @@ void CLOS02() {
     W(ix - 1) = ix;
     W(ix + 2) = 0;
     b.USE_CLOCK = 1;
-    const int n = W(ix + 1);
-    for (int t = 0; t < n; ++t) hash_entry(t) = 0;
+    hash_clear();
     if (talk) {
         dhs_write("");
         dhs_write(FIVE + "LEAVING CLOS02");
