@@ -11,6 +11,7 @@
 #include "model/wind_params.hpp"
 #include "numerics/tables.hpp"
 #include "model/fixed_force.hpp"
+#include "loads/vessel_turn.hpp"
 
 namespace talvex {
 namespace {
@@ -35,7 +36,8 @@ void add_interpolated(std::span<float> force, const HydroArray<float>& table, co
 
 }  // namespace
 
-void CURRENT_FORCE(std::span<float> force, std::span<const float> current, std::span<const float> V) {
+void CURRENT_FORCE(std::span<float> force, std::span<const float> current, std::span<const float> V,
+                   float current_direction) {
     zero(force);
     const VESSEL_HYDRO_DATA& h = vessel_hydro_data();
     const int n = static_cast<int>(force.size());
@@ -44,7 +46,8 @@ void CURRENT_FORCE(std::span<float> force, std::span<const float> current, std::
     const float ur1 = current[0] - V[0], ur2 = current[1] - V[1];
     const float U2 = ur1 * ur1 + ur2 * ur2;
     const float U = std::sqrt(U2);
-    const float beta = ATAN2_0_2PI(PI_F, ur2, ur1);
+    const bool at_rest = V[0] == 0.0f && V[1] == 0.0f && !std::isnan(current_direction);
+    const float beta = at_rest ? ANGLE_0_2PI(current_direction) : ATAN2_0_2PI(PI_F, ur2, ur1);
     add_interpolated(force, h.ccurq, h.ccurq_dir, beta, U2);
     add_interpolated(force, h.ccurl, h.ccurl_dir, beta, U);
 
@@ -108,8 +111,12 @@ void FIXED_FORCE_VESSEL(std::span<float> force, std::span<const float> position,
         return;
     }
     if (n == 6) {
-        float Fv[3];
-        UNROTATE_6DOF(Fv, F, position[3], position[4], position[5]);
+        // The heading turn taken back first, then the tilt.
+        const VesselRotation& r = kept_vessel_rotation(position[3], position[4], position[5]);
+        float turned[3], Fv[3];
+        turn_into_vessel(HeadingTurn{r.cos_yaw, r.sin_yaw}, F[0], F[1], turned[0], turned[1]);
+        turned[2] = F[2];
+        TILT_ROTATE(Fv, turned, r);
         float M[3];
         XVECPR(a, Fv, M);
         for (int k = 0; k < 3; ++k) {
@@ -118,7 +125,7 @@ void FIXED_FORCE_VESSEL(std::span<float> force, std::span<const float> position,
         }
     } else {
         float f[3] = {0, 0, 0};
-        ROTATE_2D_INV(f, std::span<const float>(F, 2), position[2]);
+        turn_into_vessel(heading_turn(position[2]), F[0], F[1], f[0], f[1]);
         force[0] = f[0];
         force[1] = f[1];
         force[2] = a[0] * f[1] - a[1] * f[0] + F[2];
