@@ -36,8 +36,7 @@ void add_interpolated(std::span<float> force, const HydroArray<float>& table, co
 
 }  // namespace
 
-void CURRENT_FORCE(std::span<float> force, std::span<const float> current, std::span<const float> V,
-                   float current_direction) {
+void CURRENT_FORCE(std::span<float> force, std::span<const float> current, std::span<const float> V) {
     zero(force);
     const VESSEL_HYDRO_DATA& h = vessel_hydro_data();
     const int n = static_cast<int>(force.size());
@@ -46,8 +45,7 @@ void CURRENT_FORCE(std::span<float> force, std::span<const float> current, std::
     const float ur1 = current[0] - V[0], ur2 = current[1] - V[1];
     const float U2 = ur1 * ur1 + ur2 * ur2;
     const float U = std::sqrt(U2);
-    const bool at_rest = V[0] == 0.0f && V[1] == 0.0f && !std::isnan(current_direction);
-    const float beta = at_rest ? ANGLE_0_2PI(current_direction) : ATAN2_0_2PI(PI_F, ur2, ur1);
+    const float beta = ATAN2_0_2PI(PI_F, ur2, ur1);
     add_interpolated(force, h.ccurq, h.ccurq_dir, beta, U2);
     add_interpolated(force, h.ccurl, h.ccurl_dir, beta, U);
 

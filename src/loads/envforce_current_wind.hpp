@@ -3,7 +3,6 @@
 // (surge, sway, yaw moment) or 6 components, vessel axes, N and N m.
 #pragma once
 
-#include <limits>
 #include <span>
 
 namespace talvex {
@@ -12,13 +11,8 @@ namespace talvex {
 // the linear and quadratic damping of the vessel's own velocity.
 // current: (u, v) of the water in vessel axes; V: vessel velocity in vessel
 // axes (as many components as force, the last the yaw rate).  Zero without
-// current data.  current_direction, when the caller has it, is the angle
-// (rad) that current's components were formed from with a positive speed:
-// with the vessel's translation at rest the relative flow has that
-// direction, and it is taken as it stands instead of the arc tangent of the
-// components (the two agree within float rounding).  NaN: not given.
-void CURRENT_FORCE(std::span<float> force, std::span<const float> current, std::span<const float> V,
-                   float current_direction = std::numeric_limits<float>::quiet_NaN());
+// current data.
+void CURRENT_FORCE(std::span<float> force, std::span<const float> current, std::span<const float> V);
 
 // Wind force: coefficients at ANGLE_0_2PI(direction) times speed squared;
 // zero without wind data.  direction is the wind direction less the heading.

@@ -84,14 +84,6 @@ struct HeadingBrackets {
     int nd = 0;
     std::vector<int> k;
     std::vector<float> w;
-    // Over the spectrum directions, the interpolated sums of the wave part
-    // (A) and of the damping planes m = 1..3 (B[m - 1]): the drift force is
-    // linear in the relative water velocity, A + sum of ur(m) B(m), unless
-    // the current correction works on each direction apart.  Formed on
-    // first use at this heading.
-    bool summed = false;
-    Lanes A[MAX_LANE_GROUPS] = {};
-    Lanes B[3][MAX_LANE_GROUPS] = {};
 };
 
 HeadingBrackets& heading_brackets() {
@@ -331,7 +323,6 @@ void WAFOR(std::span<float> force, std::span<const float> V, float psi, float Uc
         hb.formed = z.formed;
         hb.psi_bits = psi_bits;
         hb.nd = nd;
-        hb.summed = false;
         hb.valid = true;
     }
 
@@ -339,40 +330,7 @@ void WAFOR(std::span<float> force, std::span<const float> V, float psi, float Uc
     const std::size_t np = static_cast<std::size_t>(z.np);
     const int groups = z.np / LANES;
     Lanes total[MAX_LANE_GROUPS] = {};
-    if (wdcur_on != 1) {
-        if (!hb.summed) {
-            for (int g = 0; g < MAX_LANE_GROUPS; ++g) {
-                hb.A[g] = Lanes{};
-                for (Lanes(&b)[MAX_LANE_GROUPS] : hb.B) b[g] = Lanes{};
-            }
-            for (int j = 1; j <= nd; ++j) {
-                const int k = hb.k[static_cast<std::size_t>(j - 1)];
-                const float w = hb.w[static_cast<std::size_t>(j - 1)];
-                const std::size_t cell = static_cast<std::size_t>(ndc) * static_cast<std::size_t>(j - 1);
-                const float* S1 = z.S.data() + np * cell;
-                for (int g = 0; g < groups; ++g) {
-                    const std::size_t lane0 = static_cast<std::size_t>(g * LANES);
-                    if (ndc < 2) {
-                        hb.A[g] += load_lanes(S1 + lane0);
-                        continue;
-                    }
-                    const float* Sk = S1 + np * static_cast<std::size_t>(k - 1) + lane0;
-                    hb.A[g] += w * load_lanes(Sk) + (1.0f - w) * load_lanes(Sk + np);
-                    if (!damping) continue;
-                    const float* b = z.SB.data() + 3 * np * (cell + static_cast<std::size_t>(k - 1)) + lane0;
-                    for (std::size_t m = 0; m < 3; ++m)
-                        hb.B[m][g] += w * load_lanes(b + m * np) + (1.0f - w) * load_lanes(b + 3 * np + m * np);
-                }
-            }
-            hb.summed = true;
-        }
-        for (int g = 0; g < groups; ++g) {
-            total[g] = hb.A[g];
-            if (damping && ndc >= 2) total[g] += ur[0] * hb.B[0][g] + ur[1] * hb.B[1][g] + ur[2] * hb.B[2][g];
-        }
-    }
-    // With the current correction, direction by direction.
-    for (int j = 1; j <= nd && wdcur_on == 1; ++j) {
+    for (int j = 1; j <= nd; ++j) {
         const int k = hb.k[static_cast<std::size_t>(j - 1)];
         const float w = hb.w[static_cast<std::size_t>(j - 1)];
         // The sums of the two bracketing coefficient directions for this
@@ -400,11 +358,13 @@ void WAFOR(std::span<float> force, std::span<const float> V, float psi, float Uc
         }
 
         // Wave-drift and current interaction in surge and sway.
-        for (int q = 0; q < 2 && q < n; ++q) {
-            float d = D[0][q];
-            const float s = ur[q] * d >= 0.0f ? std::fabs(ur[q]) : -std::fabs(ur[q]);
-            d *= 1.0f + wdcur_rate[static_cast<std::size_t>(q)] * s;
-            D[0][q] = d;
+        if (wdcur_on == 1) {
+            for (int q = 0; q < 2 && q < n; ++q) {
+                float d = D[0][q];
+                const float s = ur[q] * d >= 0.0f ? std::fabs(ur[q]) : -std::fabs(ur[q]);
+                d *= 1.0f + wdcur_rate[static_cast<std::size_t>(q)] * s;
+                D[0][q] = d;
+            }
         }
         for (int g = 0; g < groups; ++g) total[g] += D[g];
     }

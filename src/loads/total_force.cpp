@@ -4,7 +4,6 @@
 #include <array>
 #include <cmath>
 #include <cstring>
-#include <limits>
 
 #include "services/tvqerr.hpp"
 #include "model/vessel_hydro_data.hpp"
@@ -110,12 +109,9 @@ void FMTOT(std::span<float> force, std::span<const float> position, std::span<co
         }
     }
 
-    const float alpha = cp.current_direction - psi;
-    const HeadingTurn alpha_turn = heading_turn(alpha);
-    const float water[2] = {cp.current_speed * alpha_turn.c, cp.current_speed * alpha_turn.s};
-    // A positive speed flows in the direction alpha itself.
-    CURRENT_FORCE(term(current), water, vv,
-                  cp.current_speed > 0.0f ? alpha : std::numeric_limits<float>::quiet_NaN());
+    const HeadingTurn alpha = heading_turn(cp.current_direction - psi);
+    const float water[2] = {cp.current_speed * alpha.c, cp.current_speed * alpha.s};
+    CURRENT_FORCE(term(current), water, vv);
 
     HeldPositionTerms& held = held_terms();
     if (held.serves(position, !line_tensions.empty())) {

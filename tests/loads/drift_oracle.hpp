@@ -113,20 +113,18 @@ inline std::array<double, 6> direct(const Sea& sea, double psi, const float V[6]
 class DriftOracleTest : public EnvForceTest {
 protected:
     std::array<float, 2> rates{0.05f, 0.08f};
-    int interaction = 1;  // the current interaction on (1) or off (0)
     std::array<float, 6> run(const Sea& sea, float psi, const float V[6], float Uc, float betac) {
         std::array<float, 6> f{};
         int status = 7;
         const VESSEL_HYDRO_DATA& h = vessel_hydro_data();
         WAFOR(f, std::span<const float>(V, 6), psi, Uc, betac, sea.s.freq(), sea.s.dirs(), sea.s.dens(),
-              h.cwad_dir, h.cwad_fre, h.cwad, h.wddc, 1, rates, interaction, 6, status);
+              h.cwad_dir, h.cwad_fre, h.cwad, h.wddc, 1, rates, 1, 6, status);
         EXPECT_EQ(status, 0);
         return f;
     }
     void expect_direct(const Sea& sea, float psi, const float V[6], float Uc, float betac) {
         const std::array<float, 6> f = run(sea, psi, V, Uc, betac);
-        const std::array<double, 6> d =
-            direct(sea, psi, V, Uc, betac, interaction == 1 ? rates : std::array<float, 2>{});
+        const std::array<double, 6> d = direct(sea, psi, V, Uc, betac, rates);
         double scale = 0;
         for (double x : d) scale = std::max(scale, std::fabs(x));
         for (int q = 0; q < 6; ++q)

@@ -1,27 +1,22 @@
 // ctest-labels: speed_round3
 // What the LF force evaluations keep from call to call is never served
-// stale: the drift force's direction brackets of a heading (and, without
-// the current interaction, its sums over the spectrum directions) against
-// the direct double sum after the heading, the velocity or the spectrum's
+// stale: the drift force's direction brackets of a heading against the
+// direct double sum after the heading, the velocity or the spectrum's
 // directions changed; the turned thruster directions against their cosines
 // and sines after a direction changed; the kept heading turns and vessel
-// rotation against their plain forms; the current force's direction taken
-// as given against its arc tangent in every quadrant and on the axes.
+// rotation against their plain forms, bit for bit, whatever was asked
+// before.
 #include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <vector>
 
 #include "drift_oracle.hpp"
 #include "loads/envforce_drift.hpp"
 #include "loads/thrust_allocation.hpp"
 #include "loads/thrust_forces.hpp"
-#include "loads/envforce_current_wind.hpp"
 #include "loads/vessel_turn.hpp"
-#include "model/vessel_hydro_data.hpp"
 #include "numerics/kinematics.hpp"
-#include "utility/math_constants.hpp"
 
 using namespace talvex;
 using namespace envtest;
@@ -58,33 +53,6 @@ TEST_F(DriftHeadingBrackets, HeadingsVelocitiesAndDirectionsThatChangeAreSeen) {
         sea.dirs[static_cast<std::size_t>(j - 1)] += 0.7f;
     }
     expect_direct(sea, 0.4f, still);
-    expect_direct(sea, 0.4f, moving);
-}
-
-TEST_F(DriftHeadingBrackets, SumsOverDirectionsWithoutTheCurrentInteraction) {
-    // The drift force is then linear in the relative water velocity: the
-    // sums of one heading serve every velocity sample, and a new heading
-    // forms them again.
-    interaction = 0;
-    coefficients();
-    Sea sea;
-    const float still[6] = {0, 0, 0, 0, 0, 0};
-    const float moving[6] = {0.4f, -0.3f, 0, 0, 0, 0.02f};
-    const float back[6] = {-0.7f, 0.5f, 0, 0, 0, -0.03f};
-    const struct {
-        float psi;
-        const float* V;
-    } calls[] = {{0.4f, still}, {0.4f, moving}, {0.4f, back}, {0.9f, back},
-                 {0.9f, still}, {6.1f, moving}, {-0.2f, still}, {0.4f, moving}};
-    for (const auto& c : calls) {
-        SCOPED_TRACE(c.psi);
-        expect_direct(sea, c.psi, c.V);
-    }
-    // Switching the interaction on at a kept heading takes the direction
-    // by direction path.
-    interaction = 1;
-    expect_direct(sea, 0.4f, moving);
-    interaction = 0;
     expect_direct(sea, 0.4f, moving);
 }
 
@@ -149,45 +117,6 @@ TEST(KeptTurns, EqualThePlainFormsWhateverWasAskedBefore) {
         const VesselRotation& kept = kept_vessel_rotation(r[0], r[1], r[2]);
         const VesselRotation plain = VESSEL_ROTATION(r[0], r[1], r[2]);
         EXPECT_EQ(std::memcmp(&kept, &plain, sizeof plain), 0) << r[0] << " " << r[1] << " " << r[2];
-    }
-}
-
-class CurrentDirection : public EnvForceTest {};
-
-TEST_F(CurrentDirection, GivenDirectionAgreesWithTheArcTangent) {
-    // Quadratic and linear coefficients that vary with the direction.
-    VESSEL_HYDRO_DATA& h = vessel_hydro_data();
-    std::vector<float> dirs;
-    for (int k = 0; k <= 12; ++k) dirs.push_back(static_cast<float>(k * kPi / 6.0));
-    const int nd = static_cast<int>(dirs.size());
-    for (auto* t : {&h.ccurq, &h.ccurl}) t->allocate({nd, 3});
-    for (auto* t : {&h.ccurq_dir, &h.ccurl_dir}) {
-        t->allocate({nd});
-        for (int k = 1; k <= nd; ++k) (*t)(k) = dirs[static_cast<std::size_t>(k - 1)];
-    }
-    for (int k = 1; k <= nd; ++k)
-        for (int q = 1; q <= 3; ++q) {
-            h.ccurq(k, q) = 1.0e5f * std::cos(q * dirs[static_cast<std::size_t>(k - 1)]) + 2.0e4f * q;
-            h.ccurl(k, q) = 3.0e3f * std::sin(q * dirs[static_cast<std::size_t>(k - 1)]);
-        }
-    h.ccur_status = 1;
-    const float Uc = 0.8f;
-    const float zero[3] = {0, 0, 0}, moving[3] = {0.2f, -0.1f, 0.01f};
-    // Every quadrant, the axes and angles beyond one turn either way.
-    const float angles[] = {0.0f, 0.3f, 1.5707964f, 2.2f, 3.1415927f, 4.0f, 4.712389f, 5.9f, -0.4f, -3.0f, 7.5f,
-                            -8.0f};
-    for (float a : angles) {
-        SCOPED_TRACE(a);
-        const float water[2] = {Uc * std::cos(a), Uc * std::sin(a)};
-        float given[3], tangent[3];
-        CURRENT_FORCE(given, water, zero, a);
-        CURRENT_FORCE(tangent, water, zero);
-        for (int q = 0; q < 3; ++q) EXPECT_NEAR(given[q], tangent[q], 2.0e-5f * 1.2e5f) << q;
-        // Moving, the relative flow has another direction: the given one
-        // is not used.
-        CURRENT_FORCE(given, water, moving, a);
-        CURRENT_FORCE(tangent, water, moving);
-        for (int q = 0; q < 3; ++q) EXPECT_EQ(given[q], tangent[q]) << q;
     }
 }
 
