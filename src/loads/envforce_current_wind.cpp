@@ -11,6 +11,7 @@
 #include "model/wind_params.hpp"
 #include "numerics/tables.hpp"
 #include "model/fixed_force.hpp"
+#include "loads/vessel_turn.hpp"
 
 namespace talvex {
 namespace {
@@ -108,8 +109,12 @@ void FIXED_FORCE_VESSEL(std::span<float> force, std::span<const float> position,
         return;
     }
     if (n == 6) {
-        float Fv[3];
-        UNROTATE_6DOF(Fv, F, position[3], position[4], position[5]);
+        // The heading turn taken back first, then the tilt.
+        const VesselRotation& r = kept_vessel_rotation(position[3], position[4], position[5]);
+        float turned[3], Fv[3];
+        turn_into_vessel(HeadingTurn{r.cos_yaw, r.sin_yaw}, F[0], F[1], turned[0], turned[1]);
+        turned[2] = F[2];
+        TILT_ROTATE(Fv, turned, r);
         float M[3];
         XVECPR(a, Fv, M);
         for (int k = 0; k < 3; ++k) {
@@ -118,7 +123,7 @@ void FIXED_FORCE_VESSEL(std::span<float> force, std::span<const float> position,
         }
     } else {
         float f[3] = {0, 0, 0};
-        ROTATE_2D_INV(f, std::span<const float>(F, 2), position[2]);
+        turn_into_vessel(heading_turn(position[2]), F[0], F[1], f[0], f[1]);
         force[0] = f[0];
         force[1] = f[1];
         force[2] = a[0] * f[1] - a[1] * f[0] + F[2];

@@ -12,6 +12,7 @@
 #include "numerics/tables.hpp"
 #include "platform/fio/format.hpp"
 #include "loads/wave_spectrum_store.hpp"
+#include "loads/vessel_turn.hpp"
 
 namespace talvex {
 namespace {
@@ -275,8 +276,8 @@ void WAFOR(std::span<float> force, std::span<const float> V, float psi, float Uc
 
     // Relative water velocity in vessel axes; the third value is the
     // relative yaw rate.
-    const float ur[3] = {Uc * std::cos(betac - psi) - V[0], Uc * std::sin(betac - psi) - V[1],
-                         -V[static_cast<std::size_t>(n - 1)]};
+    const HeadingTurn current = heading_turn(betac - psi);
+    const float ur[3] = {Uc * current.c - V[0], Uc * current.s - V[1], -V[static_cast<std::size_t>(n - 1)]};
 
     const int nd = static_cast<int>(dirs.size());
     const int nfc = cwad_freq.allocated() ? cwad_freq.extent(1) : 0;

@@ -9,6 +9,7 @@
 #include "numerics/kinematics.hpp"
 #include "model/line_geometry.hpp"
 #include "statics/characteristic_tables.hpp"
+#include "loads/vessel_turn.hpp"
 
 namespace talvex {
 
@@ -30,9 +31,10 @@ void mooring_force(std::span<const float> pos, std::span<float> force, int unit,
     std::array<float, MAX_LINES> slot{};
     bool any_intact = false;
     // The vessel's rotation is the same for every line.
-    const VesselRotation rotation = six ? VESSEL_ROTATION(pos[3], pos[4], pos[5]) : VesselRotation{};
-    const float cos_psi = six ? rotation.cos_yaw : std::cos(psi);
-    const float sin_psi = six ? rotation.sin_yaw : std::sin(psi);
+    const VesselRotation rotation = six ? kept_vessel_rotation(pos[3], pos[4], pos[5]) : VesselRotation{};
+    const HeadingTurn heading = six ? HeadingTurn{rotation.cos_yaw, rotation.sin_yaw} : heading_turn(psi);
+    const float cos_psi = heading.c;
+    const float sin_psi = heading.s;
 
     for (int i = 1; i <= nlin; ++i) {
         const int line = ms.line_list(i);

@@ -8,6 +8,7 @@
 
 #include "services/tvqerr.hpp"
 #include "loads/thrust_allocation.hpp"
+#include "loads/vessel_turn.hpp"
 #include "model/thruster_system.hpp"
 #include "services/stats_settings.hpp"
 #include "numerics/waves_angles.hpp"
@@ -28,12 +29,6 @@ std::array<float, DP_WORK_WORDS>& dp_work() {
     return work;
 }
 
-// (c x + s y, -s x + c y): a global vector into vessel axes by the heading.
-void turn(float x, float y, float angle, float& xo, float& yo) {
-    const float c = std::cos(angle), s = std::sin(angle);
-    xo = c * x + s * y;
-    yo = -s * x + c * y;
-}
 
 }  // namespace
 
@@ -58,11 +53,12 @@ void THRUSTER_FORCE_SUM(int T, const float* tforce, const float* tdir, const flo
 void DPFOR(const float* pos, const float* vel, const float* stiff, const float* damp,
            const float* ref_global, const float* ref_vessel, const float* static_force, float* F) {
     float e[3], u[3];
-    turn(ref_global[0] - pos[0], ref_global[1] - pos[1], pos[2], e[0], e[1]);
+    const HeadingTurn heading = heading_turn(pos[2]);
+    turn_into_vessel(heading, ref_global[0] - pos[0], ref_global[1] - pos[1], e[0], e[1]);
     e[0] -= ref_vessel[0];
     e[1] -= ref_vessel[1];
     e[2] = PIPI(PI_F, ref_global[2] - pos[2]);
-    turn(vel[0], vel[1], pos[2], u[0], u[1]);
+    turn_into_vessel(heading, vel[0], vel[1], u[0], u[1]);
     u[2] = vel[2];
     for (int r = 0; r < 3; ++r) {
         float f = static_force[r];

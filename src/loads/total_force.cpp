@@ -11,6 +11,7 @@
 #include "loads/envforce_drift.hpp"
 #include "numerics/kinematics.hpp"
 #include "loads/total_force_services.hpp"
+#include "loads/vessel_turn.hpp"
 #include "model/env_state.hpp"
 #include "model/wind_params.hpp"
 
@@ -55,7 +56,9 @@ void HYDROSTATIC_FORCE(std::span<float, 6> force, std::span<const float, 6> posi
     }
     const float f_global[3] = {0.0f, 0.0f, -r[0]};
     const float m_global[3] = {-r[1], -r[2], 0.0f};
-    const VesselRotation tilt = VESSEL_ROTATION(position[3], position[4], 0.0f);
+    // Only the tilt of the rotation is used: that of the evaluation's own
+    // rotation, kept for the other terms.
+    const VesselRotation& tilt = kept_vessel_rotation(position[3], position[4], position[5]);
     TILT_ROTATE(force.data(), f_global, tilt);
     TILT_ROTATE(force.data() + 3, m_global, tilt);
 }
@@ -83,15 +86,8 @@ void FMTOT(std::span<float> force, std::span<const float> position, std::span<co
     // Velocity in vessel axes: the heading turn undone on the translation
     // rates, the angular rates unchanged.
     std::array<float, 6> Vv{};
-    if (dof6) {
-        ROTATE_2D_INV(Vv.data(), velocity.subspan(0, 3), psi);
-        Vv[3] = velocity[3];
-        Vv[4] = velocity[4];
-        Vv[5] = velocity[5];
-    } else {
-        ROTATE_2D_INV(Vv.data(), velocity.subspan(0, 2), psi);
-        Vv[2] = velocity[2];
-    }
+    turn_into_vessel(heading_turn(psi), velocity[0], velocity[1], Vv[0], Vv[1]);
+    for (std::size_t k = 2; k < n; ++k) Vv[k] = velocity[k];
     const std::span<const float> vv(Vv.data(), n);
 
     std::array<float, 6> thrust{}, drift{}, current{}, wind{}, hydro{}, mooring{}, fixed{};
@@ -113,8 +109,8 @@ void FMTOT(std::span<float> force, std::span<const float> position, std::span<co
         }
     }
 
-    const float alpha = cp.current_direction - psi;
-    const float water[2] = {cp.current_speed * std::cos(alpha), cp.current_speed * std::sin(alpha)};
+    const HeadingTurn alpha = heading_turn(cp.current_direction - psi);
+    const float water[2] = {cp.current_speed * alpha.c, cp.current_speed * alpha.s};
     CURRENT_FORCE(term(current), water, vv);
 
     HeldPositionTerms& held = held_terms();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "loads/total_force.hpp"
+#include "loads/vessel_turn.hpp"
 #include "motions/motion_services.hpp"
 #include "numerics/kinematics.hpp"
 #include "numerics/lapack.hpp"
@@ -206,8 +207,7 @@ void EQVLIN(std::span<const float> POS, const HydroArray<float>& Cxx, const Hydr
         for (int p = 0; p < np; ++p) {
             sample(p);
             arg = s;
-            ROTATE_2D(turned, std::span<const float>(s.data(), static_cast<std::size_t>(nturn)), psi0);
-            for (int i = 0; i < nturn; ++i) arg[static_cast<std::size_t>(i)] = turned[i];
+            turn_into_global(heading_turn(psi0), s[0], s[1], arg[0], arg[1]);
             if (!evaluate(pos, arg)) return;
             G = F;
             accumulate(wts[p]);
@@ -222,19 +222,19 @@ void EQVLIN(std::span<const float> POS, const HydroArray<float>& Cxx, const Hydr
     std::fill(prod.begin(), prod.end(), 0.0f);
     for (int p = 0; p < np; ++p) {
         sample(p);
-        ROTATE_2D(turned, std::span<const float>(s.data(), static_cast<std::size_t>(nturn)), psi0);
+        const HeadingTurn mean_turn = heading_turn(psi0);
+        turn_into_global(mean_turn, s[0], s[1], turned[0], turned[1]);
+        turned[2] = s[2];
         for (std::size_t i = 0; i < un; ++i) arg[i] = pos[i] + (i < static_cast<std::size_t>(nturn) ? turned[i] : s[i]);
         if (!evaluate(arg, zero)) return;
-        const float psip = arg[un - 1];
+        const HeadingTurn sample_turn = heading_turn(arg[un - 1]);
         G = F;
-        float a[3], b[3];
-        ROTATE_2D(a, std::span<const float>(F.data(), static_cast<std::size_t>(nturn)), psip);
-        ROTATE_2D_INV(b, std::span<const float>(a, static_cast<std::size_t>(nturn)), psi0);
-        for (int i = 0; i < nturn; ++i) G[static_cast<std::size_t>(i)] = b[i];
-        if (n == 6) {
-            ROTATE_2D(a, std::span<const float>(F.data() + 3, 3), psip);
-            ROTATE_2D_INV(b, std::span<const float>(a, 3), psi0);
-            for (int i = 0; i < 3; ++i) G[static_cast<std::size_t>(3 + i)] = b[i];
+        // The horizontal parts of the force and of the moment: into global
+        // axes by the sample's heading, back by the mean one.
+        for (std::size_t first = 0; first < un; first += 3) {
+            float a[2];
+            turn_into_global(sample_turn, F[first], F[first + 1], a[0], a[1]);
+            turn_into_vessel(mean_turn, a[0], a[1], G[first], G[first + 1]);
         }
         for (std::size_t i = 0; i < un; ++i) mean[i] += wts[p] * G[i];
         accumulate(wts[p]);

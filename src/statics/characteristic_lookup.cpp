@@ -84,6 +84,9 @@ void NOTE_LINE_EXCURSION(int line, float x, float x_end, float tension) {
         e.distance[i] = x;
         e.table_end[i] = x_end;
     }
+    // Only a tension above the highest noted so far can be noted: the
+    // breaking strength is looked for only then.
+    if (!(tension > e.tension[i])) return;
     // Breaking strength: the weakest segment of the line.
     auto& ms = mooring_system();
     const int c = ms.lichar(line);

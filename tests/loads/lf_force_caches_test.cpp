@@ -2,16 +2,21 @@
 // What the LF force evaluations keep from call to call is never served
 // stale: the drift force's direction brackets of a heading against the
 // direct double sum after the heading, the velocity or the spectrum's
-// directions changed, and the turned thruster directions against their
-// cosines and sines after a direction changed.
+// directions changed; the turned thruster directions against their cosines
+// and sines after a direction changed; the kept heading turns and vessel
+// rotation against their plain forms, bit for bit, whatever was asked
+// before.
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 #include "drift_oracle.hpp"
 #include "loads/envforce_drift.hpp"
 #include "loads/thrust_allocation.hpp"
 #include "loads/thrust_forces.hpp"
+#include "loads/vessel_turn.hpp"
+#include "numerics/kinematics.hpp"
 
 using namespace talvex;
 using namespace envtest;
@@ -91,6 +96,27 @@ TEST(ThrusterTurn, ForceSumFollowsADirectionThatChanged) {
         EXPECT_NEAR(F1, e1, 0.05);
         EXPECT_NEAR(F2, e2, 0.05);
         EXPECT_NEAR(M, em, 2.0);
+    }
+}
+
+TEST(KeptTurns, EqualThePlainFormsWhateverWasAskedBefore) {
+    reset_kept_turns();
+    // More angles than slots, repeated out of order, both zeros and angles
+    // one bit apart.
+    const float one_up = std::nextafter(0.7f, 1.0f);
+    const float angles[] = {0.7f, -1.2f, 0.7f, 3.0f, 4.5f, -6.0f, one_up, 0.7f, -0.0f, 0.0f, -1.2f, 2.0f, one_up};
+    for (float a : angles) {
+        SCOPED_TRACE(a);
+        const HeadingTurn t = heading_turn(a);
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(t.c), std::bit_cast<std::uint32_t>(std::cos(a)));
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(t.s), std::bit_cast<std::uint32_t>(std::sin(a)));
+    }
+    const float rotations[][3] = {{0.01f, -0.02f, 0.5f}, {0.01f, -0.02f, 0.5f}, {0.01f, -0.02f, 0.6f},
+                                  {0.02f, -0.02f, 0.6f}, {0.02f, 0.03f, 0.6f},  {0.01f, -0.02f, 0.5f}};
+    for (const auto& r : rotations) {
+        const VesselRotation& kept = kept_vessel_rotation(r[0], r[1], r[2]);
+        const VesselRotation plain = VESSEL_ROTATION(r[0], r[1], r[2]);
+        EXPECT_EQ(std::memcmp(&kept, &plain, sizeof plain), 0) << r[0] << " " << r[1] << " " << r[2];
     }
 }
 
