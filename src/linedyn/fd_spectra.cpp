@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 #include <vector>
 
 #include "linedyn/fe_model.hpp"
@@ -47,10 +48,11 @@ void FORM_DYNAMIC_MATRIX(std::span<double> SYS, std::span<double> COUP, std::spa
     }
 }
 
-// (Also compiled for AVX, taken where the processor has it: no fused
-// multiply-add there, so the same results.)
+// (Also compiled for AVX and AVX-512, the widest the processor has taken;
+// without contraction into fused multiply-adds, which AVX-512 brings, so
+// the same results.)
 #if defined(__x86_64__) && defined(__GNUC__)
-#define TALVEX_ALSO_AVX [[gnu::target_clones("avx", "default")]]
+#define TALVEX_ALSO_AVX [[gnu::target_clones("avx512f", "avx", "default"), gnu::optimize("fp-contract=off")]]
 #else
 #define TALVEX_ALSO_AVX
 #endif
@@ -68,14 +70,20 @@ TALVEX_ALSO_AVX void FORM_DYNAMIC_LANES(std::span<double> SYS, std::span<const d
         wa[l] = w * alpha;
         wb[l] = w * beta;
     }
+    // The lanes of one value in one vector, each term broadcast to it (the
+    // compiler's own vectorisation over the terms shuffled far more).
+    typedef double V __attribute__((vector_size(L * sizeof(double))));
+    V vh, vnw, vwa, vwb;
+    std::memcpy(&vh, h, sizeof(V));
+    std::memcpy(&vnw, nw, sizeof(V));
+    std::memcpy(&vwa, wa, sizeof(V));
+    std::memcpy(&vwb, wb, sizeof(V));
     for (int i = 0; i < NSKY; ++i) {
         const double k = K[ix(i)], m = M[ix(i)], c = C[ix(i)];
-        double* re = SYS.data() + 2 * L * ix(i);
-        double* im = re + L;
-        for (int l = 0; l < L; ++l) {
-            re[l] = k - h[l] * m;
-            im[l] = nw[l] * c - wa[l] * m - wb[l] * k;
-        }
+        const V re = k - vh * m, im = vnw * c - vwa * m - vwb * k;
+        double* out = SYS.data() + 2 * L * ix(i);
+        std::memcpy(out, &re, sizeof(V));
+        std::memcpy(out + L, &im, sizeof(V));
     }
 }
 
@@ -97,23 +105,30 @@ inline double column_weight(int NLDIR, int NLRV, std::span<const double> S, int 
 }
 
 // DIRINT's sums over the NLRV columns from C0 with the cross-product
-// weights W(j - C0) given.
+// weights W(j - C0) given.  (Scalar sums, so that they stay in registers:
+// sums in an array went through memory at every column.)
 [[gnu::always_inline]] inline void direction_sums(const int* POS, int C0, int LDR, int NLRV,
                                                  std::span<const double> R, const double* W, double* SUMS) {
-    for (int k = 0; k < 6; ++k) SUMS[k] = 0.0;
+    double sx = 0.0, sy = 0.0, sz = 0.0, sxy = 0.0, sxz = 0.0, syz = 0.0;
     for (int j = C0; j <= C0 + NLRV - 1; ++j) {
         const double w = W[j - C0];
+        const double* r = R.data();
         const long col = static_cast<long>(j - 1) * LDR - 1;  // positions are 1-based
-        double re[3], im[3];
-        for (int m = 0; m < 3; ++m) {
-            re[m] = R[ix(col + POS[2 * m])];
-            im[m] = R[ix(col + POS[2 * m + 1])];
-            SUMS[m] += re[m] * re[m] + im[m] * im[m];
-        }
-        SUMS[3] += w * (re[0] * re[1] + im[0] * im[1]);
-        SUMS[4] += w * (re[0] * re[2] + im[0] * im[2]);
-        SUMS[5] += w * (re[1] * re[2] + im[1] * im[2]);
+        const double xr = r[col + POS[0]], xi = r[col + POS[1]], yr = r[col + POS[2]], yi = r[col + POS[3]],
+                     zr = r[col + POS[4]], zi = r[col + POS[5]];
+        sx += xr * xr + xi * xi;
+        sy += yr * yr + yi * yi;
+        sz += zr * zr + zi * zi;
+        sxy += w * (xr * yr + xi * yi);
+        sxz += w * (xr * zr + xi * zi);
+        syz += w * (yr * zr + yi * zi);
     }
+    SUMS[0] = sx;
+    SUMS[1] = sy;
+    SUMS[2] = sz;
+    SUMS[3] = sxy;
+    SUMS[4] = sxz;
+    SUMS[5] = syz;
 }
 
 // The cross-product weights of the columns, kept per thread between calls.
@@ -122,17 +137,16 @@ std::vector<double>& column_weights() {
     return w;
 }
 
-// RESVA2's fractions of the points along an element and squared
-// frequencies, kept per thread; the points whose sums it takes together.
+// RESVA2's fractions of the points along an element and the elements' end
+// nodes, kept per thread.
 std::vector<double>& point_fractions() {
     thread_local std::vector<double> t;
     return t;
 }
-std::vector<double>& frequency_squares() {
-    thread_local std::vector<double> w2;
-    return w2;
+std::vector<int>& element_ends() {
+    thread_local std::vector<int> ends;
+    return ends;
 }
-constexpr int POINTS_AT_ONCE = 4;
 
 }  // namespace
 
@@ -221,65 +235,77 @@ void RESVA2(int RULE, int NEL, int NIPT, int NNODES, int LB, int NFREQ, int NIP,
 
     if (RULE < 2 && NFREQ >= 2) {
         // The trapezoidal rule: INTSP's additions in INTSP's order, each sum
-        // kept in a register over the frequencies, the points of an
-        // element and the three blocks side by side.
+        // running over the frequencies in the outer loop, so that the
+        // spectra of one frequency (contiguous over the nodes) are read in
+        // order; the sums themselves are kept in VN and COVRU.
         const double delta = (OMEGA[ix(NFREQ - 1)] - OMEGA[0]) / static_cast<double>(static_cast<float>(NFREQ - 1));
         const std::span<double> VN[3] = {VN1, VN2, VN3};
         const std::span<const double> A[3] = {AX, AY, AZ};
         const std::span<const double> B[3] = {B10, B11, B12};
-        // The points' fractions along their element (single precision),
-        // the same for every element, and the squared frequencies: taken once.
+        // The points' fractions along their element (single precision) and
+        // their complements, the same for every element, and the elements'
+        // end nodes (0-based): taken once.
         std::vector<double>& fraction = point_fractions();
-        fraction.assign(ix(NIP + POINTS_AT_ONCE), 0.0);
-        for (int k = 1; k <= NIP; ++k)
-            fraction[ix(k - 1)] = static_cast<double>(static_cast<float>(k - 1) / static_cast<float>(NIP - 1));
-        std::vector<double>& w2 = frequency_squares();
-        w2.resize(ix(NFREQ));
-        for (int i = 0; i < NFREQ; ++i) w2[ix(i)] = OMEGA[ix(i)] * OMEGA[ix(i)];
-
-        for (int m = 0; m < 3; ++m)
-            for (int n = 0; n < NNODES; ++n) {
-                const double* a = A[m].data() + n;
-                auto term = [&](int i) {
-                    const double w = OMEGA[ix(i)];
-                    return a[static_cast<long>(NNODES) * i] * w * w;
-                };
-                double sum = 0.5 * (term(0) + term(NFREQ - 1));
-                for (int i = 1; i < NFREQ - 1; ++i) sum += term(i);
-                VN[m][ix(n)] = delta * sum;
-            }
+        fraction.resize(2 * ix(NIP));
+        double* t = fraction.data();
+        double* u = t + NIP;
+        for (int k = 1; k <= NIP; ++k) {
+            t[k - 1] = static_cast<double>(static_cast<float>(k - 1) / static_cast<float>(NIP - 1));
+            u[k - 1] = 1.0 - t[k - 1];
+        }
+        std::vector<int>& ends = element_ends();
+        ends.resize(2 * ix(NEL));
         for (int e = 1; e <= NEL; ++e) {
-            const int na = ELEM_NODES[ix(ELEM_NODE_START[ix(e - 1)] - 1)];
-            const int nb = ELEM_NODES[ix(ELEM_NODE_START[ix(e)] - 2)];
-            for (int k0 = 1; k0 <= NIP; k0 += POINTS_AT_ONCE) {
-                // Points k0 .. k0 + POINTS_AT_ONCE - 1 (those past NIP are
-                // computed with fraction 0 and not kept).
-                const double* t = fraction.data() + (k0 - 1);
-                double sum[3][POINTS_AT_ONCE];
-                auto terms = [&](int i, double (&out)[3][POINTS_AT_ONCE]) {
-                    for (int b = 0; b < 3; ++b) {
-                        const double ba = B[b][ix(na - 1 + static_cast<long>(LB) * i)];
-                        const double bb = B[b][ix(nb - 1 + static_cast<long>(LB) * i)];
-                        for (int k = 0; k < POINTS_AT_ONCE; ++k)
-                            out[b][k] = ((1.0 - t[k]) * ba + t[k] * bb) * w2[ix(i)];
-                    }
-                };
-                double first[3][POINTS_AT_ONCE], last[3][POINTS_AT_ONCE], term[3][POINTS_AT_ONCE];
-                terms(0, first);
-                terms(NFREQ - 1, last);
-                for (int b = 0; b < 3; ++b)
-                    for (int k = 0; k < POINTS_AT_ONCE; ++k) sum[b][k] = 0.5 * (first[b][k] + last[b][k]);
-                for (int i = 1; i < NFREQ - 1; ++i) {
-                    terms(i, term);
-                    for (int b = 0; b < 3; ++b)
-                        for (int k = 0; k < POINTS_AT_ONCE; ++k) sum[b][k] += term[b][k];
-                }
-                for (int k = 0; k < POINTS_AT_ONCE && k0 + k <= NIP; ++k) {
-                    const std::size_t p = ix((e - 1) * NIP + k0 + k - 1);
-                    for (int b = 0; b < 3; ++b) COVRU[3 * p + ix(b)] = delta * sum[b][k];
-                    for (int m = 0; m < 3; ++m)
-                        VARR[3 * p + ix(m)] = (1.0 - t[k]) * VN[m][ix(na - 1)] + t[k] * VN[m][ix(nb - 1)];
-                }
+            ends[2 * ix(e - 1)] = ELEM_NODES[ix(ELEM_NODE_START[ix(e - 1)] - 1)] - 1;
+            ends[2 * ix(e - 1) + 1] = ELEM_NODES[ix(ELEM_NODE_START[ix(e)] - 2)] - 1;
+        }
+        double* cov = COVRU.data();
+        // Node variances: the term of node n at frequency i is a w w.
+        auto node_terms = [&](int i, auto&& take) {
+            const double w = OMEGA[ix(i)];
+            for (int m = 0; m < 3; ++m) {
+                const double* a = A[m].data() + static_cast<long>(NNODES) * i;
+                double* v = VN[m].data();
+                for (int n = 0; n < NNODES; ++n) take(v[n], a[n] * w * w);
+            }
+        };
+        // The blocks interpolated to each point, times omega^2.
+        auto point_terms = [&](int i, auto&& take) {
+            const double w2 = OMEGA[ix(i)] * OMEGA[ix(i)];
+            const double* bl[3] = {B[0].data() + static_cast<long>(LB) * i, B[1].data() + static_cast<long>(LB) * i,
+                                   B[2].data() + static_cast<long>(LB) * i};
+            for (int e = 0; e < NEL; ++e) {
+                const int na = ends[2 * ix(e)], nb = ends[2 * ix(e) + 1];
+                const double ba[3] = {bl[0][na], bl[1][na], bl[2][na]}, bb[3] = {bl[0][nb], bl[1][nb], bl[2][nb]};
+                double* c = cov + 3 * static_cast<long>(e) * NIP;
+                for (int k = 0; k < NIP; ++k)
+                    for (int q = 0; q < 3; ++q) take(c[3 * k + q], (u[k] * ba[q] + t[k] * bb[q]) * w2);
+            }
+        };
+        auto set = [](double& s, double x) { s = x; };
+        auto add = [](double& s, double x) { s += x; };
+        auto half_with_last = [&](auto&& terms) {
+            // 0.5 (first + last): the first term kept, then the last added.
+            terms(0, set);
+            terms(NFREQ - 1, add);
+        };
+        half_with_last(node_terms);
+        half_with_last(point_terms);
+        for (int m = 0; m < 3; ++m)
+            for (int n = 0; n < NNODES; ++n) VN[m][ix(n)] *= 0.5;
+        for (long p = 0; p < 3L * NEL * NIP; ++p) cov[p] *= 0.5;
+        for (int i = 1; i < NFREQ - 1; ++i) {
+            node_terms(i, add);
+            point_terms(i, add);
+        }
+        for (int m = 0; m < 3; ++m)
+            for (int n = 0; n < NNODES; ++n) VN[m][ix(n)] *= delta;
+        for (long p = 0; p < 3L * NEL * NIP; ++p) cov[p] *= delta;
+        for (int e = 0; e < NEL; ++e) {
+            const int na = ends[2 * ix(e)], nb = ends[2 * ix(e) + 1];
+            for (int k = 0; k < NIP; ++k) {
+                const std::size_t p = ix(e * NIP + k);
+                for (int m = 0; m < 3; ++m) VARR[3 * p + ix(m)] = u[k] * VN[m][ix(na)] + t[k] * VN[m][ix(nb)];
             }
         }
         return;

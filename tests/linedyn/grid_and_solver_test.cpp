@@ -131,7 +131,7 @@ TEST(ComsolLanes, EachLaneIsTheOneMatrixSolution) {
         const std::vector<int> msky = {1, 3, 6, 8, 12, 15, 17};
         const int n = 7, nsky = 17, nrhs = 2;
         constexpr int K = COMSOL_LANE_COUNT;
-        static_assert(K == 4);
+        static_assert(K >= 4);  // lanes 1 and 2 fail below
         std::uint32_t seed = 12345;
         auto next = [&seed] {
             seed = seed * 1664525u + 1013904223u;
