@@ -62,7 +62,7 @@ struct ThreadWork {
 
 // Complex array x (re, im pairs) into lane l of the side-by-side array y,
 // or (back) lane l of y into x.
-void into_lane(std::span<const double> x, std::vector<double>& y, int l) {
+void into_lane(std::span<const double> x, std::span<double> y, int l) {
     constexpr std::size_t K = COMSOL_LANE_COUNT;
     for (std::size_t p = 0; p < x.size() / 2; ++p) {
         y[2 * K * p + ix(l)] = x[2 * p];
@@ -408,11 +408,18 @@ void FD1SEA(int print_level, const FD_LINE_ARRAYS& L, std::span<const double> OM
     auto one_block = [&](int i0, int count, ThreadWork& t) -> std::pair<int, int> {
         constexpr int K = COMSOL_LANE_COUNT;
         std::array<double, K> w{};
+        // The lanes' loads are zero but on the coupled rows: the lanes are
+        // cleared at once, and the coupled rows taken into them.
+        std::fill(t.B.begin(), t.B.end(), 0.0);
         for (int l = 0; l < K; ++l) {
             const int i = i0 + std::min(l, count - 1);
             const FrequencyWork f = t.lane(l);
             form_loads(i, f, true);
-            into_lane(f.LOADS, t.B, l);
+            for (int m = 0; m < NWDIR; ++m)
+                for (const Run& run : runs) {
+                    const auto at = ix(static_cast<long>(NEQ) * m + run.first);
+                    into_lane(f.LOADS.subspan(2 * at, 2 * ix(run.rows)), std::span(t.B).subspan(2 * K * at), l);
+                }
             w[ix(l)] = OMEGA[ix(i - 1)];
         }
         FORM_DYNAMIC_LANES(t.A, L.SYSTEM_STIFFNESS, L.SYSTEM_MASS, W.DAMPING, L.FE_REAL_PARAMS, w, NSKY);

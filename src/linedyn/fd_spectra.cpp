@@ -137,16 +137,17 @@ std::vector<double>& column_weights() {
     return w;
 }
 
-// RESVA2's fractions of the points along an element and the elements' end
-// nodes, kept per thread.
+// RESVA2's fractions of the points along an element and squared
+// frequencies, kept per thread; the points whose sums it takes together.
 std::vector<double>& point_fractions() {
     thread_local std::vector<double> t;
     return t;
 }
-std::vector<int>& element_ends() {
-    thread_local std::vector<int> ends;
-    return ends;
+std::vector<double>& frequency_squares() {
+    thread_local std::vector<double> w2;
+    return w2;
 }
+constexpr int POINTS_AT_ONCE = 4;
 
 }  // namespace
 
@@ -235,77 +236,65 @@ void RESVA2(int RULE, int NEL, int NIPT, int NNODES, int LB, int NFREQ, int NIP,
 
     if (RULE < 2 && NFREQ >= 2) {
         // The trapezoidal rule: INTSP's additions in INTSP's order, each sum
-        // running over the frequencies in the outer loop, so that the
-        // spectra of one frequency (contiguous over the nodes) are read in
-        // order; the sums themselves are kept in VN and COVRU.
+        // kept in a register over the frequencies, the points of an
+        // element and the three blocks side by side.
         const double delta = (OMEGA[ix(NFREQ - 1)] - OMEGA[0]) / static_cast<double>(static_cast<float>(NFREQ - 1));
         const std::span<double> VN[3] = {VN1, VN2, VN3};
         const std::span<const double> A[3] = {AX, AY, AZ};
         const std::span<const double> B[3] = {B10, B11, B12};
-        // The points' fractions along their element (single precision) and
-        // their complements, the same for every element, and the elements'
-        // end nodes (0-based): taken once.
+        // The points' fractions along their element (single precision),
+        // the same for every element, and the squared frequencies: taken once.
         std::vector<double>& fraction = point_fractions();
-        fraction.resize(2 * ix(NIP));
-        double* t = fraction.data();
-        double* u = t + NIP;
-        for (int k = 1; k <= NIP; ++k) {
-            t[k - 1] = static_cast<double>(static_cast<float>(k - 1) / static_cast<float>(NIP - 1));
-            u[k - 1] = 1.0 - t[k - 1];
-        }
-        std::vector<int>& ends = element_ends();
-        ends.resize(2 * ix(NEL));
+        fraction.assign(ix(NIP + POINTS_AT_ONCE), 0.0);
+        for (int k = 1; k <= NIP; ++k)
+            fraction[ix(k - 1)] = static_cast<double>(static_cast<float>(k - 1) / static_cast<float>(NIP - 1));
+        std::vector<double>& w2 = frequency_squares();
+        w2.resize(ix(NFREQ));
+        for (int i = 0; i < NFREQ; ++i) w2[ix(i)] = OMEGA[ix(i)] * OMEGA[ix(i)];
+
+        for (int m = 0; m < 3; ++m)
+            for (int n = 0; n < NNODES; ++n) {
+                const double* a = A[m].data() + n;
+                auto term = [&](int i) {
+                    const double w = OMEGA[ix(i)];
+                    return a[static_cast<long>(NNODES) * i] * w * w;
+                };
+                double sum = 0.5 * (term(0) + term(NFREQ - 1));
+                for (int i = 1; i < NFREQ - 1; ++i) sum += term(i);
+                VN[m][ix(n)] = delta * sum;
+            }
         for (int e = 1; e <= NEL; ++e) {
-            ends[2 * ix(e - 1)] = ELEM_NODES[ix(ELEM_NODE_START[ix(e - 1)] - 1)] - 1;
-            ends[2 * ix(e - 1) + 1] = ELEM_NODES[ix(ELEM_NODE_START[ix(e)] - 2)] - 1;
-        }
-        double* cov = COVRU.data();
-        // Node variances: the term of node n at frequency i is a w w.
-        auto node_terms = [&](int i, auto&& take) {
-            const double w = OMEGA[ix(i)];
-            for (int m = 0; m < 3; ++m) {
-                const double* a = A[m].data() + static_cast<long>(NNODES) * i;
-                double* v = VN[m].data();
-                for (int n = 0; n < NNODES; ++n) take(v[n], a[n] * w * w);
-            }
-        };
-        // The blocks interpolated to each point, times omega^2.
-        auto point_terms = [&](int i, auto&& take) {
-            const double w2 = OMEGA[ix(i)] * OMEGA[ix(i)];
-            const double* bl[3] = {B[0].data() + static_cast<long>(LB) * i, B[1].data() + static_cast<long>(LB) * i,
-                                   B[2].data() + static_cast<long>(LB) * i};
-            for (int e = 0; e < NEL; ++e) {
-                const int na = ends[2 * ix(e)], nb = ends[2 * ix(e) + 1];
-                const double ba[3] = {bl[0][na], bl[1][na], bl[2][na]}, bb[3] = {bl[0][nb], bl[1][nb], bl[2][nb]};
-                double* c = cov + 3 * static_cast<long>(e) * NIP;
-                for (int k = 0; k < NIP; ++k)
-                    for (int q = 0; q < 3; ++q) take(c[3 * k + q], (u[k] * ba[q] + t[k] * bb[q]) * w2);
-            }
-        };
-        auto set = [](double& s, double x) { s = x; };
-        auto add = [](double& s, double x) { s += x; };
-        auto half_with_last = [&](auto&& terms) {
-            // 0.5 (first + last): the first term kept, then the last added.
-            terms(0, set);
-            terms(NFREQ - 1, add);
-        };
-        half_with_last(node_terms);
-        half_with_last(point_terms);
-        for (int m = 0; m < 3; ++m)
-            for (int n = 0; n < NNODES; ++n) VN[m][ix(n)] *= 0.5;
-        for (long p = 0; p < 3L * NEL * NIP; ++p) cov[p] *= 0.5;
-        for (int i = 1; i < NFREQ - 1; ++i) {
-            node_terms(i, add);
-            point_terms(i, add);
-        }
-        for (int m = 0; m < 3; ++m)
-            for (int n = 0; n < NNODES; ++n) VN[m][ix(n)] *= delta;
-        for (long p = 0; p < 3L * NEL * NIP; ++p) cov[p] *= delta;
-        for (int e = 0; e < NEL; ++e) {
-            const int na = ends[2 * ix(e)], nb = ends[2 * ix(e) + 1];
-            for (int k = 0; k < NIP; ++k) {
-                const std::size_t p = ix(e * NIP + k);
-                for (int m = 0; m < 3; ++m) VARR[3 * p + ix(m)] = u[k] * VN[m][ix(na)] + t[k] * VN[m][ix(nb)];
+            const int na = ELEM_NODES[ix(ELEM_NODE_START[ix(e - 1)] - 1)];
+            const int nb = ELEM_NODES[ix(ELEM_NODE_START[ix(e)] - 2)];
+            for (int k0 = 1; k0 <= NIP; k0 += POINTS_AT_ONCE) {
+                // Points k0 .. k0 + POINTS_AT_ONCE - 1 (those past NIP are
+                // computed with fraction 0 and not kept).
+                const double* t = fraction.data() + (k0 - 1);
+                double sum[3][POINTS_AT_ONCE];
+                auto terms = [&](int i, double (&out)[3][POINTS_AT_ONCE]) {
+                    for (int b = 0; b < 3; ++b) {
+                        const double ba = B[b][ix(na - 1 + static_cast<long>(LB) * i)];
+                        const double bb = B[b][ix(nb - 1 + static_cast<long>(LB) * i)];
+                        for (int k = 0; k < POINTS_AT_ONCE; ++k)
+                            out[b][k] = ((1.0 - t[k]) * ba + t[k] * bb) * w2[ix(i)];
+                    }
+                };
+                double first[3][POINTS_AT_ONCE], last[3][POINTS_AT_ONCE], term[3][POINTS_AT_ONCE];
+                terms(0, first);
+                terms(NFREQ - 1, last);
+                for (int b = 0; b < 3; ++b)
+                    for (int k = 0; k < POINTS_AT_ONCE; ++k) sum[b][k] = 0.5 * (first[b][k] + last[b][k]);
+                for (int i = 1; i < NFREQ - 1; ++i) {
+                    terms(i, term);
+                    for (int b = 0; b < 3; ++b)
+                        for (int k = 0; k < POINTS_AT_ONCE; ++k) sum[b][k] += term[b][k];
+                }
+                for (int k = 0; k < POINTS_AT_ONCE && k0 + k <= NIP; ++k) {
+                    const std::size_t p = ix((e - 1) * NIP + k0 + k - 1);
+                    for (int b = 0; b < 3; ++b) COVRU[3 * p + ix(b)] = delta * sum[b][k];
+                    for (int m = 0; m < 3; ++m)
+                        VARR[3 * p + ix(m)] = (1.0 - t[k]) * VN[m][ix(na - 1)] + t[k] * VN[m][ix(nb - 1)];
+                }
             }
         }
         return;
