@@ -303,9 +303,10 @@ void FD1SEA(int print_level, const FD_LINE_ARRAYS& L, std::span<const double> OM
         return;
     }
     status = 0;
-    for (auto* v : {&W.DAMPING, &W.DYNAMIC, &W.DISPLACEMENTS, &W.VARIANCES, &W.COEFFS, &W.AUTOSPECTRA, &W.BLOCKS,
-                    &W.INTEGRANDS, &W.NODE_VARIANCES})
-        clear(*v);
+    // (The displacements and the node spectra are not cleared: every
+    // iteration writes all of them, frequency by frequency, before they are
+    // read.)
+    for (auto* v : {&W.DAMPING, &W.DYNAMIC, &W.VARIANCES, &W.COEFFS, &W.INTEGRANDS, &W.NODE_VARIANCES}) clear(*v);
 
     const auto pts = ix(NIPT), nf = ix(NFREQ), nn = ix(NNOD);
     const std::span<double> C(W.COEFFS.data(), 3 * pts), CPREV(W.COEFFS.data() + 3 * pts, 3 * pts);
