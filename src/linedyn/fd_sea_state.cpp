@@ -176,7 +176,7 @@ struct LoopEnd {
 // those of the frequencies one by one.
 template <class OneFrequency, class OneBlock>
 LoopEnd frequency_loop(bool lanes, const OneFrequency& one_frequency, const OneBlock& one_block,
-                       const FrequencyWork& own, int NFREQ, std::vector<ThreadWork>& threads, int unit) {
+                       const FrequencyWork& own, int NFREQ, std::span<ThreadWork> threads, int unit) {
     for (int i = 1; i <= (lanes ? std::min(NFREQ, 1) : NFREQ); ++i)
         if (const int s = one_frequency(i, own, unit); s != 0) return {i, s, false};
     if (!lanes || NFREQ < 2) return {};
@@ -437,7 +437,12 @@ void FD1SEA(int print_level, const FD_LINE_ARRAYS& L, std::span<const double> OM
     // The threads' work, made once for all iterations.  A solver double of
     // a test runs alone, frequency by frequency.
     const bool lanes = REAL_COMSOL();
-    std::vector<ThreadWork> threads(lanes ? ix(std::clamp(LINEDYN_THREADS(), 1, std::max(NFREQ / 8, 1))) : 0);
+    // (Kept on the calling thread between sea states, as the driver's own
+    // work storage is: no allocation for every line and sea state.)
+    thread_local std::vector<ThreadWork> kept;
+    const std::size_t count = lanes ? ix(std::clamp(LINEDYN_THREADS(), 1, std::max(NFREQ / 8, 1))) : 0;
+    if (kept.size() < count) kept.resize(count);
+    const std::span<ThreadWork> threads(kept.data(), count);
     for (ThreadWork& t : threads) t.size_as(W);
 
     for (ITER = 1;; ++ITER) {
