@@ -62,7 +62,7 @@ struct ThreadWork {
 
 // Complex array x (re, im pairs) into lane l of the side-by-side array y,
 // or (back) lane l of y into x.
-void into_lane(std::span<const double> x, std::vector<double>& y, int l) {
+void into_lane(std::span<const double> x, std::span<double> y, int l) {
     constexpr std::size_t K = COMSOL_LANE_COUNT;
     for (std::size_t p = 0; p < x.size() / 2; ++p) {
         y[2 * K * p + ix(l)] = x[2 * p];
@@ -176,7 +176,7 @@ struct LoopEnd {
 // those of the frequencies one by one.
 template <class OneFrequency, class OneBlock>
 LoopEnd frequency_loop(bool lanes, const OneFrequency& one_frequency, const OneBlock& one_block,
-                       const FrequencyWork& own, int NFREQ, std::vector<ThreadWork>& threads, int unit) {
+                       const FrequencyWork& own, int NFREQ, std::span<ThreadWork> threads, int unit) {
     for (int i = 1; i <= (lanes ? std::min(NFREQ, 1) : NFREQ); ++i)
         if (const int s = one_frequency(i, own, unit); s != 0) return {i, s, false};
     if (!lanes || NFREQ < 2) return {};
@@ -303,9 +303,10 @@ void FD1SEA(int print_level, const FD_LINE_ARRAYS& L, std::span<const double> OM
         return;
     }
     status = 0;
-    for (auto* v : {&W.DAMPING, &W.DYNAMIC, &W.DISPLACEMENTS, &W.VARIANCES, &W.COEFFS, &W.AUTOSPECTRA, &W.BLOCKS,
-                    &W.INTEGRANDS, &W.NODE_VARIANCES})
-        clear(*v);
+    // (The displacements and the node spectra are not cleared: every
+    // iteration writes all of them, frequency by frequency, before they are
+    // read.)
+    for (auto* v : {&W.DAMPING, &W.DYNAMIC, &W.VARIANCES, &W.COEFFS, &W.INTEGRANDS, &W.NODE_VARIANCES}) clear(*v);
 
     const auto pts = ix(NIPT), nf = ix(NFREQ), nn = ix(NNOD);
     const std::span<double> C(W.COEFFS.data(), 3 * pts), CPREV(W.COEFFS.data() + 3 * pts, 3 * pts);
@@ -408,11 +409,18 @@ void FD1SEA(int print_level, const FD_LINE_ARRAYS& L, std::span<const double> OM
     auto one_block = [&](int i0, int count, ThreadWork& t) -> std::pair<int, int> {
         constexpr int K = COMSOL_LANE_COUNT;
         std::array<double, K> w{};
+        // The lanes' loads are zero but on the coupled rows: the lanes are
+        // cleared at once, and the coupled rows taken into them.
+        std::fill(t.B.begin(), t.B.end(), 0.0);
         for (int l = 0; l < K; ++l) {
             const int i = i0 + std::min(l, count - 1);
             const FrequencyWork f = t.lane(l);
             form_loads(i, f, true);
-            into_lane(f.LOADS, t.B, l);
+            for (int m = 0; m < NWDIR; ++m)
+                for (const Run& run : runs) {
+                    const auto at = ix(static_cast<long>(NEQ) * m + run.first);
+                    into_lane(f.LOADS.subspan(2 * at, 2 * ix(run.rows)), std::span(t.B).subspan(2 * K * at), l);
+                }
             w[ix(l)] = OMEGA[ix(i - 1)];
         }
         FORM_DYNAMIC_LANES(t.A, L.SYSTEM_STIFFNESS, L.SYSTEM_MASS, W.DAMPING, L.FE_REAL_PARAMS, w, NSKY);
@@ -429,7 +437,12 @@ void FD1SEA(int print_level, const FD_LINE_ARRAYS& L, std::span<const double> OM
     // The threads' work, made once for all iterations.  A solver double of
     // a test runs alone, frequency by frequency.
     const bool lanes = REAL_COMSOL();
-    std::vector<ThreadWork> threads(lanes ? ix(std::clamp(LINEDYN_THREADS(), 1, std::max(NFREQ / 8, 1))) : 0);
+    // (Kept on the calling thread between sea states, as the driver's own
+    // work storage is: no allocation for every line and sea state.)
+    thread_local std::vector<ThreadWork> kept;
+    const std::size_t count = lanes ? ix(std::clamp(LINEDYN_THREADS(), 1, std::max(NFREQ / 8, 1))) : 0;
+    if (kept.size() < count) kept.resize(count);
+    const std::span<ThreadWork> threads(kept.data(), count);
     for (ThreadWork& t : threads) t.size_as(W);
 
     for (ITER = 1;; ++ITER) {

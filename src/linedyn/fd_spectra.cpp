@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 #include <vector>
 
 #include "linedyn/fe_model.hpp"
@@ -47,10 +48,11 @@ void FORM_DYNAMIC_MATRIX(std::span<double> SYS, std::span<double> COUP, std::spa
     }
 }
 
-// (Also compiled for AVX, taken where the processor has it: no fused
-// multiply-add there, so the same results.)
+// (Also compiled for AVX and AVX-512, the widest the processor has taken;
+// without contraction into fused multiply-adds, which AVX-512 brings, so
+// the same results.)
 #if defined(__x86_64__) && defined(__GNUC__)
-#define TALVEX_ALSO_AVX [[gnu::target_clones("avx", "default")]]
+#define TALVEX_ALSO_AVX [[gnu::target_clones("avx512f", "avx", "default"), gnu::optimize("fp-contract=off")]]
 #else
 #define TALVEX_ALSO_AVX
 #endif
@@ -68,14 +70,20 @@ TALVEX_ALSO_AVX void FORM_DYNAMIC_LANES(std::span<double> SYS, std::span<const d
         wa[l] = w * alpha;
         wb[l] = w * beta;
     }
+    // The lanes of one value in one vector, each term broadcast to it (the
+    // compiler's own vectorisation over the terms shuffled far more).
+    typedef double V __attribute__((vector_size(L * sizeof(double))));
+    V vh, vnw, vwa, vwb;
+    std::memcpy(&vh, h, sizeof(V));
+    std::memcpy(&vnw, nw, sizeof(V));
+    std::memcpy(&vwa, wa, sizeof(V));
+    std::memcpy(&vwb, wb, sizeof(V));
     for (int i = 0; i < NSKY; ++i) {
         const double k = K[ix(i)], m = M[ix(i)], c = C[ix(i)];
-        double* re = SYS.data() + 2 * L * ix(i);
-        double* im = re + L;
-        for (int l = 0; l < L; ++l) {
-            re[l] = k - h[l] * m;
-            im[l] = nw[l] * c - wa[l] * m - wb[l] * k;
-        }
+        const V re = k - vh * m, im = vnw * c - vwa * m - vwb * k;
+        double* out = SYS.data() + 2 * L * ix(i);
+        std::memcpy(out, &re, sizeof(V));
+        std::memcpy(out + L, &im, sizeof(V));
     }
 }
 
@@ -97,23 +105,30 @@ inline double column_weight(int NLDIR, int NLRV, std::span<const double> S, int 
 }
 
 // DIRINT's sums over the NLRV columns from C0 with the cross-product
-// weights W(j - C0) given.
+// weights W(j - C0) given.  (Scalar sums, so that they stay in registers:
+// sums in an array went through memory at every column.)
 [[gnu::always_inline]] inline void direction_sums(const int* POS, int C0, int LDR, int NLRV,
                                                  std::span<const double> R, const double* W, double* SUMS) {
-    for (int k = 0; k < 6; ++k) SUMS[k] = 0.0;
+    double sx = 0.0, sy = 0.0, sz = 0.0, sxy = 0.0, sxz = 0.0, syz = 0.0;
     for (int j = C0; j <= C0 + NLRV - 1; ++j) {
         const double w = W[j - C0];
+        const double* r = R.data();
         const long col = static_cast<long>(j - 1) * LDR - 1;  // positions are 1-based
-        double re[3], im[3];
-        for (int m = 0; m < 3; ++m) {
-            re[m] = R[ix(col + POS[2 * m])];
-            im[m] = R[ix(col + POS[2 * m + 1])];
-            SUMS[m] += re[m] * re[m] + im[m] * im[m];
-        }
-        SUMS[3] += w * (re[0] * re[1] + im[0] * im[1]);
-        SUMS[4] += w * (re[0] * re[2] + im[0] * im[2]);
-        SUMS[5] += w * (re[1] * re[2] + im[1] * im[2]);
+        const double xr = r[col + POS[0]], xi = r[col + POS[1]], yr = r[col + POS[2]], yi = r[col + POS[3]],
+                     zr = r[col + POS[4]], zi = r[col + POS[5]];
+        sx += xr * xr + xi * xi;
+        sy += yr * yr + yi * yi;
+        sz += zr * zr + zi * zi;
+        sxy += w * (xr * yr + xi * yi);
+        sxz += w * (xr * zr + xi * zi);
+        syz += w * (yr * zr + yi * zi);
     }
+    SUMS[0] = sx;
+    SUMS[1] = sy;
+    SUMS[2] = sz;
+    SUMS[3] = sxy;
+    SUMS[4] = sxz;
+    SUMS[5] = syz;
 }
 
 // The cross-product weights of the columns, kept per thread between calls.

@@ -3,11 +3,14 @@
 #include "linedyn/qel.hpp"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <cmath>
 #include <cstring>
 #include <limits>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "platform/fio/format.hpp"
@@ -456,11 +459,11 @@ struct LaneType<COMSOL_LANE_COUNT> {
 template <int K>
 using Lanes = typename LaneType<K>::type;
 
-// (By reference: a vector of four doubles passed by value would take an
-// ABI that differs with the instruction set.)
+// (By reference: a vector of the lanes' doubles passed by value would take
+// an ABI that differs with the instruction set.)
 // The helpers below and the solver itself are always inlined, so that the
-// solver's copy built for wider vector registers (skyline_lanes_avx) runs
-// them in those registers too.
+// solver's copies built for wider vector registers (skyline_lanes_avx,
+// skyline_lanes_avx512) run them in those registers too.
 template <class T>
 [[gnu::always_inline]] inline void load(T& v, const double* p) {
     std::memcpy(&v, p, sizeof(T));
@@ -486,6 +489,29 @@ template <int K>
     }
     re = sr;
     im = si;
+}
+
+// Whether every condition holds in every lane (each a comparison of lane
+// values: a mask of lanes, or a bool for one lane).  NaN fails them all.
+template <class... M>
+[[gnu::always_inline]] inline bool all_lanes(const M&... masks) {
+    if constexpr ((std::is_same_v<M, bool> && ...)) {
+        return (masks && ...);
+    } else {
+        const auto m = (masks & ...);
+        long long v[sizeof(m) / sizeof(long long)];
+        std::memcpy(v, &m, sizeof(m));
+        long long acc = -1;
+        for (long long x : v) acc &= x;
+        return acc == -1;
+    }
+}
+
+// Whether the count doubles from p are all +0.
+[[gnu::always_inline]] inline bool all_zero_bits(const double* p, std::ptrdiff_t count) {
+    for (std::ptrdiff_t k = 0; k < count; ++k)
+        if (std::bit_cast<std::uint64_t>(p[k]) != 0) return false;
+    return true;
 }
 
 // The first failure of one lane: -3 zero pivot, -4 stability test (with
@@ -544,6 +570,18 @@ template <int K>
     // as soon as its column is factorised (its factors still at hand); the
     // same operations in the same order as a pass of its own.
     const bool fused = factorise && IFLAG >= 2;
+    // The right-hand sides' rows above the first that holds a nonzero bit
+    // (in any of them) stay +0 through the forward substitution (+0 less a
+    // sum of finite products with +0, itself +0): the forward substitution
+    // starts below it.
+    int lead = n + 1;
+    if (b != nullptr && IFLAG >= 2 && IFLAG <= 5)
+        for (int c = 0; c < NRHS; ++c) {
+            const double* bc = b + S * static_cast<std::ptrdiff_t>(c) * n;
+            int m = 1;
+            while (m < lead && all_zero_bits(bc + S * (m - 1), S)) ++m;
+            lead = m;
+        }
     if (!factorise && IFLAG != 6)
         for (int i = 1; i <= n; ++i) {
             const double* di = ap(MSKY[i - 1]);
@@ -562,11 +600,6 @@ template <int K>
                     if (!dead[l]) invert(l, j, dj[l], dj[K + l], rj);
                 if (ndead == K) return ndead;
                 continue;
-            }
-            double ar[K], ai[K];
-            for (int l = 0; l < K; ++l) {
-                ar[l] = dj[l];
-                ai[l] = dj[K + l];
             }
             double* colj = ap(MSKY[j - 1] - (j - fj));  // (fj, j)
             for (int r = fj + 1; r <= j - 1; ++r) {
@@ -599,10 +632,13 @@ template <int K>
                 sum_i += tr * ui + ti * ur;
             }
             if (fused)
-                for (int c = 0; c < NRHS; ++c) forward(c, j);
+                for (int c = 0; c < NRHS && j > lead; ++c) forward(c, j);
+            // (The diagonal term is read here, unchanged so far, as a whole
+            // vector: copied lane by lane beforehand, it could not be
+            // forwarded to the vector load.)
             T va, vb;
-            load(va, ar);
-            load(vb, ai);
+            load(va, dj);
+            load(vb, dj + K);
             const T vdr = va - sum_r, vdi = vb - sum_i;
             store(dj, vdr);
             store(dj + K, vdi);
@@ -611,25 +647,20 @@ template <int K>
                 // test on squared moduli in the normal range, the
                 // reciprocals are taken in the vector registers, with the
                 // arithmetic of reciprocal() (1 / n times the pivot).
-                double na[K], nd[K];
-                store(na, va * va + vb * vb);
-                store(nd, vdr * vdr + vdi * vdi);
+                // (The test is taken on every lane at once, without branches.)
+                const T na = va * va + vb * vb, vn = vdr * vdr + vdi * vdi;
                 constexpr double tiny = std::numeric_limits<double>::min(), huge = std::numeric_limits<double>::max();
                 const double eps2 = EPS * EPS;
-                bool plain = true;
-                for (int l = 0; l < K; ++l)
-                    plain = plain && na[l] >= tiny && na[l] <= huge && nd[l] >= tiny && nd[l] <= 1.0 / tiny &&
-                            !(eps2 * na[l] > nd[l]);
-                if (plain) {
-                    T vn;
-                    load(vn, nd);
+                if (all_lanes(na >= tiny, na <= huge, vn >= tiny, vn <= 1.0 / tiny, eps2 * na <= vn)) {
                     const T inv = 1.0 / vn;
                     store(rj, vdr * inv);
                     store(rj + K, -vdi * inv);
                     continue;
                 }
             }
-            double sr[K], si[K];
+            double ar[K], ai[K], sr[K], si[K];
+            store(ar, va);
+            store(ai, vb);
             store(sr, vdr);
             store(si, vdi);
             for (int l = 0; l < K; ++l) {
@@ -663,7 +694,7 @@ template <int K>
         auto bp = [bc](int i) { return bc + S * (i - 1); };
         if (IFLAG != 6) {
             if (!fused)
-                for (int m = 2; m <= n; ++m) forward(c, m);
+                for (int m = std::max(2, lead + 1); m <= n; ++m) forward(c, m);
             for (int i = 1; i <= n; ++i) {
                 const double* ri = rd + S * (i - 1);
                 double* bi = bp(i);
@@ -699,10 +730,11 @@ template <int K>
     return ndead;
 }
 
-// The lane solver as the baseline instruction set compiles it, and a copy
-// compiled for AVX (twice the doubles per register; no fused multiply-add,
-// so every operation rounds as in the baseline copy and the results are the
-// same to the bit), taken where the processor has it.
+// The lane solver as the baseline instruction set compiles it, and copies
+// compiled for AVX and AVX-512 (two and four times the doubles per
+// register; no fused multiply-add, so every operation rounds as in the
+// baseline copy and the results are the same to the bit), the widest the
+// processor has taken.
 int skyline_lanes_baseline(double* a, double* b, const int* MSKY, int n, int NRHS, double EPS, double* rd,
                            LaneFailure* fail) {
     return skyline_lanes<COMSOL_LANE_COUNT>(a, b, MSKY, n, NRHS, EPS, 3, rd, fail);
@@ -712,12 +744,20 @@ int skyline_lanes_baseline(double* a, double* b, const int* MSKY, int n, int NRH
                                              double* rd, LaneFailure* fail) {
     return skyline_lanes<COMSOL_LANE_COUNT>(a, b, MSKY, n, NRHS, EPS, 3, rd, fail);
 }
+// (AVX-512 brings fused multiply-add with it: contraction is switched off,
+// so that every product is rounded as in the other copies.)
+[[gnu::target("avx512f"), gnu::optimize("fp-contract=off")]] int skyline_lanes_avx512(double* a, double* b, const int* MSKY, int n, int NRHS,
+                                                                               double EPS, double* rd,
+                                                                               LaneFailure* fail) {
+    return skyline_lanes<COMSOL_LANE_COUNT>(a, b, MSKY, n, NRHS, EPS, 3, rd, fail);
+}
 #endif
 int skyline_lanes_solve(double* a, double* b, const int* MSKY, int n, int NRHS, double EPS, double* rd,
                         LaneFailure* fail) {
 #if defined(__x86_64__) && defined(__GNUC__)
-    static const bool avx = __builtin_cpu_supports("avx");
-    if (avx) return skyline_lanes_avx(a, b, MSKY, n, NRHS, EPS, rd, fail);
+    static const int width = __builtin_cpu_supports("avx512f") ? 512 : __builtin_cpu_supports("avx") ? 256 : 128;
+    if (width == 512) return skyline_lanes_avx512(a, b, MSKY, n, NRHS, EPS, rd, fail);
+    if (width == 256) return skyline_lanes_avx(a, b, MSKY, n, NRHS, EPS, rd, fail);
 #endif
     return skyline_lanes_baseline(a, b, MSKY, n, NRHS, EPS, rd, fail);
 }

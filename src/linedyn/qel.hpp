@@ -103,7 +103,7 @@ void COMSOL(std::span<double> A, std::span<double> B, std::span<const int> MSKY,
 // the bit.  Nothing is said: IERR(l) is 0 or COMSOL's code for the lane
 // (-2 for all lanes with an incorrect MSKY); a failed lane's values are
 // undefined.
-inline constexpr int COMSOL_LANE_COUNT = 4;
+inline constexpr int COMSOL_LANE_COUNT = 8;
 void COMSOL_LANES(std::span<double> A, std::span<double> B, std::span<const int> MSKY, double EPS, int NEQ2,
                   int NRHS, std::span<int, COMSOL_LANE_COUNT> IERR);
 

@@ -6,6 +6,7 @@
 // work storage.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
@@ -131,7 +132,7 @@ TEST(ComsolLanes, EachLaneIsTheOneMatrixSolution) {
         const std::vector<int> msky = {1, 3, 6, 8, 12, 15, 17};
         const int n = 7, nsky = 17, nrhs = 2;
         constexpr int K = COMSOL_LANE_COUNT;
-        static_assert(K == 4);
+        static_assert(K >= 4);  // lanes 1 and 2 fail below
         std::uint32_t seed = 12345;
         auto next = [&seed] {
             seed = seed * 1664525u + 1013904223u;
@@ -192,6 +193,87 @@ TEST(ComsolLanes, EachLaneIsTheOneMatrixSolution) {
         EXPECT_EQ(lane_ierr[1], failing ? -3 : 0);
         EXPECT_EQ(lane_ierr[2], failing ? -4 : 0);
         EXPECT_EQ(lane_ierr[3], 0);
+    }
+}
+
+// Loads on the last rows only (a line loaded at its fairlead): the solution
+// satisfies the symmetric system it was given, for the one-matrix solver,
+// for the lanes (each its own matrix), and for a factorisation followed by
+// solutions of their own (the rows above the loads pass the forward
+// substitution unchanged).
+TEST(ComsolLeadingZeroLoads, SolutionSatisfiesTheSystem) {
+    using cd = std::complex<double>;
+    // 3 degrees of freedom a node, 5 nodes: column heights 1 2 3 4 5 6 4 5 6 ...
+    const int n = 15;
+    std::vector<int> msky;
+    for (int j = 1, top = 0; j <= n; ++j) msky.push_back(top += j <= 3 ? j : 4 + (j - 1) % 3);
+    const int nsky = msky.back();
+    auto first = [&](int j) { return j - (msky[j - 1] - (j > 1 ? msky[j - 2] : 0)) + 1; };
+    std::uint32_t seed = 99;
+    auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return static_cast<double>(seed >> 8) / 16777216.0 - 0.5;
+    };
+    constexpr int K = COMSOL_LANE_COUNT;
+    std::vector<std::vector<double>> a(K), b(K);
+    for (int l = 0; l < K; ++l) {
+        for (int p = 0; p < 2 * nsky; ++p) a[l].push_back(next());
+        for (int j = 1; j <= n; ++j) a[l][2 * (msky[j - 1] - 1)] += 6.0;
+        b[l].assign(2 * n, 0.0);
+        for (int i = n - 2; i <= n; ++i) b[l][2 * (i - 1)] = next(), b[l][2 * (i - 1) + 1] = next();
+    }
+    // |A x - b| (A symmetric, its upper profile in skyline order) over |b|.
+    auto residual = [&](const std::vector<double>& as, const std::vector<double>& bs, const std::vector<double>& x) {
+        auto at = [&](int i, int j) {  // 1-based, i <= j inside the profile
+            const int p = msky[j - 1] - (j - i) - 1;
+            return cd(as[2 * p], as[2 * p + 1]);
+        };
+        double worst = 0.0;
+        for (int i = 1; i <= n; ++i) {
+            cd s = -cd(bs[2 * (i - 1)], bs[2 * (i - 1) + 1]);
+            for (int j = 1; j <= n; ++j) {
+                const int lo = std::min(i, j), hi = std::max(i, j);
+                if (lo >= first(hi)) s += at(lo, hi) * cd(x[2 * (j - 1)], x[2 * (j - 1) + 1]);
+            }
+            worst = std::max(worst, std::abs(s));
+        }
+        return worst;
+    };
+    for (int l = 0; l < K; ++l) {
+        SCOPED_TRACE(l);
+        std::vector<double> af = a[l], x = b[l];
+        int ierr = 9;
+        COMSOL(af, x, msky, 1e-6, 2 * n, 1, -1, 3, ierr);
+        ASSERT_EQ(ierr, 0);
+        EXPECT_LT(residual(a[l], b[l], x), 1e-12);
+        EXPECT_NE(x[0], 0.0);  // the load reaches the first rows
+        // Factors alone, then the solution with them (in one call, and in
+        // two: forward substitution with the pivots, then back substitution).
+        std::vector<double> af2 = a[l];
+        COMSOL(af2, x, msky, 1e-6, 2 * n, 1, -1, 1, ierr);
+        ASSERT_EQ(ierr, 0);
+        for (const std::vector<int>& steps : {std::vector<int>{4}, std::vector<int>{5, 6}}) {
+            std::vector<double> x2 = b[l];
+            for (const int flag : steps) {
+                COMSOL(af2, x2, msky, 1e-6, 2 * n, 1, -1, flag, ierr);
+                ASSERT_EQ(ierr, 0);
+            }
+            EXPECT_EQ(x2, x);
+        }
+    }
+    std::vector<double> A(2 * K * nsky), B(2 * K * n);
+    for (int l = 0; l < K; ++l) {
+        for (int p = 0; p < nsky; ++p) A[2 * K * p + l] = a[l][2 * p], A[2 * K * p + K + l] = a[l][2 * p + 1];
+        for (int p = 0; p < n; ++p) B[2 * K * p + l] = b[l][2 * p], B[2 * K * p + K + l] = b[l][2 * p + 1];
+    }
+    std::array<int, K> lane_ierr{};
+    COMSOL_LANES(A, B, msky, 1e-6, 2 * n, 1, lane_ierr);
+    for (int l = 0; l < K; ++l) {
+        SCOPED_TRACE(l);
+        ASSERT_EQ(lane_ierr[l], 0);
+        std::vector<double> x(2 * n);
+        for (int p = 0; p < n; ++p) x[2 * p] = B[2 * K * p + l], x[2 * p + 1] = B[2 * K * p + K + l];
+        EXPECT_LT(residual(a[l], b[l], x), 1e-12);
     }
 }
 

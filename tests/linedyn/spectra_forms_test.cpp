@@ -1,7 +1,7 @@
 // ctest-labels: speed_round3
 // The forms that the frequency loop takes once instead of per frequency or
 // per node give, to the bit, what the one-frequency and one-node routines
-// give: the dynamic matrices of four frequencies in the solver's lanes, and
+// give: the dynamic matrices of a lane block of frequencies in the solver's lanes, and
 // the node spectra with the direction weights taken once for all nodes.
 #include <gtest/gtest.h>
 
@@ -31,7 +31,9 @@ TEST(FormDynamicLanes, EachLaneIsTheOneFrequencyMatrix) {
     constexpr int L = COMSOL_LANE_COUNT;
     const int nsky = 23;
     const std::vector<double> K = pseudo_random(nsky, 1), M = pseudo_random(nsky, 2), C = pseudo_random(nsky, 3);
-    const std::array<double, L> omega = {0.2, 0.7330000000000001, 1.1, 1.9};
+    const double base[4] = {0.2, 0.7330000000000001, 1.1, 1.9};
+    std::array<double, L> omega{};
+    for (int l = 0; l < L; ++l) omega[l] = base[l % 4] + 0.13 * (l / 4);
     for (const std::vector<float>& coeffs : {std::vector<float>{0, 0.1f, 0.05f}, std::vector<float>{0, 0, 0.3f}}) {
         std::vector<double> lanes(2 * L * nsky, 9.0);
         FORM_DYNAMIC_LANES(lanes, K, M, C, coeffs, omega, nsky);
