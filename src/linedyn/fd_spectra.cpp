@@ -1,4 +1,7 @@
 // Dynamic matrix, node spectra and the velocity variances of the line.
+#if defined(__clang__)
+#pragma STDC FP_CONTRACT OFF
+#endif
 #include "linedyn/fd_spectra.hpp"
 
 #include <cmath>
@@ -52,7 +55,7 @@ void FORM_DYNAMIC_MATRIX(std::span<double> SYS, std::span<double> COUP, std::spa
 // without contraction into fused multiply-adds, which AVX-512 brings, so
 // the same results.)
 #if defined(__x86_64__) && defined(__GNUC__)
-#define TALVEX_ALSO_AVX [[gnu::target_clones("avx512f", "avx", "default"), gnu::optimize("fp-contract=off")]]
+#define TALVEX_ALSO_AVX [[gnu::target_clones("avx512f", "avx", "default"), TALVEX_NO_CONTRACT]]
 #else
 #define TALVEX_ALSO_AVX
 #endif

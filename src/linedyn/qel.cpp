@@ -1,5 +1,8 @@
 // QEL skyline matrix library: preparation, assembly, complex solution and
 // the library's error report.
+#if defined(__clang__)
+#pragma STDC FP_CONTRACT OFF
+#endif
 #include "linedyn/qel.hpp"
 
 #include <algorithm>
@@ -746,7 +749,7 @@ int skyline_lanes_baseline(double* a, double* b, const int* MSKY, int n, int NRH
 }
 // (AVX-512 brings fused multiply-add with it: contraction is switched off,
 // so that every product is rounded as in the other copies.)
-[[gnu::target("avx512f"), gnu::optimize("fp-contract=off")]] int skyline_lanes_avx512(double* a, double* b, const int* MSKY, int n, int NRHS,
+[[gnu::target("avx512f"), TALVEX_NO_CONTRACT]] int skyline_lanes_avx512(double* a, double* b, const int* MSKY, int n, int NRHS,
                                                                                double EPS, double* rd,
                                                                                LaneFailure* fail) {
     return skyline_lanes<COMSOL_LANE_COUNT>(a, b, MSKY, n, NRHS, EPS, 3, rd, fail);

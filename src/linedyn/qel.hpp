@@ -104,6 +104,15 @@ void COMSOL(std::span<double> A, std::span<double> B, std::span<const int> MSKY,
 // (-2 for all lanes with an incorrect MSKY); a failed lane's values are
 // undefined.
 inline constexpr int COMSOL_LANE_COUNT = 8;
+// The lane code's AVX-512 copies are compiled without contraction into
+// fused multiply-adds (which AVX-512 brings), so that every product is
+// rounded as in the other copies.  Clang has no such attribute: the files
+// of the lane code switch contraction off for the whole file there.
+#if defined(__clang__)
+#define TALVEX_NO_CONTRACT
+#else
+#define TALVEX_NO_CONTRACT gnu::optimize("fp-contract=off")
+#endif
 void COMSOL_LANES(std::span<double> A, std::span<double> B, std::span<const int> MSKY, double EPS, int NEQ2,
                   int NRHS, std::span<int, COMSOL_LANE_COUNT> IERR);
 
