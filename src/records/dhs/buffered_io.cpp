@@ -325,22 +325,27 @@ int IBWT02(int M, int NW, std::span<std::int32_t> ARRAY, int& IP) {
             std::fill(block.begin() + s, block.end(), bcw.IZERO);
         }
         W(P + 1) = M;
-        if (b > kmax && dhs_on(bcw.LZERO)) {
+        // Past the file's end (nothing was ever written from kmax on) the
+        // gap reads back as zero words by itself.
+        if (b > kmax && dhs_on(bcw.LZERO) && !(bcw.IZERO == 0 && beyond_end(unit, kmax))) {
             // The blocks between the written part and this one are cleared
-            // on the file first, so that no stale words show through.
-            std::vector<std::int32_t> zeros(static_cast<std::size_t>(nwr), bcw.IZERO);
+            // on the file first, so that no stale words show through; up to
+            // 256 blocks a write, not one system call per block of the gap.
+            const std::int64_t gap_blocks = std::min<std::int64_t>(256, (b - kmax + nwr - 1) / nwr);
+            std::vector<std::int32_t> zeros(static_cast<std::size_t>(gap_blocks * nwr), bcw.IZERO);
             std::int64_t k = kmax;
             while (k < b) {
-                const int s = IOUT00(unit, nwr, zeros, static_cast<int>(k), pend_of(M));
+                const int count = static_cast<int>(std::min<std::int64_t>(b - k, static_cast<std::int64_t>(zeros.size())));
+                const int s = IOUT00(unit, count, zeros, static_cast<int>(k), pend_of(M));
                 bcw.IST = s;
                 trace(4);
                 if (s < 1) {
                     const int code = s == -7 ? -7 : -2;
                     write_frame_head(code);
                     dhs_write(FIVE + "Error clearing a block on file. IST=" + fio::edit_I(s, 12) + " INDF=" +
-                              fio::edit_I(unit, 12) + " L=" + fio::edit_I(k, 12) + " NWR=" + fio::edit_I(nwr, 12));
+                              fio::edit_I(unit, 12) + " L=" + fio::edit_I(k, 12) + " NWR=" + fio::edit_I(count, 12));
                     DHS_WALKBACK();
-                    dhs_error_print_line(M, k, nwr);
+                    dhs_error_print_line(M, k, count);
                     return code;
                 }
                 k += s;

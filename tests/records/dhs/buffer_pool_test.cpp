@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <numeric>
 #include <random>
 #include <string>
@@ -351,6 +352,41 @@ TEST_F(Pool, SkippedBlocksAreClearedOnlyWithLzero) {
         EXPECT_EQ(after[1], -5);
         EXPECT_EQ(after[5000], lzero ? -5 : 0);  // a hole reads as zeros
         EXPECT_EQ(after[10240], 77);
+    }
+}
+
+// With the zero fill value a gap past the file's end is left to the file
+// system (it reads back as zeros), but a gap over an old file's words is
+// still cleared: no stale word shows through.
+TEST_F(Pool, ZeroFilledGapsReadAsZerosOnNewAndOldFiles) {
+    for (const bool old_file : {false, true}) {
+        SCOPED_TRACE(old_file);
+        TearDown();
+        SetUp();
+        std::filesystem::remove(path("f1"));
+        if (old_file) {
+            std::vector<std::int32_t> stale(12 * 1024, 0x55555555);
+            std::ofstream(path("f1"), std::ios::binary)
+                .write(reinterpret_cast<const char*>(stale.data()), static_cast<std::streamsize>(stale.size() * 4));
+        }
+        dhs_buffer_control().LZERO = DHS_TRUE;
+        dhs_buffer_control().IZERO = 0;
+        start(1, 40000);
+        std::vector<std::int32_t> w{77};
+        int ip = 1;
+        ASSERT_EQ(IBWT02(19, 1, w, ip), 1);
+        ip = 10 * 1024 + 1;
+        ASSERT_EQ(IBWT02(19, 1, w, ip), 1);
+        flush();
+        const auto after = dhs_test::read_words(path("f1"));
+        ASSERT_GE(after.size(), 11U * 1024);
+        EXPECT_EQ(after[0], 77);
+        for (std::size_t i = 1; i < 10240; ++i) ASSERT_EQ(after[i], 0) << i;
+        EXPECT_EQ(after[10240], 77);
+        std::vector<std::int32_t> r(10240, -1);
+        ip = 1;
+        ASSERT_EQ(IBRD02(19, 10240, r, ip), 10240);
+        for (std::size_t i = 1; i < r.size(); ++i) ASSERT_EQ(r[i], 0) << i;
     }
 }
 
