@@ -15,6 +15,7 @@
 
 #include "hydro/readers/real_equal_tol.hpp"
 #include "platform/fio/fio.hpp"
+#include "records/results/results_layer.hpp"
 #include "services/io_units.hpp"
 #include "services/tvqerr.hpp"
 
@@ -45,6 +46,9 @@ public:
         err.status = fio::OpenStatus::Unknown;
         if (fio::open(ERR_UNIT, (dir_ / "errors.txt").string(), err) != 0) std::abort();
         io_units().error_unit() = ERR_UNIT;
+        // Tables of a million entries and more are a few bytes of input
+        // away and take seconds to write and scan under the sanitizers.
+        brakor::MAX_TABLE_ENTRIES() = std::int64_t{1} << 18;
     }
     ~FuzzFiles() {
         if (dialogue_runs() == runs_at_start_) run_state_fresh() = false;

@@ -30,7 +30,7 @@ constexpr std::int64_t MAX_TABLE_PRODUCT = 2147300000;
 // is made, so a damaged file that asks for hundreds of millions of entries
 // would fill the disk with zeros before anything is read; no results file
 // comes near this.
-constexpr std::int64_t MAX_TABLE_ENTRIES = std::int64_t{1} << 25;
+std::int64_t max_entries = std::int64_t{1} << 25;
 constexpr std::int64_t BLOCK = 300;
 
 std::string pointer_table_description(const std::string& name8) { return padded("POINTER TABLE " + name8, 50); }
@@ -299,6 +299,8 @@ void CHNK73(std::string_view IDGR, const std::array<int, 3>& ITAB, int, int IFIL
     }
 }
 
+std::int64_t& MAX_TABLE_ENTRIES() { return max_entries; }
+
 void PTAB73(std::string_view IDGR, const std::array<int, 3>& ITAB, int NTAB, int& IERR) {
     auto& t = T();
     if (t.kind_is(t.output_slot, "FORMATTED") || t.kind_is(t.output_slot, "UNFORMATTED"))
@@ -396,7 +398,7 @@ void PTAB73(std::string_view IDGR, const std::array<int, 3>& ITAB, int NTAB, int
     std::int64_t entries = ITAB[0];
     if (n == 2 || n == 3) entries *= ITAB[1];
     if (n == 3) entries *= ITAB[2];
-    if (entries > MAX_TABLE_PRODUCT || entries > MAX_TABLE_ENTRIES) {
+    if (entries > MAX_TABLE_PRODUCT || entries > max_entries) {
         IERR = -7335;
         result_line(" *** ERROR PTAB73, ERROR FLAG=" + I(IERR, 6));
         std::string s = FIVE + "Maximum reference value exceeded. IDGR: " + name8 + " NTAB:" + I(NTAB, 4) + " ITAB:";
@@ -406,7 +408,7 @@ void PTAB73(std::string_view IDGR, const std::array<int, 3>& ITAB, int NTAB, int
             s += I(v, std::max(6, static_cast<int>(std::to_string(v).size()) + 1));
         }
         result_line(s);
-        result_line(FIVE + "A pointer table has at most" + I(static_cast<int>(MAX_TABLE_ENTRIES), 10) + " entries.");
+        result_line(FIVE + "A pointer table has at most" + I(static_cast<int>(max_entries), 10) + " entries.");
         if (!old.exists) {
             clear_group(IND);
             if (group_number(IND) == t.NGROUP) --t.NGROUP;

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
@@ -23,6 +24,9 @@ void CSEL73(int& ISUP, int& IERR);
 
 // Gives a group a pointer table on the current output file, or extends it.
 void PTAB73(std::string_view IDGR, const std::array<int, 3>& ITAB, int NTAB, int& IERR);
+// The entries one pointer table may have (2^25; a table is written out in
+// full when it is made).  The fuzz harnesses lower it for the process.
+std::int64_t& MAX_TABLE_ENTRIES();
 // Completes the temporary pointer table of a group on the file.
 void PTCL73(std::string_view IDGR, int& IERR);
 // Forgets the groups of the current input and output files.
