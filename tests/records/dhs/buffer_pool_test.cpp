@@ -323,20 +323,31 @@ TEST_F(Pool, ANegativeThresholdWritesDirectlyButNeverReadsDirectly) {
     EXPECT_EQ(r, w);
 }
 
-TEST_F(Pool, SkippedBlocksAreClearedOnlyWithLzero) {
-    for (const bool lzero : {true, false}) {
-        SCOPED_TRACE(lzero);
+// A new pool on file 1 (an old file of the given words where there are
+// some) with the zeroing and fill value given, and word 77 written at word
+// 1 and at block 10: blocks 1 ... 9 are the gap.
+class Gap : public Pool {
+protected:
+    void write_past_a_gap(bool lzero, int fill, const std::vector<std::int32_t>& old_words = {}) {
         TearDown();
         SetUp();
         std::filesystem::remove(path("f1"));
+        if (!old_words.empty())
+            std::ofstream(path("f1"), std::ios::binary)
+                .write(reinterpret_cast<const char*>(old_words.data()),
+                       static_cast<std::streamsize>(old_words.size() * 4));
         dhs_buffer_control().LZERO = lzero ? DHS_TRUE : DHS_FALSE;
-        dhs_buffer_control().IZERO = -5;
+        dhs_buffer_control().IZERO = fill;
         start(1, 40000);
         std::vector<std::int32_t> w{77};
-        int ip = 1;
-        ASSERT_EQ(IBWT02(19, 1, w, ip), 1);
-        ip = 10 * 1024 + 1;
-        ASSERT_EQ(IBWT02(19, 1, w, ip), 1);
+        for (int ip : {1, 10 * 1024 + 1}) ASSERT_EQ(IBWT02(19, 1, w, ip), 1);
+    }
+};
+
+TEST_F(Gap, SkippedBlocksAreClearedOnlyWithLzero) {
+    for (const bool lzero : {true, false}) {
+        SCOPED_TRACE(lzero);
+        write_past_a_gap(lzero, -5);
         const auto raw = dhs_test::read_words(path("f1"));
         if (lzero) {
             // Blocks 1 ... 9 were written with the fill value before the call returned.
@@ -358,25 +369,10 @@ TEST_F(Pool, SkippedBlocksAreClearedOnlyWithLzero) {
 // With the zero fill value a gap past the file's end is left to the file
 // system (it reads back as zeros), but a gap over an old file's words is
 // still cleared: no stale word shows through.
-TEST_F(Pool, ZeroFilledGapsReadAsZerosOnNewAndOldFiles) {
+TEST_F(Gap, ZeroFilledGapsReadAsZerosOnNewAndOldFiles) {
     for (const bool old_file : {false, true}) {
         SCOPED_TRACE(old_file);
-        TearDown();
-        SetUp();
-        std::filesystem::remove(path("f1"));
-        if (old_file) {
-            std::vector<std::int32_t> stale(12 * 1024, 0x55555555);
-            std::ofstream(path("f1"), std::ios::binary)
-                .write(reinterpret_cast<const char*>(stale.data()), static_cast<std::streamsize>(stale.size() * 4));
-        }
-        dhs_buffer_control().LZERO = DHS_TRUE;
-        dhs_buffer_control().IZERO = 0;
-        start(1, 40000);
-        std::vector<std::int32_t> w{77};
-        int ip = 1;
-        ASSERT_EQ(IBWT02(19, 1, w, ip), 1);
-        ip = 10 * 1024 + 1;
-        ASSERT_EQ(IBWT02(19, 1, w, ip), 1);
+        write_past_a_gap(true, 0, old_file ? std::vector<std::int32_t>(12 * 1024, 0x55555555) : std::vector<std::int32_t>{});
         flush();
         const auto after = dhs_test::read_words(path("f1"));
         ASSERT_GE(after.size(), 11U * 1024);
@@ -384,7 +380,7 @@ TEST_F(Pool, ZeroFilledGapsReadAsZerosOnNewAndOldFiles) {
         for (std::size_t i = 1; i < 10240; ++i) ASSERT_EQ(after[i], 0) << i;
         EXPECT_EQ(after[10240], 77);
         std::vector<std::int32_t> r(10240, -1);
-        ip = 1;
+        int ip = 1;
         ASSERT_EQ(IBRD02(19, 10240, r, ip), 10240);
         for (std::size_t i = 1; i < r.size(); ++i) ASSERT_EQ(r[i], 0) << i;
     }
