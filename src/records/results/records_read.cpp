@@ -134,6 +134,22 @@ bool deliver(std::string_view routine, const std::string& text, int IND, int typ
     return true;
 }
 
+// Hands f(k, entry) the n pointer-table entries from pos (k from 0), read
+// in blocks; false on a read error or where f returns false.
+template <class F>
+bool each_entry(int IND, std::int64_t pos, std::int64_t n, F f) {
+    std::vector<std::int32_t> block;
+    for (std::int64_t done = 0; done < n;) {
+        const std::int64_t k = std::min(n - done, BLOCK);
+        block.assign(static_cast<std::size_t>(k), 0);
+        if (!read_entries(IND, pos + done, k, block.data())) return false;
+        for (std::int64_t j = 0; j < k; ++j)
+            if (!f(done + j, block[static_cast<std::size_t>(j)])) return false;
+        done += k;
+    }
+    return true;
+}
+
 // The trace line of a record read: 19 blanks, the name and its first words.
 void record_trace(const std::string& name8, std::span<const float> REC, int NW) {
     std::string s = std::string(19, ' ') + name8;
@@ -170,32 +186,23 @@ void GNRC73(std::string_view IDGR, int& NREC, std::array<int, 3>& IREF, int& NRE
         IERR = -7324;
         result_line(" *** ERROR GNRC73, FLAG=" + I(IERR, 6) + "     Error reading pointer table.");
     };
-    std::vector<std::int32_t> block;
     // Counts the entries > 0 of n entries from pos; chains followed for type 5.
     auto count = [&](std::int64_t pos, std::int64_t n, bool chains) {
-        while (n > 0) {
-            const std::int64_t k = std::min(n, BLOCK);
-            block.assign(static_cast<std::size_t>(k), 0);
-            if (!read_entries(IND, pos, k, block.data())) return false;
-            for (std::int32_t e : block) {
-                if (e <= 0) continue;
+        return each_entry(IND, pos, n, [&](std::int64_t, std::int32_t e) {
+            if (e <= 0) return true;
+            ++NREC;
+            if (!chains) return true;
+            std::unordered_set<std::int32_t> seen{e};
+            std::int32_t link = 0;
+            std::int64_t at = e;
+            for (;;) {
+                if (!read_link(IND, at, link)) return false;
+                if (link <= 0) return true;
+                if (!seen.insert(link).second) return false;  // a chain that returns on itself
                 ++NREC;
-                if (!chains) continue;
-                std::unordered_set<std::int32_t> seen{e};
-                std::int32_t link = 0;
-                std::int64_t at = e;
-                for (;;) {
-                    if (!read_link(IND, at, link)) return false;
-                    if (link <= 0) break;
-                    if (!seen.insert(link).second) return false;  // a chain that returns on itself
-                    ++NREC;
-                    at = link;
-                }
+                at = link;
             }
-            pos += k;
-            n -= k;
-        }
-        return true;
+        });
     };
     if (NREF == 0) {
         NREC = static_cast<int>(W(NWTAB));
@@ -246,18 +253,13 @@ void GREFS73(std::string_view IDGR, std::vector<int>& refs, int& IERR) {
         result_line(" *** ERROR GREFS73, FLAG=" + I(IERR, 6) + " Data group has not one reference: " + name8);
         return;
     }
-    const std::int64_t n = t.G(IND, NWTAB);
-    std::vector<std::int32_t> block;
-    for (std::int64_t first = 1; first <= n; first += BLOCK) {
-        const std::int64_t k = std::min(n - first + 1, BLOCK);
-        block.assign(static_cast<std::size_t>(k), 0);
-        if (!read_entries(IND, t.G(IND, IPTAB) + first, k, block.data())) {
-            IERR = -7324;
-            result_line(" *** ERROR GREFS73, FLAG=" + I(IERR, 6) + "     Error reading pointer table.");
-            return;
-        }
-        for (std::int64_t j = 0; j < k; ++j)
-            if (block[static_cast<std::size_t>(j)] > 0) refs.push_back(static_cast<int>(first + j));
+    const bool read = each_entry(IND, t.G(IND, IPTAB) + 1, t.G(IND, NWTAB), [&](std::int64_t k, std::int32_t e) {
+        if (e > 0) refs.push_back(static_cast<int>(k + 1));
+        return true;
+    });
+    if (!read) {
+        IERR = -7324;
+        result_line(" *** ERROR GREFS73, FLAG=" + I(IERR, 6) + "     Error reading pointer table.");
     }
 }
 
