@@ -85,6 +85,42 @@ std::array<float, 3> ZvfBody::point(const std::array<float, 3>& x) const {
     return y;
 }
 
+namespace {
+
+// Reads the records there are of a group of one reference, in the order of
+// their references, into a buffer of `words` words and hands each one read
+// (a cut one too) to take(buf, nw, r), which returns false to stop.
+// Returns 0, or the negative status of the list or of a read (at record
+// *failed, of *failed_words words).
+template <class Take>
+int each_record(std::string_view group, std::size_t words, Take take, int* failed = nullptr,
+                int* failed_words = nullptr) {
+    // The table can be far longer than the records in it.
+    std::vector<int> refs;
+    int status = 0;
+    brakor::GREFS73(group, refs, status);
+    if (failed) *failed = 0;
+    if (failed_words) *failed_words = 0;
+    if (status < 0) return status;
+    std::vector<float> buf(words);
+    for (const int r : refs) {
+        int nw = 0, st = 0;
+        zvf_read(group, {r, 0, 0}, 1, buf, nw, st);
+        if (st < 0) {
+            if (failed) *failed = r;
+            if (failed_words) *failed_words = nw;
+            return st;
+        }
+        // A reference outside the table: so are all after it.
+        if (st == 7305) break;
+        if (st != 0 && st != 7304) continue;
+        if (!take(buf, nw, r)) break;
+    }
+    return 0;
+}
+
+}  // namespace
+
 void zvf_find_body(std::string_view reader, int body, int max_words, ZvfBody& found, ZvfMessages& messages,
                    int& status) {
     const std::string name(reader);
@@ -107,17 +143,14 @@ void zvf_find_body(std::string_view reader, int body, int max_words, ZvfBody& fo
                              "Vandu error flag                   : " + zvf_num(status)});
     };
     bool matched = false;
-    for (int r = 1; r <= high[0] && !matched; ++r) {
-        int nw = 0;
-        zvf_read("WBODCON ", {r, 0, 0}, 1, buf, nw, status);
-        if (status < 0) return read_failed("WBODCON", r, nw);
-        if (status == 7305) break;
-        if (status != 0 && status != 7304) continue;
-        if (zvf_int(buf[2]) == body) {
-            matched = true;
-            found.internal_ref = zvf_int(buf[1]);
-        }
-    }
+    int failed = 0, failed_words = 0;
+    status = each_record("WBODCON ", buf.size(), [&](const std::vector<float>& record, int, int) {
+        if (zvf_int(record[2]) != body) return true;
+        matched = true;
+        found.internal_ref = zvf_int(record[1]);
+        return false;
+    }, &failed, &failed_words);
+    if (status < 0) return read_failed("WBODCON", failed, failed_words);
     status = 0;
     if (!matched || found.internal_ref == ZVF_NOT_INTEGER) {
         status = 113;
@@ -313,34 +346,6 @@ namespace {
 
 int kind_code(std::string_view kind) { return kind.substr(0, 4) == "HEAD" ? 1 : 2; }
 
-// Reads the WDRESREF records there are, in the order of their references,
-// into a buffer of `words` words and hands each one read (a cut one
-// too) to take(buf, nw, r), which returns false to stop.  Returns 0, or
-// the negative status of the count or of a read (at record *failed).
-template <class Take>
-int each_result_case(std::size_t words, Take take, int* failed = nullptr) {
-    // The table can be far longer than the records in it.
-    std::vector<int> refs;
-    int status = 0;
-    brakor::GREFS73("WDRESREF", refs, status);
-    if (failed) *failed = 0;
-    if (status < 0) return status;
-    std::vector<float> buf(words);
-    for (const int r : refs) {
-        int nw = 0, st = 0;
-        zvf_read("WDRESREF", {r, 0, 0}, 1, buf, nw, st);
-        if (st < 0) {
-            if (failed) *failed = r;
-            return st;
-        }
-        // A reference outside the table: so are all after it.
-        if (st == 7305) break;
-        if (st != 0 && st != 7304) continue;
-        if (!take(buf, nw, r)) break;
-    }
-    return 0;
-}
-
 }  // namespace
 
 void READ_ZVF_HEADFREQ(std::string_view kind, int maximum, int& found, std::span<int> index_numbers,
@@ -351,7 +356,7 @@ void READ_ZVF_HEADFREQ(std::string_view kind, int maximum, int& found, std::span
     const int room = std::min<int>(maximum, static_cast<int>(std::min(index_numbers.size(), values.size())));
     std::unordered_set<int> seen;  // every distinct index number met, however many
     int overflow = 0;
-    status = each_result_case(200, [&](const std::vector<float>& buf, int nw, int) {
+    status = each_record("WDRESREF", 200, [&](const std::vector<float>& buf, int nw, int) {
         const int n = zvf_int(buf[3]);
         if (n <= 0 || n == ZVF_NOT_INTEGER) return true;
         // Only the triples inside the words read.
@@ -385,7 +390,7 @@ void GW1REF(std::string_view kind, int index_number, int maximum, int& found, st
     const int B = A == 1 ? 2 : 1;
     const int room = std::min<int>(maximum, static_cast<int>(std::min(cases.size(), other.size())));
     int count = 0, stop = 0;
-    status = each_result_case(24, [&](const std::vector<float>& buf, int, int) {
+    status = each_record("WDRESREF", 24, [&](const std::vector<float>& buf, int, int) {
         if (zvf_int(buf[2]) != 1 || zvf_int(buf[3]) != 2) return true;
         float value = 0.0f;
         if (zvf_int(buf[4]) == A && zvf_int(buf[5]) == index_number) {
@@ -473,7 +478,7 @@ void ZvfCaseIndex::build() {
     by_index.clear();
     std::vector<std::pair<int, Event>> events;
     int failed = 0;
-    const int status = each_result_case(24, [&](const std::vector<float>& buf, int, int r) {
+    const int status = each_record("WDRESREF", 24, [&](const std::vector<float>& buf, int, int r) {
         if (zvf_int(buf[2]) != 1 || zvf_int(buf[3]) != 2) return true;
         const int w5 = zvf_int(buf[4]), w6 = zvf_int(buf[5]), w8 = zvf_int(buf[7]), w9 = zvf_int(buf[8]);
         const int rc = zvf_int(buf[1]);

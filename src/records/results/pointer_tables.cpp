@@ -301,6 +301,18 @@ void CHNK73(std::string_view IDGR, const std::array<int, 3>& ITAB, int, int IFIL
 
 std::int64_t& MAX_TABLE_ENTRIES() { return max_entries; }
 
+void refuse_table_size(std::string_view name8, int NTAB, std::span<const int> ITAB, int& IERR) {
+    IERR = -7335;
+    result_line(" *** ERROR PTAB73, ERROR FLAG=" + I(IERR, 6));
+    std::string s = FIVE + "Maximum reference value exceeded. IDGR: " + std::string(name8) + " NTAB:" + I(NTAB, 4) + " ITAB:";
+    for (const int v : ITAB) {
+        // Six columns, more where the value needs them.
+        s += I(v, std::max(6, static_cast<int>(std::to_string(v).size()) + 1));
+    }
+    result_line(s);
+    result_line(FIVE + "A pointer table has at most" + I(static_cast<int>(max_entries), 10) + " entries.");
+}
+
 void PTAB73(std::string_view IDGR, const std::array<int, 3>& ITAB, int NTAB, int& IERR) {
     auto& t = T();
     if (t.kind_is(t.output_slot, "FORMATTED") || t.kind_is(t.output_slot, "UNFORMATTED"))
@@ -399,16 +411,8 @@ void PTAB73(std::string_view IDGR, const std::array<int, 3>& ITAB, int NTAB, int
     if (n == 2 || n == 3) entries *= ITAB[1];
     if (n == 3) entries *= ITAB[2];
     if (entries > MAX_TABLE_PRODUCT || entries > max_entries) {
-        IERR = -7335;
-        result_line(" *** ERROR PTAB73, ERROR FLAG=" + I(IERR, 6));
-        std::string s = FIVE + "Maximum reference value exceeded. IDGR: " + name8 + " NTAB:" + I(NTAB, 4) + " ITAB:";
-        for (int k = 0; k < std::max(n, 1); ++k) {
-            // Six columns, more where the value needs them.
-            const int v = ITAB[static_cast<std::size_t>(k)];
-            s += I(v, std::max(6, static_cast<int>(std::to_string(v).size()) + 1));
-        }
-        result_line(s);
-        result_line(FIVE + "A pointer table has at most" + I(static_cast<int>(max_entries), 10) + " entries.");
+        refuse_table_size(name8, NTAB, std::span<const int>(ITAB.data(), static_cast<std::size_t>(std::max(n, 1))),
+                          IERR);
         if (!old.exists) {
             clear_group(IND);
             if (group_number(IND) == t.NGROUP) --t.NGROUP;

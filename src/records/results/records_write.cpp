@@ -86,7 +86,8 @@ void PRES73(std::string_view IDGR, int NW, std::span<const float> REC, int& NWMA
             if (grown[kk] > ext[kk]) grown[kk] = std::max(grown[kk], ext[kk] + ext[kk] / 2);
             product *= std::max<std::int64_t>(grown[kk], 1);
         }
-        if (product <= 1000000000)
+        // Never grown past the limit of a table when what is asked for fits.
+        if (product <= std::min<std::int64_t>(1000000000, MAX_TABLE_ENTRIES()))
             for (int k = 0; k < 3; ++k) maxima[static_cast<std::size_t>(k)] = static_cast<int>(grown[static_cast<std::size_t>(k)]);
         int pst = 0;
         PTAB73(name8, maxima, W(NRTAB), pst);
@@ -139,6 +140,13 @@ void PRES73(std::string_view IDGR, int NW, std::span<const float> REC, int& NWMA
             if (W(NWALL) == -1) {
                 ipt = W(IPTAB) + r;
                 if (r > W(NWTAB)) {
+                    // A temporary table is filled up to its highest reference:
+                    // it has the limit of any other table.
+                    if (r > MAX_TABLE_ENTRIES()) {
+                        const int asked = static_cast<int>(std::min<std::int64_t>(r, INT32_MAX));
+                        refuse_table_size(name8, W(NRTAB), std::span<const int>(&asked, 1), IERR);
+                        return report();
+                    }
                     int from = W(IPTAB) + W(NWTAB) + 1;
                     const std::int64_t n = r - W(NWTAB);  // entries up to and including r
                     CDAC01(W(IATAB), from, static_cast<int>(n), 0);

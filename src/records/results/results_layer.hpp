@@ -27,6 +27,9 @@ void PTAB73(std::string_view IDGR, const std::array<int, 3>& ITAB, int NTAB, int
 // The entries one pointer table may have (2^25; a table is written out in
 // full when it is made).  The fuzz harnesses lower it for the process.
 std::int64_t& MAX_TABLE_ENTRIES();
+// Refuses a table beyond that limit: error -7335, reported with the group,
+// its table code and the extents asked for.
+void refuse_table_size(std::string_view name8, int NTAB, std::span<const int> ITAB, int& IERR);
 // Completes the temporary pointer table of a group on the file.
 void PTCL73(std::string_view IDGR, int& IERR);
 // Forgets the groups of the current input and output files.

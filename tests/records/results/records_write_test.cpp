@@ -112,6 +112,46 @@ TEST_F(Writing, AllocatedTwoReferenceTableIsExtended) {
     EXPECT_NE(printed().find("     Pointer table extended. IDGR: TWOTAB         2"), std::string::npos);
 }
 
+// A table never grows past the entry limit: a temporary one-reference
+// table asked to reach beyond it by one record's reference is refused, and
+// an allocated table whose growth by half would pass the limit grows only
+// as far as the record needs.
+TEST_F(Writing, TablesStayWithinTheEntryLimit) {
+    struct Limit {
+        std::int64_t kept = MAX_TABLE_ENTRIES();
+        ~Limit() { MAX_TABLE_ENTRIES() = kept; }
+    } limit;
+    MAX_TABLE_ENTRIES() = 3000;
+    auto& t = result_file_table();
+    EXPECT_EQ(write("TEMPONE", {3.0F, 2000.0F, 1.0F}), 0);
+    const int A = index_of("TEMPONE");
+    ASSERT_GT(A, 0);
+    ASSERT_EQ(t.G(A, NWALL), -1);
+    EXPECT_EQ(write("TEMPONE", {3.0F, 3001.0F, 2.0F}), -7335);
+    EXPECT_EQ(t.G(A, NWTAB), 2000);
+    EXPECT_NE(printed().find("ITAB:  3001\n     A pointer table has at most      3000 entries.\n"), std::string::npos)
+        << printed();
+    // A damaged reference far beyond the limit is refused before anything is filled.
+    EXPECT_EQ(write("TEMPONE", {3.0F, 2.0e9F, 2.0F}), -7335);
+    EXPECT_EQ(t.G(A, NWTAB), 2000);
+    EXPECT_EQ(write("TEMPONE", {3.0F, 3000.0F, 3.0F}), 0);
+    EXPECT_EQ(t.G(A, NWTAB), 3000);
+    EXPECT_EQ(read_at(cd_entry(A, 3000), 3), (std::vector<float>{3.0F, 3000.0F, 3.0F}));
+    EXPECT_EQ(read_at(cd_entry(A, 2000), 3), (std::vector<float>{3.0F, 2000.0F, 1.0F}));
+
+    int IERR = 0;
+    PTAB73("ALLOCONE", {2500, 0, 0}, 1, IERR);
+    ASSERT_EQ(IERR, 0);
+    const int B = index_of("ALLOCONE");
+    // Half again of 2500 would pass the limit: the table grows to 2900.
+    EXPECT_EQ(write("ALLOCONE", {3.0F, 2900.0F, 4.0F}), 7305);
+    EXPECT_EQ(t.G(B, NWALL), 2900);
+    EXPECT_EQ(write("ALLOCONE", {3.0F, 3001.0F, 5.0F}), -7335);
+    EXPECT_EQ(t.G(B, NWALL), 2900);
+    EXPECT_EQ(write("ALLOCONE", {3.0F, 3000.0F, 6.0F}), 7305);
+    EXPECT_EQ(t.G(B, NWALL), 3000);
+}
+
 TEST_F(Writing, ChainedRecordGrowsPartByPart) {
     for (float part : {1.0F, 2.0F, 3.0F}) EXPECT_EQ(write("BLDEP", {3.0F, 4.0F, part}), 0);
     const int IND = index_of("BLDEP");
