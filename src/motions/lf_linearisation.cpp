@@ -14,6 +14,7 @@
 #include "numerics/lapack.hpp"
 #include "platform/fio/format.hpp"
 #include "services/tvqerr.hpp"
+#include "statics/characteristic_lookup.hpp"
 
 namespace talvex {
 
@@ -217,8 +218,10 @@ void EQVLIN(std::span<const float> POS, const HydroArray<float>& Cxx, const Hydr
 
     // Displacement phase: samples of the LF position without velocity; the
     // force, in the vessel axes of the sample, is turned into those of the
-    // mean position.
+    // mean position.  The line characteristics do not change during the
+    // samples: each line's tables are prepared once for all of them.
     if (!factor(Cxx)) return;
+    const CharacteristicHold tables;
     std::fill(prod.begin(), prod.end(), 0.0f);
     for (int p = 0; p < np; ++p) {
         sample(p);
