@@ -274,7 +274,10 @@ struct PreparedLine {
     float zlv[MAX_LEVELS] = {0.0f, 0.0f};
     float x_end = 0.0f;     // the end of the table, as the lookup notes it
     float breaking = 0.0f;  // the line's breaking strength
-    CharTableIn x_t, susp_t, tena_t;
+    CharTableIn x_t;
+    // The lanes of both groups as the tables hold them; group 1 (susp,
+    // tena) is read from them.
+    LaneColumns table_cols[2];
     float a[MAX_LEVELS][MAX_TABLE_POINTS + 1];
     Lanes rows[MAX_LEVELS][MAX_TABLE_POINTS + 1];
     QuadInterpCoeffs<Lanes> coef[MAX_LEVELS][MAX_TABLE_POINTS + 1];
@@ -295,16 +298,14 @@ PreparedLines& prepared_lines() {
 // coefficients, group 1 (susp, tena) from the tables as XLZLTEN reads them.
 struct PreparedRows {
     const PreparedLine& p;
-    LaneColumns rest;
 
     float a(int i, int lv) const { return p.a[lv - 1][i]; }
     Lanes row(int group, int i, int lv) const {
-        return group == 0 ? p.rows[lv - 1][i] : lane_row(rest, i, lv);
+        return group == 0 ? p.rows[lv - 1][i] : lane_row(p.table_cols[1], i, lv);
     }
     Lanes inside(int group, int M, int lv, float x) const {
         if (group == 0) return QUAD_INTERP_3PT_AT(p.coef[lv - 1][M], x - a(M, lv), p.rows[lv - 1][M]);
-        const LaneColumns cols[2] = {rest, rest};
-        return TableRows{p.x_t, cols}.inside(1, M, lv, x);
+        return TableRows{p.x_t, p.table_cols}.inside(1, M, lv, x);
     }
 };
 
@@ -330,10 +331,10 @@ const PreparedLine* prepared_line(int line) {
     p.nvl = nvl;
     for (int k = 0; k < MAX_LEVELS; ++k) p.zlv[k] = (&(*v.char_levels)(1, c))[k];
     p.x_t = line_section(v.xllc, line);
-    p.susp_t = line_section(v.susplc, line);
-    p.tena_t = line_section(v.tenalc, line);
-    const LaneColumns main = {line_section(v.tenslc, line), line_section(v.txlc, line),
-                              line_section(v.tylc, line), line_section(v.tzlc, line)};
+    p.table_cols[0] = {line_section(v.tenslc, line), line_section(v.txlc, line), line_section(v.tylc, line),
+                       line_section(v.tzlc, line)};
+    p.table_cols[1] = {line_section(v.susplc, line), line_section(v.tenalc, line), NO_COLUMN, NO_COLUMN};
+    const LaneColumns& main = p.table_cols[0];
     for (int lv = 1; lv <= nvl; ++lv) {
         float* a = p.a[lv - 1];
         Lanes* rows = p.rows[lv - 1];
@@ -374,9 +375,7 @@ int lookup(const char* name, bool inverse, int line, float abscissa, float z, fl
     const float* breaking = nullptr;
     const PreparedLine* p = inverse ? nullptr : prepared_line(line);
     if (p != nullptr) {
-        const LaneColumns rest = {mode == 3 ? p->susp_t : NO_COLUMN, mode == 3 ? p->tena_t : NO_COLUMN,
-                                  NO_COLUMN, NO_COLUMN};
-        xlzlten_rows(mode, abscissa, z, PreparedRows{*p, rest}, p->n, p->zlv, p->nvl, line_hint, r_first, r_tx,
+        xlzlten_rows(mode, abscissa, z, PreparedRows{*p}, p->n, p->zlv, p->nvl, line_hint, r_first, r_tx,
                      r_ty, r_tz, r_susp, r_tena, outside);
         x_end = p->x_end;
         breaking = &p->breaking;
