@@ -17,32 +17,7 @@
 namespace {
 
 using chartest::Characteristic;
-
-// Column k (0 ten, 1 tx, 2 ty, 3 tz, 4 susp, 5 tena) of level l: a rising
-// quadratic in x times scale.
-double column(int k, int l, double x, double scale) {
-    const double a = 1000.0 * (k + 1) + 300.0 * l, b = 3.0 + k + 2.0 * l, c = 0.002 * (k + 1) + 0.001 * l;
-    return scale * (a + b * x + c * x * x);
-}
-
-// Two levels (z = 100 and 120 m) tabulated at different distances: level 1
-// on 40 points spaced quadratically over 300..1200 m, level 2 evenly over
-// 250..1500 m.
-Characteristic two_grids(double scale) {
-    Characteristic c(40, 2);
-    for (int p = 1; p <= 40; ++p) {
-        const double s = (p - 1) / 39.0;
-        c.xl(p, 1) = static_cast<float>(300.0 + 900.0 * s * s);
-        c.xl(p, 2) = static_cast<float>(250.0 + 1250.0 * s);
-        for (int l = 1; l <= 2; ++l) {
-            const double x = c.xl(p, l);
-            chartest::Table* cols[6] = {&c.ten, &c.tx, &c.ty, &c.tz, &c.susp, &c.tena};
-            for (int k = 0; k < 6; ++k) (*cols[k])(p, l) = static_cast<float>(column(k, l, x, scale));
-        }
-    }
-    c.zl = {100.0f, 120.0f};
-    return c;
-}
+using chartest::two_grids;
 
 struct State {
     float ten = -1, tc[3] = {-1, -1, -1}, tena = -1, susp = -1;
@@ -127,7 +102,8 @@ TEST_F(HeldLookups, EveryModeAndPlaceGivesTheLookupFromTheTables) {
             if (q.mode != 1 && q.x > 300.0f && q.x < 1200.0f) {
                 const double w2 = (q.z - 100.0) / 20.0;
                 const double scale = q.line == LINE_A ? 1.0 : 2.0;
-                const double want = (1.0 - w2) * column(0, 1, q.x, scale) + w2 * column(0, 2, q.x, scale);
+                const double want = (1.0 - w2) * chartest::quadratic_column(0, 1, q.x, scale) +
+                                    w2 * chartest::quadratic_column(0, 2, q.x, scale);
                 EXPECT_NEAR(held.ten, want, 1e-5 * want);
             }
         }
@@ -168,7 +144,7 @@ TEST_F(HeldLookups, NothingPreparedOutlivesItsHold) {
         const talvex::CharacteristicHold hold;
         ASSERT_EQ(talvex::GET_LINESTATIC_FROM_DISTANCE(LINE_A, x, z, &moved), 0);
     }
-    EXPECT_NEAR(moved, column(0, 1, x, 3.0), 1e-5 * moved);
+    EXPECT_NEAR(moved, chartest::quadratic_column(0, 1, x, 3.0), 1e-5 * moved);
 
     // A breaking strength set between holds is the one the note compares:
     // first above the tension (nothing noted), then below it.
