@@ -1,6 +1,8 @@
 // Gauss-Hermite rules and the equivalent linearisation of the LF forces.
 #include "motions/lf_linearisation.hpp"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <stdexcept>
@@ -14,6 +16,7 @@
 #include "numerics/lapack.hpp"
 #include "platform/fio/format.hpp"
 #include "services/tvqerr.hpp"
+#include "statics/characteristic_lookup.hpp"
 
 namespace talvex {
 
@@ -144,10 +147,16 @@ void EQVLIN(std::span<const float> POS, const HydroArray<float>& Cxx, const Hydr
     const float* wts = GHW.data();
     MotionForceFunction& force = motions_services().FMTOT;
 
-    // Work of the call, reused by every sample.
-    std::vector<float> L(un * un), prod(un * un), s(un), arg(un), F(un), G(un), zero(un, 0.0f),
-        mean(un, 0.0f), pos(POS.begin(), POS.end());
+    // Work of the call, reused by every sample: fixed arrays of the largest
+    // order, of which the first n (n x n) entries are used.
+    constexpr std::size_t N = 6;
+    std::array<float, N * N> L{}, prod{};
+    std::array<float, N> s{}, arg{}, F{}, G{}, zero{}, mean{}, pos{};
+    std::copy(POS.begin(), POS.end(), pos.begin());
+    const std::span<float> F_n(F.data(), un);
+    const std::span<const float> pos_n(pos.data(), un), arg_n(arg.data(), un), zero_n(zero.data(), un);
     float turned[3];
+    const HeadingTurn mean_turn = heading_turn(psi0);
 
     // Lower Cholesky factor of a covariance, the upper part zeroed.
     auto factor = [&](const HydroArray<float>& C) {
@@ -180,7 +189,7 @@ void EQVLIN(std::span<const float> POS, const HydroArray<float>& Cxx, const Hydr
     // OUT = -(E[s F^T]) solved against the factored covariance, transposed:
     // OUT = -E[F s^T] C^-1.
     auto finish = [&](HydroArray<float>& OUT) {
-        std::vector<float> R(un * un);
+        std::array<float, N * N> R{};
         for (std::size_t i = 0; i < un * un; ++i) R[i] = -prod[i];
         if (lapack::spotrs('L', n, n, L.data(), n, R.data(), n) != 0) {
             eqvlin_error("Wrong argument to SPOTRS", ISTAT);
@@ -193,7 +202,7 @@ void EQVLIN(std::span<const float> POS, const HydroArray<float>& Cxx, const Hydr
     };
     auto evaluate = [&](std::span<const float> x, std::span<const float> v) {
         int st = ISTAT;
-        force(F, x, v, IUNIT, st, {});
+        force(F_n, x, v, IUNIT, st, {});
         if (st < 0) ISTAT = st;
         return st >= 0;
     };
@@ -207,8 +216,8 @@ void EQVLIN(std::span<const float> POS, const HydroArray<float>& Cxx, const Hydr
         for (int p = 0; p < np; ++p) {
             sample(p);
             arg = s;
-            turn_into_global(heading_turn(psi0), s[0], s[1], arg[0], arg[1]);
-            if (!evaluate(pos, arg)) return;
+            turn_into_global(mean_turn, s[0], s[1], arg[0], arg[1]);
+            if (!evaluate(pos_n, arg_n)) return;
             G = F;
             accumulate(wts[p]);
         }
@@ -217,16 +226,17 @@ void EQVLIN(std::span<const float> POS, const HydroArray<float>& Cxx, const Hydr
 
     // Displacement phase: samples of the LF position without velocity; the
     // force, in the vessel axes of the sample, is turned into those of the
-    // mean position.
+    // mean position.  The line characteristics do not change during the
+    // samples: each line's tables are prepared once for all of them.
     if (!factor(Cxx)) return;
+    const CharacteristicHold tables;
     std::fill(prod.begin(), prod.end(), 0.0f);
     for (int p = 0; p < np; ++p) {
         sample(p);
-        const HeadingTurn mean_turn = heading_turn(psi0);
         turn_into_global(mean_turn, s[0], s[1], turned[0], turned[1]);
         turned[2] = s[2];
         for (std::size_t i = 0; i < un; ++i) arg[i] = pos[i] + (i < static_cast<std::size_t>(nturn) ? turned[i] : s[i]);
-        if (!evaluate(arg, zero)) return;
+        if (!evaluate(arg_n, zero_n)) return;
         const HeadingTurn sample_turn = heading_turn(arg[un - 1]);
         G = F;
         // The horizontal parts of the force and of the moment: into global

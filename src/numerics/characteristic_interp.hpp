@@ -30,8 +30,17 @@ inline QuadInterpPlace QUAD_INTERP_3PT_PLACE(float x1, float x2, float x3, float
 // and the value at that place of one column (V = float) or of several at
 // once (V a GCC vector of floats: every lane gets the arithmetic of the
 // single value, operation for operation, so the results are the same).
+// The value is c t^2 + b t + y1 with t = x - x1; c and b depend on the three
+// points alone, so a caller that interpolates the same interval many times
+// may form them once (QUAD_INTERP_3PT_COEFFS) and take each value with
+// QUAD_INTERP_3PT_AT: the same operations, the same results.
 template <class V>
-inline V QUAD_INTERP_3PT_VALUE(int mode, const QuadInterpPlace& p, V y1, V y2, V y3) {
+struct QuadInterpCoeffs {
+    V c, b;
+};
+
+template <class V>
+inline QuadInterpCoeffs<V> QUAD_INTERP_3PT_COEFFS(int mode, const QuadInterpPlace& p, V y1, V y2, V y3) {
     const V f = y2 / p.df;
     const V g = y1 / p.dg;
     const V l = y3 / p.dl;
@@ -49,7 +58,17 @@ inline V QUAD_INTERP_3PT_VALUE(int mode, const QuadInterpPlace& p, V y1, V y2, V
             b = dips ? (y2 - y1) / p.h1 : b;
         }
     }
-    return (c * p.t + b) * p.t + y1;
+    return {c, b};
+}
+
+template <class V>
+inline V QUAD_INTERP_3PT_AT(const QuadInterpCoeffs<V>& k, float t, V y1) {
+    return (k.c * t + k.b) * t + y1;
+}
+
+template <class V>
+inline V QUAD_INTERP_3PT_VALUE(int mode, const QuadInterpPlace& p, V y1, V y2, V y3) {
+    return QUAD_INTERP_3PT_AT(QUAD_INTERP_3PT_COEFFS(mode, p, y1, y2, y3), p.t, y1);
 }
 
 // Values of the columns A, B, C, D (each NPOCHA points) at abscissa x of

@@ -70,21 +70,6 @@ float VECLEN_2D(const float* v) {
     return static_cast<float>(std::sqrt(x * x + y * y));
 }
 
-void XVECPR(const float* a, const float* b, float* c) {
-    const float c1 = a[1] * b[2] - a[2] * b[1];
-    const float c2 = a[2] * b[0] - a[0] * b[2];
-    const float c3 = a[0] * b[1] - a[1] * b[0];
-    c[0] = c1;
-    c[1] = c2;
-    c[2] = c3;
-}
-
-std::array<float, 3> CROSS_PRODUCT(const float* a, const float* b) {
-    std::array<float, 3> c{};
-    XVECPR(a, b, c.data());
-    return c;
-}
-
 // ------------------------------------------------------------- rotations ----
 
 namespace {
@@ -147,15 +132,10 @@ Tilt tilt_matrix(float a1, float a2) {
     return t;
 }
 
-// out = T v and out = transpose(T) v.
+// out = T v (its transpose: TILT_ROTATE).
 void tilt_forward(float* out, const Tilt& t, const float* v) {
     const float x = v[0], y = v[1], z = v[2];
     for (int r = 0; r < 3; ++r) out[r] = t.m[r][0] * x + t.m[r][1] * y + t.m[r][2] * z;
-}
-
-void tilt_back(float* out, const Tilt& t, const float* v) {
-    const float x = v[0], y = v[1], z = v[2];
-    for (int r = 0; r < 3; ++r) out[r] = t.m[0][r] * x + t.m[1][r] * y + t.m[2][r] * z;
 }
 
 }  // namespace
@@ -164,7 +144,9 @@ void TILT_ROTATE_ANGLES(float* out, const float* v, float a1, float a2) {
     tilt_forward(out, tilt_matrix(a1, a2), v);
 }
 
-void TILT_ROTATE(float* out, const float* v, float a1, float a2) { tilt_back(out, tilt_matrix(a1, a2), v); }
+void TILT_ROTATE(float* out, const float* v, float a1, float a2) {
+    TILT_ROTATE(out, v, VesselRotation{tilt_matrix(a1, a2), 1.0f, 0.0f});
+}
 
 VesselRotation VESSEL_ROTATION(float roll, float pitch, float yaw) {
     return VesselRotation{tilt_matrix(roll, pitch), std::cos(yaw), std::sin(yaw)};
@@ -177,7 +159,6 @@ void ROTATE_6DOF(float* out, const float* v, const VesselRotation& r) {
     out[2] = tilted[2];
 }
 
-void TILT_ROTATE(float* out, const float* v, const VesselRotation& r) { tilt_back(out, r.tilt, v); }
 
 void ROTATE_6DOF(float* out, const float* v, float roll, float pitch, float yaw) {
     ROTATE_6DOF(out, v, VESSEL_ROTATION(roll, pitch, yaw));

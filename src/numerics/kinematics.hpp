@@ -31,9 +31,20 @@ float DIRECTION_DEG(const float* v);
 // ---- vectors ----
 // Length of a 2-vector, the squares summed in double precision.
 float VECLEN_2D(const float* v);
-// c = a x b.
-void XVECPR(const float* a, const float* b, float* c);
-std::array<float, 3> CROSS_PRODUCT(const float* a, const float* b);
+// c = a x b.  Inline: the force sums call them for every line and sample.
+inline void XVECPR(const float* a, const float* b, float* c) {
+    const float c1 = a[1] * b[2] - a[2] * b[1];
+    const float c2 = a[2] * b[0] - a[0] * b[2];
+    const float c3 = a[0] * b[1] - a[1] * b[0];
+    c[0] = c1;
+    c[1] = c2;
+    c[2] = c3;
+}
+inline std::array<float, 3> CROSS_PRODUCT(const float* a, const float* b) {
+    std::array<float, 3> c{};
+    XVECPR(a, b, c.data());
+    return c;
+}
 
 // ---- rotations ----
 // out = Rz(angle) * v for the first two components; a 3-component v has its
@@ -60,7 +71,10 @@ struct VesselRotation {
 VesselRotation VESSEL_ROTATION(float roll, float pitch, float yaw);
 void ROTATE_6DOF(float* out, const float* v, const VesselRotation& r);
 // out = transpose(T(roll, pitch)) * v, as TILT_ROTATE(out, v, roll, pitch).
-void TILT_ROTATE(float* out, const float* v, const VesselRotation& r);
+inline void TILT_ROTATE(float* out, const float* v, const VesselRotation& r) {
+    const float x = v[0], y = v[1], z = v[2];
+    for (int i = 0; i < 3; ++i) out[i] = r.tilt.m[0][i] * x + r.tilt.m[1][i] * y + r.tilt.m[2][i] * z;
+}
 // Global to vessel, the inverse of ROTATE_6DOF:
 // out = transpose(T(roll, pitch)) * Rz(-yaw) * v.
 void UNROTATE_6DOF(float* out, const float* v, float roll, float pitch, float yaw);

@@ -84,6 +84,33 @@ struct Characteristic {
     int L() const { return xl.L; }
 };
 
+// Column k (0 ten, 1 tx, 2 ty, 3 tz, 4 susp, 5 tena) of level l: a rising
+// quadratic in x times scale, which every three-point parabola reproduces.
+inline double quadratic_column(int k, int l, double x, double scale = 1.0) {
+    const double a = 1000.0 * (k + 1) + 300.0 * l, b = 3.0 + k + 2.0 * l, c = 0.002 * (k + 1) + 0.001 * l;
+    return scale * (a + b * x + c * x * x);
+}
+
+// Two levels (z = 100 and 120 m) of those columns tabulated at different
+// distances: level 1 on 40 points spaced quadratically over 300..1200 m,
+// level 2 on 40 points evenly over 250..1500 m, so that a distance sits at
+// different indices on the two levels.
+inline Characteristic two_grids(double scale = 1.0) {
+    Characteristic c(40, 2);
+    for (int p = 1; p <= 40; ++p) {
+        const double s = (p - 1) / 39.0;
+        c.xl(p, 1) = static_cast<float>(300.0 + 900.0 * s * s);
+        c.xl(p, 2) = static_cast<float>(250.0 + 1250.0 * s);
+        for (int l = 1; l <= 2; ++l) {
+            const double x = c.xl(p, l);
+            Table* cols[6] = {&c.ten, &c.tx, &c.ty, &c.tz, &c.susp, &c.tena};
+            for (int k = 0; k < 6; ++k) (*cols[k])(p, l) = static_cast<float>(quadratic_column(k, l, x, scale));
+        }
+    }
+    c.zl = {100.0f, 120.0f};
+    return c;
+}
+
 // Direct lookup in c through XLZLTEN; results in storage order.
 struct Lookup {
     float ten = -1, tx = -1, ty = -1, tz = -1, susp = -1, tena = -1;

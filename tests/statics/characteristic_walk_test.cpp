@@ -16,33 +16,8 @@ namespace {
 
 using chartest::Characteristic;
 using chartest::Lookup;
+using chartest::two_grids;
 using chartest::xlzlten;
-
-// Column k (0 ten, 1 tx, 2 ty, 3 tz, 4 susp, 5 tena) of level l: a rising
-// quadratic in x, which every three-point parabola reproduces.
-double column(int k, int l, double x) {
-    const double a = 1000.0 * (k + 1) + 300.0 * l, b = 3.0 + k + 2.0 * l, c = 0.002 * (k + 1) + 0.001 * l;
-    return a + b * x + c * x * x;
-}
-
-// Level 1 on 40 points spaced quadratically over 300..1200 m, level 2 on 40
-// points evenly over 250..1500 m: a distance sits at different indices on
-// the two levels.
-Characteristic two_grids() {
-    Characteristic c(40, 2);
-    for (int p = 1; p <= 40; ++p) {
-        const double s = (p - 1) / 39.0;
-        c.xl(p, 1) = static_cast<float>(300.0 + 900.0 * s * s);
-        c.xl(p, 2) = static_cast<float>(250.0 + 1250.0 * s);
-        for (int l = 1; l <= 2; ++l) {
-            const double x = c.xl(p, l);
-            chartest::Table* cols[6] = {&c.ten, &c.tx, &c.ty, &c.tz, &c.susp, &c.tena};
-            for (int k = 0; k < 6; ++k) (*cols[k])(p, l) = static_cast<float>(column(k, l, x));
-        }
-    }
-    c.zl = {100.0f, 120.0f};
-    return c;
-}
 
 TEST(XlzltenWalk, EveryModeGivesTheClosedFormsOfTwoLevelsInAnyOrder) {
     const Characteristic c = two_grids();
@@ -76,7 +51,8 @@ TEST(XlzltenWalk, EveryModeGivesTheClosedFormsOfTwoLevelsInAnyOrder) {
                         EXPECT_EQ(got[k], 0.0f) << k;
                         continue;
                     }
-                    const double want = w1 * column(k, 1, x) + w2 * column(k, 2, x);
+                    const double want =
+                        w1 * chartest::quadratic_column(k, 1, x) + w2 * chartest::quadratic_column(k, 2, x);
                     EXPECT_NEAR(got[k], want, 4e-6 * want) << k;
                 }
             }
@@ -101,7 +77,7 @@ TEST(XlzltenWalk, BeyondAndBelowEitherLevelAfterAnInsideQuery) {
             want = ((x - a1) * c.ten(40, 1) + (a2 - x) * c.ten(39, 1)) / (a2 - a1);
             EXPECT_EQ(r.outside, -1);
         } else {
-            want = column(0, 1, x);
+            want = chartest::quadratic_column(0, 1, x);
             EXPECT_EQ(r.outside, 0);
         }
         EXPECT_NEAR(r.ten, want, 4e-6 * want);
