@@ -73,6 +73,7 @@ bool mapped_read(int fd, std::uint64_t offset, std::size_t bytes, unsigned char*
     const std::uint64_t end = offset + bytes;
     if (end > m.known || m.refused) return false;
     if (end > m.mapped) {
+        if (m.known < word_file_seams().map_min_bytes) return false;
         unmap(m);
         const std::size_t want = static_cast<std::size_t>(std::max<std::uint64_t>(m.known, 2 * std::uint64_t{m.mapped}));
         void* p = word_file_seams().map(fd, want);

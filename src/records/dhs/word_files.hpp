@@ -40,8 +40,10 @@ void cio_close(int descriptor, int& status, int& result);
 // wholly within the part of a regular file known to exist (its size at the
 // open, extended by the writes made through the descriptor) is copied from
 // a read-only shared mapping of the file, which sees every write made
-// through any descriptor at once; any other read, and every read of a file
-// that could not be mapped, is a positioned read.  A read through a
+// through any descriptor at once; any other read, every read of a file that
+// could not be mapped and every read of a small file (under
+// WordFileSeams::map_min_bytes, where the mapping costs more than it saves)
+// is a positioned read.  A read through a
 // descriptor whose swap flag is set reverses the bytes of every word it
 // moved; a write never changes the caller's words.  At most CIO_MAX_WORDS
 // move in one call.
@@ -60,12 +62,13 @@ int cio_swap_flag(int descriptor);
 void cio_replace(std::string_view source, std::string_view target, int& status, int& result);
 
 // Seams for tests: the positioned read and write calls, the mapping of a
-// file for reading (bytes of descriptor; MAP_FAILED refuses) and the
-// per-call cap.
+// file for reading (bytes of descriptor; MAP_FAILED refuses), the smallest
+// file that is mapped and the per-call cap.
 struct WordFileSeams {
     std::function<ssize_t(int, void*, std::size_t, off_t)> pread;
     std::function<ssize_t(int, const void*, std::size_t, off_t)> pwrite;
     std::function<void*(int, std::size_t)> map;
+    std::uint64_t map_min_bytes = std::uint64_t{1} << 20;
     std::int64_t max_words = CIO_MAX_WORDS;
 };
 WordFileSeams& word_file_seams();

@@ -3,7 +3,8 @@
 // known to be there: the words equal the file's bytes, writes made through
 // either descriptor of a file show in the next read, the end of the file
 // reads as before, a descriptor number used again reads its new file, and a
-// file that cannot be mapped is read with positioned reads.
+// file that cannot be mapped, or is too small to be worth it, is read with
+// positioned reads.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -27,6 +28,7 @@ protected:
     int preads = 0;
     void SetUp() override {
         DhsTest::SetUp();
+        word_file_seams().map_min_bytes = 0;  // the files here are small
         word_file_seams().pread = [this](int d, void* b, std::size_t n, off_t off) {
             ++preads;
             return ::pread(d, b, n, off);
@@ -161,6 +163,15 @@ TEST_F(MappedReads, AFileThatCannotBeMappedIsReadWithPositionedReads) {
     EXPECT_EQ(static_cast<std::uint32_t>(swapped[0]), __builtin_bswap32(static_cast<std::uint32_t>(truth[7])));
     EXPECT_EQ(maps, 1);  // refused once, not asked again
     EXPECT_EQ(preads, 3);
+    cio_close(fd, status, done);
+
+    // Under the smallest size mapped: positioned reads, no mapping asked.
+    word_file_seams().map_min_bytes = 8001;
+    cio_open(CIO_READ, status, fd, size, path("h"));
+    ASSERT_GE(fd, 0);
+    EXPECT_EQ(read(fd, 0, 2000, done), truth);
+    EXPECT_EQ(maps, 1);
+    EXPECT_EQ(preads, 4);
     cio_close(fd, status, done);
 }
 
