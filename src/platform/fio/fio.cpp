@@ -237,13 +237,22 @@ std::string resolve_existing_name(std::string_view file) {
     std::string dir, base;
     split_path(file, dir, base);
     if (base.empty()) return path;
-    DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
-    if (!d) return path;
+    // The directory's entries in pieces through one buffer of the process,
+    // not a directory stream, whose buffer would be allocated for every search.
+    const int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return path;
+    alignas(8) static thread_local char entries[16384];
     std::vector<std::string> matches;
-    while (struct dirent* e = ::readdir(d)) {
-        if (::strcasecmp(e->d_name, base.c_str()) == 0) matches.emplace_back(e->d_name);
+    for (;;) {
+        const ssize_t n = ::getdents64(fd, entries, sizeof entries);
+        if (n <= 0) break;
+        for (ssize_t at = 0; at < n;) {
+            const auto* e = reinterpret_cast<const struct dirent64*>(entries + at);
+            if (::strcasecmp(e->d_name, base.c_str()) == 0) matches.emplace_back(e->d_name);
+            at += e->d_reclen;
+        }
     }
-    ::closedir(d);
+    ::close(fd);
     if (matches.empty()) return path;
     std::sort(matches.begin(), matches.end());  // a stable choice among several
     return dir + matches.front();
@@ -500,6 +509,7 @@ int read_line(int unit, std::string& record) {
     // Read into the caller's text, at most MAX_RECORD_LENGTH characters: a
     // file without line ends is refused, not read whole into memory.
     record.clear();
+    if (record.capacity() < 160) record.reserve(160);  // most lines fit without growing
     bool any = false;
     int c = 0;
     while ((c = getc_unlocked(u->f)) != EOF) {

@@ -8,12 +8,14 @@
 #include "platform/fio/fio.hpp"
 
 #include <cctype>
+#include <charconv>
 #include <cerrno>
 #include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <type_traits>
 
 namespace fio {
 
@@ -777,24 +779,39 @@ bool real_syntax(std::string_view t, std::string& out) {
 
 }  // namespace
 
-bool parse_real(std::string_view text, double& value) {
-    std::string s;
-    if (!real_syntax(text, s)) return false;
+namespace {
+
+// The value of a number that real_syntax accepted: std::from_chars (correctly
+// rounded, as strtod) where it can tell the value; a value beyond the range
+// goes to strtod, which gives an underflow its rounded value and an overflow
+// infinity, refused.
+template <class Real>
+bool real_value(const std::string& s, Real& value) {
+    const char* first = s.data() + (!s.empty() && s[0] == '+' ? 1 : 0);
+    Real v{};
+    const auto [end, ec] = std::from_chars(first, s.data() + s.size(), v);
+    if (ec == std::errc() && end == s.data() + s.size()) {
+        value = v;
+        return true;
+    }
     errno = 0;
-    double v = std::strtod(s.c_str(), nullptr);
+    if constexpr (std::is_same_v<Real, float>) v = std::strtof(s.c_str(), nullptr);
+    else v = std::strtod(s.c_str(), nullptr);
     if (errno == ERANGE && std::isinf(v)) return false;
     value = v;
     return true;
 }
 
+}  // namespace
+
+bool parse_real(std::string_view text, double& value) {
+    std::string s;
+    return real_syntax(text, s) && real_value(s, value);
+}
+
 bool parse_real(std::string_view text, float& value) {
     std::string s;
-    if (!real_syntax(text, s)) return false;
-    errno = 0;
-    float v = std::strtof(s.c_str(), nullptr);
-    if (errno == ERANGE && std::isinf(v)) return false;
-    value = v;
-    return true;
+    return real_syntax(text, s) && real_value(s, value);
 }
 
 bool parse_int(std::string_view text, int& value) {

@@ -186,6 +186,21 @@ int IBRD02(int M, int NW, std::span<std::int32_t> ARRAY, int& IP) {
                 continue;
             }
         }
+        // A block of a results file that is not pooled is copied from the
+        // file's mapping as far as the request needs it, without a buffer:
+        // the file holds its words, as every modified block is pooled and
+        // no write is pending.  Control-array files keep their blocks in
+        // buffers (their block access works on the buffer), and a traced
+        // run shows every block read.
+        if (c.IPSWMD == 0 && M <= DHS_LPACK * c.W_NMDF()) {
+            const std::int64_t k = std::min<std::int64_t>(nwr - r, n);
+            if (mapped_input(PW(M, PK_UNIT_INDEX), static_cast<int>(k), ARRAY.subspan(ia, k), a)) {
+                a += k;
+                ia += k;
+                n -= k;
+                continue;
+            }
+        }
         P = IBGT02(M, static_cast<int>(b), 0);
         if (P == -7) {
             dhs_write(FIVE + "Unable to extend file size.");

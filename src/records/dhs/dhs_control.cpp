@@ -141,7 +141,7 @@ void WorkArea::resize(std::size_t words) {
     mapped_bytes_ = bytes;
 }
 
-DHS_CONTROL& dhs_control() {
+DHS_CONTROL& dhs_control_block() {
     static DHS_CONTROL block = make_control();
     return block;
 }
@@ -163,7 +163,7 @@ DHS_CD_CONTROL& dhs_cd_control() {
 
 void reset_dhs_cd_control() { dhs_cd_control() = DHS_CD_CONTROL{}; }
 
-DHS_BUFFER_CONTROL& dhs_buffer_control() {
+DHS_BUFFER_CONTROL& dhs_buffer_control_block() {
     static DHS_BUFFER_CONTROL block;
     return block;
 }

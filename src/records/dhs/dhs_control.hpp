@@ -109,7 +109,13 @@ struct DHS_CONTROL {
     bool operator==(const DHS_CONTROL&) const = default;
 };
 
-DHS_CONTROL& dhs_control();
+// The block of the process, made at its first use; dhs_control() is the
+// cheap way to it that the word accesses of every transfer take.
+DHS_CONTROL& dhs_control_block();
+inline DHS_CONTROL& dhs_control() {
+    static DHS_CONTROL& block = dhs_control_block();
+    return block;
+}
 void reset_dhs_control();
 // Lays W out afresh from the settings: LENGT words (plus extra words beyond
 // it for the extended area), all zero, the geometry words copied from the
@@ -199,7 +205,11 @@ struct DHS_BUFFER_CONTROL {
 
     bool operator==(const DHS_BUFFER_CONTROL&) const = default;
 };
-DHS_BUFFER_CONTROL& dhs_buffer_control();
+DHS_BUFFER_CONTROL& dhs_buffer_control_block();
+inline DHS_BUFFER_CONTROL& dhs_buffer_control() {
+    static DHS_BUFFER_CONTROL& block = dhs_buffer_control_block();
+    return block;
+}
 void reset_dhs_buffer_control();
 
 // Reads (IOP 2) or sets (IOP 1) the named parameter CPAR.

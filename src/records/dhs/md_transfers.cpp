@@ -3,6 +3,7 @@
 // Pointers and counts are formed in 64 bits; a stretch that would reach
 // beyond a 32-bit word address is outside the file's limit.
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -286,7 +287,14 @@ int MDCI02(int IFILE, int& IPT, int NW, int IVAL) {
         chunk = std::max<std::int64_t>(c.NWORK / L * L, L);
         chunk = std::min<std::int64_t>(chunk, std::max(NW, 1));
     }
-    std::vector<std::int32_t> buffer(static_cast<std::size_t>(std::min<std::int64_t>(chunk, std::max(NW, 1))), IVAL);
+    // A chunk of up to 1024 words (the usual one) lives on the stack.
+    const auto size = static_cast<std::size_t>(std::min<std::int64_t>(chunk, std::max(NW, 1)));
+    std::array<std::int32_t, 1024> small;
+    std::vector<std::int32_t> heap;
+    if (size > small.size()) heap.resize(size);
+    const std::span<std::int32_t> buffer = size > small.size() ? std::span<std::int32_t>(heap)
+                                                               : std::span<std::int32_t>(small.data(), size);
+    std::fill(buffer.begin(), buffer.end(), IVAL);
     std::int64_t left = NW;
     while (left > 0) {
         const int n = static_cast<int>(std::min<std::int64_t>(left, chunk));

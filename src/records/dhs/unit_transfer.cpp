@@ -115,6 +115,14 @@ int IINP00(int INDU, int NW, std::span<std::int32_t> BUF, int IADR, int IPEND) {
     return transfer(INDU < 0, std::abs(INDU), NW, BUF, IADR, IPEND);
 }
 
+bool mapped_input(int INDU, int NW, std::span<std::int32_t> BUF, std::int64_t IADR) {
+    const int indu = std::abs(INDU);
+    if (indu == 0 || NW <= 0 || unit_word(indu, PK_ORG) != ORG_DIRECT) return false;
+    const std::int64_t length = unit_word(indu, PK_LENGTH);
+    if (length < 0 || IADR < 0 || IADR + NW > length) return false;
+    return cio_mapped_read(unit_word(indu, PK_DESCRIPTOR), IADR, NW, BUF);
+}
+
 int DHS_MARK_PENDING(int INDU) {
     unit_word(std::abs(INDU), PK_PENDING) = 0;
     return 0;

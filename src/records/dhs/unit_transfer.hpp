@@ -19,6 +19,11 @@ namespace brakor {
 int IOUT00(int INDU, int NW, std::span<std::int32_t> BUF, int IADR, int IPEND);
 int IINP00(int INDU, int NW, std::span<std::int32_t> BUF, int IADR, int IPEND);
 
+// Copies NW words at word address IADR (any address) of the direct file of
+// the unit record at |INDU| from the file's read mapping; false, nothing
+// copied, where the words are not all on the file or it is not mapped.
+bool mapped_input(int INDU, int NW, std::span<std::int32_t> BUF, std::int64_t IADR);
+
 // Pending-transfer status (word 6 of the unit record).
 int DHS_MARK_PENDING(int INDU);
 int ICHK00(int IPHYS, int INDU);

@@ -1,11 +1,14 @@
 #include "records/dhs/word_files.hpp"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <map>
 #include <string>
+#include <unordered_map>
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -24,7 +27,72 @@ WordFileSeams default_seams() {
     WordFileSeams s;
     s.pread = [](int fd, void* buf, std::size_t n, off_t off) { return ::pread(fd, buf, n, off); };
     s.pwrite = [](int fd, const void* buf, std::size_t n, off_t off) { return ::pwrite(fd, buf, n, off); };
+    s.map = [](int fd, std::size_t n) { return ::mmap(nullptr, n, PROT_READ, MAP_SHARED, fd, 0); };
     return s;
+}
+
+// The read mapping of a regular file opened here.  known is how many bytes
+// the file is known to hold (its size at the open, raised by every write
+// and read through the descriptor; the library never shortens a word file),
+// so that no byte beyond the file's end is ever touched.  The mapping may
+// reach beyond known: a later write makes those pages valid, and a growing
+// file is mapped anew only when it has outgrown the mapping.
+struct ReadMapping {
+    unsigned char* base = nullptr;
+    std::size_t mapped = 0;
+    std::uint64_t known = 0;
+    bool refused = false;  // the mapping failed once: positioned reads only
+};
+
+std::unordered_map<int, ReadMapping>& read_mappings() {
+    static std::unordered_map<int, ReadMapping> m;
+    return m;
+}
+
+void unmap(ReadMapping& m) {
+    if (m.base != nullptr) ::munmap(m.base, m.mapped);
+    m.base = nullptr;
+    m.mapped = 0;
+}
+
+void forget_mapping(int fd) {
+    auto& all = read_mappings();
+    const auto it = all.find(fd);
+    if (it == all.end()) return;
+    unmap(it->second);
+    all.erase(it);
+}
+
+// Copies bytes at offset from the file's mapping; false when the bytes are
+// not all known to exist or the file has no mapping (a positioned read then).
+bool mapped_read(int fd, std::uint64_t offset, std::size_t bytes, unsigned char* dest) {
+    auto& all = read_mappings();
+    const auto it = all.find(fd);
+    if (it == all.end()) return false;
+    ReadMapping& m = it->second;
+    const std::uint64_t end = offset + bytes;
+    if (end > m.known || m.refused) return false;
+    if (end > m.mapped) {
+        if (m.known < word_file_seams().map_min_bytes) return false;
+        unmap(m);
+        const std::size_t want = static_cast<std::size_t>(std::max<std::uint64_t>(m.known, 2 * std::uint64_t{m.mapped}));
+        void* p = word_file_seams().map(fd, want);
+        if (p == MAP_FAILED || p == nullptr) {
+            m.refused = true;
+            return false;
+        }
+        m.base = static_cast<unsigned char*>(p);
+        m.mapped = want;
+    }
+    if (bytes > 0) std::memcpy(dest, m.base + offset, bytes);
+    return true;
+}
+
+// The file holds at least end bytes (a transfer moved them).
+void known_to(int fd, std::uint64_t end) {
+    auto& all = read_mappings();
+    const auto it = all.find(fd);
+    if (it != all.end() && end > it->second.known) it->second.known = end;
 }
 
 // The name without trailing blanks; a name of blanks keeps its first one.
@@ -38,6 +106,19 @@ std::uint32_t reversed(std::uint32_t w) {
     return (w >> 24) | ((w >> 8) & 0xFF00U) | ((w << 8) & 0xFF0000U) | (w << 24);
 }
 
+// Reverses the bytes of the words of the first `bytes` bytes at base when the
+// descriptor's swap flag is set.
+void swap_read_words(int descriptor, unsigned char* base, std::size_t bytes) {
+    if (bytes == 0 || cio_swap_flag(descriptor) == 0) return;
+    const std::size_t words = (bytes + 3) / 4;
+    for (std::size_t i = 0; i < words; ++i) {
+        std::uint32_t w;
+        std::memcpy(&w, base + 4 * i, 4);
+        w = reversed(w);
+        std::memcpy(base + 4 * i, &w, 4);
+    }
+}
+
 }  // namespace
 
 WordFileSeams& word_file_seams() {
@@ -48,6 +129,8 @@ WordFileSeams& word_file_seams() {
 void reset_word_files() {
     word_file_seams() = default_seams();
     swap_flags().clear();
+    for (auto& [fd, m] : read_mappings()) unmap(m);
+    read_mappings().clear();
 }
 
 void cio_open(int code, int& status, int& descriptor, int& size, std::string_view name) {
@@ -81,10 +164,14 @@ void cio_open(int code, int& status, int& descriptor, int& size, std::string_vie
         descriptor = -1;
         return;
     }
+    // A mapping left by a descriptor of this number that was closed
+    // elsewhere belongs to another file.
+    forget_mapping(fd);
     struct stat st {};
     if (::fstat(fd, &st) == 0) {
         const std::int64_t words = static_cast<std::int64_t>(st.st_size) / 4;
         size = words > INT32_MAX ? INT32_MAX : static_cast<int>(words);
+        if (S_ISREG(st.st_mode)) read_mappings()[fd].known = static_cast<std::uint64_t>(st.st_size);
     }
     swap_flags()[fd] = 0;
     descriptor = fd;
@@ -93,6 +180,7 @@ void cio_open(int code, int& status, int& descriptor, int& size, std::string_vie
 void cio_close(int descriptor, int& status, int& result) {
     status = 0;
     result = 0;
+    forget_mapping(descriptor);
     if (::close(descriptor) != 0) {
         status = errno;
         result = -1;
@@ -129,6 +217,7 @@ void cio_transfer(int descriptor, int operation, std::int64_t address, std::int6
     const off_t offset = static_cast<off_t>(address) * 4;
     auto* base = reinterpret_cast<unsigned char*>(buffer.data());
     std::size_t moved = 0;
+    if (operation != 1 && mapped_read(descriptor, static_cast<std::uint64_t>(offset), bytes, base)) moved = bytes;
     // One call may move fewer bytes than asked without being at the end of
     // the file: repeat until the count is complete, the end or an error.
     while (moved < bytes) {
@@ -143,16 +232,18 @@ void cio_transfer(int descriptor, int operation, std::int64_t address, std::int6
         if (n == 0) break;
         moved += static_cast<std::size_t>(n);
     }
-    if (operation != 1 && moved > 0 && cio_swap_flag(descriptor) != 0) {
-        const std::size_t words = (moved + 3) / 4;
-        for (std::size_t i = 0; i < words; ++i) {
-            std::uint32_t w;
-            std::memcpy(&w, base + 4 * i, 4);
-            w = reversed(w);
-            std::memcpy(base + 4 * i, &w, 4);
-        }
-    }
+    if (moved > 0) known_to(descriptor, static_cast<std::uint64_t>(offset) + moved);
+    if (operation != 1) swap_read_words(descriptor, base, moved);
     done = static_cast<int>(moved / 4);
+}
+
+bool cio_mapped_read(int descriptor, std::int64_t address, std::int64_t count, std::span<std::int32_t> buffer) {
+    if (address < 0 || count < 0 || static_cast<std::uint64_t>(count) > buffer.size()) return false;
+    auto* base = reinterpret_cast<unsigned char*>(buffer.data());
+    const auto bytes = static_cast<std::size_t>(count) * 4;
+    if (!mapped_read(descriptor, static_cast<std::uint64_t>(address) * 4, bytes, base)) return false;
+    swap_read_words(descriptor, base, bytes);
+    return true;
 }
 
 void cio_replace(std::string_view source, std::string_view target, int& status, int& result) {

@@ -36,12 +36,23 @@ void cio_open(int code, int& status, int& descriptor, int& size, std::string_vie
 void cio_close(int descriptor, int& status, int& result);
 // Moves count words between word address and buffer: operation 1 writes,
 // any other reads.  done is the number of words moved (fewer at the end of
-// the file, 0 at or past it) or -1 with errno in status.  A read through a
+// the file, 0 at or past it) or -1 with errno in status.  A read that lies
+// wholly within the part of a regular file known to exist (its size at the
+// open, extended by the writes made through the descriptor) is copied from
+// a read-only shared mapping of the file, which sees every write made
+// through any descriptor at once; any other read, every read of a file that
+// could not be mapped and every read of a small file (under
+// WordFileSeams::map_min_bytes, where the mapping costs more than it saves)
+// is a positioned read.  A read through a
 // descriptor whose swap flag is set reverses the bytes of every word it
 // moved; a write never changes the caller's words.  At most CIO_MAX_WORDS
 // move in one call.
 void cio_transfer(int descriptor, int operation, std::int64_t address, std::int64_t count,
                   std::span<std::int32_t> buffer, int& status, int& done);
+// Copies count words at word address from the read mapping of the file (the
+// swap flag applied, as a read would); false, nothing copied, where the
+// words are not all known to be on the file or it has no mapping.
+bool cio_mapped_read(int descriptor, std::int64_t address, std::int64_t count, std::span<std::int32_t> buffer);
 void cio_commit(int descriptor, int& status, int& result);
 void cio_set_swap(int descriptor, int flag);
 int cio_swap_flag(int descriptor);
@@ -50,10 +61,14 @@ int cio_swap_flag(int descriptor);
 // failed, -17 a name over 512 characters, -18 source not writable.
 void cio_replace(std::string_view source, std::string_view target, int& status, int& result);
 
-// Seams for tests: the positioned read and write calls and the per-call cap.
+// Seams for tests: the positioned read and write calls, the mapping of a
+// file for reading (bytes of descriptor; MAP_FAILED refuses), the smallest
+// file that is mapped and the per-call cap.
 struct WordFileSeams {
     std::function<ssize_t(int, void*, std::size_t, off_t)> pread;
     std::function<ssize_t(int, const void*, std::size_t, off_t)> pwrite;
+    std::function<void*(int, std::size_t)> map;
+    std::uint64_t map_min_bytes = std::uint64_t{1} << 20;
     std::int64_t max_words = CIO_MAX_WORDS;
 };
 WordFileSeams& word_file_seams();

@@ -60,6 +60,17 @@ struct SeqSlot {
     }
 };
 
+// The text of the line and the bytes of the record last read: kept, so that
+// reading a line or a record allocates nothing once they have grown.
+std::string& line_buffer() {
+    static thread_local std::string text;
+    return text;
+}
+std::vector<std::byte>& record_buffer() {
+    static thread_local std::vector<std::byte> bytes;
+    return bytes;
+}
+
 // A sequential input slot: the reading of its lines.
 struct SeqInput : SeqSlot {
     SeqInput() : SeqSlot(T().input_slot) {}
@@ -68,11 +79,12 @@ struct SeqInput : SeqSlot {
     int line(int w, std::string& name, float v[4]) {
         std::fill(v, v + 4, 0.0F);
         if (formatted) {
-            std::string rec;
+            std::string& rec = line_buffer();
             int st = fio::read_line(unit, rec);
             if (st == fio::IOS_EOF_DURING_READ) st = fio::IOS_EOF;
             if (st != 0) return st;
-            name = padded(rec.substr(0, std::min<std::size_t>(8, rec.size())), 8);
+            name.assign(rec, 0, std::min<std::size_t>(8, rec.size()));
+            name.resize(8, ' ');
             int status = 0;
             for (int k = 0; k < 4; ++k) {
                 const std::size_t at = 8 + static_cast<std::size_t>(k * w);
@@ -83,7 +95,7 @@ struct SeqInput : SeqSlot {
             }
             return status;
         }
-        std::vector<std::byte> rec;
+        std::vector<std::byte>& rec = record_buffer();
         int st = fio::read_record(unit, rec);
         if (st == fio::IOS_EOF_DURING_READ) st = fio::IOS_EOF;
         if (st != 0) return st;
@@ -107,8 +119,8 @@ struct SeqInput : SeqSlot {
             return 0;
         }
         int status = 0;
+        std::string name;
         while (got < n) {
-            std::string name;
             float v[4];
             const int st = line(w, name, v);
             if (st != 0 && st != OVERFLOW_STATUS) return st;

@@ -2,7 +2,8 @@
 // The pool finds a block's buffer through its block index: after every load,
 // eviction and discard the lookup agrees with a walk of the file's ring, on
 // blocks that all share one hashing-table entry, and the words read back and
-// the file after the close equal a model of the file.
+// the file after the close equal a model of the file, with the file's blocks
+// read from its mapping where they are not pooled, and with no mapping.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -11,15 +12,17 @@
 #include <string>
 #include <vector>
 
+#include <sys/mman.h>
+
 #include "pool_fixture.hpp"
 #include "records/dhs/buffer_pool.hpp"
 #include "records/dhs/md_files.hpp"
+#include "records/dhs/word_files.hpp"
 
 using namespace brakor;
 
 namespace {
 
-using Pool = dhs_test::PoolTest;
 
 constexpr int M = 19;  // the packet node of file 1
 constexpr int NWR = 1024;
@@ -46,7 +49,11 @@ int walked(int LAD, int& NW) {
     return best;
 }
 
-TEST_F(Pool, TheBlockIndexAgreesWithTheRingThroughLoadsEvictionsAndTheClose) {
+class BlockIndex : public dhs_test::PoolTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(BlockIndex, AgreesWithTheRingThroughLoadsEvictionsAndTheClose) {
+    if (GetParam()) word_file_seams().map_min_bytes = 0;
+    else word_file_seams().map = [](int, std::size_t) { return MAP_FAILED; };
     dhs_buffer_control().LZERO = DHS_FALSE;
     dhs_buffer_control().DIRTRA = 3 * NWR;  // long stretches go past the pool and discard its blocks
     start(1, 9000);                         // eight buffers
@@ -100,5 +107,7 @@ TEST_F(Pool, TheBlockIndexAgreesWithTheRingThroughLoadsEvictionsAndTheClose) {
         ASSERT_EQ(disk, model[static_cast<std::size_t>(i)]) << "word " << i + 1;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(MappedAndNot, BlockIndex, ::testing::Bool());
 
 }  // namespace

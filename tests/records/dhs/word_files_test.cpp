@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include "records/dhs/word_files.hpp"
@@ -160,7 +161,9 @@ TEST_F(WordFiles, CapAndShortTransfersAreHandled) {
     cio_transfer(fd, 1, 0, 100, w, status, done);
     EXPECT_EQ(done, 100);
 
-    // A read call that moves half of what is asked each time.
+    // A read call that moves half of what is asked each time (the file
+    // unmapped, so that every read is such a call).
+    word_file_seams().map = [](int, std::size_t) { return MAP_FAILED; };
     int calls = 0;
     word_file_seams().pread = [&calls](int d, void* b, std::size_t n, off_t off) {
         ++calls;
