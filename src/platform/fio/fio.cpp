@@ -20,6 +20,7 @@
 #include <memory>
 
 #include <dirent.h>
+#include <stdio_ext.h>
 #include <fcntl.h>
 #include <strings.h>
 #include <sys/stat.h>
@@ -351,6 +352,10 @@ int open_unit(int unit, std::string_view file, const OpenOptions& options) {
         spare.pop_back();
     }
     std::setvbuf(u->f, u->buffer.get(), _IOFBF, kBufferSize);
+    // A unit is used by one thread at a time (the unit table itself is not
+    // shared between threads): the stream's own lock, an atomic operation
+    // in every fread and fwrite, is not taken.
+    ::__fsetlocking(u->f, FSETLOCKING_BYCALLER);
     if (options.append) {
         std::fseek(u->f, 0, SEEK_END);
         u->at_end = true;
@@ -512,15 +517,43 @@ int read_line(int unit, std::string& record) {
     if (record.capacity() < 160) record.reserve(160);  // most lines fit without growing
     bool any = false;
     int c = 0;
-    while ((c = getc_unlocked(u->f)) != EOF) {
+    auto too_long = [&] {
+        record.clear();
+        record.shrink_to_fit();
+        u->at_end = false;
+        return IOS_RECORD_TOO_LONG;
+    };
+    for (;;) {
+#ifdef __GLIBC__
+        // The characters already in the stream's buffer are taken in one
+        // piece up to the line end: the same read position getc_unlocked
+        // advances, moved by the length of the piece.
+        std::FILE* f = u->f;
+        if (f->_IO_read_ptr < f->_IO_read_end) {
+            const std::size_t avail = static_cast<std::size_t>(f->_IO_read_end - f->_IO_read_ptr);
+            const char* nl = static_cast<const char*>(std::memchr(f->_IO_read_ptr, '\n', avail));
+            const std::size_t n = nl ? static_cast<std::size_t>(nl - f->_IO_read_ptr) : avail;
+            any = true;
+            const std::size_t room = MAX_RECORD_LENGTH - record.size();
+            if (n > room) {
+                // As read character by character: the one past the limit is taken.
+                f->_IO_read_ptr += room + 1;
+                return too_long();
+            }
+            record.append(f->_IO_read_ptr, n);
+            f->_IO_read_ptr += n;
+            if (nl) {
+                ++f->_IO_read_ptr;
+                c = '\n';
+                break;
+            }
+            continue;
+        }
+#endif
+        if ((c = getc_unlocked(u->f)) == EOF) break;
         any = true;
         if (c == '\n') break;
-        if (record.size() >= MAX_RECORD_LENGTH) {
-            record.clear();
-            record.shrink_to_fit();
-            u->at_end = false;
-            return IOS_RECORD_TOO_LONG;
-        }
+        if (record.size() >= MAX_RECORD_LENGTH) return too_long();
         record.push_back(static_cast<char>(c));
     }
     if (c == EOF) {
@@ -625,18 +658,33 @@ int read_raw_record(Unit& u, std::vector<std::byte>* whole, void* data, std::siz
         std::uint64_t left = len;
         char chunk[8192];
         while (left > 0) {
-            const std::size_t k = static_cast<std::size_t>(std::min<std::uint64_t>(left, sizeof chunk));
-            if (std::fread(chunk, 1, k, u.f) != k) {
+            // A whole record grows by at most a chunk per read, so that a
+            // damaged length marker allocates no more than the file holds.
+            const std::size_t k = static_cast<std::size_t>(std::min<std::uint64_t>(left, 1 << 16));
+            if (whole) {
+                const std::size_t at = whole->size();
+                whole->resize(at + k);
+                if (std::fread(whole->data() + at, 1, k, u.f) != k) {
+                    std::clearerr(u.f);
+                    return IOS_BAD_UNFORMATTED;
+                }
+                left -= k;
+                continue;
+            }
+            const std::size_t c = copied < bytes ? std::min(k, bytes - copied) : 0;
+            // The part the caller keeps goes straight to its words.
+            if (c > 0 && std::fread(static_cast<char*>(data) + copied, 1, c, u.f) != c) {
                 std::clearerr(u.f);
                 return IOS_BAD_UNFORMATTED;
             }
-            if (whole) {
-                const auto* b = reinterpret_cast<const std::byte*>(chunk);
-                whole->insert(whole->end(), b, b + k);
-            } else if (copied < bytes) {
-                const std::size_t c = std::min(k, bytes - copied);
-                std::memcpy(static_cast<char*>(data) + copied, chunk, c);
-                copied += c;
+            copied += c;
+            for (std::size_t rest = k - c; rest > 0;) {
+                const std::size_t r = std::min(rest, sizeof chunk);
+                if (std::fread(chunk, 1, r, u.f) != r) {
+                    std::clearerr(u.f);
+                    return IOS_BAD_UNFORMATTED;
+                }
+                rest -= r;
             }
             left -= k;
         }

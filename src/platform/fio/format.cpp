@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -741,60 +742,129 @@ int write_list(int unit, std::initializer_list<Value> values) {
 namespace {
 
 // Checks the syntax [sign] digits [. digits] [E|D [sign] digits] of the
-// trimmed text and writes a strtod-ready copy (D exponent as E) to out.
-bool real_syntax(std::string_view t, std::string& out) {
+// text without its surrounding blanks and tabs.  number: that text without
+// a leading '+'; exponent: the position of its exponent letter in number,
+// or npos.
+bool real_syntax(std::string_view t, std::string_view& number, std::size_t& exponent) {
     std::size_t a = 0, b = t.size();
     while (a < b && (t[a] == ' ' || t[a] == '\t')) ++a;
     while (b > a && (t[b - 1] == ' ' || t[b - 1] == '\t')) --b;
     if (a == b) return false;
-    out.clear();
+    auto digit = [&](std::size_t k) { return t[k] >= '0' && t[k] <= '9'; };
     std::size_t i = a;
-    if (t[i] == '+' || t[i] == '-') out.push_back(t[i++]);
-    int mant_digits = 0;
-    while (i < b && std::isdigit(static_cast<unsigned char>(t[i]))) {
-        out.push_back(t[i++]);
-        ++mant_digits;
-    }
+    if (t[i] == '+') a = ++i;
+    else if (t[i] == '-') ++i;
+    const std::size_t mant = i;
+    while (i < b && digit(i)) ++i;
+    std::size_t mant_digits = i - mant;
     if (i < b && t[i] == '.') {
-        out.push_back(t[i++]);
-        while (i < b && std::isdigit(static_cast<unsigned char>(t[i]))) {
-            out.push_back(t[i++]);
-            ++mant_digits;
-        }
+        const std::size_t frac = ++i;
+        while (i < b && digit(i)) ++i;
+        mant_digits += i - frac;
     }
     if (mant_digits == 0) return false;
+    exponent = std::string_view::npos;
     if (i < b && (t[i] == 'E' || t[i] == 'e' || t[i] == 'D' || t[i] == 'd')) {
-        out.push_back('e');
+        exponent = i - a;
         ++i;
-        if (i < b && (t[i] == '+' || t[i] == '-')) out.push_back(t[i++]);
-        int exp_digits = 0;
-        while (i < b && std::isdigit(static_cast<unsigned char>(t[i]))) {
-            out.push_back(t[i++]);
-            ++exp_digits;
-        }
-        if (exp_digits == 0) return false;
+        if (i < b && (t[i] == '+' || t[i] == '-')) ++i;
+        const std::size_t exp = i;
+        while (i < b && digit(i)) ++i;
+        if (i == exp) return false;
     }
-    return i == b;
+    if (i != b) return false;
+    number = t.substr(a, b - a);
+    return true;
 }
 
-}  // namespace
+// Exact powers of ten of a double and of a float.
+constexpr double POW10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                            1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+constexpr float POW10F[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
 
-namespace {
+// The common number of a file (a few significant digits and a small
+// exponent) in one pass: when its digits make an integer m that the type
+// holds exactly and its power of ten p is exact too, m * p or m / p is one
+// correctly rounded operation, so the value is the one from_chars gives
+// (Clinger's fast path).  false when the text is anything else; the full
+// reading below then decides, errors included.
+template <class Real>
+bool quick_real(std::string_view t, Real& value) {
+    constexpr std::uint64_t MAX_MANTISSA = std::is_same_v<Real, float> ? (1u << 24) : (std::uint64_t(1) << 53);
+    constexpr int MAX_POWER = std::is_same_v<Real, float> ? 10 : 22;
+    std::size_t i = 0, b = t.size();
+    while (i < b && t[i] == ' ') ++i;
+    while (b > i && t[b - 1] == ' ') --b;
+    if (i == b) return false;
+    bool negative = false;
+    if (t[i] == '-' || t[i] == '+') negative = t[i++] == '-';
+    std::uint64_t m = 0;
+    int digits = 0, significant = 0, scale = 0;
+    auto take = [&](bool fraction) {
+        for (; i < b && t[i] >= '0' && t[i] <= '9'; ++i, ++digits) {
+            if (significant == 19) return false;
+            m = m * 10 + static_cast<unsigned>(t[i] - '0');
+            if (m != 0) ++significant;
+            if (fraction) --scale;
+        }
+        return true;
+    };
+    if (!take(false)) return false;
+    if (i < b && t[i] == '.') {
+        ++i;
+        if (!take(true)) return false;
+    }
+    if (digits == 0) return false;
+    if (i < b && (t[i] == 'E' || t[i] == 'e' || t[i] == 'D' || t[i] == 'd')) {
+        ++i;
+        bool down = false;
+        if (i < b && (t[i] == '+' || t[i] == '-')) down = t[i++] == '-';
+        const std::size_t first = i;
+        int e = 0;
+        for (; i < b && t[i] >= '0' && t[i] <= '9'; ++i)
+            if (e < 1000) e = e * 10 + (t[i] - '0');
+        if (i == first) return false;
+        scale += down ? -e : e;
+    }
+    if (i != b || m > MAX_MANTISSA || scale < -MAX_POWER || scale > MAX_POWER) return false;
+    Real v = static_cast<Real>(m);
+    if constexpr (std::is_same_v<Real, float>) v = scale < 0 ? v / POW10F[-scale] : v * POW10F[scale];
+    else v = scale < 0 ? v / POW10[-scale] : v * POW10[scale];
+    value = negative ? -v : v;
+    return true;
+}
 
 // The value of a number that real_syntax accepted: std::from_chars (correctly
 // rounded, as strtod) where it can tell the value; a value beyond the range
 // goes to strtod, which gives an underflow its rounded value and an overflow
-// infinity, refused.
+// infinity, refused.  A D exponent is read as E.
 template <class Real>
-bool real_value(const std::string& s, Real& value) {
-    const char* first = s.data() + (!s.empty() && s[0] == '+' ? 1 : 0);
-    Real v{};
-    const auto [end, ec] = std::from_chars(first, s.data() + s.size(), v);
-    if (ec == std::errc() && end == s.data() + s.size()) {
-        value = v;
-        return true;
+bool parse_real_as(std::string_view text, Real& value) {
+    if (quick_real(text, value)) return true;
+    std::string_view number;
+    std::size_t exponent = 0;
+    if (!real_syntax(text, number, exponent)) return false;
+    // Fields are short: a copy with the exponent letter made E is kept on
+    // the stack.
+    char copy[64];
+    const bool d_exponent = exponent != std::string_view::npos && (number[exponent] == 'D' || number[exponent] == 'd');
+    if (d_exponent && number.size() <= sizeof copy) {
+        std::memcpy(copy, number.data(), number.size());
+        copy[exponent] = 'e';
+        number = std::string_view(copy, number.size());
     }
+    if (!d_exponent || number.data() == copy) {
+        Real v{};
+        const auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), v);
+        if (ec == std::errc() && end == number.data() + number.size()) {
+            value = v;
+            return true;
+        }
+    }
+    std::string s(number);
+    if (exponent != std::string_view::npos) s[exponent] = 'e';
     errno = 0;
+    Real v{};
     if constexpr (std::is_same_v<Real, float>) v = std::strtof(s.c_str(), nullptr);
     else v = std::strtod(s.c_str(), nullptr);
     if (errno == ERANGE && std::isinf(v)) return false;
@@ -804,15 +874,9 @@ bool real_value(const std::string& s, Real& value) {
 
 }  // namespace
 
-bool parse_real(std::string_view text, double& value) {
-    std::string s;
-    return real_syntax(text, s) && real_value(s, value);
-}
+bool parse_real(std::string_view text, double& value) { return parse_real_as(text, value); }
 
-bool parse_real(std::string_view text, float& value) {
-    std::string s;
-    return real_syntax(text, s) && real_value(s, value);
-}
+bool parse_real(std::string_view text, float& value) { return parse_real_as(text, value); }
 
 bool parse_int(std::string_view text, int& value) {
     std::size_t a = 0, b = text.size();

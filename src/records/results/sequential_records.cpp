@@ -110,7 +110,7 @@ struct SeqInput : SeqSlot {
     int values(int w, std::int64_t n, float* out, std::int64_t& got) {
         got = 0;
         if (!formatted) {
-            std::vector<std::byte> rec;
+            std::vector<std::byte>& rec = record_buffer();
             int st = fio::read_record(unit, rec);
             if (st == fio::IOS_EOF_DURING_READ) st = fio::IOS_EOF;
             if (st != 0) return st;
@@ -164,7 +164,7 @@ SizedRead read_sized_records(int unit, std::int64_t R, std::int64_t room, std::s
     while (left > 0) {
         n = std::min(R, left);
         if (IW - 1 + n > room) return SizedRead::full;
-        std::vector<std::byte> rec;
+        std::vector<std::byte>& rec = record_buffer();
         rs = fio::read_record(unit, rec);
         if (rs != 0) return SizedRead::failed;
         const std::int64_t got = std::min<std::int64_t>(n, static_cast<std::int64_t>(rec.size() / 4));

@@ -69,4 +69,41 @@ TEST(RealValues, EqualTheLibraryReadBitForBit) {
     }
 }
 
+// The numbers files mostly hold: up to 20 digits and exponents near zero,
+// read by the one-operation path where the digits and the power of ten are
+// exact, and by the full conversion just beyond.
+TEST(RealValues, ShortNumbersEqualTheLibraryRead) {
+    std::mt19937_64 rng(1041);
+    for (int n = 0; n < 40000; ++n) {
+        std::string t = rng() % 2 ? "-" : "";
+        const int digits = 1 + static_cast<int>(rng() % 20);
+        const int point = static_cast<int>(rng() % (digits + 1));
+        for (int k = 0; k < digits; ++k) {
+            if (k == point) t += '.';
+            t += static_cast<char>('0' + rng() % 10);
+        }
+        if (rng() % 3 != 0) {
+            t += "EeDd"[rng() % 4];
+            const int e = static_cast<int>(rng() % 61) - 30;
+            t += (e < 0 ? "-" : rng() % 2 ? "+" : "") + std::to_string(std::abs(e));
+        }
+        expect_as_libc<double>(t);
+        expect_as_libc<float>(t);
+    }
+    for (const char* t : {"9007199254740992", "9007199254740993", "9007199254740995e-3", "1e22", "1e23", "-1e-22",
+                          "1e-23", "16777216", "16777217", "16777219E-5", "1e10", "1e11", "1.5e-10", "1.5e-11",
+                          "1234567890123456789", "12345678901234567891", "0.0000000000000000000000001",
+                          "  2.50000000E+01  ", "\t-1.25D+02\t", "0.", ".5", "-0", "+.0e-0", "00000000000000000000000"}) {
+        expect_as_libc<double>(t);
+        expect_as_libc<float>(t);
+    }
+    for (const char* bad : {"1.5E", "1.5E+", "--1", "+-1", "1..5", ".", "-", "1.5F3", "1 5", "1e5.", "0x10", "inf",
+                            "nan", "1,5"}) {
+        double d = 0;
+        float f = 0;
+        EXPECT_FALSE(fio::parse_real(bad, d)) << bad;
+        EXPECT_FALSE(fio::parse_real(bad, f)) << bad;
+    }
+}
+
 }  // namespace
