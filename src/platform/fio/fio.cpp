@@ -636,6 +636,33 @@ std::int32_t get_marker(const unsigned char* m) {
 int read_raw_record(Unit& u, std::vector<std::byte>* whole, void* data, std::size_t bytes, std::size_t* got) {
     std::size_t copied = 0;
     if (whole) whole->clear();
+#ifdef __GLIBC__
+    // A record that lies whole in the stream's buffer, markers included, is
+    // taken from there in one piece: the same bytes fread would give, and
+    // the read position advanced past them as fread would.
+    if (std::FILE* f = u.f; f->_IO_read_end - f->_IO_read_ptr >= 8) {
+        const auto* p = reinterpret_cast<const unsigned char*>(f->_IO_read_ptr);
+        const std::int32_t head = get_marker(p);
+        const std::size_t avail = static_cast<std::size_t>(f->_IO_read_end - f->_IO_read_ptr);
+        if (head >= 0 && static_cast<std::size_t>(head) + 8 <= avail) {
+            const auto len = static_cast<std::size_t>(head);
+            f->_IO_read_ptr += len + 8;
+            const std::int64_t tail = get_marker(p + 4 + len);
+            if (static_cast<std::size_t>(tail < 0 ? -tail : tail) != len) return IOS_BAD_UNFORMATTED;
+            if (whole) {
+                const auto* b = reinterpret_cast<const std::byte*>(p + 4);
+                whole->assign(b, b + len);
+                copied = len;
+            } else {
+                copied = std::min(len, bytes);
+                if (copied > 0) std::memcpy(data, p + 4, copied);
+            }
+            if (got) *got = copied;
+            u.at_end = false;
+            return IOS_OK;
+        }
+    }
+#endif
     bool first = true;
     for (;;) {
         unsigned char m[4];
