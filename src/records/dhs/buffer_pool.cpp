@@ -1,9 +1,11 @@
 #include "records/dhs/buffer_pool.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "platform/fio/format.hpp"
 #include "records/dhs/dhs_control.hpp"
@@ -29,6 +31,45 @@ int pend_of(int M) { return M - DHS_LPACK + 1; }
 void make_newest(int M, int X) {
     ring_unlink(X);
     ring_link_newest(M, X);
+}
+
+// The most blocks one write-back takes.
+constexpr int CLUSTER_BLOCKS = 32;
+int indexed_buffer(int M, std::int64_t b);
+
+// Writes the modified block of buffer P back to its file, together with
+// the modified pooled blocks that follow it there, in one transfer: a file
+// written from start to end goes out in long stretches, not block by
+// block.  The followers stay pooled, unmodified once written; after a
+// failed transfer they are still modified.  A traced run writes block by
+// block, as its trace shows.  expected: the words the transfer must move.
+int write_back(int P, int& expected) {
+    auto& c = ctl();
+    const int owner = W(static_cast<std::int64_t>(P) + 1);
+    const int nwr = c.W_NWR();
+    std::array<int, CLUSTER_BLOCKS> blocks{P};
+    int n = 1;
+    for (const bool traced = dhs_blocks_traced(); n < CLUSTER_BLOCKS && !traced; ++n) {
+        const int Q = indexed_buffer(owner, static_cast<std::int64_t>(W(P)) + static_cast<std::int64_t>(n) * nwr);
+        // Only a modified block in the owner's ring; a buffer out of the
+        // ring is a write behind still pending.
+        if (Q <= 0 || W(static_cast<std::int64_t>(Q) + 1) != owner || W(Q - 2) <= 0 || W(Q - 1) <= 0 ||
+            PW(owner, PK_WRITE_BEHIND) == -Q)
+            break;
+        blocks[static_cast<std::size_t>(n)] = Q;
+    }
+    expected = n * nwr;
+    if (n == 1) return IOUT00(PW(owner, PK_UNIT_INDEX), nwr, w_span(P + 3, nwr), W(P), pend_of(owner));
+    static thread_local std::vector<std::int32_t> stretch;
+    stretch.resize(static_cast<std::size_t>(expected));
+    for (int k = 0; k < n; ++k) {
+        const auto words = w_span(static_cast<std::int64_t>(blocks[static_cast<std::size_t>(k)]) + 3, nwr);
+        std::copy(words.begin(), words.end(), stretch.begin() + static_cast<std::ptrdiff_t>(k) * nwr);
+    }
+    const int s = IOUT00(PW(owner, PK_UNIT_INDEX), expected, stretch, W(P), pend_of(owner));
+    if (s == expected)
+        for (int k = 1; k < n; ++k) W(static_cast<std::int64_t>(blocks[static_cast<std::size_t>(k)]) + 1) = -owner;
+    return s;
 }
 
 }  // namespace
@@ -412,9 +453,10 @@ assign:
         const int owner = W(P + 1);
         bc().LAD = P;
         if (c.IPSWMD != 0) DHS_TRACE_TRANSFER(2);
-        const int s = IOUT00(PW(owner, PK_UNIT_INDEX), nwr, w_span(P + 3, nwr), W(P), pend_of(owner));
+        int expected = nwr;
+        const int s = write_back(P, expected);
         bc().IST = s;
-        if (s != nwr) {
+        if (s != expected) {
             dhs_write(" *** ERROR FROM IBGT02 ***");
             dhs_write(" ERROR WRITING BUFFER TO FILE" + fio::edit_I(s, 10) + fio::edit_I(LAD, 10) +
                       fio::edit_I(nwr, 10));

@@ -64,6 +64,10 @@ int HCHK02(bool print = true);
 // cleared or direct read abandoned, 5 direct transfer, 7 write-behind,
 // 9 hashing-table error).
 void DHS_TRACE_TRANSFER(int event);
+// Whether DHS_TRACE_TRANSFER shows the block transfers of reads and writes
+// (print switches of the MD- or CD-files at level 3 or more): a traced run
+// moves blocks one by one, as its trace shows them.
+bool dhs_blocks_traced();
 
 // Hashing-table entry operations (for the flush and the tests).
 std::int32_t& hash_entry(std::int64_t t);

@@ -192,7 +192,7 @@ int IBRD02(int M, int NW, std::span<std::int32_t> ARRAY, int& IP) {
         // no write is pending.  Control-array files keep their blocks in
         // buffers (their block access works on the buffer), and a traced
         // run shows every block read.
-        if (c.IPSWMD == 0 && M <= DHS_LPACK * c.W_NMDF()) {
+        if (!dhs_blocks_traced() && M <= DHS_LPACK * c.W_NMDF()) {
             const std::int64_t k = std::min<std::int64_t>(nwr - r, n);
             if (mapped_input(PW(M, PK_UNIT_INDEX), static_cast<int>(k), ARRAY.subspan(ia, k), a)) {
                 a += k;

@@ -146,6 +146,11 @@ int HCHK02(bool print) {
     return 0;
 }
 
+bool dhs_blocks_traced() {
+    const auto& c = dhs_control();
+    return std::abs(c.IPSWCD) >= 3 || std::abs(c.IPSWMD) >= 3;
+}
+
 void DHS_TRACE_TRANSFER(int event) {
     auto& c = dhs_control();
     auto& b = dhs_buffer_control();
@@ -153,7 +158,7 @@ void DHS_TRACE_TRANSFER(int event) {
     const int cd = std::abs(c.IPSWCD);
     const int md = std::abs(c.IPSWMD);
     if (op < 1 || op > 9) return;
-    if (op != 3 && op <= 6 && cd < 3 && md < 3) return;
+    if (op != 3 && op <= 6 && !dhs_blocks_traced()) return;
     if (op >= 7 && md < 3) return;
     static const char* const NAMES[] = {"IBWT", "IBRD", "IERR", "MAWT", "MARD", "FLSH", "IAWT", "IARD", "ICHK"};
     const int M = b.INDX;
