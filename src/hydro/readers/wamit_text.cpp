@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "platform/fio/fio.hpp"
+#include "platform/fio/format.hpp"
 
 namespace talvex::wamit {
 namespace {
@@ -41,6 +42,11 @@ bool parse_real(std::string_view t, float& value) {
         if (plain) {
             const char* first = t.data() + (t[0] == '+' ? 1 : 0);
             double d = 0.0;
+            if (fio::quick_real(t, d)) {
+                if (!(std::fabs(d) <= static_cast<double>(FLT_MAX))) return false;
+                value = static_cast<float>(d);
+                return true;
+            }
             const auto r = std::from_chars(first, t.data() + t.size(), d);
             if (r.ec == std::errc() && r.ptr == t.data() + t.size()) {
                 if (!(std::fabs(d) <= static_cast<double>(FLT_MAX))) return false;

@@ -789,7 +789,7 @@ constexpr float POW10F[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f
 // (Clinger's fast path).  false when the text is anything else; the full
 // reading below then decides, errors included.
 template <class Real>
-bool quick_real(std::string_view t, Real& value) {
+bool quick_real_as(std::string_view t, Real& value) {
     constexpr std::uint64_t MAX_MANTISSA = std::is_same_v<Real, float> ? (1u << 24) : (std::uint64_t(1) << 53);
     constexpr int MAX_POWER = std::is_same_v<Real, float> ? 10 : 22;
     std::size_t i = 0, b = t.size();
@@ -840,7 +840,7 @@ bool quick_real(std::string_view t, Real& value) {
 // infinity, refused.  A D exponent is read as E.
 template <class Real>
 bool parse_real_as(std::string_view text, Real& value) {
-    if (quick_real(text, value)) return true;
+    if (quick_real_as(text, value)) return true;
     std::string_view number;
     std::size_t exponent = 0;
     if (!real_syntax(text, number, exponent)) return false;
@@ -875,6 +875,8 @@ bool parse_real_as(std::string_view text, Real& value) {
 }  // namespace
 
 bool parse_real(std::string_view text, double& value) { return parse_real_as(text, value); }
+
+bool quick_real(std::string_view text, double& value) { return quick_real_as(text, value); }
 
 bool parse_real(std::string_view text, float& value) { return parse_real_as(text, value); }
 
