@@ -20,6 +20,7 @@
 
 #include "fuzz/frame_harnesses.hpp"
 #include "hydro/import/slender_model.hpp"
+#include "hydro/readers/zvf_records.hpp"
 #include "model/vessel_hydro_data.hpp"
 #include "presentation/vessel_export.hpp"
 #include "records/dhs/dhs_control.hpp"
@@ -97,11 +98,21 @@ inline int fuzz_wamit_import(const std::uint8_t* data, std::size_t size) {
     return 0;
 }
 
-// The input as an interface file, read through every import item.
+// The input as an interface file, read through every import item.  Most
+// inputs are files that cannot be copied, and every open of such a file
+// fails alike; so the items after the first menu round (mass, or motion
+// transfer functions then mass: the reopen after a failed copy, chosen from
+// the input's size) are read only from a file that was copied whole.
 inline int fuzz_zvf_import(const std::uint8_t* data, std::size_t size) {
     FuzzFiles files(data, size);
     write_bytes(files.dir() / "vessel.zvf", std::string_view(reinterpret_cast<const char*>(data), size));
-    system_read_run(files, "1\nvessel.zvf\n4\nvessel.zvf\n5\nvessel.zvf\n6\nvessel.zvf\n0\n", six_dof(size));
+    const bool reopen_first = size / 2 % 2 == 1;
+    const std::string_view script = reopen_first
+                                        ? "4\nvessel.zvf\n1\nvessel.zvf\n0\n5\nvessel.zvf\n6\nvessel.zvf\n0\n"
+                                        : "1\nvessel.zvf\n0\n4\nvessel.zvf\n5\nvessel.zvf\n6\nvessel.zvf\n0\n";
+    system_read_run(files, script, six_dof(size), [] {
+        if (zvf_reader_state().copied_file.valid()) run_system_read_menu();
+    });
     return 0;
 }
 
