@@ -20,6 +20,7 @@
 
 #include "fuzz/frame_harnesses.hpp"
 #include "hydro/import/slender_model.hpp"
+#include "hydro/readers/zvf_records.hpp"
 #include "model/vessel_hydro_data.hpp"
 #include "presentation/vessel_export.hpp"
 #include "records/dhs/dhs_control.hpp"
@@ -97,11 +98,24 @@ inline int fuzz_wamit_import(const std::uint8_t* data, std::size_t size) {
     return 0;
 }
 
-// The input as an interface file, read through every import item.
+// The input as an interface file, read through every import item; each
+// item's answer line after the file name answers its pause, or, after a
+// failed read, ends the menu round.  Most inputs are files that cannot be
+// copied, and every open of such a file fails alike: after the first round
+// the menu runs on (at most once per item left) only while the file's
+// copy is kept, and for one input in four (by its size) once more after a
+// failed copy, so that the reopen after it stays reached.
 inline int fuzz_zvf_import(const std::uint8_t* data, std::size_t size) {
     FuzzFiles files(data, size);
     write_bytes(files.dir() / "vessel.zvf", std::string_view(reinterpret_cast<const char*>(data), size));
-    system_read_run(files, "1\nvessel.zvf\n4\nvessel.zvf\n5\nvessel.zvf\n6\nvessel.zvf\n0\n", six_dof(size));
+    const bool reopen = size / 2 % 4 == 3;
+    system_read_run(files, "1\nvessel.zvf\n\n4\nvessel.zvf\n\n5\nvessel.zvf\n\n6\nvessel.zvf\n\n0\n",
+                    six_dof(size), [reopen] {
+                        for (int round = 0; round < 3; ++round) {
+                            if (!zvf_reader_state().copied_file.valid() && !(reopen && round == 0)) return;
+                            run_system_read_menu();
+                        }
+                    });
     return 0;
 }
 

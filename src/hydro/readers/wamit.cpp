@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "hydro/readers/file_stamp.hpp"
 #include "hydro/readers/wamit_text.hpp"
 #include "platform/fio/fio.hpp"
 #include "utility/text_words.hpp"
@@ -531,23 +532,7 @@ private:
     Grid grid_;
 };
 
-// What identifies a file on disk between the two passes: its name, size
-// and time of change.
-struct FileStamp {
-    std::string name;
-    long long size = -1, changed_ns = -1;
-    bool operator==(const FileStamp&) const = default;
-};
-
-FileStamp stamp_of(int lun) {
-    FileStamp f;
-    f.name = fio::inquire_unit(lun).name;
-    struct stat st {};
-    if (f.name.empty() || ::stat(f.name.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return FileStamp{};
-    f.size = static_cast<long long>(st.st_size);
-    f.changed_ns = static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
-    return f;
-}
+FileStamp stamp_of(int lun) { return file_stamp(fio::inquire_unit(lun).name); }
 
 // The file the last scan pass read, kept for the read pass that follows it
 // on the same unit (the drivers call the two passes back to back), so that
@@ -589,7 +574,7 @@ void scan_pass(int lun, int iuerr, Kind kind, std::string& title, int& ierr, int
     period_order = g.period_order;
     heading_order = g.heading_order;
     kept.stamp = stamp_of(lun);
-    if (kept.stamp.size < 0) return;
+    if (!kept.stamp.valid()) return;
     kept.lun = lun;
     kept.kind = kind;
     kept.file = std::move(file);

@@ -9,6 +9,8 @@
 #include "hydro/readers/zvf_records.hpp"
 #include "msglib/messag.hpp"
 #include "platform/fio/fio.hpp"
+#include "records/dhs/dhs_control.hpp"
+#include "records/results/result_table.hpp"
 #include "records/results/results_layer.hpp"
 #include "records/results/toolkit.hpp"
 #include "utility/file_names.hpp"
@@ -51,6 +53,32 @@ std::string upper(std::string s) {
     return s;
 }
 
+// MD-file 1 is open in the data handling system.
+bool md_file_1_open() {
+    auto& c = brakor::dhs_control();
+    return c.top() >= brakor::DHS_LPACK && c.W_NMDF() >= 1 && brakor::packet_word(1, brakor::PK_MAXLEN) != 0;
+}
+
+void forget_copy() {
+    auto& state = zvf_reader_state();
+    state.copied_file = FileStamp{};
+    state.copied_extension.clear();
+    state.copy_serial = 0;
+}
+
+// The sequential file is the one whose whole copy MD-file 1 still is: the
+// copy was completed, nothing has opened, closed or dropped a results file
+// since, and the file on disk has the same identity, size and time of
+// change as when it was copied.
+bool copy_still_open(const std::string& prefix, const std::string& name, const std::string& extension) {
+    const auto& state = zvf_reader_state();
+    if (!state.copied_file.valid() || state.copy_serial != brakor::result_file_table().files_serial) return false;
+    if (brakor::dhs_control().IERR < 0 || !md_file_1_open()) return false;
+    if (upper(extension) != state.copied_extension) return false;
+    const std::string file = without_trailing_blanks(prefix) + without_trailing_blanks(name) + "." + extension;
+    return file_stamp(fio::resolve_existing_name(file)) == state.copied_file;
+}
+
 }  // namespace
 
 void WZVFDF(int& status) {
@@ -68,6 +96,7 @@ void WZVFDF(int& status) {
 void WZVFCR(const std::string& prefix, const std::string& name, const std::string& extension, int unit,
             int& status) {
     status = 0;
+    forget_copy();
     const std::string ext = upper(extension);
     const std::string dotted = "." + extension;
     // The whole name for the open; only the message line is cut.
@@ -102,6 +131,9 @@ void WZVFCR(const std::string& prefix, const std::string& name, const std::strin
         return;
     }
     const std::string form = ext == "ZVF" ? "FORMATTED" : "UNFORMATTED";
+    // Taken before the open: a file changed while it is copied differs
+    // from it afterwards and is copied again at the next open.
+    const FileStamp stamp = file_stamp(fio::resolve_existing_name(file));
     int iostat = 0;
     // A name the unit layer would cut is refused rather than opened cut.
     if (file.size() > static_cast<std::size_t>(FILE_NAME_LENGTH))
@@ -138,6 +170,10 @@ void WZVFCR(const std::string& prefix, const std::string& name, const std::strin
     in = 1;
     out = 1;
     brakor::SELECT_RESULT_FILES(in, "BRAKOR", out, "BRAKOR", 0, ignored);
+    auto& state = zvf_reader_state();
+    state.copied_file = stamp;
+    state.copied_extension = ext;
+    state.copy_serial = brakor::result_file_table().files_serial;
 }
 
 void WZVFIN(int output_unit, const std::array<int, 4>& units, const std::string& prefix,
@@ -158,6 +194,12 @@ void WZVFIN(int output_unit, const std::array<int, 4>& units, const std::string&
         const std::array<int, 1> md{units[2]};
         brakor::ZVFTOL(output_unit, -1, ncda, cd, 1, md, status);
         if (status != 0) return;
+    } else if (copy_still_open(prefix, name, extension)) {
+        // The copy of this very file is still MD-file 1: it is selected
+        // again as a fresh open leaves it instead of being made anew.
+        int in = 1, out = 1, ignored = 0;
+        brakor::SELECT_RESULT_FILES(in, "BRAKOR", out, "BRAKOR", 0, ignored);
+        return;
     } else {
         int ignored = 0;
         brakor::CLOS73(0, ignored);

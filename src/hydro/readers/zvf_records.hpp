@@ -6,24 +6,32 @@
 
 #include <array>
 #include <climits>
+#include <cstdint>
 #include <initializer_list>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "hydro/readers/file_stamp.hpp"
 #include "hydro/readers/zvf_readers.hpp"
 
 namespace talvex {
 
 // What the interface-file readers keep for the run: whether WZVFIN has
-// been called (the toolkit is opened once), and the gravity and density of
-// the open file's WGLOBDEF record once read (forgotten at every open).
+// been called (the toolkit is opened once), the gravity and density of the
+// open file's WGLOBDEF record once read (forgotten at every open), and the
+// sequential file whose whole copy is MD-file 1 (its stamp, its extension
+// in upper case and the results layer's file serial after the copy; an
+// invalid stamp while there is no complete copy).
 struct ZVF_READER_STATE {
     bool opened_before = false;
     bool units_known = false;
     float gravity = 0.0f;
     float density = 0.0f;
+    FileStamp copied_file;
+    std::string copied_extension;
+    std::uint64_t copy_serial = 0;
 };
 ZVF_READER_STATE& zvf_reader_state();
 void reset_zvf_reader_state();

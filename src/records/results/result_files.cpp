@@ -30,6 +30,7 @@ bool is_slot_kind(const std::string& k11) {
 
 void empty_slot(int s) {
     auto& t = T();
+    t.files_serial = new_result_files_serial();
     const auto i = static_cast<std::size_t>(s);
     t.number[i] = 0;
     t.kind[i] = std::string(11, ' ');
@@ -191,6 +192,7 @@ bool select_side(bool input, int& number, std::string_view kind_text, int& statu
         }
         if (!is_slot_kind(kind)) {
             if (current >= 1) {
+                t.files_serial = new_result_files_serial();
                 t.number[static_cast<std::size_t>(current)] = 0;
                 t.kind[static_cast<std::size_t>(current)] = std::string(11, ' ');
             }
@@ -219,6 +221,11 @@ bool select_side(bool input, int& number, std::string_view kind_text, int& statu
 }
 
 }  // namespace
+
+std::uint64_t new_result_files_serial() {
+    static std::uint64_t last = 0;
+    return ++last;
+}
 
 void SELECT_RESULT_FILES(int& input_number, std::string_view input_kind, int& output_number,
                          std::string_view output_kind, int trace, int& status) {
@@ -259,6 +266,7 @@ void OPEN73(int IFILE, std::string_view prefix, std::string_view name, std::stri
         STATUS = "ERROR";
         return;
     }
+    T().files_serial = new_result_files_serial();
     MACL02(IFILE);
     if (dhs_flag() > 0) dhs_flag() = 0;
     const std::string requested = trimmed(padded(STATUS, 7));
@@ -289,6 +297,7 @@ void OPEN73(int IFILE, std::string_view prefix, std::string_view name, std::stri
 void CLOS73(int option, int& status) {
     auto& t = T();
     status = 0;
+    t.files_serial = new_result_files_serial();
     const bool out_md = t.kind_is(t.output_slot, "BRAKOR");
     const bool in_md = t.kind_is(t.input_slot, "BRAKOR");
     if (out_md || in_md) {

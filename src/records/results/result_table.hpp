@@ -28,6 +28,9 @@ inline constexpr int IATAB = 1, IPTAB = 2, NWTAB = 3, NWALL = 4, IDSEQ = 5, IFTA
                      IOSEQ = 9, IPHED = 10, IPDIR = 11, ISUPE = 12, NWTB2 = 13, NWTB3 = 14, NWAL2 = 15,
                      NWAL3 = 16, IDSQ2 = 17, IDSQ3 = 18;
 
+// A number not handed out before in this process.
+std::uint64_t new_result_files_serial();
+
 struct RESULT_FILE_TABLE {
     // Work buffer for headers, directory blocks and table entries; its
     // contents do not survive a call.
@@ -56,6 +59,11 @@ struct RESULT_FILE_TABLE {
     std::array<std::string, RESULT_MAX_GROUPS + 1> name{};     // 8 characters, blank = free
     bool slots_emptied = false;  // the first selection of the run has emptied the slots
     int csel_form = 1;           // the file form kept from the last CSEL73
+    // Changes whenever a file of the layer is opened, closed or dropped
+    // from its slot, and with every new table: a caller that kept what it
+    // left on an open file compares it to know that the file is still the
+    // one it left.
+    std::uint64_t files_serial = new_result_files_serial();
 
     RESULT_FILE_TABLE();
     // Word w (1 ... 18) of the record with index IND.
