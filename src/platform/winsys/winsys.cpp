@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 #include <fcntl.h>
 #include <ifaddrs.h>
@@ -30,13 +31,18 @@ std::string uname_field(bool machine) {
 
 std::optional<std::string> effective_user() {
     // The password database first, then $USER (for users without an entry,
-    // as in some containers).
+    // as in some containers).  The database's answer is kept for the user
+    // id it was given for: every scratch file name asks for it.
+    static thread_local std::optional<std::pair<uid_t, std::string>> known;
+    const uid_t id = geteuid();
+    if (known && known->first == id) return known->second;
     struct passwd pw;
     struct passwd* found = nullptr;
     std::vector<char> buf(16384);
-    if (getpwuid_r(geteuid(), &pw, buf.data(), buf.size(), &found) == 0 && found != nullptr &&
-        found->pw_name != nullptr && found->pw_name[0] != '\0') {
-        return std::string(found->pw_name);
+    if (getpwuid_r(id, &pw, buf.data(), buf.size(), &found) == 0 && found != nullptr && found->pw_name != nullptr &&
+        found->pw_name[0] != '\0') {
+        known.emplace(id, found->pw_name);
+        return known->second;
     }
     if (const char* u = std::getenv("USER"); u != nullptr && u[0] != '\0') return std::string(u);
     return std::nullopt;
