@@ -834,8 +834,8 @@ bool quick_real_as(std::string_view t, Real& value) {
     return true;
 }
 
-// The value of a number that real_syntax accepted: std::from_chars (correctly
-// rounded, as strtod) where it can tell the value; a value beyond the range
+// A number the quick path does not take, once real_syntax accepted it:
+// std::from_chars (correctly rounded, as strtod) where it can tell the value; a value beyond the range
 // goes to strtod, which gives an underflow its rounded value and an overflow
 // infinity, refused.  A D exponent is read as E.
 template <class Real>
@@ -844,27 +844,15 @@ bool parse_real_as(std::string_view text, Real& value) {
     std::string_view number;
     std::size_t exponent = 0;
     if (!real_syntax(text, number, exponent)) return false;
-    // Fields are short: a copy with the exponent letter made E is kept on
-    // the stack.
-    char copy[64];
-    const bool d_exponent = exponent != std::string_view::npos && (number[exponent] == 'D' || number[exponent] == 'd');
-    if (d_exponent && number.size() <= sizeof copy) {
-        std::memcpy(copy, number.data(), number.size());
-        copy[exponent] = 'e';
-        number = std::string_view(copy, number.size());
-    }
-    if (!d_exponent || number.data() == copy) {
-        Real v{};
-        const auto [end, ec] = std::from_chars(number.data(), number.data() + number.size(), v);
-        if (ec == std::errc() && end == number.data() + number.size()) {
-            value = v;
-            return true;
-        }
-    }
     std::string s(number);
     if (exponent != std::string_view::npos) s[exponent] = 'e';
-    errno = 0;
     Real v{};
+    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (ec == std::errc() && end == s.data() + s.size()) {
+        value = v;
+        return true;
+    }
+    errno = 0;
     if constexpr (std::is_same_v<Real, float>) v = std::strtof(s.c_str(), nullptr);
     else v = std::strtod(s.c_str(), nullptr);
     if (errno == ERANGE && std::isinf(v)) return false;
