@@ -19,6 +19,7 @@
 #include "hydro/import/rwfmtra.hpp"
 #include "hydro/readers/index_sort.hpp"
 #include "hydro/readers/real_equal_tol.hpp"
+#include "hydro/readers/zeroed_pages.hpp"
 #include "numerics/kinematics.hpp"
 #include "platform/fio/fio.hpp"
 #include "platform/fio/format.hpp"
@@ -60,14 +61,15 @@ void fail(int number, const std::string& line, const Units& u, int& status) {
 // velocity component, and the heading list.
 struct HeadingTables {
     int places = 0, nf = 0, ndof = 0;
-    std::vector<float> w, v, h;
+    ZeroedArray<float> w, v;
+    std::vector<float> h;
     void allocate(int heading_places, int frequencies, int dof, bool damping) {
         places = heading_places;
         nf = frequencies;
         ndof = dof;
         const std::size_t n = static_cast<std::size_t>(places) * static_cast<std::size_t>(nf) * static_cast<std::size_t>(ndof);
-        w.assign(n, 0.0f);
-        v.assign(damping ? 3 * n : 0, 0.0f);
+        w.assign_zeros(n);
+        v.assign_zeros(damping ? 3 * n : 0);
         h.assign(static_cast<std::size_t>(places), 0.0f);
     }
     std::size_t at(int i, int f, int d) const {

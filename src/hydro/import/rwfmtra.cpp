@@ -18,6 +18,7 @@
 #include "hydro/readers/index_sort.hpp"
 #include "hydro/readers/rao_store.hpp"
 #include "hydro/readers/real_equal_tol.hpp"
+#include "hydro/readers/zeroed_pages.hpp"
 #include "hydro/readers/wamit.hpp"
 #include "numerics/kinematics.hpp"
 #include "numerics/waves_angles.hpp"
@@ -59,17 +60,29 @@ void reader_failure(const ZvfMessages& lines, int reader_status, int out, int& s
 // of freedom, frequency and heading place, and the heading list.
 struct HeadingTable {
     int nf = 0, places = 0;
-    std::vector<cf> w;
+    ZeroedArray<cf> w;
     std::vector<float> h;
     void allocate(int frequencies, int heading_places) {
         nf = frequencies;
         places = heading_places;
-        w.assign(static_cast<std::size_t>(6) * static_cast<std::size_t>(nf) * static_cast<std::size_t>(places), cf{});
+        w.assign_zeros(static_cast<std::size_t>(6) * static_cast<std::size_t>(nf) * static_cast<std::size_t>(places));
         h.assign(static_cast<std::size_t>(places), 0.0f);
     }
     cf& operator()(int d, int f, int i) {
         return w[static_cast<std::size_t>(d - 1) +
                  6 * (static_cast<std::size_t>(f - 1) + static_cast<std::size_t>(nf) * static_cast<std::size_t>(i - 1))];
+    }
+    // Direction i of wfm (frequency, direction, degree of freedom) from
+    // heading place `from`, each degree of freedom with its sign.
+    void store_column(HydroArray<cf>& wfm, int i, int from, const Signs6& signs) const {
+        const std::size_t n = static_cast<std::size_t>(nf), nd = static_cast<std::size_t>(wfm.extent(2));
+        const cf* a = w.data() + 6 * n * static_cast<std::size_t>(from - 1);
+        cf* out = wfm.data();
+        for (std::size_t d = 0; d < 6; ++d) {
+            cf* b = out + n * (static_cast<std::size_t>(i - 1) + nd * d);
+            const float s = static_cast<float>(signs[d]);
+            for (std::size_t f = 0; f < n; ++f) b[f] = s * a[d + 6 * f];
+        }
     }
 };
 
@@ -121,14 +134,12 @@ void store_headings(HeadingTable& t, int nh, const VesselText& wfm_id, HydroArra
         for (int i = 1; i <= nd; ++i) {
             const int from = index[static_cast<std::size_t>(i - 1)];
             wfm_dir(i) = dir[static_cast<std::size_t>(from - 1)];
-            for (int d = 1; d <= 6; ++d)
-                for (int f = 1; f <= t.nf; ++f) wfm(f, i, d) = static_cast<float>(MOTION_ZVF_FULL[d - 1]) * t(d, f, from);
+            t.store_column(wfm, i, from, MOTION_ZVF_FULL);
         }
     } else {
         for (int i = 1; i <= nd; ++i) {
             wfm_dir(i) = t.h[static_cast<std::size_t>(i - 1)];
-            for (int d = 1; d <= 6; ++d)
-                for (int f = 1; f <= t.nf; ++f) wfm(f, i, d) = static_cast<float>(MOTION_ZVF_PART[d - 1]) * t(d, f, i);
+            t.store_column(wfm, i, i, MOTION_ZVF_PART);
         }
     }
 }

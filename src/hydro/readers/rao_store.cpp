@@ -2,6 +2,7 @@
 
 #include <new>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 #include "services/tvqerr.hpp"
@@ -61,14 +62,17 @@ void RAO_STORE(HydroArray<std::complex<float>>& wfm, HydroArray<float>& dir, con
         return;
     }
     for (int k = 1; k <= nd; ++k) new_dir(k) = places[static_cast<std::size_t>(k - 1)].direction;
+    // Column (direction, degree of freedom) of m frequencies at a time.
+    const std::size_t rows = static_cast<std::size_t>(m);
+    const std::complex<float>* from = std::as_const(wfm).data();
+    std::complex<float>* to = new_wfm.data();
     for (int l = 1; l <= 6; ++l)
         for (int k = 1; k <= nd; ++k) {
             const Image& p = places[static_cast<std::size_t>(k - 1)];
-            const float s = p.sign ? p.sign[l - 1] : 1.0f;
-            for (int i = 1; i <= m; ++i) {
-                const std::complex<float> v = wfm(i, p.source, l);
-                new_wfm(i, k, l) = s < 0.0f ? -v : v;
-            }
+            const bool negate = p.sign && p.sign[l - 1] < 0.0f;
+            const std::complex<float>* a = from + rows * (static_cast<std::size_t>(p.source - 1) + static_cast<std::size_t>(n) * static_cast<std::size_t>(l - 1));
+            std::complex<float>* b = to + rows * (static_cast<std::size_t>(k - 1) + static_cast<std::size_t>(nd) * static_cast<std::size_t>(l - 1));
+            for (std::size_t i = 0; i < rows; ++i) b[i] = negate ? -a[i] : a[i];
         }
     dir = std::move(new_dir);
     wfm = std::move(new_wfm);

@@ -18,10 +18,8 @@ namespace {
 using wamit::LineSource;
 
 constexpr std::size_t kTextLength = 132;
-constexpr int kHeaderSearchLines = 10000;
 constexpr int kAddedMassWindow = 20;
 constexpr int kAddedMassRows = 36;
-constexpr const char* kAboveZero = "it must be above 0";
 
 // Thrown after the failure lines were written; RMAWAM returns status 1.
 struct Failed {};
@@ -62,7 +60,7 @@ public:
         throw Failed{};
     }
     [[noreturn]] void impossible(std::string_view name, float value) {
-        msg_.impossible(name, value, lines_.unit(), kAboveZero);
+        msg_.impossible(name, value, lines_.unit(), wamit::ABOVE_ZERO);
         throw Failed{};
     }
     long lines() const { return lines_.lines(); }
@@ -125,7 +123,7 @@ void read_header(Log& log, Header& h, std::string& line) {
     bool have_ident = false;
     int searched = 0;
     for (;;) {
-        if (searched++ >= kHeaderSearchLines || !log.next_or_end(line)) log.missing("POTEN");
+        if (searched++ >= wamit::HEADER_SEARCH_LINES || !log.next_or_end(line)) log.missing("POTEN");
         look_for_ident(log, line, h, have_ident);
         if (contains(line, "POTEN")) break;
     }
@@ -159,7 +157,7 @@ void read_header(Log& log, Header& h, std::string& line) {
             }
             break;
         }
-        if (searched++ >= kHeaderSearchLines) log.missing("Water density");
+        if (searched++ >= wamit::HEADER_SEARCH_LINES) log.missing("Water density");
         line = log.next();
     }
     line = log.next();

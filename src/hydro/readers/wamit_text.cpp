@@ -3,7 +3,9 @@
 #include <cfloat>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 #include "platform/fio/fio.hpp"
 #include "platform/fio/format.hpp"
@@ -11,7 +13,6 @@
 namespace talvex::wamit {
 namespace {
 
-bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 constexpr std::size_t kLongestNumber = 128;
@@ -20,79 +21,100 @@ constexpr std::size_t kLongestNumber = 128;
 
 bool parse_real(std::string_view t, float& value) {
     if (t.empty() || t.size() > kLongestNumber) return false;
-    {
-        // The usual form, [sign] digits [. digits] [E [sign] digits], is
-        // converted where it stands; every other form is rewritten below.
-        std::size_t i = t[0] == '+' || t[0] == '-' ? 1 : 0;
-        std::size_t digits = 0;
-        while (i < t.size() && is_digit(t[i])) ++i, ++digits;
-        if (i < t.size() && t[i] == '.') {
-            ++i;
-            while (i < t.size() && is_digit(t[i])) ++i, ++digits;
-        }
-        bool plain = digits > 0;
-        if (plain && i < t.size()) {
-            plain = t[i] == 'E' || t[i] == 'e';
-            ++i;
-            if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
-            std::size_t exp_digits = 0;
-            while (i < t.size() && is_digit(t[i])) ++i, ++exp_digits;
-            plain = plain && exp_digits > 0 && exp_digits < 4 && i == t.size();
-        }
-        if (plain) {
-            const char* first = t.data() + (t[0] == '+' ? 1 : 0);
-            double d = 0.0;
-            if (fio::quick_real(t, d)) {
-                if (!(std::fabs(d) <= static_cast<double>(FLT_MAX))) return false;
-                value = static_cast<float>(d);
-                return true;
-            }
-            const auto r = std::from_chars(first, t.data() + t.size(), d);
-            if (r.ec == std::errc() && r.ptr == t.data() + t.size()) {
-                if (!(std::fabs(d) <= static_cast<double>(FLT_MAX))) return false;
-                value = static_cast<float>(d);
-                return true;
+    // One walk over the text checks its form and gathers the digits (up to
+    // 18 of them) and the exponent.
+    std::size_t i = 0;
+    const bool negative = t[0] == '-';
+    if (t[0] == '+' || t[0] == '-') ++i;
+    std::uint64_t m = 0;
+    int digits = 0, kept = 0, scale = 0;
+    const auto take = [&](bool fraction) {
+        for (; i < t.size() && is_digit(t[i]); ++i, ++digits) {
+            if (kept < 18) {
+                m = m * 10 + static_cast<unsigned>(t[i] - '0');
+                if (m != 0) ++kept;
+                if (fraction) --scale;
+            } else if (!fraction) {
+                ++scale;  // a digit beyond those kept
             }
         }
-    }
-    char buf[kLongestNumber + 4];
-    std::size_t n = 0, i = 0;
-    if (t[i] == '+' || t[i] == '-') {
-        if (t[i] == '-') buf[n++] = '-';
-        ++i;
-    }
-    std::size_t digits = 0;
-    while (i < t.size() && is_digit(t[i])) buf[n++] = t[i++], ++digits;
+    };
+    take(false);
     if (i < t.size() && t[i] == '.') {
-        buf[n++] = t[i++];
-        while (i < t.size() && is_digit(t[i])) buf[n++] = t[i++], ++digits;
+        ++i;
+        take(true);
     }
     if (digits == 0) return false;
+    const std::size_t mantissa_end = i;
+    std::size_t exponent_start = t.size();
     if (i < t.size()) {
         const char c = t[i];
         if (c == 'E' || c == 'e' || c == 'D' || c == 'd' || c == 'Q' || c == 'q') ++i;
         else if (c != '+' && c != '-') return false;
-        buf[n++] = 'e';
-        if (i < t.size() && (t[i] == '+' || t[i] == '-')) buf[n++] = t[i++];
-        std::size_t exp_digits = 0;
-        while (i < t.size() && is_digit(t[i])) buf[n++] = t[i++], ++exp_digits;
+        exponent_start = i;
+        bool down = false;
+        if (i < t.size() && (t[i] == '+' || t[i] == '-')) down = t[i++] == '-';
+        int e = 0, exp_digits = 0;
+        for (; i < t.size() && is_digit(t[i]); ++i, ++exp_digits)
+            if (e < 100000) e = e * 10 + (t[i] - '0');
         if (exp_digits == 0 || i != t.size()) return false;
+        scale += down ? -e : e;
     }
-    double d = 0.0;
-    const auto r = std::from_chars(buf, buf + n, d);
+    if (m == 0) {
+        value = negative ? -0.0f : 0.0f;
+        return true;
+    }
+    // A mantissa of single precision and a power of ten that single
+    // precision holds exactly: one correctly rounded operation.
+    static constexpr float kPow10[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
+    if (m < (std::uint64_t{1} << 24) && scale >= -10 && scale <= 10) {
+        const float v = static_cast<float>(m);
+        const float r = scale < 0 ? v / kPow10[-scale] : v * kPow10[scale];
+        value = negative ? -r : r;
+        return true;
+    }
+    // A mantissa and a power of ten that double precision holds exactly:
+    // one correctly rounded operation in double precision, whose rounding
+    // to single precision is right unless the double lies next to the
+    // middle between two single-precision numbers.
+    static constexpr double kPow10D[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                         1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    if (m < (std::uint64_t{1} << 53) && scale >= -22 && scale <= 22) {
+        const double d = scale < 0 ? static_cast<double>(m) / kPow10D[-scale] : static_cast<double>(m) * kPow10D[scale];
+        std::uint64_t bits = 0;
+        std::memcpy(&bits, &d, sizeof bits);
+        const std::uint64_t below = bits & ((std::uint64_t{1} << 29) - 1);  // the bits single precision drops
+        const std::uint64_t half = std::uint64_t{1} << 28;
+        if (d >= static_cast<double>(FLT_MIN) && d <= static_cast<double>(FLT_MAX) && below + 1 != half &&
+            below != half && below != half + 1) {
+            const float r = static_cast<float>(d);
+            value = negative ? -r : r;
+            return true;
+        }
+    }
+    // Every other number: the digits and the exponent in the form
+    // std::from_chars reads, correctly rounded to single precision.
+    char buf[kLongestNumber + 8];
+    std::size_t n = 0;
+    if (negative) buf[n++] = '-';
+    const std::size_t first = t[0] == '+' || t[0] == '-' ? 1 : 0;
+    for (std::size_t k = first; k < mantissa_end; ++k) buf[n++] = t[k];
+    if (exponent_start < t.size()) {
+        buf[n++] = 'e';
+        for (std::size_t k = exponent_start; k < t.size(); ++k) buf[n++] = t[k];
+    }
+    float f = 0.0f;
+    const auto r = std::from_chars(buf, buf + n, f);
     if (r.ptr != buf + n) return false;
     if (r.ec == std::errc::result_out_of_range) {
-        // An exponent beyond double: overflow is refused, underflow is zero.
-        bool negative_exponent = false;
-        for (std::size_t k = 0; k < n; ++k)
-            if (buf[k] == 'e') negative_exponent = (k + 1 < n && buf[k + 1] == '-');
-        if (!negative_exponent) return false;
-        d = 0.0;
-    } else if (r.ec != std::errc()) {
-        return false;
+        // Beyond single precision: a value too large is refused, one too
+        // small is zero.
+        if (scale > 0) return false;
+        value = negative ? -0.0f : 0.0f;
+        return true;
     }
-    if (!(std::fabs(d) <= static_cast<double>(FLT_MAX))) return false;
-    value = static_cast<float>(d);
+    if (r.ec != std::errc() || !std::isfinite(f)) return false;
+    value = f;
     return true;
 }
 
@@ -111,23 +133,6 @@ bool parse_int(std::string_view t, int& value) {
     if (negative) v = -v;
     if (v > 2147483647LL || v < -2147483648LL) return false;
     value = static_cast<int>(v);
-    return true;
-}
-
-bool Tokens::next(std::string_view& token) {
-    while (pos_ < text_.size() && is_blank(text_[pos_])) ++pos_;
-    if (pos_ >= text_.size()) return false;
-    if (text_[pos_] == ',') {  // a null value
-        ++pos_;
-        token = {};
-        return true;
-    }
-    const std::size_t start = pos_;
-    while (pos_ < text_.size() && !is_blank(text_[pos_]) && text_[pos_] != ',') ++pos_;
-    token = text_.substr(start, pos_ - start);
-    // The separator after a value: blanks and at most one comma.
-    while (pos_ < text_.size() && is_blank(text_[pos_])) ++pos_;
-    if (pos_ < text_.size() && text_[pos_] == ',') ++pos_;
     return true;
 }
 

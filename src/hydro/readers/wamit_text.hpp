@@ -10,6 +10,10 @@
 namespace talvex::wamit {
 
 inline constexpr std::size_t LOG_LINE_LENGTH = 132;
+// The header of a log is looked for in its first 10000 lines.
+inline constexpr int HEADER_SEARCH_LINES = 10000;
+// The rule of a gravity, length scale, depth or density that no run can have.
+inline constexpr const char* ABOVE_ZERO = "it must be above 0";
 
 // A whole token as a real or an integer, as list-directed input writes
 // them: an optional sign, digits with an optional point, an optional
@@ -26,9 +30,25 @@ class Tokens {
 public:
     explicit Tokens(std::string_view text) : text_(text) {}
     // False when the text holds no further token.
-    bool next(std::string_view& token);
+    bool next(std::string_view& token) {
+        while (pos_ < text_.size() && blank(text_[pos_])) ++pos_;
+        if (pos_ >= text_.size()) return false;
+        if (text_[pos_] == ',') {  // a null value
+            ++pos_;
+            token = {};
+            return true;
+        }
+        const std::size_t start = pos_;
+        while (pos_ < text_.size() && !blank(text_[pos_]) && text_[pos_] != ',') ++pos_;
+        token = text_.substr(start, pos_ - start);
+        // The separator after a value: blanks and at most one comma.
+        while (pos_ < text_.size() && blank(text_[pos_])) ++pos_;
+        if (pos_ < text_.size() && text_[pos_] == ',') ++pos_;
+        return true;
+    }
 
 private:
+    static bool blank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
     std::string_view text_;
     std::size_t pos_ = 0;
 };
