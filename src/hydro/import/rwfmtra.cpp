@@ -20,6 +20,7 @@
 #include "hydro/readers/real_equal_tol.hpp"
 #include "hydro/readers/zeroed_pages.hpp"
 #include "hydro/readers/wamit.hpp"
+#include "hydro/readers/wamit_text.hpp"
 #include "numerics/kinematics.hpp"
 #include "numerics/waves_angles.hpp"
 #include "platform/fio/fio.hpp"
@@ -42,10 +43,15 @@ void report(int number, const std::string& line, int out) {
     TVQERR(kName, number, {std::string_view(line)}, SEVERITY_ERROR, out);
 }
 
-// Error 2: the coverage of the headings cannot be decided.
-void coverage_error(float last, int out, int& status) {
-    report(2, fio::list_directed({std::string_view("Largest direction angle of transfer functions is"), last}),
-           out);
+// Error 2: the coverage of the headings h cannot be decided.
+void coverage_error(std::span<const float> h, int out, int& status) {
+    std::vector<std::string> lines{fio::list_directed(
+        {std::string_view("Largest direction angle of transfer functions is"), h.empty() ? 0.0f : h.back()})};
+    if (!h.empty()) {
+        const std::vector<std::string> found = headings_found(h);
+        lines.insert(lines.end(), found.begin(), found.end());
+    }
+    TVQERR(kName, 2, std::span<const std::string>(lines), SEVERITY_ERROR, out);
     status = -1;
 }
 
@@ -91,7 +97,7 @@ struct HeadingTable {
 // frequency or a heading nothing can be stored (error 2).
 bool size_tables(int nf, int nh, HeadingTable& t, HydroArray<float>& wfm_fre, int out, int& status) {
     if (nf < 1 || nh < 1) {
-        coverage_error(0.0f, out, status);
+        coverage_error({}, out, status);
         return false;
     }
     t.allocate(nf, nh + 1);
@@ -107,16 +113,17 @@ void store_headings(HeadingTable& t, int nh, const VesselText& wfm_id, HydroArra
     int pause_status = 0;
     import_pause(pause_status);
 
-    const Coverage c = heading_coverage(t.h[static_cast<std::size_t>(nh - 1)], nh, equal_tol().tolerance);
+    const std::span<const float> read(t.h.data(), static_cast<std::size_t>(nh));
+    const Coverage c = heading_coverage(read, equal_tol().tolerance);
     if (c == Coverage::None) {
-        coverage_error(t.h[static_cast<std::size_t>(nh - 1)], out, status);
+        coverage_error(read, out, status);
         return;
     }
     if (c == Coverage::Append) {
         // Heading nh + 1 is 360 degrees with the values of heading 1.
         for (int f = 1; f <= t.nf; ++f)
             for (int d = 1; d <= 6; ++d) t(d, f, nh + 1) = t(d, f, 1);
-        t.h[static_cast<std::size_t>(nh)] = TWO_PI;
+        t.h[static_cast<std::size_t>(nh)] = TWO_PI_F;
         ++nh;
     }
     wfm_isympr = c == Coverage::Append ? 0 : static_cast<int>(c);
@@ -128,8 +135,8 @@ void store_headings(HeadingTable& t, int nh, const VesselText& wfm_id, HydroArra
     if (wfm_isympr == 0) {
         std::vector<float> dir(static_cast<std::size_t>(nd));
         for (int i = 0; i < nd; ++i) dir[static_cast<std::size_t>(i)] = ANGLE_0_2PI(zvf_full_circle(t.h[static_cast<std::size_t>(i)]));
-        if (REAL_EQUAL_TOL(dir.front(), 0.0f)) dir.front() = TWO_PI;
-        if (REAL_EQUAL_TOL(dir.back(), TWO_PI)) dir.back() = 0.0f;
+        if (REAL_EQUAL_TOL(dir.front(), 0.0f)) dir.front() = TWO_PI_F;
+        if (REAL_EQUAL_TOL(dir.back(), TWO_PI_F)) dir.back() = 0.0f;
         INDEX_SORT(dir, index);
         for (int i = 1; i <= nd; ++i) {
             const int from = index[static_cast<std::size_t>(i - 1)];
@@ -171,7 +178,7 @@ void zvf_steps(HydroArray<cf>& wfm, HydroArray<float>& wfm_fre, HydroArray<float
     set_vessel_text(wfm_id, text);
     nh_read = std::min(nh_read, nh + 1);
     if (nh_read < 1) {
-        coverage_error(nh_read < 1 ? 0.0f : t.h[static_cast<std::size_t>(nh_read - 1)], out, status);
+        coverage_error({}, out, status);
         return;
     }
     store_headings(t, nh_read, wfm_id, wfm, wfm_dir, wfm_isympr, out, status);
@@ -182,7 +189,7 @@ void wamit_steps(const std::string& file, HydroArray<cf>& wfm, HydroArray<float>
                  int unit, int out, int& status) {
     const std::string log = wamit_log_name(file);
     if (open_wamit_log(WAMIT_LOG_UNIT, log) != 0) {
-        report(6, "Could not open Wamit file " + rtrim(file), out);
+        report(6, "Could not open Wamit file " + log, out);
         status = -1;
         return;
     }
@@ -195,6 +202,9 @@ void wamit_steps(const std::string& file, HydroArray<cf>& wfm, HydroArray<float>
         status = st;
         return;
     }
+    // A log in feet: the rotations would be per foot of wave amplitude and
+    // the depth in feet.  Said, and the import goes on.
+    if (wamit::not_si_gravity(gravity)) wamit::warn_not_si(kName, 8, gravity, log, out);
     status = 0;
     int title_flag = 0, nf = 0, nh = 0, period_order = 0, heading_order = 0;
     std::string title;
@@ -213,6 +223,15 @@ void wamit_steps(const std::string& file, HydroArray<cf>& wfm, HydroArray<float>
                      title, st);
     if (st != 0) {
         reader_failure(blank, st, out, status);
+        return;
+    }
+    const auto swap = [&t](int a, int b) {
+        for (int i = 1; i <= t.places; ++i)
+            for (int d = 1; d <= 6; ++d) std::swap(t(d, a, i), t(d, b, i));
+    };
+    if (wamit_first_column(WAMIT_LOG_UNIT, fre, swap) < 0) {
+        report(9, "File " + rtrim(file) + " holds neither the periods nor the frequencies of " + log, out);
+        status = -1;
         return;
     }
     set_vessel_text(wfm_id, title);
@@ -249,7 +268,7 @@ void tarno_steps(HydroArray<cf>& wfm, HydroArray<float>& wfm_fre, HydroArray<flo
     // Rotations per wave slope become rotations per wave amplitude.
     for (int f = 1; f <= nf; ++f) {
         if (wfm_fre(f) == 0.0f) continue;
-        const float k = WAVN(PI, wfm_fre(f), kGravity, wfm_depth);
+        const float k = WAVN(PI_F, wfm_fre(f), kGravity, wfm_depth);
         for (int i = 1; i <= nd; ++i)
             for (int dof = 4; dof <= 6; ++dof) wfm(f, i, dof) *= k;
     }
@@ -274,22 +293,22 @@ void tarno_steps(HydroArray<cf>& wfm, HydroArray<float>& wfm_fre, HydroArray<flo
 
     switch (wfm_isympr) {
         case 0: {
-            if (!REAL_EQUAL_TOL(d.back(), TWO_PI)) {
+            if (!REAL_EQUAL_TOL(d.back(), TWO_PI_F)) {
                 report(4, "Wave-to-motion transfer function: Last direction must be 360.", out);
                 status = -1;
                 return;
             }
-            if (find(PI) == 0) {
+            if (find(PI_F) == 0) {
                 report(5, "Wave-to-motion transfer function: Direction 180 deg is missing.", out);
                 status = -1;
                 return;
             }
             for (float& v : d) {
                 v = ANGLE_0_2PI(tarno_turned(v));
-                if (REAL_EQUAL_TOL(v, TWO_PI)) v = 0.0f;
+                if (REAL_EQUAL_TOL(v, TWO_PI_F)) v = 0.0f;
             }
-            const int k = find(PI), j = find(0.0f);
-            d[static_cast<std::size_t>(k - 1)] = TWO_PI;
+            const int k = find(PI_F), j = find(0.0f);
+            d[static_cast<std::size_t>(k - 1)] = TWO_PI_F;
             for (int dof = 1; dof <= 6; ++dof)
                 for (int f = 1; f <= nf; ++f) wfm(f, k, dof) = wfm(f, j, dof);
             rearrange(nullptr);
@@ -298,7 +317,7 @@ void tarno_steps(HydroArray<cf>& wfm, HydroArray<float>& wfm_fre, HydroArray<flo
         case 1:
             for (float& v : d) {
                 v = ANGLE_0_2PI(tarno_half(v));
-                if (REAL_EQUAL_TOL(v, TWO_PI)) v = 0.0f;
+                if (REAL_EQUAL_TOL(v, TWO_PI_F)) v = 0.0f;
             }
             rearrange(&MOTION_TARNO_HALF);
             break;

@@ -15,13 +15,7 @@ namespace {
 using wamit::LineSource;
 
 struct ParMessages : wamit::LogMessages {
-    explicit ParMessages(int u) : LogMessages{u, "***  Error return from routine WAMPAR  ***"} {}
-    void parameter(const char* name) const {
-        char b[16];
-        std::snprintf(b, sizeof b, "%-8s", name);
-        line(std::string("***  Error in reading parameter ") + b);
-        closing();
-    }
+    ParMessages(int u, int lun) : LogMessages{u, "***  Error return from routine WAMPAR  ***", lun} {}
 };
 
 bool same_word(std::string_view a, std::string_view b) {
@@ -37,7 +31,7 @@ bool same_word(std::string_view a, std::string_view b) {
 bool next_log_line(LineSource& lines, std::string& record, const ParMessages& msg) {
     const int st = lines.read(record);
     if (st == fio::IOS_EOF) msg.end_of_file(lines.lines());
-    else if (st != 0) msg.read_error(lines.unit(), st);
+    else if (st != 0) msg.read_error(st);
     return st == 0;
 }
 
@@ -52,31 +46,32 @@ bool read_log_header(int lun, float& gravity, float& length_scale, float& depth,
         at = wamit::log_line(record).find("Gravity:");
     }
     if (at == std::string::npos) {
-        msg.read_error(lun, 0);
+        msg.read_error(0);
         return false;
     }
     std::string_view line = wamit::log_line(record);
+    // A gravity left blank is as unreadable as a word: the drift would be
+    // made dimensional with nothing.
     const int gravity_read = wamit::first_real(wamit::tail(line, at + 8), gravity);
-    if (gravity_read == 1) {
-        msg.parameter("GRAV");
+    if (gravity_read != 0) {
+        msg.unreadable("GRAV");
         return false;
     }
-    if (gravity_read == 0 && !(gravity > 0.0f)) {
-        msg.impossible("Gravity", gravity, lun, wamit::ABOVE_ZERO);
+    if (!(gravity > 0.0f)) {
+        msg.impossible("Gravity", gravity, wamit::ABOVE_ZERO);
         return false;
     }
     const std::size_t ls = line.find("Length scale");
     if (ls == std::string_view::npos) {
-        msg.closing();
+        msg.missing("Length scale");
         return false;
     }
-    // Only the gravity may be left blank (it then keeps the caller's value).
     if (wamit::first_real(wamit::tail(line, ls + 13), length_scale) != 0) {
-        msg.parameter("RLPP");
+        msg.unreadable("RLPP");
         return false;
     }
     if (!(length_scale > 0.0f)) {
-        msg.impossible("Length scale", length_scale, lun, wamit::ABOVE_ZERO);
+        msg.impossible("Length scale", length_scale, wamit::ABOVE_ZERO);
         return false;
     }
     if (!next_log_line(lines, record, msg)) return false;
@@ -91,7 +86,7 @@ bool read_log_header(int lun, float& gravity, float& length_scale, float& depth,
                 depth = WAMIT_DEPTH_INFINITE;
             } else if (wamit::parse_real(t, value)) {
                 if (!(value > 0.0f)) {
-                    msg.impossible("Water depth", value, lun, wamit::ABOVE_ZERO);
+                    msg.impossible("Water depth", value, wamit::ABOVE_ZERO);
                     return false;
                 }
                 depth = value;
@@ -104,11 +99,11 @@ bool read_log_header(int lun, float& gravity, float& length_scale, float& depth,
     if (rw == std::string_view::npos) return true;
     float value = density;
     if (wamit::first_real(wamit::tail(line, rw + 14), value) != 0) {
-        msg.parameter("RHOW");
+        msg.unreadable("RHOW");
         return false;
     }
     if (!(value > 0.0f)) {
-        msg.impossible("Water density", value, lun, wamit::ABOVE_ZERO);
+        msg.impossible("Water density", value, wamit::ABOVE_ZERO);
         return false;
     }
     density = value < 100.0f ? value * 1000.0f : value;
@@ -118,7 +113,7 @@ bool read_log_header(int lun, float& gravity, float& length_scale, float& depth,
 }  // namespace
 
 void WAMPAR(int lun, float& gravity, float& length_scale, float& depth, float& density, int iuerr, int& ierr) {
-    if (!read_log_header(lun, gravity, length_scale, depth, density, ParMessages(iuerr))) ierr = -1;
+    if (!read_log_header(lun, gravity, length_scale, depth, density, ParMessages(iuerr, lun))) ierr = -1;
 }
 
 }  // namespace talvex

@@ -6,9 +6,12 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <vector>
 
 #include "platform/fio/fio.hpp"
 #include "platform/fio/format.hpp"
+#include "services/tvqerr.hpp"
 
 namespace talvex::wamit {
 namespace {
@@ -150,13 +153,14 @@ std::string_view tail(std::string_view text, std::size_t from) {
 
 void LogMessages::line(std::string_view text) const { fio::write_line(unit, "   " + std::string(text)); }
 
-void LogMessages::closing() const {
+void LogMessages::closing(bool name_file) const {
     fio::write_line(unit, "");
     fio::write_line(unit, "");
     line(closing_line);
+    if (name_file) line("***  WAMIT log: " + unit_file_name(lun));
 }
 
-void LogMessages::read_error(int lun, int iostat) const {
+void LogMessages::read_error(int iostat) const {
     char b[64];
     std::snprintf(b, sizeof b, "UNIT=%4d      IOSTAT=%5d", lun, iostat);
     fio::write_line(unit, "");
@@ -181,12 +185,28 @@ void LogMessages::missing(std::string_view text) const {
     line("***  Text: <" + std::string(text) + "> not found");
 }
 
-void LogMessages::impossible(std::string_view name, float value, int lun, std::string_view rule) const {
+void LogMessages::unreadable(std::string_view name) const {
+    char b[16];
+    std::snprintf(b, sizeof b, "%-8.8s", std::string(name).c_str());
+    line(std::string("***  Error in reading parameter ") + b);
+    closing();
+}
+
+void LogMessages::impossible(std::string_view name, float value, std::string_view rule) const {
     char b[32];
     std::snprintf(b, sizeof b, "%g", static_cast<double>(value));
     line("***  " + std::string(name) + " of " + b + " in WAMIT log " + unit_file_name(lun) + " is impossible (" +
          std::string(rule) + ")");
-    closing();
+    closing(false);
+}
+
+void warn_not_si(const char* routine, int number, float gravity, const std::string& log, int unit,
+                 std::span<const std::string> further) {
+    std::vector<std::string> lines{" Value of " + fio::edit_G(gravity, 13, 3) +
+                                       " was found for the gravitational acceleration ",
+                                   "in file " + log + " Not SI unit"};
+    lines.insert(lines.end(), further.begin(), further.end());
+    TVQERR(routine, number, std::span<const std::string>(lines), SEVERITY_WARNING, unit);
 }
 
 std::string unit_file_name(int unit) {
@@ -210,6 +230,38 @@ int LineSource::rewind() {
     has_back_ = false;
     lines_ = 0;
     return fio::rewind(unit_);
+}
+
+int read_period_list(LineSource& lines, std::vector<float>& periods, std::string& stop) {
+    std::string line;
+    int st = lines.read(line);
+    if (st != 0) return st;
+    for (;;) {
+        if ((st = lines.read(line)) != 0) return st;
+        Tokens tokens(log_line(line));
+        std::string_view t;
+        if (!tokens.next(t)) continue;
+        float period = 0;
+        if (!parse_real(t, period)) break;
+        periods.push_back(period);
+    }
+    stop = line;
+    return 0;
+}
+
+std::vector<float> log_periods(int lun) {
+    LineSource lines(lun);
+    lines.rewind();
+    std::vector<float> periods;
+    std::string line;
+    for (int k = 0; k < HEADER_SEARCH_LINES && lines.read(line) == 0; ++k) {
+        if (log_line(line).find("POTEN") == std::string_view::npos) continue;
+        std::string stop;
+        if (read_period_list(lines, periods, stop) != 0) periods.clear();
+        break;
+    }
+    lines.rewind();
+    return periods;
 }
 
 }  // namespace talvex::wamit

@@ -4,8 +4,10 @@
 #pragma once
 
 #include <cstddef>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace talvex::wamit {
 
@@ -66,23 +68,39 @@ inline std::string_view log_line(const std::string& record) {
 }
 
 // The failure lines of the log readers on unit: every line after three
-// blanks; the closing lines are two blank lines and closing_line.
+// blanks; the closing lines are two blank lines and closing_line, and then
+// the line "***  WAMIT log: <file>" with the log's name (the file on unit
+// lun), so that every refusal names its file.
 struct LogMessages {
     int unit;
     const char* closing_line;
+    int lun;
     void line(std::string_view text) const;
-    void closing() const;
+    // The closing lines; name_file false where the lines above named it.
+    void closing(bool name_file = true) const;
     // A line of the file that failed to read, with the read status.
-    void read_error(int lun, int iostat) const;
+    void read_error(int iostat) const;
     // The end of the file, with the lines read in this call.
     void end_of_file(long lines) const;
     // The closing lines, then "***  Text: <text> not found".
     void missing(std::string_view text) const;
-    // A value of the log on unit lun that no run can have: the line
+    // A value that cannot be read: "***  Error in reading parameter
+    // <name>" (the name in eight places), then the closing lines.
+    void unreadable(std::string_view name) const;
+    // A value of the log that no run can have: the line
     // "***  <name> of <value> in WAMIT log <file> is impossible (<rule>)",
     // then the closing lines.
-    void impossible(std::string_view name, float value, int lun, std::string_view rule) const;
+    void impossible(std::string_view name, float value, std::string_view rule) const;
 };
+
+// The warning of a log whose gravity is no SI value (a log in feet):
+// warning `number` of `routine` on unit, its lines " Value of <g> was found
+// for the gravitational acceleration " and "in file <log> Not SI unit",
+// then the further lines given.
+void warn_not_si(const char* routine, int number, float gravity, const std::string& log, int unit,
+                 std::span<const std::string> further = {});
+// True for a gravity that is no SI value (outside 9.7 to 9.9 m/s2).
+inline bool not_si_gravity(float g) { return g > 9.9f || g < 9.7f; }
 
 // The name of the file connected to unit, for messages ("on unit N" for a
 // unit without a name).
@@ -110,5 +128,17 @@ private:
     std::string back_;
     bool has_back_ = false;
 };
+
+// The period list of a log after its "POTEN" line (read last from lines):
+// one line skipped, then the first value of each line as a period (-1 the
+// infinite period, 0 the zero period) until a line whose first value is no
+// number (a blank line does not end the list), which is left in `stop`.
+// 0, or the read status (fio::IOS_EOF at the end of the file).
+int read_period_list(LineSource& lines, std::vector<float>& periods, std::string& stop);
+
+// The periods of the log on unit lun (read from its beginning; the unit is
+// rewound after): empty where the log has no "POTEN" list in its first
+// HEADER_SEARCH_LINES lines or cannot be read.
+std::vector<float> log_periods(int lun);
 
 }  // namespace talvex::wamit
