@@ -27,8 +27,7 @@
 #include "services/tvqerr.hpp"
 #include "utility/text_words.hpp"
 
-namespace talvex {
-
+namespace talvex::rwacof_steps {
 namespace {
 
 using namespace hydro_import;
@@ -382,10 +381,14 @@ void tarno_steps(bool dof6, HydroArray<float>& cwad, HydroArray<float>& cwad_dir
 }
 
 }  // namespace
+}  // namespace talvex::rwacof_steps
+
+namespace talvex {
 
 void RWACOF(const std::string& file, int code, bool dof6, HydroArray<float>& cwad, HydroArray<float>& cwad_dir,
             HydroArray<float>& cwad_fre, HydroArray<float>& wddc, std::int32_t& wddc_status, VesselText& cwad_id,
             std::span<const int> units, int& status) {
+    using namespace rwacof_steps;
     cwad.deallocate();
     cwad_fre.deallocate();
     cwad_dir.deallocate();

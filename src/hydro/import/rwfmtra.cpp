@@ -27,9 +27,9 @@
 #include "platform/fio/format.hpp"
 #include "services/tvqerr.hpp"
 #include "utility/text_words.hpp"
+#include "utility/physical_constants.hpp"
 
-namespace talvex {
-
+namespace talvex::rwfmtra_steps {
 namespace {
 
 using namespace hydro_import;
@@ -37,7 +37,6 @@ using cf = std::complex<float>;
 
 constexpr const char* kName = "RWFMTRA";
 constexpr float kTolerance = 1.0e-5f;
-constexpr float kGravity = 9.81f;
 
 void report(int number, const std::string& line, int out) {
     TVQERR(kName, number, {std::string_view(line)}, SEVERITY_ERROR, out);
@@ -268,7 +267,7 @@ void tarno_steps(HydroArray<cf>& wfm, HydroArray<float>& wfm_fre, HydroArray<flo
     // Rotations per wave slope become rotations per wave amplitude.
     for (int f = 1; f <= nf; ++f) {
         if (wfm_fre(f) == 0.0f) continue;
-        const float k = WAVN(PI_F, wfm_fre(f), kGravity, wfm_depth);
+        const float k = WAVN(PI_F, wfm_fre(f), GRAVITY_F, wfm_depth);
         for (int i = 1; i <= nd; ++i)
             for (int dof = 4; dof <= 6; ++dof) wfm(f, i, dof) *= k;
     }
@@ -332,10 +331,14 @@ void tarno_steps(HydroArray<cf>& wfm, HydroArray<float>& wfm_fre, HydroArray<flo
 }
 
 }  // namespace
+}  // namespace talvex::rwfmtra_steps
 
-void RWFMTRA(const std::string& file, int code, HydroArray<cf>& wfm, HydroArray<float>& wfm_fre,
+namespace talvex {
+
+void RWFMTRA(const std::string& file, int code, HydroArray<std::complex<float>>& wfm, HydroArray<float>& wfm_fre,
              HydroArray<float>& wfm_dir, VesselText& wfm_id, std::int32_t& wfm_isympr, float& wfm_depth, int unit,
              int out, int& status) {
+    using namespace rwfmtra_steps;
     status = 0;
     SET_EQUAL_TOL(kTolerance);
     wfm.deallocate();

@@ -6,12 +6,11 @@
 #include <vector>
 
 #include "services/tvqerr.hpp"
+#include "utility/math_constants.hpp"
 
 namespace talvex {
 namespace {
 
-constexpr float kPi = 3.1415927f;
-constexpr float kTwoPi = 6.2831855f;
 
 // Signs of surge, sway, heave, roll, pitch, yaw under the three images.
 constexpr float kPortStarboard[6] = {1, -1, 1, -1, 1, -1};
@@ -43,11 +42,11 @@ void RAO_STORE(HydroArray<std::complex<float>>& wfm, HydroArray<float>& dir, con
     for (int k = 1; k <= n; ++k) places.push_back({k, dir(k), nullptr});
     if (n > 0) {
         if (isympr == 1) {
-            for (int j = 1; j <= n - 1; ++j) places.push_back({n - j, kTwoPi - dir(n - j), kPortStarboard});
+            for (int j = 1; j <= n - 1; ++j) places.push_back({n - j, TWO_PI_F - dir(n - j), kPortStarboard});
         } else {
-            for (int j = 1; j <= n - 1; ++j) places.push_back({n - j, kPi - dir(n - j), kForeAft});
-            for (int j = 1; j <= n - 1; ++j) places.push_back({1 + j, kPi + dir(1 + j), kBoth});
-            for (int j = 1; j <= n - 1; ++j) places.push_back({n - j, kTwoPi - dir(n - j), kPortStarboard});
+            for (int j = 1; j <= n - 1; ++j) places.push_back({n - j, PI_F - dir(n - j), kForeAft});
+            for (int j = 1; j <= n - 1; ++j) places.push_back({1 + j, PI_F + dir(1 + j), kBoth});
+            for (int j = 1; j <= n - 1; ++j) places.push_back({n - j, TWO_PI_F - dir(n - j), kPortStarboard});
         }
     }
     const int nd = static_cast<int>(places.size());

@@ -11,6 +11,7 @@
 #include "platform/fio/format.hpp"
 #include "services/tvqerr.hpp"
 #include "utility/text_words.hpp"
+#include "utility/physical_constants.hpp"
 
 namespace talvex::wamit_mass {
 namespace {
@@ -105,7 +106,7 @@ struct Header {
     float reference = 0;  // reference period
     bool infinite = false;  // the run has the infinite period (zero frequency)
     bool density_given = true;
-    float gravity = 9.81f, length = 1.0f, density = 0, factor = 1.0f;
+    float gravity = GRAVITY_F, length = 1.0f, density = 0, factor = 1.0f;
 };
 
 // "Input from": the next line, first 50 characters squeezed, becomes the
