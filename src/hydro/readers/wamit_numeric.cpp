@@ -404,6 +404,8 @@ private:
 
     // Field k of a record from token t; false when it is no number.  The
     // period and headings of a run are converted once.
+    static bool real_of(std::string_view t, float& x) { return wamit::plain_real(t, x) || wamit::parse_real(t, x); }
+
     bool store_field(Fields& r, int k, std::string_view t) {
         if (k == mode_field()) return wamit::parse_int(t, r.mode);
         if (k == 0) {
@@ -411,7 +413,7 @@ private:
                 r.period = last_period_;
                 return true;
             }
-            if (!wamit::parse_real(t, r.period)) return false;
+            if (!real_of(t, r.period)) return false;
             period_text_.keep(t);
             last_period_ = r.period;
             return true;
@@ -421,7 +423,7 @@ private:
                 r.heading = last_heading_;
                 return true;
             }
-            if (!wamit::parse_real(t, r.heading)) return false;
+            if (!real_of(t, r.heading)) return false;
             heading_text_.keep(t);
             last_heading_ = r.heading;
             return true;
@@ -431,11 +433,16 @@ private:
                 r.heading2 = last_heading_;
                 return true;
             }
-            return wamit::parse_real(t, r.heading2);
+            return real_of(t, r.heading2);
         }
+        // The values the tables keep: motion RE and IM, drift MOD and PHA;
+        // the others are only checked to be numbers.
+        const int v = k - mode_field() - 1;
+        const bool kept = kind_ == Kind::Motion ? (v == 2 || v == 3) : (v == 0 || v == 1);
+        if (!kept && wamit::plain_number(t)) return true;
         float x = 0;
-        if (!wamit::parse_real(t, x)) return false;
-        if (k < fields()) r.v[k - mode_field() - 1] = x;
+        if (!real_of(t, x)) return false;
+        if (k < fields()) r.v[v] = x;
         return true;
     }
 
@@ -490,6 +497,7 @@ private:
             Fields r;
             int got = 0;
             bool ok = true;
+            std::string_view last_token;
             for (;;) {
                 wamit::Tokens tokens(line);
                 std::string_view t;
@@ -499,7 +507,7 @@ private:
                         msg_.line_error(lines.number());
                         return false;
                     }
-                    r.last_size = digits_length(t);
+                    last_token = t;
                     ++got;
                 }
                 if (got == 0 || got >= fields() || one_line) break;
@@ -510,6 +518,7 @@ private:
                 }
             }
             if (got == 0) continue;  // a blank line
+            r.last_size = digits_length(last_token);
             if (short_line != 0) {
                 // More records after a short one: it is no cut, it is wrong.
                 refuse_count(short_line, short_got, expected, expected_line);

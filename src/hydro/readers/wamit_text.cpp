@@ -23,6 +23,7 @@ constexpr std::size_t kLongestNumber = 128;
 }  // namespace
 
 bool parse_real(std::string_view t, float& value) {
+    if (plain_real(t, value)) return true;
     if (t.empty() || t.size() > kLongestNumber) return false;
     // One walk over the text checks its form and gathers the digits (up to
     // 18 of them) and the exponent.
@@ -66,34 +67,6 @@ bool parse_real(std::string_view t, float& value) {
     if (m == 0) {
         value = negative ? -0.0f : 0.0f;
         return true;
-    }
-    // A mantissa of single precision and a power of ten that single
-    // precision holds exactly: one correctly rounded operation.
-    static constexpr float kPow10[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
-    if (m < (std::uint64_t{1} << 24) && scale >= -10 && scale <= 10) {
-        const float v = static_cast<float>(m);
-        const float r = scale < 0 ? v / kPow10[-scale] : v * kPow10[scale];
-        value = negative ? -r : r;
-        return true;
-    }
-    // A mantissa and a power of ten that double precision holds exactly:
-    // one correctly rounded operation in double precision, whose rounding
-    // to single precision is right unless the double lies next to the
-    // middle between two single-precision numbers.
-    static constexpr double kPow10D[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-                                         1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-    if (m < (std::uint64_t{1} << 53) && scale >= -22 && scale <= 22) {
-        const double d = scale < 0 ? static_cast<double>(m) / kPow10D[-scale] : static_cast<double>(m) * kPow10D[scale];
-        std::uint64_t bits = 0;
-        std::memcpy(&bits, &d, sizeof bits);
-        const std::uint64_t below = bits & ((std::uint64_t{1} << 29) - 1);  // the bits single precision drops
-        const std::uint64_t half = std::uint64_t{1} << 28;
-        if (d >= static_cast<double>(FLT_MIN) && d <= static_cast<double>(FLT_MAX) && below + 1 != half &&
-            below != half && below != half + 1) {
-            const float r = static_cast<float>(d);
-            value = negative ? -r : r;
-            return true;
-        }
     }
     // Every other number: the digits and the exponent in the form
     // std::from_chars reads, correctly rounded to single precision.

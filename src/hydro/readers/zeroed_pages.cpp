@@ -32,10 +32,12 @@ void advise_huge(void* block, std::size_t length) {
 }
 
 // A mapping of `bytes` (rounded to whole pages) that begins on a huge-page
-// boundary: a larger mapping is made and cut to that place.
+// boundary: a larger mapping is made and cut to that place.  Its room is
+// not reserved ahead: a list sized for the largest file it may meet costs
+// only the pages written.
 void* map_zeroed(std::size_t bytes) {
     const std::size_t length = page_rounded(bytes);
-    void* whole = mmap(nullptr, length + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    void* whole = mmap(nullptr, length + kHugePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
     if (whole == MAP_FAILED) throw std::bad_alloc();
     const auto start = reinterpret_cast<std::uintptr_t>(whole);
     const std::uintptr_t aligned = (start + kHugePage - 1) & ~(std::uintptr_t{kHugePage} - 1);

@@ -11,7 +11,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
+#include <cerrno>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <random>
 #include <cstdio>
 #include <map>
 #include <sstream>
@@ -21,6 +26,7 @@
 #include "hydro/readers/rmawam.hpp"
 #include "hydro/readers/wamit.hpp"
 #include "hydro/readers/wamit_fixture.hpp"
+#include "hydro/readers/wamit_text.hpp"
 
 namespace talvex {
 namespace {
@@ -227,6 +233,64 @@ TEST_F(RealLogs, MassReaderRefusesWhatItCannotReadNamingTheLog) {
         EXPECT_EQ(ierr, -1);
         EXPECT_EQ(messages().back(), "   ***  WAMIT log: " + (dir_ / name).string());
     }
+}
+
+// ---- numbers ------------------------------------------------------------------------
+
+// Every number the readers convert is the single-precision number nearest
+// to its text, as the C library's strtof gives it: WAMIT's form over the
+// whole range of single precision, shorter and longer forms, and the
+// exponents of the Fortran forms (D, a bare sign).
+TEST(RealLogsNumbers, ConvertedAsStrtofRoundsThem) {
+    std::mt19937_64 gen(112);
+    std::uniform_real_distribution<double> exponent(-44.0, 38.5), unit(0.0, 1.0);
+    const char* formats[] = {"%.6E", "%14.6E", "%.8E", "%.3f", "%.9g", "%.17g", "%.12E"};
+    long checked = 0;
+    for (int k = 0; k < 200000; ++k) {
+        const double v = (unit(gen) < 0.5 ? -1.0 : 1.0) * std::pow(10.0, exponent(gen));
+        char b[64];
+        std::snprintf(b, sizeof b, formats[k % 7], v);
+        std::string t(b);
+        t.erase(0, t.find_first_not_of(' '));
+        errno = 0;
+        const float want = std::strtof(t.c_str(), nullptr);
+        const bool range = errno == ERANGE && std::isinf(want);
+        float got = 0.0f;
+        const bool read = wamit::parse_real(t, got);
+        if (range) {
+            EXPECT_FALSE(read) << t;
+            continue;
+        }
+        ASSERT_TRUE(read) << t;
+        ASSERT_EQ(std::bit_cast<std::uint32_t>(got), std::bit_cast<std::uint32_t>(want == 0.0f ? std::copysign(0.0f, want) : want)) << t;
+        ++checked;
+        // The Fortran spellings of the same number.
+        const std::size_t e = t.find('E');
+        if (e != std::string::npos) {
+            for (const std::string& other : {t.substr(0, e) + "D" + t.substr(e + 1), t.substr(0, e) + t.substr(e + 1)}) {
+                if (other.find_first_of("+-", 1) == std::string::npos && other.find('D') == std::string::npos) continue;
+                float f = 0.0f;
+                ASSERT_TRUE(wamit::parse_real(other, f)) << other;
+                ASSERT_EQ(std::bit_cast<std::uint32_t>(f), std::bit_cast<std::uint32_t>(got)) << other;
+            }
+        }
+    }
+    EXPECT_GT(checked, 190000);
+    // Just above the middle between 1 and the next single-precision number:
+    // the nearest double is that middle, whose rounding would give 1.
+    for (const char* t : {"1.00000005960464478", "-1.00000005960464478", "1.00000005960464477"}) {
+        float f = 0.0f;
+        ASSERT_TRUE(wamit::parse_real(t, f)) << t;
+        EXPECT_EQ(f, std::strtof(t, nullptr)) << t;
+    }
+    // A value beyond single precision is no number; one below it is zero.
+    float x = 1.0f;
+    EXPECT_FALSE(wamit::parse_real("3.500000E+38", x));
+    EXPECT_FALSE(wamit::parse_real("1.000000E+39", x));
+    EXPECT_TRUE(wamit::parse_real("1.000000E-50", x));
+    EXPECT_EQ(x, 0.0f);
+    EXPECT_FALSE(wamit::plain_number("3.500000E+38"));
+    EXPECT_TRUE(wamit::plain_number("-3.000000E+37"));
 }
 
 // ---- numeric files ------------------------------------------------------------------
