@@ -231,7 +231,10 @@ TEST_F(RealLogs, MassReaderRefusesWhatItCannotReadNamingTheLog) {
         int ierr = 0;
         WAMPAR(LOG_UNIT, g, l, depth, rho, MSG_UNIT, ierr);
         EXPECT_EQ(ierr, -1);
-        EXPECT_EQ(messages().back(), "   ***  WAMIT log: " + (dir_ / name).string());
+        const std::vector<std::string> par = messages();
+        ASSERT_GE(par.size(), 5u);
+        EXPECT_EQ(par[par.size() - 5], c.line) << message_text();
+        EXPECT_EQ(par.back(), "   ***  WAMIT log: " + (dir_ / name).string());
     }
 }
 
@@ -278,7 +281,8 @@ TEST(RealLogsNumbers, ConvertedAsStrtofRoundsThem) {
     EXPECT_GT(checked, 190000);
     // Just above the middle between 1 and the next single-precision number:
     // the nearest double is that middle, whose rounding would give 1.
-    for (const char* t : {"1.00000005960464478", "-1.00000005960464478", "1.00000005960464477"}) {
+    for (const char* t : {"1.00000005960464478", "-1.00000005960464478", "1.00000005960464477", "0.5000000298023224",
+                          "-0.5000000298023224", "5.000000298023224E-01"}) {
         float f = 0.0f;
         ASSERT_TRUE(wamit::parse_real(t, f)) << t;
         EXPECT_EQ(f, std::strtof(t, nullptr)) << t;
