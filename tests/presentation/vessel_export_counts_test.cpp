@@ -18,17 +18,7 @@ namespace {
 
 using namespace talvex;
 
-class ExportCounts : public dlgtest::LineMode {
-protected:
-    void SetUp() override {
-        LineMode::SetUp();
-        reset_run_state();
-    }
-    void TearDown() override {
-        reset_run_state();
-        LineMode::TearDown();
-    }
-};
+using ExportCounts = dlgtest::LineMode;
 
 TEST_F(ExportCounts, TablesBeyondFiveColumnsAreRefusedBeforeTheFileIsOpened) {
     constexpr int kPeriods = 100000;  // one more place than five columns hold
@@ -83,6 +73,7 @@ TEST_F(ExportCounts, TablesBeyondFiveColumnsAreRefusedBeforeTheFileIsOpened) {
             EXPECT_EQ(count_containing("(at most 99999): nothing written to out.tzo"), 1) << lis();
         }
     }
+    reset_run_state();
 }
 
 }  // namespace

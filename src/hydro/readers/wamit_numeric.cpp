@@ -406,29 +406,24 @@ private:
     // period and headings of a run are converted once.
     static bool real_of(std::string_view t, float& x) { return wamit::plain_real(t, x) || wamit::parse_real(t, x); }
 
+    // The value of token t, converted once for a run of the same text.
+    static bool cached(std::string_view t, SameText& text, float& last, float& value) {
+        if (text.same(t)) {
+            value = last;
+            return true;
+        }
+        if (!real_of(t, value)) return false;
+        text.keep(t);
+        last = value;
+        return true;
+    }
+
     bool store_field(Fields& r, int k, std::string_view t) {
         if (k == mode_field()) return wamit::parse_int(t, r.mode);
-        if (k == 0) {
-            if (period_text_.same(t)) {
-                r.period = last_period_;
-                return true;
-            }
-            if (!real_of(t, r.period)) return false;
-            period_text_.keep(t);
-            last_period_ = r.period;
-            return true;
-        }
-        if (k == 1) {
-            if (heading_text_.same(t)) {
-                r.heading = last_heading_;
-                return true;
-            }
-            if (!real_of(t, r.heading)) return false;
-            heading_text_.keep(t);
-            last_heading_ = r.heading;
-            return true;
-        }
+        if (k == 0) return cached(t, period_text_, last_period_, r.period);
+        if (k == 1) return cached(t, heading_text_, last_heading_, r.heading);
         if (kind_ == Kind::Drift && k == 2) {
+            // The second heading, compared with the text of the first.
             if (heading_text_.same(t)) {
                 r.heading2 = last_heading_;
                 return true;

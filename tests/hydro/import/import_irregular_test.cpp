@@ -17,50 +17,14 @@
 #include "hydro/import/import_fixture.hpp"
 #include "hydro/import/rwacof.hpp"
 #include "hydro/import/rwfmtra.hpp"
-#include "hydro/import/wamit_blocks.hpp"
+#include "hydro/import/wamit_variants.hpp"
 #include "hydro/readers/wamit_fixture.hpp"
 #include "support/e2e.hpp"
 
 namespace talvex::import_test {
 namespace {
 
-class Irregular : public WamitImportTest {
-protected:
-    std::vector<Block> motion_blocks, drift_blocks;
-
-    void SetUp() override {
-        WamitImportTest::SetUp();
-        TALVEX_REQUIRE_HYDRO(hydro, "");
-        copy_run();
-        motion_blocks = blocks_of(e2e::read_file(hydro / "semisub.4"));
-        drift_blocks = blocks_of(e2e::read_file(hydro / "semisub.9"));
-        dialogue();
-    }
-    // A numeric file beside a copy of the log (the log as given, or the run's).
-    void write_variant(const std::string& stem, const std::string& ext, const std::string& text,
-                       const std::string& log = "") {
-        dir.write(stem + "." + ext, text);
-        dir.write(stem + ".out", log.empty() ? e2e::read_file(hydro / "semisub.out") : log);
-    }
-    std::string path_of(const std::string& name) const { return (dir.path() / name).string(); }
-};
-
-// The largest modulus of a table.
-template <class T>
-float largest(const HydroArray<T>& a) {
-    float m = 0.0f;
-    for (std::size_t n = 0; n < a.size(); ++n) m = std::max(m, static_cast<float>(std::abs(a.data()[n])));
-    return m;
-}
-
-// Two tables equal within tol of the largest value (0: exactly).
-template <class T>
-void expect_same(const HydroArray<T>& got, const HydroArray<T>& want, float tol, const std::string& what) {
-    ASSERT_EQ(got.size(), want.size()) << what;
-    const float limit = tol * largest(want);
-    for (std::size_t n = 0; n < want.size(); ++n)
-        ASSERT_LE(std::abs(got.data()[n] - want.data()[n]), limit) << what << " at " << n;
-}
+using Irregular = VariantImportTest;
 
 TEST_F(Irregular, VariantsWithTheSameNumbersImportAsTheCleanRun) {
     ASSERT_EQ(motions("semisub.4"), 0) << lis();

@@ -16,55 +16,27 @@
 #include <sstream>
 
 #include "hydro/import/import_fixture.hpp"
-#include "hydro/import/wamit_blocks.hpp"
+#include "hydro/import/wamit_variants.hpp"
 #include "hydro/readers/wamit_fixture.hpp"
 #include "support/e2e.hpp"
 
 namespace talvex::import_test {
 namespace {
 
-class RealLogs : public WamitImportTest {
+// The variants with the tables of the clean run beside them.
+class RealLogs : public VariantImportTest {
 protected:
-    std::vector<Block> motion_blocks, drift_blocks;
     HydroArray<cf> clean_wfm;
     HydroArray<float> clean_fre, clean_dir, clean_cwad, clean_cwad_fre, clean_cwad_dir;
 
     void SetUp() override {
-        WamitImportTest::SetUp();
-        TALVEX_REQUIRE_HYDRO(hydro, "");
-        copy_run();
-        motion_blocks = blocks_of(e2e::read_file(hydro / "semisub.4"));
-        drift_blocks = blocks_of(e2e::read_file(hydro / "semisub.9"));
-        dialogue();
+        VariantImportTest::SetUp();
         ASSERT_EQ(motions("semisub.4"), 0) << lis();
         clean_wfm = wfm, clean_fre = wfm_fre, clean_dir = wfm_dir;
         ASSERT_EQ(drift("semisub.9"), 0) << lis();
         clean_cwad = cwad, clean_cwad_fre = cwad_fre, clean_cwad_dir = cwad_dir;
     }
-    // A numeric file beside a copy of the log (the log as given, or the run's).
-    void write_variant(const std::string& stem, const std::string& ext, const std::string& text,
-                       const std::string& log = "") {
-        dir.write(stem + "." + ext, text);
-        dir.write(stem + ".out", log.empty() ? e2e::read_file(hydro / "semisub.out") : log);
-    }
-    std::string path_of(const std::string& name) const { return (dir.path() / name).string(); }
 };
-
-template <class T>
-float largest(const HydroArray<T>& a) {
-    float m = 0.0f;
-    for (std::size_t n = 0; n < a.size(); ++n) m = std::max(m, static_cast<float>(std::abs(a.data()[n])));
-    return m;
-}
-
-// Two tables equal within tol of the largest value (0: exactly).
-template <class T>
-void expect_same(const HydroArray<T>& got, const HydroArray<T>& want, float tol, const std::string& what) {
-    ASSERT_EQ(got.size(), want.size()) << what;
-    const float limit = tol * largest(want);
-    for (std::size_t n = 0; n < want.size(); ++n)
-        ASSERT_LE(std::abs(got.data()[n] - want.data()[n]), limit) << what << " at " << n;
-}
 
 // The blocks of the headings `keep` (degrees, as the file gives them) and
 // the port-side images of the headings `mirror` (written as -heading), in
