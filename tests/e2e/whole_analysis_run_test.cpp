@@ -1,4 +1,4 @@
-// ctest-labels: whole_analysis
+// ctest-labels: whole_analysis shipped_analysis
 // The README's first command, tools/run-example.sh, on the shipped
 // semi-submersible: the whole analysis ends with exit code 0, and every plot
 // file it lists opens in its reader (ghostscript for PostScript, rsvg-convert

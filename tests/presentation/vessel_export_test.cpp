@@ -1,4 +1,4 @@
-// ctest-labels: vessel_export
+// ctest-labels: vessel_export shipped_analysis
 // The TARNO vessel data export: golden files of both variants written by
 // gfortran, the index heap sort, the closed circle of
 // directions, closed-form values of the records, the record split and

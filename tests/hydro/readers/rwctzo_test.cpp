@@ -1,4 +1,4 @@
-// ctest-labels: tarno_blocks
+// ctest-labels: tarno_blocks shipped_analysis
 // The drift reader against files written from functions with the
 // port-starboard symmetry, its record variants and its reports.
 #include <gtest/gtest.h>
