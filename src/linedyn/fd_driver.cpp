@@ -25,8 +25,6 @@ namespace talvex {
 
 namespace {
 
-inline std::size_t ix(long i) { return static_cast<std::size_t>(i); }
-
 // The trailer after a failed sea-state step: the block number and the sea
 // state.  A sea state defined by its parameters is given as entered: the
 // significant height with the peak period (the zero-crossing period of the

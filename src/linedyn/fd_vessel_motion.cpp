@@ -15,8 +15,6 @@ namespace talvex {
 
 namespace {
 
-inline std::size_t ix(long i) { return static_cast<std::size_t>(i); }
-
 void order_failure(int label, int unit, int& status) {
     status = -1;
     FD_ERROR_REPORT("DLINT ", label, unit, status);

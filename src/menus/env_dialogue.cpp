@@ -16,6 +16,7 @@
 #include "loads/wave_spectrum_store.hpp"
 #include "model/env_state.hpp"
 #include "model/wind_params.hpp"
+#include "menus/menu_fields.hpp"
 #include "numerics/tables.hpp"
 #include "platform/fio/fio.hpp"
 #include "platform/fio/format.hpp"
@@ -49,8 +50,6 @@ DialogueKeep& keep() {
 
 void say(const std::string& text) { DLG_WRITE_LINE(" ", DLG_GET_SWITCH(SW_CON_OUT), text); }
 
-std::string F(float v, int w, int d) { return fio::edit_F(v, w, d); }
-std::string I(int v, int w) { return fio::edit_I(v, w); }
 
 // One dialogue session of ENVIRO.
 class Enviro {

@@ -16,6 +16,7 @@
 #include "platform/fio/fio.hpp"
 #include "platform/fio/format.hpp"
 #include "model/line_selection.hpp"
+#include "menus/menu_fields.hpp"
 
 namespace talvex {
 
@@ -24,7 +25,6 @@ namespace {
 constexpr float KN = 1000.0f;
 constexpr int KEPT_DEFAULT = 10;  // READ_PARAMETERS: the present value was kept
 
-std::string I3(int n) { return fio::edit_I(n, 3); }
 
 class LineEditor {
 public:

@@ -78,6 +78,7 @@ bool MOVE_READ_COORDINATE(std::string_view answer, float current, float& value) 
 #include "loads/mooring_horizontal.hpp"
 #include "menus/loads_commands.hpp"
 #include "model/mooring_system.hpp"
+#include "menus/menu_fields.hpp"
 #include "services/stats_settings.hpp"
 #include "platform/fio/fio.hpp"
 #include "platform/fio/format.hpp"
@@ -99,8 +100,6 @@ std::string default_text(float v) {
 
 // Fortran editing of the printed fields: a value too wide for its field
 // shows as stars, as the layouts of the report expect.
-std::string F(double v, int w, int d) { return fio::edit_F(v, w, d); }
-std::string I(int v, int w) { return fio::edit_I(v, w); }
 
 // A text with a number in a field of width w between head and tail, as
 // "Line 3 Tension (kN)".
@@ -110,7 +109,6 @@ std::string line_item(const char* head, int number, const char* tail, int w = 2)
     return s;
 }
 
-std::string blanks(int n) { return std::string(static_cast<std::size_t>(n), ' '); }
 
 void reference_point_block(int unit, std::span<const float, 3> rp, float x1, float x2, float psi) {
     if (std::fabs(rp[0]) + std::fabs(rp[1]) <= 0.001f) return;

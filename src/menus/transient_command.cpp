@@ -12,6 +12,7 @@
 #include "menus/equilibrium_command.hpp"
 #include "menus/modify_questions.hpp"
 #include "model/vessel_hydro_data.hpp"
+#include "menus/menu_fields.hpp"
 #include "motions/motion_services.hpp"
 #include "motions/transient.hpp"
 #include "numerics/kinematics.hpp"
@@ -55,8 +56,6 @@ void write_lines(int unit, const Lines& lines) {
     for (const std::string& l : lines) fio::write_line(unit, l);
 }
 
-std::string F(float v, int w, int d) { return fio::edit_F(v, w, d); }
-std::string I3(int v) { return fio::edit_I(v, 3); }
 
 // The long-term items of a command; a full list is reported under name.
 void pick_items(std::string_view name, const std::vector<float>& values, const Lines& names, int msg_unit) {
