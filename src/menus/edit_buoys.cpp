@@ -13,11 +13,10 @@
 #include "menus/edit_dialogue.hpp"
 #include "menus/edit_editors.hpp"
 #include "menus/edit_select.hpp"
-#include "menus/menu_fields.hpp"
+#include "menus/menu_helpers.hpp"
 
 namespace talvex {
 
-using edit::i3;
 
 void IBCHCK(MOORING_SYSTEM& m, int ib, int nchar, int nsegused) {
     if (nchar <= 0 || nsegused <= 0) return;

@@ -3,7 +3,7 @@
 #include "menus/edit_dialogue.hpp"
 #include "menus/edit_editors.hpp"
 #include "menus/edit_select.hpp"
-#include "menus/menu_fields.hpp"
+#include "menus/menu_helpers.hpp"
 
 namespace talvex {
 

@@ -10,11 +10,10 @@
 #include "menus/edit_dialogue.hpp"
 #include "menus/edit_editors.hpp"
 #include "numerics/waves_angles.hpp"
-#include "menus/menu_fields.hpp"
+#include "menus/menu_helpers.hpp"
 
 namespace talvex {
 
-using edit::i3;
 
 int edit_char_slot_line(const MOORING_SYSTEM& m, int nlin, int c) {
     int slot = 0;

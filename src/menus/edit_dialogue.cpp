@@ -9,7 +9,7 @@
 #include "dialogue/dialogue.hpp"
 #include "platform/fio/fio.hpp"
 #include "platform/fio/format.hpp"
-#include "menus/menu_fields.hpp"
+#include "menus/menu_helpers.hpp"
 
 namespace talvex::edit {
 

@@ -11,11 +11,10 @@
 #include "menus/edit_editors.hpp"
 #include "platform/fio/format.hpp"
 #include "utility/run_stop.hpp"
-#include "menus/menu_fields.hpp"
+#include "menus/menu_helpers.hpp"
 
 namespace talvex {
 
-using edit::i3;
 using edit::put;
 
 void CISET(std::span<int> IA, int NP, int IVAL, int UNIT, int& status) {

@@ -5,7 +5,7 @@
 
 #include "dialogue/dialogue.hpp"
 #include "menus/edit_dialogue.hpp"
-#include "menus/menu_fields.hpp"
+#include "menus/menu_helpers.hpp"
 
 namespace talvex::edit {
 

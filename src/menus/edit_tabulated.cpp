@@ -6,7 +6,7 @@
 #include "menus/edit_dialogue.hpp"
 #include "menus/edit_editors.hpp"
 #include "platform/fio/format.hpp"
-#include "menus/menu_fields.hpp"
+#include "menus/menu_helpers.hpp"
 
 namespace talvex {
 

@@ -16,7 +16,8 @@
 #include "loads/wave_spectrum_store.hpp"
 #include "model/env_state.hpp"
 #include "model/wind_params.hpp"
-#include "menus/menu_fields.hpp"
+#include "menus/menu_helpers.hpp"
+#include "menus/modify_questions.hpp"
 #include "numerics/tables.hpp"
 #include "platform/fio/fio.hpp"
 #include "platform/fio/format.hpp"
@@ -25,6 +26,8 @@ namespace talvex {
 
 
 namespace {
+
+using modify::say;
 
 
 // Defaults of wave questions that are the last answers given.
@@ -48,7 +51,6 @@ DialogueKeep& keep() {
     return k;
 }
 
-void say(const std::string& text) { DLG_WRITE_LINE(" ", DLG_GET_SWITCH(SW_CON_OUT), text); }
 
 
 // One dialogue session of ENVIRO.

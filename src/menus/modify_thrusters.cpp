@@ -10,7 +10,7 @@
 
 #include "dialogue/dialogue.hpp"
 #include "menus/modify_questions.hpp"
-#include "menus/menu_fields.hpp"
+#include "menus/menu_helpers.hpp"
 #include "platform/fio/format.hpp"
 
 namespace talvex {

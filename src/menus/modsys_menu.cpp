@@ -25,14 +25,14 @@
 #include "model/thruster_system.hpp"
 #include "services/stats_settings.hpp"
 #include "model/fixed_force.hpp"
-#include "menus/menu_fields.hpp"
+#include "menus/menu_helpers.hpp"
 
 namespace talvex {
 namespace {
 
 constexpr int MAX_EDIT_THRUSTERS = 12;
 
-ModsysServices default_services() {
+ModsysServices default_modsys_services() {
     ModsysServices s;
     s.RECHCK = [](int unit, int nlin, int maxlin, int nlchar, int nused, int nbuoy, int& status) {
         talvex::RECHCK(unit, nlin, maxlin, nlchar, nused, nbuoy, status);
@@ -385,11 +385,11 @@ bool ModifyMenu::leave() {
 }  // namespace
 
 ModsysServices& modsys_services() {
-    static ModsysServices s = default_services();
+    static ModsysServices s = default_modsys_services();
     return s;
 }
 
-void reset_modsys_services() { modsys_services() = default_services(); }
+void reset_modsys_services() { modsys_services() = default_modsys_services(); }
 
 int& modsys_pause_prompt_flag() {
     static int flag = 0;

@@ -21,7 +21,7 @@
 #include "loads/thrust_forces.hpp"
 #include "model/mooring_system.hpp"
 #include "model/thruster_system.hpp"
-#include "menus/menu_fields.hpp"
+#include "menus/menu_helpers.hpp"
 #include "platform/fio/fio.hpp"
 #include "platform/fio/format.hpp"
 

@@ -13,6 +13,7 @@
 #include "platform/fio/fio.hpp"
 #include "platform/fio/format.hpp"
 #include "tension/tension_services.hpp"
+#include "utility/math_constants.hpp"
 
 namespace talvex {
 namespace {
@@ -20,8 +21,6 @@ namespace {
 constexpr float SQRT_2_OVER_PI = 0.7978845f;
 constexpr float SQRT_8_OVER_PI = 1.595769f;
 constexpr float GRAVITY = 9.81f;
-constexpr float PI_DYN = 3.1415927f;
-constexpr float TWO_PI_DYN = 6.2831855f;
 
 int seg_int_of(const int* SEGI, int s, int field) { return SEGI[SEG_INT_FIELDS * (s - 1) + field - 1]; }
 float seg_real_of(const float* SEGR, int s, int field) { return SEGR[SEG_REAL_FIELDS * (s - 1) + field - 1]; }
@@ -142,7 +141,7 @@ float ELASTIC_STIFFNESS(int NSEG, const int* SEGI, const float* SEGR, const floa
         last += seg_int_of(SEGI, s, SI_NEL);
         const float L = seg_real_of(SEGR, s, SR_SLENG);
         const float D = seg_real_of(SEGR, s, SR_DIA);
-        const float area = PI_DYN * (D / 2.0f) * (D / 2.0f) * seg_real_of(SEGR, s, SR_EMFACT);
+        const float area = PI_F * (D / 2.0f) * (D / 2.0f) * seg_real_of(SEGR, s, SR_EMFACT);
         const int nea = seg_int_of(SEGI, s, SI_NEA);
         float E = seg_real_of(SEGR, s, SR_EMOD);
         if (nea > 1 && seg_int_of(SEGI, s, SI_ISTRAIN) != 1) {
@@ -295,7 +294,7 @@ void DYNLIN_LINE_MODEL(int LINE, float RHO, float TSTAT, float X, float A, float
     model.Mn = GM / dG / lv;
     model.Mt = GS / (2.0f * SIGX) / lv;
     model.Cq = std::max(0.0f, RHO * SQRT_2_OVER_PI * GD / (dG * dG) / lv);
-    model.vs = kE / (kE + kG) * TWO_PI_DYN * SIGX / TZ;
+    model.vs = kE / (kE + kG) * TWO_PI_F * SIGX / TZ;
 }
 
 void DYNLIN(int LINE, float RHO, float TSTAT, float X, float A, int NF, const float* omega, const float* Sx,
