@@ -12,7 +12,6 @@
 // scipy, or without MoorPy in the shared folder, those checks are skipped
 // with a message (and fail under CI=true).
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -43,16 +42,7 @@ const std::map<std::string, std::string> kOneThread{{"OPENBLAS_NUM_THREADS", "1"
 // its own.
 constexpr int kReferenceSeconds = 600;
 
-// The full path of a tool on PATH ("" when there is none).
-std::string tool_path(const std::string& tool) {
-    const char* path = std::getenv("PATH");
-    std::istringstream dirs(path != nullptr ? path : "/usr/bin:/bin");
-    for (std::string d; std::getline(dirs, d, ':');)
-        if (!d.empty() && ::access((fs::path(d) / tool).c_str(), X_OK) == 0) return (fs::path(d) / tool).string();
-    return "";
-}
-
-bool have_tool(const std::string& tool) { return !tool_path(tool).empty(); }
+bool have_tool(const std::string& tool) { return !e2e::on_path(tool).empty(); }
 
 // Skips (or, under CI, fails) when a reference cannot run here.
 #define SKIP_OR_FAIL(why)                                  \
@@ -231,7 +221,7 @@ TEST_F(WholeAnalysis, RunsToTheEndAndEveryListedPlotOpensInItsReader) {
             EXPECT_EQ(kind, "SVG");
             EXPECT_EQ(head, "<?xml");
             if (!have_tool("rsvg-convert")) continue;
-            const auto r = e2e::run_program(*scratch_, {tool_path("rsvg-convert"), "-o", "plot.png", path}, {}, "", 60);
+            const auto r = e2e::run_program(*scratch_, {e2e::on_path("rsvg-convert"), "-o", "plot.png", path}, {}, "", 60);
             EXPECT_EQ(r.exit_code, 0) << r.err;
             EXPECT_TRUE(scratch_->exists("plot.png"));
         }
