@@ -45,10 +45,10 @@ constexpr int kReferenceSeconds = 600;
 bool have_tool(const std::string& tool) { return !e2e::on_path(tool).empty(); }
 
 // Skips (or, under CI, fails) when a reference cannot run here.
-#define SKIP_OR_FAIL(why)                                  \
-    do {                                                   \
-        if (e2e::running_in_ci()) FAIL() << (why);         \
-        GTEST_SKIP() << (why);                             \
+#define SKIP_OR_FAIL(why)                          \
+    do {                                           \
+        if (e2e::running_in_ci()) FAIL() << (why); \
+        GTEST_SKIP() << (why);                     \
     } while (0)
 
 bool python_with_numpy() {
@@ -57,15 +57,15 @@ bool python_with_numpy() {
 
 fs::path moorpy_dir() { return e2e::shared_dir() / "peers" / "moorpy"; }
 
-#define REQUIRE_PYTHON()                                                                            \
-    do {                                                                                            \
-        if (!python_with_numpy()) SKIP_OR_FAIL("/usr/bin/python3 with numpy and scipy absent");     \
+#define REQUIRE_PYTHON()                                                                        \
+    do {                                                                                        \
+        if (!python_with_numpy()) SKIP_OR_FAIL("/usr/bin/python3 with numpy and scipy absent"); \
     } while (0)
-#define REQUIRE_MOORPY()                                                                              \
-    do {                                                                                              \
-        REQUIRE_PYTHON();                                                                             \
-        if (!fs::exists(moorpy_dir() / "moorpy" / "system.py"))                                      \
-            SKIP_OR_FAIL("MoorPy absent from the shared folder (" + moorpy_dir().string() + ")");    \
+#define REQUIRE_MOORPY()                                                                          \
+    do {                                                                                          \
+        REQUIRE_PYTHON();                                                                         \
+        if (!fs::exists(moorpy_dir() / "moorpy" / "system.py"))                                   \
+            SKIP_OR_FAIL("MoorPy absent from the shared folder (" + moorpy_dir().string() + ")"); \
     } while (0)
 
 // Runs a reference of tests/oracles/whole_analysis with its arguments.
@@ -345,7 +345,8 @@ TEST_F(WholeAnalysis, MeanPositionOfTheStormAgreesWithMoorPy) {
     for (const auto& [name, key] : forces) {
         const auto [fx, fy] = force_row(l, table, name);
         const auto ref = numbers(r.out, key);
-        ASSERT_EQ(ref.size(), 2u) << name << "\n" << r.out;
+        ASSERT_EQ(ref.size(), 2u) << name << "\n"
+                                  << r.out;
         EXPECT_NEAR(fx, ref[0], 0.015 * std::hypot(ref[0], ref[1])) << name << " surge";
         EXPECT_NEAR(fy, ref[1], 0.015 * std::hypot(ref[0], ref[1])) << name << " sway";
     }
@@ -440,8 +441,8 @@ TEST(WholeAnalysisWfMotion, AtAHeldHeadingAgreesWithComplexTransferFunctions) {
     e2e::ScratchDir dir;
     const auto r = e2e::run_talvex(
         dir, storm_run("WF motion", e2e::StormCurrent::None,
-                       "5\n1\n1\n1\n0\nN\n"              // VESSEL MOTION, WF MOTION at the origin, positions
-                       "2\n50\n35\n-25\n0\nN\n0\n",      // and at the point
+                       "5\n1\n1\n1\n0\nN\n"          // VESSEL MOTION, WF MOTION at the origin, positions
+                       "2\n50\n35\n-25\n0\nN\n0\n",  // and at the point
                        "220"));
     ASSERT_FALSE(r.timed_out);
     ASSERT_EQ(r.exit_code, 0) << r.err;
@@ -542,8 +543,7 @@ TEST(WholeAnalysisVessel, ShippedFileIsTheExportOfItsSource) {
     e2e::ScratchDir dir;
     const fs::path made = dir.path() / "semisub.tzo";
     const auto r = e2e::run_program(
-        dir, {"/bin/bash", (kSource / "examples" / "semisub" / "vessel" / "make_vessel.sh").string(), TALVEX_EXE,
-              made.string()},
+        dir, {"/bin/bash", (kSource / "examples" / "semisub" / "vessel" / "make_vessel.sh").string(), TALVEX_EXE, made.string()},
         {}, "", 120);
     ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
     const std::string shipped = e2e::example("semisub/semisub.tzo");

@@ -32,7 +32,9 @@ inline std::map<std::string, std::string> storm_case() {
 
 // Where the current acts: nowhere, on the vessel alone (no depth profile),
 // or on the vessel and the lines (uniform over the depth).
-enum class StormCurrent { None, Vessel, VesselAndLines };
+enum class StormCurrent { None,
+                          Vessel,
+                          VesselAndLines };
 
 // The DEFINE ENVIRONMENT answers of the storm: wind, the current as asked,
 // sea, swell, the return from the menu and the answer to "Print environment
