@@ -82,15 +82,7 @@ def main():
     drift = sh.Drift()
 
     # The mean position and the lines' stiffness there.
-    wind, current, mean_drift, (uc, vc) = mo.storm_forces(s)
-    total = sh.AXIS * (wind + current + mean_drift)
-    ms, body, tops, _ = sm.system(mp, tvq, total, dofs=range(6), hull=sh.hull_hydrostatics())
-    _, char = sm.read_tvq(tvq)
-    lines = np.zeros(6)
-    for _ in range(3):
-        body.f6Ext = total + lines
-        ms.solveEquilibrium(tol=1e-5, maxIter=2000)
-        lines = sm.line_current_share(tops, char, (uc, -vc))
+    ms, body, _, _, _, (uc, vc) = mo.storm_equilibrium(mp, tvq, s)
     k = sh.vessel_axes(sm.mooring_stiffness(ms, body)) + sh.vessel_axes(sh.hydrostatic_stiffness())
     dpsi = 1e-3
     k[:, 5] -= (environment(s, dpsi, w, sea, drift, wind_table, current_table, u_cp)
@@ -105,10 +97,9 @@ def main():
         k[3:, j] -= np.cross(e, f0[3:])
     m = sh.lf_mass()
 
-    # Drift coefficients with the current and their change with the water
-    # velocity (vessel axes; the water's velocity in WAMIT's axes is (u, -v)).
+    # The drift coefficients' change with the water's velocity (vessel
+    # axes; the water's velocity in WAMIT's axes is (u, -v)).
     heading = sh.wamit_heading(s["sea_direction"])
-    t = drift.at(w, heading, uc, -vc) * sh.AXIS[None, :]
     dv = 0.01
     dt_du = (drift.at(w, heading, uc + dv, -vc) - drift.at(w, heading, uc - dv, -vc)) * sh.AXIS[None, :] / (2 * dv)
     dt_dv = (drift.at(w, heading, uc, -vc - dv) - drift.at(w, heading, uc, -vc + dv)) * sh.AXIS[None, :] / (2 * dv)
@@ -132,19 +123,6 @@ def main():
         weights[[0, -1]] *= 0.5
         sf[n] = 8.0 * np.einsum("i,ia,ib->ab", g * weights, mid, mid) + gust[n] * np.outer(cw, cw)
 
-    if os.environ.get("LF_LISTED"):
-        lines_ = open(os.environ["LF_LISTED"]).read().splitlines()
-        got = {}
-        for name in ("Mass", "Damping", "Stiffness"):
-            at = min(i for i, l in enumerate(lines_) if f"**** {name} matrix ***" in l)
-            rows = [[float(v) for v in l.split()] for l in lines_[at + 1:at + 9] if len(l.split()) == 6]
-            got[name] = np.array(rows)
-        for n, mu in enumerate(mus):
-            h = np.linalg.inv(got["Stiffness"] - mu**2 * got["Mass"] + 1j * mu * got["Damping"])
-            sf[n] = np.real(np.diag(h @ sf[n] @ h.conj().T)) * np.eye(6)
-        var = np.trapz(np.array([np.diag(x) for x in sf]), mus, axis=0)
-        print("listed", np.sqrt(var) * np.array([1, 1, 1, 57.29578, 57.29578, 57.29578]))
-        return
     # The current's damping over the Gaussian LF velocity: a few rounds.
     row0, row90 = np.array(current_table[0.0]), np.array(current_table[90.0])
     sigma_v = np.zeros(6)
@@ -162,9 +140,6 @@ def main():
         var_v = np.trapz(resp * mus[:, None] ** 2, mus, axis=0)
         sigma_v = np.sqrt(var_v)
     sd = np.sqrt(var)
-    if os.environ.get("LF_MATRICES"):
-        np.set_printoptions(precision=4, linewidth=160)
-        print(k, b, sep="\n")
     for j, name in enumerate(MODES):
         print(f"std {name} {sd[j] * (180 / math.pi if j > 2 else 1.0):.5f}")
     for j in range(6):

@@ -57,6 +57,24 @@ def storm_forces(s, vessel_file=sh.VESSEL_FILE):
     return wind, current, drift, (u, v)
 
 
+def storm_equilibrium(mp, tvq, s):
+    """The vessel at its mean position in the storm: MoorPy's system with the
+    mean forces of storm_forces and the lines' share of the current on them,
+    which follows their shape (a few rounds).  Returns the system, the body,
+    the lines, the characteristic, the forces (wind, current, drift, lines:
+    vessel axes) and the current (u, v) in the vessel's axes."""
+    wind, current, drift, (u, v) = storm_forces(s)
+    total = sh.AXIS * (wind + current + drift)
+    ms, body, tops, _ = sm.system(mp, tvq, total, dofs=range(6), hull=sh.hull_hydrostatics())
+    _, char = sm.read_tvq(tvq)
+    lines = np.zeros(6)
+    for _ in range(3):
+        body.f6Ext = total + lines
+        ms.solveEquilibrium(tol=1e-5, maxIter=2000)
+        lines = sm.line_current_share(tops, char, (u, -v))
+    return ms, body, tops, char, dict(wind=wind, current=current, drift=drift, lines=sh.AXIS * lines), (u, v)
+
+
 def main():
     moorpy_dir, tvq, case = sys.argv[1], sys.argv[2], sys.argv[3]
     mp = sm.import_moorpy(moorpy_dir)
@@ -65,17 +83,8 @@ def main():
         ms, body, tops, distance = sm.system(mp, tvq, np.array([fx, -fy, 0, 0, 0, 0]))
         ms.solveEquilibrium(tol=1e-5, maxIter=2000)
     else:
-        wind, current, drift, (u, v) = storm_forces(sh.storm_case())
-        total = sh.AXIS * (wind + current + drift)
-        ms, body, tops, distance = sm.system(mp, tvq, total, dofs=range(6), hull=sh.hull_hydrostatics())
-        _, char = sm.read_tvq(tvq)
-        lines = np.zeros(6)
-        # The lines' share of the current follows their shape: a few rounds.
-        for _ in range(3):
-            body.f6Ext = total + lines
-            ms.solveEquilibrium(tol=1e-5, maxIter=2000)
-            lines = sm.line_current_share(tops, char, (u, -v))
-        for name, f in (("wind", wind), ("current", current), ("drift", drift), ("lines", sh.AXIS * lines)):
+        ms, body, tops, _, forces, _ = storm_equilibrium(mp, tvq, sh.storm_case())
+        for name, f in forces.items():
             print(f"{name} {f[0] / 1e3:.3f} {f[1] / 1e3:.3f}")
         r = body.r6
         print(f"rotation {-r[2]:.4f} {math.degrees(r[3]):.4f} {-math.degrees(r[4]):.4f} {-math.degrees(r[5]):.4f}")

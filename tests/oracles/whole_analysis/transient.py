@@ -63,14 +63,7 @@ def main():
 
     # The mean heave at the intact equilibrium and the lines' current share
     # without the broken line (6 modes, MoorPy, as mean_offset.py).
-    wind, current, drift0, (uc, vc) = mo.storm_forces(s)
-    total = sh.AXIS * (wind + current + drift0)
-    ms, body, tops, _ = sm.system(mp, tvq, total, dofs=range(6), hull=sh.hull_hydrostatics())
-    share = np.zeros(6)
-    for _ in range(3):
-        body.f6Ext = total + share
-        ms.solveEquilibrium(tol=1e-5, maxIter=2000)
-        share = sm.line_current_share(tops, char, (uc, -vc))
+    _, body, tops, _, _, (uc, vc) = mo.storm_equilibrium(mp, tvq, s)
     kept = [(n, l) for n, l in tops if n != broken]
     share_kept = sh.AXIS * sm.line_current_share(kept, char, (uc, -vc))
     heave = -body.r6[2]
