@@ -476,8 +476,8 @@ TEST_F(MaxtenRun, ChartAndListingReceiveTheCommandsTables) {
             maxten_services().TENSION_CHART = [&](std::span<int>, std::string& prompt, std::span<const int> lines,
                                                   std::span<const int> intact, int n, std::span<const float> mean,
                                                   std::span<const float> extreme, std::span<const float> breaking,
-                                                  int method, int motion, std::span<float> positions, int screen,
-                                                  int& st) {
+                                                  int method, int motion, std::string_view,
+                                                  std::span<float> positions, int screen, int& st) {
                 EXPECT_EQ(prompt.size(), 80u);
                 EXPECT_GE(positions.size(), static_cast<std::size_t>(n));
                 Chart k{screen, method, motion, n, std::vector<int>(lines.begin(), lines.end()), {}, {}, {}, {}};
@@ -548,7 +548,7 @@ TEST_F(MaxtenRun, SecondCommandShowsNothingOfTheFirst) {
         maxten_services().TENSION_CHART = [&](std::span<int>, std::string&, std::span<const int>,
                                               std::span<const int>, int, std::span<const float>,
                                               std::span<const float> extreme, std::span<const float>, int, int,
-                                              std::span<float>, int, int& st) {
+                                              std::string_view, std::span<float>, int, int& st) {
             line2_totals.push_back(extreme[1]);
             st = 0;
         };
