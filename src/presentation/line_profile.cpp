@@ -172,9 +172,9 @@ void LINE_PROFILE_DATA(std::span<const float> distance, std::span<const float> l
         int counter = PROFILE_HEADING_ROWS;
         auto row = [&](int node, int segment, float t, float a) {
             const std::size_t i = static_cast<std::size_t>(node - 1);
-            fio::write_line(unit, "   " + fio::edit_F(distance[i], 8, 2) + "     " + fio::edit_F(depth[i], 7, 2) +
-                                      "   " + fio::edit_F(lateral[i], 7, 2) + "      " +
-                                      fio::edit_F(t / 1000.0f, 7, 1) + "         " +
+            fio::write_line(unit, "   " + fio::edit_F(distance[i], 8, 2) + "     " +
+                                      fio::edit_F(depth[i], 7, 2) + "   " + fio::edit_F(lateral[i], 7, 2) +
+                                      "      " + fio::edit_F(t / 1000.0f, 7, 1) + "         " +
                                       fio::edit_F(a * DEG_PER_RAD_F, 7, 2) + fio::edit_I(segment, 8) +
                                       fio::edit_I(node, 8));
         };
@@ -250,8 +250,9 @@ void LINE_PROFILE_PLOT(std::span<int> units, std::string& prompt, int line, std:
     const int node = default_node < 2 ? 1 : std::min(default_node, N - 1);
     const std::vector<std::string> names{"Xmax on plot (m)"};
     const std::vector<float> ranges{distance[static_cast<std::size_t>(N - 2)], 2.0f * distance[0]};
-    std::vector<float> reals{std::clamp((1.0f + PROFILE_MARGIN) * std::max(distance[0], distance[static_cast<std::size_t>(node - 1)]),
-                                        ranges[0], ranges[1])};
+    std::vector<float> reals{std::clamp(
+        (1.0f + PROFILE_MARGIN) * std::max(distance[0], distance[static_cast<std::size_t>(node - 1)]),
+        ranges[0], ranges[1])};
     std::vector<int> ints(1, 0);
     std::vector<std::string> texts(1);
     READ_PARAMETERS(ifile, iresu, ru, "Xmax on plot (m)", 1, "R", names, ranges, reals, ints, texts, status);

@@ -169,8 +169,9 @@ std::string vertical_scale_note(float xmin, float xmax, float ymin, float ymax) 
 }
 
 void RUN_VERTICAL_PROJECTION_PLOT(std::span<int> units, const ProjectionPicture& p, PlotKind kind, int& status) {
-    const std::string first = "    Orientation of projection plane: " + fio::edit_F(p.angle * DEG_PER_RAD_F, 6, 1) +
-                              " degrees (from north)*.";
+    const std::string first =
+        "    Orientation of projection plane: " + fio::edit_F(p.angle * DEG_PER_RAD_F, 6, 1) +
+        " degrees (from north)*.";
     // The axes as DVMOO draws them: a scale exaggeration is said in the
     // second caption line.
     float xmin = p.xmin, xmax = p.xmax, ymin = p.ymin, ymax = p.ymax;

@@ -77,8 +77,9 @@ void LINE_TENSION_COLUMNS(std::span<int> units, int method, int n, std::span<con
 // not be made).  With n = 0 nothing is asked or drawn.
 void TENSION_CHART(std::span<int> units, std::string& prompt, std::span<const int> lines,
                    std::span<const int> intact, int n, std::span<const float> mean,
-                   std::span<const float> extreme, std::span<const float> breaking, int method, int motion_type,
-                   std::string_view mode, std::span<float> positions, int screen, int& status);
+                   std::span<const float> extreme, std::span<const float> breaking, int method,
+                   int motion_type, std::string_view mode, std::span<float> positions, int screen,
+                   int& status);
 
 // The chart's drawing routine, into the frame's drawing box: per line an
 // open column of the mean tension beside a hatched column of the extreme

@@ -143,10 +143,12 @@ void LINE_TENSION_COLUMNS(std::span<int> units, int method, int n, std::span<con
         fio::write_line(report, value_line("Vertical Component of Top Tension ............ :",
                                            std::fabs(top) * std::cos(upper) / 1000.0f, " kN"));
         fio::write_line(report, value_line("Tension at Anchor ............................ :", anchor / 1000.0f, " kN"));
-        fio::write_line(report, value_line("Angle at Upper End from vertical ............. :",
-                                           upper * DEG_PER_RAD_F, " deg"));
-        fio::write_line(report, value_line("Angle at Anchor from vertical ................ :",
-                                           angle[0] * DEG_PER_RAD_F, " deg"));
+        fio::write_line(
+            report,
+            value_line("Angle at Upper End from vertical ............. :", upper * DEG_PER_RAD_F, " deg"));
+        fio::write_line(
+            report,
+            value_line("Angle at Anchor from vertical ................ :", angle[0] * DEG_PER_RAD_F, " deg"));
         for (int i = 1; i <= nseg; ++i) {
             float v = tseg[static_cast<std::size_t>(2 * (i - 1) + (maximum ? 1 : 0))];
             if (method == TENSION_METHOD_DYNAMIC) {
@@ -175,8 +177,9 @@ bool maximum_mode(std::string_view mode) {
 
 void TENSION_CHART(std::span<int> units, std::string& prompt, std::span<const int> lines,
                    std::span<const int> intact, int n, std::span<const float> mean,
-                   std::span<const float> extreme, std::span<const float> breaking, int method, int motion_type,
-                   std::string_view mode, std::span<float> positions, int screen, int& status) {
+                   std::span<const float> extreme, std::span<const float> breaking, int method,
+                   int motion_type, std::string_view mode, std::span<float> positions, int screen,
+                   int& status) {
     status = 0;
     if (n <= 0) return;
     check_list(lines, n);
@@ -202,9 +205,9 @@ void TENSION_CHART(std::span<int> units, std::string& prompt, std::span<const in
         status);
 }
 
-void DTENS(int orientation, const PlotBox& box, int /*method*/, std::string_view mode, std::span<const int> lines,
-           std::span<const int> intact, int n, std::span<const float> mean, std::span<const float> extreme,
-           std::span<const float> breaking, std::span<float> positions) {
+void DTENS(int orientation, const PlotBox& box, int /*method*/, std::string_view mode,
+           std::span<const int> lines, std::span<const int> intact, int n, std::span<const float> mean,
+           std::span<const float> extreme, std::span<const float> breaking, std::span<float> positions) {
     if (n <= 0) return;
     check_list(lines, n);
     if (positions.size() < static_cast<std::size_t>(n))

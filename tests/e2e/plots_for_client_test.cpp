@@ -364,11 +364,12 @@ TEST(PlotsForClient, VerticalProjectionRangesFillASquareBox) {
     }
     e2e::ScratchDir dir;
     e2e::RunOptions o;
-    o.files["moor.tvq"] =
-        read_file(std::filesystem::path(TALVEX_SOURCE_DIR) / "tests/presentation/fixtures/three_line_catenary.tvq");
+    o.files["moor.tvq"] = read_file(std::filesystem::path(TALVEX_SOURCE_DIR) /
+                                    "tests/presentation/fixtures/three_line_catenary.tvq");
     // All lines, ROTZ 0, no contour, the ranges, to file.
-    o.files["TALVEX.INP"] = "N\n3\n\nN\nRun one\nSecond line\n1\n7\nmoor.tvq\n\n0\n4\n"
-                            "5\nA\n0\n0\n-1000 1000 0 250\nN\nY\n-2195\nN\n0\n99\n";
+    o.files["TALVEX.INP"] =
+        "N\n3\n\nN\nRun one\nSecond line\n1\n7\nmoor.tvq\n\n0\n4\n"
+        "5\nA\n0\n0\n-1000 1000 0 250\nN\nY\n-2195\nN\n0\n99\n";
     const auto r = e2e::run_talvex(dir, o);
     ASSERT_FALSE(r.timed_out);
     ASSERT_EQ(r.exit_code, 0) << r.err;

@@ -330,7 +330,9 @@ TEST_F(LineProfile, RangesShowTheSeabedAndTheAnchorWithMargin) {
         SCOPED_TRACE(c.equal);
         open_bare();
         ShortLine s;
-        ASSERT_FALSE(ends_run([&] { DRAW_LINE_PROFILE(0, {0, 1, 0, 1}, s.dist, s.elev, 3, 1, 5, s.segs, 0, 50, c.equal); }));
+        ASSERT_FALSE(ends_run([&] {
+            DRAW_LINE_PROFILE(0, {0, 1, 0, 1}, s.dist, s.elev, 3, 1, 5, s.segs, 0, 50, c.equal);
+        }));
         const auto st = strokes();
         ASSERT_FALSE(st.empty());
         EXPECT_NEAR(st.back().x0, c.anchor_x, 1e-5f);

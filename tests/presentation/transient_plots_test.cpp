@@ -309,11 +309,13 @@ TEST_F(TransientPlots, TimeSeriesPanelsUprightAndTurned) {
     const float a = (box[3] - box[2]) / (box[1] - box[0]);  // about 1.25
     const PanelCase cases[] = {
         {0,
-         {PlotBox{0.1f, 0.7f, 0.6f, 0.85f}, PlotBox{0.1f, 0.7f, 0.35f, 0.6f}, PlotBox{0.1f, 0.7f, 0.1f, 0.35f}},
+         {PlotBox{0.1f, 0.7f, 0.6f, 0.85f}, PlotBox{0.1f, 0.7f, 0.35f, 0.6f},
+          PlotBox{0.1f, 0.7f, 0.1f, 0.35f}},
          {0.0f, 1.0f, 0.0f, a / 3.0f},
          {0.15f, 0.96f, 0.1f, a / 3.0f - 0.025f}},
         {1,
-         {PlotBox{0.1f, 0.3f, 0.1f, 0.85f}, PlotBox{0.3f, 0.5f, 0.1f, 0.85f}, PlotBox{0.5f, 0.7f, 0.1f, 0.85f}},
+         {PlotBox{0.1f, 0.3f, 0.1f, 0.85f}, PlotBox{0.3f, 0.5f, 0.1f, 0.85f},
+          PlotBox{0.5f, 0.7f, 0.1f, 0.85f}},
          {0.0f, 1.0f / 3.0f, 0.0f, a},
          {0.15f * a, 0.96f * a, 0.1f, 1.0f / 3.0f - 0.025f}},
     };
@@ -372,7 +374,8 @@ TEST_F(TransientPlots, TimeSeriesPanelsUprightAndTurned) {
             if (q.name == "CROTA") axes.push_back(q.f[0] == 0.0f ? "level" : "quarter back");
             if (q.name == "CROTA") EXPECT_TRUE(q.f[0] == 0.0f || q.f[0] == -std::numbers::pi_v<float> / 2);
         }
-        const std::vector<std::string> panel{"AXIS1", "AXALAB", "AXIS2", "quarter back", "AXALAB", "level", "AXIS-2"};
+        const std::vector<std::string> panel{"AXIS1",  "AXALAB", "AXIS2", "quarter back",
+                                             "AXALAB", "level",  "AXIS-2"};
         std::vector<std::string> three;
         for (int p = 0; p < 3; ++p) three.insert(three.end(), panel.begin(), panel.end());
         EXPECT_EQ(axes, three);
