@@ -157,14 +157,6 @@ void define_axis(std::span<const float> t, int n, int direction) {
         nice_axis(lo, hi, AUTO_AXIS_INTERVALS, direction);
 }
 
-// A value axis from the range of a series with the wanted number of nice
-// intervals.
-void define_value_axis(std::span<const float> t, int n, int intervals, int direction) {
-    float lo = 0.0f, hi = 0.0f;
-    series_range(t, n, lo, hi);
-    nice_axis(lo, hi, intervals, direction);
-}
-
 // A smoothed curve through n points, in consecutive pieces of at most one
 // table that share their end points; one point draws nothing.  The curve
 // is cut at the axes box: the axes reach the values, but a smoothed curve
@@ -474,11 +466,21 @@ void DTRTIM(int ORIENT, std::string_view LABEL1, std::string_view LABEL2, std::s
             view(strip, 1.0f, a / 3.0f);
         }
         G().BGNPIC(p == 1 ? 3 : 4);
-        G().DEFPAG(0.15f * pw, 0.96f * pw, 1);
-        G().DEFPAG(4.0f * CHAR_HEIGHT, ph - CHAR_HEIGHT, 2);
+        // The value axis over four nice intervals of the series' range;
+        // left of it the page leaves room for its widest number (as the
+        // labels' format gives it, one character a/70 wide) with its tick
+        // and gaps, and the title: at least 0.15 of the panel's width.
         const std::span<const float> y = series[at(p - 1)];
+        float lo = 0.0f, hi = 0.0f;
+        series_range(y, N, lo, hi);
+        const NiceRange v = nice_range(lo, hi, 4);
+        int kind = 0, digits = 0, decimals = 0;
+        kvgl::NICFMT(v.from, v.to, v.step, kind, digits, decimals);
+        const float left = std::max(0.15f * pw, 3.5f * CHAR_HEIGHT + float(digits) * a / 70.0f);
+        G().DEFPAG(left, 0.96f * pw, 1);
+        G().DEFPAG(4.0f * CHAR_HEIGHT, ph - CHAR_HEIGHT, 2);
         define_axis(time, N, 1);
-        define_value_axis(y, N, 4, 2);
+        G().DEFAX(v.from, v.to, v.step, 2);
         G().AXIS(1, 1);
         G().AXALAB();
         axis_title("Time (seconds) *.");
