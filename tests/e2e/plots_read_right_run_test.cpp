@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include "support/e2e.hpp"
+#include "support/storm_case.hpp"
 
 namespace {
 
@@ -99,9 +100,9 @@ TEST(PlotsReadRightRun, ShippedExampleScriptsRunUnchanged) {
 TEST(PlotsReadRightRun, LineTensionAfterTheTimeSeriesIsThePlotAlone) {
     const std::string head =
         "@ WAIT OFF\nN\n6\n\nN\nSemi-submersible\nStorm\n"
-        "1\n6\nsemisub.tzo\nN\n7\nsemisub.tvq\n0\n"                           // READ SYSTEM
-        "2\n1\nI\n24\n10\n225\n3\nJO\n6\n11\n\n3.3\n\n\n225\n0\n"             // wind, sea
-        "4\n2.5\n15\n1\n225\n0\nN\n7\nN\n5\nY\nY\nN\n"                        // swell; equilibrium
+        "1\n6\nsemisub.tzo\nN\n7\nsemisub.tvq\n0\n" +                         // READ SYSTEM
+        e2e::storm_environment(e2e::StormCurrent::None) +                     // wind, sea, swell
+        "7\nN\n5\nY\nY\nN\n"                                                  // equilibrium
         "6\n1\n3\n1\nN\nY\nY\nN\nN\n0\n"                                      // tensions, no chart
         "3\n3\n2\n5\n2\nE\n0\n0\n"                                            // break line 2
         "7\nN\n10\n1\n600\n2\n0 0 0\n1\nY\n";                                 // TRANSIENT over 600 s
