@@ -469,7 +469,9 @@ TEST_F(VesselExportRoundTrip, ThreeAndSixDegreesOfFreedomWithAndWithoutDamping) 
             const VESSEL_DATA_TEXTS texts = vessel_data_texts();
             const VESSEL_HYDRO_DATA before = export_and_import(six, "6\nout.tzo\n\n");
             expect_same(before);
-            if (six) EXPECT_EQ(vessel_data_texts().stif, texts.stif);
+            if (six) {
+                EXPECT_EQ(vessel_data_texts().stif, texts.stif);
+            }
             // The import says so in the report.
             const std::string report = file("REPORT.DAT");
             const auto found = report.rfind("Wave-drift damping coefficients found");
