@@ -354,10 +354,24 @@ void win_polyline_between(const float* x, const float* y, int n, const int pen[3
         win_polyline(&xi, &yi, 1, pen);
         return;
     }
+    // Long strokes along a pixel row or column (frames, axes, grids) lie on
+    // it from pixel to pixel, sharp, as drawn in whole pixels; every other
+    // stroke keeps its place between pixels, where the strokes of a letter
+    // a few pixels high need them to keep its shape.
+    std::vector<char> upright(static_cast<std::size_t>(n), 0);
+    for (int i = 0; i + 1 < n; ++i) {
+        const float dx = std::fabs(x[i] - x[i + 1]), dy = std::fabs(y[i] - y[i + 1]);
+        if ((dy < 1e-3f && dx >= WIN_SHARP_STROKE) || (dx < 1e-3f && dy >= WIN_SHARP_STROKE))
+            upright[static_cast<std::size_t>(i)] = upright[static_cast<std::size_t>(i) + 1] = 1;
+    }
+    auto centre = [](float v) { return std::floor(v) + 0.5f; };
     // Flipped about the window's base: pixel row B - k spans k .. k + 1.
     const float top = static_cast<float>(win_state().flip_base) + 1.0f;
     std::vector<winsys::DevicePointF> points(static_cast<std::size_t>(n));
-    for (int i = 0; i < n; ++i) points[static_cast<std::size_t>(i)] = {x[i], top - y[i]};
+    for (int i = 0; i < n; ++i) {
+        const bool snap = upright[static_cast<std::size_t>(i)] != 0;
+        points[static_cast<std::size_t>(i)] = {snap ? centre(x[i]) : x[i], top - (snap ? centre(y[i]) : y[i])};
+    }
     winsys::desktop_polyline(w, points, win::primitive_colour(pen[0]), std::max(1, pen[2]), win_line_style(type));
     win::mark_drawn();
 }

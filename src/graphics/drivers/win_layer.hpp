@@ -148,7 +148,10 @@ void win_set_colour_override(int mode, int colour);
 // pen: colour index, line type, width factor.
 void win_polyline(const int* x, const int* y, int n, const int pen[3]);
 // The same through points between pixels (pixel k from k to k + 1), drawn
-// smoothed: the strokes of a small letter keep their shape.
+// smoothed: the strokes of a small letter keep their shape.  A stroke of
+// WIN_SHARP_STROKE pixels or more along a row or column is drawn on whole
+// pixels, sharp.
+inline constexpr float WIN_SHARP_STROKE = 5.0f;
 void win_polyline_between(const float* x, const float* y, int n, const int pen[3]);
 void win_fill_polygon(const int* x, const int* y, int n, int colour, int edge);
 void win_pixel_row(int x, int y, const int* pixels, int n);

@@ -15,6 +15,7 @@
 #include "driver_harness.hpp"
 #include "graphics/drivers/win_driver.hpp"
 #include "shell/options.hpp"
+#include "shell/windows.hpp"
 #include "support/xvfb.hpp"
 #include "win_layer_support.hpp"
 
@@ -38,8 +39,8 @@ protected:
         old_dir_ = fs::current_path();
         fs::current_path(dir_.path());
         setenv("DISPLAY", x_.display().c_str(), 1);
-        // The run's interface: anything but line mode shows the windows.
-        talvex::set_arg("INTERFACE", std::string("PICK"));
+        // The start of a run in the pick interface: the display is used.
+        talvex::setup_windows(nullptr, "TALVEX", "/INTERFACE=PICK", 1);
         harness = std::make_unique<DriverHarness>([](int& op) { kvgl::SCREEN_DRIVER(op); });
         harness->set_option(9, 1);  // white background
         ASSERT_EQ(harness->open(kvgl::SCREEN_TYPE), 0);
