@@ -214,6 +214,8 @@ void win_wait_input(int echo, const int request[5], const float anchor[2], const
         band = false;
         winsys::desktop_set_band(band_window(), 0, 0, 0, 0, 0);
         winsys::desktop_set_capture(0);
+        // Gone from the screen now, not at the next wait.
+        winsys::desktop_flush();
     };
 
     winsys::Message m;
