@@ -46,8 +46,7 @@ struct Window {
 
 struct Font {
     cairo_font_face_t* face = nullptr;
-    cairo_scaled_font_t* scaled = nullptr;  // its metrics, and its outlines on the printer's pages
-    cairo_scaled_font_t* screen = nullptr;  // the same, hinted and smoothed for a window's pixels
+    cairo_scaled_font_t* scaled = nullptr;
     double size = 1.0;
     int escapement = 0;
     int ascent = 0;
@@ -700,12 +699,6 @@ int desktop_create_font(const std::string& face, int height, int escapement, boo
     cairo_matrix_t size;
     cairo_matrix_init_scale(&size, f.size, f.size);
     f.scaled = cairo_scaled_font_create(f.face, &size, &ctm, options);
-    // In a window, texts of a few pixels are only legible with their
-    // outlines fitted to the pixel grid and their edges smoothed; the
-    // advances stay the font's own, so that a text is as wide as measured.
-    cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
-    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_SLIGHT);
-    f.screen = cairo_scaled_font_create(f.face, &size, &ctm, options);
     cairo_font_options_destroy(options);
     cairo_scaled_font_extents(f.scaled, &fe);
     f.ascent = static_cast<int>(std::lround(fe.ascent));
@@ -720,7 +713,6 @@ void desktop_delete_font(int font) {
     auto it = desk().fonts.find(font);
     if (it == desk().fonts.end()) return;
     cairo_scaled_font_destroy(it->second.scaled);
-    cairo_scaled_font_destroy(it->second.screen);
     cairo_font_face_destroy(it->second.face);
     desk().fonts.erase(it);
 }
@@ -740,11 +732,11 @@ int desktop_text_width(int font, const std::string& text) {
     return static_cast<int>(std::lround(te.x_advance));
 }
 
-void canvas_text(cairo_t* cr, int font, int x, int y, const std::string& text, std::uint32_t colour, bool screen) {
+void canvas_text(cairo_t* cr, int font, int x, int y, const std::string& text, std::uint32_t colour) {
     auto it = desk().fonts.find(font);
     if (it == desk().fonts.end() || text.empty()) return;
     const Font& f = it->second;
-    cairo_set_scaled_font(cr, screen ? f.screen : f.scaled);
+    cairo_set_scaled_font(cr, f.scaled);
     canvas_source(cr, colour);
     // The baseline origin lies one ascent below the top-left corner, along
     // the text's downward direction.
@@ -759,7 +751,7 @@ void desktop_text(WindowId w, int font, int x, int y, const std::string& text, s
     Window* win = find(w);
     if (!win) return;
     Context c(*win);
-    canvas_text(c.cr, font, x, y, text, colour, true);
+    canvas_text(c.cr, font, x, y, text, colour);
     touch(w);
 }
 
@@ -953,7 +945,6 @@ void reset_desktop() {
     x11::disconnect();
     for (auto& [id, f] : d.fonts) {
         cairo_scaled_font_destroy(f.scaled);
-        cairo_scaled_font_destroy(f.screen);
         cairo_font_face_destroy(f.face);
     }
     WindowProc proc = std::move(d.proc);

@@ -4,8 +4,8 @@
 // Every window is an off-screen RGB raster (a Cairo image surface) that is
 // both its image and its back buffer; a window's client area is exactly the
 // size asked for.  Drawing in whole pixels is not antialiased, so its
-// pixels are crisp; lines through points between pixels, and texts, are
-// smoothed, which keeps the small letters of a plot legible.  Fonts
+// pixels are crisp; lines through points between pixels are smoothed,
+// which keeps the small stroke letters of a plot legible.  Fonts
 // come through fontconfig, which maps "Courier New", "Arial" and "Times New
 // Roman" to the metric-compatible Liberation faces.
 //

@@ -27,9 +27,7 @@ void canvas_polyline(cairo_t* cr, const std::vector<DevicePointF>& points, std::
 // Even-odd filled polygon with a one-pixel edge.
 void canvas_polygon(cairo_t* cr, const std::vector<DevicePoint>& points, std::uint32_t fill, std::uint32_t edge);
 // A text in a font of desktop_create_font, its top-left corner (in the
-// text's own rotated frame) at (x, y); nothing for an unknown font.  On a
-// window's raster (screen) the glyphs are fitted to the pixels and smoothed.
-void canvas_text(cairo_t* cr, int font, int x, int y, const std::string& text, std::uint32_t colour,
-                 bool screen = false);
+// text's own rotated frame) at (x, y); nothing for an unknown font.
+void canvas_text(cairo_t* cr, int font, int x, int y, const std::string& text, std::uint32_t colour);
 
 }  // namespace winsys
