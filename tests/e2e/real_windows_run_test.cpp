@@ -212,6 +212,14 @@ protected:
         const int rc = std::system(command.c_str());
         return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
     }
+    // Starts talvex with args on the display: its dialogue's window (0 when
+    // it did not come), whose place goes to wx_, wy_, ww_, wh_.
+    Window start_dialogue(Session& run, const std::vector<std::string>& args) {
+        if (!run.start(dir_, side_.path(), args, x_.display())) return 0;
+        const Window shown = x_.wait_for("TALVEX", 20000);
+        if (shown != 0) x_.geometry(shown, wx_, wy_, ww_, wh_);
+        return shown;
+    }
     // Types the answers (one a line; a new line types Return) in the
     // dialogue's window w.
     int type(Window w, const std::string& answers) {
@@ -220,6 +228,7 @@ protected:
 
     e2e::ScratchDir dir_;
     e2e::ScratchDir side_;
+    int wx_ = 0, wy_ = 0, ww_ = 0, wh_ = 0;
 };
 
 // Where the lit pixels of picture (its frame, lines and texts on black)
@@ -268,12 +277,10 @@ TEST_F(RealWindowsDisplay, PlotOnTheScreenIsThePictureOfTheVirtualDesktop) {
     // On the display: the dialogue's window "TALVEX" takes the typed
     // answers, the plot is drawn in it and waits for Return there.
     Session run;
-    ASSERT_TRUE(run.start(dir_, side_.path(), {"/INTERFACE=COMMAND"}, x_.display()));
-    const Window shown = x_.wait_for("TALVEX", 20000);
+    const Window shown = start_dialogue(run, {"/INTERFACE=COMMAND"});
     ASSERT_NE(shown, 0u) << run.out() << run.err();
     ASSERT_EQ(type(shown, SETUP + PLOT), 0);
-    int wx = 0, wy = 0, ww = 0, wh = 0;
-    x_.geometry(shown, wx, wy, ww, wh);
+    const int wx = wx_, wy = wy_, ww = ww_, wh = wh_;
     int px = -1, py = -1;
     const bool found = xtest::wait_until([&] { return locate(screenshot(), snapshot, wx, wy, ww, wh, px, py); },
                                          20000, 200);
@@ -304,11 +311,9 @@ int second_pick_row(const xtest::Shot& shot, int wx, int wy, int ww, int wh) {
 
 TEST_F(RealWindowsDisplay, DialogueWindowAnswersByClickAndKeyboardAndEndsWhenClosed) {
     Session run;
-    ASSERT_TRUE(run.start(dir_, side_.path(), {}, x_.display()));
-    const Window shown = x_.wait_for("TALVEX", 20000);
+    const Window shown = start_dialogue(run, {});
     ASSERT_NE(shown, 0u) << run.out() << run.err();
-    int wx = 0, wy = 0, ww = 0, wh = 0;
-    x_.geometry(shown, wx, wy, ww, wh);
+    const int wx = wx_, wy = wy_, ww = ww_, wh = wh_;
     // "Long-term simulation ? (N)" offers YES and NO: a click on NO.
     int row = -1;
     ASSERT_TRUE(xtest::wait_until([&] { return (row = second_pick_row(screenshot(), wx, wy, ww, wh)) > 0; },
@@ -334,11 +339,9 @@ TEST_F(RealWindowsDisplay, DialogueWindowAnswersByClickAndKeyboardAndEndsWhenClo
 // the answers are typed.
 TEST_F(RealWindowsDisplay, CommandInterfaceShowsTheDialogueWindowWithoutPicks) {
     Session run;
-    ASSERT_TRUE(run.start(dir_, side_.path(), {"/INTERFACE=COMMAND"}, x_.display()));
-    const Window shown = x_.wait_for("TALVEX", 20000);
+    const Window shown = start_dialogue(run, {"/INTERFACE=COMMAND"});
     ASSERT_NE(shown, 0u) << run.out() << run.err();
-    int wx = 0, wy = 0, ww = 0, wh = 0;
-    x_.geometry(shown, wx, wy, ww, wh);
+    const int wx = wx_, wy = wy_, ww = ww_, wh = wh_;
     ASSERT_EQ(type(shown, "N\n6\n"), 0);
     EXPECT_TRUE(xtest::wait_until([&] { return run.out().find(" Long-term simulation ? (N) : N\n") != std::string::npos; },
                                   20000))
@@ -354,11 +357,9 @@ TEST_F(RealWindowsDisplay, CommandInterfaceShowsTheDialogueWindowWithoutPicks) {
 // Page Down, and comes back to its last lines.
 TEST_F(RealWindowsDisplay, WheelAndPageKeysScrollTheHistory) {
     Session run;
-    ASSERT_TRUE(run.start(dir_, side_.path(), {"/INTERFACE=COMMAND"}, x_.display()));
-    const Window shown = x_.wait_for("TALVEX", 20000);
+    const Window shown = start_dialogue(run, {"/INTERFACE=COMMAND"});
     ASSERT_NE(shown, 0u) << run.out() << run.err();
-    int wx = 0, wy = 0, ww = 0, wh = 0;
-    x_.geometry(shown, wx, wy, ww, wh);
+    const int wx = wx_, wy = wy_, ww = ww_, wh = wh_;
     // Read the system: far more lines than the history shows.
     ASSERT_EQ(type(shown, SETUP), 0);
     ASSERT_TRUE(xtest::wait_until([&] { return run.out().find("PRINT/DRAW/STORE") != std::string::npos; }, 60000))

@@ -130,8 +130,13 @@ bool translate(XEvent& ev, Input& in) {
             in.modifiers = modifier_bits(ev.xbutton.state);
             return true;
         case MotionNotify: {
-            // Only the newest position of a run of moves counts.
-            while (XCheckTypedWindowEvent(c.display, in.window, MotionNotify, &ev)) {
+            // Only the newest position of a run of moves counts; a move
+            // after a button or a key stays behind it.
+            XEvent next;
+            while (XEventsQueued(c.display, QueuedAlready) > 0) {
+                XPeekEvent(c.display, &next);
+                if (next.type != MotionNotify || next.xmotion.window != in.window) break;
+                XNextEvent(c.display, &ev);
             }
             in.kind = Input::Kind::Motion;
             in.x = ev.xmotion.x;

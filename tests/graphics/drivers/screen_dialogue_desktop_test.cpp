@@ -23,7 +23,6 @@
 
 namespace {
 
-namespace fs = std::filesystem;
 using screen_test::Image;
 
 // Columns of the first and last black (text) pixel of a picture, -1 when
@@ -40,24 +39,13 @@ std::pair<int, int> text_columns(const Image& image) {
     return {first, last};
 }
 
-class DialogueOnDesktop : public ::testing::Test {
+class DialogueOnDesktop : public screen_test::KernelScreen {
 protected:
     void SetUp() override {
-        talvex::reset_run_state();
-        old_dir_ = fs::current_path();
-        fs::current_path(dir_.path());
-        kvgl::KVGL();
-        kvgl::register_driver(kvgl::SCREEN_DEVICE_INDEX, &kvgl::screen_driver());
+        screen_test::KernelScreen::SetUp();
         kvgl::set_dialogue_window(&kvgl::window_dialogue());
         kvgl::INIT_GRAPHICS_DIALOGUE("TALVEX", "TALVEX", -10.0f, 8, 20, 0);
     }
-    void TearDown() override {
-        kvgl::set_dialogue_window(nullptr);
-        fs::current_path(old_dir_);
-        talvex::reset_run_state();
-    }
-    e2e::ScratchDir dir_;
-    fs::path old_dir_;
 };
 
 TEST_F(DialogueOnDesktop, LongAnswersAndTwoLineQuestionsAreShownWhole) {

@@ -32,27 +32,13 @@
 
 namespace {
 
-namespace fs = std::filesystem;
 using screen_test::Image;
 
-class PlotResize : public ::testing::Test {
+class PlotResize : public screen_test::KernelScreen {
 protected:
-    void SetUp() override {
-        talvex::reset_run_state();
-        old_dir_ = fs::current_path();
-        fs::current_path(dir_.path());
-    }
-    void TearDown() override {
-        kvgl::set_dialogue_window(nullptr);
-        fs::current_path(old_dir_);
-        talvex::reset_run_state();
-    }
-
     // The dialogue with its plot window shown, and a plot drawn in it: a
     // frame, its diagonals and a number, as a plot draws them.
     void plot() {
-        kvgl::KVGL();
-        kvgl::register_driver(kvgl::SCREEN_DEVICE_INDEX, &kvgl::screen_driver());
         kvgl::set_dialogue_window(&kvgl::window_dialogue());
         kvgl::INIT_GRAPHICS_DIALOGUE("TALVEX", "TALVEX", -10.0f, 8, 20, 0);
         int changed = 0;
@@ -82,9 +68,6 @@ protected:
         EXPECT_TRUE(winsys::desktop_write_png(handle(n), name));
         return screen_test::read_png(dir_.path() / name);
     }
-
-    e2e::ScratchDir dir_;
-    fs::path old_dir_;
 };
 
 bool ink(const Image& image, int x, int y) {

@@ -14,24 +14,17 @@
 
 #include "graphics/drivers/win_layer.hpp"
 #include "shell/windows.hpp"
-#include "support/xvfb.hpp"
+#include "display_support.hpp"
 #include "win_layer_support.hpp"
 
 namespace {
 
-namespace fs = std::filesystem;
 
-class ScreenLayerDisplay : public xtest::DisplayTest {
+class ScreenLayerDisplay : public screen_test::ScreenOnDisplay {
 protected:
     void SetUp() override {
-        xtest::DisplayTest::SetUp();
+        screen_test::ScreenOnDisplay::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        talvex::reset_run_state();
-        old_dir_ = fs::current_path();
-        fs::current_path(dir_.path());
-        setenv("DISPLAY", x_.display().c_str(), 1);
-        talvex::setup_windows(nullptr, "TALVEX", "/INTERFACE=PICK", 1);
-        ASSERT_TRUE(winsys::desktop_on_display());
         kvgl::win_init(0, 0);
         int caps[5] = {};
         int status = -1;
@@ -48,11 +41,6 @@ protected:
         shown_ = x_.wait_for("Band", 10000);
         ASSERT_NE(shown_, 0u) << "the window is not on the display";
         x_.geometry(shown_, wx_, wy_, ww_, wh_);
-    }
-    void TearDown() override {
-        talvex::reset_run_state();
-        unsetenv("DISPLAY");
-        if (!old_dir_.empty()) fs::current_path(old_dir_);
     }
     int xdotool(const std::string& args) {
         const std::string command = "DISPLAY=" + x_.display() + " timeout 10 xdotool " + args;
@@ -78,8 +66,7 @@ protected:
         return result;
     }
 
-    e2e::ScratchDir dir_, side_;
-    fs::path old_dir_;
+    e2e::ScratchDir side_;
     Window shown_ = 0;
     int wx_ = 0, wy_ = 0, ww_ = 0, wh_ = 0;
 };

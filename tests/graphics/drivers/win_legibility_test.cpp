@@ -31,7 +31,6 @@
 
 namespace {
 
-namespace fs = std::filesystem;
 
 constexpr int SCALE = 612;    // pixels per normalised unit of window 1
 constexpr int BIG = 8;        // the reference digits are this many times larger
@@ -79,22 +78,14 @@ Cell reduced(const Grey& g, int x, int y, int w, int h) {
     return c;
 }
 
-class Legibility : public ::testing::Test {
+class Legibility : public screen_test::KernelScreen {
 protected:
     void SetUp() override {
-        talvex::reset_run_state();
-        old_dir_ = fs::current_path();
-        fs::current_path(dir_.path());
-        kvgl::KVGL();
-        kvgl::register_driver(kvgl::SCREEN_DEVICE_INDEX, &kvgl::screen_driver());
+        screen_test::KernelScreen::SetUp();
         // White background, black drawing.
         const std::array<int, 10> options{0, 0, 0, 0, 0, 0, 0, 0, 1, 0};
         kvgl::NITOPT(options, 10);
         kvgl::NITDEV(kvgl::SCREEN_TYPE);
-    }
-    void TearDown() override {
-        fs::current_path(old_dir_);
-        talvex::reset_run_state();
     }
     // "0123456789" at (x, y) pixels, a digit every pitch pixels along the
     // text's direction, of character height `height` pixels.
@@ -104,8 +95,6 @@ protected:
         kvgl::LINE(static_cast<float>(x) / SCALE, static_cast<float>(y) / SCALE, 0);
         kvgl::CHARC("0123456789", 10);
     }
-    e2e::ScratchDir dir_;
-    fs::path old_dir_;
 };
 
 TEST_F(Legibility, EverySmallDigitIsNearestToItsOwnShape) {
