@@ -28,14 +28,14 @@
 namespace talvex {
 
 namespace {
-MaxtenServices default_services() { return MaxtenServices{DYNTEN, TENSION_CHART, LINE_TENSION_COLUMNS}; }
+MaxtenServices default_maxten_services() { return MaxtenServices{DYNTEN, TENSION_CHART, LINE_TENSION_COLUMNS}; }
 }  // namespace
 
 MaxtenServices& maxten_services() {
-    static MaxtenServices services = default_services();
+    static MaxtenServices services = default_maxten_services();
     return services;
 }
-void reset_maxten_services() { maxten_services() = default_services(); }
+void reset_maxten_services() { maxten_services() = default_maxten_services(); }
 
 void ASK_ITRFIL(std::string& TEXT, int ITMAX, int& ITRFIL, int& ISTAT) {
     const std::string lines[] = {"Transfer function of line dynamics read from file may be used",

@@ -23,12 +23,12 @@
 #include "statics/linecomp_dispatch.hpp"
 #include "tension/line_tension_models.hpp"
 #include "tension/tension_services.hpp"
+#include "utility/math_constants.hpp"
 
 namespace talvex {
 namespace {
 
 constexpr const char* NAME = "DYNTEN";
-constexpr float PI = 3.14159265f;
 constexpr float MIN_GRADIENT = 0.01f;  // N/m; below it the motion is taken horizontal
 
 struct Vec2 {
@@ -210,8 +210,8 @@ void run(Dynten& d, std::string_view MODE, int ITRFIL, int IPRINT, bool LWF, boo
     float sL = 0, SL = 0, EL = 0, TzL = 0;
     Vec2 uLF{0.0f, 0.0f};
     if (LLF) {
-        const std::array<float, 2> angles{MODE == "MAX" ? ANGLE_0_2PI(ANGREL + PI) : ANGREL,
-                                          PI - ATAN2_0_2PI(PI, G * u.z, G * u.x)};
+        const std::array<float, 2> angles{MODE == "MAX" ? ANGLE_0_2PI(ANGREL + PI_F) : ANGREL,
+                                          PI_F - ATAN2_0_2PI(PI_F, G * u.z, G * u.x)};
         std::array<float, 1> o1{}, o2{}, o3{}, o4{}, o5{}, o6{};
         bool stable = false;
         st = 0;
@@ -264,7 +264,7 @@ void run(Dynten& d, std::string_view MODE, int ITRFIL, int IPRINT, bool LWF, boo
     };
     if (LWF) {
         if (!d.TENSION_GRADIENT(X + G * SL * uLF.x, Z + G * SL * uLF.z, uWF)) return;
-        E0 = -ATAN2_0_2PI(PI, uWF.z, uWF.x);
+        E0 = -ATAN2_0_2PI(PI_F, uWF.z, uWF.x);
         if (!wf_motion(E0, sW, SW, EW, TzW)) return;
 
         float cB = 0, cE = 0;
@@ -288,7 +288,7 @@ void run(Dynten& d, std::string_view MODE, int ITRFIL, int IPRINT, bool LWF, boo
             XMOT = EW;
             float tt = 0, tx = 0, tz = 0, ta = 0;
             if (!d.lookup(1, Xr, Zr, tt, tx, tz, ta, false)) return;
-            a = -ATAN2_0_2PI(PI, tz, tx);
+            a = -ATAN2_0_2PI(PI_F, tz, tx);
             float ST = 0, ET = 0;
             if (!wf_motion(a, sT, ST, ET, TzT)) return;
             const float ca = std::cos(a), sa = std::sin(a);

@@ -31,11 +31,6 @@ bool have_tool(const std::string& tool) {
     return std::system(("command -v " + tool + " > /dev/null 2>&1").c_str()) == 0;
 }
 
-bool ci() {
-    const char* v = std::getenv("CI");
-    return v != nullptr && std::string(v) == "true";
-}
-
 std::string read_file(const std::filesystem::path& p) {
     std::ifstream in(p, std::ios::binary);
     std::stringstream s;
@@ -176,7 +171,7 @@ TEST(PlotsForClient, EveryPlotKindInEveryFormatOpensUprightInItsReader) {
     const bool gs = have_tool("gs"), svg = have_tool("xmllint") && have_tool("rsvg-convert"),
                lo = have_tool("soffice") && have_tool("pdftoppm"), hp = have_tool("hp2xx");
     if (!(gs && svg && lo && hp)) {
-        if (ci()) FAIL() << "a reader is missing (tools/deps.sh installs them)";
+        if (e2e::running_in_ci()) FAIL() << "a reader is missing (tools/deps.sh installs them)";
         GTEST_SKIP() << "gs, xmllint, rsvg-convert, soffice, pdftoppm or hp2xx missing (tools/deps.sh)";
     }
     // All files of one format land in one folder for its reader.
@@ -298,7 +293,7 @@ std::vector<int> vertical_lines(const Grey& g, double share) {
 // nothing is drawn between that axis and the drawing's frame.
 TEST(PlotsForClient, ProfileNarrowerThanTheLineStaysInItsAxesBox) {
     if (!have_tool("gs")) {
-        if (ci()) FAIL() << "gs missing (tools/deps.sh)";
+        if (e2e::running_in_ci()) FAIL() << "gs missing (tools/deps.sh)";
         GTEST_SKIP() << "gs missing (Debian ghostscript)";
     }
     e2e::ScratchDir dir;
@@ -359,7 +354,7 @@ DarkRun longest_run(const Grey& g, int y) {
 // are drawn in strokes; the caption lines are checked where they are made.
 TEST(PlotsForClient, VerticalProjectionToEqualScalesHasABoxOfTheRangesShape) {
     if (!have_tool("rsvg-convert")) {
-        if (ci()) FAIL() << "rsvg-convert missing (tools/deps.sh)";
+        if (e2e::running_in_ci()) FAIL() << "rsvg-convert missing (tools/deps.sh)";
         GTEST_SKIP() << "rsvg-convert missing (Debian librsvg2-bin)";
     }
     struct Case {

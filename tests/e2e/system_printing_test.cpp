@@ -222,8 +222,7 @@ protected:
             const std::string why =
                 std::string(tool) +
                 " is missing (Debian packages cups, cups-client, cups-filters, poppler-utils)";
-            const char* ci = std::getenv("CI");
-            if (ci && std::string(ci) == "true") FAIL() << why;
+            if (e2e::running_in_ci()) FAIL() << why;
             GTEST_SKIP() << why;
         }
         ASSERT_TRUE(executable(CUPSD));

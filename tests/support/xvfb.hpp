@@ -31,28 +31,13 @@
 #include <thread>
 #include <vector>
 
+#include "support/e2e.hpp"
+
 extern char** environ;
 
 namespace xtest {
 
-// The program's full path on PATH, "" when it is not installed.
-inline std::string on_path(const std::string& name) {
-    const char* path = std::getenv("PATH");
-    std::string rest = path ? path : "/usr/bin:/bin";
-    while (!rest.empty()) {
-        const auto colon = rest.find(':');
-        const std::string dir = rest.substr(0, colon);
-        rest = colon == std::string::npos ? "" : rest.substr(colon + 1);
-        const std::string file = dir + "/" + name;
-        if (!dir.empty() && access(file.c_str(), X_OK) == 0) return file;
-    }
-    return "";
-}
-
-inline bool under_ci() {
-    const char* ci = std::getenv("CI");
-    return ci && std::string(ci) == "true";
-}
+using e2e::on_path;
 
 // Checks every step_ms until ready() or the time is out.
 inline bool wait_until(const std::function<bool()>& ready, int timeout_ms, int step_ms = 20) {
@@ -426,7 +411,7 @@ protected:
     void SetUp() override {
         const std::string why = x_.start_with({"xdotool", "xwd"});
         if (why.empty()) return;
-        if (under_ci()) GTEST_FAIL() << why;
+        if (e2e::running_in_ci()) GTEST_FAIL() << why;
         GTEST_SKIP() << why;
     }
     Xvfb x_;
