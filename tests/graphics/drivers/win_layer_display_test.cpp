@@ -134,7 +134,7 @@ TEST_F(ScreenLayerDisplay, RubberBandIsShownWhileTheMouseMovesAndGoneAfter) {
 
 TEST_F(ScreenLayerDisplay, CtrlVWithTwoCharactersEndsTwoWaits) {
     if (xtest::on_path("xclip").empty()) {
-        if (xtest::under_ci()) FAIL() << "xclip is not installed";
+        if (e2e::running_in_ci()) FAIL() << "xclip is not installed";
         GTEST_SKIP() << "xclip is not installed (tools/deps.sh installs it)";
     }
     xtest::Helper xclip;

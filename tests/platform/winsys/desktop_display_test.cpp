@@ -27,7 +27,7 @@ namespace {
     do {                                                                                  \
         if (xtest::on_path(tool).empty()) {                                               \
             const std::string why = std::string(tool) + " is not installed (tools/deps.sh installs it)"; \
-            if (xtest::under_ci()) FAIL() << why;                                         \
+            if (e2e::running_in_ci()) FAIL() << why;                                         \
             GTEST_SKIP() << why;                                                          \
         }                                                                                 \
     } while (false)
