@@ -329,8 +329,8 @@ void MAXTEN(std::span<int, UNIT_VECTOR_LENGTH> IUNITS, std::string_view MODE, st
             }
             if (answer != 1) continue;
             int cst = 0;
-            maxten_services().TENSION_CHART(IUNITS, prompt, r.selection, intact, r.nsel(), mean, extreme, breaking,
-                                            method_flag, motion_type, positions,
+            maxten_services().TENSION_CHART(IUNITS, prompt, r.selection, intact, r.nsel(), mean, extreme,
+                                            breaking, method_flag, motion_type, r.mode, positions,
                                             std::string_view(question) == "Plot on screen ?" ? 1 : 0, cst);
         }
 

@@ -473,10 +473,12 @@ TEST_F(MaxtenRun, ChartAndListingReceiveTheCommandsTables) {
                 m.brklin(l) = 5000.0f * static_cast<float>(l);
             }
             m.intact(2) = 0;
-            maxten_services().TENSION_CHART = [&](std::span<int>, std::string& prompt, std::span<const int> lines,
-                                                  std::span<const int> intact, int n, std::span<const float> mean,
-                                                  std::span<const float> extreme, std::span<const float> breaking,
-                                                  int method, int motion, std::span<float> positions, int screen,
+            maxten_services().TENSION_CHART = [&](std::span<int>, std::string& prompt,
+                                                  std::span<const int> lines, std::span<const int> intact,
+                                                  int n, std::span<const float> mean,
+                                                  std::span<const float> extreme,
+                                                  std::span<const float> breaking, int method, int motion,
+                                                  std::string_view, std::span<float> positions, int screen,
                                                   int& st) {
                 EXPECT_EQ(prompt.size(), 80u);
                 EXPECT_GE(positions.size(), static_cast<std::size_t>(n));
@@ -544,15 +546,17 @@ TEST_F(MaxtenRun, ChartAndListingReceiveTheCommandsTables) {
 // second command shows nothing of the first, in the tables or the chart.
 TEST_F(MaxtenRun, SecondCommandShowsNothingOfTheFirst) {
     std::vector<float> line2_totals;
-    run("1\n1\n1\nN\nY\nN\nY\nN\n" "1\n1\n1\nN\nY\nN\nY\nN\n", "MAX", [&] {
-        maxten_services().TENSION_CHART = [&](std::span<int>, std::string&, std::span<const int>,
-                                              std::span<const int>, int, std::span<const float>,
-                                              std::span<const float> extreme, std::span<const float>, int, int,
-                                              std::span<float>, int, int& st) {
-            line2_totals.push_back(extreme[1]);
-            st = 0;
-        };
-    });
+    run("1\n1\n1\nN\nY\nN\nY\nN\n"
+        "1\n1\n1\nN\nY\nN\nY\nN\n",
+        "MAX", [&] {
+            maxten_services().TENSION_CHART = [&](std::span<int>, std::string&, std::span<const int>,
+                                                  std::span<const int>, int, std::span<const float>,
+                                                  std::span<const float> extreme, std::span<const float>, int,
+                                                  int, std::string_view, std::span<float>, int, int& st) {
+                line2_totals.push_back(extreme[1]);
+                st = 0;
+            };
+        });
     EXPECT_EQ(status, 0);
     EXPECT_EQ(lis_count("     2        251.0    262.0    264.0    271.0"), 1);
     mooring_system().intact(2) = 0;
