@@ -12,7 +12,7 @@ namespace talvex {
 namespace {
 
 struct WindowLayer {
-    int main_window = 0;       // desktop window, 0 none
+    int main_window = 0;  // desktop window, 0 none
     bool boxes_wait = false;
 };
 
@@ -40,8 +40,9 @@ void decide_display() {
     if (line_mode()) return;
     std::string why;
     if (winsys::desktop_use_display(why) || why.empty()) return;
-    const std::string text = why + "; nothing is shown on it: the dialogue stays on the terminal and "
-                                   "screen plots are kept as PNG files";
+    const std::string text = why +
+                             "; nothing is shown on it: the dialogue stays on the terminal and "
+                             "screen plots are kept as PNG files";
     message_box(BOX_WARNING, text, static_cast<int>(text.size()));
 }
 

@@ -33,7 +33,10 @@ inline constexpr int BOX_HELP = 110;
 inline constexpr const char* MAIN_WINDOW_TITLE_FORMAT = "%s: Batch mode";
 
 // The interface of the run (the option INTERFACE).
-enum class InterfaceMode { Line, Windows, Pick, Command };
+enum class InterfaceMode { Line,
+                           Windows,
+                           Pick,
+                           Command };
 // LINE, WINDOWS and COMMAND as given; anything else (PICK, the entry's
 // default, or no option at all) is the pick interface.
 InterfaceMode interface_mode();

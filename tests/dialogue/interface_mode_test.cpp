@@ -28,12 +28,15 @@ TEST_F(Interface, OneQueryOfTheModeForTheDialogueAndTheBatchDecision) {
     struct Case {
         const char* option;  // nullptr: not given
         InterfaceMode mode;
-        bool picks;          // the dialogue's window has its pick list
+        bool picks;  // the dialogue's window has its pick list
     };
     const Case cases[] = {
-        {"LINE", InterfaceMode::Line, true},       {"line", InterfaceMode::Line, true},
-        {"PICK", InterfaceMode::Pick, true},       {"WINDOWS", InterfaceMode::Windows, true},
-        {"COMMAND", InterfaceMode::Command, false}, {nullptr, InterfaceMode::Pick, true},
+        {"LINE", InterfaceMode::Line, true},
+        {"line", InterfaceMode::Line, true},
+        {"PICK", InterfaceMode::Pick, true},
+        {"WINDOWS", InterfaceMode::Windows, true},
+        {"COMMAND", InterfaceMode::Command, false},
+        {nullptr, InterfaceMode::Pick, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.option ? c.option : "(none)");

@@ -377,7 +377,8 @@ TEST_F(RealWindowsDisplay, WheelAndPageKeysScrollTheHistory) {
         const auto a = history(), b = history();
         last = a;
         return !a.empty() && a == b;
-    }, 20000, 500));
+    },
+                                  20000, 500));
     const std::string over = "mousemove --window " + std::to_string(shown) + " 100 100";
     struct Step {
         std::string back, forth;

@@ -12,7 +12,6 @@ namespace {
 
 constexpr int CHARACTER_BLANKS = 538976256;  // three blanks above the low byte
 
-
 void refresh_if_fresh(int n) {
     SCREEN_WINDOW* w = screen_window(n);
     if (w && w->kind != 0 && w->fresh) screen_read_size(n, true);

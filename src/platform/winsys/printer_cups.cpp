@@ -198,7 +198,7 @@ void read_state(ipp_t* attributes, CupsAnswer& answer) {
 // The attributes of destination `name`: nullptr with answer.problem set
 // when it does not exist or the server gave no answer.
 ipp_t* printer_attributes(Connection& http, const std::string& name, CupsAnswer& answer) {
-    static const char* const wanted[] = {"printer-name",          "printer-state", "printer-state-message",
+    static const char* const wanted[] = {"printer-name", "printer-state", "printer-state-message",
                                          "printer-state-reasons", "media-default", "media-col-default"};
     ipp_t* request = ippNewRequest(IPP_OP_GET_PRINTER_ATTRIBUTES);
     ippAddString(request, IPP_TAG_OPERATION, IPP_TAG_URI, "printer-uri", nullptr, printer_uri(name).c_str());

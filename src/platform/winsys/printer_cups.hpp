@@ -16,9 +16,9 @@ inline constexpr double CUPS_ANSWER_SECONDS = 10.0;
 
 // The paper a destination prints on by default, as CUPS gives it.
 struct CupsMedia {
-    bool given = false;          // false: CUPS named none
-    std::string name;            // PWG name ("iso_a4_210x297mm", "na_letter_8.5x11in")
-    int width_hmm = 0;           // size of the sheet, hundredths of a millimetre
+    bool given = false;  // false: CUPS named none
+    std::string name;    // PWG name ("iso_a4_210x297mm", "na_letter_8.5x11in")
+    int width_hmm = 0;   // size of the sheet, hundredths of a millimetre
     int length_hmm = 0;
     // The margins the printer cannot print on, hundredths of a millimetre.
     int left_hmm = 0, right_hmm = 0, top_hmm = 0, bottom_hmm = 0;

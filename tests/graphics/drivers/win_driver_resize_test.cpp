@@ -51,8 +51,7 @@ protected:
         kvgl::BGNPIC(5);
         kvgl::COTIND(1);
         kvgl::LINE(0.05f, 0.05f, 0);
-        for (const auto& [x, y] : std::array<std::pair<float, float>, 5>{{{0.95f, 0.05f}, {0.95f, 0.95f}, {0.05f, 0.95f},
-                                                                          {0.05f, 0.05f}, {0.95f, 0.95f}}})
+        for (const auto& [x, y] : std::array<std::pair<float, float>, 5>{{{0.95f, 0.05f}, {0.95f, 0.95f}, {0.05f, 0.95f}, {0.05f, 0.05f}, {0.95f, 0.95f}}})
             kvgl::LINE(x, y, 1);
         kvgl::LINE(0.05f, 0.95f, 0);
         kvgl::LINE(0.95f, 0.05f, 1);

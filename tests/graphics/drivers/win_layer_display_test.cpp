@@ -19,7 +19,6 @@
 
 namespace {
 
-
 class ScreenLayerDisplay : public screen_test::ScreenOnDisplay {
 protected:
     void SetUp() override {
@@ -108,7 +107,8 @@ TEST_F(ScreenLayerDisplay, RubberBandIsShownWhileTheMouseMovesAndGoneAfter) {
             const bool seen = xtest::wait_until([&] {
                 during = screenshot();
                 return static_cast<std::size_t>(near_black(during)) >= wanted;
-            }, 15000, 100);
+            },
+                                                15000, 100);
             xdotool("mouseup 1");
             return seen;
         });
@@ -125,7 +125,9 @@ TEST_F(ScreenLayerDisplay, RubberBandIsShownWhileTheMouseMovesAndGoneAfter) {
         EXPECT_TRUE(xtest::wait_until([&] {
             after = screenshot();
             return after.width > 0 && black(after, c.on_band) == 0;
-        }, 10000, 100)) << black(after, c.on_band) << " band pixels stay";
+        },
+                                      10000, 100))
+            << black(after, c.on_band) << " band pixels stay";
         int bx0, by0, bx1, by1;
         EXPECT_EQ(winsys::desktop_band(screen_test::handle_of(1), bx0, by0, bx1, by1), 0);
         EXPECT_EQ(winsys::desktop_capture(), 0) << "the mouse is released";

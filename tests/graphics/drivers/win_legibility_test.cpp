@@ -31,11 +31,10 @@
 
 namespace {
 
-
-constexpr int SCALE = 612;    // pixels per normalised unit of window 1
-constexpr int BIG = 8;        // the reference digits are this many times larger
-constexpr int PITCH = 5;      // pixels from one small digit to the next
-constexpr int HEIGHT = 12;    // character height of the small digits (glyphs 6 pixels high)
+constexpr int SCALE = 612;  // pixels per normalised unit of window 1
+constexpr int BIG = 8;      // the reference digits are this many times larger
+constexpr int PITCH = 5;    // pixels from one small digit to the next
+constexpr int HEIGHT = 12;  // character height of the small digits (glyphs 6 pixels high)
 
 // Grey levels of the window (white 0, black 1).
 struct Grey {
@@ -97,7 +96,7 @@ protected:
     }
 };
 
-TEST_F(Legibility, EverySmallDigitIsNearestToItsOwnShape) {
+TEST_F(Legibility, SmallDigitsKeepTheirShapes) {
     for (const bool turned : {false, true}) {
         SCOPED_TRACE(turned ? "turned" : "upright");
         // Small digits near the window's foot, the large ones above them;

@@ -23,13 +23,13 @@
 namespace {
 
 // Skips the test (fails it under CI=true) where a tool is missing.
-#define NEED_TOOL(tool)                                                                   \
-    do {                                                                                  \
-        if (xtest::on_path(tool).empty()) {                                               \
+#define NEED_TOOL(tool)                                                                                  \
+    do {                                                                                                 \
+        if (xtest::on_path(tool).empty()) {                                                              \
             const std::string why = std::string(tool) + " is not installed (tools/deps.sh installs it)"; \
-            if (e2e::running_in_ci()) FAIL() << why;                                         \
-            GTEST_SKIP() << why;                                                          \
-        }                                                                                 \
+            if (e2e::running_in_ci()) FAIL() << why;                                                     \
+            GTEST_SKIP() << why;                                                                         \
+        }                                                                                                \
     } while (false)
 
 class DesktopDisplay : public xtest::DisplayTest {
@@ -99,7 +99,9 @@ TEST_F(DesktopDisplay, MessageBoxWaitsForItsOkAndRingsForAnError) {
     ASSERT_TRUE(xtest::wait_until([&] {
         shot = x_.screenshot(dir_.path() / "box.xwd");
         return shot.width > 0 && shot.at(x + 36, y + 24) == 0xC8201Eu;
-    }, 10000)) << "no error icon in the box";
+    },
+                                  10000))
+        << "no error icon in the box";
     EXPECT_EQ(xdotool("mousemove --window " + std::to_string(box) + " " + std::to_string(w / 2) + " " +
                       std::to_string(h - 30) + " click 1"),
               0);
@@ -139,7 +141,9 @@ TEST_F(DesktopDisplay, MainWindowStartsAsAnIconWithoutTheFocusAndItsCloseEndsThe
     ASSERT_TRUE(xtest::wait_until([&] {
         client = x_.find_client("TALVEX: Batch mode");
         return client != 0 && x_.wm_state(client) != 0;
-    }, 15000)) << "the window manager never took the main window ";
+    },
+                                  15000))
+        << "the window manager never took the main window ";
     EXPECT_EQ(x_.wm_state(client), 3) << "not an icon (IconicState)";
     Window focus = 0;
     int revert = 0;
@@ -152,7 +156,8 @@ TEST_F(DesktopDisplay, MainWindowStartsAsAnIconWithoutTheFocusAndItsCloseEndsThe
         winsys::Message m;
         while (winsys::desktop_take_message(m)) winsys::desktop_dispatch(m);
         return winsys::desktop_quit_posted();
-    }, 15000));
+    },
+                                  15000));
     EXPECT_EQ(talvex::main_window(), 0);
     EXPECT_FALSE(winsys::desktop_wait_input(-1)) << "a wait after the quit must not block";
 }
