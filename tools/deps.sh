@@ -7,7 +7,7 @@ for p in g++ gfortran cmake ninja-build ccache lld python3 python3-numpy python3
          ghostscript librsvg2-bin libxml2-utils w3c-sgml-lib hershey-fonts-data \
          clang libclang-rt-14-dev clang-format \
          libcairo2-dev \
-         libx11-dev xvfb xdotool x11-apps \
+         libx11-dev xvfb xdotool x11-apps openbox xclip \
          fonts-liberation \
          hp2xx \
          poppler-utils \

@@ -18,7 +18,7 @@
 #include "presentation/result_plots.hpp"
 #include "presentation/result_plots_internal.hpp"
 #include "services/report_heading.hpp"
-#include "shell/options.hpp"
+#include "shell/windows.hpp"
 #include "utility/math_constants.hpp"
 #include "utility/text_words.hpp"
 
@@ -64,12 +64,7 @@ TransientPlotGraphics default_graphics() {
         // The screen outside line mode is the dialogue's graphics window,
         // open already; a workstation is checked, since a failed open has
         // been reported by the library and leaves nothing to draw into.
-        if (device == SCREEN_PLOT_DEVICE) {
-            std::string interface(20, ' ');
-            int status = 0;
-            get_arg_text("INTERFACE", interface, status);
-            if (rtrim(interface) != "LINE") return true;
-        }
+        if (device == SCREEN_PLOT_DEVICE && !line_mode()) return true;
         int current = -1;
         kvgl::DATDNO(current);
         return current == device;
