@@ -6,7 +6,6 @@
 namespace talvex {
 namespace {
 
-
 // Port-starboard sign of each component for a 6- or 3-component table;
 // empty for any other count.
 std::span<const float> component_signs(int count) {

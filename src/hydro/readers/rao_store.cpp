@@ -11,7 +11,6 @@
 namespace talvex {
 namespace {
 
-
 // Signs of surge, sway, heave, roll, pitch, yaw under the three images.
 constexpr float kPortStarboard[6] = {1, -1, 1, -1, 1, -1};
 constexpr float kForeAft[6] = {-1, 1, 1, 1, -1, -1};

@@ -68,7 +68,6 @@ bool try_allocate(HydroArray<T>& array, std::initializer_list<int> extents, int&
     }
 }
 
-
 }  // namespace
 }  // namespace talvex::rwfmtzo_reading
 

@@ -34,11 +34,12 @@ namespace talvex::wamit_numeric {
 namespace {
 
 constexpr std::size_t kTitleLength = 132;
-constexpr float kPeriodTolerance = 1.0e-5f;   // relative
-constexpr float kHeadingTolerance = 1.0e-4f;  // degrees
+constexpr float kPeriodTolerance = 1.0e-5f;               // relative
+constexpr float kHeadingTolerance = 1.0e-4f;              // degrees
 constexpr std::size_t kBlockSize = std::size_t{1} << 20;  // bytes read at a time
 
-enum class Kind { Drift, Motion };
+enum class Kind { Drift,
+                  Motion };
 
 std::string number_text(double v) {
     char b[32];

@@ -34,7 +34,7 @@ bool parse_real(std::string_view token, float& value);
 // doubt).  False for every other token, which parse_real then decides.
 inline bool plain_real(std::string_view t, float& value) {
     static constexpr float kPow10F[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
-    static constexpr double kPow10D[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+    static constexpr double kPow10D[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11,
                                          1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
     const char* p = t.data();
     const char* const end = p + t.size();
@@ -49,7 +49,9 @@ inline bool plain_real(std::string_view t, float& value) {
         digit(p[6]) < 10u && digit(p[7]) < 10u && digit(p[10]) < 10u && digit(p[11]) < 10u) {
         // WAMIT's own form d.ddddddE+dd: seven digits and a two-digit exponent.
         m = ((((((digit(p[0]) * 10u + digit(p[2])) * 10u + digit(p[3])) * 10u + digit(p[4])) * 10u + digit(p[5])) * 10u +
-              digit(p[6])) * 10u + digit(p[7]));
+              digit(p[6])) *
+                 10u +
+             digit(p[7]));
         const int e = static_cast<int>(digit(p[10]) * 10u + digit(p[11]));
         scale = (p[9] == '-' ? -e : e) - 6;
         digits = 7;
@@ -166,7 +168,9 @@ private:
         while (pos_ < n && kind(d[pos_]) == kBlank) ++pos_;
     }
     // Each character is a blank (space, tab, CR), a comma, or part of a value.
-    enum : unsigned char { kText = 0, kBlank = 1, kComma = 2 };
+    enum : unsigned char { kText = 0,
+                           kBlank = 1,
+                           kComma = 2 };
     static unsigned char kind(char c) {
         static constexpr auto table = [] {
             std::array<unsigned char, 256> t{};

@@ -61,8 +61,10 @@ void* take_zeroed(std::size_t bytes) {
 
 void release_zeroed(void* block, std::size_t bytes) {
     if (!block) return;
-    if (mapped(bytes)) munmap(block, page_rounded(bytes));
-    else std::free(block);
+    if (mapped(bytes))
+        munmap(block, page_rounded(bytes));
+    else
+        std::free(block);
 }
 
 void* resize_zeroed(void* block, std::size_t old_bytes, std::size_t bytes) {

@@ -64,7 +64,7 @@ TEST_F(RealLogs, HeadingsThatLeaveAGapAreRefusedWithTheHeadingsFound) {
     struct Case {
         const char* name;
         std::set<double> keep, mirror;
-        const char* headings;  // part of the line of headings found
+        const char* headings;    // part of the line of headings found
         bool drift_first_not_0;  // the drift import refuses a first heading that is not 0 first
     };
     const std::vector<Case> cases = {
@@ -101,7 +101,7 @@ TEST_F(RealLogs, LogInFeetIsWarnedByTheMotionImportToo) {
     log.replace(at, 20, "Gravity:    32.17400");
     write_variant("feet", "4", e2e::read_file(hydro / "semisub.4"), log);
     ASSERT_EQ(motions("feet.4"), 0) << lis();
-    EXPECT_EQ(count_containing("WARNING") , 1) << lis();
+    EXPECT_EQ(count_containing("WARNING"), 1) << lis();
     EXPECT_EQ(count_containing(" Value of      32.2     was found for the gravitational acceleration"), 1) << lis();
     EXPECT_EQ(count_containing("in file feet.out Not SI unit"), 1) << lis();
     expect_same(wfm, clean_wfm, 0.0f, "transfer functions");

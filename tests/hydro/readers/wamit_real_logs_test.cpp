@@ -363,7 +363,8 @@ TEST_F(RealLogs, NumericFileCutInsideItsLastValueIsRefused) {
             EXPECT_EQ(status, -1);
             const std::string want = "     File " + (dir_ / name).string() + " ends inside the record of line " +
                                      std::to_string(c.cut_line) + "; the last complete period is ";
-            EXPECT_NE(message_text().find(want), std::string::npos) << want << "\n" << message_text();
+            EXPECT_NE(message_text().find(want), std::string::npos) << want << "\n"
+                                                                    << message_text();
         }
     }
 }
