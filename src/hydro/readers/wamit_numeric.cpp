@@ -63,7 +63,7 @@ struct NumericMessages {
     void warning(const std::string& text) const { line("WARNING: " + text); }
     void not_read(long lines) const {
         line("WAMIT file NOT read sucsessfully");
-        line(width5(lines) + " lines found in file");
+        line(width5(lines) + " lines found in file " + file);
     }
     void line_error(long number) const { line("Error reading line" + width5(number) + " from file " + file); }
     // A file whose records do not fill the grid of its periods and headings.

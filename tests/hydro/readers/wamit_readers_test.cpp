@@ -524,7 +524,7 @@ TEST_F(WamitTest, OddFilesAndTheirMessages) {
                 in >> n;
                 char b[16];
                 std::snprintf(b, sizeof b, "%5ld", n);
-                w = "     " + std::string(b) + " lines found in file";
+                w = "     " + std::string(b) + " lines found in file " + (dir_ / ("odd" + std::to_string(k))).string();
             }
         }
         EXPECT_EQ(messages(), want);
