@@ -106,7 +106,7 @@ struct CGM_DRIVER_STATE {
     int fill_kind = 0, pattern_bank = 0;
     int pattern_width = -1, pattern_height = -1;
     std::vector<CgmPoint> points;          // CGM_POINT_LIST
-    CgmPoint current, last_mapped, end, centre;
+    CgmPoint current, end, centre;
     int pen = CGM_PEN_DOWN;
     bool polygon = false;
     std::array<int, CGM_SHADE_SLOTS> shade_cache{};   // CGM_SHADE_CACHE

@@ -8,6 +8,7 @@
 
 #include "graphics/core/kvgl_state.hpp"
 #include "graphics/drivers/hpgl_driver.hpp"
+#include "graphics/drivers/instruction_decoder.hpp"
 
 namespace kvgl::hpgl {
 namespace {
@@ -94,21 +95,21 @@ void draw_to() {
     HPGL_PUT_POINT(s.target_x, s.target_y, 1);
 }
 
-void coordinate(int subtype, float x, float y) {
+// Every point switches the plotter on and becomes the target; a line
+// point moves or draws to it, the end point and the third point are kept.
+void coordinate(PointKind kind, float x, float y) {
     HPGL_STATE& s = hpgl_state();
     ensure_on_and_pending();
     float px = 0.0f, py = 0.0f;
     map(x, y, px, py);
     s.target_rx = px, s.target_ry = py;
     s.target_x = truncated(px), s.target_y = truncated(py);
-    const int kind = (subtype / 4) % 4 + 1;
-    const bool draw = (subtype / 2) % 2 != 0;
-    if (kind == 2) {
+    if (kind == PointKind::end) {
         s.p5_x = px, s.p5_y = py;
-    } else if (kind == 3) {
+    } else if (kind == PointKind::third) {
         s.p9_x = px, s.p9_y = py;
-    } else if (kind == 1) {
-        if (draw) {
+    } else {
+        if (kind == PointKind::draw) {
             draw_to();
             s.move_state = 0;
         } else {
@@ -151,7 +152,7 @@ void select_pen(int p) {
     s.pen_change_pending = true;
 }
 
-void marker_size(float size) {
+void set_marker_size(float size) {
     HPGL_STATE& s = hpgl_state();
     ensure_on_and_pending();
     if (s.model <= 7475) {
@@ -444,81 +445,68 @@ void HPGL_PUT_LABEL(int n) {
     finish();
 }
 
-void HPGL_EXECUTE() {
-    DEVICE_INTERFACE& d = device_interface();
-    HPGL_STATE& s = hpgl_state();
-    const DecodedInstruction ins = decode_instruction(d.word(1));
-    switch (ins.cls) {
-    case 4:
-        switch (ins.subtype) {
-        case 6:
-            marker_size(d.real(2));
-            break;
-        case 7:
-            if (s.model >= 7550) s.width_factor = d.real(2);
-            s.height_factor = d.real(3);
-            break;
-        case 8:
-        case 9:
-            for (int k = 0; k < 4; ++k) s.viewport[static_cast<std::size_t>(k)] = d.real(k + 2);
-            s.transform_valid = false;
-            break;
-        case 10:
-        case 11:
-            for (int k = 0; k < 4; ++k) s.window[static_cast<std::size_t>(k)] = d.real(k + 2);
-            HPGL_SET_TRANSFORM();
-            break;
-        default:
-            break;
-        }
-        break;
-    case 5:
-        if (ins.subtype < 12) coordinate(ins.subtype, d.real(2), d.real(3));
-        break;
-    case 7:
-        if (ins.subtype == 1) HPGL_PUT_LABEL(ins.n);
-        break;
-    case 8:
-        switch (ins.subtype) {
-        case 0:
-            HPGL_DRAW_MARKER(ins.n);
-            break;
-        case 1:
-            s.line_type_requested = ins.n;
-            break;
-        case 4:
-            if (ins.n < 255) {
-                s.changes_pending = true;
-                s.page_change_pending = true;
-            }
-            break;
-        case 8:
-        case 9:
-            HPGL_DRAW_ARC(ins.n);
-            break;
-        case 12:
-            s.language = ins.n;
-            break;
-        default:
-            break;
-        }
-        break;
-    case 10:
-        picture(ins.picture);
-        break;
-    case 11:
-        if (ins.subtype == 0) select_pen(d.word(2));
-        break;
-    case 12:
-        if (ins.subtype == 3) {
-            const float scale = ins.n == 0 ? 1.0f : static_cast<float>(ins.n) / 10.0f;
-            s.pattern_scale_requested = scale;
-            if (scale != s.pattern_scale_sent && s.line_type_sent > 2) s.line_type_sent = HPGL_NONE;
-        }
-        break;
-    default:
-        break;
+// ---- the instructions, through the file drivers' one decoder -------------------------
+
+namespace {
+
+class HpglInstructions final : public InstructionHooks {
+public:
+    // The plotters' point subtypes are read as bits.
+    PointKind point_kind(int subtype) override { return point_kind_by_bits(subtype); }
+
+    void marker_size(float size) override { set_marker_size(size); }
+    void character_factors(float width, float height) override {
+        HPGL_STATE& s = hpgl_state();
+        if (s.model >= 7550) s.width_factor = width;
+        s.height_factor = height;
     }
+    void viewport(const std::array<float, 4>& frame) override {
+        HPGL_STATE& s = hpgl_state();
+        s.viewport = frame;
+        s.transform_valid = false;
+    }
+    void window(const std::array<float, 4>& frame) override {
+        hpgl_state().window = frame;
+        HPGL_SET_TRANSFORM();
+    }
+
+    void move_to(float x, float y) override { coordinate(PointKind::move, x, y); }
+    void draw_to(float x, float y) override { coordinate(PointKind::draw, x, y); }
+    void end_point(float x, float y) override { coordinate(PointKind::end, x, y); }
+    void third_point(float x, float y) override { coordinate(PointKind::third, x, y); }
+
+    void text(int count) override { HPGL_PUT_LABEL(count); }
+
+    void marker(int type) override { HPGL_DRAW_MARKER(type); }
+    void line_type(int type) override { hpgl_state().line_type_requested = type; }
+    void page_end(int clear_mode) override {
+        HPGL_STATE& s = hpgl_state();
+        if (clear_mode < 255) {
+            s.changes_pending = true;
+            s.page_change_pending = true;
+        }
+    }
+    void arc(int direction) override { HPGL_DRAW_ARC(direction); }
+    void character_set(int set) override { hpgl_state().language = set; }
+
+    void begin_picture(int n) override { picture(n); }
+    void end_picture() override { picture(0); }
+
+    void colour(std::int32_t index) override { select_pen(index); }
+
+    void dash_factor(int tenths) override {
+        HPGL_STATE& s = hpgl_state();
+        const float scale = tenths == 0 ? 1.0f : static_cast<float>(tenths) / 10.0f;
+        s.pattern_scale_requested = scale;
+        if (scale != s.pattern_scale_sent && s.line_type_sent > 2) s.line_type_sent = HPGL_NONE;
+    }
+};
+
+}  // namespace
+
+void HPGL_EXECUTE() {
+    static HpglInstructions instructions;
+    execute_instruction(instructions);
 }
 
 }  // namespace kvgl::hpgl

@@ -7,6 +7,7 @@
 
 #include "graphics/core/kvgl_state.hpp"
 #include "graphics/core/kvgl_stroke_font.hpp"
+#include "graphics/drivers/instruction_decoder.hpp"
 
 namespace kvgl {
 
@@ -115,11 +116,11 @@ void dashed(float qx, float qy) {
     s.dash_left = std::max(0.0f, s.dash_left - rest);
 }
 
-void line_to(int subtype, float x, float y) {
+void line_to(bool draw, float x, float y) {
     PEN_PLOT_STATE& s = pen_plot_state();
     const float qx = std::min(x * s.sx + s.ox, s.x_limit), qy = y * s.sy + s.oy;
     apply_updates();
-    if ((subtype & 2) == 0) {
+    if (!draw) {
         s.move_pending = true;
         s.dash_type = -1;
         s.px = qx;
@@ -144,7 +145,7 @@ void line_to(int subtype, float x, float y) {
     s.move_pending = false;
 }
 
-void marker(int type) {
+void put_marker(int type) {
     PEN_PLOT_STATE& s = pen_plot_state();
     const auto& table = marker_strokes();
     const std::size_t shape = type >= 0 && type <= 8 ? static_cast<std::size_t>(type) : 0;
@@ -235,83 +236,86 @@ void stroke_text(int n) {
     s.move_pending = true;
 }
 
-void execute() {
-    PEN_PLOT_STATE& s = pen_plot_state();
-    const DEVICE_INTERFACE& d = device_interface();
-    const std::int32_t word = d.word(1);
-    const int cls = word & 15;
-    const int subtype = (word & 255) >> 4;
-    const int index = word >> 8;
-    auto transformed = [&](float& x, float& y) {
-        x = d.real(2) * s.sx + s.ox;
-        y = d.real(3) * s.sy + s.oy;
-    };
-    switch (cls) {
-    case 4:
-        if (subtype == 6) {
-            const float size = d.real(2);
-            s.marker_size = size <= 0.00001f ? 0.1f : size * 0.5f * s.paper_width;
-        } else if (subtype == 7) {
-            s.width_factor = d.real(2);
-            s.height_factor = d.real(3);
-        } else if (subtype == 8 || subtype == 9) {
-            s.viewport = {d.real(2), d.real(3), d.real(4), d.real(5)};
-            s.transform_valid = false;
-        } else if (subtype == 10 || subtype == 11) {
-            s.window = {d.real(2), d.real(3), d.real(4), d.real(5)};
-            compute_transform();
-        }
-        break;
-    case 5:
-        if (subtype <= 3)
-            line_to(subtype, d.real(2), d.real(3));
-        else if (subtype <= 7)
-            transformed(s.ax, s.ay);
-        else if (subtype <= 11)
-            transformed(s.bx, s.by);
-        break;
-    case 7:
-        if (subtype == 1) stroke_text(index);
-        break;
-    case 8:
-        if (subtype == 0) {
-            marker(index);
-        } else if (subtype == 1) {
-            s.line_type = index;
-        } else if (subtype == 4) {
-            if (index != 255) s.new_frame = s.update = true;
-        } else if (subtype == 8 || subtype == 9) {
-            s.px = s.ax;
-            s.py = s.ay;
-            s.move_pending = true;
-        } else if (subtype == 12) {
-            s.character_set = index;
-        }
-        break;
-    case 10:
-        if ((word >> 4) != 0) {
-            if (!s.transform_valid) compute_transform();
-            s.line_type = 1;
-            if (s.pen != 1) {
-                s.pen = 1;
-                s.pen_change = s.update = true;
-            }
-        }
-        break;
-    case 11:
-        if (subtype == 0) {
-            int pen = d.word(2);
-            if (pen > 7) pen = 1;
-            if (pen != s.pen) {
-                s.pen = pen;
-                s.pen_change = s.update = true;
-            }
-        }
-        break;
-    default:
-        break;
+// The instructions, through the file drivers' one decoder.
+class PenPlotInstructions final : public InstructionHooks {
+public:
+    bool accepts(std::int32_t) override { return pen_plot_state().connected; }
+    // The point subtypes are read as bits.
+    PointKind point_kind(int subtype) override { return point_kind_by_bits(subtype); }
+
+    void marker_size(float size) override {
+        PEN_PLOT_STATE& s = pen_plot_state();
+        s.marker_size = size <= 0.00001f ? 0.1f : size * 0.5f * s.paper_width;
     }
-}
+    void character_factors(float width, float height) override {
+        PEN_PLOT_STATE& s = pen_plot_state();
+        s.width_factor = width;
+        s.height_factor = height;
+    }
+    void viewport(const std::array<float, 4>& frame) override {
+        PEN_PLOT_STATE& s = pen_plot_state();
+        s.viewport = frame;
+        s.transform_valid = false;
+    }
+    void window(const std::array<float, 4>& frame) override {
+        pen_plot_state().window = frame;
+        compute_transform();
+    }
+
+    void move_to(float x, float y) override { line_to(false, x, y); }
+    void draw_to(float x, float y) override { line_to(true, x, y); }
+    void end_point(float x, float y) override {
+        PEN_PLOT_STATE& s = pen_plot_state();
+        transformed(x, y, s.ax, s.ay);
+    }
+    void third_point(float x, float y) override {
+        PEN_PLOT_STATE& s = pen_plot_state();
+        transformed(x, y, s.bx, s.by);
+    }
+
+    void text(int count) override { stroke_text(count); }
+
+    void marker(int type) override { put_marker(type); }
+    void line_type(int type) override { pen_plot_state().line_type = type; }
+    void page_end(int clear_mode) override {
+        PEN_PLOT_STATE& s = pen_plot_state();
+        if (clear_mode != 255) s.new_frame = s.update = true;
+    }
+    // An arc is not drawn: the pen goes on from its end.
+    void arc(int) override {
+        PEN_PLOT_STATE& s = pen_plot_state();
+        s.px = s.ax;
+        s.py = s.ay;
+        s.move_pending = true;
+    }
+    void character_set(int set) override { pen_plot_state().character_set = set; }
+
+    void begin_picture(int) override {
+        PEN_PLOT_STATE& s = pen_plot_state();
+        if (!s.transform_valid) compute_transform();
+        s.line_type = 1;
+        if (s.pen != 1) {
+            s.pen = 1;
+            s.pen_change = s.update = true;
+        }
+    }
+
+    void colour(std::int32_t index) override {
+        PEN_PLOT_STATE& s = pen_plot_state();
+        const int pen = index > 7 ? 1 : index;
+        if (pen != s.pen) {
+            s.pen = pen;
+            s.pen_change = s.update = true;
+        }
+    }
+
+private:
+    static void transformed(float x, float y, float& px, float& py) {
+        const PEN_PLOT_STATE& s = pen_plot_state();
+        px = x * s.sx + s.ox;
+        py = y * s.sy + s.oy;
+    }
+};
 
 bool usable_descriptor(int descriptor) {
     return DeviceOutput::writable_descriptor(descriptor) &&
@@ -382,9 +386,11 @@ void reset_pen_plot_state() { pen_plot_state() = PEN_PLOT_STATE{}; }
 void PEN_PLOT_DRIVER(int& operation) {
     PEN_PLOT_STATE& s = pen_plot_state();
     switch (operation) {
-    case OP_EXECUTE:
-        if (s.connected) execute();
+    case OP_EXECUTE: {
+        static PenPlotInstructions instructions;
+        execute_instruction(instructions);
         break;
+    }
     case OP_CLOSE:
         if (s.connected) PEN_PLOT_PUT(0.0f, 0.0f, PEN_PLOT_END);
         break;

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "graphics/core/kvgl_state.hpp"
+#include "graphics/drivers/instruction_decoder.hpp"
 
 namespace kvgl {
 namespace {
@@ -439,196 +440,154 @@ void PS_CONTROL() {
     }
 }
 
-void PS_EXECUTE() {
-    PS_STATE& s = ps_state();
+// The instructions, through the file drivers' one decoder.
+namespace {
+
+class PostScriptInstructions final : public InstructionHooks {
+public:
     // Without a usable output file the driver keeps quiet until its next open.
-    if (!s.output.active()) return;
-    DEVICE_INTERFACE& d = device_interface();
-    const DecodedInstruction ins = decode_instruction(d.word(1));
-    const int index = ins.n;
-    const int words = d.count_word();
-    switch (ins.cls) {
-    case 4:
-        switch (ins.subtype) {
-        case 4:
-            s.text_alignment = d.real(2);
-            break;
-        case 6:
-            s.marker_size = 0.5f * d.real(2) * static_cast<float>(s.unit);
-            if (s.marker_size < 3.0f) s.marker_size = 14.7f;
-            break;
-        case 7:
-            s.char_width_factor = d.real(2);
-            s.char_height_factor = d.real(3);
-            break;
-        case 8:
-        case 9:
-            for (int k = 0; k < 4; ++k) s.viewport[at(k)] = d.real(k + 2);
-            s.mapping_valid = false;
-            break;
-        case 10:
-        case 11:
-            for (int k = 0; k < 4; ++k) s.window[at(k)] = d.real(k + 2);
-            update_transform();
-            break;
-        default:
-            break;
-        }
-        break;
-    case 5: {
+    bool accepts(std::int32_t) override { return ps_state().output.active(); }
+
+    void text_alignment(float fraction) override { ps_state().text_alignment = fraction; }
+    void marker_size(float size) override {
+        PS_STATE& s = ps_state();
+        s.marker_size = 0.5f * size * static_cast<float>(s.unit);
+        if (s.marker_size < 3.0f) s.marker_size = 14.7f;
+    }
+    void character_factors(float width, float height) override {
+        PS_STATE& s = ps_state();
+        s.char_width_factor = width;
+        s.char_height_factor = height;
+    }
+    void viewport(const std::array<float, 4>& frame) override {
+        PS_STATE& s = ps_state();
+        s.viewport = frame;
+        s.mapping_valid = false;
+    }
+    void window(const std::array<float, 4>& frame) override {
+        ps_state().window = frame;
+        update_transform();
+    }
+
+    void move_to(float x, float y) override {
+        PS_STATE& s = ps_state();
+        map_point(x, y, s.cur_x, s.cur_y);
+        ps_grow_box(s.cur_x, s.cur_y);
+        if (s.fill_style == 0) s.subpath_state = 2;
+    }
+    void draw_to(float x, float y) override {
         float gx = 0.0f, gy = 0.0f;
-        map_point(d.real(2), d.real(3), gx, gy);
-        s.last_x = gx;
-        s.last_y = gy;
-        if (ins.subtype <= 2) {
-            s.cur_x = gx;
-            s.cur_y = gy;
-            ps_grow_box(gx, gy);
-            if (s.fill_style == 0) s.subpath_state = 2;
-        } else if (ins.subtype == 3) {
-            if (s.fill_style != 0)
-                fill_point(gx, gy);
-            else
-                draw_point(gx, gy);
-        } else if (ins.subtype == 5) {
-            s.end_x = gx;
-            s.end_y = gy;
-        } else if (ins.subtype == 9) {
-            s.third_x = gx;
-            s.third_y = gy;
-        }
-        break;
+        map_point(x, y, gx, gy);
+        PS_ADD_POINT(gx, gy);
     }
-    case 7:
-        if (ins.subtype == 1) PS_TEXT(instruction_text(index));
-        break;
-    case 8:
-        switch (ins.subtype) {
-        case 0:
-            PS_MARKER(index);
-            break;
-        case 1: {
-            s.line_type_requested = index > 9 ? 1 : index;
-            if (s.line_type_requested != s.line_type_in_force) {
-                PS_CLOSE_PENDING();
-                PS_SET_ATTRIBUTE(2);
-            }
-            break;
-        }
-        case 2: {
-            s.width_requested = width_of_index(index, s.nominal_width);
-            if (std::fabs(s.width_requested - s.width_in_force) > 0.1f) {
-                PS_CLOSE_PENDING();
-                PS_SET_ATTRIBUTE(3);
-            }
-            break;
-        }
-        case 4:
+    void end_point(float x, float y) override {
+        PS_STATE& s = ps_state();
+        map_point(x, y, s.end_x, s.end_y);
+    }
+    void third_point(float x, float y) override {
+        PS_STATE& s = ps_state();
+        map_point(x, y, s.third_x, s.third_y);
+    }
+
+    void text(int count) override { PS_TEXT(instruction_text(count)); }
+
+    void marker(int type) override { PS_MARKER(type); }
+    void line_type(int type) override {
+        PS_STATE& s = ps_state();
+        s.line_type_requested = type > 9 ? 1 : type;
+        if (s.line_type_requested != s.line_type_in_force) {
             PS_CLOSE_PENDING();
-            PS_PAGE(index);
-            break;
-        case 8:
-        case 9:
-            PS_ARC(index);
-            break;
-        case 11:
-            if (s.fill_style == 0)
-                PS_FILL_BEGIN(index);
-            else
-                PS_FILL_END();
-            break;
-        case 12:
-            s.national_set = index > 11 ? 11 : index;
-            break;
-        case 13:
-            s.font = index > 19 ? 0 : index;
-            break;
-        default:
-            break;
+            PS_SET_ATTRIBUTE(2);
         }
-        break;
-    case 10:
-        if (ins.picture == 0)
-            finish_and_flush();
-        else
-            picture_reset();
-        break;
-    case 11:
-        switch (ins.subtype) {
-        case 0: {
-            int colour = d.word(2);
-            if (colour > 255 || colour < 0) colour = 1;
-            s.colour_requested = colour;
-            if (colour != s.colour_in_force) {
-                PS_CLOSE_PENDING();
-                PS_SET_ATTRIBUTE(1);
-            }
-            break;
-        }
-        case 1: {
-            const int first = d.word(2);
-            if (first < 0 || first > 255) break;
-            const int last = std::min(first + (words - 2) / 3 - 1, 255);
-            for (int k = first; k <= last; ++k) {
-                const int w = 3 + 3 * (k - first);
-                const int r = std::clamp(d.word(w), 0, 255);
-                const int g = std::clamp(d.word(w + 1), 0, 255);
-                const int b = std::clamp(d.word(w + 2), 0, 255);
-                if (s.colour)
-                    s.colours[at(k)] = {r, g, b};
-                else
-                    s.colours[at(k)] = {30 * r + 59 * g + 11 * b, 0, 0};
-            }
-            if (s.colour_in_force >= first && s.colour_in_force <= last) {
-                s.colour_in_force = -1;
-                PS_CLOSE_PENDING();
-                PS_SET_ATTRIBUTE(1);
-                PS_FLUSH();
-            }
-            for (PsUserPattern& p : s.patterns) p.written = false;
-            break;
-        }
-        case 2:
-            PS_DEFINE_PATTERN();
-            break;
-        case 4:
-        case 5:
-        case 6:
-            // Images: the fill file.
-            PS_EXECUTE_IMAGE(ins.subtype);
-            break;
-        default:
-            break;
-        }
-        break;
-    case 12:
-        switch (ins.subtype) {
-        case 1:
-            s.fill_extension = d.word(1) >> 10;
-            break;
-        case 2: {
-            const float f = static_cast<float>(index) / 10.0f;
-            s.width_requested = f == 0.0f ? 0.01f : s.nominal_width * f;
-            if (s.width_requested != s.width_in_force) {
-                PS_CLOSE_PENDING();
-                PS_SET_ATTRIBUTE(3);
-            }
-            break;
-        }
-        case 3:
-            s.dash_requested = index == 0 ? 1.0f : static_cast<float>(index) / 10.0f;
-            if (s.dash_requested != s.dash_in_force && s.line_type_requested > 2) {
-                PS_CLOSE_PENDING();
-                PS_SET_ATTRIBUTE(2);
-            }
-            break;
-        default:
-            break;
-        }
-        break;
-    default:
-        break;
     }
+    void line_width_index(int index) override {
+        PS_STATE& s = ps_state();
+        s.width_requested = width_of_index(index, s.nominal_width);
+        if (std::fabs(s.width_requested - s.width_in_force) > 0.1f) {
+            PS_CLOSE_PENDING();
+            PS_SET_ATTRIBUTE(3);
+        }
+    }
+    void page_end(int clear_mode) override {
+        PS_CLOSE_PENDING();
+        PS_PAGE(clear_mode);
+    }
+    void arc(int direction) override { PS_ARC(direction); }
+    void fill_area(int style) override {
+        if (ps_state().fill_style == 0)
+            PS_FILL_BEGIN(style);
+        else
+            PS_FILL_END();
+    }
+    void character_set(int set) override { ps_state().national_set = set > 11 ? 11 : set; }
+    void font(int font) override { ps_state().font = font > 19 ? 0 : font; }
+
+    void begin_picture(int) override { picture_reset(); }
+    void end_picture() override { finish_and_flush(); }
+
+    void colour(std::int32_t index) override {
+        PS_STATE& s = ps_state();
+        const int colour = index > 255 || index < 0 ? 1 : index;
+        s.colour_requested = colour;
+        if (colour != s.colour_in_force) {
+            PS_CLOSE_PENDING();
+            PS_SET_ATTRIBUTE(1);
+        }
+    }
+    void colour_table() override {
+        DEVICE_INTERFACE& d = device_interface();
+        PS_STATE& s = ps_state();
+        const int first = d.word(2);
+        if (first < 0 || first > 255) return;
+        const int last = std::min(first + (d.count_word() - 2) / 3 - 1, 255);
+        for (int k = first; k <= last; ++k) {
+            const int w = 3 + 3 * (k - first);
+            const int r = std::clamp(d.word(w), 0, 255);
+            const int g = std::clamp(d.word(w + 1), 0, 255);
+            const int b = std::clamp(d.word(w + 2), 0, 255);
+            if (s.colour)
+                s.colours[at(k)] = {r, g, b};
+            else
+                s.colours[at(k)] = {30 * r + 59 * g + 11 * b, 0, 0};
+        }
+        if (s.colour_in_force >= first && s.colour_in_force <= last) {
+            s.colour_in_force = -1;
+            PS_CLOSE_PENDING();
+            PS_SET_ATTRIBUTE(1);
+            PS_FLUSH();
+        }
+        for (PsUserPattern& p : s.patterns) p.written = false;
+    }
+    void pattern_definition() override { PS_DEFINE_PATTERN(); }
+    // Images: the fill file.
+    void raster(int subtype) override { PS_EXECUTE_IMAGE(subtype); }
+
+    // The bank above the index's two low bits.
+    void fill_extension(int index) override { ps_state().fill_extension = index >> 2; }
+    void line_width_factor(int tenths) override {
+        PS_STATE& s = ps_state();
+        const float f = static_cast<float>(tenths) / 10.0f;
+        s.width_requested = f == 0.0f ? 0.01f : s.nominal_width * f;
+        if (s.width_requested != s.width_in_force) {
+            PS_CLOSE_PENDING();
+            PS_SET_ATTRIBUTE(3);
+        }
+    }
+    void dash_factor(int tenths) override {
+        PS_STATE& s = ps_state();
+        s.dash_requested = tenths == 0 ? 1.0f : static_cast<float>(tenths) / 10.0f;
+        if (s.dash_requested != s.dash_in_force && s.line_type_requested > 2) {
+            PS_CLOSE_PENDING();
+            PS_SET_ATTRIBUTE(2);
+        }
+    }
+};
+
+}  // namespace
+
+void PS_EXECUTE() {
+    static PostScriptInstructions instructions;
+    execute_instruction(instructions);
 }
 
 // ---- paths -----------------------------------------------------------------

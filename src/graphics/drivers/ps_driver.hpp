@@ -60,7 +60,6 @@ struct PS_STATE {
 
     // Points (dots).
     float cur_x = 0.0f, cur_y = 0.0f;
-    float last_x = 0.0f, last_y = 0.0f;
     float end_x = 0.0f, end_y = 0.0f;
     float third_x = 0.0f, third_y = 0.0f;
     float prev_end_x = 0.0f, prev_end_y = 0.0f;
