@@ -47,7 +47,7 @@ protected:
     // device_index; the driver draws transformed text, so that texts reach
     // the listing whole.
     void begin_frame(const std::string& script, int batch = 0, float W = PS_WIDTH, float H = 1.0f,
-                     int device_index = kvgl::POSTSCRIPT_DEVICE_INDEX) {
+                     int device_index = kvgl::ps::POSTSCRIPT_DEVICE_INDEX) {
         begin(script, batch);
         rec.open_answer = {0, kvgl::CAP_TRANSFORMED_TEXT, 1};
         rec.capability_reals = {W, H};

@@ -10,10 +10,9 @@
 #include "graphics/drivers/cgm_driver.hpp"
 #include "graphics/drivers/instruction_decoder.hpp"
 
-namespace kvgl {
+namespace kvgl::cgm {
 namespace {
 
-CGM_DRIVER_STATE& st() { return cgm_driver_state(); }
 
 // Interior styles as the attribute cache takes them.
 constexpr int HOLLOW = 1, SOLID = 2, PATTERN = 3, HATCH = 4;
@@ -375,13 +374,13 @@ public:
     }
     void viewport(const std::array<float, 4>& frame) override {
         CGM_DRIVER_STATE& s = st();
-        s.viewport = frame;
-        s.mapping_valid = false;
+        s.mapping.viewport = frame;
+        s.mapping.valid = false;
     }
     void window(const std::array<float, 4>& frame) override {
         CGM_DRIVER_STATE& s = st();
-        s.window = frame;
-        s.mapping_valid = false;
+        s.mapping.window = frame;
+        s.mapping.valid = false;
         CGM_UPDATE_TRANSFORM();
     }
 
@@ -465,4 +464,4 @@ void CGM_EXECUTE() {
     execute_instruction(instructions);
 }
 
-}  // namespace kvgl
+}  // namespace kvgl::cgm

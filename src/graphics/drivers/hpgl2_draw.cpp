@@ -7,30 +7,11 @@
 #include "graphics/core/kvgl_state.hpp"
 #include "graphics/drivers/hpgl2_driver.hpp"
 #include "graphics/drivers/instruction_decoder.hpp"
-#include "graphics/drivers/ps_output.hpp"
+#include "graphics/drivers/file_driver_output.hpp"
 
 namespace kvgl::hpgl2 {
 namespace {
 
-constexpr char BEL = 7;
-
-// Marker strokes on the 5 x 5 grid: (gx, gy, pen up).
-struct Stroke {
-    int gx, gy;
-    bool up;
-};
-constexpr std::array<std::array<Stroke, 9>, 8> kMarkerStrokes{{
-    {{{1, 1, true}, {1, 3, false}, {3, 3, false}, {3, 1, false}, {1, 1, false}}},
-    {{{0, 0, true}, {4, 0, false}, {2, 4, false}, {0, 0, false}}},
-    {{{2, 0, true}, {4, 4, false}, {0, 4, false}, {2, 0, false}}},
-    {{{2, 0, true}, {2, 4, false}, {0, 2, true}, {4, 2, false}}},
-    {{{0, 0, true}, {4, 4, false}, {0, 4, true}, {4, 0, false}}},
-    {{{0, 0, true}, {4, 0, false}, {4, 4, false}, {0, 4, false}, {0, 0, false}}},
-    {{{2, 0, true}, {4, 2, false}, {2, 4, false}, {0, 2, false}, {2, 0, false}}},
-    {{{1, 0, true}, {3, 0, false}, {4, 1, false}, {4, 3, false}, {3, 4, false}, {1, 4, false}, {0, 3, false},
-      {0, 1, false}, {1, 0, false}}},
-}};
-constexpr std::array<int, 8> kMarkerStrokeCount{5, 4, 4, 4, 4, 5, 5, 9};
 
 constexpr std::array<int, 7> kShadeLevels{2, 5, 15, 30, 40, 60, 90};
 // Symbol sets by character-set index, typeface, weight, style and spacing
@@ -50,8 +31,8 @@ int to_int(float v) {
 
 void map(float x, float y, float& px, float& py) {
     const HPGL2_STATE& s = hpgl2_state();
-    px = x * s.x_scale + s.x_offset;
-    py = y * s.y_scale + s.y_offset;
+    px = s.mapping.x(x);
+    py = s.mapping.y(y);
 }
 
 void move(float x, float y) {
@@ -109,7 +90,7 @@ void request_pen(int c) {
 
 void picture_begin() {
     HPGL2_STATE& s = hpgl2_state();
-    if (!s.transform_valid) HPGL2_SET_TRANSFORM();
+    if (!s.mapping.valid) HPGL2_SET_TRANSFORM();
     s.line_type_requested = 1;
     s.scale_requested = 1.0f;
     s.pen_requested = 1;
@@ -319,11 +300,7 @@ void set_font_values(std::array<int, 4>& f) {
 
 void HPGL2_SET_TRANSFORM() {
     HPGL2_STATE& s = hpgl2_state();
-    s.x_scale = s.window[0] != 0.0f ? s.viewport[0] / s.window[0] * s.s : 0.0f;
-    s.y_scale = s.window[2] != 0.0f ? s.viewport[2] / s.window[2] * s.s : 0.0f;
-    s.x_offset = s.viewport[1] * s.s - s.window[1] * s.x_scale;
-    s.y_offset = s.viewport[3] * s.s - s.window[3] * s.y_scale;
-    s.transform_valid = true;
+    s.mapping.update(s.s, s.s);
 }
 
 void HPGL2_UPDATE_ATTRIBUTES() {
@@ -417,11 +394,7 @@ void PUT_POINT(int x, int y, bool pen_up) {
 
 void DRAW_MARKER(int shape, int cx, int cy, int half) {
     const int step = half / 2;
-    const int count = kMarkerStrokeCount[at(shape)];
-    for (int k = 0; k < count; ++k) {
-        const Stroke& st = kMarkerStrokes[at(shape)][at(k)];
-        PUT_POINT(cx - half + st.gx * step, cy - half + st.gy * step, st.up);
-    }
+    for (const MarkerStep& st : marker_figure(shape)) PUT_POINT(cx - half + st.x * step, cy - half + st.y * step, !st.draw);
 }
 
 void DEFINE_COLOURS(int first, int triples) {
@@ -555,13 +528,13 @@ public:
     }
     void viewport(const std::array<float, 4>& frame) override {
         HPGL2_STATE& s = hpgl2_state();
-        s.viewport = frame;
-        s.transform_valid = false;
+        s.mapping.viewport = frame;
+        s.mapping.valid = false;
     }
     void window(const std::array<float, 4>& frame) override {
         HPGL2_STATE& s = hpgl2_state();
-        s.window = frame;
-        s.transform_valid = false;
+        s.mapping.window = frame;
+        s.mapping.valid = false;
         HPGL2_SET_TRANSFORM();
     }
 

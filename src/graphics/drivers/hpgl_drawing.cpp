@@ -13,7 +13,6 @@
 namespace kvgl::hpgl {
 namespace {
 
-constexpr int BEL = 7;
 
 // The pattern digit of the line patterns 3..8.
 constexpr std::array<char, 9> HPGL_DASH_DIGITS{'0', '0', '0', '1', '2', '5', '3', '4', '6'};
@@ -21,20 +20,6 @@ constexpr std::array<char, 9> HPGL_DASH_DIGITS{'0', '0', '0', '1', '2', '5', '3'
 // The alternate-set character of the marker types 0..14.
 constexpr std::string_view HPGL_MARKER_CHARS = "OCHDEAFBLGIJKNM";
 
-// Marker strokes on a 5 x 5 grid, 64 x pen + 8 x x + y, and where each
-// type's strokes begin (1-based, the last entry the end).
-constexpr int M = 0, D = 64;
-constexpr std::array<int, 40> HPGL_MARKER_STROKES{
-    M + 011, D + 013, D + 033, D + 031, D + 011,            // 0 square
-    M + 000, D + 040, D + 024, D + 000,                     // 1 triangle
-    M + 020, D + 044, D + 004, D + 020,                     // 2 triangle down
-    M + 020, D + 024, M + 002, D + 042,                     // 3 plus
-    M + 000, D + 044, M + 004, D + 040,                     // 4 cross
-    M + 000, D + 040, D + 044, D + 004, D + 000,            // 5 box
-    M + 020, D + 042, D + 024, D + 002, D + 020,            // 6 diamond
-    M + 010, D + 030, D + 041, D + 043, D + 034, D + 014,   // 7 octagon
-    D + 003, D + 001, D + 010};
-constexpr std::array<int, 9> HPGL_MARKER_FIRST{1, 6, 10, 14, 18, 22, 27, 32, 41};
 
 // HP-GL character sets of the languages 1..11.
 constexpr std::array<int, 11> LATER_CHARSETS{0, 32, 30, 33, 34, 35, 36, 37, 38, 39, 31};
@@ -65,8 +50,8 @@ constexpr std::array<std::array<Pair, 11>, 8> HPGL_NATIONAL_TABLE{{
 
 void map(float x, float y, float& px, float& py) {
     const HPGL_STATE& s = hpgl_state();
-    px = x * s.tx_scale + s.tx_offset;
-    py = y * s.ty_scale + s.ty_offset;
+    px = s.mapping.x(x);
+    py = s.mapping.y(y);
 }
 
 // A real plotter coordinate held to what an integer takes, truncated.
@@ -123,7 +108,7 @@ void coordinate(PointKind kind, float x, float y) {
 void picture(int value) {
     HPGL_STATE& s = hpgl_state();
     if (value > 0) {
-        if (!s.transform_valid) HPGL_SET_TRANSFORM();
+        if (!s.mapping.valid) HPGL_SET_TRANSFORM();
         s.coordinate_mode = 1;
         s.line_type_requested = 1;
         s.pattern_scale_requested = 1.0f;
@@ -207,13 +192,7 @@ void label_char(int c, int code, int language) {
 
 void HPGL_SET_TRANSFORM() {
     HPGL_STATE& s = hpgl_state();
-    const auto& v = s.viewport;
-    const auto& w = s.window;
-    s.tx_scale = w[0] != 0.0f ? v[0] / w[0] * s.scale_x : 0.0f;
-    s.ty_scale = w[2] != 0.0f ? v[2] / w[2] * s.scale_y : 0.0f;
-    s.tx_offset = static_cast<float>(s.origin_x) + v[1] * s.scale_x - w[1] * s.tx_scale;
-    s.ty_offset = static_cast<float>(s.origin_y) + v[3] * s.scale_y - w[3] * s.ty_scale;
-    s.transform_valid = true;
+    s.mapping.update(s.scale_x, s.scale_y, static_cast<float>(s.origin_x), static_cast<float>(s.origin_y));
 }
 
 void HPGL_SET_LINE_TYPE(int type) {
@@ -308,11 +287,7 @@ void HPGL_DRAW_MARKER(int type) {
         }
         if (type < 0 || type > 8) type = 0;
         auto strokes = [&](int t) {
-            for (int k = HPGL_MARKER_FIRST[static_cast<std::size_t>(t)];
-                 k < HPGL_MARKER_FIRST[static_cast<std::size_t>(t + 1)]; ++k) {
-                const int code = HPGL_MARKER_STROKES[static_cast<std::size_t>(k - 1)];
-                HPGL_PUT_POINT(cx + ((code / 8) % 8) * step, cy + (code % 8) * step, code / 64);
-            }
+            for (const MarkerStep& st : marker_figure(t)) HPGL_PUT_POINT(cx + st.x * step, cy + st.y * step, st.draw ? 1 : 0);
         };
         if (type == 8) {
             strokes(3);
@@ -462,11 +437,11 @@ public:
     }
     void viewport(const std::array<float, 4>& frame) override {
         HPGL_STATE& s = hpgl_state();
-        s.viewport = frame;
-        s.transform_valid = false;
+        s.mapping.viewport = frame;
+        s.mapping.valid = false;
     }
     void window(const std::array<float, 4>& frame) override {
-        hpgl_state().window = frame;
+        hpgl_state().mapping.window = frame;
         HPGL_SET_TRANSFORM();
     }
 

@@ -21,7 +21,7 @@
 #include <string_view>
 
 #include "graphics/core/kvgl_device.hpp"
-#include "graphics/drivers/ps_output.hpp"
+#include "graphics/drivers/file_driver_output.hpp"
 
 namespace kvgl::hpgl {
 
@@ -68,11 +68,7 @@ struct HPGL_STATE {
     std::array<float, HPGL_CAPABILITY_REAL_COUNT> capability_reals{};
     float pattern_length = 1.623f;   // percent of the diagonal
 
-    // Viewport and window (size x, centre x, size y, centre y); transform.
-    std::array<float, 4> viewport{1.0f, 0.5f, 1.0f, 0.5f};
-    std::array<float, 4> window{1.0f, 0.5f, 1.0f, 0.5f};
-    float tx_scale = 1.0f, ty_scale = 1.0f, tx_offset = 0.0f, ty_offset = 0.0f;
-    bool transform_valid = false;
+    KernelMapping mapping;           // kernel points to plotter units
 
     // Points.
     int target_x = 0, target_y = 0;

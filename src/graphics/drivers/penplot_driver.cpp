@@ -9,7 +9,7 @@
 #include "graphics/core/kvgl_stroke_font.hpp"
 #include "graphics/drivers/instruction_decoder.hpp"
 
-namespace kvgl {
+namespace kvgl::penplot {
 
 namespace {
 
@@ -37,24 +37,6 @@ constexpr std::array<DashElement, 8> DASHES{{{0.02f, PEN_PLOT_DRAW, 2},
 
 const DashElement& dash(int element) { return DASHES[static_cast<std::size_t>(element - 1)]; }
 
-// Marker strokes on the 5 x 5 grid: (i, j, code), terminated by code 0.
-struct Stroke {
-    int i, j, code;
-};
-constexpr int M = PEN_PLOT_MOVE, D = PEN_PLOT_DRAW;
-const std::vector<std::vector<Stroke>>& marker_strokes() {
-    static const std::vector<std::vector<Stroke>> table{
-        {{1, 1, M}, {1, 3, D}, {3, 3, D}, {3, 1, D}, {1, 1, D}},
-        {{0, 0, M}, {4, 0, D}, {2, 4, D}, {0, 0, D}},
-        {{2, 0, M}, {4, 4, D}, {0, 4, D}, {2, 0, D}},
-        {{2, 0, M}, {2, 4, D}, {0, 2, M}, {4, 2, D}},
-        {{0, 0, M}, {4, 4, D}, {0, 4, M}, {4, 0, D}},
-        {{0, 0, M}, {4, 0, D}, {4, 4, D}, {0, 4, D}, {0, 0, D}},
-        {{2, 0, M}, {4, 2, D}, {2, 4, D}, {0, 2, D}, {2, 0, D}},
-        {{1, 0, M}, {3, 0, D}, {4, 1, D}, {4, 3, D}, {3, 4, D}, {1, 4, D}, {0, 3, D}, {0, 1, D}, {1, 0, D}},
-        {{2, 0, M}, {2, 4, D}, {0, 2, M}, {4, 2, D}, {0, 0, M}, {4, 4, D}, {0, 4, M}, {4, 0, D}}};
-    return table;
-}
 
 // Every written point is clamped to the paper (x from 0, y from 0 to the height).
 void put_point(float x, float y, int code) {
@@ -68,15 +50,10 @@ void put_point(float x, float y, int code) {
 void compute_transform() {
     PEN_PLOT_STATE& s = pen_plot_state();
     const float w = s.paper_width, h = s.paper_height;
-    const auto [vw, vx, vh, vy] = s.viewport;
-    const auto [ww, wx, wh, wy] = s.window;
-    s.sx = vw / ww * w;
-    s.sy = vh / wh * h;
-    s.ox = vx * w - wx * s.sx;
-    s.oy = vy * h - wy * s.sy;
+    s.mapping.update(w, h);
+    const float vw = s.mapping.viewport[0], vx = s.mapping.viewport[1];
     const float reach = (vw + 2.0f * vx) * w;
     s.x_limit = w > reach / 2.0f ? 2.0f * w : reach;
-    s.transform_valid = true;
 }
 
 void apply_updates() {
@@ -118,7 +95,7 @@ void dashed(float qx, float qy) {
 
 void line_to(bool draw, float x, float y) {
     PEN_PLOT_STATE& s = pen_plot_state();
-    const float qx = std::min(x * s.sx + s.ox, s.x_limit), qy = y * s.sy + s.oy;
+    const float qx = std::min(s.mapping.x(x), s.x_limit), qy = s.mapping.y(y);
     apply_updates();
     if (!draw) {
         s.move_pending = true;
@@ -147,12 +124,19 @@ void line_to(bool draw, float x, float y) {
 
 void put_marker(int type) {
     PEN_PLOT_STATE& s = pen_plot_state();
-    const auto& table = marker_strokes();
-    const std::size_t shape = type >= 0 && type <= 8 ? static_cast<std::size_t>(type) : 0;
     const float z = s.marker_size;
-    for (const Stroke& k : table[shape])
-        put_point(s.px - z + static_cast<float>(k.i) * z / 2.0f, s.py - z + static_cast<float>(k.j) * z / 2.0f,
-                  k.code);
+    auto figure = [&](int f) {
+        for (const MarkerStep& k : marker_figure(f))
+            put_point(s.px - z + static_cast<float>(k.x) * z / 2.0f, s.py - z + static_cast<float>(k.y) * z / 2.0f,
+                      k.draw ? PEN_PLOT_DRAW : PEN_PLOT_MOVE);
+    };
+    // Type 8 is the plus and the cross together.
+    if (type == 8) {
+        figure(3);
+        figure(4);
+    } else {
+        figure(type >= 0 && type <= 7 ? type : 0);
+    }
     s.move_pending = true;
 }
 
@@ -254,11 +238,11 @@ public:
     }
     void viewport(const std::array<float, 4>& frame) override {
         PEN_PLOT_STATE& s = pen_plot_state();
-        s.viewport = frame;
-        s.transform_valid = false;
+        s.mapping.viewport = frame;
+        s.mapping.valid = false;
     }
     void window(const std::array<float, 4>& frame) override {
-        pen_plot_state().window = frame;
+        pen_plot_state().mapping.window = frame;
         compute_transform();
     }
 
@@ -292,7 +276,7 @@ public:
 
     void begin_picture(int) override {
         PEN_PLOT_STATE& s = pen_plot_state();
-        if (!s.transform_valid) compute_transform();
+        if (!s.mapping.valid) compute_transform();
         s.line_type = 1;
         if (s.pen != 1) {
             s.pen = 1;
@@ -312,8 +296,8 @@ public:
 private:
     static void transformed(float x, float y, float& px, float& py) {
         const PEN_PLOT_STATE& s = pen_plot_state();
-        px = x * s.sx + s.ox;
-        py = y * s.sy + s.oy;
+        px = s.mapping.x(x);
+        py = s.mapping.y(y);
     }
 };
 
@@ -351,15 +335,11 @@ void control() {
         integers[17] = 7;
         const std::array<float, CAPABILITY_REALS> reals{45.0f, 1.0f, 10000.0f, s.paper_height / 100.0f,
                                                         0.0000625f, 1.0f};
-        const int ni = std::clamp(d.param(1), 0, CAPABILITY_INTEGERS);
-        const int nr = std::clamp(d.param(3), 0, CAPABILITY_REALS);
-        for (int k = 0; k < ni; ++k) d.word(k + 1) = integers[static_cast<std::size_t>(k)];
-        for (int k = 0; k < nr; ++k) d.set_real(ANSWER_REAL_FIRST + k, reals[static_cast<std::size_t>(k)]);
+        answer_capabilities(integers, reals);
         break;
     }
     case 3:
-        d.param(1) = s.pending_status;
-        s.pending_status = 0;
+        answer_status(s.pending_status);
         break;
     case 9:
         if (d.param(1) == ESCAPE_DASH_SCALE && d.param(4) >= 1) {
@@ -415,4 +395,4 @@ Driver& pen_plot_driver() {
     return driver;
 }
 
-}  // namespace kvgl
+}  // namespace kvgl::penplot

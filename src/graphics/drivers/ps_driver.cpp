@@ -9,7 +9,7 @@
 #include "graphics/core/kvgl_state.hpp"
 #include "graphics/drivers/instruction_decoder.hpp"
 
-namespace kvgl {
+namespace kvgl::ps {
 namespace {
 
 void write_out() {
@@ -26,9 +26,9 @@ void check_limit() {
 float round_tenth(float v) { return std::floor(v * 10.0f + 0.5f) / 10.0f; }
 
 void map_point(float x, float y, float& px, float& py) {
-    const PS_STATE& s = ps_state();
-    px = x * s.scale_x + s.offset_x;
-    py = y * s.scale_y + s.offset_y;
+    const KernelMapping& m = ps_state().mapping;
+    px = m.x(x);
+    py = m.y(y);
 }
 
 // Degrees of a direction in [0, 360); a value above 359.995 is 0.
@@ -42,11 +42,7 @@ float direction_degrees(float dx, float dy) {
 void update_transform() {
     PS_STATE& s = ps_state();
     const float u = static_cast<float>(s.unit);
-    s.scale_x = s.window[0] != 0.0f ? s.viewport[0] / s.window[0] * u : 0.0f;
-    s.offset_x = s.viewport[1] * u - s.window[1] * s.scale_x;
-    s.scale_y = s.window[2] != 0.0f ? s.viewport[2] / s.window[2] * u : 0.0f;
-    s.offset_y = s.viewport[3] * u - s.window[3] * s.scale_y;
-    s.mapping_valid = true;
+    s.mapping.update(u, u);
 }
 
 // A pending path is written with the stroke flag, or an owed arc stroke or
@@ -144,7 +140,7 @@ void fill_point(float gx, float gy) {
 
 void picture_reset() {
     PS_STATE& s = ps_state();
-    if (!s.mapping_valid) update_transform();
+    if (!s.mapping.valid) update_transform();
     s.line_type_requested = 1;
     s.width_requested = s.nominal_width;
     s.dash_requested = 1.0f;
@@ -245,15 +241,11 @@ void open_driver() {
 }
 
 void capabilities() {
-    DEVICE_INTERFACE& d = device_interface();
     const PS_STATE& s = ps_state();
     const std::array<int, PS_CAPABILITY_INTEGERS> table{0, 0, 0, 0, 0, 0,  0, 0,   0, 1,
                                                         0, 1, 33, 20, 1, 3, s.colour ? 0 : 1,
                                                         255, 1, 2, 5, 0, 1, 0};
-    const int ni = std::clamp(d.param(1), 0, PS_CAPABILITY_INTEGERS);
-    const int nr = std::clamp(d.param(3), 0, PS_CAPABILITY_REALS);
-    for (int k = 0; k < ni; ++k) d.word(k + 1) = table[at(k)];
-    for (int k = 0; k < nr; ++k) d.set_real(ANSWER_REAL_FIRST + k, s.capability_reals[at(k)]);
+    answer_capabilities(table, s.capability_reals);
 }
 
 void escape() {
@@ -426,8 +418,7 @@ void PS_CONTROL() {
         capabilities();
         break;
     case 3:
-        d.param(1) = s.pending_status;
-        s.pending_status = 0;
+        answer_status(s.pending_status);
         break;
     case 7:
         if (s.output.active()) finish_and_flush();
@@ -461,11 +452,11 @@ public:
     }
     void viewport(const std::array<float, 4>& frame) override {
         PS_STATE& s = ps_state();
-        s.viewport = frame;
-        s.mapping_valid = false;
+        s.mapping.viewport = frame;
+        s.mapping.valid = false;
     }
     void window(const std::array<float, 4>& frame) override {
-        ps_state().window = frame;
+        ps_state().mapping.window = frame;
         update_transform();
     }
 
@@ -801,4 +792,4 @@ void PS_ARC(int direction) {
     s.arc_pending = true;
 }
 
-}  // namespace kvgl
+}  // namespace kvgl::ps

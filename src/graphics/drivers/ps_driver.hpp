@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "graphics/core/kvgl_device.hpp"
-#include "graphics/drivers/ps_output.hpp"
+#include "graphics/drivers/file_driver_output.hpp"
 
-namespace kvgl {
+namespace kvgl::ps {
 
 inline constexpr int POSTSCRIPT_DEVICE_INDEX = 58;
 inline constexpr int POSTSCRIPT_TYPE = 90;
@@ -52,10 +52,7 @@ struct PS_STATE {
     int drawable_height = 0;
     int unit = 0;
     float pixel_size = 2.0f;
-    std::array<float, 4> window{1.0f, 0.5f, 1.0f, 0.5f};    // x extent, x centre, y extent, y centre
-    std::array<float, 4> viewport{1.0f, 0.5f, 1.0f, 0.5f};
-    float scale_x = 0.0f, scale_y = 0.0f, offset_x = 0.0f, offset_y = 0.0f;
-    bool mapping_valid = false;
+    KernelMapping mapping{.scale_x = 0.0f, .scale_y = 0.0f};  // kernel points to dots
     std::array<float, PS_CAPABILITY_REALS> capability_reals{};
 
     // Points (dots).
@@ -179,4 +176,4 @@ void PS_IMAGE_ROW(int x, int y, const int* pixels, int n);
 // Class 11 subtypes 4 (image header), 5 (image end) and 6 (pixel row).
 void PS_EXECUTE_IMAGE(int subtype);
 
-}  // namespace kvgl
+}  // namespace kvgl::ps

@@ -8,7 +8,7 @@
 #include "graphics/core/kvgl_state.hpp"
 #include "graphics/drivers/ps_driver.hpp"
 
-namespace kvgl {
+namespace kvgl::ps {
 namespace {
 
 // Colour bits (1 red, 2 green, 4 blue) of the first eight colours.
@@ -356,4 +356,4 @@ void PS_EXECUTE_IMAGE(int subtype) {
     }
 }
 
-}  // namespace kvgl
+}  // namespace kvgl::ps

@@ -8,7 +8,7 @@
 #include "graphics/core/kvgl_driver_support.hpp"
 #include "graphics/drivers/ps_driver.hpp"
 
-namespace kvgl {
+namespace kvgl::ps {
 namespace {
 
 // Glyph names of codes 32..138 and 160..255 of the document's encoding.
@@ -269,4 +269,4 @@ void PS_PAGE(int code) {
     PS_FLUSH();
 }
 
-}  // namespace kvgl
+}  // namespace kvgl::ps

@@ -7,7 +7,7 @@
 
 #include "graphics/drivers/ps_driver.hpp"
 
-namespace kvgl {
+namespace kvgl::ps {
 namespace {
 
 struct PsFont {
@@ -207,4 +207,4 @@ void PS_TEXT(const std::string& characters) {
     s.subpath_state = 2;
 }
 
-}  // namespace kvgl
+}  // namespace kvgl::ps

@@ -13,7 +13,7 @@
 #include "graphics/drivers/instruction_decoder.hpp"
 #include "utility/file_names.hpp"
 
-namespace kvgl {
+namespace kvgl::svg {
 namespace {
 
 void write_out() {
@@ -35,16 +35,8 @@ void line_end() {
     }
 }
 
-int trunc_int(float v) { return static_cast<int>(v); }
 
-void update_transform() {
-    SVG_STATE& s = svg_state();
-    s.sx = s.window[0] != 0.0f ? s.viewport[0] / s.window[0] * 8191.0f : 0.0f;
-    s.sy = s.window[2] != 0.0f ? s.viewport[2] / s.window[2] * 8191.0f : 0.0f;
-    s.tx = s.viewport[1] * 8191.0f - s.window[1] * s.sx;
-    s.ty = s.viewport[3] * 8191.0f - s.window[3] * s.sy;
-    s.transform_valid = true;
-}
+void update_transform() { svg_state().mapping.update(8191.0f, 8191.0f); }
 
 // Creates the owned file of the current name; false when it cannot be made.
 bool create_owned_file() {
@@ -170,17 +162,13 @@ void open_driver() {
 }
 
 void capabilities() {
-    DEVICE_INTERFACE& d = device_interface();
     const SVG_STATE& s = svg_state();
     static constexpr std::array<int, 24> kTable{0, 0, 0, 0, 0, 0, 0, 0, 0,   1, 1, 0,
                                                 33, 20, 1, 4, 0, 255, 1, 2, 0, 0, 0, 0};
     const float m = static_cast<float>(std::min(s.width_mm, s.height_mm));
     const std::array<float, 6> reals{static_cast<float>(s.width_mm) / m, static_cast<float>(s.height_mm) / m,
                                      10000.0f, 0.001f * m, s.tile / (8.0f * 8191.0f), 50.0f};
-    const int ni = std::clamp(d.param(1), 0, 24);
-    const int nr = std::clamp(d.param(3), 0, 6);
-    for (int k = 0; k < ni; ++k) d.word(k + 1) = kTable[at(k)];
-    for (int k = 0; k < nr; ++k) d.set_real(ANSWER_REAL_FIRST + k, reals[at(k)]);
+    answer_capabilities(kTable, reals);
 }
 
 void escape() {
@@ -203,7 +191,7 @@ void svg_begin_picture(int n) {
         SVG_DOCUMENT(1);
         s.header_pending = false;
     }
-    if (!s.transform_valid) update_transform();
+    if (!s.mapping.valid) update_transform();
     s.line_type_requested = 1;
     s.width_requested = s.nominal;
     s.dash_requested = 1.0f;
@@ -236,9 +224,9 @@ void svg_end_picture() {
 }
 
 void map_point(float x, float y, float& ux, float& uy) {
-    const SVG_STATE& s = svg_state();
-    ux = x * s.sx + s.tx;
-    uy = y * s.sy + s.ty;
+    const KernelMapping& m = svg_state().mapping;
+    ux = m.x(x);
+    uy = m.y(y);
 }
 
 void restart_with(int x, int y) {
@@ -429,8 +417,7 @@ void SVG_CONTROL() {
         capabilities();
         break;
     case 3:
-        d.param(1) = s.status;
-        s.status = 0;
+        answer_status(s.status);
         break;
     case 7:
         if (!s.output.active()) break;
@@ -457,7 +444,7 @@ namespace {
 
 // A kernel point in units.
 void mapped(float x, float y, float& ux, float& uy) {
-    if (!svg_state().transform_valid) update_transform();
+    if (!svg_state().mapping.valid) update_transform();
     map_point(x, y, ux, uy);
 }
 
@@ -478,11 +465,11 @@ public:
     }
     void viewport(const std::array<float, 4>& frame) override {
         SVG_STATE& s = svg_state();
-        s.viewport = frame;
-        s.transform_valid = false;
+        s.mapping.viewport = frame;
+        s.mapping.valid = false;
     }
     void window(const std::array<float, 4>& frame) override {
-        svg_state().window = frame;
+        svg_state().mapping.window = frame;
         update_transform();
     }
 
@@ -908,4 +895,4 @@ void SVG_ARC(int direction) {
     s.open_arc = true;
 }
 
-}  // namespace kvgl
+}  // namespace kvgl::svg

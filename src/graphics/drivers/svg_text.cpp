@@ -9,7 +9,7 @@
 
 #include "graphics/drivers/svg_driver.hpp"
 
-namespace kvgl {
+namespace kvgl::svg {
 namespace {
 
 struct SvgFont {
@@ -95,7 +95,6 @@ void put_characters(const std::string& characters) {
     }
 }
 
-int trunc_int(float v) { return static_cast<int>(v); }
 
 }  // namespace
 
@@ -328,4 +327,4 @@ void SVG_BEGIN_FILL() {
     s.fill_opening = opening;
 }
 
-}  // namespace kvgl
+}  // namespace kvgl::svg

@@ -52,11 +52,11 @@ protected:
     // Opens with options 2..10 (option 1 is the capture descriptor).
     void open(std::vector<int> options = {}) {
         for (std::size_t k = 0; k < options.size(); ++k) h.set_option(static_cast<int>(k) + 2, options[k]);
-        ASSERT_EQ(h.open(kvgl::POSTSCRIPT_TYPE), 0);
+        ASSERT_EQ(h.open(kvgl::ps::POSTSCRIPT_TYPE), 0);
     }
     // Coordinates in dots from now on: the window is the kernel unit.
     void in_dots() {
-        const auto u = static_cast<float>(kvgl::ps_state().unit);
+        const auto u = static_cast<float>(kvgl::ps::ps_state().unit);
         h.reals(4, 10, {u, u / 2, u, u / 2});
     }
     std::string close() {
@@ -66,12 +66,12 @@ protected:
     }
     // The drawing written so far.
     std::string written() {
-        kvgl::PS_FLUSH();
+        kvgl::ps::PS_FLUSH();
         return body(h.output());
     }
 
     e2e::CapturedUnit report{43};
-    DriverHarness h{[](int& op) { kvgl::POSTSCRIPT_DRIVER(op); }};
+    DriverHarness h{[](int& op) { kvgl::ps::POSTSCRIPT_DRIVER(op); }};
 };
 
 // Renders the document with Ghostscript; true when it ran without error.
@@ -99,18 +99,18 @@ TEST_F(PsDriver, RealAndIntegerWriters) {
                           {-0.01f, 1, "-0 "},  {12.0f, 1, "12 "},   {2.613f, 3, "2.613 "}, {0.5f, 2, "0.5 "},
                           {-41.06f, 1, "-41.1 "}};
     for (const Case& c : cases) {
-        kvgl::reset_ps_state();
-        kvgl::PS_PUT_REAL(c.x, c.d);
-        EXPECT_EQ(kvgl::ps_state().line, c.text) << c.x << " with " << c.d;
+        kvgl::ps::reset_ps_state();
+        kvgl::ps::PS_PUT_REAL(c.x, c.d);
+        EXPECT_EQ(kvgl::ps::ps_state().line, c.text) << c.x << " with " << c.d;
     }
-    kvgl::reset_ps_state();
-    kvgl::PS_PUT_INT(-42);
-    kvgl::PS_PUT_INT(12345678);
-    EXPECT_EQ(kvgl::ps_state().line, "-42 345678 ");
+    kvgl::ps::reset_ps_state();
+    kvgl::ps::PS_PUT_INT(-42);
+    kvgl::ps::PS_PUT_INT(12345678);
+    EXPECT_EQ(kvgl::ps::ps_state().line, "-42 345678 ");
     // A line end in a literal only ends a line that holds characters.
-    kvgl::reset_ps_state();
-    kvgl::PS_PUT_TEXT("^a^^b^");
-    EXPECT_EQ(kvgl::ps_state().line, "a\nb\n");
+    kvgl::ps::reset_ps_state();
+    kvgl::ps::PS_PUT_TEXT("^a^^b^");
+    EXPECT_EQ(kvgl::ps::ps_state().line, "a\nb\n");
 }
 
 // ---- open, controls --------------------------------------------------------
@@ -130,10 +130,10 @@ TEST_F(PsDriver, OpenGeometryAndCapabilities) {
         {{0, 0, 3, 0, 100, 50, 10, 10}, false, 227, 85, 354, 2.0f},  // user page, margins in mm
     };
     for (const Case& c : cases) {
-        DriverHarness g{[](int& op) { kvgl::POSTSCRIPT_DRIVER(op); }};
+        DriverHarness g{[](int& op) { kvgl::ps::POSTSCRIPT_DRIVER(op); }};
         for (std::size_t k = 0; k < c.options.size(); ++k) g.set_option(static_cast<int>(k) + 2, c.options[k]);
         ASSERT_EQ(g.open(90), 0);
-        const kvgl::PS_STATE& s = kvgl::ps_state();
+        const kvgl::ps::PS_STATE& s = kvgl::ps::ps_state();
         EXPECT_EQ(s.landscape, c.landscape);
         EXPECT_EQ(s.drawable_width, c.width);
         EXPECT_EQ(s.drawable_height, c.height);
@@ -258,7 +258,7 @@ TEST_F(PsDriver, PathsAreCollectedAndJoined) {
             EXPECT_EQ(h.output().size(), mark);
         }
     }
-    kvgl::PS_FLUSH();
+    kvgl::ps::PS_FLUSH();
     out = h.output().substr(mark);
     EXPECT_EQ(count_of(out, "KvS"), 1);
     EXPECT_EQ(count_of(out, "KvV"), 2);
@@ -298,7 +298,7 @@ TEST_F(PsDriver, AttributesMarkersAndArcs) {
     h.move(500, 500);
     h.instruction(8, 0, 12);               // marker 12 is the dot
     std::string out = h.output().substr(mark);
-    kvgl::PS_FLUSH();
+    kvgl::ps::PS_FLUSH();
     out = h.output().substr(mark);
     EXPECT_EQ(out,
               "4 15 Ldef\n3 30 Ldef\n3 60 Ldef\n12 SlW\n0.75 SlW\n0 0 0 RGB\n1 0 0 RGB\n0 14.7 500 500 "
@@ -392,13 +392,13 @@ TEST_F(PsDriver, TextFontsStringsAndProcedures) {
     EXPECT_TRUE(contains(out, "x\\\nx")) << out;
 
     // A box half a dot high writes nothing; width 0.5 spaces the letters.
-    kvgl::PS_FLUSH();
+    kvgl::ps::PS_FLUSH();
     const auto mark = h.output().size();
     h.move(100, 700);
     h.reals(5, 5, {160, 700});
     h.reals(5, 9, {100, 700.5f});
     h.text("zz");
-    kvgl::PS_FLUSH();
+    kvgl::ps::PS_FLUSH();
     EXPECT_EQ(h.output().size(), mark);
     h.reals(4, 7, {0.5f, 1.0f});
     place(100, 800, 2);
@@ -427,7 +427,7 @@ TEST_F(PsDriver, FillsAndPatterns) {
     h.draw(200, 300);
     h.instruction(8, 11, 0);
     std::string out = h.output().substr(mark);
-    kvgl::PS_FLUSH();
+    kvgl::ps::PS_FLUSH();
     out = h.output().substr(mark);
     EXPECT_EQ(out, "100 100 KvS\n1 -100 200 200 0 2 KvP\n");
     // A grey pattern fill of (100, 100)-(300, 200): tiles of 16 dots.
@@ -437,7 +437,7 @@ TEST_F(PsDriver, FillsAndPatterns) {
     h.draw(300, 200);
     h.draw(100, 200);
     h.instruction(8, 11, 0);
-    kvgl::PS_FLUSH();
+    kvgl::ps::PS_FLUSH();
     EXPECT_TRUE(contains(h.output(), "ClP 13 96 96 5 53 Fpdf\n")) << body(h.output());
     // A user pattern on two pages is stored on each.
     h.instruction(11, 2, 0, {3, 2, 2, 1, 0, 0, 1});
@@ -476,14 +476,14 @@ TEST_F(PsDriver, ColourPatternChannels) {
 TEST_F(PsDriver, RunLengthRows) {
     open({0, 0, 1});
     const std::vector<int> row(300, 1);
-    kvgl::PS_IMAGE_ROW(0, 0, row.data(), 300);
+    kvgl::ps::PS_IMAGE_ROW(0, 0, row.data(), 300);
     h.instruction(11, 6, 0, {0, 1});
     h.control(7);
     std::string out = body(h.output());
     EXPECT_TRUE(contains(out, "PsS\n0 0 <00ffffad> 300 PxW\n0 2 <> 0 PxW\nPxE\n")) << out;
     // A row wider than the prolog's strings goes out in pieces.
     const std::vector<int> wide(1500, 0);
-    kvgl::PS_IMAGE_ROW(0, 5, wide.data(), 1500);
+    kvgl::ps::PS_IMAGE_ROW(0, 5, wide.data(), 1500);
     h.control(7);
     out = body(h.output());
     EXPECT_TRUE(contains(out, "0 10 <7fff") && contains(out, "> 1024 PxW\n2048 10 <7fff")) << out;
@@ -497,7 +497,7 @@ TEST_F(PsDriver, DescriptorThatCannotBeUsed) {
     const int closed = 900;
     ASSERT_EQ(::fcntl(closed, F_GETFD), -1);
     for (int descriptor : {0, 1, closed, read_only}) {
-        DriverHarness g{[](int& op) { kvgl::POSTSCRIPT_DRIVER(op); }};
+        DriverHarness g{[](int& op) { kvgl::ps::POSTSCRIPT_DRIVER(op); }};
         g.set_option(1, descriptor);
         testing::internal::CaptureStdout();
         EXPECT_EQ(g.open(90), 342) << descriptor;
@@ -533,7 +533,7 @@ TEST_F(PsDriver, WriteFailureIsReportedOnce) {
 TEST_F(PsDriver, RenderedImagePixels) {
     if (!have_gs()) GTEST_SKIP() << "Ghostscript absent (Debian package ghostscript)";
     for (bool colour : {false, true}) {
-        DriverHarness g{[](int& op) { kvgl::POSTSCRIPT_DRIVER(op); }};
+        DriverHarness g{[](int& op) { kvgl::ps::POSTSCRIPT_DRIVER(op); }};
         g.set_option(3, colour ? 1 : 0);
         g.set_option(4, 1);
         ASSERT_EQ(g.open(90), 0);
@@ -598,7 +598,7 @@ TEST_F(PsDriver, TestPictureRendersWhereDrawn) {
     const std::string doc = h.output();
     // Two runs at the same time give the same bytes.
     {
-        DriverHarness again{[](int& op) { kvgl::POSTSCRIPT_DRIVER(op); }};
+        DriverHarness again{[](int& op) { kvgl::ps::POSTSCRIPT_DRIVER(op); }};
         again.set_option(3, 1);
         again.set_option(4, 1);
         ASSERT_EQ(again.open(90), 0);
