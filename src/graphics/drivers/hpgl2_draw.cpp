@@ -8,6 +8,7 @@
 #include "graphics/drivers/hpgl2_driver.hpp"
 #include "graphics/drivers/instruction_decoder.hpp"
 #include "graphics/drivers/file_driver_output.hpp"
+#include "utility/math_constants.hpp"
 
 namespace kvgl::hpgl2 {
 namespace {
@@ -156,7 +157,7 @@ void put_arc(int direction) {
     if (bx != 0.0f || by != 0.0f) {
         const float p = ax * bx + ay * by;
         const float q = ax * by - bx * ay;
-        const float angle = p == 0.0f ? -90.0f : std::atan2(q, p) * 57.29578f;
+        const float angle = p == 0.0f ? -90.0f : std::atan2(q, p) * talvex::DEG_PER_RAD_NEAREST;
         float sweep = (90.0f - angle) * 2.0f;
         if (direction == 1 && sweep != 360.0f) sweep -= 360.0f;
         const float chord = std::min(5.0f, 8000.0f / std::sqrt(bx * bx + by * by));

@@ -9,6 +9,7 @@
 #include "graphics/core/kvgl_state.hpp"
 #include "graphics/drivers/hpgl_driver.hpp"
 #include "graphics/drivers/instruction_decoder.hpp"
+#include "utility/math_constants.hpp"
 
 namespace kvgl::hpgl {
 namespace {
@@ -247,7 +248,7 @@ void HPGL_DRAW_ARC(int index) {
     if (bx != 0.0f || by != 0.0f) {
         const float dot = ax * bx + ay * by;
         const float cross = ax * by - bx * ay;
-        const float angle = dot == 0.0f ? -90.0f : std::atan2(cross, dot) * 57.29578f;
+        const float angle = dot == 0.0f ? -90.0f : std::atan2(cross, dot) * talvex::DEG_PER_RAD_NEAREST;
         float sweep = 2.0f * (90.0f - angle);
         if (index == 1 && sweep != 360.0f) sweep -= 360.0f;
         if (s.model <= 7475 && (std::fabs(s.p9_x) > 32767.0f || std::fabs(s.p9_y) > 32767.0f)) {

@@ -8,6 +8,7 @@
 
 #include "graphics/core/kvgl_state.hpp"
 #include "graphics/drivers/instruction_decoder.hpp"
+#include "utility/math_constants.hpp"
 
 namespace kvgl::ps {
 namespace {
@@ -33,7 +34,7 @@ void map_point(float x, float y, float& px, float& py) {
 
 // Degrees of a direction in [0, 360); a value above 359.995 is 0.
 float direction_degrees(float dx, float dy) {
-    float a = std::atan2(dy, dx) * 57.29578f;
+    float a = std::atan2(dy, dx) * talvex::DEG_PER_RAD_NEAREST;
     if (a < 0.0f) a += 360.0f;
     if (a > 359.995f) a = 0.0f;
     return a;

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "graphics/drivers/ps_driver.hpp"
+#include "utility/math_constants.hpp"
 
 namespace kvgl::ps {
 namespace {
@@ -119,7 +120,7 @@ void PS_TEXT(const std::string& characters) {
     if (n > 0 && h >= 1.0f && t >= 1.0f) {
         // 4.
         const float k = (dx * vx + dy * vy) / cross;
-        float u = std::atan2(dy, dx) * 57.29578f;
+        float u = std::atan2(dy, dx) * talvex::DEG_PER_RAD_NEAREST;
         if (u < 0.0f) u += 360.0f;
         if (u > 359.995f) u = 0.0f;
         // 5: the font matrix.

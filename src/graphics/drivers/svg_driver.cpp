@@ -12,6 +12,7 @@
 #include "graphics/core/kvgl_workstations.hpp"
 #include "graphics/drivers/instruction_decoder.hpp"
 #include "utility/file_names.hpp"
+#include "utility/math_constants.hpp"
 
 namespace kvgl::svg {
 namespace {
@@ -801,7 +802,7 @@ void SVG_WRITE_PATH(int close) {
 }
 
 float SVG_ANGLE(float x, float y) {
-    float a = std::atan2(y, x) * 180.0f / 3.1415927f;
+    float a = std::atan2(y, x) * 180.0f / talvex::PI_F;
     if (a < 0.0f) a += 360.0f;
     if (a > 359.995f) a = 0.0f;
     return a;

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "graphics/drivers/svg_driver.hpp"
+#include "utility/math_constants.hpp"
 
 namespace kvgl::svg {
 namespace {
@@ -127,7 +128,7 @@ void SVG_TEXT(const std::string& characters) {
     }
     // 3.
     const float angle = SVG_ANGLE(m, o);
-    const float skew = std::atan((m * u1 + o * u2) / cross) * 180.0f / 3.1415f;
+    const float skew = std::atan((m * u1 + o * u2) / cross) * 180.0f / talvex::PI_F;
     const float fs = font.size * ch;
     const float wh = cw / ch / 0.7f;
     const bool scaled = std::fabs(wh - 1.0f) > 0.01f;
