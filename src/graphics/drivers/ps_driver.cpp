@@ -112,7 +112,6 @@ void draw_point(float gx, float gy) {
     s.subpath_state = 0;
     s.cur_x = gx;
     s.cur_y = gy;
-    ps_grow_box(gx, gy);
 }
 
 void fill_point(float gx, float gy) {
@@ -136,7 +135,6 @@ void fill_point(float gx, float gy) {
     }
     s.cur_x = gx;
     s.cur_y = gy;
-    ps_grow_box(gx, gy);
 }
 
 void picture_reset() {
@@ -218,6 +216,12 @@ void open_driver() {
     }
     const int side1 = static_cast<int>(first / 25.4f * 72.0f);
     const int side2 = static_cast<int>(second / 25.4f * 72.0f);
+    // The sheet as readers take it, in whole points: the drawing turned onto
+    // a portrait sheet in landscape, as it stands otherwise.
+    const int across = static_cast<int>(first / 25.4f * 72.0f + 0.5f);
+    const int along = static_cast<int>(second / 25.4f * 72.0f + 0.5f);
+    s.sheet_width = s.landscape ? along : across;
+    s.sheet_height = s.landscape ? across : along;
     if (!s.landscape) {
         s.drawable_width = side1 - 2 * s.left_margin;
         s.drawable_height = side2 - 2 * s.bottom_margin;
@@ -233,8 +237,6 @@ void open_driver() {
                           10000.0f, static_cast<float>(s.unit) / 300.0f * 0.0254f,
                           s.pixel_size / (static_cast<float>(s.unit) + 0.1f), 5.0f};
     update_transform();
-    s.box_min_x = s.box_min_y = 10.0f * static_cast<float>(s.unit);
-    s.box_max_x = s.box_max_y = 0.0f;
     if (!s.output.active()) return;
     // 14.
     PS_PROLOG();
@@ -286,13 +288,6 @@ PS_STATE& ps_state() {
 
 void reset_ps_state() { ps_state() = PS_STATE{}; }
 
-void ps_grow_box(float x, float y) {
-    PS_STATE& s = ps_state();
-    s.box_min_x = std::min(s.box_min_x, x);
-    s.box_max_x = std::max(s.box_max_x, x);
-    s.box_min_y = std::min(s.box_min_y, y);
-    s.box_max_y = std::max(s.box_max_y, y);
-}
 
 Driver& postscript_driver() {
     static PostScriptDriver driver;
@@ -464,7 +459,6 @@ public:
     void move_to(float x, float y) override {
         PS_STATE& s = ps_state();
         map_point(x, y, s.cur_x, s.cur_y);
-        ps_grow_box(s.cur_x, s.cur_y);
         if (s.fill_style == 0) s.subpath_state = 2;
     }
     void draw_to(float x, float y) override {
@@ -745,14 +739,8 @@ void PS_ARC(int direction) {
         const float r = std::sqrt((sx - cx) * (sx - cx) + (sy - cy) * (sy - cy));
         const float a1 = direction_degrees(sx - cx, sy - cy);
         float a2 = 0.0f;
-        float bx0 = 0, bx1 = 0, by0 = 0, by1 = 0;
         const bool full = std::fabs(ex - sx) <= 2.0f && std::fabs(ey - sy) <= 2.0f;
-        if (full) {
-            a2 = a1 + 360.0f;
-            bx0 = cx - r, bx1 = cx + r, by0 = cy - r, by1 = cy + r;
-        } else {
-            a2 = direction_degrees(ex - cx, ey - cy);
-        }
+        a2 = full ? a1 + 360.0f : direction_degrees(ex - cx, ey - cy);
         // 4.
         PS_PUT_REAL(cx, 1);
         PS_PUT_REAL(cy, 1);
@@ -765,28 +753,8 @@ void PS_ARC(int direction) {
         PS_PUT_TEXT(" GcA^");
         // 5.
         s.path_points += static_cast<int>(std::fabs(a2 - a1) / 5.0f);
-        // 6.
-        if (!full) {
-            float b1 = a1, b2 = a2;
-            if (direction == 1) std::swap(b1, b2);
-            bx0 = std::min(sx, ex), bx1 = std::max(sx, ex);
-            by0 = std::min(sy, ey), by1 = std::max(sy, ey);
-            const int q1 = static_cast<int>(b1 / 90.0f);
-            int q2 = static_cast<int>(b2 / 90.0f);
-            if (b1 > b2) q2 += 4;
-            for (int k = q1 + 1; k <= q2; ++k) {
-                switch (k % 4) {
-                case 0: bx1 = cx + r; break;
-                case 1: by1 = cy + r; break;
-                case 2: bx0 = cx - r; break;
-                default: by0 = cy - r; break;
-                }
-            }
-        }
-        ps_grow_box(bx0, by0);
-        ps_grow_box(bx1, by1);
     }
-    // 7.
+    // 6.
     s.cur_x = ex;
     s.cur_y = ey;
     s.subpath_state = 0;

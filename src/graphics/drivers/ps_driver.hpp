@@ -48,6 +48,8 @@ struct PS_STATE {
     bool colour = false;
     int left_margin = 20;
     int bottom_margin = 25;
+    int sheet_width = 0;           // the sheet the document describes (points)
+    int sheet_height = 0;
     int drawable_width = 0;
     int drawable_height = 0;
     int unit = 0;
@@ -112,14 +114,11 @@ struct PS_STATE {
     std::array<bool, PS_FONTS> font_defined{};
 
     // Document.
-    float box_min_x = 0.0f, box_min_y = 0.0f, box_max_x = 0.0f, box_max_y = 0.0f;
     int pages = 0;
 };
 
 PS_STATE& ps_state();
 void reset_ps_state();
-// The document's bounding box grows by a point (dots).
-void ps_grow_box(float x, float y);
 
 // The entry: 2 executes the instruction in the block, 4 answers the control
 // word; 1 and 3 do nothing.

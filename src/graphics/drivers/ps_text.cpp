@@ -193,8 +193,6 @@ void PS_TEXT(const std::string& characters) {
             PS_PUT_REAL(s.cur_y, 1);
             PS_PUT_TEXT(spaced ? "GaX^" : "GtX^");
         }
-        const float points[3][2] = {{s.end_x, s.end_y}, {s.third_x, s.third_y}, {s.end_x + vx, s.end_y + vy}};
-        for (const auto& p : points) ps_grow_box(p[0], p[1]);
         s.last_angle = u;
         s.cur_x = s.end_x;
         s.cur_y = s.end_y;

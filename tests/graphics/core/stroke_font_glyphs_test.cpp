@@ -160,7 +160,7 @@ protected:
                                 {}, "", 120);
         if (run_.exit_code != 0) return;
         gs_ = e2e::run_program(*dir_,
-                               {"/usr/bin/gs", "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=pnggray", "-r300",
+                               {"/usr/bin/gs", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=pnggray", "-r300",
                                 "-sOutputFile=glyphs.png", "glyphs.eps"},
                                {}, "", 240);
         if (gs_.exit_code != 0 || !kvgl::testing::load_png(dir_->path() / "glyphs.png", page_)) return;

@@ -172,10 +172,14 @@ TEST_F(PsDriver, HeaderPrologAndPages) {
     h.move(100, 100);
     h.text("cd");
     const std::string doc = close();
-    EXPECT_EQ(doc.rfind("%!PS-Adobe-2.0 EPSF-1.2\n%%Title: KVGL-F PostScript file\n%%Creator: VANDU(KVGL-F)\n"
-                        "%%CreationDate: Thu Mar  5 09:07:03 2026\n%%For: ?\n%%Pages: (atend)\n",
+    // The box in the header is the A4 portrait sheet, asked for as the page.
+    EXPECT_EQ(doc.rfind("%!PS-Adobe-3.0 EPSF-3.0\n%%Title: KVGL-F PostScript file\n%%Creator: VANDU(KVGL-F)\n"
+                        "%%CreationDate: Thu Mar  5 09:07:03 2026\n%%For: ?\n%%Pages: (atend)\n"
+                        "%%BoundingBox: 0 0 595 842 \n%%EndComments\n",
                         0),
               0u);
+    EXPECT_TRUE(contains(doc, "%%EndProlog\n%%BeginSetup\n/setpagedevice where{pop<</PageSize[595 842 ]>>setpagedevice}if\n"
+                              "%%EndSetup\n%%Page: ? 1 \n"));
     EXPECT_TRUE(contains(doc, "/PgSta{/kvag save def 20 25 translate\n0.24 dup scale"));
     EXPECT_TRUE(contains(doc, "/PgEnd{kvag restore showpage}def"));
     EXPECT_TRUE(contains(doc, "/PxR 300 150 div def"));
@@ -185,7 +189,8 @@ TEST_F(PsDriver, HeaderPrologAndPages) {
     EXPECT_TRUE(contains(doc, "/bullet "));
     EXPECT_TRUE(contains(doc, "%%Page: ? 1 \nPgSta\n0 SlC 0 SlJ 2.613 SmL\n"));
     EXPECT_TRUE(contains(doc, "PgEnd\n%%Page: ? 2 \nPgSta\n"));
-    EXPECT_TRUE(contains(doc, "%%Trailer\nKv$End Kv$Ps restore\n%%BoundingBox: "));
+    EXPECT_TRUE(contains(doc, "%%Trailer\nKv$End Kv$Ps restore\n%%Pages: 2 \n"));
+    EXPECT_EQ(count_of(doc, "%%BoundingBox:"), 1);
     EXPECT_TRUE(contains(doc, "%%Pages: 2 \n"));
     // Font 3 is defined again on the second page.
     EXPECT_EQ(count_of(doc, "/Times-Italic /GfD 3 Cfont"), 2);
@@ -221,7 +226,8 @@ TEST_F(PsDriver, LandscapeNoShowpageColourAndEscapes) {
     EXPECT_EQ(h.output().substr(before), "3.5 SmL\n2 SlC\n1 SlJ\n");
     const std::string doc = close();
     EXPECT_TRUE(contains(doc, "PgEnd\n%%Trailer"));
-    EXPECT_TRUE(contains(doc, "%%BoundingBox: 20 25 20 25 \n"));  // nothing drawn
+    // The drawing is turned onto a portrait sheet.
+    EXPECT_TRUE(contains(doc, "%%BoundingBox: 0 0 595 842 \n%%EndComments"));
     if (!have_gs()) GTEST_SKIP() << "Ghostscript absent (Debian package ghostscript)";
     std::string err;
     EXPECT_TRUE(renders(doc, "png16m", &err)) << err;
@@ -325,25 +331,44 @@ TEST_F(PsDriver, AttributesMarkersAndArcs) {
     EXPECT_TRUE(renders(doc, "png16m", &err)) << err;
 }
 
-TEST_F(PsDriver, BoundingBoxContainsTheDrawing) {
-    open({0, 0, 1});
-    in_dots();
-    h.move(1010, 1010);
-    h.draw(2010, 1510);
-    const std::string doc = close();
-    EXPECT_TRUE(contains(doc, "%%BoundingBox: 262 267 503 388 \n")) << doc.substr(doc.size() - 120);
-    if (!have_gs()) GTEST_SKIP() << "Ghostscript absent (Debian package ghostscript)";
-    std::string err;
-    ASSERT_TRUE(renders(doc, "bbox", &err)) << err;
-    // Ghostscript's box lies within ours, widened by the line width.
-    const auto at = err.find("%%BoundingBox: ");
-    ASSERT_NE(at, std::string::npos) << err;
-    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    ASSERT_EQ(std::sscanf(err.c_str() + at, "%%%%BoundingBox: %d %d %d %d", &x0, &y0, &x1, &y1), 4);
-    EXPECT_GE(x0, 262 - 1);
-    EXPECT_GE(y0, 267 - 1);
-    EXPECT_LE(x1, 503 + 1);
-    EXPECT_LE(y1, 388 + 1);
+// The header's box is the sheet, landscape or portrait as the paper
+// asks, and what ghostscript finds drawn lies inside it.
+TEST_F(PsDriver, BoundingBoxIsTheSheetAndHoldsTheDrawing) {
+    struct Case {
+        std::vector<int> options;  // open options 2..
+        const char* box;
+        std::array<int, 4> sheet;
+    };
+    const Case cases[] = {{{0, 0, 1}, "%%BoundingBox: 0 0 595 842 \n", {0, 0, 595, 842}},
+                          {{0, 0, 1, 0, 297, 210}, "%%BoundingBox: 0 0 842 595 \n", {0, 0, 842, 595}},
+                          {{0, 0, 0}, "%%BoundingBox: 0 0 595 842 \n", {0, 0, 595, 842}},
+                          {{0, 0, 3}, "%%BoundingBox: 0 0 842 1191 \n", {0, 0, 842, 1191}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.box);
+        DriverHarness g{[](int& op) { kvgl::ps::POSTSCRIPT_DRIVER(op); }};
+        for (std::size_t k = 0; k < c.options.size(); ++k) g.set_option(static_cast<int>(k) + 2, c.options[k]);
+        ASSERT_EQ(g.open(kvgl::ps::POSTSCRIPT_TYPE), 0);
+        const auto u = static_cast<float>(kvgl::ps::ps_state().unit);
+        g.reals(4, 10, {u, u / 2, u, u / 2});
+        g.move(1010, 1010);
+        g.draw(2010, 1510);
+        g.instruction(8, 4, 255);
+        g.operate(kvgl::OP_CLOSE);
+        const std::string doc = g.output();
+        EXPECT_TRUE(contains(doc, c.box)) << doc.substr(0, 200);
+        if (!have_gs()) continue;
+        std::string err;
+        ASSERT_TRUE(renders(doc, "bbox", &err)) << err;
+        const auto at = err.find("%%BoundingBox: ");
+        ASSERT_NE(at, std::string::npos) << err;
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        ASSERT_EQ(std::sscanf(err.c_str() + at, "%%%%BoundingBox: %d %d %d %d", &x0, &y0, &x1, &y1), 4);
+        EXPECT_GT(x1, x0);
+        EXPECT_GE(x0, c.sheet[0]);
+        EXPECT_GE(y0, c.sheet[1]);
+        EXPECT_LE(x1, c.sheet[2]);
+        EXPECT_LE(y1, c.sheet[3]);
+    }
 }
 
 // ---- text ------------------------------------------------------------------
@@ -510,7 +535,7 @@ TEST_F(PsDriver, DescriptorThatCannotBeUsed) {
     ::close(read_only);
     // The next open with a good descriptor writes its document.
     open();
-    EXPECT_TRUE(contains(h.output(), "%!PS-Adobe-2.0"));
+    EXPECT_TRUE(contains(h.output(), "%!PS-Adobe-3.0 EPSF-3.0"));
 }
 
 TEST_F(PsDriver, WriteFailureIsReportedOnce) {
