@@ -264,7 +264,7 @@ TEST(PlotsForClient, EveryPlotKindInEveryFormatOpensUprightInItsReader) {
         for (const std::string& s : by_format["CGM"]) {
             ASSERT_TRUE(std::filesystem::exists(readers.path() / (s + ".pdf"))) << read_file(readers.path() / "reader.out");
             ASSERT_TRUE(shell("pdftoppm -r 40 -gray -png -singlefile " + s + ".pdf " + s));
-            check(s, s + ".png", false, false);
+            check(s, s + ".png", false);
         }
     }
     // HP-GL and HP-GL/2: hp2xx renders the plot (cropped to the drawing).

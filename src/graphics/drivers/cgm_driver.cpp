@@ -171,6 +171,7 @@ void CGM_OPEN() {
 void CGM_RESET_STATE() {
     CGM_DRIVER_STATE& s = st();
     s.unit = std::min(s.page_width, s.page_height);
+    s.margin_x = s.metric || !s.vdc_extent ? 0.0f : 0.5f * std::max(0.0f, s.page_height * 16.0f / 9.0f - s.page_width);
     s.mapping.viewport = {1.0f, 0.5f, 1.0f, 0.5f};
     s.mapping.window = {1.0f, 0.5f, 1.0f, 0.5f};
     s.device_unit_x = s.unit / static_cast<float>(s.resolution_x);
@@ -210,7 +211,7 @@ void CGM_CAPABILITIES() {
 
 void CGM_UPDATE_TRANSFORM() {
     CGM_DRIVER_STATE& s = st();
-    if (!s.mapping.valid) s.mapping.update(s.unit, s.unit);
+    if (!s.mapping.valid) s.mapping.update(s.unit, s.unit, s.margin_x);
 }
 
 CgmPoint cgm_map(float x, float y) {
@@ -281,9 +282,15 @@ void CGM_BEGIN_METAFILE(int colour_scheme) {
     real_precision(3, 2);
     enum_element(2, 4, 0, "ABSOLUTE");
     if (s.vdc_extent) {
+        // An abstract page lies in the middle of a picture at least 16 : 9
+        // wide: LibreOffice maps every picture into a 28 x 21 cm area and
+        // puts it on a slide of 28 x 15.75 cm, which cuts any picture less
+        // wide.  A metric page keeps its own extent.
+        // The page stands margin_x in from the left (LibreOffice reads no
+        // negative coordinate of the extent).
         CGM_ELEMENT_HEADER(2, 6);
         CGM_PUT_POINT(0.0f, 0.0f);
-        CGM_PUT_POINT(s.page_width, s.page_height);
+        CGM_PUT_POINT(s.page_width + 2.0f * s.margin_x, s.page_height);
         CGM_END_ELEMENT();
     }
     enum_element(5, 11, 2, "STROKE");

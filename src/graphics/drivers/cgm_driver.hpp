@@ -65,6 +65,7 @@ struct CGM_DRIVER_STATE {
     bool metric = false;
     bool vdc_extent = true;
     float page_width = 1.42f, page_height = 1.0f;
+    float margin_x = 0.0f;                 // the page's place in a picture widened to 16 : 9
     int character_set = 2;
 
     // ---- page and mapping ----

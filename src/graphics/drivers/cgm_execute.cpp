@@ -332,7 +332,7 @@ void cell_row(const Data& d) {
     if (c < 1) return;
     cgm_write_pending();
     const float sx = s.device_unit_x, sy = s.device_unit_y;
-    const CgmPoint p{static_cast<float>(d.word(1)) * sx, static_cast<float>(d.word(2)) * sy};
+    const CgmPoint p{s.margin_x + static_cast<float>(d.word(1)) * sx, static_cast<float>(d.word(2)) * sy};
     const float right = p.x + static_cast<float>(c) * sx;
     CGM_ELEMENT_HEADER(4, 9);
     CGM_SET_ELEMENT_LENGTH(32 + 2 * c);

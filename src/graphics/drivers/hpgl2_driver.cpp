@@ -252,6 +252,17 @@ void HPGL2_OPEN() {
     s.line.clear();
     if (s.full_pcl) write_job_header(s, option(2));
     PUT_TEXT("IN");
+    // Bare HP-GL/2 names a landscape sheet (the frame), so that a reader
+    // lays the page out on it as the other formats do.  A plot size has its
+    // length along x, so a portrait frame is left to the drawing's extent
+    // (which the upright page fills).
+    if (!s.full_pcl && frame.first >= frame.second) {
+        PUT_TEXT("PS");
+        PUT_INT(frame.first);
+        PUT_CHAR(',');
+        PUT_INT(frame.second);
+        PUT_CHAR(';');
+    }
     if (!s.full_pcl && s.portrait) PUT_TEXT("RO90;IP;");
     if (s.colour_mode == 0)
         PUT_TEXT("TR0AC;");

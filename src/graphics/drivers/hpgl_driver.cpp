@@ -104,8 +104,11 @@ void capabilities() {
     const int w15 = (s.model == 7470 || (s.model == 7440 && !s.enhanced)) ? 0 : 1;
     const std::array<int, HPGL_CAPABILITY_INTEGERS> table{0, 0, 0, 0, 1, 0, 0,      0, 0, 1, 0, 0,
                                                           33, 1, w15, 1, 0, s.pens, 0, 0, 0, 0, 0, 0};
-    static constexpr std::array<float, HPGL_CAPABILITY_REAL_COUNT> fixed{1.424f, 1.0f, 10000.0f,
-                                                                         0.19125f, 0.0001307f, 0.6f};
+    // The small plotters' fixed A4 sheet, wider than high; a portrait plot
+    // area stands it on end (a real plotter then clips what lies beyond
+    // its paper's short side).
+    std::array<float, HPGL_CAPABILITY_REAL_COUNT> fixed{1.424f, 1.0f, 10000.0f, 0.19125f, 0.0001307f, 0.6f};
+    if (s.orientation == HPGL_AREA_PORTRAIT) std::swap(fixed[0], fixed[1]);
     const bool fixed_scale = s.model == 7440 || s.model == 7470;
     answer_capabilities(table, fixed_scale ? std::span<const float>(fixed) : std::span<const float>(s.capability_reals));
 }
@@ -310,7 +313,7 @@ void HPGL_OPEN() {
         break;
     }
     s.pattern_fitted = option(6) == 0;
-    s.portrait = option(8) > 0;
+    s.orientation = option(8) == HPGL_AREA_PORTRAIT || option(8) == HPGL_AREA_LANDSCAPE ? option(8) : HPGL_AREA_AS_PAPER;
     // 5.
     if (s.model <= 7470) {
         s.scale_x = s.scale_y = s.scale = 7649.0f;

@@ -41,6 +41,9 @@ inline constexpr int HPGL_REPLY_TIMEOUT_MS = 30000;
 // Value reported with the write-failure code when a reply timed out.
 inline constexpr int HPGL_TIMEOUT_REPORT_VALUE = 30;
 inline constexpr int HPGL_NONE = -1;
+inline constexpr int HPGL_AREA_AS_PAPER = 0;
+inline constexpr int HPGL_AREA_PORTRAIT = 1;
+inline constexpr int HPGL_AREA_LANDSCAPE = 2;
 
 struct HPGL_STATE {
     // Model and options.
@@ -51,7 +54,10 @@ struct HPGL_STATE {
     bool paper_advance = false;
     bool enhanced = false;           // 7440 graphics enhancement
     bool pattern_fitted = true;      // option 6 = 0
-    bool portrait = false;           // option 8 > 0: off-line limits turned to a portrait plot area
+    // Option 8: the plot area as the paper gives it (0), higher than wide
+    // (1) or wider than high (2); a file reader then shows the page as the
+    // plot code asked, whatever way the plotter takes its paper.
+    int orientation = 0;
     int descriptor = -1;
 
     // Output: the stream not yet written out, and the descriptor it goes to.

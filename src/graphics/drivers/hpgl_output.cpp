@@ -303,9 +303,11 @@ void HPGL_SET_LIMITS() {
     if (!hpgl_online()) {
         Corners c{};
         if (offline_corners(s.model, s.paper_code, c)) {
-            // A portrait plot area: the paper's sides exchanged, so that a
-            // reader of the file shows the page upright.
-            if (s.portrait) std::swap(c.xmin, c.ymin), std::swap(c.xmax, c.ymax);
+            // The plot area turned where the paper's way is not the one
+            // asked for: the sides exchanged.
+            const bool tall = std::abs(c.ymax - c.ymin) > std::abs(c.xmax - c.xmin);
+            if ((s.orientation == HPGL_AREA_PORTRAIT && !tall) || (s.orientation == HPGL_AREA_LANDSCAPE && tall))
+                std::swap(c.xmin, c.ymin), std::swap(c.xmax, c.ymax);
             s.xmin = c.xmin, s.ymin = c.ymin, s.xmax = c.xmax, s.ymax = c.ymax;
         }
     }

@@ -59,9 +59,10 @@ protected:
     void SetUp() override { talvex::reset_run_state(); }
     void TearDown() override { talvex::reset_run_state(); }
 
-    // Opens with options 2..8 (binary abstract page by default); the
-    // kernel's unit square maps onto VDC 0..1.
-    void start(std::vector<int> options = {0, 3}) {
+    // Opens with options 2..8 (binary abstract page 1.78 x 1.00 by
+    // default, as wide as a picture is made); the kernel's unit square maps
+    // onto VDC 0..1.
+    void start(std::vector<int> options = {0, 3, 0, 0, 178, 100}) {
         for (std::size_t k = 0; k < options.size(); ++k) h.set_option(static_cast<int>(k) + 2, options[k]);
         ASSERT_EQ(h.open(kvgl::cgm::CGM_TYPE), 0);
         mode = kvgl::cgm::cgm_driver_state().mode;
@@ -100,6 +101,41 @@ TEST_F(CgmDriver, LongLinesSplitIntoSharedEndPolylines) {
     }
     EXPECT_DOUBLE_EQ(lines[2]->numbers.back(), 0.5);
     EXPECT_DOUBLE_EQ(lines[2]->numbers[lines[2]->numbers.size() - 2], 300.0 / 512.0);
+}
+
+// An abstract page narrower than 16 : 9 (the default 1.42 x 1.00) stands in
+// the middle of a picture widened to 16 : 9, whose extent LibreOffice fits
+// whole onto its slide; the page's corners keep their distance.
+TEST_F(CgmDriver, NarrowPageStandsInTheMiddleOfASixteenByNinePicture) {
+    struct Case {
+        int width, height;  // hundredths
+    };
+    for (const Case c : {Case{142, 100}, Case{100, 141}, Case{178, 100}, Case{200, 100}}) {
+        SCOPED_TRACE(c.width);
+        talvex::reset_run_state();
+        DriverHarness g{kvgl::cgm::CGM_DRIVER};
+        for (int k : {2, 3, 6, 7}) g.set_option(k, k == 2 ? 0 : k == 3 ? 3 : k == 6 ? c.width : c.height);
+        ASSERT_EQ(g.open(kvgl::cgm::CGM_TYPE), 0);
+        const float w = c.width / 100.0f, h = c.height / 100.0f, unit = std::min(w, h);
+        g.picture(1);
+        g.move(0.0f, 0.0f);
+        g.draw(w / unit, h / unit);
+        g.picture(0);
+        g.instruction(8, 4, 255);
+        const CgmList list = kvgl::testing::decode_cgm(g.output(), 3);
+        const auto extent = find(list, 2, 6);
+        ASSERT_EQ(extent.size(), 1u);
+        const double picture = std::max(double(w), h * 16.0 / 9.0), margin = (picture - w) / 2;
+        EXPECT_NEAR(extent[0]->numbers[0], 0.0, 1e-4);
+        EXPECT_NEAR(extent[0]->numbers[2], picture, 1e-3);
+        EXPECT_NEAR(extent[0]->numbers[3], h, 1e-4);
+        const auto lines = find(list, 4, 1);
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_NEAR(lines[0]->numbers[0], margin, 1e-3);
+        EXPECT_NEAR(lines[0]->numbers[1], 0.0, 1e-3);
+        EXPECT_NEAR(lines[0]->numbers[2], margin + w, 1e-3);
+        EXPECT_NEAR(lines[0]->numbers[3], h, 1e-3);
+    }
 }
 
 TEST_F(CgmDriver, ColourStyleAndTypeChanges) {
@@ -323,6 +359,8 @@ TEST_F(CgmDriver, VertexListsKeepEveryVertex) {
         talvex::reset_run_state();
         DriverHarness g{kvgl::cgm::CGM_DRIVER};
         g.set_option(3, 3);
+        g.set_option(6, 178);  // a picture as wide as made: VDC 0..1 as the kernel's
+        g.set_option(7, 100);
         ASSERT_EQ(g.open(kvgl::cgm::CGM_TYPE), 0);
         g.instruction(8, 11, 1);
         g.move(0.5f, 0.5f);

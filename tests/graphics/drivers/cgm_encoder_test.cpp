@@ -364,14 +364,18 @@ TEST_F(CgmEncoder, OpenOptions) {
         bool extent;
         int rx, ry;
     };
+    // An abstract page is widened to a 16 : 9 picture (16 / 9 wide for the
+    // default 1.42 x 1.00), a metric one keeps its extent.
+    constexpr float wide = 16.0f / 9.0f;
     const std::vector<Case> cases{
-        {{0, 5}, 2, 1.42f, 1.0f, 1.0f, true, 512, 512},
-        {{0, 0}, 2, 1.42f, 1.0f, 1.0f, true, 512, 512},
-        {{0, 4}, 4, 1.42f, 1.0f, 1.0f, true, 512, 512},
+        {{0, 5}, 2, wide, 1.0f, 1.0f, true, 512, 512},
+        {{0, 0}, 2, wide, 1.0f, 1.0f, true, 512, 512},
+        {{0, 4}, 4, wide, 1.0f, 1.0f, true, 512, 512},
         {{1, 3}, 3, 27.0f, 19.0f, 19.0f, true, 512, 512},
         {{1, 3, 0, 0, -30}, 3, 30.0f, 19.0f, 19.0f, false, 512, 512},
         {{0, 3, 0, 300, 178, 100}, 3, 1.78f, 1.0f, 1.0f, true, 512, 512},
-        {{0, 3, 300, 0}, 3, 1.42f, 1.0f, 1.0f, true, 300, 300},
+        {{0, 3, 300, 0}, 3, wide, 1.0f, 1.0f, true, 300, 300},
+        {{0, 3, 0, 0, 100, 141}, 3, 1.41f * wide, 1.41f, 1.0f, true, 512, 512},
     };
     for (const Case& c : cases) {
         talvex::reset_run_state();
