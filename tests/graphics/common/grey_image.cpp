@@ -3,6 +3,7 @@
 #include <png.h>
 
 #include <algorithm>
+#include <sstream>
 
 namespace kvgl::testing {
 
@@ -42,6 +43,35 @@ InkBox ink_box(const GreyImage& image) {
             }
     if (b.x1 < 0) b = InkBox{};
     return b;
+}
+
+std::string page_problems(const GreyImage& g, bool whole_sheet) {
+    const InkBox b = ink_box(g);
+    if (b.empty()) return "nothing drawn";
+    const int w = b.width(), h = b.height();
+    std::ostringstream why;
+    if (whole_sheet && (b.x0 == 0 || b.y0 == 0 || b.x1 == g.width - 1 || b.y1 == g.height - 1))
+        why << "drawing cut at the page's edge (" << b.x0 << " " << b.y0 << " " << b.x1 << " " << b.y1 << " of "
+            << g.width << "x" << g.height << "); ";
+    if (!(h > 1.2 * w)) why << "page not upright: " << w << " wide, " << h << " high; ";
+    // A hairline scaled down by a print queue comes out light grey: any
+    // shade counts for the lines across the page.
+    int first_full = -1;
+    for (int y = b.y0; y <= b.y1 && first_full < 0; ++y) {
+        int run = 0, longest = 0;
+        for (int x = b.x0; x <= b.x1; ++x) {
+            run = g.at(x, y) < 240 ? run + 1 : 0;
+            longest = std::max(longest, run);
+        }
+        if (longest >= 0.9 * w) first_full = y;
+    }
+    if (first_full < 0)
+        why << "no line across the page; ";
+    else if (first_full - b.y0 > 0.12 * h)
+        why << "title box not at the top (" << first_full - b.y0 << " of " << h << "); ";
+    else if (first_full - b.y0 < 0.01 * h)
+        why << "no run lines above the title box; ";
+    return why.str();
 }
 
 }  // namespace kvgl::testing

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
 #include <vector>
 
 namespace kvgl::testing {
@@ -31,5 +32,12 @@ struct InkBox {
     int height() const { return y1 - y0 + 1; }
 };
 InkBox ink_box(const GreyImage& image);
+
+// What a rendering of a plot page shows wrong; "" when it reads upright and
+// whole.  The ink is the plot frame, an A-series page higher than wide by
+// about 1.41; the topmost row dark across nearly all of it (the title
+// box's upper edge) lies near its top, below the run lines.  whole_sheet:
+// the rendering is the sheet, so the ink keeps clear of its edges.
+std::string page_problems(const GreyImage& image, bool whole_sheet);
 
 }  // namespace kvgl::testing
