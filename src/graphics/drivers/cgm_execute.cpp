@@ -372,17 +372,8 @@ public:
         s.width_factor = width;
         s.height_factor = height;
     }
-    void viewport(const std::array<float, 4>& frame) override {
-        CGM_DRIVER_STATE& s = st();
-        s.mapping.viewport = frame;
-        s.mapping.valid = false;
-    }
-    void window(const std::array<float, 4>& frame) override {
-        CGM_DRIVER_STATE& s = st();
-        s.mapping.window = frame;
-        s.mapping.valid = false;
-        CGM_UPDATE_TRANSFORM();
-    }
+    KernelMapping* mapping() override { return &st().mapping; }
+    void remap() override { CGM_UPDATE_TRANSFORM(); }
 
     void move_to(float x, float y) override {
         CGM_DRIVER_STATE& s = st();

@@ -527,17 +527,8 @@ public:
         s.width_factor = width;
         s.height_factor = height;
     }
-    void viewport(const std::array<float, 4>& frame) override {
-        HPGL2_STATE& s = hpgl2_state();
-        s.mapping.viewport = frame;
-        s.mapping.valid = false;
-    }
-    void window(const std::array<float, 4>& frame) override {
-        HPGL2_STATE& s = hpgl2_state();
-        s.mapping.window = frame;
-        s.mapping.valid = false;
-        HPGL2_SET_TRANSFORM();
-    }
+    KernelMapping* mapping() override { return &hpgl2_state().mapping; }
+    void remap() override { HPGL2_SET_TRANSFORM(); }
 
     void move_to(float x, float y) override { move(x, y); }
     void draw_to(float x, float y) override { draw(x, y); }

@@ -436,15 +436,8 @@ public:
         if (s.model >= 7550) s.width_factor = width;
         s.height_factor = height;
     }
-    void viewport(const std::array<float, 4>& frame) override {
-        HPGL_STATE& s = hpgl_state();
-        s.mapping.viewport = frame;
-        s.mapping.valid = false;
-    }
-    void window(const std::array<float, 4>& frame) override {
-        hpgl_state().mapping.window = frame;
-        HPGL_SET_TRANSFORM();
-    }
+    KernelMapping* mapping() override { return &hpgl_state().mapping; }
+    void remap() override { HPGL_SET_TRANSFORM(); }
 
     void move_to(float x, float y) override { coordinate(PointKind::move, x, y); }
     void draw_to(float x, float y) override { coordinate(PointKind::draw, x, y); }

@@ -19,11 +19,18 @@ void reals(InstructionHooks& device, const DEVICE_INTERFACE& d, int subtype) {
         break;
     case 8:
     case 9:
-        device.viewport(frame);
+        if (KernelMapping* m = device.mapping()) {
+            m->viewport = frame;
+            m->valid = false;
+        }
         break;
     case 10:
     case 11:
-        device.window(frame);
+        if (KernelMapping* m = device.mapping()) {
+            m->window = frame;
+            m->valid = false;
+            device.remap();
+        }
         break;
     default:
         break;

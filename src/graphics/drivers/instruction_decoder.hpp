@@ -11,6 +11,8 @@
 #include <array>
 #include <cstdint>
 
+#include "graphics/drivers/file_driver_output.hpp"
+
 namespace kvgl {
 
 // What a point instruction (class 5) asks for.
@@ -34,12 +36,14 @@ public:
     virtual void before(int /*cls*/, int /*subtype*/, int /*index*/) {}
     virtual PointKind point_kind(int subtype) { return point_kind_by_subtype(subtype); }
 
-    // Class 4: real parameters; frames are x extent, x centre, y extent, y centre.
+    // Class 4: real parameters.  The viewport and the window (x extent, x
+    // centre, y extent, y centre) go to the device's mapping of kernel
+    // points, which a new window has remapped.
     virtual void text_alignment(float /*fraction*/) {}
     virtual void marker_size(float /*size*/) {}
     virtual void character_factors(float /*width*/, float /*height*/) {}
-    virtual void viewport(const std::array<float, 4>& /*frame*/) {}
-    virtual void window(const std::array<float, 4>& /*frame*/) {}
+    virtual KernelMapping* mapping() { return nullptr; }
+    virtual void remap() {}
 
     // Class 5: points.
     virtual void move_to(float /*x*/, float /*y*/) {}

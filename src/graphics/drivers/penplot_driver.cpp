@@ -236,15 +236,8 @@ public:
         s.width_factor = width;
         s.height_factor = height;
     }
-    void viewport(const std::array<float, 4>& frame) override {
-        PEN_PLOT_STATE& s = pen_plot_state();
-        s.mapping.viewport = frame;
-        s.mapping.valid = false;
-    }
-    void window(const std::array<float, 4>& frame) override {
-        pen_plot_state().mapping.window = frame;
-        compute_transform();
-    }
+    KernelMapping* mapping() override { return &pen_plot_state().mapping; }
+    void remap() override { compute_transform(); }
 
     void move_to(float x, float y) override { line_to(false, x, y); }
     void draw_to(float x, float y) override { line_to(true, x, y); }

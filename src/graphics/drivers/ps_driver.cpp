@@ -446,15 +446,8 @@ public:
         s.char_width_factor = width;
         s.char_height_factor = height;
     }
-    void viewport(const std::array<float, 4>& frame) override {
-        PS_STATE& s = ps_state();
-        s.mapping.viewport = frame;
-        s.mapping.valid = false;
-    }
-    void window(const std::array<float, 4>& frame) override {
-        ps_state().mapping.window = frame;
-        update_transform();
-    }
+    KernelMapping* mapping() override { return &ps_state().mapping; }
+    void remap() override { update_transform(); }
 
     void move_to(float x, float y) override {
         PS_STATE& s = ps_state();

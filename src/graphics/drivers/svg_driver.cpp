@@ -464,15 +464,8 @@ public:
         s.width_ratio = width;
         s.height_ratio = height;
     }
-    void viewport(const std::array<float, 4>& frame) override {
-        SVG_STATE& s = svg_state();
-        s.mapping.viewport = frame;
-        s.mapping.valid = false;
-    }
-    void window(const std::array<float, 4>& frame) override {
-        svg_state().mapping.window = frame;
-        update_transform();
-    }
+    KernelMapping* mapping() override { return &svg_state().mapping; }
+    void remap() override { update_transform(); }
 
     void move_to(float x, float y) override {
         SVG_STATE& s = svg_state();

@@ -137,6 +137,18 @@ constexpr const char* SOFFICE = "/usr/bin/soffice";
 constexpr const char* HP2XX = "/usr/bin/hp2xx";
 constexpr const char* LP = "/usr/bin/lp";
 
+// hp2xx's rendering of each plot, probed; sheet_when_positive: a positive
+// code's file names its sheet, which hp2xx then renders whole.
+void expect_hp2xx_pages(const e2e::ScratchDir& dir, const std::vector<Plot>& plots, bool sheet_when_positive) {
+    for (const Plot& p : plots) {
+        const std::string png = (dir / p.file.stem()).string() + ".png";
+        ASSERT_EQ(run_reader(dir, {HP2XX, "-q", "-m", "png", "-d", "30", "-f", png, p.file.string()}), "");
+        GreyImage g;
+        ASSERT_TRUE(kvgl::testing::load_png(png, g));
+        expect_page(g, p, sheet_when_positive && p.sign > 0);
+    }
+}
+
 TEST(PlotPages, EpsReadsWholeAndUprightInGhostscriptPs2pdfAndEpstopdf) {
     NEED_TOOLS(GS, PS2PDF, EPSTOPDF, PDFTOPPM);
     e2e::ScratchDir dir;
@@ -243,13 +255,7 @@ TEST(PlotPages, HpglReadsUprightInHp2xxForEveryPlotter) {
         e2e::ScratchDir dir;
         const std::vector<Plot> plots = both_signs(dir, type, ".hgl");
         ASSERT_EQ(plots.size(), 20u);
-        for (const Plot& p : plots) {
-            const std::string png = (dir / p.file.stem()).string() + ".png";
-            ASSERT_EQ(run_reader(dir, {HP2XX, "-q", "-m", "png", "-d", "30", "-f", png, p.file.string()}), "");
-            GreyImage g;
-            ASSERT_TRUE(kvgl::testing::load_png(png, g));
-            expect_page(g, p, false);
-        }
+        expect_hp2xx_pages(dir, plots, false);
     }
 }
 
@@ -260,13 +266,7 @@ TEST(PlotPages, Hpgl2ReadsUprightInHp2xx) {
     e2e::ScratchDir dir;
     const std::vector<Plot> plots = both_signs(dir, 93, ".hgl");
     ASSERT_EQ(plots.size(), 20u);
-    for (const Plot& p : plots) {
-        const std::string png = (dir / p.file.stem()).string() + ".png";
-        ASSERT_EQ(run_reader(dir, {HP2XX, "-q", "-m", "png", "-d", "30", "-f", png, p.file.string()}), "");
-        GreyImage g;
-        ASSERT_TRUE(kvgl::testing::load_png(png, g));
-        expect_page(g, p, p.sign > 0);
-    }
+    expect_hp2xx_pages(dir, plots, true);
 }
 
 }  // namespace
