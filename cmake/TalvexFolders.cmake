@@ -102,7 +102,7 @@ talvex_folder(presentation
   USES linedyn motions tension loads statics model services numerics graphics/core dialogue
        msglib utility shell platform/fio)
 talvex_folder(graphics/drivers
-  USES services numerics dialogue msglib graphics/core utility shell platform/fio platform/winsys)
+  USES numerics dialogue msglib graphics/core utility shell platform/fio platform/winsys)
 talvex_folder(menus
   USES presentation graphics/drivers hydro/import linedyn motions tension loads statics model
        hydro/readers records/results records/dhs services numerics dialogue msglib

@@ -6,6 +6,51 @@
 # editing one file).
 option(TALVEX_UNITY "Compile each source folder in batches of files (unity build)" ON)
 
+# The batches are cut by size: a folder's files, in name order, fill
+# batches of about TALVEX_UNITY_BATCH_BYTES bytes of source each.  Which
+# files share a batch therefore changes as files grow, and no file-local
+# name (anonymous namespace, static) may be defined in two files of one
+# folder: fold such copies into one shared routine or name the helper for
+# what it does.  tools/check_unity.py compiles each folder's files as one
+# unit and names any such clash, whatever the batches are.
+set(TALVEX_UNITY_BATCH_BYTES 200000 CACHE STRING "Bytes of source per unity batch")
+
+# talvex_unity_batches(<folder> <target> <source>...): the batches of one
+# folder's library.  File i goes to batch floor(n * m_i / total), where m_i
+# is the byte offset of the file's middle in the folder's sources and n the
+# number of batches, so the batches come out of about equal size.
+function(talvex_unity_batches folder target)
+  # --- Until the last folder's declared exceptions are gone.
+  string(REPLACE "/" "_" key "${folder}")
+  get_property(sets GLOBAL PROPERTY TALVEX_UNITY_APART_${key})
+  get_property(alone GLOBAL PROPERTY TALVEX_UNITY_ALONE_${key})
+  if(sets OR alone)
+    talvex_unity_declared_batches(${folder} ${target} "${sets}" "${alone}" ${ARGN})
+    return()
+  endif()
+  # ---
+  set(total 0)
+  foreach(src IN LISTS ARGN)
+    file(SIZE "${src}" size)
+    math(EXPR total "${total} + ${size}")
+  endforeach()
+  math(EXPR n "(${total} + ${TALVEX_UNITY_BATCH_BYTES} - 1) / ${TALVEX_UNITY_BATCH_BYTES}")
+  if(n LESS 1)
+    set(n 1)
+  endif()
+  set(before 0)
+  foreach(src IN LISTS ARGN)
+    file(SIZE "${src}" size)
+    math(EXPR batch "${n} * (${before} + ${size} / 2) / (${total} + 1)")
+    set_source_files_properties("${src}" PROPERTIES UNITY_GROUP "${batch}")
+    math(EXPR before "${before} + ${size}")
+  endforeach()
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
+endfunction()
+
+# --- Declared exceptions of the folders whose files still clash.  This
+# section to the end of the file, and the marked lines above, go as one
+# once no talvex_unity_apart/alone line is left.
 # Many files keep small helpers of their own, file-local (in an anonymous
 # namespace or static), and several files of one folder use the same names.
 # talvex_unity_apart(<folder> <file>...): these files each define a
@@ -26,13 +71,10 @@ function(talvex_unity_alone folder)
   set_property(GLOBAL APPEND PROPERTY TALVEX_UNITY_ALONE_${key} ${ARGN})
 endfunction()
 
-# talvex_unity_batches(<folder> <target> <source>...): the batches of one
-# folder's library; each file goes to the first batch that holds none of
-# the files it must stay apart from.
-function(talvex_unity_batches folder target)
-  string(REPLACE "/" "_" key "${folder}")
-  get_property(sets GLOBAL PROPERTY TALVEX_UNITY_APART_${key})
-  get_property(alone GLOBAL PROPERTY TALVEX_UNITY_ALONE_${key})
+# talvex_unity_declared_batches(<folder> <target> <source>...): the batches
+# of a folder that still names files here; each file goes to the first
+# batch that holds none of the files it must stay apart from.
+function(talvex_unity_declared_batches folder target sets alone)
   set(names)
   foreach(src IN LISTS ARGN)
     get_filename_component(file "${src}" NAME)
@@ -71,19 +113,6 @@ function(talvex_unity_batches folder target)
   set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
 endfunction()
 
-talvex_unity_apart(numerics characteristic_interp.cpp table_lookup.cpp)
-talvex_unity_apart(records/dhs buffer_pool.cpp buffered_io.cpp cd_blocks.cpp dhs_control.cpp)
-talvex_unity_apart(records/dhs cd_blocks.cpp md_transfers.cpp)
-talvex_unity_apart(records/dhs md_close.cpp md_open.cpp)
-talvex_unity_apart(records/dhs unit_open.cpp unit_transfer.cpp)
-talvex_unity_apart(records/dhs cd_arrays.cpp start_up.cpp)
-talvex_unity_apart(records/dhs buffered_io.cpp cd_arrays.cpp)
-talvex_unity_apart(records/dhs dhs_control.cpp md_open.cpp split_mode.cpp unit_open.cpp)
-talvex_unity_alone(records/dhs buffer_pool.cpp buffered_io.cpp cd_blocks.cpp dhs_control.cpp)
-talvex_unity_apart(records/results pointer_tables.cpp records_read.cpp results_local.cpp)
-talvex_unity_apart(records/results copy_file.cpp results_local.cpp)
-talvex_unity_apart(records/results result_files.cpp toolkit.cpp)
-talvex_unity_alone(records/results result_table.cpp)
 talvex_unity_apart(hydro/readers zvf_drift.cpp zvf_motion.cpp)
 talvex_unity_apart(hydro/readers rmatzo.cpp rwfmtzo.cpp)
 talvex_unity_apart(hydro/readers rmawam.cpp wamit.cpp)
@@ -91,13 +120,6 @@ talvex_unity_apart(hydro/readers rdraco_old.cpp rwfmtzo.cpp)
 talvex_unity_apart(hydro/readers rwctzo.cpp rwfmtzo.cpp)
 talvex_unity_apart(hydro/readers rdraco_old.cpp rwctzo.cpp)
 talvex_unity_apart(hydro/readers mirror_coef.cpp rao_store.cpp wamit.cpp)
-talvex_unity_apart(statics inimoor.cpp line_state_init.cpp)
-talvex_unity_apart(statics fem_characteristic.cpp fem_config.cpp)
-talvex_unity_apart(statics characteristic_tables.cpp fem_config.cpp)
-talvex_unity_alone(statics linecomp_dispatch.cpp)
-talvex_unity_apart(linedyn fd_driver.cpp fd_sea_state.cpp fd_spectra.cpp fd_tension_stats.cpp
-  fd_vessel_motion.cpp)
-talvex_unity_apart(tension dynlin.cpp line_tension_models.cpp tenopt.cpp)
 talvex_unity_apart(hydro/import calc_wddc.cpp slender_rao.cpp slender_wamadm.cpp)
 talvex_unity_apart(hydro/import import_readers.cpp importer_entries.cpp)
 talvex_unity_apart(hydro/import rdraco.cpp rwinco.cpp)
@@ -106,15 +128,3 @@ talvex_unity_apart(hydro/import rmass.cpp rwfmtra.cpp)
 talvex_unity_apart(graphics/drivers prn_driver.cpp win_driver.cpp)
 talvex_unity_apart(graphics/drivers prn_layer.cpp win_layer.cpp)
 talvex_unity_apart(graphics/drivers win_driver.cpp win_driver_input.cpp)
-talvex_unity_apart(menus env_dialogue.cpp move_vessel.cpp restoring_curves.cpp
-  transient_command.cpp)
-talvex_unity_apart(menus optimum_command.cpp print_menu.cpp sysread_menu.cpp)
-talvex_unity_apart(menus modify_thrusters.cpp modlin_editor.cpp transient_command.cpp)
-talvex_unity_apart(menus modlin_editor.cpp sysread_menu.cpp)
-talvex_unity_apart(menus maxten.cpp modsys_menu.cpp transient_command.cpp)
-talvex_unity_apart(menus loads_commands.cpp motions_commands.cpp statics_commands.cpp
-  system_menu_commands.cpp tension_commands.cpp)
-talvex_unity_apart(menus linecomp_single.cpp restoring_curves.cpp)
-talvex_unity_apart(menus modsys_menu.cpp print_menu.cpp sysread_menu.cpp)
-talvex_unity_apart(menus env_dialogue.cpp modify_questions.cpp modify_thrusters.cpp)
-talvex_unity_apart(menus edit_dialogue.cpp linecomp_single.cpp mooring_command.cpp)

@@ -2,12 +2,12 @@
 # Installs what the build needs, when it is missing (Debian 12, as root).
 set -euo pipefail
 need=()
-for p in g++ gfortran cmake ninja-build ccache lld python3 python3-numpy python3-scipy liblapack-dev liblapacke-dev \
+for p in g++ gfortran cmake ninja-build ccache lld python3 python3-numpy python3-scipy python3-matplotlib liblapack-dev liblapacke-dev \
          libgtest-dev libgmock-dev libbenchmark-dev libpng-dev \
          ghostscript librsvg2-bin libxml2-utils w3c-sgml-lib hershey-fonts-data \
-         clang libclang-rt-14-dev \
+         clang libclang-rt-14-dev clang-format \
          libcairo2-dev \
-         libx11-dev xvfb xdotool x11-apps \
+         libx11-dev xvfb xdotool x11-apps openbox xclip \
          fonts-liberation \
          hp2xx \
          poppler-utils texlive-font-utils \

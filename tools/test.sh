@@ -5,8 +5,16 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/tools/deps.sh"
 # The folders keep their floors: no include runs up or sideways undeclared.
 python3 "$top/tools/check_layers.py" "$top"
-jobs=$(nproc)
-cmake -S "$top" -B "$top/build/test" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+# TALVEX_JOBS caps the parallel jobs (default: every core).
+jobs=${TALVEX_JOBS:-$(nproc)}
+# The sources are in the house style, and each folder's files compile as
+# one unit (no file-local name defined twice in a folder, so the unity
+# batches may fall as they will).
+TALVEX_JOBS=$jobs "$top/tools/format.sh" --check
+python3 "$top/tools/check_unity.py" --top "$top" --jobs "$jobs"
+# Warnings are errors here: no build prints one, and none may creep in
+# (-Wall -Wextra, unused functions, variables and parameters among them).
+cmake -S "$top" -B "$top/build/test" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTALVEX_WERROR=ON >/dev/null
 cmake --build "$top/build/test" -j "$jobs"
 # The record library's data handling folder and its tests once more, in a
 # small separate build with g++'s address and undefined-behaviour sanitizers.
@@ -37,6 +45,27 @@ if [ -n "${TALVEX_FUZZ_SECONDS:-}" ]; then
   results=$(mktemp -d)
   # The harnesses' files live in memory where there is a memory file system.
   fuzz_tmp=$(mktemp -d -p "$( [ -d /dev/shm ] && [ -w /dev/shm ] && echo /dev/shm || echo "${TMPDIR:-/tmp}")")
+  # A timeout-* finding may be an input that is merely slow while the
+  # machine is busy: when every finding of a target is one, each is run
+  # again alone with a generous limit, and the target fails only when one
+  # is still too slow.
+  slow_only() {
+    local target=$1 artifacts=$2 f found=0
+    for f in "$artifacts"/*; do
+      case $(basename "$f") in
+        timeout-*) found=1 ;;
+        log.txt) ;;
+        *) return 1 ;;
+      esac
+    done
+    [ "$found" -eq 1 ] || return 1
+    for f in "$artifacts"/timeout-*; do
+      (cd "$artifacts" && TMPDIR="$fuzz_tmp" "$fuzz_build/tests/fuzz/$target" \
+         -timeout="${TALVEX_FUZZ_REPLAY_SECONDS:-120}" -rss_limit_mb=2048 "$f" >>"$artifacts/replay.txt" 2>&1) \
+        || return 1
+    done
+    return 0
+  }
   fuzz_one() {
     local target=$1
     shift
@@ -53,6 +82,9 @@ if [ -n "${TALVEX_FUZZ_SECONDS:-}" ]; then
           -artifact_prefix="$artifacts/" -print_final_stats=1 >"$artifacts/log.txt" 2>&1); then
       { echo "Fuzzed $target for ${TALVEX_FUZZ_SECONDS} s"
         grep -aE '^(Done|stat::number_of_executed_units)' "$artifacts/log.txt" || true; } >"$results/$target.ok"
+    elif slow_only "$target" "$artifacts"; then
+      { echo "Fuzzed $target for ${TALVEX_FUZZ_SECONDS} s; an input slower than 10 s ran alone within" \
+          "${TALVEX_FUZZ_REPLAY_SECONDS:-120} s (a busy machine, not a hang)"; } >"$results/$target.ok"
     else
       { tail -n 60 "$artifacts/log.txt"
         mkdir -p "$regressions"

@@ -16,6 +16,7 @@
 #include "dialogue/dlg_questions.hpp"
 #include "dialogue/dlg_switches.hpp"
 #include "graphics/core/graphics_dialogue.hpp"
+#include "graphics/drivers/prn_layer.hpp"
 #include "model/vessel_hydro_data.hpp"
 #include "model/mooring_system.hpp"
 #include "model/thruster_system.hpp"
@@ -95,6 +96,14 @@ void termination_box(int unit, std::string_view report_name) {
                                     "**************************** VELDRA OCEAN ********"};
     for (std::string_view l : box) fio::write_line(unit, in + std::string(l));
     fio::write_line(unit, "");
+}
+
+// The name of the run's print documents: its two title lines, joined by
+// " - " when both are given.
+std::string print_document_name(std::string_view line1, std::string_view line2) {
+    const std::string first(trimmed(line1)), second(trimmed(line2));
+    if (first.empty() || second.empty()) return first + second;
+    return first + " - " + second;
 }
 
 void close_run(const AppRunState& st) {
@@ -206,6 +215,8 @@ int AppMain() {
             RunHeading& h = run_heading();
             h.run_line1 = st.run_text.substr(0, RUN_LINE_LENGTH);
             h.run_line2 = st.run_text.substr(RUN_LINE_LENGTH, RUN_LINE_LENGTH);
+            // Printed pictures are named with the run's title.
+            kvgl::prn_set_document_name(print_document_name(h.run_line1, h.run_line2));
 
             std::string date;
             std::array<int, 6> parts{};

@@ -6,6 +6,8 @@
 #include "platform/fio/fio.hpp"
 #include "shell/registry.hpp"
 #include "shell/windows.hpp"
+#include "platform/winsys/desktop.hpp"
+#include "utility/params.hpp"
 #include "utility/run_stop.hpp"
 
 namespace talvex {
@@ -57,6 +59,9 @@ int program_entry(int argc, char** argv, const AppMainRoutine& app_main_override
     const std::string options = build_option_text(argc, argv);
     int code = EXIT_FAILURE_END;
     if (setup_windows(nullptr, PROGRAM, options, 1) == 0) {
+        // A user at the display answers the message boxes; a batch run goes
+        // on without waiting for anyone.
+        set_message_boxes_wait(winsys::desktop_on_display() && !RUN_MODE_BATCH());
         if (app_main_override) {
             code = app_main_override();
         } else {

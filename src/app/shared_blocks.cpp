@@ -126,6 +126,7 @@ void reset_run_state() {
     kvgl::penplot::reset_pen_plot_state();
     kvgl::penplot::reset_pen_plot_buffer();
     kvgl::cmdfile::reset_command_file_state();
+    reset_windows();
     winsys::reset_desktop();
     kvgl::reset_win_state();
     kvgl::reset_screen_state();

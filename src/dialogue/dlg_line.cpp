@@ -18,12 +18,7 @@ namespace {
 constexpr std::size_t ECHO_RECORD_LENGTH = 132;
 
 // 1 line mode (option INTERFACE is LINE), 2 window mode.
-int decide_mode(std::size_t option_length) {
-    std::string value(option_length, ' ');
-    int status = 0;
-    get_arg_text("INTERFACE", value, status);
-    return rtrim(value) == "LINE" ? 1 : 2;
-}
+int decide_mode() { return line_mode() ? 1 : 2; }
 
 // Window mode: the records written directly on unit since the last
 // dialogue line go to the window, in order, and the unit is emptied.
@@ -71,7 +66,7 @@ void KOLPRL(int unit, std::span<const std::string> picks, int npicks, std::strin
     const int con_out = sw[SW_CON_OUT];
 
     if (st.read_mode == 0) {
-        st.read_mode = decide_mode(10);
+        st.read_mode = decide_mode();
         if (st.read_mode == 1) {
             int rc = 0;
             OPEN_SEQ_FILE(con_in, " ", "TALVEX", ".INP", "READ", "FORMATTED", rc);
@@ -148,7 +143,7 @@ void DLG_WRITE_LINE(std::string_view control, int unit, std::string_view text) {
     const int con_out = sw[SW_CON_OUT];
     if (sw[SW_SILENT] == 1 && (unit == con_in || unit == con_out)) return;
     DlgLineState& st = dlg_line_state();
-    if (st.write_mode == 0) st.write_mode = decide_mode(132);
+    if (st.write_mode == 0) st.write_mode = decide_mode();
 
     const std::string ctl = rtrim(control);
     if (ctl == "CLEAR") return;
@@ -178,7 +173,7 @@ void DLG_WRITE_LINE(std::string_view control, int unit, std::string_view text) {
 
 void DLG_FLUSH_OUTPUT() {
     DlgLineState& st = dlg_line_state();
-    if (st.write_mode == 0) st.write_mode = decide_mode(132);
+    if (st.write_mode == 0) st.write_mode = decide_mode();
     if (st.write_mode == 1) return;
     echo_direct_output(dlg_switches()[SW_CON_OUT]);
 }

@@ -44,25 +44,15 @@ void DLG_INIT(int iwait, int idisp, int ifile, int iresu, const ResultUnits& res
     s[SW_MSG_UNIT] = DLG_RUNTIME_UNIT_BASE;
     s[SW_MSG_STATE] = 0;
 
-    std::string interface_option(20, ' ');
-    int status = 0;
-    get_arg_text("INTERFACE", interface_option, status);
-    const std::string interface = rtrim(interface_option);
-    if (interface != "LINE") {
-        // The pick interface (the default) and the window interface talk
-        // to the user in the dialogue's own window when there is a display;
-        // the command interface, and every run without a display, on the
-        // terminal.
-        if (interface == "PICK" || interface == "WINDOWS") {
-            std::string why;
-            if (winsys::desktop_use_display(why)) {
-                kvgl::set_dialogue_window(&kvgl::window_dialogue());
-            } else if (!why.empty()) {
-                const std::string text = why + "; the dialogue stays on the terminal";
-                message_box(BOX_WARNING, text, static_cast<int>(text.size()));
-            }
-        }
-        kvgl::INIT_GRAPHICS_DIALOGUE("TALVEX", "TALVEX", -10.0f, 8, 20, 0);
+    if (line_mode()) return;
+    // Outside line mode the dialogue has its window: on the display when
+    // the start of the run found one, else the terminal.  The command
+    // interface keeps the window without its pick list.
+    if (winsys::desktop_on_display()) kvgl::set_dialogue_window(&kvgl::window_dialogue());
+    kvgl::INIT_GRAPHICS_DIALOGUE("TALVEX", "TALVEX", -10.0f, 8, 20, 0);
+    if (interface_mode() == InterfaceMode::Command) {
+        int changed = 0;
+        kvgl::SET_GRAPHICS_MODE("COMMANDS", "OFF", 0, 0, changed);
     }
 }
 

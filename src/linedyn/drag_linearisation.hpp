@@ -8,7 +8,6 @@
 namespace talvex {
 
 // Single-precision constants of the linearisation, as doubles.
-inline constexpr double DRAG_PI = 3.1415927410125732;
 inline constexpr double DRAG_SQRT_8_PI = 1.5957690994025704;
 inline constexpr double DRAG_SQRT_2PI = 2.5066283095076436;
 inline constexpr double KUMMER_TOLERANCE = 1.000000013351432e-10;

@@ -20,12 +20,11 @@
 #include "platform/fio/format.hpp"
 #include "services/stats_settings.hpp"
 #include "services/tvqerr.hpp"
+#include "utility/math_constants.hpp"
 
 namespace talvex {
 
 namespace {
-
-inline std::size_t ix(long i) { return static_cast<std::size_t>(i); }
 
 // The trailer after a failed sea-state step: the block number and the sea
 // state.  A sea state defined by its parameters is given as entered: the
@@ -62,7 +61,7 @@ void sea_state_trailer(int unit, std::span<const double> OMEGA, std::span<const 
                 m0 += 0.5 * (s + REALS[ix(i + 1)] + REALS[ix(NFREQ + i + 1)]) * (OMEGA[ix(i + 1)] - OMEGA[ix(i)]);
         }
         const double hs = m0 > 0.0 ? 4.0 * std::sqrt(m0) : 0.0;
-        const double tp = wpeak > 0.0 ? 2.0 * 3.14159265358979323846 / wpeak : 0.0;
+        const double tp = wpeak > 0.0 ? 2.0 * PI_D / wpeak : 0.0;
         values("        ", hs, "Tp", tp);
     }
     fio::write_line(unit, "");

@@ -27,8 +27,6 @@ namespace talvex {
 
 namespace {
 
-inline std::size_t ix(long i) { return static_cast<std::size_t>(i); }
-
 void clear(std::vector<double>& v) { std::fill(v.begin(), v.end(), 0.0); }
 
 void iteration_line(int unit, int iter) { fio::write_fmt(unit, "(7X,'Iteration no ',I4)", {iter}); }

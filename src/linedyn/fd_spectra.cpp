@@ -18,8 +18,6 @@ namespace talvex {
 
 namespace {
 
-inline std::size_t ix(long i) { return static_cast<std::size_t>(i); }
-
 void intsp_failure(int unit, int& status) {
     fio::write_line(unit, "1");
     fio::write_line(unit, "");

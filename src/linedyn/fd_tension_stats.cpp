@@ -15,10 +15,6 @@
 
 namespace talvex {
 
-namespace {
-inline std::size_t ix(long i) { return static_cast<std::size_t>(i); }
-}  // namespace
-
 void LINE_SPECTRAL_MOMENTS(std::span<const double> S, std::span<const double> W, int N, double& m0, double& m1,
                            double& m2, double& m4) {
     m0 = m1 = m2 = m4 = 0.0;

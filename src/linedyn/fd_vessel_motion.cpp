@@ -10,12 +10,11 @@
 #include "linedyn/fe_model.hpp"
 #include "numerics/zero_real8_array.hpp"
 #include "platform/fio/format.hpp"
+#include "utility/math_constants.hpp"
 
 namespace talvex {
 
 namespace {
-
-inline std::size_t ix(long i) { return static_cast<std::size_t>(i); }
 
 void order_failure(int label, int unit, int& status) {
     status = -1;
@@ -186,9 +185,9 @@ void TRADIR(int print_level, int NVES, int NWDIR, int NFREQ, int NPRES, int NNOD
         for (int d = 0; d < NWDIR && NRD > 0; ++d) {
             double& w = WAVE_DIRS[ix(d)];
             if (w < static_cast<double>(dirs[0]))
-                w += FD_TWO_PI_SINGLE;
+                w += static_cast<double>(TWO_PI_F);
             else if (w > static_cast<double>(dirs[ix(NRD - 1)]))
-                w -= FD_TWO_PI_SINGLE;
+                w -= static_cast<double>(TWO_PI_F);
         }
         const std::span<const double> targets(WAVE_DIRS.data(), ix(NWDIR));
         for (int m = 1; m <= 6; ++m) {

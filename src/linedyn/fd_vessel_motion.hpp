@@ -13,8 +13,6 @@
 
 namespace talvex {
 
-// 2 pi as the single-precision value the direction shift uses.
-inline constexpr double FD_TWO_PI_SINGLE = 6.2831854820251465;
 
 // Linear interpolation of the table X (single, NX), Y (NX) at XI (NXI) into
 // YI, extrapolating through the end intervals.  A nonzero CHECK skips the

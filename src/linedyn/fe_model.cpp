@@ -362,7 +362,7 @@ void FEM_VESSEL_RAO_PREP(std::span<float> RAO_VALUES, std::span<float> RAO_FREQS
                          std::span<const float> vv, std::span<const float> vf, std::span<const float> vd) {
     const std::size_t NF = vf.size(), ND = vd.size();
     for (std::size_t f = 0; f < NF; ++f) RAO_FREQS[f] = vf[f];
-    for (std::size_t k = 0; k < ND; ++k) RAO_DIRS[k] = 6.2831855f - vd[ND - 1 - k];
+    for (std::size_t k = 0; k < ND; ++k) RAO_DIRS[k] = TWO_PI_F - vd[ND - 1 - k];
     for (std::size_t j = 0; j < 6; ++j) {
         const float sigma = (j == 0 || j == 3) ? -1.0f : 1.0f;
         for (std::size_t f = 0; f < NF; ++f)

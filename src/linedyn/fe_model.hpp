@@ -9,11 +9,15 @@
 // three of node 1 (anchor) and of node NNOD (fairlead) are prescribed.
 #pragma once
 
+#include <cstddef>
 #include <span>
 #include <string_view>
 #include <vector>
 
 namespace talvex {
+
+// A signed count or offset of the model's storage as an index of its vectors.
+inline std::size_t ix(long i) { return static_cast<std::size_t>(i); }
 
 // Model constants: gravity, sea-water density, rho pi / 4, 1/2 rho, and
 // 1/2 rho sqrt(8 / pi) (the linearised drag factor per unit length and

@@ -21,8 +21,6 @@
 namespace talvex {
 namespace {
 
-void put(int unit, const std::string& record) { fio::write_line(unit, record); }
-
 std::string i8(long long v) { return fio::edit_I(v, 8); }
 
 void need(bool ok, const char* what) {
@@ -61,17 +59,17 @@ void SKYLINE_ERROR_REPORT(int code, int a, int b, int unit, int& IERR) {
         if (code > 10) by.clear();
         break;
     }
-    put(unit, "");
-    put(unit, "");
-    put(unit, "");
-    put(unit, " *** ERROR return from a QEL library routine");
+    fio::write_line(unit, "");
+    fio::write_line(unit, "");
+    fio::write_line(unit, "");
+    fio::write_line(unit, " *** ERROR return from a QEL library routine");
     if (!text.empty()) {
-        put(unit, "");
-        for (const std::string& t : text) put(unit, pad + t);
+        fio::write_line(unit, "");
+        for (const std::string& t : text) fio::write_line(unit, pad + t);
     }
     if (!by.empty()) {
-        put(unit, "");
-        put(unit, pad + by);
+        fio::write_line(unit, "");
+        fio::write_line(unit, pad + by);
     }
 }
 
@@ -404,11 +402,11 @@ double COMPLEX_DOT_PART(const double* x, const double* y, int stride_x, int stri
 namespace {
 
 void comsol_header(int unit) {
-    put(unit, "");
-    put(unit, "");
-    put(unit, "");
-    put(unit, " *** ERROR RETURN FROM  Q E L  LIBRARY ROUTINE COMSOL");
-    put(unit, "");
+    fio::write_line(unit, "");
+    fio::write_line(unit, "");
+    fio::write_line(unit, "");
+    fio::write_line(unit, " *** ERROR RETURN FROM  Q E L  LIBRARY ROUTINE COMSOL");
+    fio::write_line(unit, "");
 }
 
 // The reciprocal of the complex pivot (dr, di), not 0: through the squared
@@ -772,8 +770,8 @@ bool bad_height(std::span<const int> MSKY, int j, int unit, int& IERR) {
     IERR = -2;
     if (unit >= 0) {
         comsol_header(unit);
-        put(unit, "     INCORRECT ENTRIES IN MSKY :  J   MSKY(J-1)  MSKY(J)");
-        put(unit, fio::edit_I(j, 35) + fio::edit_I(prev, 11) + fio::edit_I(MSKY[j - 1], 9));
+        fio::write_line(unit, "     INCORRECT ENTRIES IN MSKY :  J   MSKY(J-1)  MSKY(J)");
+        fio::write_line(unit, fio::edit_I(j, 35) + fio::edit_I(prev, 11) + fio::edit_I(MSKY[j - 1], 9));
     }
     return true;
 }
@@ -788,8 +786,8 @@ void COMSOL(std::span<double> A, std::span<double> B, std::span<const int> MSKY,
         IERR = -1;
         if (unit >= 0) {
             comsol_header(unit);
-            put(unit, "     ILLEGAL PARAMETER(S) :  NEQ2    NRHS   IFLAG");
-            put(unit, fio::edit_I(NEQ2, 33) + fio::edit_I(NRHS, 8) + fio::edit_I(IFLAG, 8));
+            fio::write_line(unit, "     ILLEGAL PARAMETER(S) :  NEQ2    NRHS   IFLAG");
+            fio::write_line(unit, fio::edit_I(NEQ2, 33) + fio::edit_I(NRHS, 8) + fio::edit_I(IFLAG, 8));
         }
         return;
     }
@@ -809,10 +807,10 @@ void COMSOL(std::span<double> A, std::span<double> B, std::span<const int> MSKY,
     if (unit < 0) return;
     comsol_header(unit);
     if (f.ierr == -3) {
-        put(unit, "     ZERO PIVOT ELEMENT IN EQUATION" + fio::edit_I(f.equation, 6));
+        fio::write_line(unit, "     ZERO PIVOT ELEMENT IN EQUATION" + fio::edit_I(f.equation, 6));
     } else {
-        put(unit, "     EQUATION" + fio::edit_I(f.equation, 6) + "  FAILED THE STABILITY TEST");
-        put(unit, "     EPS =" + fio::edit_E(EPS, 12, 4) + "     ABS(A(I,I)) =" + fio::edit_E(f.absa, 12, 4) +
+        fio::write_line(unit, "     EQUATION" + fio::edit_I(f.equation, 6) + "  FAILED THE STABILITY TEST");
+        fio::write_line(unit, "     EPS =" + fio::edit_E(EPS, 12, 4) + "     ABS(A(I,I)) =" + fio::edit_E(f.absa, 12, 4) +
                       "     ABS(D(I,I)) =" + fio::edit_E(f.absd, 12, 4));
     }
 }

@@ -116,7 +116,8 @@ inline constexpr int COMSOL_LANE_COUNT = 8;
 void COMSOL_LANES(std::span<double> A, std::span<double> B, std::span<const int> MSKY, double EPS, int NEQ2,
                   int NRHS, std::span<int, COMSOL_LANE_COUNT> IERR);
 
-// Part 1 of the sum over count complex pairs of x * y (no conjugation):
+// An entry point of the matrix library (its own solves form these sums in
+// place).  Part 1 of the sum over count complex pairs of x * y (no conjugation):
 // sum of (Re x Re y - Im x Im y); part 2: sum of (Re x Im y + Im x Re y).
 // x and y point at the real parts; strides count complex values.
 double COMPLEX_DOT_PART(const double* x, const double* y, int stride_x, int stride_y, int count,

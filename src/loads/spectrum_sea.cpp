@@ -30,8 +30,6 @@ struct Table {
     }
 };
 
-void put(int unit, const std::string& line) { fio::write_line(unit, line); }
-
 std::string F(float v, int w, int d) { return fio::edit_F(static_cast<double>(v), w, d); }
 
 // Fills column 0 with i * d_omega (i = 1..n) formed by repeated addition.
@@ -192,7 +190,7 @@ void DPSPEC(float g, int unit, int n, float f0, float df, std::span<float> s, fl
 
 void DIRFAC(int mode, const std::array<float, 2>& pair, int& nd, std::span<float> directions,
             std::span<float> weights, int kind, int test_print, int unit) {
-    if (test_print > 0) put(unit, " TEST PRINT FROM DIRFAC ROUTINE");
+    if (test_print > 0) fio::write_line(unit, " TEST PRINT FROM DIRFAC ROUTINE");
     const float theta0 = pair[0];
     const int room = static_cast<int>(std::min(directions.size(), weights.size()));
     if (mode != 1) {
@@ -276,9 +274,9 @@ void SPEC(int& wave, int& swell, int& type, float& theta0, int& ncos, std::array
                 S(i, 1) = PMSPEC(hs, tz, omega, SPEC_G);
             }
             if (print) {
-                put(report_unit, "");
-                put(report_unit, "     Pierson-Moskwitz spectrum");
-                put(report_unit, "     Hs =" + F(hs, 6, 2) + " m     Tz =" + F(tz, 6, 2) + " s");
+                fio::write_line(report_unit, "");
+                fio::write_line(report_unit, "     Pierson-Moskwitz spectrum");
+                fio::write_line(report_unit, "     Hs =" + F(hs, 6, 2) + " m     Tz =" + F(tz, 6, 2) + " s");
             }
         } else if (type == 3) {
             float tp = p[1];
@@ -306,9 +304,9 @@ void SPEC(int& wave, int& swell, int& type, float& theta0, int& ncos, std::array
             for (int i = 1; i <= nfre; ++i)
                 S(i, 1) = JOSPEC(omega_p, alpha, p[2], gamma, p[4], p[5], S(i, 0), SPEC_G);
             if (print) {
-                put(report_unit, "");
-                put(report_unit, "     Jonswap spectrum");
-                put(report_unit, "     Alfa =" + F(alpha, 8, 5) + " m   Gamma =" + F(gamma, 5, 2) +
+                fio::write_line(report_unit, "");
+                fio::write_line(report_unit, "     Jonswap spectrum");
+                fio::write_line(report_unit, "     Alfa =" + F(alpha, 8, 5) + " m   Gamma =" + F(gamma, 5, 2) +
                                      "     Tp =" + F(tp, 6, 2) + " s");
             }
         } else if (type == 5) {
@@ -321,9 +319,9 @@ void SPEC(int& wave, int& swell, int& type, float& theta0, int& ncos, std::array
                    hs, tp);
             frequency_column(S, nfre, domega);
             if (print) {
-                put(report_unit, "");
-                put(report_unit, "     DPS spectrum");
-                put(report_unit, "     Hs =" + F(hs, 6, 2) + " m     Tp =" + F(tp, 6, 2) + " s");
+                fio::write_line(report_unit, "");
+                fio::write_line(report_unit, "     DPS spectrum");
+                fio::write_line(report_unit, "     Hs =" + F(hs, 6, 2) + " m     Tp =" + F(tp, 6, 2) + " s");
             }
         } else if (type == 6) {
             const float hs1 = p[0], lambda1 = p[2], hs2 = p[3], lambda2 = p[5];
@@ -355,11 +353,11 @@ void SPEC(int& wave, int& swell, int& type, float& theta0, int& ncos, std::array
                            " s     Lambda" + c + " =" + F(lambda, 6, 2) + "     Dir" + c + " =" +
                            F(dir * DEG_PER_RAD_F, 6, 1) + " deg";
                 };
-                put(report_unit, "");
-                put(report_unit, "     Ochi-Hubble spectrum");
-                put(report_unit, component(1, hs1, tp1, lambda1, theta0));
-                put(report_unit, component(2, hs2, tp2, lambda2, p[6]));
-                put(report_unit, "");
+                fio::write_line(report_unit, "");
+                fio::write_line(report_unit, "     Ochi-Hubble spectrum");
+                fio::write_line(report_unit, component(1, hs1, tp1, lambda1, theta0));
+                fio::write_line(report_unit, component(2, hs2, tp2, lambda2, p[6]));
+                fio::write_line(report_unit, "");
             }
         }
         if (type != 6) {

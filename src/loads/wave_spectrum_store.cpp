@@ -13,6 +13,7 @@
 #include "numerics/change_stamp.hpp"
 #include "platform/fio/fio.hpp"
 #include "platform/fio/format.hpp"
+#include "utility/math_constants.hpp"
 
 namespace talvex {
 
@@ -50,7 +51,7 @@ void listing(int unit, const WaveSpectrumBlock& b) {
         for (int j = first; j <= last; ++j) {
             const std::string number = std::to_string(j);
             heading += std::string(11 - 4 - number.size(), ' ') + "Dir " + number;
-            degrees += fio::edit_F(static_cast<double>(b.at(0, j) * 180.0f / 3.1415927f), 11, 2);
+            degrees += fio::edit_F(static_cast<double>(b.at(0, j) * 180.0f / PI_F), 11, 2);
         }
         put(heading);
         put(degrees);

@@ -10,26 +10,30 @@ namespace {
 
 
 // U10 from U at height z on the ISO profile U = U10 (1 + C ln(z/10)),
-// C = 0.0573 sqrt(1 + 0.15 U10).
-float iso_u10(float U, float z) {
-    if (z == 10.0f) return U;
-    const float lz = std::log(z / 10.0f);
-    float c = 0.0573f * std::sqrt(1.0f + 0.15f * U);
-    float h = 1.0f + c * lz;
-    float d = U / h;
-    if (U - d <= 1.0e-6f) return d;  // every height below 10 m ends here
+// C = 0.0573 sqrt(1 + 0.15 U10).  The Newton iteration runs in double
+// precision: its end test asks for the two estimates of U10 to agree to
+// 1e-6 m/s, below the resolution of a single-precision speed of some
+// 10 m/s and more, which would never be met and would end in U10 = U.
+float iso_u10(float speed, float height) {
+    if (height == 10.0f) return speed;
+    const double U = speed;
+    const double lz = std::log(static_cast<double>(height) / 10.0);
+    double c = 0.0573 * std::sqrt(1.0 + 0.15 * U);
+    double h = 1.0 + c * lz;
+    double d = U / h;
+    if (U - d <= 1.0e-6) return static_cast<float>(d);  // every height below 10 m ends here
     // Newton iteration on C: l(C) is the 10-m speed that C belongs to, d(C)
     // the one the profile gives; 0.00049249356 = 0.0573^2 * 0.15.
-    float l = U;
+    double l = U;
     for (int it = 0; it < 100; ++it) {
-        c = c - (l - d) / (2.0f * c / 0.00049249356f + U * lz / (h * h));
-        const float r = c / 0.0573f;
-        l = (r * r - 1.0f) / 0.15f;
-        h = 1.0f + c * lz;
+        c = c - (l - d) / (2.0 * c / 0.00049249356 + U * lz / (h * h));
+        const double r = c / 0.0573;
+        l = (r * r - 1.0) / 0.15;
+        h = 1.0 + c * lz;
         d = U / h;
-        if (l - d <= 1.0e-6f) return d;
+        if (l - d <= 1.0e-6) return static_cast<float>(d);
     }
-    return U;
+    return speed;
 }
 
 }  // namespace

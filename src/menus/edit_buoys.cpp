@@ -13,10 +13,10 @@
 #include "menus/edit_dialogue.hpp"
 #include "menus/edit_editors.hpp"
 #include "menus/edit_select.hpp"
+#include "menus/menu_helpers.hpp"
 
 namespace talvex {
 
-using edit::i3;
 
 void IBCHCK(MOORING_SYSTEM& m, int ib, int nchar, int nsegused) {
     if (nchar <= 0 || nsegused <= 0) return;
@@ -90,7 +90,7 @@ struct BuoyEditor {
     int remove() {
         heading("MODIFY BUOY DATA - DELETE BUOY DATA");
         edit::show(2, 0,
-                   {"There exist " + i3(nbuoy()) + " buoys",
+                   {"There exist " + I3(nbuoy()) + " buoys",
                     "Note: Only the last buoys can be deleted, ie. specifying",
                     "NDEL buoys, the NDEL last buoys will be deleted"});
         int st = 0, ndel = 0;
@@ -102,7 +102,7 @@ struct BuoyEditor {
         const int old = nbuoy();
         nbuoy() = old - ndel;
         for (int ib = nbuoy() + 1; ib <= old; ++ib) mark(ib);
-        edit::show(0, 0, {"There exist NOW " + i3(nbuoy()) + " buoys"});
+        edit::show(0, 0, {"There exist NOW " + I3(nbuoy()) + " buoys"});
         edit::pause();
         return 0;
     }
@@ -132,7 +132,7 @@ struct BuoyEditor {
             m.zbuoy(b, 1) = 0.0f;
             m.fbuoy(b, 1) = 10000.0f;
             edit::show(2, 0,
-                       {"Buoy No.                                = " + i3(1),
+                       {"Buoy No.                                = " + I3(1),
                         "Number of points in the force-vertical",
                         "position table                          = 1",
                         "Vertical position in the force-vertical",
@@ -163,7 +163,7 @@ struct BuoyEditor {
         if (st < 0) return 0;
         for (int i = 0; i < nsel; ++i) {
             const int ib = list[static_cast<std::size_t>(i)];
-            heading("Input to buoy number " + i3(ib));
+            heading("Input to buoy number " + I3(ib));
             const int old = m.nfz(ib);
             int nfz = old;
             edit::ask_int("Number of points in the force-vertical position table", nfz, 1,
@@ -195,13 +195,13 @@ struct BuoyEditor {
                     float z = m.buoy_real(ib, l);
                     // Positions must increase: a guard whatever the range check says.
                     const float lo = l == 1 ? -1.0E6f : m.zbuoy(ib, l - 1) + 1.0E-4f;
-                    edit::ask_real("Vertical position for point no " + i3(l) + "(m)", z, lo, 1.0E6f,
+                    edit::ask_real("Vertical position for point no " + I3(l) + "(m)", z, lo, 1.0E6f,
                                    true, st);
                     if (st < 0) return st;
                     m.zbuoy(ib, l) = z;
                 }
                 float f = m.buoy_real(ib, nfz + l) / 1000.0f;
-                edit::ask_real("Vertical force for point no " + i3(l) + " (kN)", f, -1.0E6f, 1.0E6f,
+                edit::ask_real("Vertical force for point no " + I3(l) + " (kN)", f, -1.0E6f, 1.0E6f,
                                false, st);
                 if (st < 0) return st;
                 m.fbuoy(ib, l) = f * 1000.0f;
@@ -225,14 +225,14 @@ struct BuoyEditor {
                 edit::ask_real(q, v, lo, 1.0E6f, false, st);
                 if (st >= 0) stored = v * scale;
             };
-            ask("Horizontal drag force coeff. for buoy no. " + i3(ib) + " (kN/(m/s)2)", m.cdh(ib),
+            ask("Horizontal drag force coeff. for buoy no. " + I3(ib) + " (kN/(m/s)2)", m.cdh(ib),
                 -1.0E6f, 1000.0f);
-            ask("Vertical drag force coeff. for buoy no. " + i3(ib) + " (kN/(m/s)2)", m.cdv(ib),
+            ask("Vertical drag force coeff. for buoy no. " + I3(ib) + " (kN/(m/s)2)", m.cdv(ib),
                 -1.0E6f, 1000.0f);
-            ask("Mass of buoy No. " + i3(ib) + " (tonnes)", m.bmass(ib), 0.0f, 1000.0f);
-            ask("Horizontal added-mass coefficient of buoy No." + i3(ib) + " (non-dim)", m.cmh(ib),
+            ask("Mass of buoy No. " + I3(ib) + " (tonnes)", m.bmass(ib), 0.0f, 1000.0f);
+            ask("Horizontal added-mass coefficient of buoy No." + I3(ib) + " (non-dim)", m.cmh(ib),
                 -1.0E6f, 1.0f);
-            ask("Vertical added mass coefficient of buoy No. " + i3(ib) + " (non-dim)", m.cmv(ib),
+            ask("Vertical added mass coefficient of buoy No. " + I3(ib) + " (non-dim)", m.cmv(ib),
                 -1.0E6f, 1.0f);
             if (st < 0) return st;
             mark(ib);
@@ -254,7 +254,7 @@ struct BuoyEditor {
             if (nbuoy() < 0 || nbuoy() > maxbuoy()) {
                 edit::show(2, 0,
                            {"*** ERROR IN ROUTINE MODBUO ***",
-                            "Number of buoys = " + i3(nbuoy()) + " Out of range"});
+                            "Number of buoys = " + I3(nbuoy()) + " Out of range"});
                 edit::pause();
                 return;
             }

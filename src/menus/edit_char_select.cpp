@@ -3,6 +3,7 @@
 #include "menus/edit_dialogue.hpp"
 #include "menus/edit_editors.hpp"
 #include "menus/edit_select.hpp"
+#include "menus/menu_helpers.hpp"
 
 namespace talvex {
 
@@ -45,7 +46,7 @@ void REAMIC(int MAXCH, int NLCHAR, int MXRCHA, int ICCHCK, int& NSEL, std::span<
         edit::put(UNIT, "");
         edit::put(UNIT, "            *** ERROR IN ROUTINE REAMIC ***");
         edit::put(UNIT, "         INPUT PARAMETERS OUT OF RANGE:");
-        edit::put(UNIT, "         MXRCHA = " + edit::i3(MXRCHA) + " ICCHCK = " + edit::i3(ICCHCK));
+        edit::put(UNIT, "         MXRCHA = " + I3(MXRCHA) + " ICCHCK = " + I3(ICCHCK));
         edit::pause();
         return;
     }

@@ -10,10 +10,10 @@
 #include "menus/edit_dialogue.hpp"
 #include "menus/edit_editors.hpp"
 #include "numerics/waves_angles.hpp"
+#include "menus/menu_helpers.hpp"
 
 namespace talvex {
 
-using edit::i3;
 
 int edit_char_slot_line(const MOORING_SYSTEM& m, int nlin, int c) {
     int slot = 0;
@@ -71,7 +71,7 @@ struct Editor {
     }
 
     void no_line_message(int c) {
-        edit::show(1, 0, {" No line number associated with characteristic number " + i3(c)});
+        edit::show(1, 0, {" No line number associated with characteristic number " + I3(c)});
         edit::pause();
     }
 
@@ -268,7 +268,7 @@ struct Editor {
             const bool ok = fits == 0 ? true : fits == 1 ? m.linpty(c) == 1 : segmented(c);
             if (!ok) continue;
             any = true;
-            edit::show(2, 0, {"Input to line characteristic number " + i3(c)});
+            edit::show(2, 0, {"Input to line characteristic number " + I3(c)});
             const int st = ask(c);
             if (st < 0) return st;
             if (mark) m.chamod(c) = 1;
@@ -337,7 +337,7 @@ struct Editor {
                    {"*** WARNING ***, No LINE CHARACTERISTICS DATA specified. The following",
                     "default data is set (may be modified later)"});
         edit::show(2, 0,
-                   {"Line characteristic number " + i3(1),
+                   {"Line characteristic number " + I3(1),
                     "The program will compute the line characteristic table",
                     "Number of entries in the line characteristic table = 20",
                     "Number of vertical levels = 1", "Model cable/seafloor contact: YES",
@@ -452,7 +452,7 @@ struct Editor {
     int remove() {
         edit::show(2, 0, {"MODIFY LINE CHARACTERISTIC - DELETE DATA LINE CHAR."});
         edit::show(2, 0,
-                   {"There exist " + i3(nlchar()) + " line characteristcs",
+                   {"There exist " + I3(nlchar()) + " line characteristcs",
                     "Note: Only the last line char. numbers can be deleted, ie.",
                     "specifying NDEL characteristics, the NDEL last characteristics",
                     "will be deleted"});
@@ -477,7 +477,7 @@ struct Editor {
         int mx = 0;
         for (int c = 1; c <= nlchar(); ++c) mx = std::max(mx, m.nelsum(c));
         sz(MS_MAXNELSUM) = mx;
-        edit::show(2, 0, {"There exist NOW " + i3(nlchar()) + " line characteristcs"});
+        edit::show(2, 0, {"There exist NOW " + I3(nlchar()) + " line characteristcs"});
         edit::pause();
         return 0;
     }
@@ -497,7 +497,7 @@ struct Editor {
             if (nlchar() < 0 || nlchar() > maxch()) {
                 edit::show(2, 0,
                            {"*** ERROR IN ROUTINE MODCHA ***",
-                            "Number of line characteristics = " + i3(nlchar()) + ", Out of range"});
+                            "Number of line characteristics = " + I3(nlchar()) + ", Out of range"});
                 edit::pause();
                 return;
             }

@@ -9,6 +9,7 @@
 #include "dialogue/dialogue.hpp"
 #include "platform/fio/fio.hpp"
 #include "platform/fio/format.hpp"
+#include "menus/menu_helpers.hpp"
 
 namespace talvex::edit {
 
@@ -113,7 +114,5 @@ void pause() {
 void put(int unit, std::string_view text) {
     if (unit >= 0) fio::write_line(unit, text);
 }
-
-std::string i3(int value) { return fio::edit_I(value, 3); }
 
 }  // namespace talvex::edit

@@ -31,7 +31,5 @@ void show(int before, int after, std::initializer_list<std::string> lines);
 void pause();
 // A record on an output unit (ignored for a negative unit).
 void put(int unit, std::string_view text);
-// Fortran Iw.
-std::string i3(int value);
 
 }  // namespace talvex::edit

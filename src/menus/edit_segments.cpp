@@ -11,10 +11,10 @@
 #include "menus/edit_editors.hpp"
 #include "platform/fio/format.hpp"
 #include "utility/run_stop.hpp"
+#include "menus/menu_helpers.hpp"
 
 namespace talvex {
 
-using edit::i3;
 using edit::put;
 
 void CISET(std::span<int> IA, int NP, int IVAL, int UNIT, int& status) {
@@ -43,8 +43,8 @@ void DELSEG(MOORING_SYSTEM& m, int ICDEL, int NLCHAR, int& NUSED, int UNIT, int&
         put(UNIT, "");
         put(UNIT, "");
         put(UNIT, "            *** ERROR IN ROUTINE DELSEG ***");
-        put(UNIT, "         INPUT PARAMETERS OUT OF RANGE:  ICDEL = " + i3(ICDEL));
-        put(UNIT, "         NLCHAR = " + i3(NLCHAR));
+        put(UNIT, "         INPUT PARAMETERS OUT OF RANGE:  ICDEL = " + I3(ICDEL));
+        put(UNIT, "         NLCHAR = " + I3(NLCHAR));
         status = -1;
         return;
     }
@@ -80,7 +80,7 @@ void CRESEG(MOORING_SYSTEM& m, int ICNEW, int& NNSEG, int NLCHAR, int& NUSED, in
     };
     if (ICNEW < 0 || ICNEW > NLCHAR || ICNEW > MAX_CHARS) {
         header();
-        put(UNIT, "         INPUT PARAMETER OUT OF RANGE:  ICNEW = " + i3(ICNEW));
+        put(UNIT, "         INPUT PARAMETER OUT OF RANGE:  ICNEW = " + I3(ICNEW));
         status = -1;
         return;
     }
@@ -93,14 +93,14 @@ void CRESEG(MOORING_SYSTEM& m, int ICNEW, int& NNSEG, int NLCHAR, int& NUSED, in
     if (MAXSEG > MAX_SEG_SLOTS) MAXSEG = MAX_SEG_SLOTS;
     if (NUSED < 0 || NUSED > MAXSEG) {
         header();
-        put(UNIT, "         INPUT PARAMETER OUT OF RANGE:  NNSEG = " + i3(NUSED));
+        put(UNIT, "         INPUT PARAMETER OUT OF RANGE:  NNSEG = " + I3(NUSED));
         status = -1;
         return;
     }
     m.ifseg(ICNEW) = NUSED + 1;
     if (NUSED + NNSEG > MAXSEG) {
-        put(UNIT, "     *** WARNING ***, NOT POSSIBLE TO ALOCATE SPACE FOR " + i3(NNSEG));
-        put(UNIT, "     NEW SEGMENTS, ONLY " + i3(MAXSEG - NUSED) + " ARE ACCEPTED");
+        put(UNIT, "     *** WARNING ***, NOT POSSIBLE TO ALOCATE SPACE FOR " + I3(NNSEG));
+        put(UNIT, "     NEW SEGMENTS, ONLY " + I3(MAXSEG - NUSED) + " ARE ACCEPTED");
         NNSEG = MAXSEG - NUSED;
     }
     m.nseg(ICNEW) = NNSEG;
@@ -115,7 +115,7 @@ void MODSEG(MOORING_SYSTEM& m, int ISEG, int IC, std::span<const int> IFLAG,
         put(UNIT, "");
         put(UNIT, "");
         put(UNIT, "            *** ERROR IN ROUTINE MODSEG ***");
-        put(UNIT, "         INPUT PARAMETERS OUT OF RANGE:  IC = " + i3(IC) + " ISEG = " + i3(ISEG));
+        put(UNIT, "         INPUT PARAMETERS OUT OF RANGE:  IC = " + I3(IC) + " ISEG = " + I3(ISEG));
         status = -1;
         return;
     }
@@ -124,7 +124,7 @@ void MODSEG(MOORING_SYSTEM& m, int ISEG, int IC, std::span<const int> IFLAG,
         put(UNIT, "");
         put(UNIT, "");
         put(UNIT, "            *** ERROR IN ROUTINE MODSEG ***");
-        put(UNIT, "         SEGMENT SLOT OUT OF RANGE:  " + i3(k));
+        put(UNIT, "         SEGMENT SLOT OUT OF RANGE:  " + I3(k));
         status = -1;
         return;
     }
@@ -133,8 +133,8 @@ void MODSEG(MOORING_SYSTEM& m, int ISEG, int IC, std::span<const int> IFLAG,
     auto on = [](std::span<const int> f, int i) { return f[static_cast<std::size_t>(i - 1)] == 1; };
 
     edit::show(2, 1,
-               {"- SEGMENT DATA FOR LINE CHARACTERISTICS " + i3(IC) + " AND FOR SEGMENT " +
-                    i3(ISEG) + " -",
+               {"- SEGMENT DATA FOR LINE CHARACTERISTICS " + I3(IC) + " AND FOR SEGMENT " +
+                    I3(ISEG) + " -",
                 std::string(65, '-')});
 
     if (on(IFLAG, 1)) {

@@ -5,6 +5,7 @@
 
 #include "dialogue/dialogue.hpp"
 #include "menus/edit_dialogue.hpp"
+#include "menus/menu_helpers.hpp"
 
 namespace talvex::edit {
 
@@ -14,7 +15,7 @@ namespace {
 void write_list(int unit, std::span<const int> list, int n) {
     std::string row;
     for (int i = 0; i < n; ++i) {
-        row += "  " + i3(list[static_cast<std::size_t>(i)]);
+        row += "  " + I3(list[static_cast<std::size_t>(i)]);
         if ((i + 1) % 16 == 0) {
             put(unit, row);
             row.clear();
@@ -35,11 +36,11 @@ void select_numbers(const SelectTexts& t, int maxnum, int count, int maxsel, boo
     auto append = [&](int n) {
         if (nsel < maxsel) list[static_cast<std::size_t>(nsel++)] = n;
     };
-    const std::string line1 = "There exist " + i3(count) + t.exist_tail;
+    const std::string line1 = "There exist " + I3(count) + t.exist_tail;
 
     if (maxsel == 1) {
         const int n = new_allowed ? std::min(count + 1, maxnum) : count;
-        show(1, 0, {line1, "You may select ONE of the " + i3(n) + t.single_tail});
+        show(1, 0, {line1, "You may select ONE of the " + I3(n) + t.single_tail});
         if (n < 1) {
             show(1, 0, {t.none_selected});
             return;
@@ -52,12 +53,12 @@ void select_numbers(const SelectTexts& t, int maxnum, int count, int maxsel, boo
         }
     } else {
         if (!new_allowed) {
-            show(1, 0, {line1, t.up_to_head + i3(maxsel) + " of these"});
+            show(1, 0, {line1, t.up_to_head + I3(maxsel) + " of these"});
         } else {
             show(1, 0,
-                 {line1, "You may select " + i3(maxsel) + t.new_or_old_tail, t.first_old,
+                 {line1, "You may select " + I3(maxsel) + t.new_or_old_tail, t.first_old,
                   t.afterwards,
-                  t.numbered_head + i3(count + 1) + ", " + i3(count + 2) + t.numbered_tail});
+                  t.numbered_head + I3(count + 1) + ", " + I3(count + 2) + t.numbered_tail});
         }
         bool complete = false;
         if (count > 0) {
@@ -89,7 +90,7 @@ void select_numbers(const SelectTexts& t, int maxnum, int count, int maxsel, boo
                         break;
                     }
                 } else if (idisp > 0) {
-                    put(unit, "         " + t.refused_head + i3(n) + " NOT ACCEPTED");
+                    put(unit, "         " + t.refused_head + I3(n) + " NOT ACCEPTED");
                 }
             }
         } else {

@@ -6,6 +6,7 @@
 #include "menus/edit_dialogue.hpp"
 #include "menus/edit_editors.hpp"
 #include "platform/fio/format.hpp"
+#include "menus/menu_helpers.hpp"
 
 namespace talvex {
 
@@ -15,7 +16,7 @@ namespace {
 int ask_row(int i, std::span<float> x, std::span<float> t, std::span<float> th,
             std::span<float> s, std::span<float> ta) {
     const std::size_t k = static_cast<std::size_t>(i - 1);
-    const std::string n = edit::i3(i);
+    const std::string n = I3(i);
     int status = 0;
     auto ask = [&](const std::string& q, float& stored, float lo, float replacement, float scale) {
         if (status < 0) return;
@@ -44,7 +45,7 @@ void MODLCT(int NPOCHA, std::span<float> XLLC, std::span<float> TENSLC, std::spa
         edit::put(UNIT, "");
         edit::put(UNIT, "");
         edit::put(UNIT, "            *** ERROR IN ROUTINE MODLCT ***");
-        edit::put(UNIT, "         INPUT PARAMETER OUT OF RANGE:  NPOCHA = " + edit::i3(NPOCHA));
+        edit::put(UNIT, "         INPUT PARAMETER OUT OF RANGE:  NPOCHA = " + I3(NPOCHA));
         status = -1;
         return;
     }
@@ -66,7 +67,7 @@ void MODLCT(int NPOCHA, std::span<float> XLLC, std::span<float> TENSLC, std::spa
                             " (m)       (kN)");
         for (int i = 1; i <= NPOCHA; ++i) {
             const std::size_t k = static_cast<std::size_t>(i - 1);
-            edit::put(UNIT, "   " + edit::i3(i) + "   " + fio::edit_F(XLLC[k], 7, 1) +
+            edit::put(UNIT, "   " + I3(i) + "   " + fio::edit_F(XLLC[k], 7, 1) +
                                 fio::edit_F(TENSLC[k] / 1000.0f, 12, 1) +
                                 fio::edit_F(TXLC[k] / 1000.0f, 11, 1) +
                                 fio::edit_F(SUSPLC[k], 12, 1) +
@@ -94,7 +95,7 @@ void MODLCT(int NPOCHA, std::span<float> XLLC, std::span<float> TENSLC, std::spa
                 break;
             }
             if (idisp > 0)
-                edit::put(UNIT, "         **ERROR INPUT INDEX NUMBER = " + edit::i3(n) + " NOT ACCEPTED");
+                edit::put(UNIT, "         **ERROR INPUT INDEX NUMBER = " + I3(n) + " NOT ACCEPTED");
         }
         status = ask_row(row, XLLC, TENSLC, TXLC, SUSPLC, TENALC);
         if (status < 0) return;

@@ -16,6 +16,8 @@
 #include "loads/wave_spectrum_store.hpp"
 #include "model/env_state.hpp"
 #include "model/wind_params.hpp"
+#include "menus/menu_helpers.hpp"
+#include "menus/modify_questions.hpp"
 #include "numerics/tables.hpp"
 #include "platform/fio/fio.hpp"
 #include "platform/fio/format.hpp"
@@ -24,6 +26,8 @@ namespace talvex {
 
 
 namespace {
+
+using modify::say;
 
 
 // Defaults of wave questions that are the last answers given.
@@ -47,10 +51,7 @@ DialogueKeep& keep() {
     return k;
 }
 
-void say(const std::string& text) { DLG_WRITE_LINE(" ", DLG_GET_SWITCH(SW_CON_OUT), text); }
 
-std::string F(float v, int w, int d) { return fio::edit_F(v, w, d); }
-std::string I(int v, int w) { return fio::edit_I(v, w); }
 
 // One dialogue session of ENVIRO.
 class Enviro {

@@ -30,15 +30,13 @@ namespace {
 
 const std::string kIndent(9, ' ');
 
-void put(int unit, std::string_view line) { fio::write_line(unit, line); }
-
 std::string padded(std::string s, std::size_t n) {
     s.resize(n, ' ');
     return s;
 }
 
 void value_line(int unit, std::string_view label, float value, std::string_view unit_text) {
-    put(unit, kIndent + std::string(label) + fio::edit_F(value, 11, 2) + std::string(unit_text));
+    fio::write_line(unit, kIndent + std::string(label) + fio::edit_F(value, 11, 2) + std::string(unit_text));
 }
 
 void connection_lines(int unit, const LineDataBlock& b) {
@@ -50,14 +48,14 @@ void connection_lines(int unit, const LineDataBlock& b) {
             const bool cat = b.linpty == 2;
             const float below = cat ? c.node_tension : c.beyond;
             const float above = cat ? c.beyond : c.node_tension;
-            put(unit, kIndent + "Tension at connection between segments" + fio::edit_I(c.lower, 2) + " and" +
+            fio::write_line(unit, kIndent + "Tension at connection between segments" + fio::edit_I(c.lower, 2) + " and" +
                           fio::edit_I(d, 2) + " :");
-            put(unit, kIndent + std::string(35, ' ') + "- segment" + fio::edit_I(c.lower, 2) + " :" +
+            fio::write_line(unit, kIndent + std::string(35, ' ') + "- segment" + fio::edit_I(c.lower, 2) + " :" +
                           fio::edit_F(below / 1000.0f, 11, 2) + " kN");
-            put(unit, kIndent + std::string(35, ' ') + "- segment" + fio::edit_I(d, 2) + " :" +
+            fio::write_line(unit, kIndent + std::string(35, ' ') + "- segment" + fio::edit_I(d, 2) + " :" +
                           fio::edit_F(above / 1000.0f, 11, 2) + " kN");
         } else {
-            put(unit, kIndent + "Tension at connection between segments " + fio::edit_I(c.lower, 2) + " and" +
+            fio::write_line(unit, kIndent + "Tension at connection between segments " + fio::edit_I(c.lower, 2) + " and" +
                           fio::edit_I(d, 2) + ":" + fio::edit_F(c.node_tension / 1000.0f, 10, 2) + " kN");
         }
     }
@@ -67,12 +65,12 @@ void connection_lines(int unit, const LineDataBlock& b) {
 
 void WRITE_LINE_DATA_BLOCK(int unit, const LineDataBlock& b) {
     const bool fem = b.linpty == 3;
-    for (int i = 0; i < 4; ++i) put(unit, "");
-    put(unit, kIndent + (fem ? "* COMPUTATION OF LINE DATA (FEM - analysis) *"
+    for (int i = 0; i < 4; ++i) fio::write_line(unit, "");
+    fio::write_line(unit, kIndent + (fem ? "* COMPUTATION OF LINE DATA (FEM - analysis) *"
                              : "* COMPUTATION OF LINE DATA (CAT - analysis) *"));
-    put(unit, kIndent + std::string(45, '-'));
-    put(unit, "");
-    put(unit, kIndent + "Line number .................................. :" + fio::edit_I(b.line, 7));
+    fio::write_line(unit, kIndent + std::string(45, '-'));
+    fio::write_line(unit, "");
+    fio::write_line(unit, kIndent + "Line number .................................. :" + fio::edit_I(b.line, 7));
     value_line(unit, "Line tension ................................. :", b.tension / 1000.0f, " kN");
     if (!fem) {
         value_line(unit, "Horizontal component of tension  ............. :", b.horizontal / 1000.0f, " kN");
@@ -96,15 +94,15 @@ void WRITE_LINE_DATA_BLOCK(int unit, const LineDataBlock& b) {
     }
     connection_lines(unit, b);
     if (fem) {
-        put(unit, "");
-        put(unit, kIndent + "* Accuracy is within the length of the element where ");
-        put(unit, kIndent + "  touchdown or lift-off occurs");
+        fio::write_line(unit, "");
+        fio::write_line(unit, kIndent + "* Accuracy is within the length of the element where ");
+        fio::write_line(unit, kIndent + "  touchdown or lift-off occurs");
         if (b.friction > 0.0f) {
             // The element model lays the grounded part without friction;
             // only the anchor tension is reduced by it afterwards.
-            put(unit, kIndent + "* Seabed friction (coefficient" + fio::edit_F(b.friction, 6, 2) + ") is not");
-            put(unit, kIndent + "  included in the finite-element line shape; only the");
-            put(unit, kIndent + "  tension at anchor is reduced by it");
+            fio::write_line(unit, kIndent + "* Seabed friction (coefficient" + fio::edit_F(b.friction, 6, 2) + ") is not");
+            fio::write_line(unit, kIndent + "  included in the finite-element line shape; only the");
+            fio::write_line(unit, kIndent + "  tension at anchor is reduced by it");
         }
     }
 }
@@ -152,15 +150,15 @@ void COLIDA(int IL, int NCUR, const float* V1, const float* V2, const float* ZLE
     const int err_unit = io_units().unit(UV_MESSAGE);
     auto error_exit = [&] {
         status = -1;
-        put(out, "");
-        put(out, kIndent + "*** Error in routine COLIDA ***");
-        put(out, kIndent + "IERR = " + fio::edit_I(-1, 5));
+        fio::write_line(out, "");
+        fio::write_line(out, kIndent + "*** Error in routine COLIDA ***");
+        fio::write_line(out, kIndent + "IERR = " + fio::edit_I(-1, 5));
         GRTC(input, out, 1);
     };
     auto warning = [&](const std::string& text) {
-        put(out, "");
-        put(out, kIndent + "*** Warning from routine COLIDA ***");
-        put(out, kIndent + text);
+        fio::write_line(out, "");
+        fio::write_line(out, kIndent + "*** Warning from routine COLIDA ***");
+        fio::write_line(out, kIndent + text);
         GRTC(input, out, 1);
     };
 
@@ -216,8 +214,8 @@ void COLIDA(int IL, int NCUR, const float* V1, const float* V2, const float* ZLE
         PRINT_TEXT_BLOCK(2, 0, 1, heading);
         int mode = 1, step_status = 0;
         MENU(ifile, iresu, ru, "COMPUTATION OF LINE DATA", 2, items, MENU_WITH_RETURN, mode, step_status);
-        put(out, "");
-        put(out, "");
+        fio::write_line(out, "");
+        fio::write_line(out, "");
         if (step_status < 0) {
             status = -1;
             return;
@@ -386,13 +384,13 @@ void COLIDA(int IL, int NCUR, const float* V1, const float* V2, const float* ZLE
 namespace {
 
 void characteristic_header(int unit, int IL) {
-    for (int i = 0; i < 4; ++i) put(unit, "");
-    put(unit, kIndent + "* LINE CHARACTERISTICS OF LINE NUMBER: " + fio::edit_I(IL, 3) + " *");
-    put(unit, kIndent + std::string(48, '-'));
-    put(unit, "");
-    put(unit, "    Distance    Tension    H.tens_X  H.tens_Y   Vert. tens   Suspl    Ten.anch");
-    put(unit, "      (m)         (kN)        (kN)      (kN)       (kN)       (m)       (kN)");
-    put(unit, "");
+    for (int i = 0; i < 4; ++i) fio::write_line(unit, "");
+    fio::write_line(unit, kIndent + "* LINE CHARACTERISTICS OF LINE NUMBER: " + fio::edit_I(IL, 3) + " *");
+    fio::write_line(unit, kIndent + std::string(48, '-'));
+    fio::write_line(unit, "");
+    fio::write_line(unit, "    Distance    Tension    H.tens_X  H.tens_Y   Vert. tens   Suspl    Ten.anch");
+    fio::write_line(unit, "      (m)         (kN)        (kN)      (kN)       (kN)       (m)       (kN)");
+    fio::write_line(unit, "");
 }
 
 }  // namespace
@@ -415,7 +413,7 @@ void PRINT_CHARACTERISTIC(int IL, std::span<const float> TXLC, std::span<const f
                 PRESS_RETURN(ifile, iresu, ru, 1, status);
                 if (status < 0) return false;
             }
-            put(unit, "   " + fio::edit_F(XLLC[j], 8, 2) + fio::edit_F(TENSLC[j] / 1000.0f, 12, 1) +
+            fio::write_line(unit, "   " + fio::edit_F(XLLC[j], 8, 2) + fio::edit_F(TENSLC[j] / 1000.0f, 12, 1) +
                           fio::edit_F(TXLC[j] / 1000.0f, 11, 1) + fio::edit_F(TYLC[j] / 1000.0f, 11, 1) +
                           fio::edit_F(TZLC[j] / 1000.0f, 11, 1) + fio::edit_F(SUSPLC[j], 12, 1) +
                           fio::edit_F(TENALC[j] / 1000.0f, 10, 1));
@@ -455,7 +453,7 @@ void PLOT_CHARACTERISTIC(std::span<int> IOUNITS, std::string& TEXT, int IL, int 
     std::size_t points = static_cast<std::size_t>(std::max(NPOINT, 0));
     for (auto col : {TENSLC, TXLC, XLLC}) points = std::min(points, col.size());
     if (points < 2) {
-        put(IOUNITS[UV_OUTPUT - 1], " *** Fewer than two points in the characteristic: no plot made");
+        fio::write_line(IOUNITS[UV_OUTPUT - 1], " *** Fewer than two points in the characteristic: no plot made");
         return;
     }
     std::vector<float> work(points, 0.0f);

@@ -22,7 +22,7 @@
 namespace talvex {
 namespace {
 
-LoadsCommands defaults() {
+LoadsCommands default_loads_commands() {
     LoadsCommands c;
     c.EXTFOR = [](std::span<float> position, std::span<float, 3> reference_point, std::span<float> total,
                   LoadsUnitVector units) { EXTFOR(position, reference_point, total, units); };
@@ -77,10 +77,10 @@ LoadsCommands defaults() {
 }  // namespace
 
 LoadsCommands& loads_commands() {
-    static LoadsCommands commands = defaults();
+    static LoadsCommands commands = default_loads_commands();
     return commands;
 }
 
-void reset_loads_commands() { loads_commands() = defaults(); }
+void reset_loads_commands() { loads_commands() = default_loads_commands(); }
 
 }  // namespace talvex

@@ -28,14 +28,14 @@
 namespace talvex {
 
 namespace {
-MaxtenServices default_services() { return MaxtenServices{DYNTEN, TENSION_CHART, LINE_TENSION_COLUMNS}; }
+MaxtenServices default_maxten_services() { return MaxtenServices{DYNTEN, TENSION_CHART, LINE_TENSION_COLUMNS}; }
 }  // namespace
 
 MaxtenServices& maxten_services() {
-    static MaxtenServices services = default_services();
+    static MaxtenServices services = default_maxten_services();
     return services;
 }
-void reset_maxten_services() { maxten_services() = default_services(); }
+void reset_maxten_services() { maxten_services() = default_maxten_services(); }
 
 void ASK_ITRFIL(std::string& TEXT, int ITMAX, int& ITRFIL, int& ISTAT) {
     const std::string lines[] = {"Transfer function of line dynamics read from file may be used",
@@ -329,8 +329,8 @@ void MAXTEN(std::span<int, UNIT_VECTOR_LENGTH> IUNITS, std::string_view MODE, st
             }
             if (answer != 1) continue;
             int cst = 0;
-            maxten_services().TENSION_CHART(IUNITS, prompt, r.selection, intact, r.nsel(), mean, extreme, breaking,
-                                            method_flag, motion_type, positions,
+            maxten_services().TENSION_CHART(IUNITS, prompt, r.selection, intact, r.nsel(), mean, extreme,
+                                            breaking, method_flag, motion_type, r.mode, positions,
                                             std::string_view(question) == "Plot on screen ?" ? 1 : 0, cst);
         }
 

@@ -22,8 +22,9 @@ struct MaxtenServices {
     // lines (presentation/result_plots).
     std::function<void(std::span<int> units, std::string& prompt, std::span<const int> lines,
                        std::span<const int> intact, int n, std::span<const float> mean,
-                       std::span<const float> extreme, std::span<const float> breaking, int method, int motion_type,
-                       std::span<float> positions, int screen, int& status)>
+                       std::span<const float> extreme, std::span<const float> breaking, int method,
+                       int motion_type, std::string_view mode, std::span<float> positions, int screen,
+                       int& status)>
         TENSION_CHART;
     std::function<void(std::span<int> units, int method, int n, std::span<const int> lines,
                        std::span<const float> extreme, std::span<const float> mean, std::string& mode, float dz,

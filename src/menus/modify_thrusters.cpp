@@ -10,6 +10,7 @@
 
 #include "dialogue/dialogue.hpp"
 #include "menus/modify_questions.hpp"
+#include "menus/menu_helpers.hpp"
 #include "platform/fio/format.hpp"
 
 namespace talvex {
@@ -40,7 +41,6 @@ void store(THRUSTER_ARRAYS& t, int j, const Thruster& r) {
     t.ithrdp(j) = r.ata;
 }
 
-std::string I3(int n) { return fio::edit_I(n, 3); }
 
 class ThrusterEditor {
 public:

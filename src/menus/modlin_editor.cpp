@@ -16,6 +16,7 @@
 #include "platform/fio/fio.hpp"
 #include "platform/fio/format.hpp"
 #include "model/line_selection.hpp"
+#include "menus/menu_helpers.hpp"
 
 namespace talvex {
 
@@ -24,7 +25,6 @@ namespace {
 constexpr float KN = 1000.0f;
 constexpr int KEPT_DEFAULT = 10;  // READ_PARAMETERS: the present value was kept
 
-std::string I3(int n) { return fio::edit_I(n, 3); }
 
 class LineEditor {
 public:
@@ -154,7 +154,7 @@ private:
     void item_run_lengths();
 };
 
-const char* const ITEMS[13] = {"DELETE DATA FOR LINE(S)",
+const char* const MODLIN_ITEMS[13] = {"DELETE DATA FOR LINE(S)",
                                "COPY DATA TO (NEW OR OLD) LINE(S) ",
                                "LINE CHARACTERISTICS NUMBER TO BE USED",
                                "WINCH MAY (NOT) BE RUN",
@@ -200,7 +200,7 @@ void LineEditor::run() {
             pause();
             return;
         }
-        std::vector<std::string> items(ITEMS, ITEMS + 13);
+        std::vector<std::string> items(MODLIN_ITEMS, MODLIN_ITEMS + 13);
         int choice = 0, st = 0;
         MENU(ifile_, iresu_, ru_, "MODIFY LINE DATA", 13, items, MENU_WITH_RETURN, choice, st);
         if (st < 0) {

@@ -25,13 +25,14 @@
 #include "model/thruster_system.hpp"
 #include "services/stats_settings.hpp"
 #include "model/fixed_force.hpp"
+#include "menus/menu_helpers.hpp"
 
 namespace talvex {
 namespace {
 
 constexpr int MAX_EDIT_THRUSTERS = 12;
 
-ModsysServices default_services() {
+ModsysServices default_modsys_services() {
     ModsysServices s;
     s.RECHCK = [](int unit, int nlin, int maxlin, int nlchar, int nused, int nbuoy, int& status) {
         talvex::RECHCK(unit, nlin, maxlin, nlchar, nused, nbuoy, status);
@@ -42,7 +43,7 @@ ModsysServices default_services() {
 
 bool console_input() { return DLG_GET_SWITCH(SW_IBATCH) == 0 && DLG_GET_SWITCH(SW_MACRO_IN) != 1; }
 
-std::string i3(int v) {
+std::string I3(int v) {
     char b[16];
     std::snprintf(b, sizeof b, "%3d", v);
     std::string s(b);
@@ -355,10 +356,10 @@ bool ModifyMenu::leave() {
                 write("");
                 write(" ** ATA system must control at least 3 thrust components");
                 write("  as for example one azimuth and one fixed thruster");
-                write("  " + i3(components) + " components is given");
+                write("  " + I3(components) + " components is given");
                 for (int j = 1; j <= n; ++j)
                     if (t.ithrdp(j) > 1)
-                        write("   Thruster" + i3(j) + " is defined to be controlled by ATA system");
+                        write("   Thruster" + I3(j) + " is defined to be controlled by ATA system");
                 pause(0);
                 thruster_editor();
                 return false;
@@ -384,11 +385,11 @@ bool ModifyMenu::leave() {
 }  // namespace
 
 ModsysServices& modsys_services() {
-    static ModsysServices s = default_services();
+    static ModsysServices s = default_modsys_services();
     return s;
 }
 
-void reset_modsys_services() { modsys_services() = default_services(); }
+void reset_modsys_services() { modsys_services() = default_modsys_services(); }
 
 int& modsys_pause_prompt_flag() {
     static int flag = 0;

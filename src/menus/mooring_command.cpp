@@ -17,18 +17,16 @@ namespace talvex {
 
 namespace {
 
-void put(int unit, const std::string& record) { fio::write_line(unit, record); }
-
 void title_and_header(int unit) {
-    put(unit, "");
-    put(unit, "");
-    put(unit, " " + std::string("            * STATIC MOORING FORCE *"));
-    put(unit, " " + std::string(55, '-'));
-    put(unit, "");
-    put(unit, " " + std::string(79, '-'));
-    put(unit, " ! Surge comp.! Sway comp. ! Heave comp.! Roll comp. ! Pitch comp.!  Yaw comp. !");
-    put(unit, " !    (kN)    !    (kN)    !    (kN)    !  (kNm)     !   (kNm)    !   (kNm)    !");
-    put(unit, " !------------!------------!------------!------------!------------!------------!");
+    fio::write_line(unit, "");
+    fio::write_line(unit, "");
+    fio::write_line(unit, " " + std::string("            * STATIC MOORING FORCE *"));
+    fio::write_line(unit, " " + std::string(55, '-'));
+    fio::write_line(unit, "");
+    fio::write_line(unit, " " + std::string(79, '-'));
+    fio::write_line(unit, " ! Surge comp.! Sway comp. ! Heave comp.! Roll comp. ! Pitch comp.!  Yaw comp. !");
+    fio::write_line(unit, " !    (kN)    !    (kN)    !    (kN)    !  (kNm)     !   (kNm)    !   (kNm)    !");
+    fio::write_line(unit, " !------------!------------!------------!------------!------------!------------!");
 }
 
 }  // namespace
@@ -76,22 +74,22 @@ void MOORING_STATIC_FORCE(std::span<const float> pos, int& status) {
 
         std::string row = " !";
         for (float f : F) row += fio::edit_G(f / 1000.0f, 12, 4) + "!";
-        put(unit, row);
+        fio::write_line(unit, row);
 
         float G[3];
         ROTATE_6DOF(G, F.data(), work[3], work[4], work[5]);
-        put(unit, " " + std::string(79, '-'));
-        put(unit, "");
+        fio::write_line(unit, " " + std::string(79, '-'));
+        fio::write_line(unit, "");
 
         const float horizontal = std::sqrt(G[0] * G[0] + G[1] * G[1]) / 1000.0f;
         float direction = ANGLE_0_2PI(ATAN2_0_2PI(PI_F, G[1], G[0])) * 180.0f / PI_F;
         // A direction that rounds to a full turn is printed as 0.0.
         if (direction >= 359.95f) direction = 0.0f;
-        put(unit, " Horizontal force component: " + fio::edit_G(horizontal, 12, 4) + " kN" +
+        fio::write_line(unit, " Horizontal force component: " + fio::edit_G(horizontal, 12, 4) + " kN" +
                       "   Direction rel. north: " + fio::edit_F(direction, 5, 1) + " deg");
-        put(unit, " Vertical component        : " + fio::edit_G(G[2] / 1000.0f, 12, 4) + " kN");
-        put(unit, "");
-        if (REPORT_CHARACTERISTIC_EXCURSIONS(unit, unit) > 0) put(unit, "");
+        fio::write_line(unit, " Vertical component        : " + fio::edit_G(G[2] / 1000.0f, 12, 4) + " kN");
+        fio::write_line(unit, "");
+        if (REPORT_CHARACTERISTIC_EXCURSIONS(unit, unit) > 0) fio::write_line(unit, "");
 
         if (unit == io.unit(UV_REPORT)) return;
         int ifile = 0, iresu = 0, answer = 0, qstatus = 0;

@@ -8,7 +8,7 @@
 namespace talvex {
 namespace {
 
-MotionsCommands defaults() {
+MotionsCommands default_motions_commands() {
     MotionsCommands c;
     // The transfer functions' water depth is not the precalculation's.
     c.PRECAL = [](float, std::span<float> position, int single_line, int& status) {
@@ -23,10 +23,10 @@ MotionsCommands defaults() {
 }  // namespace
 
 MotionsCommands& motions_commands() {
-    static MotionsCommands commands = defaults();
+    static MotionsCommands commands = default_motions_commands();
     return commands;
 }
 
-void reset_motions_commands() { motions_commands() = defaults(); }
+void reset_motions_commands() { motions_commands() = default_motions_commands(); }
 
 }  // namespace talvex

@@ -78,6 +78,7 @@ bool MOVE_READ_COORDINATE(std::string_view answer, float current, float& value) 
 #include "loads/mooring_horizontal.hpp"
 #include "menus/loads_commands.hpp"
 #include "model/mooring_system.hpp"
+#include "menus/menu_helpers.hpp"
 #include "services/stats_settings.hpp"
 #include "platform/fio/fio.hpp"
 #include "platform/fio/format.hpp"
@@ -99,8 +100,6 @@ std::string default_text(float v) {
 
 // Fortran editing of the printed fields: a value too wide for its field
 // shows as stars, as the layouts of the report expect.
-std::string F(double v, int w, int d) { return fio::edit_F(v, w, d); }
-std::string I(int v, int w) { return fio::edit_I(v, w); }
 
 // A text with a number in a field of width w between head and tail, as
 // "Line 3 Tension (kN)".
@@ -110,7 +109,6 @@ std::string line_item(const char* head, int number, const char* tail, int w = 2)
     return s;
 }
 
-std::string blanks(int n) { return std::string(static_cast<std::size_t>(n), ' '); }
 
 void reference_point_block(int unit, std::span<const float, 3> rp, float x1, float x2, float psi) {
     if (std::fabs(rp[0]) + std::fabs(rp[1]) <= 0.001f) return;
@@ -118,8 +116,8 @@ void reference_point_block(int unit, std::span<const float, 3> rp, float x1, flo
     TPXGL(x1, x2, psi, rp[0], rp[1], g1, g2);
     fio::write_line(unit, "");
     fio::write_line(unit, blanks(9) + "Global position of reference point:");
-    fio::write_line(unit, blanks(9) + "              X1 (Northwards) .... :" + F(g1, 8, 1) + " m");
-    fio::write_line(unit, blanks(9) + "              X2 (Eastwards) ..... :" + F(g2, 8, 1) + " m");
+    fio::write_line(unit, blanks(9) + "              X1 (Northwards) .... :" + fio::edit_F(g1, 8, 1) + " m");
+    fio::write_line(unit, blanks(9) + "              X2 (Eastwards) ..... :" + fio::edit_F(g2, 8, 1) + " m");
 }
 
 void table_header(int unit) {
@@ -135,8 +133,8 @@ void table_row(int unit, int line, bool intact, float dir, float value, float wi
         fio::write_line(unit, blanks(12) + I(line, 2) + "        BROKEN");
         return;
     }
-    fio::write_line(unit, blanks(12) + I(line, 2) + blanks(8) + F(dir * DEG_PER_RAD_F, 8, 1) + blanks(4) +
-                              F(value, 13, 1) + blanks(12) + "(" + F(winch, 8, 1) + " )");
+    fio::write_line(unit, blanks(12) + I(line, 2) + blanks(8) + fio::edit_F(dir * DEG_PER_RAD_F, 8, 1) + blanks(4) +
+                              fio::edit_F(value, 13, 1) + blanks(12) + "(" + fio::edit_F(winch, 8, 1) + " )");
 }
 
 // The line state at the new position and whether each line's winch runs.
@@ -260,9 +258,9 @@ void MOVE_3DOF(std::span<float> position, std::span<float, 3> reference_point,
         fio::write_line(out, "");
         fio::write_line(out, blanks(5) + "Current position of vessel in global system :");
         fio::write_line(out, "");
-        fio::write_line(out, blanks(5) + "X1      =" + F(position[0], 8, 1) + " m");
-        fio::write_line(out, blanks(5) + "X2      =" + F(position[1], 8, 1) + " m");
-        fio::write_line(out, blanks(5) + "HEADING =" + F(position[2] * DEG_PER_RAD_F, 8, 1) + " deg");
+        fio::write_line(out, blanks(5) + "X1      =" + fio::edit_F(position[0], 8, 1) + " m");
+        fio::write_line(out, blanks(5) + "X2      =" + fio::edit_F(position[1], 8, 1) + " m");
+        fio::write_line(out, blanks(5) + "HEADING =" + fio::edit_F(position[2] * DEG_PER_RAD_F, 8, 1) + " deg");
         fio::write_line(out, "");
         fio::write_line(out, blanks(5) + "Use prefix 'r' to move relative to current position");
     }
@@ -313,9 +311,9 @@ void MOVE_3DOF(std::span<float> position, std::span<float, 3> reference_point,
         fio::write_line(rep, blanks(9) + "* MOVE VESSEL *");
         fio::write_line(rep, blanks(9) + std::string(15, '-'));
         fio::write_line(rep, "");
-        fio::write_line(rep, blanks(9) + "New Position  X1 (Northwards) .... :" + F(nx1, 8, 1) + " m");
-        fio::write_line(rep, blanks(9) + "              X2 (Eastwards) ..... :" + F(nx2, 8, 1) + " m");
-        fio::write_line(rep, blanks(9) + "Heading .......................... :" + F(nhd * DEG_PER_RAD_F, 8, 1) +
+        fio::write_line(rep, blanks(9) + "New Position  X1 (Northwards) .... :" + fio::edit_F(nx1, 8, 1) + " m");
+        fio::write_line(rep, blanks(9) + "              X2 (Eastwards) ..... :" + fio::edit_F(nx2, 8, 1) + " m");
+        fio::write_line(rep, blanks(9) + "Heading .......................... :" + fio::edit_F(nhd * DEG_PER_RAD_F, 8, 1) +
                                  " deg");
         reference_point_block(rep, reference_point, nx1, nx2, nhd);
         if (moored) {
@@ -410,7 +408,7 @@ void MOVE_6DOF(std::span<float> position, std::span<float, 3> reference_point,
         fio::write_line(out, "");
         for (int i = 0; i < 6; ++i)
             fio::write_line(out, blanks(5) + "X" + std::to_string(i + 1) + "      =" +
-                                     F(i < 3 ? position[static_cast<std::size_t>(i)] : position[static_cast<std::size_t>(i)] * DEG_PER_RAD_F,
+                                     fio::edit_F(i < 3 ? position[static_cast<std::size_t>(i)] : position[static_cast<std::size_t>(i)] * DEG_PER_RAD_F,
                                        8, 1) +
                                      (i < 3 ? " m" : " deg"));
         fio::write_line(out, "");
@@ -480,7 +478,7 @@ void MOVE_6DOF(std::span<float> position, std::span<float, 3> reference_point,
         fio::write_line(rep, "");
         for (int i = 0; i < 6; ++i)
             fio::write_line(rep, blanks(9) + labels[i] +
-                                     F(i < 3 ? nx[static_cast<std::size_t>(i)] : nx[static_cast<std::size_t>(i)] * DEG_PER_RAD_F, 8, 1) +
+                                     fio::edit_F(i < 3 ? nx[static_cast<std::size_t>(i)] : nx[static_cast<std::size_t>(i)] * DEG_PER_RAD_F, 8, 1) +
                                      (i < 3 ? " m" : " deg"));
         reference_point_block(rep, reference_point, nx[0], nx[1], nx[5]);
         if (moored) {

@@ -24,7 +24,7 @@ namespace talvex {
 namespace {
 
 
-constexpr std::string_view HEADING = "OPTIMUM FORCES IN POSITIONING SYSTEM";
+constexpr std::string_view OPTIMUM_HEADING = "OPTIMUM FORCES IN POSITIONING SYSTEM";
 constexpr std::string_view TYPE_NAMES = "AZIMUTH FIXED   ";
 
 // The first table set of every line, copied for the command.
@@ -55,7 +55,7 @@ bool ask_int(Dialogue& d, const std::string& name, int lo, int hi, int& value) {
     int ints[1] = {value};
     std::string texts[1];
     int st = 0;
-    READ_PARAMETERS(d.ifile, d.iresu, d.ru, HEADING, 1, "I", names, ranges, reals, ints, texts, st);
+    READ_PARAMETERS(d.ifile, d.iresu, d.ru, OPTIMUM_HEADING, 1, "I", names, ranges, reals, ints, texts, st);
     if (st < 0) return false;
     value = ints[0];
     return true;
@@ -68,7 +68,7 @@ bool ask_real(Dialogue& d, const std::string& name, float lo, float hi, float& v
     int ints[1] = {0};
     std::string texts[1];
     int st = 0;
-    READ_PARAMETERS(d.ifile, d.iresu, d.ru, HEADING, 1, "R", names, ranges, reals, ints, texts, st);
+    READ_PARAMETERS(d.ifile, d.iresu, d.ru, OPTIMUM_HEADING, 1, "R", names, ranges, reals, ints, texts, st);
     if (st < 0) return false;
     value = reals[0];
     return true;
@@ -347,7 +347,7 @@ void OPTADM(float x1, float x2, float heading, const TableCopy& tc, Dialogue& d)
     const int nlin = mooring_sizes()(MS_NLIN);
     const int T = th.nthrus;
 
-    PRINT_TEXT_BLOCK(1, 1, 1, std::vector<std::string>{std::string(HEADING)});
+    PRINT_TEXT_BLOCK(1, 1, 1, std::vector<std::string>{std::string(OPTIMUM_HEADING)});
 
     const int need = 19 * nlin + 32 * T;
     if (need > OPTADM_WORK_WORDS) {

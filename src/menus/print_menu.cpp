@@ -21,12 +21,13 @@
 #include "presentation/projection_plots.hpp"
 #include "presentation/system_file_writer.hpp"
 #include "presentation/vessel_export.hpp"
+#include "menus/menu_helpers.hpp"
 
 namespace talvex {
 
 namespace {
 
-constexpr const char* HEADING = "PRINT/DRAW/STORE SYSTEM DATA                         TALVEX";
+constexpr const char* PRINT_HEADING = "PRINT/DRAW/STORE SYSTEM DATA                         TALVEX";
 
 const std::vector<std::string> ENTRIES = {
     "POSITIONING SYSTEM PRINTOUT",
@@ -42,12 +43,6 @@ const std::vector<std::string> ENTRIES = {
     "WRITE DATA TO TARNO FILE",
     "SET SCALE AND WATER DENSITY",
 };
-
-void pause() {
-    int ifile = 0, iresu = 0, st = 0;
-    ResultUnits ru{};
-    PRESS_RETURN(ifile, iresu, ru, 1, st);
-}
 
 }  // namespace
 
@@ -74,7 +69,7 @@ void PRINT_SYSTEM_MENU(std::span<float> work, std::span<float> position, float& 
         curve_work_split(static_cast<long long>(work.size()), mooring_sizes()(MS_MAXNELSUM));
 
     for (;;) {
-        text_block(2, 0, {HEADING});
+        text_block(2, 0, {PRINT_HEADING});
         int ifile = 0, iresu = 0, choice = 0, st = 0;
         ResultUnits ru{};
         const int n = DLG_GET_SWITCH(SW_IRESU) == 5 ? 12 : 11;
@@ -92,7 +87,7 @@ void PRINT_SYSTEM_MENU(std::span<float> work, std::span<float> position, float& 
                     put_line(out, "      NO MOORING SYSTEM !");
                     put_line(out, "");
                     put_line(out, "");
-                    pause();
+                    press_return();
                 }
                 break;
             case 3: {
@@ -120,7 +115,7 @@ void PRINT_SYSTEM_MENU(std::span<float> work, std::span<float> position, float& 
                     put_line(out, "");
                     put_line(out, " Work space too small for the curve data of finite-element lines");
                     put_line(out, "");
-                    pause();
+                    press_return();
                     break;
                 }
                 const std::span<float> areas =

@@ -21,6 +21,7 @@
 #include "loads/thrust_forces.hpp"
 #include "model/mooring_system.hpp"
 #include "model/thruster_system.hpp"
+#include "menus/menu_helpers.hpp"
 #include "platform/fio/fio.hpp"
 #include "platform/fio/format.hpp"
 
@@ -49,16 +50,12 @@ const char* const ROTATION_HEADER[] = {
     " -----------------------------------------------------------------",
 };
 
-std::string blanks(int n) { return std::string(static_cast<std::size_t>(n), ' '); }
 
 std::string padded(std::string s, int w) {
     if (s.size() < static_cast<std::size_t>(w)) s.resize(static_cast<std::size_t>(w), ' ');
     return s;
 }
 
-std::string F(float v, int w, int d) { return fio::edit_F(static_cast<double>(v), w, d); }
-std::string G(float v, int w, int d) { return fio::edit_G(v, w, d); }
-std::string I(int v, int w) { return fio::edit_I(v, w); }
 
 // The eleven steps of one run of the command.
 struct Curves {

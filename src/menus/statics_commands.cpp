@@ -18,7 +18,7 @@ std::span<const float> level1(const std::vector<float>& v, int points) {
     return std::span<const float>(v.data(), std::min(v.size(), static_cast<std::size_t>(std::max(points, 0))));
 }
 
-StaticsCommands defaults() {
+StaticsCommands default_statics_commands() {
     StaticsCommands c;
     c.get_characteristic = [](int line, CharacteristicArrays& a) {
         auto view = [&a](std::vector<float>& v) {
@@ -73,10 +73,10 @@ StaticsCommands defaults() {
 }  // namespace
 
 StaticsCommands& statics_commands() {
-    static StaticsCommands commands = defaults();
+    static StaticsCommands commands = default_statics_commands();
     return commands;
 }
 
-void reset_statics_commands() { statics_commands() = defaults(); }
+void reset_statics_commands() { statics_commands() = default_statics_commands(); }
 
 }  // namespace talvex

@@ -23,12 +23,13 @@
 #include "platform/fio/fio.hpp"
 #include "platform/fio/format.hpp"
 #include "model/line_rao_data.hpp"
+#include "menus/menu_helpers.hpp"
 
 namespace talvex {
 
 namespace {
 
-constexpr const char* HEADING = "SYSTEM READ                                          TALVEX";
+constexpr const char* SYSREAD_HEADING = "SYSTEM READ                                          TALVEX";
 constexpr const char* INITIAL_NAME = "INFILE.DAT";
 constexpr const char* ENV_NAME = "ENV.DAT";
 constexpr float INFINITE_DEPTH = 100000.0f;
@@ -38,7 +39,7 @@ enum Item {
     I_THRUSTERS, I_ATA, I_CURVES, I_ENVIRONMENT, I_RESPONSE
 };
 
-const std::vector<std::string> ITEMS = {
+const std::vector<std::string> SYSREAD_ITEMS = {
     "MASS",
     "CURRENT AND DAMPING COEFFICIENTS",
     "WIND COEFFICIENTS",
@@ -70,12 +71,6 @@ ReasysState& state() {
 }
 
 bool batch() { return DLG_GET_SWITCH(SW_IBATCH) != 0; }
-
-void pause() {
-    int ifile = 0, iresu = 0, st = 0;
-    ResultUnits ru{};
-    PRESS_RETURN(ifile, iresu, ru, 1, st);
-}
 
 const std::string EIGHT(8, ' ');
 
@@ -327,7 +322,7 @@ void REASYS_DP_CHECK(int out_unit, int& status) {
                                                          " components are available.";
         TVQERR("REASYS", 18, {std::string_view(first), std::string_view(second)}, SEVERITY_ERROR,
                out_unit);
-        pause();
+        press_return();
         return;
     }
     DP_FLAG() = a.ata_state;
@@ -342,11 +337,11 @@ void REASYS(std::span<int, UNIT_VECTOR_LENGTH> units, std::span<float> position,
 
     for (;;) {
         p.all_data = false;
-        text_block(2, 0, {HEADING});
+        text_block(2, 0, {SYSREAD_HEADING});
         const int n = LTS_ACTIVE() != 0 ? I_RESPONSE : I_CURVES;
         int ifile = 0, iresu = 0, choice = 0, st = 0;
         ResultUnits ru{};
-        MENU(ifile, iresu, ru, "SYSTEM READ", n, std::span<const std::string>(ITEMS.data(), std::size_t(n)),
+        MENU(ifile, iresu, ru, "SYSTEM READ", n, std::span<const std::string>(SYSREAD_ITEMS.data(), std::size_t(n)),
              MENU_WITH_RETURN, choice, st);
         if (st < 0) {
             status = st;
@@ -401,7 +396,7 @@ void REASYS(std::span<int, UNIT_VECTOR_LENGTH> units, std::span<float> position,
                 }
                 if (!p.all_data) {
                     close_file(p);
-                    pause();
+                    press_return();
                     break;
                 }
                 for (auto step : {read_current, read_wind, read_transfer, read_drift}) {
@@ -448,7 +443,7 @@ void REASYS(std::span<int, UNIT_VECTOR_LENGTH> units, std::span<float> position,
                     }
                 }
                 close_file(p);
-                pause();
+                press_return();
                 break;
             }
             case I_LINE_RAO: {
@@ -463,7 +458,7 @@ void REASYS(std::span<int, UNIT_VECTOR_LENGTH> units, std::span<float> position,
                     not_read(p, 10, "Line dynamics transfer functions have not been read");
                     if (after_failure(status) == Next::Leave) return;
                 }
-                pause();
+                press_return();
                 break;
             }
             case I_THRUSTERS: {
@@ -485,7 +480,7 @@ void REASYS(std::span<int, UNIT_VECTOR_LENGTH> units, std::span<float> position,
                     }
                 }
                 close_file(p);
-                pause();
+                press_return();
                 break;
             }
             case I_ATA: {
@@ -510,7 +505,7 @@ void REASYS(std::span<int, UNIT_VECTOR_LENGTH> units, std::span<float> position,
                            {std::string_view(" At least one mode must be controlled by ATA system."),
                             std::string_view(" Control mask =" + mask)},
                            SEVERITY_ERROR, p.out);
-                    pause();
+                    press_return();
                     close_file(p);
                     break;
                 }
@@ -554,7 +549,7 @@ void REASYS(std::span<int, UNIT_VECTOR_LENGTH> units, std::span<float> position,
                     }
                 }
                 close_file(p);
-                pause();
+                press_return();
                 break;
             }
             case I_ENVIRONMENT: {

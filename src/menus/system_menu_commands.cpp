@@ -12,7 +12,7 @@
 namespace talvex {
 namespace {
 
-SystemMenuCommands defaults() {
+SystemMenuCommands default_system_menu_commands() {
     SystemMenuCommands c;
     c.REASYS = [](std::span<int, UNIT_VECTOR_LENGTH> units, std::span<float> position, int& status) {
         REASYS(units, position, status);
@@ -48,10 +48,10 @@ SystemMenuCommands defaults() {
 }  // namespace
 
 SystemMenuCommands& system_menu_commands() {
-    static SystemMenuCommands commands = defaults();
+    static SystemMenuCommands commands = default_system_menu_commands();
     return commands;
 }
 
-void reset_system_menu_commands() { system_menu_commands() = defaults(); }
+void reset_system_menu_commands() { system_menu_commands() = default_system_menu_commands(); }
 
 }  // namespace talvex

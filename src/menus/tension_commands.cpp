@@ -10,7 +10,7 @@
 namespace talvex {
 namespace {
 
-TensionCommands defaults() {
+TensionCommands default_tension_commands() {
     TensionCommands c;
     c.MAXTEN = MAXTEN;
     c.TENOPT = [](float force, float direction, float moment, std::span<float, 4> position,
@@ -21,10 +21,10 @@ TensionCommands defaults() {
 }  // namespace
 
 TensionCommands& tension_commands() {
-    static TensionCommands commands = defaults();
+    static TensionCommands commands = default_tension_commands();
     return commands;
 }
 
-void reset_tension_commands() { tension_commands() = defaults(); }
+void reset_tension_commands() { tension_commands() = default_tension_commands(); }
 
 }  // namespace talvex

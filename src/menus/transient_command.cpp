@@ -12,6 +12,7 @@
 #include "menus/equilibrium_command.hpp"
 #include "menus/modify_questions.hpp"
 #include "model/vessel_hydro_data.hpp"
+#include "menus/menu_helpers.hpp"
 #include "motions/motion_services.hpp"
 #include "motions/transient.hpp"
 #include "numerics/kinematics.hpp"
@@ -34,14 +35,14 @@ TransientKept& transient_kept() {
 void reset_transient_kept() { transient_kept() = TransientKept{}; }
 
 namespace {
-TransientServices default_services() { return TransientServices{DYNTEN}; }
+TransientServices default_transient_services() { return TransientServices{DYNTEN}; }
 }  // namespace
 
 TransientServices& transient_services() {
-    static TransientServices services = default_services();
+    static TransientServices services = default_transient_services();
     return services;
 }
-void reset_transient_services() { transient_services() = default_services(); }
+void reset_transient_services() { transient_services() = default_transient_services(); }
 
 namespace {
 
@@ -55,8 +56,6 @@ void write_lines(int unit, const Lines& lines) {
     for (const std::string& l : lines) fio::write_line(unit, l);
 }
 
-std::string F(float v, int w, int d) { return fio::edit_F(v, w, d); }
-std::string I3(int v) { return fio::edit_I(v, 3); }
 
 // The long-term items of a command; a full list is reported under name.
 void pick_items(std::string_view name, const std::vector<float>& values, const Lines& names, int msg_unit) {
@@ -108,7 +107,7 @@ Lines print_results_lines(const std::array<float, 3>& point, const TransientPoin
             B6 + "TRANSIENT MOTION OF POINT (" + point_text(point, ",") + ") (m) IN THE VESSEL",
             B6 + std::string(70, '-'),
             "",
-            B6 + "Maximum offset in direction" + F(direction * RAD_TO_DEG_F, 7, 1) + " deg :",
+            B6 + "Maximum offset in direction" + F(direction * DEG_PER_RAD_F, 7, 1) + " deg :",
             B6 + F(e.offset, 7, 2) + " m, after" + F(e.offset_time, 7, 1) + " s",
             "",
             B6 + "Maximum distance from point " + fp,
@@ -135,7 +134,7 @@ void print_transient(Questions& q, int unit, bool screen, const std::array<float
         if (six) {
             row = F(t, 7, 2);
             for (int c = 1; c <= 3; ++c) row += fio::edit_G(deg(i, c), 12, 4);
-            for (int c = 4; c <= 6; ++c) row += fio::edit_G(pos(i, c) * RAD_TO_DEG_F, 12, 4);
+            for (int c = 4; c <= 6; ++c) row += fio::edit_G(pos(i, c) * DEG_PER_RAD_F, 12, 4);
         } else {
             row = " " + F(t, 8, 2) + fio::edit_G(deg(i, 1), 13, 5) + fio::edit_G(deg(i, 2), 13, 5) +
                   fio::edit_G(deg(i, 6), 13, 5);
@@ -577,7 +576,7 @@ void TRAADM(std::span<int, UNIT_VECTOR_LENGTH> units, std::span<float> position)
     t.K = K;
     StridedView2<float> pos = t.pos(), deg = t.deg();
     for (int i = 1; i <= K; ++i)
-        for (int c = 4; c <= 6; ++c) deg(i, c) = pos(i, c) * RAD_TO_DEG_F;
+        for (int c = 4; c <= 6; ++c) deg(i, c) = pos(i, c) * DEG_PER_RAD_F;
 
     const Summary s = summary(units, t);
 

@@ -14,21 +14,17 @@ namespace talvex {
 
 namespace {
 
-void put(int unit, const std::string& text) {
-    if (unit >= 0) fio::write_line(unit, text);
-}
-
 // Line numbers 16 to a row, each as two blanks and the number in 3 columns.
 void write_numbers(int unit, const int* numbers, int count) {
     std::string row;
     for (int i = 0; i < count; ++i) {
         row += "  " + fio::edit_I(numbers[i], 3);
         if ((i + 1) % 16 == 0) {
-            put(unit, row);
+            fio::write_line(unit, row);
             row.clear();
         }
     }
-    if (!row.empty()) put(unit, row);
+    if (!row.empty()) fio::write_line(unit, row);
 }
 
 bool in_list(const int* list, int n, int line) {
@@ -54,11 +50,11 @@ void REAMIL(TensionDialogue& dlg, int MXLIN, int NLIST, const int* LIST, int& NS
     NSEL = 0;
     if (MXRLIN < 1 || MXRLIN > MXLIN || ILCHCK < 0 || ILCHCK > 2) {
         status = -1;
-        put(IUNIT, "");
-        put(IUNIT, "");
-        put(IUNIT, "            *** ERROR IN ROUTINE REAMIL ***");
-        put(IUNIT, "         INPUT PARAMETERS OUT OF RANGE:");
-        put(IUNIT, "         MXRLIN = " + fio::edit_I(MXRLIN, 3) + " ILCHCK = " +
+        fio::write_line(IUNIT, "");
+        fio::write_line(IUNIT, "");
+        fio::write_line(IUNIT, "            *** ERROR IN ROUTINE REAMIL ***");
+        fio::write_line(IUNIT, "         INPUT PARAMETERS OUT OF RANGE:");
+        fio::write_line(IUNIT, "         MXRLIN = " + fio::edit_I(MXRLIN, 3) + " ILCHCK = " +
                        fio::edit_I(ILCHCK, 3));
         dlg.press_return();
         return;
@@ -85,7 +81,7 @@ void REAMIL(TensionDialogue& dlg, int MXLIN, int NLIST, const int* LIST, int& NS
     };
     auto reject = [&](int n) {
         if (idisp > 0)
-            put(IUNIT, "         **ERROR INPUT LINE NUMBER = " + fio::edit_I(n, 3) + " NOT ACCEPTED");
+            fio::write_line(IUNIT, "         **ERROR INPUT LINE NUMBER = " + fio::edit_I(n, 3) + " NOT ACCEPTED");
     };
 
     PROMPT = "Line number";
@@ -191,9 +187,9 @@ void REAMIL(TensionDialogue& dlg, int MXLIN, int NLIST, const int* LIST, int& NS
 
     if (status < 0 || rejected) {
         status = -1;
-        put(IUNIT, "");
-        put(IUNIT, "");
-        put(IUNIT, "            *** ERROR IN ROUTINE REAMIL ***");
+        fio::write_line(IUNIT, "");
+        fio::write_line(IUNIT, "");
+        fio::write_line(IUNIT, "            *** ERROR IN ROUTINE REAMIL ***");
         dlg.press_return();
     }
 }

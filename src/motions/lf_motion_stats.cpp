@@ -46,8 +46,6 @@ void lfstat_error(int number, std::string_view text, int unit, int& ISTAT) {
     ISTAT = -1;
 }
 
-void put(int unit, const std::string& line) { fio::write_line(unit, line); }
-
 // Headers of the spectral listings, per table.
 std::string force_header(int i, int n) {
     if (n == 3) return " No. Omega   Spec11     Spec12     Spec16     Spec22     Spec26     Spec66";
@@ -76,8 +74,8 @@ void spectral_tables(int unit, int n, int rows, Value value, Freq freq, Header h
     if (n != 3 && n != 6) return;
     const int tables = n == 3 ? 1 : 6;
     for (int t = 1; t <= tables; ++t) {
-        put(unit, "");
-        put(unit, header(t, n));
+        fio::write_line(unit, "");
+        fio::write_line(unit, header(t, n));
         for (int k = 1; k <= rows; ++k) {
             std::string line = fio::edit_I(k, 4) + freq(k);
             if (n == 3) {
@@ -86,24 +84,24 @@ void spectral_tables(int unit, int n, int rows, Value value, Freq freq, Header h
             } else {
                 for (int j = t; j <= 6; ++j) line += fio::edit_E(value(k, t, j), 11, 3);
             }
-            put(unit, line);
+            fio::write_line(unit, line);
         }
     }
 }
 
 void force_listing(int unit, const LfStoredModel& m, int n) {
-    put(unit, "");
-    put(unit, "");
-    put(unit, " POWER SPECTRA OF LF FORCE");
+    fio::write_line(unit, "");
+    fio::write_line(unit, "");
+    fio::write_line(unit, " POWER SPECTRA OF LF FORCE");
     spectral_tables(
         unit, n, static_cast<int>(m.FREQ.size()), [&](int k, int i, int j) { return m.SFORCE(k, i, j); },
         [&](int k) { return fio::edit_F(m.FREQ[static_cast<std::size_t>(k - 1)], 6, 3); }, force_header);
 }
 
 void written_note(int unit, std::string_view what) {
-    put(unit, "");
-    put(unit, " (Spectra of LF " + std::string(what) + " written to file )");
-    put(unit, "");
+    fio::write_line(unit, "");
+    fio::write_line(unit, " (Spectra of LF " + std::string(what) + " written to file )");
+    fio::write_line(unit, "");
 }
 
 // S_x = H S_F H^H at the listing frequencies 0, dw, ... up to a period of
@@ -142,12 +140,12 @@ bool motion_listing(int unit, const LfStoredModel& m, const LfMatrix& M, int n) 
         HERMITIAN_CONGRUENCE(H.data(), S.data(), R.data(), n, n);
         for (std::size_t q = 0; q < nn; ++q) Sx[static_cast<std::size_t>(k - 1) * nn + q] = std::abs(R[q]);
     }
-    put(unit, "");
-    put(unit, "");
-    put(unit, " POWER SPECTRA OF LF MOTION ");
-    put(unit, "");
-    put(unit, "");
-    put(unit, " (Absolute value of complex cross spectra shown)");
+    fio::write_line(unit, "");
+    fio::write_line(unit, "");
+    fio::write_line(unit, " POWER SPECTRA OF LF MOTION ");
+    fio::write_line(unit, "");
+    fio::write_line(unit, "");
+    fio::write_line(unit, " (Absolute value of complex cross spectra shown)");
     spectral_tables(
         unit, n, rows,
         [&](int k, int i, int j) {
@@ -162,37 +160,37 @@ void matrix_rows(int unit, const LfMatrix& X, int n) {
     for (int i = 1; i <= n; ++i) {
         std::string line = " ";
         for (int j = 1; j <= n; ++j) line += fio::edit_E(X(i, j), 13, 5);
-        put(unit, line);
+        fio::write_line(unit, line);
     }
 }
 
 void coefficient_matrices(int unit, const LfStoredModel& m, const LfMatrix& M, int n) {
-    for (int i = 0; i < 3; ++i) put(unit, "");
-    put(unit, "====== COEFFICIENT MATRICES OF LINEARIZED LF MODEL ======");
-    put(unit, "");
-    put(unit, "             (Units: kg, N, s, m, rad)");
-    put(unit, "");
-    put(unit, "");
+    for (int i = 0; i < 3; ++i) fio::write_line(unit, "");
+    fio::write_line(unit, "====== COEFFICIENT MATRICES OF LINEARIZED LF MODEL ======");
+    fio::write_line(unit, "");
+    fio::write_line(unit, "             (Units: kg, N, s, m, rad)");
+    fio::write_line(unit, "");
+    fio::write_line(unit, "");
     const std::string b15(15, ' ');
-    put(unit, b15 + "  **** Mass matrix ***");
-    put(unit, "");
+    fio::write_line(unit, b15 + "  **** Mass matrix ***");
+    fio::write_line(unit, "");
     matrix_rows(unit, M, n);
-    put(unit, "");
-    put(unit, b15 + " **** Damping matrix ***");
-    put(unit, "");
+    fio::write_line(unit, "");
+    fio::write_line(unit, b15 + " **** Damping matrix ***");
+    fio::write_line(unit, "");
     matrix_rows(unit, m.BLIN, n);
-    put(unit, "");
-    put(unit, b15 + "**** Stiffness matrix ***");
-    put(unit, "");
+    fio::write_line(unit, "");
+    fio::write_line(unit, b15 + "**** Stiffness matrix ***");
+    fio::write_line(unit, "");
     matrix_rows(unit, m.KLIN, n);
 }
 
 void eigensystem(int unit, const LfStoredModel& m, int n) {
     const int n2 = 2 * n;
-    put(unit, "");
-    put(unit, "");
-    put(unit, std::string(12, ' ') + "*** Eigenvalues ***");
-    put(unit, "");
+    fio::write_line(unit, "");
+    fio::write_line(unit, "");
+    fio::write_line(unit, std::string(12, ' ') + "*** Eigenvalues ***");
+    fio::write_line(unit, "");
     for (int j = 1; j <= n2 && j <= m.EIGVAL.extent(1); ++j) {
         std::string line(" ");
         line += fio::edit_I(j, 2);
@@ -201,24 +199,24 @@ void eigensystem(int unit, const LfStoredModel& m, int n) {
         line += ",";
         line += fio::edit_E(m.EIGVAL(j).imag(), 12, 5);
         line += ")";
-        put(unit, line);
+        fio::write_line(unit, line);
     }
-    put(unit, "");
-    put(unit, "");
-    put(unit, std::string(10, ' ') + "*** Eigenvectors ***");
-    put(unit, "");
-    put(unit, "");
+    fio::write_line(unit, "");
+    fio::write_line(unit, "");
+    fio::write_line(unit, std::string(10, ' ') + "*** Eigenvectors ***");
+    fio::write_line(unit, "");
+    fio::write_line(unit, "");
     if (m.EIGVEC.extent(1) < n2 || m.EIGVEC.extent(2) < n2) return;
     for (int g = 0; g < n2 / 3; ++g) {
         const int c0 = 3 * g + 1, c1 = 3 * g + 3;
-        put(unit, "  Columns " + fio::edit_I(c0, 2) + " - " + fio::edit_I(c1, 2));
-        put(unit, "");
+        fio::write_line(unit, "  Columns " + fio::edit_I(c0, 2) + " - " + fio::edit_I(c1, 2));
+        fio::write_line(unit, "");
         for (int r = 1; r <= n2; ++r) {
             std::string line = fio::edit_I(r, 2) + ":";
             for (int c = c0; c <= c1; ++c)
                 line += "  (" + fio::edit_F(m.EIGVEC(r, c).real(), 8, 5) + ",  " +
                         fio::edit_F(m.EIGVEC(r, c).imag(), 8, 5) + ")";
-            put(unit, line);
+            fio::write_line(unit, line);
         }
     }
 }
@@ -243,10 +241,10 @@ std::vector<int> undamped_components(const LfStoredModel& m, const LfMatrix& M, 
 }
 
 void unstable(int unit, const LfStoredModel& m, const LfMatrix& M, int n) {
-    put(unit, "");
-    put(unit, " *** SYSTEM IS UNSTABLE ***");
+    fio::write_line(unit, "");
+    fio::write_line(unit, " *** SYSTEM IS UNSTABLE ***");
     for (int i : undamped_components(m, M, n))
-        put(unit, " No LF damping in " + std::string(component_name(i, n)) + ": its LF motion is unbounded");
+        fio::write_line(unit, " No LF damping in " + std::string(component_name(i, n)) + ": its LF motion is unbounded");
 }
 
 // Modes damped below the floor of the covariance integration: their

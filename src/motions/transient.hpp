@@ -22,7 +22,6 @@ inline constexpr float TRANSIENT_MAX_TIME = 10000.0f;  // s
 inline constexpr float TRANSIENT_MIN_STEP = 0.01f;     // s
 inline constexpr float TRANSIENT_MAX_STEP = 10.0f;     // s
 inline constexpr float TRANSIENT_NO_SAFETY = 1000.0f;  // safety factor before any tension is met
-inline constexpr float RAD_TO_DEG_F = 57.295776f;
 
 // Simulates K rows from the start position (6 components, also in a
 // 3-degree-of-freedom run) at rest, with the time step dt (s), by the

@@ -36,7 +36,6 @@ void reset_vessel_motion_kept() { vessel_motion_kept() = VesselMotionKept{}; }
 
 namespace {
 
-constexpr float DEG = 0.017453292f;
 const std::string P9(9, ' ');
 enum Place { ORIGIN = 1, POINT = 2, DIRECTION = 3, FAIRLEAD = 4 };
 
@@ -207,7 +206,7 @@ void VESSEL_MOTION_STATS(std::span<int, UNIT_VECTOR_LENGTH> units, std::span<flo
                                                         "file if  the KOLP parameter IFILE is set >= 4"};
                     PRINT_TEXT_BLOCK(1, 1, 2, note);
                 }
-                angles = {a * DEG, b * DEG};
+                angles = {a * RAD_PER_DEG_F, b * RAD_PER_DEG_F};
             }
             int line = vessel_motion_kept().fairlead_line;
             if (place == FAIRLEAD) {
@@ -306,7 +305,7 @@ void VESSEL_MOTION_STATS(std::span<int, UNIT_VECTOR_LENGTH> units, std::span<flo
                 for (int k = 0; k < kWF; ++k) {
                     Component& c = W[static_cast<std::size_t>(k)];
                     const std::size_t u = static_cast<std::size_t>(k);
-                    const float f = place == ORIGIN && k >= 3 ? 1.0f / DEG : 1.0f;
+                    const float f = place == ORIGIN && k >= 3 ? 1.0f / RAD_PER_DEG_F : 1.0f;
                     c.sd = sd[u] * f;
                     c.significant = sig[u] * f;
                     c.maximum = ext[u] * f;
@@ -333,7 +332,7 @@ void VESSEL_MOTION_STATS(std::span<int, UNIT_VECTOR_LENGTH> units, std::span<flo
                     Component& c = Lc[static_cast<std::size_t>(k)];
                     const std::size_t u = static_cast<std::size_t>(k);
                     const bool rot = (kLF == 6 && k >= 3) || (kLF == 3 && ndof == 3 && k == 2);
-                    const float f = rot ? 1.0f / DEG : 1.0f;
+                    const float f = rot ? 1.0f / RAD_PER_DEG_F : 1.0f;
                     c.sd = sd[u] * f;
                     c.significant = sig[u] * f;
                     c.maximum = mx[u] * f;
@@ -365,8 +364,8 @@ void VESSEL_MOTION_STATS(std::span<int, UNIT_VECTOR_LENGTH> units, std::span<flo
                                            P9 + "                  X3 =" + f72(point[2]) + " m" + "       (positive downwards)"});
                     }
                     if (place == DIRECTION)
-                        L.insert(L.end(), {"", P9 + "Specified rotation about X3 - axis :" + f72(angles[0] / DEG) + " deg.",
-                                           P9 + "and then  rotation about X2 - axis :" + f72(angles[1] / DEG) + " deg."});
+                        L.insert(L.end(), {"", P9 + "Specified rotation about X3 - axis :" + f72(angles[0] / RAD_PER_DEG_F) + " deg.",
+                                           P9 + "and then  rotation about X2 - axis :" + f72(angles[1] / RAD_PER_DEG_F) + " deg."});
                 }
                 struct Block {
                     std::vector<std::string> lines;
@@ -433,7 +432,7 @@ void VESSEL_MOTION_STATS(std::span<int, UNIT_VECTOR_LENGTH> units, std::span<flo
                     where = "Point=" + fio::edit_F(point[0], 6, 1) + "," + fio::edit_F(point[1], 6, 1) + "," +
                             fio::edit_F(point[2], 6, 1);
                     if (place == DIRECTION || place == FAIRLEAD)
-                        where += " Dir=" + fio::edit_F(angles[0] / DEG, 6, 1) + "," + fio::edit_F(angles[1] / DEG, 6, 1);
+                        where += " Dir=" + fio::edit_F(angles[0] / RAD_PER_DEG_F, 6, 1) + "," + fio::edit_F(angles[1] / RAD_PER_DEG_F, 6, 1);
                 }
                 where = pad(where, 60);
                 int n = 60, used = 0;
@@ -470,7 +469,7 @@ void VESSEL_MOTION_STATS(std::span<int, UNIT_VECTOR_LENGTH> units, std::span<flo
                         names.push_back("LF Dof" + fio::edit_I(k, 1) + "_BW");
                         values.push_back(c.bandwidth);
                         names.push_back("LF Dof" + fio::edit_I(k, 1) + "_TP");
-                        values.push_back(c.peak > 0.0f ? 6.2831855f / c.peak : 0.0f);
+                        values.push_back(c.peak > 0.0f ? TWO_PI_F / c.peak : 0.0f);
                     }
                     if (wf)
                         for (const Component& c : Lc) {

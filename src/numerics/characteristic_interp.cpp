@@ -17,14 +17,10 @@ void QUAD_INTERP_3PT(int mode, float x1, float y1, float x2, float y2, float x3,
 
 namespace {
 
-void put(int unit, const std::string& text) {
-    if (unit >= 0) fio::write_line(unit, text);
-}
-
 void report_equal_abscissas(int IOUT, int LINE) {
-    put(IOUT, "");
-    put(IOUT, " ***** Module XLTEN ");
-    put(IOUT, "     EQUAL ABSCISSAS IN TABLE OF LINE" + fio::edit_I(LINE, 3));
+    fio::write_line(IOUT, "");
+    fio::write_line(IOUT, " ***** Module XLTEN ");
+    fio::write_line(IOUT, "     EQUAL ABSCISSAS IN TABLE OF LINE" + fio::edit_I(LINE, 3));
 }
 
 }  // namespace
@@ -33,11 +29,11 @@ void XLTEN(int IPRINT, int LINE, float x, int MODE, const float* A, const float*
            const float* C, const float* D, const float* XABS, int NPOCHA, float& AX, float& BX,
            float& CX, float& DX, int& status, int INU, int IOUT) {
     if (NPOCHA <= 2) {
-        put(IOUT, "");
-        put(IOUT, " Errror in routine XLTEN");
-        put(IOUT, "");
-        put(IOUT, "  NPOCHA =" + fio::edit_I(NPOCHA, 8));
-        put(IOUT, "");
+        fio::write_line(IOUT, "");
+        fio::write_line(IOUT, " Errror in routine XLTEN");
+        fio::write_line(IOUT, "");
+        fio::write_line(IOUT, "  NPOCHA =" + fio::edit_I(NPOCHA, 8));
+        fio::write_line(IOUT, "");
         tension_pause(INU, IOUT);
         return;
     }
@@ -81,13 +77,13 @@ void XLTEN(int IPRINT, int LINE, float x, int MODE, const float* A, const float*
         DX = D[n - 2] * (1.0f - t) + D[n - 1] * t;
         status = 1;
         if (IPRINT == 1) {
-            put(IOUT, "");
-            put(IOUT, "");
-            put(IOUT, " ***** Module XLTEN ");
-            put(IOUT, "     ATTEMPT TO PLACE UPPER TERMINAL POINT OF LINE" + fio::edit_I(LINE, 3) +
+            fio::write_line(IOUT, "");
+            fio::write_line(IOUT, "");
+            fio::write_line(IOUT, " ***** Module XLTEN ");
+            fio::write_line(IOUT, "     ATTEMPT TO PLACE UPPER TERMINAL POINT OF LINE" + fio::edit_I(LINE, 3) +
                           fio::edit_E(x, 15, 5) + " M");
-            put(IOUT, "     AWAY FROM ANCHOR.");
-            put(IOUT, "MAX DISTANCE IS" + fio::edit_E(d(n), 15, 5) + " M ");
+            fio::write_line(IOUT, "     AWAY FROM ANCHOR.");
+            fio::write_line(IOUT, "MAX DISTANCE IS" + fio::edit_E(d(n), 15, 5) + " M ");
         }
         return;
     }

@@ -12,38 +12,34 @@ namespace talvex {
 
 namespace {
 
-void put(int unit, const std::string& text) {
-    if (unit >= 0) fio::write_line(unit, text);
-}
-
 const char* const LINEEX_HEADER = "     ** Error in routine LINEEX **";
 
 // Out-of-range message for a side whose extrapolation is switched off.
 void report_out_of_range(int unit, bool upper, float x, int i, float xi, int n) {
     if (unit < 0) return;
-    put(unit, "");
-    put(unit, LINEEX_HEADER);
+    fio::write_line(unit, "");
+    fio::write_line(unit, LINEEX_HEADER);
     if (upper) {
-        put(unit, "     X is out of range , Upper side");
-        put(unit, "     Upper side extrapolation not allowed (IEXU=0)");
+        fio::write_line(unit, "     X is out of range , Upper side");
+        fio::write_line(unit, "     Upper side extrapolation not allowed (IEXU=0)");
     } else {
-        put(unit, "     X is out of range , Lower side");
-        put(unit, "     Lower side extrapolation not allowed (IEXL=0)");
+        fio::write_line(unit, "     X is out of range , Lower side");
+        fio::write_line(unit, "     Lower side extrapolation not allowed (IEXL=0)");
     }
-    put(unit, "X= " + fio::edit_E(x, 10, 4) + " I= " + fio::edit_I(i, 8) + " XX(I)= " +
+    fio::write_line(unit, "X= " + fio::edit_E(x, 10, 4) + " I= " + fio::edit_I(i, 8) + " XX(I)= " +
                   fio::edit_E(xi, 10, 4) + " N= " + fio::edit_I(n, 8));
 }
 
 void report_undefined_mode(int unit, bool upper, int mode) {
     if (unit < 0) return;
-    put(unit, "");
-    put(unit, LINEEX_HEADER);
+    fio::write_line(unit, "");
+    fio::write_line(unit, LINEEX_HEADER);
     if (upper) {
-        put(unit, "     Undefined upper side extrapolation parmeter");
-        put(unit, "     IEXU = " + fio::edit_I(mode, 8));
+        fio::write_line(unit, "     Undefined upper side extrapolation parmeter");
+        fio::write_line(unit, "     IEXU = " + fio::edit_I(mode, 8));
     } else {
-        put(unit, "     Undefined lower side extrapolation parmeter");
-        put(unit, "     IEXL = " + fio::edit_I(mode, 8));
+        fio::write_line(unit, "     Undefined lower side extrapolation parmeter");
+        fio::write_line(unit, "     IEXL = " + fio::edit_I(mode, 8));
     }
 }
 
@@ -57,8 +53,8 @@ void line_through(const float* XX, const float* YY, int p, int q, float x, float
     if (lcode != 0) {
         status = -3;
         if (unit >= 0) {
-            put(unit, "");
-            put(unit, LINEEX_HEADER);
+            fio::write_line(unit, "");
+            fio::write_line(unit, LINEEX_HEADER);
         }
         return;
     }
@@ -79,11 +75,11 @@ void LINCOF(float x1, float y1, float x2, float y2, float& a, float& b, int unit
     }
     status = -1;
     if (unit < 0) return;
-    put(unit, "");
-    put(unit, "     ** Error in routine LINCOF **");
-    put(unit, "");
-    put(unit, "     Impossible to calculate line coeff. ,");
-    put(unit, dy == 0.0f ? "     Input points are equal" : "     X-coord of input points are equal");
+    fio::write_line(unit, "");
+    fio::write_line(unit, "     ** Error in routine LINCOF **");
+    fio::write_line(unit, "");
+    fio::write_line(unit, "     Impossible to calculate line coeff. ,");
+    fio::write_line(unit, dy == 0.0f ? "     Input points are equal" : "     X-coord of input points are equal");
 }
 
 void LINEEX(const float* XX, const float* YY, int n, float x, float YL, float YU, int IEXL,
@@ -92,9 +88,9 @@ void LINEEX(const float* XX, const float* YY, int n, float x, float YL, float YU
         // No table to look in: nothing is read, y keeps its value.
         status = -3;
         if (unit >= 0) {
-            put(unit, "");
-            put(unit, LINEEX_HEADER);
-            put(unit, "     Empty table , N =" + fio::edit_I(n, 8));
+            fio::write_line(unit, "");
+            fio::write_line(unit, LINEEX_HEADER);
+            fio::write_line(unit, "     Empty table , N =" + fio::edit_I(n, 8));
         }
         return;
     }
@@ -147,10 +143,10 @@ int NWFUNC(int n, const float* table, float value, int unit, int& status) {
     if (n < 1) {
         status = -1;
         if (unit >= 0) {
-            put(unit, "");
-            put(unit, "       ***** ERROR IN ROUTINE NWFUNC *****");
-            put(unit, "");
-            put(unit, "       NWFUNC = " + fio::edit_I(0, 20) + "       NNW    = " +
+            fio::write_line(unit, "");
+            fio::write_line(unit, "       ***** ERROR IN ROUTINE NWFUNC *****");
+            fio::write_line(unit, "");
+            fio::write_line(unit, "       NWFUNC = " + fio::edit_I(0, 20) + "       NNW    = " +
                           fio::edit_I(n, 20) + "       EPS    = " + fio::edit_E(value, 12, 5) +
                           "       IERR=" + fio::edit_I(0, 5));
         }

@@ -123,6 +123,11 @@ void DRES(int orientation, int kind, int n, std::span<const float> abscissa, std
         max_tension.size() < count || work.size() < count)
         throw std::logic_error("restoring curves: fewer than two points or tables shorter than n");
     const DrawingFrame f = set_drawing_window(box, orientation);
+    // The page leaves room at the left for two value axes side by side,
+    // each with its ticks, numbers and title: the tension axis at the page
+    // and the restoring axis next to it, both inside the frame.
+    kvgl::DEFPAG(0.27f * f.fw, 0.9f * f.fw, 1);
+    kvgl::DEFPAG(0.12f * f.fh, 0.9f * f.fh, 2);
     kvgl::MSIZE(0.01f);
     kvgl::CSIZES(f.r / 70.0f, 1.0f / 40.0f);
     kvgl::BGNPIC(2);

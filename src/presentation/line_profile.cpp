@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "dialogue/dialogue.hpp"
@@ -18,12 +19,12 @@
 #include "presentation/result_plots_internal.hpp"
 #include "services/report_heading.hpp"
 #include "statics/linecomp_dispatch.hpp"
+#include "utility/math_constants.hpp"
 
 namespace talvex {
 
 namespace {
 
-constexpr float DEGREES_PER_RADIAN_F = 57.295776f;
 // Rows per screen page of the printout; the counter starts at the
 // heading's lines.
 constexpr int PROFILE_PAGE_ROWS = 19;
@@ -55,6 +56,81 @@ void check_profile(std::span<const int> segments, int words, int N, int S,
     if (nodes != N) throw std::logic_error("line profile: node count differs from the segments' elements");
     for (auto t : node_tables)
         if (t.size() < static_cast<std::size_t>(N)) throw std::logic_error("line profile: node table shorter than N");
+}
+
+// The plot: nice intervals along an axis, the page the axes take of the
+// frame (a share of its width and height), and the margin of the
+// elevations (a share of their range at both ends).
+constexpr int PROFILE_INTERVALS = 6;
+constexpr float PROFILE_PAGE_FROM = 0.1f;
+constexpr float PROFILE_PAGE_TO = 0.95f;
+constexpr float PROFILE_MARGIN = 0.05f;
+// With equal scales the shorter axis is never drawn shorter than this
+// share of the frame, which its title needs.
+constexpr float PROFILE_SHORTEST_AXIS = 0.2f;
+// A character of the plot is this share of the frame's width.
+constexpr float PROFILE_CHAR_WIDTH = 1.0f / 80.0f;
+
+struct ProfileAxis {
+    float from = 0, to = 1, step = 1;
+};
+
+// The nice steps (1, 2 or 5 times a power of ten) next above or at, and
+// next below, a step.
+float nice_step_at_least(float least) {
+    float p = std::pow(10.0f, std::floor(std::log10(least)));
+    for (;; p *= 10.0f)
+        for (float m : {1.0f, 2.0f, 5.0f})
+            if (m * p >= least * (1.0f - 1e-6f)) return m * p;
+}
+float nice_step_below(float step) {
+    const float p = std::pow(10.0f, std::floor(std::log10(step) + 1e-6f));
+    const float m = step / p;
+    return m > 4.0f ? 2.0f * p : (m > 1.5f ? p : 0.5f * p);
+}
+
+// Ticks of the step from..to holds.
+int ticks_within(const ProfileAxis& a, float step) {
+    return static_cast<int>(std::floor(a.to / step + 1e-4f) - std::ceil(a.from / step - 1e-4f)) + 1;
+}
+
+// Equal scales: the axes take a page of the ranges' own shape, so that a
+// metre has the same length along both.  The longer range spans the full
+// page; the shorter one is centred across it, widened (elevations about
+// their middle, distances beyond the far end) where it would give an axis
+// too short for its title, and ticked as
+// finely as its numbers, written along it, keep apart (and at least
+// twice).  Returns the page (x from, x to, y from, y to) as shares of the
+// frame.
+std::array<float, 4> equal_scale_page(ProfileAxis& x, ProfileAxis& z) {
+    const float full = PROFILE_PAGE_TO - PROFILE_PAGE_FROM;
+    const bool wide = x.to - x.from >= z.to - z.from;
+    ProfileAxis& longer = wide ? x : z;
+    ProfileAxis& shorter = wide ? z : x;
+    const float length = longer.to - longer.from;
+    const float least = PROFILE_SHORTEST_AXIS / full * length;
+    if (shorter.to - shorter.from < least) {
+        if (wide) {
+            const float middle = 0.5f * (shorter.from + shorter.to);
+            shorter.from = middle - 0.5f * least;
+            shorter.to = middle + 0.5f * least;
+        } else {
+            // Distances still start at the fairlead.
+            shorter.to = shorter.from + least;
+        }
+    }
+    const float range = shorter.to - shorter.from;
+    const float side = full * range / length;
+    // The widest number: the digits of the larger end and its sign, as
+    // whole metres; a number is its characters and one more apart.
+    const auto chars = [](float v) { return static_cast<float>(std::to_string(std::lround(v)).size()); };
+    const float label = (std::max(chars(shorter.from), chars(shorter.to)) + 1.0f) * PROFILE_CHAR_WIDTH;
+    float step = nice_step_at_least(label / side * range);
+    while (ticks_within(shorter, step) < 2) step = nice_step_below(step);
+    shorter.step = step;
+    const float lo = 0.5f * (PROFILE_PAGE_FROM + PROFILE_PAGE_TO - side);
+    if (wide) return {PROFILE_PAGE_FROM, PROFILE_PAGE_TO, lo, lo + side};
+    return {lo, lo + side, PROFILE_PAGE_FROM, PROFILE_PAGE_TO};
 }
 
 void profile_heading(int unit, int line, float line_tension) {
@@ -96,10 +172,10 @@ void LINE_PROFILE_DATA(std::span<const float> distance, std::span<const float> l
         int counter = PROFILE_HEADING_ROWS;
         auto row = [&](int node, int segment, float t, float a) {
             const std::size_t i = static_cast<std::size_t>(node - 1);
-            fio::write_line(unit, "   " + fio::edit_F(distance[i], 8, 2) + "     " + fio::edit_F(depth[i], 7, 2) +
-                                      "   " + fio::edit_F(lateral[i], 7, 2) + "      " +
-                                      fio::edit_F(t / 1000.0f, 7, 1) + "         " +
-                                      fio::edit_F(a * DEGREES_PER_RADIAN_F, 7, 2) + fio::edit_I(segment, 8) +
+            fio::write_line(unit, "   " + fio::edit_F(distance[i], 8, 2) + "     " +
+                                      fio::edit_F(depth[i], 7, 2) + "   " + fio::edit_F(lateral[i], 7, 2) +
+                                      "      " + fio::edit_F(t / 1000.0f, 7, 1) + "         " +
+                                      fio::edit_F(a * DEG_PER_RAD_F, 7, 2) + fio::edit_I(segment, 8) +
                                       fio::edit_I(node, 8));
         };
         auto own = [&](int node) { return std::pair{tension[static_cast<std::size_t>(node - 1)],
@@ -168,12 +244,15 @@ void LINE_PROFILE_PLOT(std::span<int> units, std::string& prompt, int line, std:
 
     int ifile = 0, iresu = 0;
     ResultUnits ru{0, 0};
-    // The default width reaches the anchor (node 1), which the caption
-    // quotes, and at least the node the caller offers.
+    // The default width reaches past the anchor (node 1), which the caption
+    // quotes, by a twentieth of its distance, so that the anchor stands
+    // clear of the axis; and at least to the node the caller offers.
     const int node = default_node < 2 ? 1 : std::min(default_node, N - 1);
     const std::vector<std::string> names{"Xmax on plot (m)"};
     const std::vector<float> ranges{distance[static_cast<std::size_t>(N - 2)], 2.0f * distance[0]};
-    std::vector<float> reals{std::max(distance[0], distance[static_cast<std::size_t>(node - 1)])};
+    std::vector<float> reals{std::clamp(
+        (1.0f + PROFILE_MARGIN) * std::max(distance[0], distance[static_cast<std::size_t>(node - 1)]),
+        ranges[0], ranges[1])};
     std::vector<int> ints(1, 0);
     std::vector<std::string> texts(1);
     READ_PARAMETERS(ifile, iresu, ru, "Xmax on plot (m)", 1, "R", names, ranges, reals, ints, texts, status);
@@ -207,36 +286,32 @@ void DRAW_LINE_PROFILE(int orientation, const PlotBox& box, std::span<const floa
 
     const DrawingFrame f = set_drawing_window(box, orientation);
     kvgl::CSIZES(f.fw / 80.0f, f.fh / 40.0f);
-    kvgl::DEFPAG(0.1f, 0.95f, 1);
-    kvgl::DEFPAG(0.1f, 0.95f, 2);
     kvgl::BGNPIC(2);
     draw_open_frame(f);
     kvgl::CLICTL(1);
 
     // A flat profile, or a plot width at the smallest distance, would give
-    // an empty range: widened first.
+    // an empty range: widened first.  The elevations get a margin of a
+    // twentieth of their range at both ends, so that neither the seabed
+    // with the grounded line and the anchor nor the sea surface lies on an
+    // axis line.
     float xlo = xmin, xhi = std::max(xmax, xmin);
     pre_niclab(xlo, xhi);
     pre_niclab(zmin, zmax);
-    float x0 = 0, x1 = 0, dx = 0, z0 = 0, z1 = 0, dz = 0;
-    kvgl::NICLAB(xlo, xhi, 6, x0, x1, dx);
-    kvgl::NICLAB(zmin, zmax, 6, z0, z1, dz);
-    if (xlo == 0.0f) x0 = 0.0f;
-    if (zmin == 0.0f) z0 = 0.0f;
-    if (equal == 1) {
-        const float rx = x1 - x0, rz = z1 - z0;
-        if (rz > rx) {
-            kvgl::DEFAX(x0, x0 + rz, dz, 1);
-            kvgl::DEFAX(z0, z1, dz, 2);
-        } else {
-            const float zs = 0.5f * (z0 + z1 - rx);
-            kvgl::DEFAX(x0, x1, dx, 1);
-            kvgl::DEFAX(zs, zs + rx, dx, 2);
-        }
-    } else {
-        kvgl::DEFAX(x0, xhi, dx, 1);
-        kvgl::DEFAX(z0, zmax, dz, 2);
-    }
+    const float margin = PROFILE_MARGIN * (zmax - zmin);
+    const float zlo = zmin - margin, zhi = zmax + margin;
+    ProfileAxis x, z;
+    kvgl::NICLAB(xlo, xhi, PROFILE_INTERVALS, x.from, x.to, x.step);
+    kvgl::NICLAB(zlo, zhi, PROFILE_INTERVALS, z.from, z.to, z.step);
+    if (xlo == 0.0f) x.from = 0.0f;
+    // The distance axis ends at the width asked for.
+    x.to = xhi;
+    std::array<float, 4> page{PROFILE_PAGE_FROM, PROFILE_PAGE_TO, PROFILE_PAGE_FROM, PROFILE_PAGE_TO};
+    if (equal == 1) page = equal_scale_page(x, z);
+    kvgl::DEFPAG(page[0] * f.fw, page[1] * f.fw, 1);
+    kvgl::DEFPAG(page[2] * f.fh, page[3] * f.fh, 2);
+    kvgl::DEFAX(x.from, x.to, x.step, 1);
+    kvgl::DEFAX(z.from, z.to, z.step, 2);
     // The ordinates are elevations (negative below the surface).
     draw_axes("Horizontal distance (m)*.", "  Elevation (m)*.");
     kvgl::CLIPAG(1);

@@ -21,6 +21,7 @@
 #include "services/io_units.hpp"
 #include "services/report_heading.hpp"
 #include "shell/options.hpp"
+#include "shell/windows.hpp"
 #include "utility/file_names.hpp"
 #include "utility/text_utils.hpp"
 
@@ -86,11 +87,7 @@ NameUse name_use(const std::string& name) {
 // True outside line mode: the screen is then the dialogue's graphics
 // window, already open.
 bool screen_is_dialogue_window(int device) {
-    if (device != SCREEN_PLOT_DEVICE) return false;
-    std::string interface(20, ' ');
-    int status = 0;
-    get_arg_text("INTERFACE", interface, status);
-    return rtrim(interface) != "LINE";
+    return device == SCREEN_PLOT_DEVICE && !line_mode();
 }
 
 }  // namespace

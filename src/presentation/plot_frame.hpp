@@ -112,7 +112,8 @@ void OPEN_PLOT_DEVICE(int device);
 
 // Lays the page out on the current workstation's surface.  data receives
 // the first count data reals of the device (count 2..data.size());
-// orientation 1 turned, 0 upright.
+// orientation 1 turned, 0 upright.  The plotting layer's page extent goes
+// back to its set-up values for the new plot.
 void A4VIEW(std::span<float> data, int count, int& orientation, PlotBox& title, PlotBox& drawing,
             PlotBox& caption, PlotBox& run, int code);
 

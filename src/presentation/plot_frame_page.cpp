@@ -7,6 +7,7 @@
 #include "graphics/core/kvgl_characters.hpp"
 #include "graphics/core/kvgl_lines.hpp"
 #include "graphics/core/kvgl_pictures.hpp"
+#include "graphics/core/kvgl_plot.hpp"
 #include "graphics/core/kvgl_transforms.hpp"
 #include "graphics/core/kvgl_workstations.hpp"
 #include "platform/fio/fio.hpp"
@@ -76,6 +77,10 @@ void A4VIEW(std::span<float> data, int count, int& orientation, PlotBox& title, 
             PlotBox& caption, PlotBox& run, int code) {
     if (count < 2 || static_cast<std::size_t>(count) > data.size())
         throw std::logic_error("A4VIEW: count outside 2..size of the data array");
+    // A new page: the plotting layer's page extent starts from its set-up
+    // values, so that a drawing that sets none of its own does not take
+    // over the extent the plot before it left.
+    kvgl::PLOT_PAGE_DEFAULTS();
     std::fill(data.begin(), data.end(), 0.0f);
     std::array<int, 1> none{};
     kvgl::DATDEV(none, 0, data, count);

@@ -476,7 +476,7 @@ void print_transfer(const Printer& p, int comp, bool dimensionless, int nfre, in
     const bool rotation = comp >= 4;
     for (int d = 1; d <= nd && d <= h.wfm_dir.extent(1); ++d) {
         p.put("");
-        p.fmt("(20X,'WAVE DIRECTION ',F6.1,' DEG.')", {h.wfm_dir(d) * 180.0f / 3.1415927f});
+        p.fmt("(20X,'WAVE DIRECTION ',F6.1,' DEG.')", {h.wfm_dir(d) * 180.0f / PI_F});
         p.put({"", "               FRQUENCY      PERIOD    AMPL. RATIO    PHASE", "               (RAD/SEC)      (SEC)",
                ""});
         for (int f = 1; f <= nf && f <= h.wfm_fre.extent(1); ++f) {
@@ -484,10 +484,10 @@ void print_transfer(const Printer& p, int comp, bool dimensionless, int nfre, in
             const std::complex<float> H = h.wfm(f, d, comp);
             float amp = std::abs(H);
             if (rotation && dimensionless) {
-                const float k = WAVN(3.1415927f, w, 9.81f, depth);
+                const float k = WAVN(PI_F, w, 9.81f, depth);
                 if (k > 1.0e-8f) amp /= k;
             }
-            const float period = 2.0f * 3.1415927f / w;
+            const float period = 2.0f * PI_F / w;
             const float phase = ARCTAN(H.imag(), H.real()) * DEG_PER_RAD_F;
             p.fmt("(17X,F5.3,8X,F5.2,6X,G8.3,6X,F6.1)", {w, period, amp, phase});
         }

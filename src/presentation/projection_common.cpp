@@ -423,11 +423,11 @@ bool plot_passes(const std::string& first_question, const std::function<void(Plo
 
 void ranges_and_passes(const std::string& heading, const std::array<std::string, 4>& names,
                        const std::string& first_question, std::array<float, 4>& limits,
-                       const std::function<bool(const std::array<float, 4>&, int&)>& apply,
+                       const std::function<void(const std::array<float, 4>&)>& apply,
                        const std::function<void(PlotKind, int&)>& pass, int& status) {
     for (;;) {
         if (!ask_ranges(heading, names, limits[0], limits[1], limits[2], limits[3], status)) return;
-        if (!apply(limits, status)) return;
+        apply(limits);
         if (!plot_passes(first_question, pass, status)) return;
     }
 }
@@ -565,8 +565,10 @@ void run_projection_plot(std::span<int> units, const std::string& title_text, co
     plot_caption().text = caption_block(first, length, second);
     std::string title = title_text;
     title.resize(50, ' ');
-    const PlotCaptionLines caption{plot_caption().text, run_heading().plot_title_length, PLOT_CAPTION_LINES,
-                                   length};
+    // Lines longer than the run's caption lines get narrower characters,
+    // so that the widest of them still keeps within the caption box.
+    const PlotCaptionLines caption{plot_caption().text, std::max(run_heading().plot_title_length, length),
+                                   PLOT_CAPTION_LINES, length};
     plot_in_frame(units, kind, title, draw, caption, status);
 }
 

@@ -22,8 +22,6 @@ namespace {
 
 constexpr int HORIZONTAL_CAPTION_LENGTH = 64;
 constexpr int TYPED_CONTOUR_MAX = 100;
-constexpr float TWO_PI_F = 6.2831855f;
-constexpr float DEG_PER_RAD_H = 180.0f / 3.1415927f;
 
 // The default contour: the fairleads of all defined lines in the order of
 // their alfa (0 to 2 pi; equal angles keep the list order), closed.
@@ -139,7 +137,7 @@ void DHMOO(int orientation, const PlotBox& box, const ProjectionPicture& p) {
 void RUN_HORIZONTAL_PROJECTION_PLOT(std::span<int> units, const ProjectionPicture& p, PlotKind kind,
                                     int& status) {
     const std::string first =
-        "    Heading of vessel = " + fio::edit_F(p.angle * DEG_PER_RAD_H, 7, 2) + "   deg. rel. North *.";
+        "    Heading of vessel = " + fio::edit_F(p.angle * DEG_PER_RAD_F, 7, 2) + "   deg. rel. North *.";
     projection::run_projection_plot(
         units, "     HORIZONTAL PROJECTION OF MOORING SYSTEM*.", first, HORIZONTAL_CAPTION_LENGTH,
         [&p](int orientation, const PlotBox& box) { DHMOO(orientation, box, p); }, kind, status);
@@ -229,12 +227,11 @@ void HORMOO(std::span<float, 6> position_in, int& status) {
         {"Lower plot limit of x-axis (m), XPMIN", "Upper plot limit of x-axis (m), XPMAX",
          "Lower plot limit of y-axis (m), YPMIN", "Upper plot limit of y-axis (m), YPMAX"},
         "Plot on screen?", limits,
-        [&p](const std::array<float, 4>& l, int&) {
+        [&p](const std::array<float, 4>& l) {
             p.xmin = l[0];
             p.xmax = l[1];
             p.ymin = l[2];
             p.ymax = l[3];
-            return true;
         },
         [&](PlotKind kind, int& st) { RUN_HORIZONTAL_PROJECTION_PLOT(units, p, kind, st); }, status);
 }

@@ -94,11 +94,10 @@ bool ask_ranges(const std::string& heading, const std::array<std::string, 4>& na
 
 // The range dialogue and the plot passes (screen, first_question; file)
 // until no new ranges are wanted.  apply hands accepted limits to the
-// picture and asks what goes with them; false when that question was left
-// (status negative), which ends the command.  pass draws one pass.
+// picture; pass draws one pass.
 void ranges_and_passes(const std::string& heading, const std::array<std::string, 4>& names,
                        const std::string& first_question, std::array<float, 4>& limits,
-                       const std::function<bool(const std::array<float, 4>&, int&)>& apply,
+                       const std::function<void(const std::array<float, 4>&)>& apply,
                        const std::function<void(PlotKind, int&)>& pass, int& status);
 
 // The frame of the drawing box (upright or turned), page, picture 2,

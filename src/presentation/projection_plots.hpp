@@ -72,25 +72,15 @@ struct ProjectionPicture {
     std::vector<float> contour_a, contour_b;
     float xmin = 0, xmax = 1, ymin = 0, ymax = 1;
     float angle = 0;
-    // Vertical plot: the axes box laid out so that a metre is the same
-    // length along both axes.
-    bool equal_scales = false;
 };
-
-inline constexpr float PROJ_DEG_PER_RAD = 57.295776f;
 
 // One pass through the plot frame (screen or numbered file plot).  status
 // negative when the plot was left.
 void RUN_VERTICAL_PROJECTION_PLOT(std::span<int> units, const ProjectionPicture& p, PlotKind kind, int& status);
 // The caption line that states a scale exaggeration of the vertical
 // projection's square axes box (x and y ranges), "" when the two scales
-// differ by 10 % or less; with equal scales, the line that says so.
-std::string vertical_scale_note(float xmin, float xmax, float ymin, float ymax, bool equal_scales = false);
-// The vertical projection's axes box in the drawing window's page units
-// (x from, x to, y from, y to): the square 0.1..0.9 when the scales are
-// free; with equal scales the shorter range's side shrunk about the
-// square's middle so that both ranges take the same length per metre.
-std::array<float, 4> vertical_axes_box(float xmin, float xmax, float ymin, float ymax, bool equal_scales);
+// differ by 10 % or less.
+std::string vertical_scale_note(float xmin, float xmax, float ymin, float ymax);
 void RUN_HORIZONTAL_PROJECTION_PLOT(std::span<int> units, const ProjectionPicture& p, PlotKind kind,
                                     int& status);
 // The drawings in the drawing box of the frame.

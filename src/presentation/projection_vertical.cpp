@@ -19,6 +19,7 @@
 #include "presentation/result_plots.hpp"
 #include "services/io_units.hpp"
 #include "services/tvqerr.hpp"
+#include "utility/math_constants.hpp"
 
 namespace talvex {
 
@@ -93,35 +94,17 @@ void end_drawing() {
 
 }  // namespace projection
 
-std::array<float, 4> vertical_axes_box(float xmin, float xmax, float ymin, float ymax, bool equal_scales) {
-    std::array<float, 4> box{0.1f, 0.9f, 0.1f, 0.9f};
-    const float sx = xmax - xmin, sy = ymax - ymin;
-    if (!equal_scales || !(sx > 0.0f) || !(sy > 0.0f)) return box;
-    const float longer = std::max(sx, sy);
-    const float hx = 0.4f * sx / longer, hy = 0.4f * sy / longer;
-    return {0.5f - hx, 0.5f + hx, 0.5f - hy, 0.5f + hy};
-}
-
 void DVMOO(int orientation, const PlotBox& box, const ProjectionPicture& p) {
     projection::drawing_frame(orientation, box);
     const float ylab = 0.75f * (p.ymin + p.ymax);
 
     float xmin = p.xmin, xmax = p.xmax, ymin = p.ymin, ymax = p.ymax;
-    pre_niclab(xmin, xmax);
-    pre_niclab(ymin, ymax);
-    const std::array<float, 4> axes = vertical_axes_box(xmin, xmax, ymin, ymax, p.equal_scales);
-    const float across = axes[1] - axes[0], up = axes[3] - axes[2];
-    if (p.equal_scales) {
-        kvgl::DEFPAG(axes[0], axes[1], 1);
-        kvgl::DEFPAG(axes[2], axes[3], 2);
-    }
-    // Six intervals along the full side, fewer along a shrunk one so that
-    // its numbers keep apart.
-    auto intervals = [](float side) { return std::clamp(static_cast<int>(std::lround(6.0f * side / 0.8f)), 1, 6); };
     float nmin = 0, nmax = 0, step = 0;
-    kvgl::NICLAB(xmin, xmax, intervals(across), nmin, nmax, step);
+    pre_niclab(xmin, xmax);
+    kvgl::NICLAB(xmin, xmax, 6, nmin, nmax, step);
     kvgl::DEFAX(xmin, xmax, step, 1);
-    kvgl::NICLAB(ymin, ymax, intervals(up), nmin, nmax, step);
+    pre_niclab(ymin, ymax);
+    kvgl::NICLAB(ymin, ymax, 6, nmin, nmax, step);
     kvgl::DEFAX(ymin, ymax, step, 2);
     kvgl::AXIS(1, 1);
     kvgl::AXALAB();
@@ -138,8 +121,8 @@ void DVMOO(int orientation, const PlotBox& box, const ProjectionPicture& p) {
     int s = 0;
     // A label that would print over one already drawn (lines that project
     // onto each other) moves right by three characters until it is clear:
-    // a character is 1/80 of the window, the axis `across` of it.
-    const float char_width = (xmax - xmin) / (across * 80.0f);
+    // a character is 1/80 of the window, the axis 0.8 of it.
+    const float char_width = (xmax - xmin) / (0.8f * 80.0f);
     std::vector<float> placed;
     auto polyline = [&](int n, int number) {
         if (n < 1 || ux(s + n) > a.size()) return;
@@ -175,8 +158,7 @@ void DVMOO(int orientation, const PlotBox& box, const ProjectionPicture& p) {
     projection::end_drawing();
 }
 
-std::string vertical_scale_note(float xmin, float xmax, float ymin, float ymax, bool equal_scales) {
-    if (equal_scales) return "    Equal scales: no exaggeration.*.";
+std::string vertical_scale_note(float xmin, float xmax, float ymin, float ymax) {
     // Both axes span the same length of the square drawing box.
     if (!(xmax > xmin) || !(ymax > ymin)) return "";
     const float ratio = (xmax - xmin) / (ymax - ymin);
@@ -187,14 +169,15 @@ std::string vertical_scale_note(float xmin, float xmax, float ymin, float ymax, 
 }
 
 void RUN_VERTICAL_PROJECTION_PLOT(std::span<int> units, const ProjectionPicture& p, PlotKind kind, int& status) {
-    const std::string first = "    Orientation of projection plane: " + fio::edit_F(p.angle * PROJ_DEG_PER_RAD, 6, 1) +
-                              " degrees (from north)*.";
+    const std::string first =
+        "    Orientation of projection plane: " + fio::edit_F(p.angle * DEG_PER_RAD_F, 6, 1) +
+        " degrees (from north)*.";
     // The axes as DVMOO draws them: a scale exaggeration is said in the
     // second caption line.
     float xmin = p.xmin, xmax = p.xmax, ymin = p.ymin, ymax = p.ymax;
     pre_niclab(xmin, xmax);
     pre_niclab(ymin, ymax);
-    const std::string note = vertical_scale_note(xmin, xmax, ymin, ymax, p.equal_scales);
+    const std::string note = vertical_scale_note(xmin, xmax, ymin, ymax);
     projection::run_projection_plot(
         units, "     VERTICAL PROJECTION OF MOORING SYSTEM*.", first, VERTICAL_CAPTION_LENGTH,
         [&p](int orientation, const PlotBox& box) { DVMOO(orientation, box, p); }, kind, status, note);
@@ -228,7 +211,7 @@ void VRTMOO(std::span<float, 6> position_in, int& status) {
             status = st;
             return;
         }
-        p.angle = reals[0] / PROJ_DEG_PER_RAD;
+        p.angle = reals[0] / DEG_PER_RAD_F;
     }
     const float cr = std::cos(p.angle), sr = std::sin(p.angle);
 
@@ -294,20 +277,13 @@ void VRTMOO(std::span<float, 6> position_in, int& status) {
         {"Lower plot limit of x-axis (m), XPMIN", "Upper plot limit of x-axis (m), XPMAX",
          "Lower plot limit of z-axis (m), ZPMIN", "Upper plot limit of z-axis (m), ZPMAX"},
         "Plot on screen ?", limits,
-        [&p](const std::array<float, 4>& l, int& st) {
+        [&p](const std::array<float, 4>& l) {
+            // The ranges fill the square axes box; the caption states any
+            // exaggeration of one scale over the other.
             p.xmin = l[0];
             p.xmax = l[1];
             p.ymin = -l[3];
             p.ymax = -l[2];
-            // Free scales by default (the ranges fill the square box); the
-            // caption states any exaggeration.  The answer stays the default
-            // for new ranges.
-            int ifile = 0, iresu = 0, answer = 0, default_answer = p.equal_scales ? 1 : 0;
-            ResultUnits ru{};
-            YESNO(ifile, iresu, ru, "Equal scaling of axes?", default_answer, answer, st);
-            if (st < 0) return false;
-            p.equal_scales = answer == 1;
-            return true;
         },
         [&](PlotKind kind, int& st) { RUN_VERTICAL_PROJECTION_PLOT(units, p, kind, st); }, status);
 }

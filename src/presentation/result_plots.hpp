@@ -66,22 +66,28 @@ void LINE_TENSION_COLUMNS(std::span<int> units, int method, int n, std::span<con
                           float dz, std::span<float> coord, std::span<float> tens, std::span<float> angle,
                           std::span<float> extra, int& status);
 
-// The column chart of mean and maximum tension of the selected lines, one
+// The column chart of mean and extreme tension of the selected lines, one
 // plot through the plot frame: a screen plot when bit 0 of screen is set,
 // else a numbered plot.  intact, mean, extreme and breaking (breaking
 // strength of the line's upper segment) are indexed by line number;
-// motion_type 1 wave-frequency, 2 low-frequency, 3 both; positions
-// receives the n column centres.  status negative when the plot was left
-// (aborted device question or a plot file that could not be made).  With
-// n = 0 nothing is asked or drawn.
+// motion_type 1 wave-frequency, 2 low-frequency, 3 both; mode "MAX" for
+// the maximum tensions, any other text (in any case) for the minimum
+// ones; positions receives the n column centres.  status negative when
+// the plot was left (aborted device question or a plot file that could
+// not be made).  With n = 0 nothing is asked or drawn.
 void TENSION_CHART(std::span<int> units, std::string& prompt, std::span<const int> lines,
                    std::span<const int> intact, int n, std::span<const float> mean,
-                   std::span<const float> extreme, std::span<const float> breaking, int method, int motion_type,
-                   std::span<float> positions, int screen, int& status);
+                   std::span<const float> extreme, std::span<const float> breaking, int method,
+                   int motion_type, std::string_view mode, std::span<float> positions, int screen,
+                   int& status);
 
-// The chart's drawing routine, into the frame's drawing box.
-void DTENS(int orientation, const PlotBox& box, int method, std::span<const int> lines,
-           std::span<const int> intact, int n, std::span<const float> mean, std::span<const float> maximum,
+// The chart's drawing routine, into the frame's drawing box: per line an
+// open column of the mean tension beside a hatched column of the extreme
+// one (maximum, or with mode other than "MAX" minimum), and dashed marks
+// across both at one third and one half of the breaking strength, each
+// kind named in the legend.
+void DTENS(int orientation, const PlotBox& box, int method, std::string_view mode, std::span<const int> lines,
+           std::span<const int> intact, int n, std::span<const float> mean, std::span<const float> extreme,
            std::span<const float> breaking, std::span<float> positions);
 
 // Hatches an axis-parallel rectangle given by its corners bottom-left,
@@ -141,16 +147,18 @@ void LINE_PROFILE_DATA(std::span<const float> distance, std::span<const float> l
                        int line, int S, std::span<const int> segments, std::span<const int> units, int& status);
 
 // The profile plot through the plot frame, after the device question, the
-// plot width "Xmax on plot (m)" (default the distance of node
-// default_node, or of node 1 below 2) and "Equal scaling of axes?".
+// plot width "Xmax on plot (m)" (default a twentieth beyond the farther of
+// the anchor, node 1, and node default_node) and "Equal scaling of axes?".
 // elevation: the negated depths; words: integers per segment in segments.
 // status negative when the plot was left.
 void LINE_PROFILE_PLOT(std::span<int> units, std::string& prompt, int line, std::span<const float> distance,
                        std::span<const float> elevation, int N, int S, int words, std::span<const int> segments,
                        int default_node, float line_tension, float slope, bool screen, int& status);
 
-// The profile, its nodes marked, and the sea bottom into the drawing box;
-// equal 1 gives both axes the same scale.
+// The profile, its nodes marked, and the sea bottom into the drawing box:
+// distances up to xmax, elevations with a margin of a twentieth of their
+// range at both ends.  equal 1 gives both axes the same scale on a page of
+// the ranges' shape.
 void DRAW_LINE_PROFILE(int orientation, const PlotBox& box, std::span<const float> distance,
                        std::span<const float> elevation, int N, int S, int words, std::span<const int> segments,
                        float slope, float xmax, int equal);

@@ -2,7 +2,6 @@
 // lines of PLOT_CAPTION.
 #pragma once
 
-#include <string>
 #include <span>
 #include <string>
 #include <string_view>
@@ -13,6 +12,8 @@ namespace talvex {
 
 inline constexpr int MOVE = 0;
 inline constexpr int DRAW = 1;
+// Line code of a dashed line.
+inline constexpr int DASHED = 4;
 // Axis direction axis defined automatically from the first n values of a
 // table, as DEFAXA does; a table whose values are all equal gets the
 // widened range of pre_niclab instead of an empty one.

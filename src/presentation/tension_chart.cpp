@@ -21,13 +21,13 @@
 #include "services/io_units.hpp"
 #include "services/report_heading.hpp"
 #include "statics/catline_solver.hpp"
+#include "utility/math_constants.hpp"
 #include "utility/text_words.hpp"
 
 namespace talvex {
 
 namespace {
 
-constexpr float DEGREES_PER_RADIAN = 180.0f / 3.1415927f;
 // Most lines drawn in one stage of the hatching sweep.
 constexpr int HATCH_STAGE_LIMIT = 99999;
 
@@ -143,10 +143,12 @@ void LINE_TENSION_COLUMNS(std::span<int> units, int method, int n, std::span<con
         fio::write_line(report, value_line("Vertical Component of Top Tension ............ :",
                                            std::fabs(top) * std::cos(upper) / 1000.0f, " kN"));
         fio::write_line(report, value_line("Tension at Anchor ............................ :", anchor / 1000.0f, " kN"));
-        fio::write_line(report, value_line("Angle at Upper End from vertical ............. :",
-                                           upper * DEGREES_PER_RADIAN, " deg"));
-        fio::write_line(report, value_line("Angle at Anchor from vertical ................ :",
-                                           angle[0] * DEGREES_PER_RADIAN, " deg"));
+        fio::write_line(
+            report,
+            value_line("Angle at Upper End from vertical ............. :", upper * DEG_PER_RAD_F, " deg"));
+        fio::write_line(
+            report,
+            value_line("Angle at Anchor from vertical ................ :", angle[0] * DEG_PER_RAD_F, " deg"));
         for (int i = 1; i <= nseg; ++i) {
             float v = tseg[static_cast<std::size_t>(2 * (i - 1) + (maximum ? 1 : 0))];
             if (method == TENSION_METHOD_DYNAMIC) {
@@ -162,10 +164,22 @@ void LINE_TENSION_COLUMNS(std::span<int> units, int method, int n, std::span<con
 
 // ---- the chart ---------------------------------------------------------------
 
+namespace {
+
+// "MAX" in any case: the chart of maximum tensions, else of minimum ones.
+bool maximum_mode(std::string_view mode) {
+    std::string m(mode);
+    for (char& ch : m) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
+    return rtrim(m) == "MAX";
+}
+
+}  // namespace
+
 void TENSION_CHART(std::span<int> units, std::string& prompt, std::span<const int> lines,
                    std::span<const int> intact, int n, std::span<const float> mean,
-                   std::span<const float> extreme, std::span<const float> breaking, int method, int motion_type,
-                   std::span<float> positions, int screen, int& status) {
+                   std::span<const float> extreme, std::span<const float> breaking, int method,
+                   int motion_type, std::string_view mode, std::span<float> positions, int screen,
+                   int& status) {
     status = 0;
     if (n <= 0) return;
     check_list(lines, n);
@@ -175,24 +189,25 @@ void TENSION_CHART(std::span<int> units, std::string& prompt, std::span<const in
     std::string& cap = plot_caption().text;
     const char* motion[] = {"  Vessel motion: HF (1st order wave induced motion.)*.",
                             "  Vessel motion: LF (slowdrift, induced by waves and wind).*.",
-                            " Vessel motion: HF + LF (1st order wave induced + slowdrift.*."};
+                            " Vessel motion: HF + LF (1st order wave induced + slowdrift).*."};
     if (motion_type >= 1 && motion_type <= 3) set_caption_line(cap, 1, motion[motion_type - 1]);
     set_caption_line(cap, 2, method == TENSION_METHOD_DYNAMIC ? "  ( including line dynamics )*." : "*.");
     set_caption_line(cap, 3, " Levels corresponding to 1/3 and 1/2 of breaking strength*.");
     set_caption_line(cap, 4, " of upper segments are indicated on the columns.*.");
-    const std::string title = plot_title(std::string(13, ' ') + "MAXIMUM LINE TENSION*.");
+    const std::string title =
+        plot_title(std::string(13, ' ') + (maximum_mode(mode) ? "MAXIMUM" : "MINIMUM") + " LINE TENSION*.");
     prompt = PLOT_DEVICE_PROMPT;
     plot_in_frame(
         units, (screen & 1) != 0 ? PlotKind::Screen : PlotKind::Numbered, title,
         [&](int orientation, const PlotBox& box) {
-            DTENS(orientation, box, method, lines, intact, n, mean, extreme, breaking, positions);
+            DTENS(orientation, box, method, mode, lines, intact, n, mean, extreme, breaking, positions);
         },
         status);
 }
 
-void DTENS(int orientation, const PlotBox& box, int /*method*/, std::span<const int> lines,
-           std::span<const int> intact, int n, std::span<const float> mean, std::span<const float> maximum,
-           std::span<const float> breaking, std::span<float> positions) {
+void DTENS(int orientation, const PlotBox& box, int /*method*/, std::string_view mode,
+           std::span<const int> lines, std::span<const int> intact, int n, std::span<const float> mean,
+           std::span<const float> extreme, std::span<const float> breaking, std::span<float> positions) {
     if (n <= 0) return;
     check_list(lines, n);
     if (positions.size() < static_cast<std::size_t>(n))
@@ -204,7 +219,7 @@ void DTENS(int orientation, const PlotBox& box, int /*method*/, std::span<const 
     for (int k = 0; k < n; ++k) {
         const int l = line_at(k);
         if (by_line(intact, l, "intact flag") == 0) continue;
-        tmax = std::max({tmax, by_line(mean, l, "mean tension"), by_line(maximum, l, "maximum tension"),
+        tmax = std::max({tmax, by_line(mean, l, "mean tension"), by_line(extreme, l, "extreme tension"),
                          0.5f * by_line(breaking, l, "breaking strength")});
     }
     float lo = 0.0f, hi = tmax * 1.01f / 1000.0f;
@@ -267,18 +282,32 @@ void DTENS(int orientation, const PlotBox& box, int /*method*/, std::span<const 
     kvgl::LINE(x0 - 8.0f * cw, y1 + 1.5f * ch, MOVE);
     kvgl::CHARC("(kN)*.");
 
-    // Columns of the intact lines, cut at the axes box: a tension below
-    // zero (a minimum that went slack) ends at the axis instead of running
-    // through the line numbers.  The page is the window here.
+    // Per intact line, the open column of the mean tension left of the
+    // centre and the hatched column of the extreme tension right of it, so
+    // that each reads as its legend shows; the levels of the breaking
+    // strength are dashed marks across both and a little beyond.  All is
+    // cut at the axes box: a tension below zero (a minimum that went slack)
+    // ends at the axis instead of running through the line numbers.  The
+    // page is the window here.
     const float h = 0.25f * p;
     const float spacing = h / 3.3f;
-    const float hatch_angle = 0.7853982f;
+    const float hatch_angle = 0.25f * PI_F;
     const float aspect = (x1 - x0) / (y1 - y0);
     auto outline = [](float left, float right, float bottom, float top) {
         kvgl::DRAW_PAGE_SEGMENT(left, bottom, MOVE);
         kvgl::DRAW_PAGE_SEGMENT(left, top, DRAW);
         kvgl::DRAW_PAGE_SEGMENT(right, top, DRAW);
         kvgl::DRAW_PAGE_SEGMENT(right, bottom, DRAW);
+    };
+    auto hatched = [&](float left, float right, float bottom, float top) {
+        const std::array<float, 4> hx{left, left, right, right};
+        const std::array<float, 4> hy{bottom, top, top, bottom};
+        HATCH(hx, hy, spacing, hatch_angle, aspect);
+        outline(left, right, bottom, top);
+    };
+    auto level = [](float left, float right, float y) {
+        kvgl::DRAW_PAGE_SEGMENT(left, y, MOVE);
+        kvgl::DRAW_PAGE_SEGMENT(right, y, DASHED);
     };
     kvgl::DEFPAG(x0, x1, 1);
     kvgl::DEFPAG(y0, y1, 2);
@@ -287,40 +316,32 @@ void DTENS(int orientation, const PlotBox& box, int /*method*/, std::span<const 
         const int l = line_at(k);
         if (by_line(intact, l, "intact flag") == 0) continue;
         const float c = positions[static_cast<std::size_t>(k)];
-        outline(c - h, c + h, y0, y0 + by_line(mean, l, "mean tension") / 1000.0f);
-        const float top = y0 + by_line(maximum, l, "maximum tension") / 1000.0f;
-        const std::array<float, 4> hx{c - h, c - h, c + h, c + h};
-        const std::array<float, 4> hy{y0, top, top, y0};
-        HATCH(hx, hy, spacing, hatch_angle, aspect);
-        outline(c - h, c + h, y0, top);
+        outline(c - h, c, y0, y0 + by_line(mean, l, "mean tension") / 1000.0f);
+        hatched(c, c + h, y0, y0 + by_line(extreme, l, "extreme tension") / 1000.0f);
         const float bs = by_line(breaking, l, "breaking strength");
-        if (bs > 1.0f) {
-            for (float level : {bs / 3000.0f, bs / 2000.0f}) {
-                kvgl::DRAW_PAGE_SEGMENT(c - h, y0 + level, MOVE);
-                kvgl::DRAW_PAGE_SEGMENT(c + h, y0 + level, DRAW);
-            }
-        }
+        if (bs > 1.0f)
+            for (float at : {bs / 3000.0f, bs / 2000.0f}) level(c - 1.5f * h, c + 1.5f * h, y0 + at);
     }
     kvgl::CLIPAG(0);
 
-    // Legend under the axis box.
+    // Legend under the axis box: three rows, each a sample and its name.
     const float F = W;
     const float b = std::min(h, 0.05f * F);
     const float lx0 = 0.1f * F, lx1 = 0.1f * F + b;
     const float M = y0 - 1.5f * ch;
-    auto closed = [&](float bottom, float top) {
-        outline(lx0, lx1, bottom, top);
-        kvgl::LINE(lx0, bottom, DRAW);
+    auto name = [&](float bottom, std::string_view text) {
+        kvgl::LINE(lx1 + 2.0f * cw, bottom + 0.05f * M, MOVE);
+        kvgl::CHARC(text);
     };
-    closed(0.6f * M, 0.8f * M);
-    kvgl::LINE(lx1 + 2.0f * cw, 0.65f * M, MOVE);
-    kvgl::CHARC("Mean tension*.");
-    const std::array<float, 4> lx{lx0, lx0, lx1, lx1};
-    const std::array<float, 4> ly{0.2f * M, 0.4f * M, 0.4f * M, 0.2f * M};
-    HATCH(lx, ly, spacing, hatch_angle, aspect);
-    closed(0.2f * M, 0.4f * M);
-    kvgl::LINE(lx1 + 2.0f * cw, 0.25f * M, MOVE);
-    kvgl::CHARC("Max. tension*.");
+    outline(lx0, lx1, 0.64f * M, 0.82f * M);
+    kvgl::LINE(lx0, 0.64f * M, DRAW);
+    name(0.64f * M, "Mean tension*.");
+    hatched(lx0, lx1, 0.37f * M, 0.55f * M);
+    kvgl::LINE(lx0, 0.37f * M, DRAW);
+    name(0.37f * M, maximum_mode(mode) ? "Max. tension*." : "Min. tension*.");
+    // The dashed sample runs longer than the boxes, so that its dashes show.
+    level(lx0 - 1.5f * b, lx1, 0.19f * M);
+    name(0.10f * M, "1/3 and 1/2 of breaking strength*.");
 
     kvgl::ENDPIC();
     kvgl::IDEN();

@@ -18,7 +18,8 @@
 #include "presentation/result_plots.hpp"
 #include "presentation/result_plots_internal.hpp"
 #include "services/report_heading.hpp"
-#include "shell/options.hpp"
+#include "shell/windows.hpp"
+#include "utility/math_constants.hpp"
 #include "utility/text_words.hpp"
 
 namespace talvex {
@@ -48,6 +49,7 @@ TransientPlotGraphics default_graphics() {
     g.ENDPIC = [] { kvgl::ENDPIC(); };
     g.LINE = [](float x, float y, int code) { kvgl::LINE(x, y, code); };
     g.CHARC = [](std::string_view t, int n) { kvgl::CHARC(t, n); };
+    g.CROTA = [](float angle) { kvgl::CROTA(angle); };
     g.MARKER = [](int type) { kvgl::MARKER(type); };
     g.IDEN = [] { kvgl::IDEN(); };
     g.XLAT = [](float dx, float dy) { kvgl::XLAT(dx, dy); };
@@ -62,12 +64,7 @@ TransientPlotGraphics default_graphics() {
         // The screen outside line mode is the dialogue's graphics window,
         // open already; a workstation is checked, since a failed open has
         // been reported by the library and leaves nothing to draw into.
-        if (device == SCREEN_PLOT_DEVICE) {
-            std::string interface(20, ' ');
-            int status = 0;
-            get_arg_text("INTERFACE", interface, status);
-            if (rtrim(interface) != "LINE") return true;
-        }
+        if (device == SCREEN_PLOT_DEVICE && !line_mode()) return true;
         int current = -1;
         kvgl::DATDNO(current);
         return current == device;
@@ -126,14 +123,21 @@ void series_range(std::span<const float> t, int n, float& lo, float& hi) {
 }
 
 // Nice values for a range, widened first when it is degenerate, with the
-// wanted number of intervals; the axis in that direction is defined over
-// them.  Returns the axis length.
-float nice_axis(float lo, float hi, int intervals, int direction) {
+// wanted number of intervals.
+struct NiceRange {
+    float from = 0.0f, to = 0.0f, step = 0.0f;
+};
+NiceRange nice_range(float lo, float hi, int intervals) {
     G().pre_niclab(lo, hi);
-    float nmin = 0.0f, nmax = 0.0f, step = 0.0f;
-    G().NICLAB(lo, hi, intervals, nmin, nmax, step);
-    G().DEFAX(nmin, nmax, step, direction);
-    return nmax - nmin;
+    NiceRange r;
+    G().NICLAB(lo, hi, intervals, r.from, r.to, r.step);
+    return r;
+}
+
+// The axis in a direction defined over the nice values of a range.
+void nice_axis(float lo, float hi, int intervals, int direction) {
+    const NiceRange r = nice_range(lo, hi, intervals);
+    G().DEFAX(r.from, r.to, r.step, direction);
 }
 
 // An axis defined from the data range of a series as DEFAXA defines it;
@@ -146,14 +150,6 @@ void define_axis(std::span<const float> t, int n, int direction) {
         G().DEFAXA(t.first(at(n)), n, direction);
     else
         nice_axis(lo, hi, AUTO_AXIS_INTERVALS, direction);
-}
-
-// A value axis from the range of a series with the wanted number of nice
-// intervals.
-void define_value_axis(std::span<const float> t, int n, int intervals, int direction) {
-    float lo = 0.0f, hi = 0.0f;
-    series_range(t, n, lo, hi);
-    nice_axis(lo, hi, intervals, direction);
 }
 
 // A smoothed curve through n points, in consecutive pieces of at most one
@@ -184,8 +180,10 @@ void turn(int orient, float width) {
     G().ROTAD(90.0f, 3);
 }
 
+// The character height of the drawings, in window units.
+constexpr float CHAR_HEIGHT = 1.0f / 40.0f;
 // The character size of the drawings, from the window (0, 1, 0, a).
-void character_size(float a) { G().CSIZES(a / 70.0f, 1.0f / 40.0f); }
+void character_size(float a) { G().CSIZES(a / 70.0f, CHAR_HEIGHT); }
 
 float aspect(const PlotBox& box) { return (box[3] - box[2]) / (box[1] - box[0]); }
 
@@ -360,9 +358,28 @@ void DTRAMO(int ORIENT, float PI, const PlotBox& BOX, std::span<const float> X1,
     G().BGNPIC(2);
     open_frame(a, ORIENT);
 
-    // East across (direction 1), north up (direction 2).
-    nice_axis(lo2, hi2, 6, 1);
-    const float north_length = nice_axis(lo1, hi1, 6, 2);
+    // East across (direction 1), north up (direction 2), to equal scales
+    // also after the ranges are rounded to nice values: the shorter nice
+    // range grows to the longer one's length, by whole steps where they
+    // make it up, else about its middle.  The axes' page is square.
+    std::array<NiceRange, 2> r{nice_range(lo2, hi2, 6), nice_range(lo1, hi1, 6)};
+    const float side = std::max(r[0].to - r[0].from, r[1].to - r[1].from);
+    for (NiceRange& q : r) {
+        const float more = side - (q.to - q.from);
+        if (!(more > 0.0f)) continue;
+        const float steps = std::round(more / q.step);
+        if (std::fabs(more - steps * q.step) <= 1e-3f * q.step) {
+            const float below = std::floor(0.5f * steps) * q.step;
+            q.from -= below;
+            q.to = q.from + side;
+        } else {
+            q.from -= 0.5f * more;
+            q.to += 0.5f * more;
+        }
+    }
+    G().DEFAX(r[0].from, r[0].to, r[0].step, 1);
+    G().DEFAX(r[1].from, r[1].to, r[1].step, 2);
+    const float north_length = r[1].to - r[1].from;
     both_sides(1, "X2 ;  Eastwards  (m)*.");
     both_sides(2, "X1 ;  Northwards  (m)*.");
 
@@ -423,6 +440,13 @@ void DTRTIM(int ORIENT, std::string_view LABEL1, std::string_view LABEL2, std::s
     const std::array<std::span<const float>, 3> series{Y1, Y2, Y3};
     const std::array<std::string_view, 3> labels{LABEL1, LABEL2, LABEL3};
     const float width = BOX[1] - BOX[0], height = BOX[3] - BOX[2];
+    // A panel's frame, upright or turned: the width of the picture and a
+    // third of its height.  Each panel keeps within its own third the
+    // numbers and the titles of its axes: the time numbers and "Time
+    // (seconds)" below its time axis, the value numbers and the series'
+    // name left of its value axis.
+    const float pw = ORIENT == 1 ? a : 1.0f;
+    const float ph = ORIENT == 1 ? 1.0f / 3.0f : a / 3.0f;
     for (int p = 1; p <= 3; ++p) {
         // Upright: horizontal strips, panel 1 on top; turned: vertical
         // strips, panel 1 on the left (the top of the turned picture).
@@ -437,21 +461,32 @@ void DTRTIM(int ORIENT, std::string_view LABEL1, std::string_view LABEL2, std::s
             view(strip, 1.0f, a / 3.0f);
         }
         G().BGNPIC(p == 1 ? 3 : 4);
-        if (ORIENT == 1) {
-            G().DEFPAG(0.1f * a, 0.97f * a, 1);
-            G().DEFPAG(0.04f, 0.3f, 2);
-        } else {
-            G().DEFPAG(0.06f, 0.95f, 1);
-            G().DEFPAG(0.1f * (a / 3.0f), 0.9f * (a / 3.0f), 2);
-        }
+        // The value axis over four nice intervals of the series' range;
+        // left of it the page leaves room for its widest number (as the
+        // labels' format gives it, one character a/70 wide) with its tick
+        // and gaps, and the title: at least 0.15 of the panel's width.
         const std::span<const float> y = series[at(p - 1)];
+        float lo = 0.0f, hi = 0.0f;
+        series_range(y, N, lo, hi);
+        const NiceRange v = nice_range(lo, hi, 4);
+        int kind = 0, digits = 0, decimals = 0;
+        kvgl::NICFMT(v.from, v.to, v.step, kind, digits, decimals);
+        const float left = std::max(0.15f * pw, 3.5f * CHAR_HEIGHT + float(digits) * a / 70.0f);
+        G().DEFPAG(left, 0.96f * pw, 1);
+        G().DEFPAG(4.0f * CHAR_HEIGHT, ph - CHAR_HEIGHT, 2);
         define_axis(time, N, 1);
-        define_value_axis(y, N, 4, 2);
+        G().DEFAX(v.from, v.to, v.step, 2);
         G().AXIS(1, 1);
         G().AXALAB();
-        if (p == 2) axis_title("Time (seconds) *.");
+        axis_title("Time (seconds) *.");
+        // The value numbers stand level, one above the other beside the
+        // short value axis: written along it they would run into each
+        // other (and the layer would slant them).  The title runs along
+        // the axis.
         G().AXIS(1, 2);
+        G().CROTA(-HALF_PI_F);
         G().AXALAB();
+        G().CROTA(0.0f);
         axis_title(labels[at(p - 1)]);
         G().AXIS(1, -2);
         plot_series(time, y, N, 1, 1);

@@ -97,6 +97,7 @@ struct TransientPlotGraphics {
     std::function<void()> ENDPIC;
     std::function<void(float, float, int)> LINE;
     std::function<void(std::string_view, int)> CHARC;
+    std::function<void(float)> CROTA;
     std::function<void(int)> MARKER;
     std::function<void()> IDEN;
     std::function<void(float, float)> XLAT;

@@ -2,11 +2,11 @@
 //
 // Blocks are written in the order mass, stiffness (six degrees of freedom,
 // with the mass data), current and damping, wind, transfer functions, wave
-// drift, each only when its data are held.  Wind, transfer-function and
-// drift directions are turned by half a circle, sorted, and closed by the
-// first direction plus 360.  Record identifiers wrap the direction digit modulo 10
-// and the frequency digits modulo 100, so that every identifier fits its
-// five columns.
+// drift with its wave-drift damping, each only when its data are held.
+// Wind, transfer-function and drift directions are turned by half a circle,
+// sorted, and closed by the first direction plus 360.  Record identifiers
+// wrap the direction digit modulo 10 and the frequency digits modulo 100,
+// so that every identifier fits its five columns.
 #include "presentation/vessel_export.hpp"
 
 #include <cmath>
@@ -242,8 +242,8 @@ void drift_block(RecordOut& f, const Variant& v) {
     const int m = static_cast<int>(c.deg.size());
     const bool damping = h.wddc_status == 1;
     if (v.six) {
-        // The keyword field stays blank: no damping records follow here.
-        f.fmt("(I5,2(5X,I5),1X,A9,1X,F6.1)", {40100, nf, m, "", damping ? h.wddc_length : 0.0f});
+        f.fmt("(I5,2(5X,I5),1X,A9,1X,F6.1)",
+              {40100, nf, m, damping ? "DAMPCOEFF" : "", damping ? h.wddc_length : 0.0f});
     } else {
         f.fmt("(I5,2(5X,I5),A12)", {40100, nf, m, damping ? "DAMPCOEFF" : ""});
     }
@@ -261,15 +261,21 @@ void drift_block(RecordOut& f, const Variant& v) {
             values_record(f, v.row(), 41000 + 100 * (k % 10) + (t % 100), row);
         }
     }
-    if (v.six || h.wddc_status == 0 || !h.wddc.allocated()) return;
+    // The wave-drift damping, one record per frequency and direction in the
+    // order of the drift records: the rows of every degree of freedom held
+    // (surge, sway, yaw; or all six), each with its three velocity
+    // components surge, sway, yaw.
+    if (h.wddc_status == 0 || !h.wddc.allocated()) return;
+    const char* damping_row = v.six ? "(I5,18G13.5)" : "(I5,9E13.5)";
+    const int rows = ndof_of(h.wddc, 3, v.n);
     for (int k = 1; k <= m; ++k) {
         const int d = c.from[static_cast<std::size_t>(k - 1)];
         if (d > h.wddc.extent(2)) break;
         for (int t = 1; t <= nf && t <= h.wddc.extent(1); ++t) {
             std::vector<float> row;
-            for (int i = 1; i <= 3 && i <= h.wddc.extent(3); ++i)
+            for (int i = 1; i <= rows; ++i)
                 for (int j = 1; j <= 3 && j <= h.wddc.extent(4); ++j) row.push_back(h.wddc(t, d, i, j));
-            values_record(f, v.row(), 42000 + 100 * (k % 10) + (t % 100), row);
+            values_record(f, damping_row, 42000 + 100 * (k % 10) + (t % 100), row);
         }
     }
 }

@@ -11,10 +11,13 @@ namespace talvex {
 inline constexpr const char* TARNO_DEFAULT_NAME = "tzofil.tzo";
 inline constexpr int TARNO_EXPORT_UNIT = 22;
 
-// The six-degree-of-freedom file (rows of 6 values, stiffness block).
+// Both files carry every table the vessel data hold, the wave-drift damping
+// included (its records after the drift records), so that the system's own
+// import reads back what was written.
+// The six-degree-of-freedom file (rows of 6 values, stiffness block; the
+// damping records hold the rows of all six degrees of freedom).
 void EXPORT_TARNO_MASS();
-// The three-degree-of-freedom file (rows of surge, sway, yaw; wave-drift
-// damping records after the drift records).
+// The three-degree-of-freedom file (rows of surge, sway, yaw).
 void EXPORT_TARNO_DAMPING();
 
 // index(1..n) receives the positions of values(1..n) in ascending order of

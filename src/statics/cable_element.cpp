@@ -1,6 +1,7 @@
 // Elastic-catenary cable element: local axes, in-plane Newton iteration for
 // the end forces, global end forces and tangent stiffness, band assembly.
 #include "statics/cable_element.hpp"
+#include "utility/math_constants.hpp"
 
 #include <cmath>
 #include <cstdio>
@@ -126,8 +127,7 @@ void TAUTS2(double wt, double sel, double ea, double chord, double& t) {
     } else {
         const double r = std::sqrt(-p);
         const double phi = std::acos(-q / (r * r * r));
-        const double pi = std::acos(-1.0);
-        for (int k = 0; k < 3; ++k) roots[nroot++] = 2.0 * r * std::cos((phi + 2.0 * pi * k) / 3.0);
+        for (int k = 0; k < 3; ++k) roots[nroot++] = 2.0 * r * std::cos((phi + 2.0 * PI_D * k) / 3.0);
     }
     t = 0.0;
     for (int k = 0; k < nroot; ++k) {

@@ -56,6 +56,8 @@ void CATEND(double hf1, double vf1, double w, double sel, double ea, double& hf2
             double& zc);
 
 // Flexibility: derivatives of the chord components with respect to (H, V).
+// An entry point of the cable library: the solver forms the same
+// derivatives inside its own element step and does not call it.
 void CATFLX(double w, double sel, double ea, double xs, double hf1, double vf1, double hf2, double vf2,
             double& f11, double& f12, double& f21, double& f22);
 

@@ -1,5 +1,8 @@
 // Small vector, matrix, assembly, ramp and curve routines of the cable
 // solver's library.  Reals are double unless the name says single (S).
+// Every routine here is an entry point of the library; VADDD, VSUBD, VCOPSD,
+// ICOPY, BNDASN, VECASN, ARTSPR and ELSTPR are not called by the solver
+// itself, which does the same work in place.
 #pragma once
 
 namespace talvex {

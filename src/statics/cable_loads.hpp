@@ -38,6 +38,8 @@ template <class T>
 T slope_2point_t(T x0, T y0, T x1, T y1) {
     return (y1 - y0) / (x1 - x0);
 }
+// BISECD, LIN2PD and SLP2PD: entry points of the cable library's table
+// routines (bisection, two-point value and slope); the loads do not call them.
 inline void BISECD(const double* xx, int n, double x, int& j) { bisect_table_t(xx, n, x, j); }
 inline double LIN2PD(double x0, double y0, double x1, double y1, double x) {
     return linear_2point_t(x0, y0, x1, y1, x);

@@ -13,9 +13,10 @@
 // tenalc).  A table argument is a (point, level) array; strided sections of
 // larger arrays are accepted.  An absent optional argument is skipped.
 //
-// Failures are reported through TVQERR_LINES with severity 1, which raises
-// ERROR_FLAG; the callers test the flag after the call.  Nothing is stored or
-// copied by a refused call.
+// set_, get_ and copy_characteristic return nothing: a refused call (a line
+// or characteristic number out of range, a wrong point or level count) is
+// reported through TVQERR_LINES with severity 1, which raises ERROR_FLAG,
+// and stores or copies nothing.  The lookups below return their status.
 #pragma once
 
 #include <array>

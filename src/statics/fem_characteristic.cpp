@@ -19,7 +19,7 @@ namespace talvex {
 
 namespace {
 
-constexpr const char* kName = "LICHA2";
+constexpr const char* LICHA2_NAME = "LICHA2";
 // Relative accuracy of the fairlead tension at the top point.
 constexpr float kTopAccuracy = 1e-5f;
 constexpr int kTopCorrections = 20;
@@ -61,7 +61,7 @@ void LICHA2(int line, int ncur, std::span<const float> zlev, std::span<const flo
     const std::string line_no = fio::edit_I(line, 3);
 
     auto fail = [&](int number, const std::string& l1, const std::string& l2) {
-        TVQERR(kName, number, {std::string_view(l1), std::string_view(l2)}, SEVERITY_ERROR, err);
+        TVQERR(LICHA2_NAME, number, {std::string_view(l1), std::string_view(l2)}, SEVERITY_ERROR, err);
         status = -1;
     };
 
@@ -265,7 +265,7 @@ void LICHA2(int line, int ncur, std::span<const float> zlev, std::span<const flo
                 j == 1
                     ? std::string("Lowest point of the characteristic could not be computed")
                     : "Lowest " + fio::edit_I(j, 2) + " points of the characteristic could not be computed";
-            TVQERR(kName, 6, {std::string_view(first), std::string_view("Dummy entries inserted")},
+            TVQERR(LICHA2_NAME, 6, {std::string_view(first), std::string_view("Dummy entries inserted")},
                    SEVERITY_WARNING, err);
             int ifile = 0, iresu = 0;
             ResultUnits units{};

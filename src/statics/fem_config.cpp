@@ -21,7 +21,7 @@ namespace talvex {
 
 namespace {
 
-constexpr const char* kName = "LICON2";
+constexpr const char* LICON2_NAME = "LICON2";
 
 FEM_LINE_STATE& state_instance() {
     static FEM_LINE_STATE s;
@@ -29,7 +29,7 @@ FEM_LINE_STATE& state_instance() {
 }
 
 void report(int number, const std::string& l1, const std::string& l2, int severity, int unit) {
-    TVQERR(kName, number, {std::string_view(l1), std::string_view(l2)}, severity, unit);
+    TVQERR(LICON2_NAME, number, {std::string_view(l1), std::string_view(l2)}, severity, unit);
 }
 
 void report_error(int number, const std::string& l1, const std::string& l2, int unit, int& status) {

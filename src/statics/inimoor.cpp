@@ -32,7 +32,7 @@ namespace talvex {
 
 namespace {
 
-constexpr const char* NAME = "INIMOOR";
+constexpr const char* INIMOOR_NAME = "INIMOOR";
 constexpr float LEVEL_STEP = 2.0f;  // the second level: fairlead 2 m deeper
 
 void real_licha1(int line, float zoff, const LineCurrent& current, float zves, float* xl, float* ten,
@@ -156,7 +156,7 @@ bool Initialiser::levels_ok() {
     for (const int l : lines_) {
         const int c = m_.lichar(l);
         if (c < 1 || c > MAX_CHARS) {
-            TVQERR(NAME, 5,
+            TVQERR(INIMOOR_NAME, 5,
                    {std::string_view(
                        fio::list_directed({"Line", l, "uses characteristic", c, "outside 1 to 100"}))},
                    SEVERITY_ERROR, last_);
@@ -164,7 +164,7 @@ bool Initialiser::levels_ok() {
         }
         const int nvl = m_.nvl(c);
         if (nvl != 1 && nvl != 2) {
-            TVQERR(NAME, 5,
+            TVQERR(INIMOOR_NAME, 5,
                    {std::string_view(fio::list_directed(
                        {"Illegal number of vertical points in characteristic", c, ":", nvl}))},
                    SEVERITY_ERROR, last_);
@@ -257,7 +257,7 @@ void Initialiser::compute(int line, int c) {
     const int npocha = m_.npocha(c);
     const int nvl = m_.nvl(c);
     if (npocha < 1 || npocha > MAX_TABLE_POINTS) {
-        TVQERR(NAME, 5,
+        TVQERR(INIMOOR_NAME, 5,
                {std::string_view(
                    fio::list_directed({"Illegal number of points in characteristic", c, ":", npocha}))},
                SEVERITY_ERROR, last_);
@@ -436,14 +436,14 @@ void Initialiser::position(int line) {
         return;
     }
     TVQERR(
-        NAME, 2,
+        INIMOOR_NAME, 2,
         {std::string_view("Initializing of line number " + fio::edit_I(line, 3) + " was not performed ! ")},
         SEVERITY_ERROR, out_);
     after_failure();
 }
 
 void Initialiser::report_not_computed(int line, int c) {
-    TVQERR(NAME, 1, {"Calculation of line characteristic failed"}, SEVERITY_ERROR, out_);
+    TVQERR(INIMOOR_NAME, 1, {"Calculation of line characteristic failed"}, SEVERITY_ERROR, out_);
     fio::write_line(out_, "     Line characteristic number " + fio::edit_I(c, 3) + " used for line number" +
                               fio::edit_I(line, 3));
     fio::write_line(out_, "     was not computed ! ");

@@ -21,7 +21,7 @@ namespace talvex {
 
 namespace {
 
-constexpr const char* NAME = "LININI";
+constexpr const char* LININI_NAME = "LININI";
 
 // The status the allocator reports when memory runs out.
 constexpr int ALLOCATION_STAT_NO_MEMORY = 5014;
@@ -57,7 +57,7 @@ void LININI(int line, int inilin, float& alfa, float& tens, float& tx0, float& t
     bool distance_outside = false;
 
     if (line < 1 || line > MAX_LINES) {
-        TVQERR(NAME, std::nullopt,
+        TVQERR(LININI_NAME, std::nullopt,
                {std::string_view("Line number" + fio::edit_I(line, 4) + " is outside 1 to 100")},
                SEVERITY_ERROR, unit);
         status = -1;
@@ -66,7 +66,7 @@ void LININI(int line, int inilin, float& alfa, float& tens, float& tx0, float& t
     const LINE_VIEWS& v = line_views();
     const int c = v.lichar(line);
     if (c < 1 || c > MAX_CHARS) {
-        TVQERR(NAME, std::nullopt,
+        TVQERR(LININI_NAME, std::nullopt,
                {std::string_view("Characteristic" + fio::edit_I(c, 4) + " of line" +
                                  fio::edit_I(line, 4) + " is outside 1 to 100")},
                SEVERITY_ERROR, unit);
@@ -85,7 +85,7 @@ void LININI(int line, int inilin, float& alfa, float& tens, float& tx0, float& t
         w.store.assign(static_cast<std::size_t>(w.L) * (1 + CHAR_TABLE_COLUMNS * w.P), 0.0f);
     } catch (const std::bad_alloc&) {
         const int stat = ALLOCATION_STAT_NO_MEMORY;
-        TVQERR(NAME, 3, {std::string_view(fio::list_directed({"Allocation error, STAT =", stat}))},
+        TVQERR(LININI_NAME, 3, {std::string_view(fio::list_directed({"Allocation error, STAT =", stat}))},
                SEVERITY_ERROR, unit);
         status = -stat;
         return;
@@ -145,7 +145,7 @@ void LININI(int line, int inilin, float& alfa, float& tens, float& tx0, float& t
         tens = r_ten;
         alfa = theta - heading;
     } else {
-        TVQERR(NAME, 5, {std::string_view(fio::list_directed({"Wrong value of INILIN: ", inilin}))},
+        TVQERR(LININI_NAME, 5, {std::string_view(fio::list_directed({"Wrong value of INILIN: ", inilin}))},
                SEVERITY_ERROR, unit);
         status = -1;
         return;
@@ -156,7 +156,7 @@ void LININI(int line, int inilin, float& alfa, float& tens, float& tx0, float& t
         tens = tens_in;
         xhor = xhor_in;
         std::copy(std::begin(anchor_in), std::end(anchor_in), anchor);
-        TVQERR(NAME, 6,
+        TVQERR(LININI_NAME, 6,
                {std::string_view("Line" + fio::edit_I(line, 3) + ": characteristic" + fio::edit_I(c, 4) +
                                  " gives no line state (not a number)")},
                SEVERITY_ERROR, unit);
@@ -170,7 +170,7 @@ void LININI(int line, int inilin, float& alfa, float& tens, float& tx0, float& t
     tena0 = r_tena;
 
     if (pretension_outside) {
-        TVQERR(NAME, 1,
+        TVQERR(LININI_NAME, 1,
                {std::string_view("Pretension of line" + fio::edit_I(line, 3) +
                                  " outside allowable range")},
                SEVERITY_WARNING, unit);
@@ -180,7 +180,7 @@ void LININI(int line, int inilin, float& alfa, float& tens, float& tx0, float& t
                                   truncated_field(D, 6) + " m ) to anchor outside tabulated range";
         const std::string range = "[" + truncated_field(xl(1, 1), 6) + "," +
                                   truncated_field(xl(w.P, 1), 6) + "]";
-        TVQERR(NAME, 2, {std::string_view(first), std::string_view(range)}, SEVERITY_WARNING, unit);
+        TVQERR(LININI_NAME, 2, {std::string_view(first), std::string_view(range)}, SEVERITY_WARNING, unit);
     }
     // The work storage is released with w; freeing cannot fail here.
 }

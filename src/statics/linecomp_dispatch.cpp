@@ -19,10 +19,6 @@ namespace talvex {
 
 namespace {
 
-void put(int unit, const std::string& line) {
-    if (unit >= 0) fio::write_line(unit, line);
-}
-
 int line_type(int line) {
     if (line < 1 || line > MAX_LINES) return 0;
     MOORING_SYSTEM& ms = mooring_system();
@@ -58,8 +54,8 @@ void LICONF(int LINE, int MODE, float ZANC, float ZFAIR, int IONEEL, int NCUR, c
                status);
         return;
     }
-    put(IUNIT, "");
-    put(IUNIT, "       ***** Wrong value: LINPTY=" + fio::edit_I(type, 3) + " *****");
+    fio::write_line(IUNIT, "");
+    fio::write_line(IUNIT, "       ***** Wrong value: LINPTY=" + fio::edit_I(type, 3) + " *****");
     // A caller must not take the untouched outputs for a configuration.
     status = -1;
 }
@@ -138,8 +134,8 @@ void F_NODE(int NSEG, int LINPTY, const int* SEGI, float* FNODE, const float* TE
 namespace {
 
 void negative_levels(int N, const char* routine_text, int IUNIT, int& status) {
-    put(IUNIT, "     NLCUR = " + fio::edit_I(N, 6) + " MUST BE >= 0 ");
-    put(IUNIT, std::string("     ") + routine_text + fio::edit_I(-1, 2));
+    fio::write_line(IUNIT, "     NLCUR = " + fio::edit_I(N, 6) + " MUST BE >= 0 ");
+    fio::write_line(IUNIT, std::string("     ") + routine_text + fio::edit_I(-1, 2));
     status = -1;
 }
 

@@ -13,6 +13,7 @@
 #include "platform/fio/fio.hpp"
 #include "platform/fio/format.hpp"
 #include "tension/tension_services.hpp"
+#include "utility/math_constants.hpp"
 
 namespace talvex {
 namespace {
@@ -20,22 +21,16 @@ namespace {
 constexpr float SQRT_2_OVER_PI = 0.7978845f;
 constexpr float SQRT_8_OVER_PI = 1.595769f;
 constexpr float GRAVITY = 9.81f;
-constexpr float PI_DYN = 3.1415927f;
-constexpr float TWO_PI_DYN = 6.2831855f;
 
 int seg_int_of(const int* SEGI, int s, int field) { return SEGI[SEG_INT_FIELDS * (s - 1) + field - 1]; }
 float seg_real_of(const float* SEGR, int s, int field) { return SEGR[SEG_REAL_FIELDS * (s - 1) + field - 1]; }
 
-void put(int unit, const std::string& line) {
-    if (unit >= 0) fio::write_line(unit, line);
-}
-
 // The common head of every failure report.
 void error_header(int unit) {
-    put(unit, "");
-    put(unit, "");
-    put(unit, "       ***** ERROR IN ROUTINE DYNLIN *****");
-    put(unit, "");
+    fio::write_line(unit, "");
+    fio::write_line(unit, "");
+    fio::write_line(unit, "       ***** ERROR IN ROUTINE DYNLIN *****");
+    fio::write_line(unit, "");
 }
 
 }  // namespace
@@ -146,7 +141,7 @@ float ELASTIC_STIFFNESS(int NSEG, const int* SEGI, const float* SEGR, const floa
         last += seg_int_of(SEGI, s, SI_NEL);
         const float L = seg_real_of(SEGR, s, SR_SLENG);
         const float D = seg_real_of(SEGR, s, SR_DIA);
-        const float area = PI_DYN * (D / 2.0f) * (D / 2.0f) * seg_real_of(SEGR, s, SR_EMFACT);
+        const float area = PI_F * (D / 2.0f) * (D / 2.0f) * seg_real_of(SEGR, s, SR_EMFACT);
         const int nea = seg_int_of(SEGI, s, SI_NEA);
         float E = seg_real_of(SEGR, s, SR_EMOD);
         if (nea > 1 && seg_int_of(SEGI, s, SI_ISTRAIN) != 1) {
@@ -231,8 +226,8 @@ void DYNLIN_LINE_MODEL(int LINE, float RHO, float TSTAT, float X, float A, float
     // off the fairlead, or a motion without period, has no model.
     if (!(lv > 0.0f) || !(xr > 0.0f) || !(TZ > 0.0f)) {
         error_header(IUNIT);
-        put(IUNIT, "             Degenerate line geometry or motion period:");
-        put(IUNIT, "             LV =" + fio::edit_E(lv, 12, 4) + " XR =" + fio::edit_E(xr, 12, 4) +
+        fio::write_line(IUNIT, "             Degenerate line geometry or motion period:");
+        fio::write_line(IUNIT, "             LV =" + fio::edit_E(lv, 12, 4) + " XR =" + fio::edit_E(xr, 12, 4) +
                        " TZ =" + fio::edit_E(TZ, 12, 4));
         status = -1;
         return;
@@ -299,7 +294,7 @@ void DYNLIN_LINE_MODEL(int LINE, float RHO, float TSTAT, float X, float A, float
     model.Mn = GM / dG / lv;
     model.Mt = GS / (2.0f * SIGX) / lv;
     model.Cq = std::max(0.0f, RHO * SQRT_2_OVER_PI * GD / (dG * dG) / lv);
-    model.vs = kE / (kE + kG) * TWO_PI_DYN * SIGX / TZ;
+    model.vs = kE / (kE + kG) * TWO_PI_F * SIGX / TZ;
 }
 
 void DYNLIN(int LINE, float RHO, float TSTAT, float X, float A, int NF, const float* omega, const float* Sx,
@@ -310,8 +305,8 @@ void DYNLIN(int LINE, float RHO, float TSTAT, float X, float A, int NF, const fl
     status = 0;
     if (NF > DYNLIN_MAXFRE) {
         error_header(IUNIT);
-        put(IUNIT, "             Number of frequencies greater than");
-        put(IUNIT, "             maximum number of frequencies ! MAXFRE =" + fio::edit_I(DYNLIN_MAXFRE, 5));
+        fio::write_line(IUNIT, "             Number of frequencies greater than");
+        fio::write_line(IUNIT, "             maximum number of frequencies ! MAXFRE =" + fio::edit_I(DYNLIN_MAXFRE, 5));
         status = -1;
         return;
     }
@@ -332,8 +327,8 @@ void DYNLIN(int LINE, float RHO, float TSTAT, float X, float A, int NF, const fl
     int steps = 0;
     if (!PEGASUS_LINEARISE(response, m.vs, DYNLIN_MAXITE, y, steps)) {
         error_header(IUNIT);
-        put(IUNIT, "             Number of iterations when linearizing");
-        put(IUNIT, "             dragforces exceeded !  MAXITE =" + fio::edit_I(DYNLIN_MAXITE, 3));
+        fio::write_line(IUNIT, "             Number of iterations when linearizing");
+        fio::write_line(IUNIT, "             dragforces exceeded !  MAXITE =" + fio::edit_I(DYNLIN_MAXITE, 3));
         status = -1;
         return;
     }

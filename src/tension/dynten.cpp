@@ -23,12 +23,12 @@
 #include "statics/linecomp_dispatch.hpp"
 #include "tension/line_tension_models.hpp"
 #include "tension/tension_services.hpp"
+#include "utility/math_constants.hpp"
 
 namespace talvex {
 namespace {
 
 constexpr const char* NAME = "DYNTEN";
-constexpr float PI = 3.14159265f;
 constexpr float MIN_GRADIENT = 0.01f;  // N/m; below it the motion is taken horizontal
 
 struct Vec2 {
@@ -52,16 +52,16 @@ public:
     int c;
 
     // Option 3 (or 0, 1) of the characteristic at (x, z).  table_ten
-    // replaces the tension table (the correction look-up).  With warn, a
-    // point outside the tabulated distances gives the range warning.
+    // replaces the tension table (the anchor look-up).  With warn, a point
+    // outside the tabulated distances gives the range warning.
     bool lookup(int mode, float x, float z, float& ten, float& tx, float& tz, float& tena, bool warn,
-                const CharGrid* table_ten = nullptr) {
+                const CharTableIn* table_ten = nullptr) {
         float ty = 0.0f, susp = 0.0f;
         int outside = 0, st = 0;
-        const CharGrid* tt = table_ten != nullptr ? table_ten : v.tenslc;
-        XLZLTEN(mode, x, z, section(tt), section(v.txlc), section(v.tylc), section(v.tzlc), section(v.susplc),
-                section(v.tenalc), section(v.xllc), v.npocha(c), &(*v.char_levels)(1, c), v.nvl(c), ten, tx, ty, tz,
-                susp, tena, outside, st, IUNITS[10]);
+        XLZLTEN(mode, x, z, table_ten != nullptr ? *table_ten : section(v.tenslc), section(v.txlc),
+                section(v.tylc), section(v.tzlc), section(v.susplc), section(v.tenalc), section(v.xllc),
+                v.npocha(c), &(*v.char_levels)(1, c), v.nvl(c), ten, tx, ty, tz, susp, tena, outside, st,
+                IUNITS[10]);
         if (st < 0) {
             ISTAT = st;
             return false;
@@ -69,17 +69,39 @@ public:
         if (warn && outside != 0) TENSION_RANGE_WARNING(ten);
         return true;
     }
+    // The tension at the fairlead and at the anchor at (x, z), and the
+    // friction reserve of the grounded line there (the tension the
+    // fairlead must gain before the anchor takes load).  The anchor takes
+    // load only once the seabed friction is used up: of the anchor tension
+    // and the reserve one is zero at every point of the tables, and one of
+    // the two is zero wherever the line is.  Looked up each on its own
+    // between the point where the anchor starts to take load and its
+    // neighbour, both would come out above zero; their difference, the
+    // anchor tension less the free friction, passes through zero there
+    // without a kink.  It is looked up and split into the two.
+    bool tension(float x, float z, float& t, float& ta, float& reserve) {
+        float tx = 0, tz = 0, unused = 0;
+        if (!lookup(3, x, z, t, tx, tz, ta, true)) return false;
+        const CharTableIn anchor = section(v.tenalc), friction = section(&ms.char_aux);
+        std::array<float, MAX_TABLE_POINTS * MAX_LEVELS> net{};
+        for (int lv = 1; lv <= std::clamp(v.nvl(c), 1, MAX_LEVELS); ++lv)
+            for (int i = 1; i <= std::clamp(v.npocha(c), 1, MAX_TABLE_POINTS); ++i)
+                net[static_cast<std::size_t>((lv - 1) * MAX_TABLE_POINTS + i - 1)] =
+                    anchor(i, lv) - friction(i, lv);
+        const CharTableIn net_t(net.data(), MAX_TABLE_POINTS, MAX_LEVELS, MAX_TABLE_POINTS);
+        float n = 0;
+        if (!lookup(0, x, z, n, tx, tz, unused, false, &net_t)) return false;
+        ta = std::max(0.0f, n);
+        reserve = std::max(0.0f, -n);
+        return true;
+    }
     bool tension(float x, float z, float& t, float& ta) {
-        float tx = 0, tz = 0;
-        return lookup(3, x, z, t, tx, tz, ta, true);
+        float reserve = 0;
+        return tension(x, z, t, ta, reserve);
     }
     bool total(float x, float z, float& t) {
         float tx = 0, tz = 0, ta = 0;
         return lookup(0, x, z, t, tx, tz, ta, false);
-    }
-    bool correction(float x, float z, float& r) {
-        float tx = 0, tz = 0, ta = 0;
-        return lookup(0, x, z, r, tx, tz, ta, false, &ms.char_aux);
     }
 
     // The unit tension gradient at (x, z); a gradient below MIN_GRADIENT
@@ -210,8 +232,8 @@ void run(Dynten& d, std::string_view MODE, int ITRFIL, int IPRINT, bool LWF, boo
     float sL = 0, SL = 0, EL = 0, TzL = 0;
     Vec2 uLF{0.0f, 0.0f};
     if (LLF) {
-        const std::array<float, 2> angles{MODE == "MAX" ? ANGLE_0_2PI(ANGREL + PI) : ANGREL,
-                                          PI - ATAN2_0_2PI(PI, G * u.z, G * u.x)};
+        const std::array<float, 2> angles{MODE == "MAX" ? ANGLE_0_2PI(ANGREL + PI_F) : ANGREL,
+                                          PI_F - ATAN2_0_2PI(PI_F, G * u.z, G * u.x)};
         std::array<float, 1> o1{}, o2{}, o3{}, o4{}, o5{}, o6{};
         bool stable = false;
         st = 0;
@@ -264,7 +286,7 @@ void run(Dynten& d, std::string_view MODE, int ITRFIL, int IPRINT, bool LWF, boo
     };
     if (LWF) {
         if (!d.TENSION_GRADIENT(X + G * SL * uLF.x, Z + G * SL * uLF.z, uWF)) return;
-        E0 = -ATAN2_0_2PI(PI, uWF.z, uWF.x);
+        E0 = -ATAN2_0_2PI(PI_F, uWF.z, uWF.x);
         if (!wf_motion(E0, sW, SW, EW, TzW)) return;
 
         float cB = 0, cE = 0;
@@ -288,7 +310,7 @@ void run(Dynten& d, std::string_view MODE, int ITRFIL, int IPRINT, bool LWF, boo
             XMOT = EW;
             float tt = 0, tx = 0, tz = 0, ta = 0;
             if (!d.lookup(1, Xr, Zr, tt, tx, tz, ta, false)) return;
-            a = -ATAN2_0_2PI(PI, tz, tx);
+            a = -ATAN2_0_2PI(PI_F, tz, tx);
             float ST = 0, ET = 0;
             if (!wf_motion(a, sT, ST, ET, TzT)) return;
             const float ca = std::cos(a), sa = std::sin(a);
@@ -448,8 +470,7 @@ void run(Dynten& d, std::string_view MODE, int ITRFIL, int IPRINT, bool LWF, boo
     std::array<float, 3> TW{}, TAW{};
     float sD = 0, SD = 0, ED = 0;
     if (LWF) {
-        if (!d.tension(Xr, Zr, Tr, TAr)) return;
-        if (!d.correction(Xr, Zr, Rr)) return;
+        if (!d.tension(Xr, Zr, Tr, TAr, Rr)) return;
         if (fem) {
             if (!line_model()) return;
             const std::size_t top = static_cast<std::size_t>(fn.NN - 1);

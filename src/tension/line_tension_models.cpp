@@ -30,10 +30,6 @@ constexpr float SEA_WATER_DENSITY = 1025.0f;  // kg/m^3
 constexpr float FACTOR_CAP = 99.99f;
 constexpr int IRESU_SWITCH = 4;
 
-void put(int unit, const std::string& line) {
-    if (unit >= 0) fio::write_line(unit, line);
-}
-
 std::string conditions_line(int indent, float tstat, float sigx, float depth) {
     return std::string(static_cast<std::size_t>(indent), ' ') + "Tension =" + fio::edit_F(tstat / 1000.0f, 7, 1) +
            " kN    St. dev. of motion =" + fio::edit_F(sigx, 6, 2) + " m   Depth =" + fio::edit_F(depth, 5, 0) +
@@ -71,17 +67,17 @@ void TABLE_TENSION_TF(int LINE, int IUNIN, int IUNERR, int IPRINT, int IPUNIT, f
         if (st < 0) status = st;
     }
     if (IPRINT == 1) {
-        put(IPUNIT, "");
-        put(IPUNIT, "       TRANSFER FUNCTION MOTION -----> TENSION FOR LINE" + fio::edit_I(LINE, 3));
-        put(IPUNIT, conditions_line(7, TSTAT, SIGX, DEPTH));
-        put(IPUNIT, "");
+        fio::write_line(IPUNIT, "");
+        fio::write_line(IPUNIT, "       TRANSFER FUNCTION MOTION -----> TENSION FOR LINE" + fio::edit_I(LINE, 3));
+        fio::write_line(IPUNIT, conditions_line(7, TSTAT, SIGX, DEPTH));
+        fio::write_line(IPUNIT, "");
         std::string w = "       W (rad/s)", rao = "       RAO(kN/m)";
         for (int f = 1; f <= r.nf; ++f) {
             w += "  " + fio::edit_F(r.frequencies(f), 5, 3);
             rao += "  " + fio::edit_F(v[f - 1], 5, 0);
         }
-        put(IPUNIT, w);
-        put(IPUNIT, rao);
+        fio::write_line(IPUNIT, w);
+        fio::write_line(IPUNIT, rao);
     }
     for (int j = 0; j < NF; ++j) {
         float value = 0.0f;
@@ -166,17 +162,17 @@ void SIMPLEDYN(int LINE, std::span<const int, UNIT_VECTOR_LENGTH> IUNITS, int IT
     for (int i = 0; i < NF; ++i) ST[static_cast<std::size_t>(i)] = T[static_cast<std::size_t>(i)] *
                                                                     T[static_cast<std::size_t>(i)] * Sx[i];
     if (IPRINT == 1) {
-        put(IPUNIT, "");
-        put(IPUNIT, "");
-        put(IPUNIT, "          Transfer function for line" + fio::edit_I(LINE, 3));
-        put(IPUNIT, conditions_line(10, TSTAT, SIGX, depth));
-        put(IPUNIT, "");
-        put(IPUNIT, "          Frequency   Motion spec.       Transf.     Tens. spec.");
-        put(IPUNIT, "           rad/s      m**2/(rad/s)        kN/m       kN**2/(rad/s)");
-        put(IPUNIT, "");
+        fio::write_line(IPUNIT, "");
+        fio::write_line(IPUNIT, "");
+        fio::write_line(IPUNIT, "          Transfer function for line" + fio::edit_I(LINE, 3));
+        fio::write_line(IPUNIT, conditions_line(10, TSTAT, SIGX, depth));
+        fio::write_line(IPUNIT, "");
+        fio::write_line(IPUNIT, "          Frequency   Motion spec.       Transf.     Tens. spec.");
+        fio::write_line(IPUNIT, "           rad/s      m**2/(rad/s)        kN/m       kN**2/(rad/s)");
+        fio::write_line(IPUNIT, "");
         for (int i = 0; i < NF; ++i) {
             const std::size_t k = static_cast<std::size_t>(i);
-            put(IPUNIT, "     " + fio::edit_E(omega[i], 15, 5) + fio::edit_E(Sx[i], 15, 5) +
+            fio::write_line(IPUNIT, "     " + fio::edit_E(omega[i], 15, 5) + fio::edit_E(Sx[i], 15, 5) +
                             fio::edit_E(T[k] / 1000.0f, 15, 5) + fio::edit_E(ST[k] / 1.0e6f, 15, 5));
         }
     }

@@ -34,10 +34,6 @@ constexpr float MIN_STEP = -1000.0f;     // a pass must move at least 1 kN
 constexpr int SWITCH_IRESU = 4;
 constexpr int SWITCH_QUESTION_KIND = 16;
 
-void put(int unit, const std::string& line) {
-    if (unit >= 0) fio::write_line(unit, line);
-}
-
 // Determinant of the 3 x 3 matrix with columns a, b, c.
 float det3(const float* a, const float* b, const float* c) {
     return a[0] * (b[1] * c[2] - b[2] * c[1]) - b[0] * (a[1] * c[2] - a[2] * c[1]) +
@@ -94,22 +90,22 @@ struct Dialogue {
 };
 
 void size_error(int out, int in, const char* what, int actual, int minimum) {
-    put(out, "");
-    put(out, "  ** ERROR **");
-    put(out, "");
-    put(out, std::string("  ") + what + " WORKING ARRAY IS TO SMALL");
-    put(out, "");
-    put(out, "  Actual  dimension =" + fio::edit_I(actual, 7));
-    put(out, "");
-    put(out, "  Minimum dimension =" + fio::edit_I(minimum, 7));
+    fio::write_line(out, "");
+    fio::write_line(out, "  ** ERROR **");
+    fio::write_line(out, "");
+    fio::write_line(out, std::string("  ") + what + " WORKING ARRAY IS TO SMALL");
+    fio::write_line(out, "");
+    fio::write_line(out, "  Actual  dimension =" + fio::edit_I(actual, 7));
+    fio::write_line(out, "");
+    fio::write_line(out, "  Minimum dimension =" + fio::edit_I(minimum, 7));
     GRTC(in, out, 1);
 }
 
 void no_solution(int out, const char* why = nullptr) {
-    put(out, "");
-    put(out, "");
-    put(out, "       ** CANNOT FIND A SOLUTION **");
-    if (why) put(out, std::string("       ") + why);
+    fio::write_line(out, "");
+    fio::write_line(out, "");
+    fio::write_line(out, "       ** CANNOT FIND A SOLUTION **");
+    if (why) fio::write_line(out, std::string("       ") + why);
 }
 
 }  // namespace
@@ -175,9 +171,9 @@ void TENOPT(const int* IOPT, float ANGDEF, float /*POS1*/, float /*POS2*/, float
         }
     }
     if (adjustable < 3) {
-        put(out, "");
-        put(out, "     Minimum 3 lines have to be in use");
-        put(out, "");
+        fio::write_line(out, "");
+        fio::write_line(out, "     Minimum 3 lines have to be in use");
+        fio::write_line(out, "");
         return;
     }
 
@@ -406,29 +402,29 @@ void TENOPT(const int* IOPT, float ANGDEF, float /*POS1*/, float /*POS2*/, float
         }
     }
     auto table_out = [&](int unit, bool with_conditions) {
-        for (int n = 0; n < 4; ++n) put(unit, "");
-        put(unit, "         * OPTIMUM LINE TENSIONS *");
-        put(unit, "         " + std::string(25, '-'));
+        for (int n = 0; n < 4; ++n) fio::write_line(unit, "");
+        fio::write_line(unit, "         * OPTIMUM LINE TENSIONS *");
+        fio::write_line(unit, "         " + std::string(25, '-'));
         if (with_conditions) {
-            for (const std::string& cl : conditions) put(unit, cl);
-            put(unit, "");
+            for (const std::string& cl : conditions) fio::write_line(unit, cl);
+            fio::write_line(unit, "");
         }
-        put(unit, "");
-        put(unit, "     Optimization for Offset ..... :" + fio::edit_F(offset, 10, 1) + " m");
-        put(unit, "");
-        put(unit, "     In Direction rel. North ..... :" + fio::edit_F(ANGLE_0_2PI(HEAD + theta) * deg, 10, 1) + " deg");
-        put(unit, "");
-        put(unit, "");
-        put(unit, "                 Tension (kN)        Winched        Total");
-        put(unit, "     Line     Hor.        Total      length (m)    length (m)");
-        put(unit, "");
+        fio::write_line(unit, "");
+        fio::write_line(unit, "     Optimization for Offset ..... :" + fio::edit_F(offset, 10, 1) + " m");
+        fio::write_line(unit, "");
+        fio::write_line(unit, "     In Direction rel. North ..... :" + fio::edit_F(ANGLE_0_2PI(HEAD + theta) * deg, 10, 1) + " deg");
+        fio::write_line(unit, "");
+        fio::write_line(unit, "");
+        fio::write_line(unit, "                 Tension (kN)        Winched        Total");
+        fio::write_line(unit, "     Line     Hor.        Total      length (m)    length (m)");
+        fio::write_line(unit, "");
         for (int i = 1; i <= NLIN; ++i) {
             const int l = L(i);
             if (lw(INTACT, l) == 0) {
-                put(unit, "     " + fio::edit_I(l, 3) + "        BROKEN");
+                fio::write_line(unit, "     " + fio::edit_I(l, 3) + "        BROKEN");
                 continue;
             }
-            put(unit, "     " + fio::edit_I(l, 3) + fio::edit_F(HNEW[i - 1] / 1000.0f, 11, 1) +
+            fio::write_line(unit, "     " + fio::edit_I(l, 3) + fio::edit_F(HNEW[i - 1] / 1000.0f, 11, 1) +
                           fio::edit_F(tnew[i - 1] / 1000.0f, 12, 1) + "  " + fio::edit_F(WINCHED[i - 1], 10, 1) +
                           "       (" + fio::edit_F(total[i - 1], 8, 1) + " )");
         }
@@ -439,8 +435,8 @@ void TENOPT(const int* IOPT, float ANGDEF, float /*POS1*/, float /*POS2*/, float
     if (!dlg.yesno("Results to file ?", 0, to_file)) return;
     if (to_file == 1) {
         table_out(report, true);
-        put(report, "");
-        put(report, accept == 1 ? "     Used in further computations !" : "     NOT used in further computations !");
+        fio::write_line(report, "");
+        fio::write_line(report, accept == 1 ? "     Used in further computations !" : "     NOT used in further computations !");
     }
 
     // 10. Acceptance.

@@ -164,6 +164,12 @@ Lines anchor_table_lines(const TensionResults& r) {
         dashes = 55;
         slots = {1, 2, 4, 11, 12, 14, 21};
     }
+    // The dynamic models hand the anchor the WF tension less the friction
+    // reserve of the grounded line: its deviation column is no standard
+    // deviation at the anchor and is named for what it holds.
+    const std::size_t wf_deviation = header.find("   StD WF");
+    if (r.dynamic() && r.wf && wf_deviation != std::string::npos)
+        header.replace(wf_deviation, 9, "  StD-Res");
     Lines L{"", "", "  " + title, "  " + std::string(static_cast<std::size_t>(dashes), '-'), "", "  " + header};
     for (int c = 1; c <= r.nsel(); ++c) {
         if (!r.computed(c)) continue;
@@ -171,6 +177,10 @@ Lines anchor_table_lines(const TensionResults& r) {
         std::string row = "   " + I(line, 3) + "    ";
         for (int s : slots) row += F(kN(r.anch(line, s)), 9, 1);
         L.push_back(row);
+    }
+    if (r.dynamic() && r.wf) {
+        L.push_back("");
+        L.push_back("  StD-Res: WF tension standard deviation less the seabed friction reserve");
     }
     L.push_back("");
     return L;

@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "shell/options.hpp"
+#include "shell/windows.hpp"
 #include "utility/file_names.hpp"
 #include "utility/fixed_text.hpp"
 
@@ -106,8 +107,7 @@ bool RUN_MODE_BATCH() {
         };
         std::string param(10, ' ');
         PARAM_STORE("GET", "BATCH", param);
-        bool batch = option("RUN-MODE") == "BATCH" || option("BATCH") == "ON" ||
-                     option("INTERFACE") == "LINE" || option("INTER") == "LINE" ||
+        bool batch = option("RUN-MODE") == "BATCH" || option("BATCH") == "ON" || line_mode() ||
                      trimmed(param) == "ON";
         s.batch = batch;
     }

@@ -7,6 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <regex>
+#include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -28,7 +31,13 @@ TEST(PlainClone, EveryHydrodynamicTestRunsWithoutTheSharedFolder) {
 
     e2e::ScratchDir dir;
     const std::string nowhere = (dir.path() / "no-shared-folder").string();
-    std::vector<std::string> programs;
+    // Each tests/<folder>/*_test.cpp is part of the folder's program
+    // t_<folder with _>; the file's own suites are picked by a filter.
+    struct Run {
+        std::string program, filter;
+    };
+    std::vector<Run> runs;
+    const std::regex suite_re(R"(^\s*(?:TEST|TEST_F|TEST_P|TYPED_TEST)\(\s*(\w+)\s*,)");
     for (const auto& entry : fs::recursive_directory_iterator(source / "tests")) {
         const fs::path p = entry.path();
         if (!entry.is_regular_file() || p.filename().string().size() < 9 ||
@@ -39,19 +48,28 @@ TEST(PlainClone, EveryHydrodynamicTestRunsWithoutTheSharedFolder) {
             text.find("semisub_hydro()") == std::string::npos)
             continue;
         if (text.find("peers") != std::string::npos) continue;
-        // tests/<folder>/<stem>_test.cpp is built as t_<folder with _>_<stem>_test.
         std::string folder = fs::relative(p.parent_path(), source / "tests").string();
         for (char& c : folder)
             if (c == '/') c = '_';
-        programs.push_back("t_" + folder + "_" + p.stem().string());
+        std::set<std::string> suites;
+        std::istringstream lines(text);
+        for (std::string line; std::getline(lines, line);) {
+            std::smatch m;
+            if (std::regex_search(line, m, suite_re)) suites.insert(m[1]);
+        }
+        if (p.filename() == "plain_clone_test.cpp" || suites.empty()) continue;
+        std::string filter;
+        for (const std::string& s : suites) filter += (filter.empty() ? "" : ":") + s + ".*:*/" + s + ".*";
+        runs.push_back({"t_" + folder, filter});
     }
     // Readers, importers, the fuzz replay and the whole-run import.
-    EXPECT_GE(programs.size(), 6u);
-    for (const std::string& name : programs) {
-        SCOPED_TRACE(name);
-        const fs::path exe = fs::path(TALVEX_BINARY_DIR) / "tests" / name;
+    EXPECT_GE(runs.size(), 6u);
+    for (const Run& run : runs) {
+        SCOPED_TRACE(run.program + " " + run.filter);
+        const fs::path exe = fs::path(TALVEX_BINARY_DIR) / "tests" / run.program;
         ASSERT_TRUE(fs::exists(exe)) << exe;
-        const auto r = e2e::run_program(dir, {exe.string()}, {{"TALVEX_SHARED_DIR", nowhere}}, "", 280);
+        const auto r = e2e::run_program(dir, {exe.string(), "--gtest_filter=" + run.filter},
+                                        {{"TALVEX_SHARED_DIR", nowhere}}, "", 280);
         ASSERT_FALSE(r.timed_out);
         EXPECT_EQ(r.exit_code, 0) << r.out << r.err;
         EXPECT_NE(r.out.find("[  PASSED  ]"), std::string::npos) << r.out;

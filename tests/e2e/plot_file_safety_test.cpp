@@ -44,7 +44,7 @@ TEST(PlotFileSafety, TakenNamesPassToTheNextNumberAndNothingIsOverwritten) {
     o.files["TALVEX.INP"] =
         "N\n3\n\nN\nRun one\nSecond line\n1\n7\nmoor.tvq\n\n0\n4\n"
         "4\nA\n\n\n\n\n\n\nN\nY\n\nN\n"
-        "5\nA\n\n\n\n\n\n\n\n\nN\nY\n\nN\n"
+        "5\nA\n\n\n\n\n\n\n\nN\nY\n\nN\n"
         "0\n99\n";
     const auto r = e2e::run_talvex(dir, o);
     ASSERT_FALSE(r.timed_out);

@@ -31,11 +31,6 @@ bool have_tool(const std::string& tool) {
     return std::system(("command -v " + tool + " > /dev/null 2>&1").c_str()) == 0;
 }
 
-bool ci() {
-    const char* v = std::getenv("CI");
-    return v != nullptr && std::string(v) == "true";
-}
-
 std::string read_file(const std::filesystem::path& p) {
     std::ifstream in(p, std::ios::binary);
     std::stringstream s;
@@ -60,7 +55,7 @@ TEST(PlotsForClient, EveryPlotKindInEveryFormatOpensUprightInItsReader) {
     const bool gs = have_tool("gs"), svg = have_tool("xmllint") && have_tool("rsvg-convert"),
                lo = have_tool("soffice") && have_tool("pdftoppm"), hp = have_tool("hp2xx");
     if (!(gs && svg && lo && hp)) {
-        if (ci()) FAIL() << "a reader is missing (tools/deps.sh installs them)";
+        if (e2e::running_in_ci()) FAIL() << "a reader is missing (tools/deps.sh installs them)";
         GTEST_SKIP() << "gs, xmllint, rsvg-convert, soffice, pdftoppm or hp2xx missing (tools/deps.sh)";
     }
     // All files of one format land in one folder for its reader.
@@ -182,7 +177,7 @@ std::vector<int> vertical_lines(const Grey& g, double share) {
 // nothing is drawn between that axis and the drawing's frame.
 TEST(PlotsForClient, ProfileNarrowerThanTheLineStaysInItsAxesBox) {
     if (!have_tool("gs")) {
-        if (ci()) FAIL() << "gs missing (tools/deps.sh)";
+        if (e2e::running_in_ci()) FAIL() << "gs missing (tools/deps.sh)";
         GTEST_SKIP() << "gs missing (Debian ghostscript)";
     }
     e2e::ScratchDir dir;
@@ -237,57 +232,47 @@ DarkRun longest_run(const Grey& g, int y) {
 }
 
 // The catenary fixture's vertical projection over x -1000..1000 m and
-// depths 0..250 m (2000 m by 250 m) to an SVG file, once with free scales
-// and once with equal ones: the rendered axes box is square, or 8 times as
-// wide as high (a metre the same length both ways).  The caption's words
-// are drawn in strokes; the caption lines are checked where they are made.
-TEST(PlotsForClient, VerticalProjectionToEqualScalesHasABoxOfTheRangesShape) {
+// depths 0..250 m (2000 m by 250 m) to an SVG file: the ranges fill a
+// square axes box (the caption states the exaggeration).  The caption's
+// words are drawn in strokes; the caption lines are checked where they are
+// made.
+TEST(PlotsForClient, VerticalProjectionRangesFillASquareBox) {
     if (!have_tool("rsvg-convert")) {
-        if (ci()) FAIL() << "rsvg-convert missing (tools/deps.sh)";
+        if (e2e::running_in_ci()) FAIL() << "rsvg-convert missing (tools/deps.sh)";
         GTEST_SKIP() << "rsvg-convert missing (Debian librsvg2-bin)";
     }
-    struct Case {
-        const char* answer;
-        double ratio;  // axes box width over height
-    };
-    for (const Case& c : {Case{"N", 1.0}, Case{"Y", 8.0}}) {
-        SCOPED_TRACE(c.answer);
-        e2e::ScratchDir dir;
-        e2e::RunOptions o;
-        o.files["moor.tvq"] =
-            read_file(std::filesystem::path(TALVEX_SOURCE_DIR) / "tests/presentation/fixtures/three_line_catenary.tvq");
-        // All lines, ROTZ 0, no contour, the ranges, the scaling, to file.
-        o.files["TALVEX.INP"] = "N\n3\n\nN\nRun one\nSecond line\n1\n7\nmoor.tvq\n\n0\n4\n"
-                                "5\nA\n0\n0\n-1000 1000 0 250\n" +
-                                std::string(c.answer) + "\nN\nY\n-2195\nN\n0\n99\n";
-        const auto r = e2e::run_talvex(dir, o);
-        ASSERT_FALSE(r.timed_out);
-        ASSERT_EQ(r.exit_code, 0) << r.err;
-        EXPECT_NE(r.file("TALVEX.LIS").find(std::string(" Equal scaling of axes? (N) : ") + c.answer),
-                  std::string::npos);
-        ASSERT_TRUE(r.has("tvq021.svg")) << r.file("TALVEX.LIS");
-        const std::string render = "cd '" + dir.path().string() +
-                                   "' && rsvg-convert -b white -w 1400 -o p.png tvq021.svg > r.out 2>&1";
-        ASSERT_EQ(std::system(render.c_str()), 0) << read_file(dir.path() / "r.out");
-        Grey g;
-        ASSERT_TRUE(load_png(dir.path() / "p.png", g));
-        // The title, caption and frame lines run across the page; the axes
-        // box's top and bottom (the sea surface on the top) over 0.8 of it,
-        // a tick at a corner making some rows a little longer.
-        int page = 0;
-        for (int y = 0; y < g.height; ++y) page = std::max(page, longest_run(g, y).length);
-        int top = -1, bottom = -1, width = g.width;
-        for (int y = 0; y < g.height; ++y) {
-            const int run = longest_run(g, y).length;
-            if (run <= 0.5 * page || run >= 0.9 * page) continue;
-            if (top < 0) top = y;
-            bottom = y;
-            width = std::min(width, run);
-        }
-        ASSERT_GT(bottom, top) << "no axes box";
-        EXPECT_NEAR(double(width) / (bottom - top), c.ratio, 0.04 * c.ratio)
-            << width << " wide, " << bottom - top << " high";
+    e2e::ScratchDir dir;
+    e2e::RunOptions o;
+    o.files["moor.tvq"] = read_file(std::filesystem::path(TALVEX_SOURCE_DIR) /
+                                    "tests/presentation/fixtures/three_line_catenary.tvq");
+    // All lines, ROTZ 0, no contour, the ranges, to file.
+    o.files["TALVEX.INP"] =
+        "N\n3\n\nN\nRun one\nSecond line\n1\n7\nmoor.tvq\n\n0\n4\n"
+        "5\nA\n0\n0\n-1000 1000 0 250\nN\nY\n-2195\nN\n0\n99\n";
+    const auto r = e2e::run_talvex(dir, o);
+    ASSERT_FALSE(r.timed_out);
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    ASSERT_TRUE(r.has("tvq021.svg")) << r.file("TALVEX.LIS");
+    const std::string render =
+        "cd '" + dir.path().string() + "' && rsvg-convert -b white -w 1400 -o p.png tvq021.svg > r.out 2>&1";
+    ASSERT_EQ(std::system(render.c_str()), 0) << read_file(dir.path() / "r.out");
+    Grey g;
+    ASSERT_TRUE(load_png(dir.path() / "p.png", g));
+    // The title, caption and frame lines run across the page; the axes
+    // box's top and bottom (the sea surface on the top) over 0.8 of it,
+    // a tick at a corner making some rows a little longer.
+    int page = 0;
+    for (int y = 0; y < g.height; ++y) page = std::max(page, longest_run(g, y).length);
+    int top = -1, bottom = -1, width = g.width;
+    for (int y = 0; y < g.height; ++y) {
+        const int run = longest_run(g, y).length;
+        if (run <= 0.5 * page || run >= 0.9 * page) continue;
+        if (top < 0) top = y;
+        bottom = y;
+        width = std::min(width, run);
     }
+    ASSERT_GT(bottom, top) << "no axes box";
+    EXPECT_NEAR(double(width) / (bottom - top), 1.0, 0.04) << width << " wide, " << bottom - top << " high";
 }
 
 // A run title longer than the 50 characters the plots and the report

@@ -1,11 +1,13 @@
-// ctest-labels: real_windows
+// ctest-labels: real_windows desktop_whole
 // Whole runs of talvex in window mode drawing the semi-submersible's
 // horizontal projection on the screen: without a display (one PNG file of
 // each complete plot, said once), and on an Xvfb display that the test
 // starts itself (the plot on the screen where the PNG file has it, the
-// dialogue in its own window answered by click and keyboard, the window
-// manager's close request ending the run).  The display tests skip with a
-// message where Xvfb, xdotool or xwd are missing; under CI=true that fails.
+// dialogue in its own window answered by click and keyboard, without its
+// pick window in the command interface, its history scrolled by the wheel
+// and the page keys, the window manager's close request ending the run).
+// The display tests skip with a message where Xvfb, xdotool or xwd are
+// missing; under CI=true that fails.
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -206,13 +208,27 @@ protected:
 
     xtest::Shot screenshot() { return x_.screenshot(side_.path() / "screen.xwd"); }
     int xdotool(const std::string& args) {
-        const std::string command = "DISPLAY=" + x_.display() + " timeout 10 xdotool " + args;
+        const std::string command = "DISPLAY=" + x_.display() + " timeout 60 xdotool " + args;
         const int rc = std::system(command.c_str());
         return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+    }
+    // Starts talvex with args on the display: its dialogue's window (0 when
+    // it did not come), whose place goes to wx_, wy_, ww_, wh_.
+    Window start_dialogue(Session& run, const std::vector<std::string>& args) {
+        if (!run.start(dir_, side_.path(), args, x_.display())) return 0;
+        const Window shown = x_.wait_for("TALVEX", 20000);
+        if (shown != 0) x_.geometry(shown, wx_, wy_, ww_, wh_);
+        return shown;
+    }
+    // Types the answers (one a line; a new line types Return) in the
+    // dialogue's window w.
+    int type(Window w, const std::string& answers) {
+        return xdotool("windowfocus --sync " + std::to_string(w) + " type --delay 5 '" + answers + "'");
     }
 
     e2e::ScratchDir dir_;
     e2e::ScratchDir side_;
+    int wx_ = 0, wy_ = 0, ww_ = 0, wh_ = 0;
 };
 
 // Where the lit pixels of picture (its frame, lines and texts on black)
@@ -258,22 +274,20 @@ TEST_F(RealWindowsDisplay, PlotOnTheScreenIsThePictureOfTheVirtualDesktop) {
     xtest::Shot snapshot;
     ASSERT_TRUE(read_png(headless.path() / "tvq_screen_08_001.png", snapshot));
 
-    // On the display: the dialogue stays on the terminal, the plot is drawn
-    // in the window "TALVEX" and waits for Return there.
+    // On the display: the dialogue's window "TALVEX" takes the typed
+    // answers, the plot is drawn in it and waits for Return there.
     Session run;
-    ASSERT_TRUE(run.start(dir_, side_.path(), {"/INTERFACE=COMMAND"}, x_.display()));
-    run.send(SETUP + PLOT);
-    const Window shown = x_.wait_for("TALVEX", 20000);
+    const Window shown = start_dialogue(run, {"/INTERFACE=COMMAND"});
     ASSERT_NE(shown, 0u) << run.out() << run.err();
-    int wx = 0, wy = 0, ww = 0, wh = 0;
-    x_.geometry(shown, wx, wy, ww, wh);
+    ASSERT_EQ(type(shown, SETUP + PLOT), 0);
+    const int wx = wx_, wy = wy_, ww = ww_, wh = wh_;
     int px = -1, py = -1;
     const bool found = xtest::wait_until([&] { return locate(screenshot(), snapshot, wx, wy, ww, wh, px, py); },
                                          20000, 200);
     EXPECT_TRUE(found) << "the plot on the screen differs from tvq_screen_08_001.png";
     // The plot window lies at the top-left corner of the dialogue's window.
     EXPECT_LE(std::abs(px - wx) + std::abs(py - wy), 4) << px << "," << py << " window at " << wx << "," << wy;
-    run.send(AFTER_PLOT + END);
+    ASSERT_EQ(type(shown, AFTER_PLOT + END), 0);
     EXPECT_EQ(run.finish(20000), 0) << run.err();
     // Nothing was kept as a file: the plot was seen.
     EXPECT_TRUE(std::none_of(fs::directory_iterator(dir_.path()), fs::directory_iterator(),
@@ -297,11 +311,9 @@ int second_pick_row(const xtest::Shot& shot, int wx, int wy, int ww, int wh) {
 
 TEST_F(RealWindowsDisplay, DialogueWindowAnswersByClickAndKeyboardAndEndsWhenClosed) {
     Session run;
-    ASSERT_TRUE(run.start(dir_, side_.path(), {}, x_.display()));
-    const Window shown = x_.wait_for("TALVEX", 20000);
+    const Window shown = start_dialogue(run, {});
     ASSERT_NE(shown, 0u) << run.out() << run.err();
-    int wx = 0, wy = 0, ww = 0, wh = 0;
-    x_.geometry(shown, wx, wy, ww, wh);
+    const int wx = wx_, wy = wy_, ww = ww_, wh = wh_;
     // "Long-term simulation ? (N)" offers YES and NO: a click on NO.
     int row = -1;
     ASSERT_TRUE(xtest::wait_until([&] { return (row = second_pick_row(screenshot(), wx, wy, ww, wh)) > 0; },
@@ -321,6 +333,67 @@ TEST_F(RealWindowsDisplay, DialogueWindowAnswersByClickAndKeyboardAndEndsWhenClo
     x_.close_request(shown);
     EXPECT_EQ(run.finish(20000), 1) << run.out() << run.err();
     EXPECT_EQ(x_.find("TALVEX"), 0u);
+}
+
+// The command interface: the dialogue's window without its pick window;
+// the answers are typed.
+TEST_F(RealWindowsDisplay, CommandInterfaceShowsTheDialogueWindowWithoutPicks) {
+    Session run;
+    const Window shown = start_dialogue(run, {"/INTERFACE=COMMAND"});
+    ASSERT_NE(shown, 0u) << run.out() << run.err();
+    const int wx = wx_, wy = wy_, ww = ww_, wh = wh_;
+    ASSERT_EQ(type(shown, "N\n6\n"), 0);
+    EXPECT_TRUE(xtest::wait_until([&] { return run.out().find(" Long-term simulation ? (N) : N\n") != std::string::npos; },
+                                  20000))
+        << run.out();
+    EXPECT_TRUE(xtest::wait_until([&] { return run.out().find(") : 6\n") != std::string::npos; }, 20000)) << run.out();
+    // The yes/no question offered no pick window.
+    EXPECT_EQ(second_pick_row(screenshot(), wx, wy, ww, wh), -1);
+    x_.close_request(shown);
+    EXPECT_EQ(run.finish(20000), 1) << run.out() << run.err();
+}
+
+// The history scrolls with the mouse wheel over it and with Page Up and
+// Page Down, and comes back to its last lines.
+TEST_F(RealWindowsDisplay, WheelAndPageKeysScrollTheHistory) {
+    Session run;
+    const Window shown = start_dialogue(run, {"/INTERFACE=COMMAND"});
+    ASSERT_NE(shown, 0u) << run.out() << run.err();
+    const int wx = wx_, wy = wy_, ww = ww_, wh = wh_;
+    // Read the system: far more lines than the history shows.
+    ASSERT_EQ(type(shown, SETUP), 0);
+    ASSERT_TRUE(xtest::wait_until([&] { return run.out().find("PRINT/DRAW/STORE") != std::string::npos; }, 60000))
+        << run.out();
+    // The history: the window's upper part, left of its scroll bar.
+    auto history = [&] {
+        const xtest::Shot shot = screenshot();
+        std::vector<std::uint32_t> area;
+        for (int y = wy + 10; y < wy + wh - 120 && shot.width > 0; ++y)
+            for (int x = wx + 10; x < wx + ww - 60; ++x) area.push_back(shot.at(x, y));
+        return area;
+    };
+    std::vector<std::uint32_t> last;
+    ASSERT_TRUE(xtest::wait_until([&] {
+        const auto a = history(), b = history();
+        last = a;
+        return !a.empty() && a == b;
+    },
+                                  20000, 500));
+    const std::string over = "mousemove --window " + std::to_string(shown) + " 100 100";
+    struct Step {
+        std::string back, forth;
+    };
+    for (const Step& step : {Step{over + " click 4 click 4 click 4", over + " click 5 click 5 click 5"},
+                             Step{over + " key Prior", over + " key Next"}}) {
+        SCOPED_TRACE(step.back);
+        ASSERT_EQ(xdotool("windowfocus --sync " + std::to_string(shown) + " " + step.back), 0);
+        EXPECT_TRUE(xtest::wait_until([&] { return history() != last; }, 15000, 200)) << "the history did not move";
+        ASSERT_EQ(xdotool("windowfocus --sync " + std::to_string(shown) + " " + step.forth), 0);
+        EXPECT_TRUE(xtest::wait_until([&] { return history() == last; }, 15000, 200))
+            << "the history did not come back to its last lines";
+    }
+    x_.close_request(shown);
+    EXPECT_EQ(run.finish(20000), 1) << run.out() << run.err();
 }
 
 }  // namespace

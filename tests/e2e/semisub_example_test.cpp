@@ -1,3 +1,4 @@
+// ctest-labels: shipped_analysis
 // The shipped semi-submersible example's short run (tools/run-example.sh
 // statics): the mooring system is read, the line characteristics are
 // computed when the MOORING SYSTEM menu is entered, and the static mooring

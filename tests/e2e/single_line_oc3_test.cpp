@@ -59,9 +59,9 @@ float value_after(const std::vector<std::string>& lines, const std::string& labe
     return 0.0f;
 }
 
-class SingleLineRun : public AppRun {};
+class SingleLineOc3Run : public AppRun {};
 
-TEST_F(SingleLineRun, Oc3LineDataAtThePublishedDistanceGoesToTheReport) {
+TEST_F(SingleLineOc3Run, Oc3LineDataAtThePublishedDistanceGoesToTheReport) {
     dir.write("OC3.TVQ", kOc3File);
     int read_status = 99;
     talvex::system_menu_commands().REASYS = [&](std::span<int, talvex::UNIT_VECTOR_LENGTH> units,

@@ -1,15 +1,18 @@
-// ctest-labels: system_printing
+// ctest-labels: system_printing desktop_whole
 // Printing on the system's printers through the real program: a print
 // server of the test's own (cupsd in the foreground from a scratch
 // configuration, listening only on a Unix socket in the scratch folder,
-// CUPS_SERVER pointed at it) with two queues of CUPS's generic PDF printer
+// CUPS_SERVER pointed at it) with queues of CUPS's generic PDF printer
 // model whose devices are files in the scratch folder.  The restoring-force
 // plot is printed (plotting device 7) to a queue by name and to the default
 // queue; the file each queue wrote must be the PDF the program rendered
-// (pdfinfo: the program's document with the run's title, one A4 page).  A queue that does not
-// exist is said, and the document is kept as a PDF file.  The server is
-// ended by its process id.  Without cupsd the test is skipped, and fails
-// under CI=true.
+// (pdfinfo: the program's document with the run's title, one page on the
+// queue's default paper, A4 or Letter).  A queue that does not exist is
+// said, and the document is kept as a PDF file; a stopped queue is said
+// with its reason; a server that takes the connection and never answers is
+// given up within the stated limits and said as such.  The servers are
+// ended by their process ids (the silent one is a thread of the test).
+// Without cupsd the test is skipped, and fails under CI=true.
 #include <cups/cups.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -18,13 +21,20 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+
+#include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <regex>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "support/e2e.hpp"
 #include "support/print_server.hpp"
@@ -43,8 +53,8 @@ const char* const PDFINFO = "/usr/bin/pdfinfo";
 bool executable(const char* path) { return ::access(path, X_OK) == 0; }
 
 // The restoring-force plot of the four-line fixture on plotting device 7.
-e2e::RunResult print_restoring_plot(const e2e::ScratchDir& dir,
-                                    const std::map<std::string, std::string>& env) {
+e2e::RunResult print_restoring_plot(const e2e::ScratchDir& dir, const std::map<std::string, std::string>& env,
+                                    int timeout_seconds = 60) {
     e2e::RunOptions o;
     o.files["mooring_four_lines.txt"] =
         e2e::read_file(std::string(TALVEX_SOURCE_DIR) + "/tests/loads/mooring_four_lines.txt");
@@ -58,6 +68,7 @@ e2e::RunResult print_restoring_plot(const e2e::ScratchDir& dir,
         "\nN\n"       // the pause after the plot; no plot file
         "99\n";
     o.env = env;
+    o.timeout_seconds = timeout_seconds;
     return e2e::run_talvex(dir, o);
 }
 
@@ -86,8 +97,7 @@ protected:
             const std::string why =
                 std::string(tool) +
                 " is missing (Debian packages cups, cups-client, cups-filters, poppler-utils)";
-            const char* ci = std::getenv("CI");
-            if (ci && std::string(ci) == "true") FAIL() << why;
+            if (e2e::running_in_ci()) FAIL() << why;
             GTEST_SKIP() << why;
         }
         ASSERT_TRUE(executable(CUPSD));
@@ -144,7 +154,8 @@ TEST_F(SystemPrinting, RestoringPlotReachesTheNamedAndTheDefaultQueue) {
 TEST_F(SystemPrinting, AQueueThatDoesNotExistOrRefusesIsSaidAndThePdfKept) {
     // Added without -E, a queue accepts no job.
     ASSERT_EQ(server_->admin(
-                  {"-p", "Closed", "-v", "file://" + server_->out("Closed.pdf").string(), "-P", PDF_MODEL}),
+                  {"-p", "Closed", "-v", "file://" + server_->out("Closed.pdf").string(), "-P", PDF_MODEL, "-o",
+                   "PageSize=A4"}),
               std::nullopt);
     struct Case {
         const char* entry;
@@ -170,6 +181,120 @@ TEST_F(SystemPrinting, AQueueThatDoesNotExistOrRefusesIsSaidAndThePdfKept) {
         EXPECT_EQ(pdf_facts(dir, kept), PROGRAM_PLOT);
     }
     EXPECT_FALSE(fs::exists(server_->out("Closed.pdf")));
+}
+
+// A queue whose default paper is Letter gets a Letter page (the layout on
+// the paper CUPS gives, not a fixed A4 sheet).
+TEST_F(SystemPrinting, ALetterQueueGetsALetterPage) {
+    ASSERT_EQ(server_->add_queue("Letters", "Letter"), std::nullopt);
+    e2e::ScratchDir dir;
+    const e2e::RunResult r =
+        print_restoring_plot(dir, {{"CUPS_SERVER", server_->socket()}, {"TALVEX_PRINTER", "Letters,cups"}});
+    ASSERT_FALSE(r.timed_out);
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    std::smatch said;
+    const std::string lis = r.file("TALVEX.LIS");
+    ASSERT_TRUE(std::regex_search(lis, said, std::regex(" \\*\\*\\* Print job ([0-9]+) sent to the printer \"Letters\" \\(CUPS\\)\n")))
+        << lis;
+    std::string title;
+    ipp_jstate_t state{};
+    ASSERT_TRUE(server_->wait_for_job(std::stoi(said.str(1)), title, state)) << server_->log();
+    EXPECT_EQ(state, IPP_JSTATE_COMPLETED) << server_->log();
+    EXPECT_EQ(pdf_facts(dir, server_->out("Letters.pdf")), "TALVEX, Four lines - Printed, 1, letter");
+}
+
+// A stopped queue takes the job and holds it: said with the queue's reason.
+TEST_F(SystemPrinting, AStoppedQueueIsSaidWithItsReason) {
+    ASSERT_EQ(server_->add_queue("Paused"), std::nullopt);
+    const e2e::ScratchDir here;
+    const e2e::RunResult disable = e2e::run_program(here, {"/usr/sbin/cupsdisable", "-r", "Toner is empty", "Paused"},
+                                                    {{"CUPS_SERVER", server_->socket()}}, "", 60);
+    ASSERT_EQ(disable.exit_code, 0) << disable.out << disable.err;
+    e2e::ScratchDir dir;
+    const e2e::RunResult r =
+        print_restoring_plot(dir, {{"CUPS_SERVER", server_->socket()}, {"TALVEX_PRINTER", "Paused,cups"}});
+    ASSERT_FALSE(r.timed_out);
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    const std::string lis = r.file("TALVEX.LIS");
+    EXPECT_TRUE(std::regex_search(lis, std::regex(" \\*\\*\\* Print job [0-9]+ sent to the printer \"Paused\" \\(CUPS\\), but the "
+                                                  "printer is stopped and the job waits in its queue \\(Toner is empty\\)\n")))
+        << lis;
+    EXPECT_FALSE(fs::exists(server_->out("Paused.pdf"))) << "a stopped queue printed";
+}
+
+// A server that takes every connection and never answers: each print is
+// given up after the stated limits (5 s to connect, 10 s for an answer) and
+// said as such, never "no destination"; the document is kept.
+class SilentServer {
+public:
+    explicit SilentServer(const fs::path& path) : path_(path.string()) {
+        fd_ = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::snprintf(address.sun_path, sizeof address.sun_path, "%s", path_.c_str());
+        if (fd_ < 0 || ::bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(fd_, 16) != 0)
+            return;
+        listening_ = true;
+        thread_ = std::thread([this] {
+            while (!stop_) {
+                pollfd p{fd_, POLLIN, 0};
+                if (::poll(&p, 1, 100) > 0) {
+                    const int c = ::accept(fd_, nullptr, nullptr);
+                    if (c >= 0) held_.push_back(c);  // never read, never answered
+                }
+            }
+        });
+    }
+    ~SilentServer() {
+        stop_ = true;
+        if (thread_.joinable()) thread_.join();
+        for (int c : held_) ::close(c);
+        if (fd_ >= 0) ::close(fd_);
+        ::unlink(path_.c_str());
+    }
+    SilentServer(const SilentServer&) = delete;
+    SilentServer& operator=(const SilentServer&) = delete;
+    bool listening() const { return listening_; }
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+    int fd_ = -1;
+    bool listening_ = false;
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+    std::vector<int> held_;
+};
+
+TEST(SilentPrintServer, IsGivenUpWithinTheLimitsAndSaidAsSuch) {
+    e2e::ScratchDir side;
+    const SilentServer silent(side.path() / "silent.sock");
+    ASSERT_TRUE(silent.listening());
+    ::unsetenv("PRINTER");
+    ::unsetenv("LPDEST");
+    struct Case {
+        const char* entry;  // TALVEX_PRINTER, nullptr: not set
+        std::string said;
+    };
+    const std::string silence = "the CUPS server at " + silent.path() + " did not answer within 10 s";
+    const Case cases[] = {
+        {"Office,cups", " *** Printing on \"Office\" failed: " + silence + "; the document is kept in "},
+        {nullptr, " *** No printer (" + silence + "): print documents go to PDF files "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.entry ? c.entry : "(default)");
+        e2e::ScratchDir dir;
+        std::map<std::string, std::string> env{{"CUPS_SERVER", silent.path()}};
+        if (c.entry) env["TALVEX_PRINTER"] = c.entry;
+        // Hung for minutes before; one exchange of at most 15 s now.
+        const e2e::RunResult r = print_restoring_plot(dir, env, 100);
+        ASSERT_FALSE(r.timed_out) << "the print did not end";
+        ASSERT_EQ(r.exit_code, 0) << r.err;
+        const std::string lis = r.file("TALVEX.LIS");
+        EXPECT_NE(lis.find(c.said), std::string::npos) << lis;
+        EXPECT_EQ(lis.find("has no destination"), std::string::npos) << lis;
+        EXPECT_TRUE(fs::exists(dir / "talvex_print_001.pdf"));
+    }
 }
 
 }  // namespace

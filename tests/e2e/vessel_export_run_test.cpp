@@ -1,4 +1,4 @@
-// ctest-labels: vessel_export
+// ctest-labels: vessel_export shipped_analysis
 // Whole runs of talvex in line mode: the checked-in barge is read with ALL
 // DATA, written with WRITE DATA TO TARNO FILE as out.tzo, and out.tzo is
 // read with ALL DATA again, in 3 and in 6 degrees of freedom.

@@ -1,21 +1,17 @@
-// ctest-labels: whole_analysis
+// ctest-labels: whole_analysis shipped_analysis
+// ctest-properties: TIMEOUT 1500 PROCESSORS 2
 // The README's first command, tools/run-example.sh, on the shipped
 // semi-submersible: the whole analysis ends with exit code 0, and every plot
 // file it lists opens in its reader (ghostscript for PostScript, rsvg-convert
-// for SVG).  Its key numbers are checked against references that do not come
-// from the program: the mean offset against MoorPy under the same total mean
-// force, the WF significant motions against a direct integration of the
-// WAMIT transfer functions and the sea spectra, the LF standard deviations
-// against the integral of the wind-gust and slow-drift force spectra through
-// the listed linear LF model, the element method's dynamic tension against
-// MoorPy's dynamicSolve, the transient after a line failure against
-// scipy's integration of the equation of motion; and the shipped vessel file
-// against the export of its source.  The references are the
-// python scripts of tests/oracles/whole_analysis; without Debian's python3
-// with numpy and scipy, or without MoorPy in the shared folder, those checks
-// are skipped with a message (and fail under CI=true).
+// for SVG).  Its key numbers are checked against references built from the
+// source data, never from what the program printed: the WAMIT run
+// (examples/semisub/hydro), MoorPy in the shared folder and the storm case,
+// written once in tests/oracles/whole_analysis/storm_case.txt for the runs
+// here and for the references.  The references are the python scripts of
+// tests/oracles/whole_analysis; without Debian's python3 with numpy and
+// scipy, or without MoorPy in the shared folder, those checks are skipped
+// with a message (and fail under CI=true).
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -28,6 +24,7 @@
 
 #include "support/e2e.hpp"
 #include "support/shared_fixtures.hpp"
+#include "support/storm_case.hpp"
 
 namespace {
 
@@ -35,28 +32,46 @@ namespace fs = std::filesystem;
 
 const fs::path kSource(TALVEX_SOURCE_DIR);
 const fs::path kOracles = kSource / "tests" / "oracles" / "whole_analysis";
+const fs::path kTvq = kSource / "examples" / "semisub" / "semisub.tvq";
 constexpr const char* kPython = "/usr/bin/python3";
+// The references run single-threaded: their time does not depend on what
+// else the machine runs, only on the share of a core they get.
+const std::map<std::string, std::string> kOneThread{{"OPENBLAS_NUM_THREADS", "1"}, {"OMP_NUM_THREADS", "1"}};
+// A reference's time limit, for a core shared with a busy test run; the
+// longest (the element method's MoorPy model) takes some 25 s on a core of
+// its own.
+constexpr int kReferenceSeconds = 600;
 
-// The full path of a tool on PATH ("" when there is none).
-std::string tool_path(const std::string& tool) {
-    const char* path = std::getenv("PATH");
-    std::istringstream dirs(path != nullptr ? path : "/usr/bin:/bin");
-    for (std::string d; std::getline(dirs, d, ':');)
-        if (!d.empty() && ::access((fs::path(d) / tool).c_str(), X_OK) == 0) return (fs::path(d) / tool).string();
-    return "";
-}
-
-bool have_tool(const std::string& tool) { return !tool_path(tool).empty(); }
+bool have_tool(const std::string& tool) { return !e2e::on_path(tool).empty(); }
 
 // Skips (or, under CI, fails) when a reference cannot run here.
-#define SKIP_OR_FAIL(why)                                  \
-    do {                                                   \
-        if (e2e::running_in_ci()) FAIL() << (why);         \
-        GTEST_SKIP() << (why);                             \
+#define SKIP_OR_FAIL(why)                          \
+    do {                                           \
+        if (e2e::running_in_ci()) FAIL() << (why); \
+        GTEST_SKIP() << (why);                     \
     } while (0)
 
 bool python_with_numpy() {
     return std::system((std::string(kPython) + " -c 'import numpy, scipy' > /dev/null 2>&1").c_str()) == 0;
+}
+
+fs::path moorpy_dir() { return e2e::shared_dir() / "peers" / "moorpy"; }
+
+#define REQUIRE_PYTHON()                                                                        \
+    do {                                                                                        \
+        if (!python_with_numpy()) SKIP_OR_FAIL("/usr/bin/python3 with numpy and scipy absent"); \
+    } while (0)
+#define REQUIRE_MOORPY()                                                                          \
+    do {                                                                                          \
+        REQUIRE_PYTHON();                                                                         \
+        if (!fs::exists(moorpy_dir() / "moorpy" / "system.py"))                                   \
+            SKIP_OR_FAIL("MoorPy absent from the shared folder (" + moorpy_dir().string() + ")"); \
+    } while (0)
+
+// Runs a reference of tests/oracles/whole_analysis with its arguments.
+e2e::RunResult oracle(const e2e::ScratchDir& dir, const std::string& script, std::vector<std::string> args) {
+    args.insert(args.begin(), {kPython, (kOracles / script).string()});
+    return e2e::run_program(dir, args, kOneThread, "", kReferenceSeconds);
 }
 
 // The values after the colon of every line holding `label`, in order.
@@ -74,13 +89,67 @@ std::vector<double> values_after(const std::string& text, const std::string& lab
     return v;
 }
 
+// The numbers after `key` on the lines of a reference's output that begin
+// with it ("std surge 2.04" -> {2.04} for "std surge").
+std::vector<double> numbers(const std::string& out, const std::string& key) {
+    for (const std::string& line : e2e::split_lines(out))
+        if (line.rfind(key + " ", 0) == 0) {
+            std::istringstream in(line.substr(key.size()));
+            std::vector<double> v;
+            for (double x = 0; in >> x;) v.push_back(x);
+            return v;
+        }
+    return {};
+}
+
+// The first numbers of the lines after `from` that hold any (a table's rows).
+std::vector<std::vector<double>> rows_after(const std::string& text, std::size_t from, int count) {
+    std::vector<std::vector<double>> rows;
+    std::istringstream in(text.substr(from));
+    std::string line;
+    std::getline(in, line);
+    while (static_cast<int>(rows.size()) < count && std::getline(in, line)) {
+        std::istringstream cells(line);
+        std::vector<double> row;
+        for (double x = 0; cells >> x;) row.push_back(x);
+        if (!row.empty()) rows.push_back(row);
+    }
+    return rows;
+}
+
+// A force row of a "STATIC EXTERNAL FORCES" table: its surge and sway (kN).
+std::pair<double, double> force_row(const std::string& lis, std::size_t table, const std::string& name) {
+    std::istringstream in(lis.substr(lis.find("\n           " + name, table) + 12 + name.size(), 80));
+    double x = 0, y = 0;
+    std::string unit;
+    in >> x >> unit >> y;
+    return {x, y};
+}
+
+// The semi-submersible read, the storm case's environment with `current`,
+// then `commands` from the SYSTEM menu and the end.
+e2e::RunOptions storm_run(const std::string& title, e2e::StormCurrent current, const std::string& commands,
+                          const std::string& waves_towards = "") {
+    e2e::RunOptions o;
+    o.files["semisub.tzo"] = e2e::example("semisub/semisub.tzo");
+    o.files["semisub.tvq"] = e2e::example("semisub/semisub.tvq");
+    o.files["TALVEX.INP"] = "@ WAIT OFF\nN\n6\n\nN\nSemi-submersible\n" + title + "\n" +
+                            "1\n6\nsemisub.tzo\nN\n7\nsemisub.tvq\n0\n" +  // READ SYSTEM: the vessel, the mooring system
+                            e2e::storm_environment(current, false, waves_towards) + commands + "99\n";
+    o.timeout_seconds = 120;
+    return o;
+}
+
+// MOORING SYSTEM COMPUTATION: the equilibrium, the vessel moved there.
+const std::string kToEquilibrium = "7\nN\n5\nY\nY\nN\n";
+
 // The whole analysis as the README runs it, once per test program.
 class WholeAnalysis : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         scratch_ = new e2e::ScratchDir();
         run_ = new e2e::RunResult(e2e::run_program(*scratch_, {(kSource / "tools" / "run-example.sh").string()},
-                                                   {{"TALVEX_BIN", TALVEX_EXE}}, "", 120));
+                                                   {{"TALVEX_BIN", TALVEX_EXE}}, "", 300));
         std::smatch m;
         const std::regex print_file("Print file: +(.+)");
         if (std::regex_search(run_->out, m, print_file)) work_ = fs::path(m[1].str()).parent_path();
@@ -96,6 +165,11 @@ protected:
         work_.clear();
     }
     static std::string lis() { return e2e::read_file(work_ / "TALVEX.LIS"); }
+    void SetUp() override {
+        ASSERT_FALSE(run_->timed_out);
+        ASSERT_EQ(run_->exit_code, 0) << run_->out << run_->err;
+        ASSERT_FALSE(work_.empty()) << run_->out;
+    }
 
     static e2e::ScratchDir* scratch_;
     static e2e::RunResult* run_;
@@ -109,9 +183,6 @@ fs::path WholeAnalysis::work_;
 std::vector<std::pair<std::string, std::string>> WholeAnalysis::plots_;
 
 TEST_F(WholeAnalysis, RunsToTheEndAndEveryListedPlotOpensInItsReader) {
-    ASSERT_FALSE(run_->timed_out);
-    ASSERT_EQ(run_->exit_code, 0) << run_->out << run_->err;
-    ASSERT_FALSE(work_.empty()) << run_->out;
     const std::string l = lis();
     EXPECT_NE(l.find("T E R M I N A T E D"), std::string::npos);
     for (const char* failure : {"ERROR", "Error in", "not available", "have not been read", "UNSTABLE"})
@@ -150,7 +221,7 @@ TEST_F(WholeAnalysis, RunsToTheEndAndEveryListedPlotOpensInItsReader) {
             EXPECT_EQ(kind, "SVG");
             EXPECT_EQ(head, "<?xml");
             if (!have_tool("rsvg-convert")) continue;
-            const auto r = e2e::run_program(*scratch_, {tool_path("rsvg-convert"), "-o", "plot.png", path}, {}, "", 60);
+            const auto r = e2e::run_program(*scratch_, {e2e::on_path("rsvg-convert"), "-o", "plot.png", path}, {}, "", 60);
             EXPECT_EQ(r.exit_code, 0) << r.err;
             EXPECT_TRUE(scratch_->exists("plot.png"));
         }
@@ -161,280 +232,271 @@ TEST_F(WholeAnalysis, RunsToTheEndAndEveryListedPlotOpensInItsReader) {
         SKIP_OR_FAIL("gs (ghostscript) or rsvg-convert (librsvg2-bin) absent: plot files not opened");
 }
 
-// WF significant motions at the vessel's origin: the first WF statistics of
-// the run against the direct integral of |RAO|^2 S over frequency (the WAMIT
-// moduli linear in frequency and between the headings 130 and 140 degrees;
-// the sea a JONSWAP spectrum normalised to its Hs, the swell a Gaussian).
-// Tolerance 2 % plus half the last printed digit: the program's JONSWAP
-// level comes from a closed-form fit to Hs (within 1 %), and its frequency
-// grid and heading interpolation differ from the reference's.
+// The shipped answers are the storm case that the references check, and the
+// vessel file's wave-drift damping is read with the vessel.
+TEST_F(WholeAnalysis, ShippedRunIsTheStormCaseWithTheVesselsWaveDriftDamping) {
+    const std::string answers = e2e::example("semisub/TALVEX.INP");
+    EXPECT_NE(answers.find("\n" + e2e::storm_environment(e2e::StormCurrent::VesselAndLines, true)),
+              std::string::npos)
+        << "examples/semisub/TALVEX.INP does not define the storm of " << e2e::storm_case_file();
+    const std::string report = e2e::read_file(work_ / "REPORT.DAT");
+    EXPECT_NE(report.find("Wave-drift damping coefficients found"), std::string::npos);
+    EXPECT_EQ(report.find("No wave-drift damping coefficients found"), std::string::npos);
+}
+
+// WF significant motions at the vessel's origin in the shipped storm (waves
+// towards 225 degrees, 135 in WAMIT's axes, between the table's headings 130
+// and 140) against the direct integral of |RAO|^2 S of the WAMIT transfer
+// functions, their complex values interpolated linearly between the two
+// headings and between the table's periods; the sea a JONSWAP spectrum
+// scaled to its Hs, the swell a Gaussian.  Tolerance 2 % plus half the last
+// printed digit (the program's JONSWAP level is a closed-form fit to Hs,
+// within 1 %), but 10 % in yaw: between two headings the program
+// interpolates the moduli, which for yaw here gives 10 % more than the
+// complex values do (WAMIT has no value at 135 degrees to tell which is
+// nearer); at a heading the table holds they agree (WfMotionAtAHeldHeading).
 TEST_F(WholeAnalysis, WfSignificantMotionsAgreeWithTheDirectIntegral) {
-    ASSERT_EQ(run_->exit_code, 0) << run_->out << run_->err;
-    if (!python_with_numpy()) SKIP_OR_FAIL("/usr/bin/python3 with numpy and scipy absent: WF reference not run");
+    REQUIRE_PYTHON();
     const std::string l = lis();
     const auto block = l.find("* WF MOTION *");
     ASSERT_NE(block, std::string::npos);
     const std::vector<double> program = values_after(l.substr(block, 3000), "Significant amplitude");
     ASSERT_GE(program.size(), 6u);
-    // Waves and swell travel towards 225 degrees (south-west) and the vessel
-    // heads north: in WAMIT's axes (x forward, y to port) they travel
-    // towards 135 degrees.
     e2e::ScratchDir dir;
-    const auto r = e2e::run_program(
-        dir,
-        {kPython, (kOracles / "wf_motion.py").string(), (e2e::semisub_hydro() / "semisub.4").string(), "135", "6",
-         "11", "3.3", "2.5", "15", "1"},
-        {}, "", 120);
+    const auto r = oracle(dir, "wf_motion.py", {});
     ASSERT_EQ(r.exit_code, 0) << r.err;
-    const std::vector<double> reference = values_after(
-        std::regex_replace(r.out, std::regex("significant ([1-6]) "), "significant $1: "), "significant");
-    ASSERT_EQ(reference.size(), 6u) << r.out;
     const char* modes[6] = {"surge", "sway", "heave", "roll", "pitch", "yaw"};
-    for (int k = 0; k < 6; ++k)
-        EXPECT_NEAR(program[k], reference[k], 0.02 * reference[k] + 0.005) << modes[k];
-}
-
-// The first numbers of the lines after `from` that hold any (a table's rows).
-std::vector<std::vector<double>> rows_after(const std::string& text, std::size_t from, int count) {
-    std::vector<std::vector<double>> rows;
-    std::istringstream in(text.substr(from));
-    std::string line;
-    std::getline(in, line);
-    while (static_cast<int>(rows.size()) < count && std::getline(in, line)) {
-        std::istringstream cells(line);
-        std::vector<double> row;
-        for (double x = 0; cells >> x;) row.push_back(x);
-        if (!row.empty()) rows.push_back(row);
+    for (int k = 0; k < 6; ++k) {
+        const auto ref = numbers(r.out, "significant " + std::to_string(k + 1));
+        ASSERT_EQ(ref.size(), 1u) << r.out;
+        EXPECT_NEAR(program[k], ref[0], (k == 5 ? 0.10 : 0.02) * ref[0] + 0.005) << modes[k];
     }
-    return rows;
 }
 
 // Every anchor-load table of the run (quasi-static, simplified dynamic and
 // element method, LF and WF motion): the maximum total at the anchor is the
-// WF base tension there plus the WF maximum above it, never below the base.
-// The correction that turns fairlead amplitudes into anchor amplitudes is
-// taken once, from the WF part only.
-TEST_F(WholeAnalysis, AnchorMaximumIsTheBasePlusTheWfMaximum) {
+// WF base tension there plus the WF maximum above it, never below the base;
+// the reserve of friction is taken once, from the WF part only.  And the
+// anchor quantities agree with each other: where the anchor takes load at
+// the WF base position no friction is left in reserve, so the simplified
+// dynamic model hands it the fairlead's whole WF deviation and maximum.
+TEST_F(WholeAnalysis, AnchorLoadsAgreeWithThemselves) {
     const std::string l = lis();
-    int tables = 0;
+    int tables = 0, loaded = 0;
     for (std::size_t at = l.find("MAXIMUM ANCHOR LOAD (kN). LF AND WF MOTION"); at != std::string::npos;
          at = l.find("MAXIMUM ANCHOR LOAD (kN). LF AND WF MOTION", at + 1)) {
         ++tables;
+        SCOPED_TRACE("table " + std::to_string(tables));
         const auto rows = rows_after(l, at, 8);
+        const auto fair_at = l.rfind("MAXIMUM LINE TENSIONS. LF AND WF MOTION", at);
+        ASSERT_NE(fair_at, std::string::npos);
+        const auto fair = rows_after(l, l.find("No.  Static", fair_at), 8);
+        // The simplified dynamic model hands the anchor its fairlead's WF
+        // tension less the reserve (the element method its anchor node's).
+        const bool simplified = l.find("WF tensions calculated using simplified dynamic model", at) ==
+                                l.find("WF tensions calculated using", at);
         ASSERT_EQ(rows.size(), 8u);
-        for (const auto& row : rows) {
+        ASSERT_EQ(fair.size(), 8u);
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            const auto& row = rows[i];
             ASSERT_EQ(row.size(), 8u);
-            const double base = row[4], max_wf = row[6], total = row[7];
-            EXPECT_NEAR(total, std::max(0.0, base + max_wf), 0.15) << "line " << row[0] << ", table " << tables;
-            EXPECT_GE(total + 0.05, base) << "line " << row[0] << ", table " << tables;
+            const double base = row[4], deviation = row[5], max_wf = row[6], total = row[7];
+            EXPECT_NEAR(total, std::max(0.0, base + max_wf), 0.15) << "line " << row[0];
+            EXPECT_GE(total + 0.05, base) << "line " << row[0];
+            if (!simplified || base <= 0.0) continue;
+            ++loaded;
+            EXPECT_NEAR(deviation, fair[i][5], 0.15) << "line " << row[0];
+            EXPECT_NEAR(max_wf, fair[i][6], 0.15) << "line " << row[0];
         }
     }
     EXPECT_EQ(tables, 3);
+    EXPECT_GT(loaded, 0);
 }
 
-// The transient after line 2 (the most loaded) fails: the vessel's peak
-// distance from the field origin against scipy's integration of the
-// horizontal equation of motion from the same start (the intact equilibrium)
-// with the same mass (structural plus zero-frequency added mass), the same
-// mean force and the seven remaining lines' catenary forces from MoorPy.
-// The program's damping depends on the velocity (linear hull damping, wave
-// drift damping, the current and wind on the relative velocity); the
-// reference brackets it: with the hull's linear damping alone (the least the
-// program applies: the peak from above) and with the LF model's statistically
-// linearised damping (from below).  3 % on either side for MoorPy's lines
-// (some 3 % softer, see the mean offset) and the program's one-second steps;
-// the time of the peak within 5 s.
-TEST_F(WholeAnalysis, TransientPeakLiesBetweenTheScipyIntegrations) {
-    ASSERT_EQ(run_->exit_code, 0) << run_->out << run_->err;
+// The mean position of the shipped storm against MoorPy under mean forces
+// built from the source data (mean_offset.py, case storm): the wind on the
+// vessel file's coefficients at the wind speed of their centre of pressure
+// (28 m, on the ISO profile from the storm's wind), the current on the
+// hull's coefficients, the mean wave drift from the WAMIT run corrected for
+// the current by Aranha's formula; the current on the lines, whose
+// fairleads take the share of the drag on the suspended lengths that a
+// tensioned string passes to its ends; the vessel free in six modes on the
+// WAMIT run's hydrostatics.  Each mean force within 1.5 % (the program's
+// JONSWAP level is a fit to Hs within 1 %); the offset within 3 % (this
+// MoorPy revision drops the seabed friction, which the program's lines have,
+// and the share of the line drag is a model of its own); heave within 5 cm,
+// roll and pitch within 0.03 degrees (printed to 0.01).
+TEST_F(WholeAnalysis, MeanPositionOfTheStormAgreesWithMoorPy) {
+    REQUIRE_MOORPY();
     const std::string l = lis();
-    // The intact equilibrium and the external force there.
     const auto eq = l.find("* EQUILIBRIUM POSITION *");
     ASSERT_NE(eq, std::string::npos);
-    const auto start = rows_after(l, l.find("(deg)", eq), 1);
-    ASSERT_EQ(start.size(), 1u);
-    const auto forces = l.find("Ext. Forces       Surge comp.", eq);
-    ASSERT_NE(forces, std::string::npos);
-    std::istringstream total(l.substr(l.find("Total", forces) + 5, 80));
-    double fx = 0, fy = 0;
-    std::string unit;
-    ASSERT_TRUE(total >> fx >> unit >> fy);
-    // The LF model's mass and linearised damping, and the hull's linear
-    // damping of the vessel file.
-    const auto mass = rows_after(l, l.find("**** Mass matrix ***"), 2);
-    const auto damping = rows_after(l, l.find("**** Damping matrix ***"), 2);
-    ASSERT_EQ(mass.size(), 2u);
-    ASSERT_EQ(damping.size(), 2u);
-    const std::string tzo = e2e::example("semisub/semisub.tzo");
-    const auto hull = rows_after(tzo, tzo.find("\n23600 ") + 1, 2);
-    ASSERT_EQ(hull.size(), 2u);
-    // The program's peak.
+    const auto pos = rows_after(l, l.find("-----", l.find("(deg)", eq)), 1);
+    ASSERT_EQ(pos.size(), 1u);
+    ASSERT_EQ(pos[0].size(), 6u);
+    const auto table = l.find("STATIC EXTERNAL FORCES", eq);
+    ASSERT_NE(table, std::string::npos);
+
+    e2e::ScratchDir dir;
+    const auto r = oracle(dir, "mean_offset.py", {moorpy_dir().string(), kTvq.string(), "storm"});
+    ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
+    // The program's rows and the reference's names of the mean forces.
+    const std::pair<const char*, const char*> forces[] = {{"Wind", "wind"}, {"Current", "current"}, {"Wave", "drift"}};
+    for (const auto& [name, key] : forces) {
+        const auto [fx, fy] = force_row(l, table, name);
+        const auto ref = numbers(r.out, key);
+        ASSERT_EQ(ref.size(), 2u) << name << "\n"
+                                  << r.out;
+        EXPECT_NEAR(fx, ref[0], 0.015 * std::hypot(ref[0], ref[1])) << name << " surge";
+        EXPECT_NEAR(fy, ref[1], 0.015 * std::hypot(ref[0], ref[1])) << name << " sway";
+    }
+    const auto offset = numbers(r.out, "offset");
+    const auto turn = numbers(r.out, "rotation");
+    ASSERT_EQ(offset.size(), 2u) << r.out;
+    ASSERT_EQ(turn.size(), 4u) << r.out;
+    const double size = std::hypot(offset[0], offset[1]);
+    EXPECT_GT(size, 5.0);
+    EXPECT_LT(std::hypot(pos[0][0] - offset[0], pos[0][1] - offset[1]), 0.03 * size)
+        << "program (" << pos[0][0] << ", " << pos[0][1] << ") m, MoorPy (" << offset[0] << ", " << offset[1]
+        << ") m";
+    EXPECT_NEAR(pos[0][2], turn[0], 0.05) << "heave";
+    EXPECT_NEAR(pos[0][3], turn[1], 0.03) << "roll";
+    EXPECT_NEAR(pos[0][4], turn[2], 0.03) << "pitch";
+}
+
+// The LF standard deviations of all six modes at the vessel's origin in the
+// shipped storm against the direct integral of H S_F H^H with every matrix
+// built from the source data (lf_motion.py): mass from the WAMIT run, the
+// lines' stiffness from MoorPy at the mean position with the hydrostatic
+// restoring and the mean forces' change with the attitude, the hull's
+// damping with the current's and Aranha's wave-drift damping, the wind-gust
+// and Newman slow-drift force spectra.  Tolerance 5 % plus half the last
+// printed digit: MoorPy's lines without seabed friction are some 1.5 %
+// stiffer in surge and sway; the program linearises the forces over the
+// motion's Gaussian spread, the reference at the mean position (the
+// current's damping over the velocity's spread), and its JONSWAP level is
+// a fit to Hs within 1 %.  Leaving out the wave-drift damping raises the
+// surge by some 20 %, the coupling terms of the wrong sign move roll and
+// pitch by 20 to 30 %, and the gust spectrum at the wrong height moves sway
+// and roll by 8 %.
+TEST_F(WholeAnalysis, LfStandardDeviationsAgreeWithTheDirectIntegral) {
+    REQUIRE_MOORPY();
+    const std::string l = lis();
+    const auto block = l.find("* LF MOTION *");
+    ASSERT_NE(block, std::string::npos);
+    const std::vector<double> program = values_after(l.substr(block, 3000), "Standard deviation");
+    ASSERT_EQ(program.size(), 6u);
+    e2e::ScratchDir dir;
+    const auto r = oracle(dir, "lf_motion.py", {moorpy_dir().string(), kTvq.string()});
+    ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
+    const char* modes[6] = {"surge", "sway", "heave", "roll", "pitch", "yaw"};
+    for (int k = 0; k < 6; ++k) {
+        const auto ref = numbers(r.out, std::string("std ") + modes[k]);
+        ASSERT_EQ(ref.size(), 1u) << r.out;
+        EXPECT_NEAR(program[static_cast<std::size_t>(k)], ref[0], 0.05 * ref[0] + 0.005) << modes[k];
+    }
+}
+
+// The transient after line 2 (the most loaded) fails, against scipy's
+// integration of the horizontal equations of motion (transient.py) with the
+// same terms as the program's total force, built from the source data: the
+// mass of the WAMIT run, the seven remaining lines' catenaries from MoorPy,
+// the storm's mean wind, the current and the current-corrected drift on the
+// water's velocity relative to the moving vessel, the wave-drift damping
+// and the hull's damping, from rest at the intact equilibrium.  The peak
+// distance from the field origin and line 1's peak tension within 3 %: the
+// reference keeps heave, roll and pitch at their mean, the program moves
+// them, and the program steps by 1 s; the times within 3 s.
+TEST_F(WholeAnalysis, TransientPeakAgreesWithTheIntegratedEquationsOfMotion) {
+    REQUIRE_MOORPY();
+    const std::string l = lis();
     std::smatch m;
     ASSERT_TRUE(std::regex_search(l, m, std::regex("Maximum distance from point[^\n]*\n +(\\S+) m, after +(\\S+) s")));
     const double peak = std::stod(m[1].str()), when = std::stod(m[2].str());
-
-    if (!python_with_numpy()) SKIP_OR_FAIL("/usr/bin/python3 with numpy and scipy absent: transient not checked");
-    const fs::path moorpy = e2e::shared_dir() / "peers" / "moorpy";
-    if (!fs::exists(moorpy / "moorpy" / "system.py"))
-        SKIP_OR_FAIL("MoorPy absent from the shared folder (" + moorpy.string() + "): transient not checked");
-    auto text = [](double x) { return std::to_string(x); };
-    const auto r = e2e::run_program(
-        *scratch_,
-        {kPython, (kOracles / "transient.py").string(), moorpy.string(),
-         (kSource / "examples" / "semisub" / "semisub.tvq").string(), "2", text(start[0][0]), text(start[0][1]),
-         text(fx), text(fy), text(mass[0][0]), text(mass[1][1]), "600",
-         text(damping[0][0]) + "," + text(damping[1][1]), text(hull[0][1]) + "," + text(hull[1][2])},
-        {}, "", 240);
+    ASSERT_TRUE(std::regex_search(l, m, std::regex("Maximum tension during transient occurs in line +1 at t = +(\\S+) s\n"
+                                                   " +Maximum tension = +(\\S+) kN")));
+    const double tension_at = std::stod(m[1].str()), tension = std::stod(m[2].str());
+    e2e::ScratchDir dir;
+    const auto r = oracle(dir, "transient.py", {moorpy_dir().string(), kTvq.string(), "2", "600"});
     ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
-    std::vector<std::pair<double, double>> ref;
-    const std::regex peak_line("peak (\\S+) (\\S+)");
-    for (auto it = std::sregex_iterator(r.out.begin(), r.out.end(), peak_line);
-         it != std::sregex_iterator(); ++it)
-        ref.emplace_back(std::stod((*it)[1].str()), std::stod((*it)[2].str()));
+    const auto ref = numbers(r.out, "peak");
+    const auto line1 = numbers(r.out, "tension 1");
     ASSERT_EQ(ref.size(), 2u) << r.out;
-    EXPECT_GE(peak, 0.97 * ref[0].first) << "reference with the linearised damping " << ref[0].first << " m";
-    EXPECT_LE(peak, 1.03 * ref[1].first) << "reference with the hull's damping alone " << ref[1].first << " m";
-    EXPECT_NEAR(when, ref[1].second, 5.0);
+    ASSERT_EQ(line1.size(), 2u) << r.out;
+    EXPECT_NEAR(peak, ref[0], 0.03 * ref[0]) << "reference " << ref[0] << " m after " << ref[1] << " s";
+    EXPECT_NEAR(when, ref[1], 3.0);
+    EXPECT_NEAR(tension, line1[0], 0.03 * line1[0]) << "reference " << line1[0] << " kN after " << line1[1] << " s";
+    EXPECT_NEAR(tension_at, line1[1], 3.0);
 }
 
-// The storm case of the example in line mode: the vessel and the mooring
-// system read, wind, `current` (answers of the current dialogue, "" for
-// none), sea and swell towards 225 degrees, the vessel moved to its
-// equilibrium; then `commands` at the MOORING SYSTEM menu and the end.
-e2e::RunOptions storm_case(const std::string& title, const std::string& current, const std::string& commands) {
-    e2e::RunOptions o;
-    o.files["semisub.tzo"] = e2e::example("semisub/semisub.tzo");
-    o.files["semisub.tvq"] = e2e::example("semisub/semisub.tvq");
-    o.files["TALVEX.INP"] = "@ WAIT OFF\nN\n6\n\nN\nSemi-submersible\n" + title +
-                            "\n"
-                            "1\n6\nsemisub.tzo\nN\n7\nsemisub.tvq\n0\n"  // READ SYSTEM: the vessel, the mooring system
-                            "2\n1\nI\n24\n10\n225\n" +                   // wind, ISO spectrum at 10 m
-                            current +
-                            "3\nJO\n6\n11\n\n3.3\n\n\n225\n0\n"  // sea
-                            "4\n2.5\n15\n1\n225\n0\nN\n"         // swell
-                            "7\nN\n5\nY\nY\nN\n" +               // MOORING: EQUILIBRIUM POSITION, moved there
-                            commands + "99\n";
-    return o;
+// WF significant motions with the storm's sea and swell turned to travel
+// towards 220 degrees, 140 in WAMIT's axes, a heading the WAMIT table holds:
+// at the vessel's origin (six modes) and at a point on deck 50 m forward,
+// 35 m to starboard and 25 m up (three translations, the rotations' share
+// depending on the phases and signs of every mode), against the direct
+// integral of the WAMIT run's complex transfer functions at that heading
+// (wf_motion.py), turned into the vessel's axes by the reference itself.
+// Tolerance 2 % plus half the last printed digit.
+TEST(WholeAnalysisWfMotion, AtAHeldHeadingAgreesWithComplexTransferFunctions) {
+    e2e::ScratchDir dir;
+    const auto r = e2e::run_talvex(
+        dir, storm_run("WF motion", e2e::StormCurrent::None,
+                       "5\n1\n1\n1\n0\nN\n"          // VESSEL MOTION, WF MOTION at the origin, positions
+                       "2\n50\n35\n-25\n0\nN\n0\n",  // and at the point
+                       "220"));
+    ASSERT_FALSE(r.timed_out);
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    const std::vector<double> program = values_after(r.file("TALVEX.LIS"), "Significant amplitude");
+    ASSERT_EQ(program.size(), 9u) << r.file("TALVEX.LIS");
+    REQUIRE_PYTHON();
+    const auto o = oracle(dir, "wf_motion.py", {"220", "50", "35", "-25"});
+    ASSERT_EQ(o.exit_code, 0) << o.err;
+    std::vector<double> ref;
+    for (int k = 1; k <= 6; ++k) ref.push_back(numbers(o.out, "significant " + std::to_string(k)).at(0));
+    for (const char* axis : {"x", "y", "z"}) ref.push_back(numbers(o.out, std::string("point ") + axis).at(0));
+    const char* what[9] = {"surge", "sway", "heave", "roll", "pitch", "yaw", "point x", "point y", "point z"};
+    for (std::size_t k = 0; k < 9; ++k) EXPECT_NEAR(program[k], ref[k], 0.02 * ref[k] + 0.005) << what[k];
 }
 
-// The mean offset under the storm case's total mean force against MoorPy.
-// The program's run here keeps the lines in still water (no current profile)
-// so that both carry the same loads: wind, current and mean wave drift on
-// the vessel, balanced by the eight lines.  Tolerance 5 % of the offset:
+// The mean offset under the storm's total mean force with the lines in
+// still water (the current on the vessel alone) against MoorPy's lines under
+// that force: a check of the mooring alone.  Tolerance 5 % of the offset:
 // this MoorPy revision drops the seabed friction of a line whose end lies on
-// the seabed (the program's friction coefficient is 1.0), so its grounded
-// chain stretches under the full horizontal tension and its lines are some
-// 3 % softer; the program's equilibrium is also free in heave, roll and
-// pitch (fairleads move some 0.1 m).
+// the seabed (the program's friction coefficient is 1.0), and the program's
+// equilibrium is also free in heave, roll and pitch (fairleads move some
+// 0.1 m).
 TEST(WholeAnalysisMeanOffset, AgreesWithMoorPyUnderTheSameMeanForce) {
     e2e::ScratchDir dir;
-    // The current on the vessel, none on the lines.
-    const auto r = e2e::run_talvex(dir, storm_case("Mean offset", "2\n0.7\n225\n0\n", ""));
+    const auto r = e2e::run_talvex(dir, storm_run("Mean offset", e2e::StormCurrent::Vessel, kToEquilibrium));
     ASSERT_FALSE(r.timed_out);
     ASSERT_EQ(r.exit_code, 0) << r.err;
     const std::string lis = r.file("TALVEX.LIS");
     const auto eq = lis.find("* EQUILIBRIUM POSITION *");
     ASSERT_NE(eq, std::string::npos) << lis;
-    double x = 0, y = 0;
-    {
-        const auto row = lis.find("(deg)", eq);
-        std::istringstream in(lis.substr(lis.find("\n", lis.find("-----", row)) + 1));
-        ASSERT_TRUE(in >> x >> y);
-    }
+    const auto pos = rows_after(lis, lis.find("-----", lis.find("(deg)", eq)), 1);
+    ASSERT_EQ(pos.size(), 1u);
     // The total external force at the equilibrium: the last force table.
-    const auto table = lis.rfind("Ext. Forces       Surge comp.");
-    ASSERT_NE(table, std::string::npos);
-    const auto total = lis.find("Total", table);
-    ASSERT_NE(total, std::string::npos);
-    std::istringstream t(lis.substr(total + 5, 80));
-    double fx = 0, fy = 0;
-    std::string unit;
-    ASSERT_TRUE(t >> fx >> unit >> fy) << lis.substr(lis.rfind("Surge comp."), 800);
+    const auto [fx, fy] = force_row(lis, lis.rfind("Ext. Forces       Surge comp."), "Total");
     ASSERT_GT(std::hypot(fx, fy), 1000.0);
 
-    if (!python_with_numpy()) SKIP_OR_FAIL("/usr/bin/python3 with numpy and scipy absent: MoorPy not run");
-    const fs::path moorpy = e2e::shared_dir() / "peers" / "moorpy";
-    if (!fs::exists(moorpy / "moorpy" / "system.py"))
-        SKIP_OR_FAIL("MoorPy absent from the shared folder (" + moorpy.string() + "): mean offset not checked");
-    const auto m = e2e::run_program(dir,
-                                    {kPython, (kOracles / "mean_offset.py").string(), moorpy.string(),
-                                     (kSource / "examples" / "semisub" / "semisub.tvq").string(),
-                                     std::to_string(fx), std::to_string(fy)},
-                                    {}, "", 240);
+    REQUIRE_MOORPY();
+    const auto m = oracle(dir, "mean_offset.py",
+                          {moorpy_dir().string(), kTvq.string(), "total", std::to_string(fx), std::to_string(fy)});
     ASSERT_EQ(m.exit_code, 0) << m.out << m.err;
-    std::smatch s;
-    ASSERT_TRUE(std::regex_search(m.out, s, std::regex("offset (\\S+) (\\S+)"))) << m.out;
-    const double mx = std::stod(s[1].str()), my = std::stod(s[2].str());
-    const double size = std::hypot(mx, my);
+    const auto offset = numbers(m.out, "offset");
+    ASSERT_EQ(offset.size(), 2u) << m.out;
+    const double size = std::hypot(offset[0], offset[1]);
     EXPECT_GT(size, 3.0);
-    EXPECT_LT(std::hypot(x - mx, y - my), 0.05 * size)
-        << "program (" << x << ", " << y << ") m, MoorPy (" << mx << ", " << my << ") m";
-}
-
-// The LF standard deviations of surge, sway and yaw at the vessel's origin
-// against the direct integral of H S_F H^H over the LF frequency, with H from
-// the mass, linearised damping and stiffness matrices that the run lists and
-// S_F built by the reference: the wind-gust force from the ISO gust spectrum
-// and the vessel's wind coefficients, the slow-drift force by Newman's
-// approximation from the drift coefficients and the sea plus swell spectrum.
-// The run has wind, sea and swell but no current, so the drift coefficients
-// carry no current correction (the wave-drift damping enters only through the
-// listed damping).  The reference's reading of the drift table is checked
-// first by its mean drift force against the run's static wave force (2 %:
-// the program's JONSWAP level is a closed-form fit to Hs within 1 %).
-// Tolerance on the deviations 3 % plus half the last printed digit: that fit
-// moves the slow-drift spectrum (quadratic in the sea spectrum) by up to 2 %
-// and its deviation by 1 %; the program integrates on the sea spectrum's
-// frequency step, the reference on a fine grid; the matrices are listed to
-// five digits.  Leaving out the wind gusts alone would move the surge by 9 %
-// and the sway by 33 %.
-TEST(WholeAnalysisLfMotion, StandardDeviationsAgreeWithTheDirectIntegral) {
-    e2e::ScratchDir dir;
-    // VESSEL MOTION: LF motion of the origin.
-    const auto r = e2e::run_talvex(dir, storm_case("LF motion", "", "13\n1\n2\n1\nN\nN\nN\n0\n"));
-    ASSERT_FALSE(r.timed_out);
-    ASSERT_EQ(r.exit_code, 0) << r.err;
-    const std::string lis = r.file("TALVEX.LIS");
-    const auto block = lis.find("* LF MOTION *");
-    ASSERT_NE(block, std::string::npos) << lis;
-    ASSERT_NE(lis.find("**** Stiffness matrix ***"), std::string::npos);
-    const std::vector<double> program = values_after(lis.substr(block, 3000), "Standard deviation");
-    ASSERT_EQ(program.size(), 6u);
-    // The mean wave drift force of the static force table (kN).
-    const auto table = lis.find("Ext. Forces       Surge comp.");
-    ASSERT_NE(table, std::string::npos);
-    std::istringstream wave(lis.substr(lis.find("Wave", table) + 4, 80));
-    double wx = 0, wy = 0;
-    std::string unit;
-    ASSERT_TRUE(wave >> wx >> unit >> wy);
-
-    if (!python_with_numpy()) SKIP_OR_FAIL("/usr/bin/python3 with numpy and scipy absent: LF reference not run");
-    // The vessel heads north: the wind comes from 45 degrees off the bow, to
-    // starboard; the drift table is entered by where the waves come from,
-    // relative to the bow, the same 45 degrees.
-    const auto m = e2e::run_program(dir,
-                                    {kPython, (kOracles / "lf_motion.py").string(), (dir.path() / "TALVEX.LIS").string(),
-                                     (dir.path() / "semisub.tzo").string(), "24", "10", "45", "45", "6", "11", "3.3",
-                                     "2.5", "15", "1"},
-                                    {}, "", 120);
-    ASSERT_EQ(m.exit_code, 0) << m.out << m.err;
-    std::smatch d;
-    ASSERT_TRUE(std::regex_search(m.out, d, std::regex("drift (\\S+) (\\S+)"))) << m.out;
-    EXPECT_NEAR(wx, std::stod(d[1].str()) / 1000, 0.02 * std::abs(std::stod(d[1].str()) / 1000));
-    EXPECT_NEAR(wy, std::stod(d[2].str()) / 1000, 0.02 * std::abs(std::stod(d[2].str()) / 1000));
-    const std::vector<double> reference =
-        values_after(std::regex_replace(m.out, std::regex("std (\\w+) "), "std $1: "), "std");
-    ASSERT_EQ(reference.size(), 3u) << m.out;
-    const int index[3] = {0, 1, 5};
-    const char* modes[3] = {"surge", "sway", "yaw"};
-    for (int k = 0; k < 3; ++k)
-        EXPECT_NEAR(program[index[k]], reference[k], 0.03 * reference[k] + 0.005) << modes[k];
+    EXPECT_LT(std::hypot(pos[0][0] - offset[0], pos[0][1] - offset[1]), 0.05 * size)
+        << "program (" << pos[0][0] << ", " << pos[0][1] << ") m, MoorPy (" << offset[0] << ", " << offset[1]
+        << ") m";
 }
 
 // The element method's WF dynamic tension at the top of line 1 (the most
 // loaded) against MoorPy's frequency-domain line model (Line.dynamicSolve on
 // the line's three segments), the line driven at its top by the vessel's WF
 // motion at the fairlead from the WAMIT run and held at the anchor, in the
-// same sea and swell without current, from the same static top tension.
+// storm's sea and swell without current, from the same static top tension.
 // Both models linearise the drag stochastically (the factor sqrt(8/pi)) and
 // take the same mass, added mass and drag per metre and the same element
 // counts.  They differ in conventions: the program adds a fixed
@@ -447,7 +509,8 @@ TEST(WholeAnalysisLfMotion, StandardDeviationsAgreeWithTheDirectIntegral) {
 TEST(WholeAnalysisDynamicTension, ElementMethodAgreesWithMoorPyDynamicSolve) {
     e2e::ScratchDir dir;
     // MAXIMUM LINE TENSIONS: all lines, WF motion, the element method.
-    const auto r = e2e::run_talvex(dir, storm_case("Dynamic tension", "", "6\n1\n1\n3\nN\nN\nN\nN\nN\nN\n"));
+    const auto r = e2e::run_talvex(
+        dir, storm_run("Dynamic tension", e2e::StormCurrent::None, kToEquilibrium + "6\n1\n1\n3\nN\nN\nN\nN\nN\nN\n"));
     ASSERT_FALSE(r.timed_out);
     ASSERT_EQ(r.exit_code, 0) << r.err;
     const std::string lis = r.file("TALVEX.LIS");
@@ -460,36 +523,27 @@ TEST(WholeAnalysisDynamicTension, ElementMethodAgreesWithMoorPyDynamicSolve) {
     const double static_top = rows[0][1], program = rows[0][2];
     ASSERT_GT(program, 10.0);
 
-    if (!python_with_numpy()) SKIP_OR_FAIL("/usr/bin/python3 with numpy and scipy absent: MoorPy not run");
-    const fs::path moorpy = e2e::shared_dir() / "peers" / "moorpy";
-    if (!fs::exists(moorpy / "moorpy" / "subsystem.py"))
-        SKIP_OR_FAIL("MoorPy absent from the shared folder (" + moorpy.string() + "): dynamic tension not checked");
-    const auto m = e2e::run_program(dir,
-                                    {kPython, (kOracles / "dynamic_tension.py").string(), moorpy.string(),
-                                     (kSource / "examples" / "semisub" / "semisub.tvq").string(), "1",
-                                     (e2e::semisub_hydro() / "semisub.4").string(), std::to_string(static_top)},
-                                    {{"OPENBLAS_NUM_THREADS", "1"}, {"OMP_NUM_THREADS", "1"}}, "", 240);
+    REQUIRE_MOORPY();
+    const auto m = oracle(dir, "dynamic_tension.py",
+                          {moorpy_dir().string(), kTvq.string(), "1", std::to_string(static_top)});
     ASSERT_EQ(m.exit_code, 0) << m.out << m.err;
-    std::smatch t;
-    ASSERT_TRUE(std::regex_search(m.out, t, std::regex("std top (\\S+)"))) << m.out;
-    const double reference = std::stod(t[1].str());
-    EXPECT_NEAR(program, reference, 0.08 * reference) << "program " << program << " kN, MoorPy " << reference << " kN";
+    const auto ref = numbers(m.out, "std top");
+    ASSERT_EQ(ref.size(), 1u) << m.out;
+    EXPECT_NEAR(program, ref[0], 0.08 * ref[0]) << "program " << program << " kN, MoorPy " << ref[0] << " kN";
 }
-
-}  // namespace
-
-namespace {
 
 // The shipped vessel file is what the program's export writes today from its
 // source script and the WAMIT run (a round trip through the importers and the
-// export): a change to either shows here.
+// export): a change to either shows here.  It carries the wave-drift damping
+// that the program estimates, with its records; that the import reads them
+// back and that the analysis uses them show in the shipped run (its report
+// and its current-corrected mean drift force, MeanPositionOfTheStorm...).
 TEST(WholeAnalysisVessel, ShippedFileIsTheExportOfItsSource) {
     if (!fs::exists(kPython)) SKIP_OR_FAIL("/usr/bin/python3 absent: the vessel source cannot be written");
     e2e::ScratchDir dir;
     const fs::path made = dir.path() / "semisub.tzo";
     const auto r = e2e::run_program(
-        dir, {"/bin/bash", (kSource / "examples" / "semisub" / "vessel" / "make_vessel.sh").string(), TALVEX_EXE,
-              made.string()},
+        dir, {"/bin/bash", (kSource / "examples" / "semisub" / "vessel" / "make_vessel.sh").string(), TALVEX_EXE, made.string()},
         {}, "", 120);
     ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
     const std::string shipped = e2e::example("semisub/semisub.tzo");
@@ -497,10 +551,24 @@ TEST(WholeAnalysisVessel, ShippedFileIsTheExportOfItsSource) {
     ASSERT_FALSE(now.empty());
     EXPECT_TRUE(shipped == now) << "examples/semisub/semisub.tzo differs from the export of vessel/make_source.py";
     // Mass, stiffness, current and damping, wind, motions, drift and its damping.
-    for (const char* record : {"\n11101 ", "\n12101 ", "\n23101 ", "\n23601 ", "\n24101 ", "\n30100 ", "\n40100 "})
+    for (const char* record : {"\n11101 ", "\n12101 ", "\n23101 ", "\n23601 ", "\n24101 ", "\n30100 ", "\n40100 ",
+                               "\n42101 "})
         EXPECT_NE(now.find(record), std::string::npos) << record;
-    // The drift block carries Aranha's damping with its characteristic length.
-    EXPECT_NE(now.find("115.0\n", now.find("\n40100 ")), std::string::npos);
+    EXPECT_NE(now.find(" DAMPCOEFF ", now.find("\n40100 ")), std::string::npos);
+}
+
+// The vessel file's structural mass, added mass and hydrostatic stiffness are
+// the WAMIT run's, turned into the program's axes (x forward, y to
+// starboard, z down) by the reference itself (vessel_matrices.py): with the
+// centre of gravity below the waterline the surge-pitch coupling is positive
+// there, the sway-roll coupling negative.
+TEST(WholeAnalysisVessel, MatricesAreTheWamitRunsInTheProgramsAxes) {
+    REQUIRE_PYTHON();
+    e2e::ScratchDir dir;
+    const auto r = oracle(dir, "vessel_matrices.py", {});
+    ASSERT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_EQ(r.out.find("differs"), std::string::npos) << r.out;
+    EXPECT_EQ(numbers(r.out, "checked"), std::vector<double>{81.0}) << r.out;
 }
 
 }  // namespace

@@ -215,7 +215,7 @@ TEST(Tradir, ShiftsTheWaveDirectionInterpolatesAndMovesTheNode) {
     TRADIR(0, 1, NWDIR, NFREQ, 6, 3, n.eq, n.start, n.marks, counts, n.offset, 0, dirs, wave, n.coords, at, rp, work,
            pm, static_cast<int>(work.size()), -1, status);
     ASSERT_EQ(status, 0);
-    const double shifted = 0.5 + FD_TWO_PI_SINGLE;
+    const double shifted = 0.5 + static_cast<double>(6.2831855f);  // 2 pi in single precision
     EXPECT_EQ(wave[0], shifted);
     const double g = 2.0 + (shifted - 4.0) / 3.0;  // position among the vessel directions
     for (int m = 1; m <= 6; ++m)

@@ -1,4 +1,4 @@
-// ctest-labels: spectra
+// ctest-labels: spectra shipped_analysis
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -125,6 +125,10 @@ TEST(WindSpectrum, IsoAgainstIndependentProfileAndDensity) {
     const Case cases[] = {
         {25.0f, 30.0f, iso_root(25, 30)},
         {40.0f, 100.0f, iso_root(40, 100)},
+        // The semi-submersible's storm at its wind areas' centre of pressure
+        // (24 m/s at 10 m): a speed whose iteration needs more than single
+        // precision to meet its end test.
+        {27.04f, 28.0f, iso_root(27.04, 28)},
         {12.0f, 10.0f, 12.0},
         // Below 10 m the first estimate is taken without iteration.
         {12.0f, 5.0f, 12.0 / (1 + 0.0573 * std::sqrt(1 + 0.15 * 12.0) * std::log(0.5))},

@@ -75,21 +75,14 @@ TEST_F(MaxtenGolden, TablesForEveryMotionModeAndLineState) {
          "1\n2\nN\nN\nN\nN\nN\n",
          "       * MAXIMUM LINE TENSIONS. LF MOTION *",
          {},
-         {"       * MAXIMUM LINE TENSIONS. LF MOTION *",
-          kDash48,
-          "",
+         {"       * MAXIMUM LINE TENSIONS. LF MOTION *", kDash48, "",
           " Line  ------- Top tension (kN) --------  Safety  Segm.",
           "  No.  Static   StD LF   Max LF  Max Tot  factor   No.",
           "   1    101.0    102.0    104.0    121.0    2.50   2",
           "   2    201.0    202.0    204.0    221.0    3.50   2",
           "   3    301.0    302.0    304.0    321.0    4.50   2",
-          "   4    401.0    402.0    404.0    421.0    5.50   2",
-          "",
-          " Show load on anchor ? (N) : N",
-          "",
-          "  Max LF: Non-Rayleigh based",
-          "  Maxima: Expected",
-          ""},
+          "   4    401.0    402.0    404.0    421.0    5.50   2", "", " Show load on anchor ? (N) : N", "",
+          "  Max LF: Non-Rayleigh based", "  Maxima: Expected", ""},
          {1, 2, 3, 4}},
         {"WF + LF on one line, anchor loads",
          "MAX",
@@ -127,42 +120,27 @@ TEST_F(MaxtenGolden, TablesForEveryMotionModeAndLineState) {
              MaxtenRun::catenary(1, 1, 1);
              MaxtenRun::catenary(2, 3, 2);
          },
-         {"     * MAXIMUM LINE TENSIONS. LF AND WF MOTION *",
-          kDash48,
-          "",
+         {"     * MAXIMUM LINE TENSIONS. LF AND WF MOTION *", kDash48, "",
           " Line Seg.  ------------------- Tensions (kN) ------------------------ Safety",
-          "  No.  No. Static  StD LF   Max LF  WF Base   StD_WF   Max_WF  Max_Tot factor",
-          "",
-          "   1   1    111.0   112.0    114.0    121.0   122.0    124.0    131.0   1.25",
-          "",
+          "  No.  No. Static  StD LF   Max LF  WF Base   StD_WF   Max_WF  Max_Tot factor", "",
+          "   1   1    111.0   112.0    114.0    121.0   122.0    124.0    131.0   1.25", "",
           "   2   1    211.0   212.0    214.0    221.0   222.0    224.0    231.0   1.25",
           "   2   2    221.0   222.0    224.0    231.0   232.0    234.0    241.0   2.25",
-          "   2   3    231.0   232.0    234.0    241.0   242.0    244.0    251.0   3.25",
-          "",
-          " Show load on anchor ? (N) : N",
-          "",
-          "  WF tensions calculated using quasistatic model",
-          "  Max LF: Non-Rayleigh based",
-          "  Max WF: Rayleigh based",
-          "  Maxima: Expected",
-          ""},
+          "   2   3    231.0   232.0    234.0    241.0   242.0    244.0    251.0   3.25", "",
+          " Show load on anchor ? (N) : N", "", "  WF tensions calculated using quasistatic model",
+          "  Max LF: Non-Rayleigh based", "  Max WF: Rayleigh based", "  Maxima: Expected", ""},
          {1, 2}},
         {"MIN, WF: no anchor question",
          "MIN",
          "2\n1\nE\n1\n1\nN\nN\nN\nN\n",
          "       * MINIMUM LINE TENSIONS. WF MOTION *",
          {},
-         {"       * MINIMUM LINE TENSIONS. WF MOTION *",
-          kDash48,
-          "",
+         {"       * MINIMUM LINE TENSIONS. WF MOTION *", kDash48, "",
           " Line   ------- Top tension (kN) -------  Safety  Segm.",
           "  No.  Static   StD WF   Min WF  Min Tot  factor   No.",
-          "   1    101.0    112.0    114.0    121.0    2.50   2",
-          " ",
-          "  WF tensions calculated using quasistatic model",
-          "  Min WF: Rayleigh based",
-          "  Maxima: Expected",
-          ""},
+          "   1    101.0    112.0    114.0    121.0    2.50   2", " ",
+          "  WF tensions calculated using quasistatic model", "  Min WF: Rayleigh based",
+          "  Maxima: Expected", ""},
          {1}},
         {"simplified dynamic: a failure, a tension table, the (F) marker",
          "MAX",
@@ -174,24 +152,15 @@ TEST_F(MaxtenGolden, TablesForEveryMotionModeAndLineState) {
              static_cast<MaxtenGolden*>(t)->fail() = {2};
              static_cast<MaxtenGolden*>(t)->zero() = {4};
          },
-         {"       * MAXIMUM LINE TENSIONS. WF MOTION *",
-          kDash48,
-          "",
+         {"       * MAXIMUM LINE TENSIONS. WF MOTION *", kDash48, "",
           " Line   ------- Top tension (kN) -------  Safety  Segm.",
           "  No.  Static   StD WF   Max WF  Max Tot  factor   No.",
-          "   1    101.0    112.0    114.0    121.0    2.50   2(F)",
-          "   2       **  Computation failed  **",
+          "   1    101.0    112.0    114.0    121.0    2.50   2(F)", "   2       **  Computation failed  **",
           "   3       ** Chosen method of calculation not applicable **",
-          "   4    401.0    412.0    414.0      0.0    5.50   2",
-          "",
-          " Show load on anchor ? (N) : N",
-          "",
-          "  WF tensions calculated using simplified dynamic model",
-          "  Max WF: Non-Rayleigh based",
+          "   4    401.0    412.0    414.0      0.0    5.50   2", "", " Show load on anchor ? (N) : N", "",
+          "  WF tensions calculated using simplified dynamic model", "  Max WF: Non-Rayleigh based",
           "  (F) = Dynamic tension is computed by interpolating",
-          "        motion-to-tension transfer functions read from file",
-          "  Maxima: Expected",
-          ""},
+          "        motion-to-tension transfer functions read from file", "  Maxima: Expected", ""},
          {1, 2, 4}},
         {"element method on a tension table, quantile maxima",
          "MAX",
@@ -218,10 +187,12 @@ TEST_F(MaxtenGolden, TablesForEveryMotionModeAndLineState) {
           "       * MAXIMUM ANCHOR LOAD (kN). WF MOTION *",
           kDash52,
           "",
-          "  Line No.   Static   StD WF   Max WF  Max Tot",
+          "  Line No.   Static  StD-Res   Max WF  Max Tot",
           "     1        151.0    162.0    164.0    171.0",
           "     3        351.0    362.0    364.0    371.0",
           "     4        451.0    462.0    464.0    471.0",
+          "",
+          "  StD-Res: WF tension standard deviation less the seabed friction reserve",
           "",
           "",
           "  WF tensions calculated using element model",
@@ -473,10 +444,12 @@ TEST_F(MaxtenRun, ChartAndListingReceiveTheCommandsTables) {
                 m.brklin(l) = 5000.0f * static_cast<float>(l);
             }
             m.intact(2) = 0;
-            maxten_services().TENSION_CHART = [&](std::span<int>, std::string& prompt, std::span<const int> lines,
-                                                  std::span<const int> intact, int n, std::span<const float> mean,
-                                                  std::span<const float> extreme, std::span<const float> breaking,
-                                                  int method, int motion, std::span<float> positions, int screen,
+            maxten_services().TENSION_CHART = [&](std::span<int>, std::string& prompt,
+                                                  std::span<const int> lines, std::span<const int> intact,
+                                                  int n, std::span<const float> mean,
+                                                  std::span<const float> extreme,
+                                                  std::span<const float> breaking, int method, int motion,
+                                                  std::string_view, std::span<float> positions, int screen,
                                                   int& st) {
                 EXPECT_EQ(prompt.size(), 80u);
                 EXPECT_GE(positions.size(), static_cast<std::size_t>(n));
@@ -544,15 +517,17 @@ TEST_F(MaxtenRun, ChartAndListingReceiveTheCommandsTables) {
 // second command shows nothing of the first, in the tables or the chart.
 TEST_F(MaxtenRun, SecondCommandShowsNothingOfTheFirst) {
     std::vector<float> line2_totals;
-    run("1\n1\n1\nN\nY\nN\nY\nN\n" "1\n1\n1\nN\nY\nN\nY\nN\n", "MAX", [&] {
-        maxten_services().TENSION_CHART = [&](std::span<int>, std::string&, std::span<const int>,
-                                              std::span<const int>, int, std::span<const float>,
-                                              std::span<const float> extreme, std::span<const float>, int, int,
-                                              std::span<float>, int, int& st) {
-            line2_totals.push_back(extreme[1]);
-            st = 0;
-        };
-    });
+    run("1\n1\n1\nN\nY\nN\nY\nN\n"
+        "1\n1\n1\nN\nY\nN\nY\nN\n",
+        "MAX", [&] {
+            maxten_services().TENSION_CHART = [&](std::span<int>, std::string&, std::span<const int>,
+                                                  std::span<const int>, int, std::span<const float>,
+                                                  std::span<const float> extreme, std::span<const float>, int,
+                                                  int, std::string_view, std::span<float>, int, int& st) {
+                line2_totals.push_back(extreme[1]);
+                st = 0;
+            };
+        });
     EXPECT_EQ(status, 0);
     EXPECT_EQ(lis_count("     2        251.0    262.0    264.0    271.0"), 1);
     mooring_system().intact(2) = 0;

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include "graphics/core/kvgl_pictures.hpp"
+#include "graphics/core/kvgl_state.hpp"
 #include "menus/linecomp_single.hpp"
 #include "presentation/result_plots.hpp"
 #include "presentation/result_plots_support.hpp"
@@ -307,18 +308,40 @@ struct ShortLine {
     std::vector<float> dist{50, 25, 0}, elev{-300, -150, -10};
 };
 
-TEST_F(LineProfile, EqualScalingWidensTheDistanceAxisToTheDepthRange) {
-    for (int equal : {1, 0}) {
+TEST_F(LineProfile, RangesShowTheSeabedAndTheAnchorWithMargin) {
+    // Elevations -300..0 with a twentieth at both ends, -315..15: nice
+    // -350..50 (step 50), so the seabed at the anchor stands 50 m above
+    // the bottom axis.  Free scales: distances 0..50 (Xmax) over the page
+    // 0.1..0.95 both ways.  Equal scales: the elevations over the full
+    // page height, the distances on a page of the same metres: at least a
+    // fifth of the frame (0.2 / 0.85 x 400 = 94.1 m from the fairlead),
+    // centred across.  The bottom line starts at the anchor, 50 m out.
+    struct Case {
+        int equal;
+        float anchor_x, anchor_y;  // the anchor on the page
+        float x_from, x_to;        // the page across
+    };
+    const float y = 0.1f + 0.85f * 50.0f / 400.0f;
+    const float side = 0.2f;
+    const Case cases[] = {{0, 0.95f, y, 0.1f, 0.95f},
+                          {1, 0.525f - 0.5f * side + side * 50.0f / (0.2f / 0.85f * 400.0f), y,
+                           0.525f - 0.5f * side, 0.525f + 0.5f * side}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.equal);
         open_bare();
         ShortLine s;
-        ASSERT_FALSE(ends_run([&] { DRAW_LINE_PROFILE(0, {0, 1, 0, 1}, s.dist, s.elev, 3, 1, 5, s.segs, 0, 50, equal); }));
-        // NICLAB(-300, 0, 6): step 50, range 300 > 50: the distance axis
-        // runs 0..300 with equal scaling, else 0..50 (Xmax), over the page
-        // 0.1..0.95.  The bottom line starts at the anchor, 50 m out.
+        ASSERT_FALSE(ends_run([&] {
+            DRAW_LINE_PROFILE(0, {0, 1, 0, 1}, s.dist, s.elev, 3, 1, 5, s.segs, 0, 50, c.equal);
+        }));
         const auto st = strokes();
         ASSERT_FALSE(st.empty());
-        EXPECT_NEAR(st.back().x0, equal == 1 ? 0.1f + 0.85f * 50.0f / 300.0f : 0.95f, 1e-5f) << equal;
-        EXPECT_NEAR(st.back().y0, 0.1f, 1e-5f);  // the depth axis starts at -300 either way
+        EXPECT_NEAR(st.back().x0, c.anchor_x, 1e-5f);
+        EXPECT_NEAR(st.back().y0, c.anchor_y, 1e-5f);
+        const auto& g = kvgl::graphics_state();
+        EXPECT_NEAR(g.page_limits[0][0], c.x_from, 1e-6f);
+        EXPECT_NEAR(g.page_limits[0][1], c.x_to, 1e-6f);
+        EXPECT_NEAR(g.page_limits[1][0], 0.1f, 1e-6f);
+        EXPECT_NEAR(g.page_limits[1][1], 0.95f, 1e-6f);
         const auto tx = texts();
         EXPECT_NE(std::find(tx.begin(), tx.end(), "Horizontal distance (m)"), tx.end());
         EXPECT_NE(std::find(tx.begin(), tx.end(), "  Elevation (m)"), tx.end());
@@ -341,8 +364,8 @@ TEST_F(LineProfile, FlatBottomAndFlatProfile) {
     DRAW_LINE_PROFILE(0, {0, 1, 0, 1}, s.dist, s.elev, 3, 1, 5, s.segs, 0.1f, 50, 0);
     st = strokes();
     const float rise_page = st.back().y1 - st.back().y0, run_page = st.back().x0 - st.back().x1;
-    // Page scales: x 0..50 and z -300..0 on the same page extent.
-    EXPECT_NEAR(rise_page / run_page, std::tan(0.1f) * 50.0f / 300.0f, 1e-4f);
+    // Page scales: x 0..50 and z -350..50 on the same page extent.
+    EXPECT_NEAR(rise_page / run_page, std::tan(0.1f) * 50.0f / 400.0f, 1e-4f);
     // All elevations 0 and Xmax at the smallest distance: no empty range.
     const std::vector<float> flat{0, 0, 0}, at0{0, 0, 0};
     EXPECT_FALSE(ends_run([&] { DRAW_LINE_PROFILE(1, {0, 1, 0, 1}, at0, flat, 3, 1, 5, s.segs, 0, 0, 1); }));

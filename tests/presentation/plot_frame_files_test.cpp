@@ -57,15 +57,8 @@ protected:
         return e2e::run_program(dir, argv, {}, "", 60);
     }
     static std::string tool_path(const std::string& tool) {
-        const char* path = std::getenv("PATH");
-        std::string dirs = path != nullptr ? path : "/usr/bin:/bin";
-        for (std::size_t from = 0; from <= dirs.size();) {
-            const std::size_t to = std::min(dirs.find(':', from), dirs.size());
-            const std::filesystem::path candidate = std::filesystem::path(dirs.substr(from, to - from)) / tool;
-            if (::access(candidate.c_str(), X_OK) == 0) return candidate.string();
-            from = to + 1;
-        }
-        return tool;
+        const std::string found = e2e::on_path(tool);
+        return found.empty() ? tool : found;
     }
 };
 

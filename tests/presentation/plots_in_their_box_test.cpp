@@ -1,9 +1,9 @@
 // ctest-labels: plots_for_client
-// What the drawings a client gets keep to: the vertical projection drawn
-// to equal scales (a metre the same length along both axes, checked by
-// hand against the ranges and the points of a known polyline), and the
-// tension chart and the transient plots, whose curves end at their axes
-// box (the chart's also where a tension runs past it).  The drawings run on a bare
+// What the drawings a client gets keep to: the vertical projection's
+// ranges over its square axes box (checked by hand against the points of
+// a known polyline), and the tension chart and the transient plots, whose
+// curves end at their axes box (the chart's also where a tension runs
+// past it).  The drawings run on a bare
 // workstation through the recording driver: with orientation 0 on the
 // unit square the recorded points are the page's own coordinates.
 #include <algorithm>
@@ -51,71 +51,33 @@ protected:
     }
 };
 
-// ---- the vertical projection to equal scales ------------------------------------
+// ---- the vertical projection ----------------------------------------------------
 
-TEST_F(PlotsInTheirBox, VerticalProjectionToEqualScalesByHand) {
-    struct Case {
-        const char* what;
-        bool equal;
-        float xmin, xmax, ymin, ymax;
-        float box[4];  // the axes box on the unit square, by hand
-    };
-    const Case cases[] = {
-        // 1600 m across, 300 m up: 0.8 / 1600 = 0.0005 per metre both ways;
-        // the box 0.15 high about the middle.
-        {"wide", true, -1000, 600, -250, 50, {0.1f, 0.9f, 0.425f, 0.575f}},
-        // 20 m across, 200 m up: 0.004 per metre, the box 0.08 wide.
-        {"tall", true, -10, 10, -200, 0, {0.46f, 0.54f, 0.1f, 0.9f}},
-        // Free scales: both ranges over the square box (0.0005 and 0.00267
-        // per metre).
-        {"free", false, -1000, 600, -250, 50, {0.1f, 0.9f, 0.1f, 0.9f}},
-    };
+// The ranges fill the square axes box (0.1..0.9 of the drawing): the
+// points of a known line land where the ranges put them by hand, and the
+// lines are cut at the box.
+TEST_F(PlotsInTheirBox, VerticalProjectionRangesFillTheSquareBox) {
     open_bare();
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        rec.clear();
-        ProjectionPicture p;
-        p.equal_scales = c.equal;
-        p.xmin = c.xmin, p.xmax = c.xmax, p.ymin = c.ymin, p.ymax = c.ymax;
-        // A straight line as the contour: from 20 m above the lower left
-        // corner of the ranges to the middle of the top.
-        const float ax = c.xmin, ay = c.ymin + 20, bx = 0.5f * (c.xmin + c.xmax), by = c.ymax;
-        p.contour_a = {ax, bx};
-        p.contour_b = {ay, by};
-        DVMOO(0, {0, 1, 0, 1}, p);
-        auto page = [&](float x, float y) {
-            return std::array<float, 2>{c.box[0] + (x - c.xmin) / (c.xmax - c.xmin) * (c.box[1] - c.box[0]),
-                                        c.box[2] + (y - c.ymin) / (c.ymax - c.ymin) * (c.box[3] - c.box[2])};
-        };
-        const auto a = page(ax, ay), b = page(bx, by);
-        EXPECT_TRUE(has_segment(a[0], a[1], b[0], b[1])) << a[0] << " " << a[1] << " " << b[0] << " " << b[1];
-        // The sea surface across the box at elevation 0.
-        const auto s0 = page(c.xmin, 0), s1 = page(c.xmax, 0);
-        EXPECT_TRUE(has_segment(s0[0], s0[1], s1[0], s1[1])) << s0[1];
-        if (c.equal) {
-            // The line's run and rise in page units over its metres: the
-            // same length per metre along both axes.
-            EXPECT_NEAR((b[0] - a[0]) / (bx - ax), (b[1] - a[1]) / (by - ay), 1e-6f);
-        }
-        // The page's limits are the box, so the curves are cut there.
-        const auto& g = kvgl::graphics_state();
-        EXPECT_NEAR(g.page_limits[0][0], c.box[0], 1e-6f);
-        EXPECT_NEAR(g.page_limits[0][1], c.box[1], 1e-6f);
-        EXPECT_NEAR(g.page_limits[1][0], c.box[2], 1e-6f);
-        EXPECT_NEAR(g.page_limits[1][1], c.box[3], 1e-6f);
-    }
-}
-
-TEST(VerticalAxesBox, EqualScalesGiveTheSameLengthPerMetre) {
-    // The semi-submersible's default: x -1888..1888 m, z -300..0 m.
-    const auto box = vertical_axes_box(-1888, 1888, -300, 0, true);
-    EXPECT_NEAR((box[1] - box[0]) / 3776.0f, (box[3] - box[2]) / 300.0f, 1e-7f);
-    EXPECT_FLOAT_EQ(box[1] - box[0], 0.8f);
-    EXPECT_NEAR(0.5f * (box[2] + box[3]), 0.5f, 1e-6f);
-    EXPECT_EQ(vertical_scale_note(-1888, 1888, -300, 0, true), "    Equal scales: no exaggeration.*.");
-    // Free scales keep the square box.
-    const auto square = vertical_axes_box(-1888, 1888, -300, 0, false);
-    EXPECT_EQ(square, (std::array<float, 4>{0.1f, 0.9f, 0.1f, 0.9f}));
+    ProjectionPicture p;
+    p.xmin = -1000, p.xmax = 600, p.ymin = -250, p.ymax = 50;
+    // A straight line as the contour: from 20 m above the lower left
+    // corner of the ranges to the middle of the top.
+    const float ax = p.xmin, ay = p.ymin + 20, bx = 0.5f * (p.xmin + p.xmax), by = p.ymax;
+    p.contour_a = {ax, bx};
+    p.contour_b = {ay, by};
+    DVMOO(0, {0, 1, 0, 1}, p);
+    auto page = [&](float x, float y) {
+        return std::array<float, 2>{0.1f + (x - p.xmin) / (p.xmax - p.xmin) * 0.8f,
+                                    0.1f + (y - p.ymin) / (p.ymax - p.ymin) * 0.8f};
+    };
+    const auto a = page(ax, ay), b = page(bx, by);
+    EXPECT_TRUE(has_segment(a[0], a[1], b[0], b[1])) << a[0] << " " << a[1] << " " << b[0] << " " << b[1];
+    // The sea surface across the box at elevation 0.
+    const auto s0 = page(p.xmin, 0), s1 = page(p.xmax, 0);
+    EXPECT_TRUE(has_segment(s0[0], s0[1], s1[0], s1[1])) << s0[1];
+    const auto& g = kvgl::graphics_state();
+    EXPECT_EQ(g.page_limits[0], (std::array<float, 2>{0.1f, 0.9f}));
+    EXPECT_EQ(g.page_limits[1], (std::array<float, 2>{0.1f, 0.9f}));
 }
 
 // ---- the tension chart ----------------------------------------------------------
@@ -131,7 +93,7 @@ TEST_F(PlotsInTheirBox, TensionChartColumnsEndAtTheAxesBox) {
     std::vector<float> positions(2, 0.0f);
     mean[0] = 300e3f, extreme[0] = -200e3f, breaking[0] = 1200e3f;
     mean[1] = 500e3f, extreme[1] = 800e3f, breaking[1] = 1200e3f;
-    DTENS(0, {0, 1, 0, 1}, 0, lines, intact, 2, mean, extreme, breaking, positions);
+    DTENS(0, {0, 1, 0, 1}, 0, "MIN", lines, intact, 2, mean, extreme, breaking, positions);
     // T max 800 kN: nice 0..1000 by 200 from 0..808; H = 1000 / 0.7,
     // W = 2 / 0.7; the axes box from y0 = 0.18 H to 0.88 H, the column
     // pitch 0.39 W, half-width 0.0975 W.
@@ -153,14 +115,15 @@ TEST_F(PlotsInTheirBox, TensionChartColumnsEndAtTheAxesBox) {
         }
     }
     EXPECT_GT(in_columns, 0);
-    // Line 1's mean column: its top at 300 kN; its slack maximum leaves
-    // only the part along the axis.  Line 2's hatched maximum to 800 kN
-    // and the levels at 400 and 600 kN.
+    // Line 1's mean column (left of the centre): its top at 300 kN; its
+    // slack minimum (right of it) leaves only the part along the axis.
+    // Line 2's hatched extreme column to 800 kN and the levels at 400 and
+    // 600 kN across both columns and half a column beyond.
     const float c1 = positions[0], c2 = positions[1];
-    EXPECT_TRUE(has_segment(c1 - h, y0 + 300, c1 + h, y0 + 300, 1e-3f));
-    EXPECT_TRUE(has_segment(c2 - h, y0 + 800, c2 + h, y0 + 800, 1e-3f));
-    EXPECT_TRUE(has_segment(c2 - h, y0 + 400, c2 + h, y0 + 400, 1e-3f));
-    EXPECT_TRUE(has_segment(c2 - h, y0 + 600, c2 + h, y0 + 600, 1e-3f));
+    EXPECT_TRUE(has_segment(c1 - h, y0 + 300, c1, y0 + 300, 1e-3f));
+    EXPECT_TRUE(has_segment(c2, y0 + 800, c2 + h, y0 + 800, 1e-3f));
+    EXPECT_TRUE(has_segment(c2 - 1.5f * h, y0 + 400, c2 + 1.5f * h, y0 + 400, 1e-3f));
+    EXPECT_TRUE(has_segment(c2 - 1.5f * h, y0 + 600, c2 + 1.5f * h, y0 + 600, 1e-3f));
     // The legend below the axes box is not cut.
     int legend = 0;
     for (const ListedPoint& q : points())

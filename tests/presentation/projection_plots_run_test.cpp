@@ -29,11 +29,11 @@ TEST(ProjectionPlotsRun, BothProjectionsOfTheFixtureToPlotFiles) {
     o.files["moor.tvq"] = fixture();
     // Read the system; PRINT/DRAW/STORE; horizontal: all lines, default
     // contour, default ranges, to file with the default code; vertical:
-    // all lines, ROTZ 0, no contour, default ranges and free scales, to file.
+    // all lines, ROTZ 0, no contour, default ranges, to file.
     o.files["TALVEX.INP"] =
         "N\n3\n\nN\nRun one\nSecond line\n1\n7\nmoor.tvq\n\n0\n4\n"
         "4\nA\n\n\n\n\n\n\nN\nY\n\nN\n"
-        "5\nA\n\n\n\n\n\n\n\n\nN\nY\n\nN\n"
+        "5\nA\n\n\n\n\n\n\n\nN\nY\n\nN\n"
         "0\n99\n";
     o.timeout_seconds = 30;
     const auto r = e2e::run_talvex(dir, o);

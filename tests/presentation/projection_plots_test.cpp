@@ -538,7 +538,7 @@ TEST_F(ProjectionRun, HorizontalStreamPolylinesMarkersAndNumbers) {
 
 TEST_F(ProjectionRun, VerticalStreamLinesLabelsMarkersAndSeaSurface) {
     // Lines, curve 1 then end, ROTZ 0, no contour, ranges, file plot.
-    begin_run("A\n1\nE\n0\n0\n-1000 600 -50 250\n\nN\nY\n190\nN\n", three_segments(fixture()));
+    begin_run("A\n1\nE\n0\n0\n-1000 600 -50 250\nN\nY\n190\nN\n", three_segments(fixture()));
     one_curve();
     straight_lines();
     VRTMOO(position, status);
@@ -581,7 +581,7 @@ TEST_F(ProjectionRun, VerticalContourAlonePointsAndDefaults) {
     // points (0, 5) and (0, 15): abscissa 100, ordinates -7 and -17.  The
     // equal abscissa limits are widened, so the defaults are accepted; the
     // default depth range reaches up to the surface.
-    begin_run("90\n2\n0 5\n0 15\n\n\n\n\n\n\nN\nY\n190\nN\n", "");
+    begin_run("90\n2\n0 5\n0 15\n\n\n\n\n\nN\nY\n190\nN\n", "");
     position = {0, 100, 2, 0, 0, 0};
     VRTMOO(position, status);
     EXPECT_GE(status, 0) << lis();
@@ -627,7 +627,6 @@ TEST_F(ProjectionRun, AbortedAnswersEndTheCommand) {
         {"contour point", false, "A\nE\n0\n2\n1 1\n"},
         {"ranges", false, "A\nE\n0\n0\n"},
         {"bad ranges then the end", false, "A\nE\n0\n0\n5 1 0 1\n"},
-        {"equal scaling", false, "A\nE\n0\n0\n-1000 600 -50 250\n"},
         {"vessel menu", true, "A\nE\n"},
         {"direct contour count, then the menu", true, "A\nE\n3\n"},
         {"horizontal ranges", true, "A\nE\n1\n"},

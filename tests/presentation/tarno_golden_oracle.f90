@@ -66,7 +66,7 @@ program tarno_golden_oracle
       do j = 1, n
         cwad(t,k,j) = real(100 * k + 10 * t + j)
         do l = 1, 3
-          wddc(t,k,j,l) = real(k + t + j + l)
+          wddc(t,k,j,l) = real(k + t + 10 * j + 100 * l)
         end do
       end do
     end do
@@ -153,7 +153,7 @@ program tarno_golden_oracle
   end do
   call title(40000, 'Drift of the test vessel')
   if (six) then
-    write (22, '(I5,2(5X,I5),1X,A9,1X,F6.1)') 40100, 2, m, ' ', 80.0
+    write (22, '(I5,2(5X,I5),1X,A9,1X,F6.1)') 40100, 2, m, 'DAMPCOEFF', 80.0
   else
     write (22, '(I5,2(5X,I5),A12)') 40100, 2, m, '   DAMPCOEFF'
   end if
@@ -165,14 +165,16 @@ program tarno_golden_oracle
       write (22, row) 41000 + 100 * mod(k, 10) + t, (cwad(t,d,j), j = 1, n)
     end do
   end do
-  if (.not. six) then
-    do k = 1, m
-      d = idx(min(k, 4)); if (k == m) d = idx(1)
-      do t = 1, 2
+  do k = 1, m
+    d = idx(min(k, 4)); if (k == m) d = idx(1)
+    do t = 1, 2
+      if (six) then
+        write (22, '(I5,18G13.5)') 42000 + 100 * mod(k, 10) + t, ((wddc(t,d,i,j), j = 1, 3), i = 1, 6)
+      else
         write (22, row) 42000 + 100 * mod(k, 10) + t, ((wddc(t,d,i,j), j = 1, 3), i = 1, 3)
-      end do
+      end if
     end do
-  end if
+  end do
   close (22)
 
 contains

@@ -130,7 +130,7 @@ struct ChartData {
 TEST_F(Drawing, ColumnChartGeometryByHand) {
     open_bare();
     ChartData d;
-    DTENS(0, {0, 1, 0, 1}, 0, d.lines, d.intact, 3, d.mean, d.maximum, d.breaking, d.positions);
+    DTENS(0, {0, 1, 0, 1}, 0, "MAX", d.lines, d.intact, 3, d.mean, d.maximum, d.breaking, d.positions);
     // T max 1000 kN: nice 0..1200 step 200 from 0..1010; H = 1200 / 0.7,
     // W = 3 / 0.7; NDC = window / (W, H).  Column pitch 0.26 W, centres
     // 0.29, 0.55, 0.81 W; half-width 0.065 W; y0 = 0.18 H.  The stream
@@ -140,14 +140,14 @@ TEST_F(Drawing, ColumnChartGeometryByHand) {
     for (int k = 0; k < 3; ++k) EXPECT_NEAR(d.positions[k] / W, centre[k], 1e-5f);
     auto ndc_y = [&](float kn) { return 0.18f + kn / H; };
     auto ndc = [&](const auto& s) { return std::array<float, 4>{s.x0 / W, s.y0 / H, s.x1 / W, s.y1 / H}; };
-    // Level strokes: moves across the column at bs/3000 and bs/2000 kN.
+    // Level strokes: moves across both columns and half a column beyond
+    // (three half-widths) at bs/3000 and bs/2000 kN.
     std::vector<std::pair<float, float>> levels;  // (centre, y)
     for (const auto& st : strokes()) {
         const auto s = ndc(st);
-        if (std::fabs(s[1] - s[3]) < 1e-6f && std::fabs((s[2] - s[0]) - 0.13f) < 1e-5f)
+        if (std::fabs(s[1] - s[3]) < 1e-6f && std::fabs((s[2] - s[0]) - 0.195f) < 1e-5f)
             levels.push_back({0.5f * (s[0] + s[2]), s[1]});
     }
-    // The tops of the columns are draws after draws and do not count.
     const std::vector<std::pair<float, float>> want{{0.29f, ndc_y(500)}, {0.29f, ndc_y(750)},
                                                     {0.81f, ndc_y(400)}, {0.81f, ndc_y(600)}};
     ASSERT_EQ(levels.size(), want.size());
@@ -179,8 +179,9 @@ TEST_F(Drawing, AllZeroTensionsDrawWithoutAGraphicsError) {
     std::fill(d.mean.begin(), d.mean.end(), 0.0f);
     std::fill(d.maximum.begin(), d.maximum.end(), 0.0f);
     std::fill(d.breaking.begin(), d.breaking.end(), 0.0f);
-    const bool ended = kvgl::testing::ends_run(
-        [&] { DTENS(1, {0, 1, 0, 1}, 0, d.lines, d.intact, 3, d.mean, d.maximum, d.breaking, d.positions); });
+    const bool ended = kvgl::testing::ends_run([&] {
+        DTENS(1, {0, 1, 0, 1}, 0, "MAX", d.lines, d.intact, 3, d.mean, d.maximum, d.breaking, d.positions);
+    });
     EXPECT_FALSE(ended);
     // Range 0..1, step 0.2: six ticks.
     int ticks = 0;
@@ -195,14 +196,14 @@ TEST_F(Drawing, ChartCaptionsAndTheEmptySelection) {
     std::string prompt;
     int status = 1;
     // No line: nothing asked, nothing drawn.
-    TENSION_CHART(units(), prompt, d.lines, d.intact, 0, d.mean, d.maximum, d.breaking, 0, 2, d.positions, 0,
-                  status);
+    TENSION_CHART(units(), prompt, d.lines, d.intact, 0, d.mean, d.maximum, d.breaking, 0, 2, "MAX",
+                  d.positions, 0, status);
     EXPECT_EQ(status, 0);
     EXPECT_TRUE(rec.lines().empty());
     EXPECT_EQ(lis().find("Plotting device"), std::string::npos);
 
-    TENSION_CHART(units(), prompt, d.lines, d.intact, 3, d.mean, d.maximum, d.breaking, 0, 2, d.positions, 0,
-                  status);
+    TENSION_CHART(units(), prompt, d.lines, d.intact, 3, d.mean, d.maximum, d.breaking, 0, 2, "MAX",
+                  d.positions, 0, status);
     ASSERT_EQ(status, 0) << lis();
     const std::string& cap = plot_caption().text;
     EXPECT_EQ(rtrim(cap.substr(0, 64)), "  Vessel motion: LF (slowdrift, induced by waves and wind).*.");
@@ -221,8 +222,8 @@ TEST_F(Drawing, AbortedDeviceQuestionLeavesThePlot) {
     ChartData d;
     std::string prompt;
     int status = 0;
-    TENSION_CHART(units(), prompt, d.lines, d.intact, 3, d.mean, d.maximum, d.breaking, 1, 1, d.positions, 1,
-                  status);
+    TENSION_CHART(units(), prompt, d.lines, d.intact, 3, d.mean, d.maximum, d.breaking, 1, 1, "MAX",
+                  d.positions, 1, status);
     EXPECT_LT(status, 0);
     EXPECT_TRUE(rec.lines().empty());
 }

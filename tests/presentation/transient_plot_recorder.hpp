@@ -89,6 +89,7 @@ public:
         g.LINE = [this](float x, float y, int code) { add(call("LINE", {x, y}, {code})); };
         g.CHARC = [this](std::string_view t, int n) { add(call("CHARC", {}, {n}, std::string(t))); };
         g.MARKER = [this](int type) { add(call("MARKER", {}, {type})); };
+        g.CROTA = [this](float angle) { add(call("CROTA", {angle})); };
         g.IDEN = [this] { add(call("IDEN")); };
         g.XLAT = [this](float dx, float dy) { add(call("XLAT", {dx, dy})); };
         g.ROTAD = [this](float a, int axis) { add(call("ROTAD", {a}, {axis})); };

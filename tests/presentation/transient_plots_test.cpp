@@ -9,6 +9,7 @@
 #include <cmath>
 #include <string>
 #include <vector>
+#include <numbers>
 
 #include <gtest/gtest.h>
 
@@ -50,22 +51,16 @@ protected:
     }
     void TearDown() override { reset_run_state(); }
 
-    // The range handed to pre_niclab for the axis defined in a direction:
-    // DEFAX takes the nice values NICLAB made of pre_niclab's result.
+    // The range handed to pre_niclab for the track's axis in a direction:
+    // the east range (direction 1) is widened first, then the north one.
     std::array<float, 2> range_before_widening(int direction) const {
-        const auto defax = rec.named("DEFAX");
-        const auto niclab = rec.named("NICLAB");
         const auto widen = rec.named("pre_niclab");
-        for (const Call& d : defax) {
-            if (d.i[0] != direction) continue;
-            for (const Call& n : niclab) {
-                if (n.f[2] != d.f[0] || n.f[3] != d.f[1]) continue;
-                for (const Call& w : widen)
-                    if (w.f[2] == n.f[0] && w.f[3] == n.f[1]) return {w.f[0], w.f[1]};
-            }
+        const std::size_t k = direction == 1 ? 0 : 1;
+        if (widen.size() != 2) {
+            ADD_FAILURE() << "the track widens " << widen.size() << " ranges";
+            return {0, 0};
         }
-        ADD_FAILURE() << "no axis in direction " << direction;
-        return {0, 0};
+        return {widen[k].f[0], widen[k].f[1]};
     }
     const Call& defax(int direction) const {
         static Call none;
@@ -160,8 +155,18 @@ TEST_F(TransientPlots, TrackRangesGetMarginsAndEqualScales) {
         EXPECT_NEAR(north[1], c.x1_hi, 1e-4f);
         EXPECT_NEAR(east[0], c.x2_lo, 1e-4f);
         EXPECT_NEAR(east[1], c.x2_hi, 1e-4f);
-        // NICLAB with 6 intervals on both.
-        for (const Call& n : rec.named("NICLAB")) EXPECT_EQ(n.i[0], 6);
+        // NICLAB with 6 intervals on both; the axes keep equal scales also
+        // after the rounding to nice values: both of one length, each over
+        // its nice range.
+        const auto nice = rec.named("NICLAB");
+        ASSERT_EQ(nice.size(), 2u);
+        for (const Call& n : nice) EXPECT_EQ(n.i[0], 6);
+        const Call &across = defax(1), &up = defax(2);
+        EXPECT_FLOAT_EQ(across.f[1] - across.f[0], up.f[1] - up.f[0]);
+        for (const auto& [axis, n] : {std::pair{&across, &nice[0]}, std::pair{&up, &nice[1]}}) {
+            EXPECT_LE(axis->f[0], n->f[2]);
+            EXPECT_GE(axis->f[1], n->f[3]);
+        }
     }
 }
 
@@ -304,13 +309,15 @@ TEST_F(TransientPlots, TimeSeriesPanelsUprightAndTurned) {
     const float a = (box[3] - box[2]) / (box[1] - box[0]);  // about 1.25
     const PanelCase cases[] = {
         {0,
-         {PlotBox{0.1f, 0.7f, 0.6f, 0.85f}, PlotBox{0.1f, 0.7f, 0.35f, 0.6f}, PlotBox{0.1f, 0.7f, 0.1f, 0.35f}},
+         {PlotBox{0.1f, 0.7f, 0.6f, 0.85f}, PlotBox{0.1f, 0.7f, 0.35f, 0.6f},
+          PlotBox{0.1f, 0.7f, 0.1f, 0.35f}},
          {0.0f, 1.0f, 0.0f, a / 3.0f},
-         {0.06f, 0.95f, 0.1f * a / 3.0f, 0.9f * a / 3.0f}},
+         {0.15f, 0.96f, 0.1f, a / 3.0f - 0.025f}},
         {1,
-         {PlotBox{0.1f, 0.3f, 0.1f, 0.85f}, PlotBox{0.3f, 0.5f, 0.1f, 0.85f}, PlotBox{0.5f, 0.7f, 0.1f, 0.85f}},
+         {PlotBox{0.1f, 0.3f, 0.1f, 0.85f}, PlotBox{0.3f, 0.5f, 0.1f, 0.85f},
+          PlotBox{0.5f, 0.7f, 0.1f, 0.85f}},
          {0.0f, 1.0f / 3.0f, 0.0f, a},
-         {0.1f * a, 0.97f * a, 0.04f, 0.3f}},
+         {0.15f * a, 0.96f * a, 0.1f, 1.0f / 3.0f - 0.025f}},
     };
     const int N = 5;
     std::vector<float> y1{1, 2, 3, 4, 5}, y2(N, 5.0f), y3{0, -1, 4, 2, 2}, t(N, -1.0f);
@@ -353,20 +360,25 @@ TEST_F(TransientPlots, TimeSeriesPanelsUprightAndTurned) {
         } else {
             EXPECT_TRUE(shifts.empty());
         }
-        // Axis titles: the labels, and the time title in panel 2 only.
+        // Every panel titles its own time axis, then its value axis, whose
+        // numbers are written level (the text turned back by a quarter
+        // against the axis) and the angle put back after them.
         std::vector<std::string> titles;
         for (const Call& k : rec.named("AXTIT")) titles.push_back(k.text);
-        EXPECT_EQ(titles, (std::vector<std::string>{"Roll (deg)*.", "Time (seconds) *.", "Pitch (deg)*.",
-                                                    "Yaw (deg)*."}));
-        const int time_title = [&] {
-            for (std::size_t k = 0; k < rec.calls.size(); ++k)
-                if (rec.calls[k].text == "Time (seconds) *.") return int(k);
-            return -1;
-        }();
-        int panel = 0;
-        for (int k = 0; k < time_title; ++k)
-            if (rec.calls[at(k)].name == "BGNPIC") ++panel;
-        EXPECT_EQ(panel, 3) << "picture 2, then panels 1 and 2";
+        EXPECT_EQ(titles, (std::vector<std::string>{"Time (seconds) *.", "Roll (deg)*.", "Time (seconds) *.",
+                                                    "Pitch (deg)*.", "Time (seconds) *.", "Yaw (deg)*."}));
+        std::vector<std::string> axes;
+        for (const Call& q : rec.calls) {
+            if (q.name == "AXIS") axes.push_back("AXIS" + std::to_string(q.i[1]));
+            if (q.name == "AXALAB") axes.push_back("AXALAB");
+            if (q.name == "CROTA") axes.push_back(q.f[0] == 0.0f ? "level" : "quarter back");
+            if (q.name == "CROTA") EXPECT_TRUE(q.f[0] == 0.0f || q.f[0] == -std::numbers::pi_v<float> / 2);
+        }
+        const std::vector<std::string> panel{"AXIS1",  "AXALAB", "AXIS2", "quarter back",
+                                             "AXALAB", "level",  "AXIS-2"};
+        std::vector<std::string> three;
+        for (int p = 0; p < 3; ++p) three.insert(three.end(), panel.begin(), panel.end());
+        EXPECT_EQ(axes, three);
         // Time axis by DEFAXA, values over 4 nice intervals; the constant
         // series goes through pre_niclab.
         const auto auto_axes = rec.named("DEFAXA");

@@ -1,4 +1,4 @@
-// ctest-labels: vessel_export
+// ctest-labels: vessel_export shipped_analysis
 // The TARNO vessel data export: golden files of both variants written by
 // gfortran, the index heap sort, the closed circle of
 // directions, closed-form values of the records, the record split and
@@ -139,7 +139,7 @@ protected:
             for (int k = 1; k <= 5; ++k)
                 for (int j = 1; j <= n; ++j) {
                     h.cwad(t, k, j) = float(100 * k + 10 * t + j);
-                    for (int l = 1; l <= 3; ++l) h.wddc(t, k, j, l) = float(k + t + j + l);
+                    for (int l = 1; l <= 3; ++l) h.wddc(t, k, j, l) = float(k + t + 10 * j + 100 * l);
                 }
         }
         VESSEL_DATA_TEXTS& x = vessel_data_texts();
@@ -256,8 +256,17 @@ TEST_F(VesselExport, SixDegreesOfFreedomTitlesStiffnessAndDrift) {
     EXPECT_EQ(lines[0].size(), 139u);
     EXPECT_EQ(record(lines, "12000"), "12000  Hydrostatic stiffness" + std::string(111, ' '));
     EXPECT_EQ(record(lines, "12101"), "12101   1.0000       4.0000       7.0000    ");
-    EXPECT_EQ(record(lines, "40100"), "40100" + std::string(9, ' ') + "2" + std::string(9, ' ') + "5" + std::string(13, ' ') + "80.0");
-    EXPECT_EQ(record(lines, "42101"), "");
+    // The damping keyword with the characteristic length, and the damping
+    // records: six rows of three velocity components.
+    EXPECT_EQ(record(lines, "40100"),
+              "40100" + std::string(9, ' ') + "2" + std::string(9, ' ') + "5 DAMPCOEFF   80.0");
+    EXPECT_EQ(words(record(lines, "42101")).size(), 19u);
+    vessel_hydro_data().wddc_status = 0;
+    const auto without = run("out.tzo\n", true);
+    EXPECT_EQ(record(without, "40100"),
+              "40100" + std::string(9, ' ') + "2" + std::string(9, ' ') + "5" + std::string(14, ' ') + "0.0");
+    EXPECT_EQ(record(without, "42101"), "");
+    vessel_hydro_data().wddc_status = 1;
     EXPECT_EQ(words(record(lines, "11101")).size(), 7u);
     EXPECT_EQ(words(record(lines, "23500")).size(), 4u);
     // Zero in G13.5.
@@ -432,30 +441,45 @@ protected:
             for (int t = 1; t <= sz(b.cwad_fre); ++t)
                 for (int j = 1; j <= n; ++j) {
                     near(a.cwad(t, ka, j), b.cwad(t, k, j), "drift");
-                    for (int l = 1; l <= 3 && !b.dof6(); ++l)
+                    for (int l = 1; l <= 3 && b.wddc_status == 1; ++l)
                         near(a.wddc(t, ka, j, l), b.wddc(t, k, j, l), "drift damping");
                 }
         }
-        if (!b.dof6()) {
-            EXPECT_EQ(a.wddc_status, 1);
+        // The wave-drift damping comes back with the drift, in both variants,
+        // or stays absent.
+        EXPECT_EQ(a.wddc_status, b.wddc_status);
+        if (b.wddc_status == 1) {
+            ASSERT_EQ(a.wddc.extent(3), n);
+            ASSERT_EQ(a.wddc.extent(4), 3);
         }
     }
 };
 
-TEST_F(VesselExportRoundTrip, ThreeDegreesOfFreedom) {
-    vessel(false, 12);
-    close_circle();
-    const VESSEL_HYDRO_DATA before = export_and_import(false, "6\nout.tzo\n\n");
-    expect_same(before);
-}
-
-TEST_F(VesselExportRoundTrip, SixDegreesOfFreedom) {
-    vessel(true, 12);
-    close_circle();
-    const VESSEL_DATA_TEXTS texts = vessel_data_texts();
-    const VESSEL_HYDRO_DATA before = export_and_import(true, "6\nout.tzo\n\n");
-    expect_same(before);
-    EXPECT_EQ(vessel_data_texts().stif, texts.stif);
+// Every table in 3 and in 6 degrees of freedom, with the wave-drift damping
+// (every row and velocity component distinct) and without it.
+TEST_F(VesselExportRoundTrip, ThreeAndSixDegreesOfFreedomWithAndWithoutDamping) {
+    for (bool six : {false, true})
+        for (bool damping : {true, false}) {
+            SCOPED_TRACE(std::string(six ? "6" : "3") + " DOF, " + (damping ? "with" : "without") +
+                         " damping");
+            reset_run_state();
+            vessel(six, 12);
+            close_circle();
+            if (!damping) vessel_hydro_data().wddc_status = 0;
+            const VESSEL_DATA_TEXTS texts = vessel_data_texts();
+            const VESSEL_HYDRO_DATA before = export_and_import(six, "6\nout.tzo\n\n");
+            expect_same(before);
+            if (six) {
+                EXPECT_EQ(vessel_data_texts().stif, texts.stif);
+            }
+            // The import says so in the report.
+            const std::string report = file("REPORT.DAT");
+            const auto found = report.rfind("Wave-drift damping coefficients found");
+            const auto none = report.rfind("No wave-drift damping coefficients found");
+            EXPECT_TRUE(damping ? found != std::string::npos && (none == std::string::npos || found > none)
+                                : none != std::string::npos && (found == std::string::npos || none > found))
+                << report;
+        }
 }
 
 TEST_F(VesselExportRoundTrip, WindOnly) {

@@ -98,18 +98,30 @@ bool bounding_box(const std::string& line, std::array<double, 4>& box) {
     return std::sscanf(line.c_str(), "%%%%BoundingBox: %lf %lf %lf %lf", &box[0], &box[1], &box[2], &box[3]) == 4;
 }
 
-Ghostscript ghostscript(const ScratchDir& dir, const std::string& name, int dpi) {
-    Ghostscript g;
-    std::string gs;
+std::string on_path(const std::string& program) {
     const char* path = std::getenv("PATH");
     const std::string dirs = path != nullptr ? path : "/usr/bin:/bin";
-    for (std::size_t from = 0; from <= dirs.size() && gs.empty();) {
+    for (std::size_t from = 0; from <= dirs.size();) {
         std::size_t to = dirs.find(':', from);
         if (to == std::string::npos) to = dirs.size();
-        const std::filesystem::path candidate = std::filesystem::path(dirs.substr(from, to - from)) / "gs";
-        if (::access(candidate.c_str(), X_OK) == 0) gs = candidate.string();
+        const std::string dir = dirs.substr(from, to - from);
+        if (!dir.empty()) {
+            const std::filesystem::path candidate = std::filesystem::path(dir) / program;
+            if (::access(candidate.c_str(), X_OK) == 0) return candidate.string();
+        }
         from = to + 1;
     }
+    return "";
+}
+
+bool running_in_ci() {
+    const char* ci = std::getenv("CI");
+    return ci != nullptr && std::string(ci) == "true";
+}
+
+Ghostscript ghostscript(const ScratchDir& dir, const std::string& name, int dpi) {
+    Ghostscript g;
+    const std::string gs = on_path("gs");
     if (gs.empty()) return g;
     g.available = true;
     const std::vector<std::string> common{gs, "-q", "-dSAFER", "-dBATCH", "-dNOPAUSE"};

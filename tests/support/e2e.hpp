@@ -53,6 +53,12 @@ RunResult run_program(const ScratchDir& dir, const std::vector<std::string>& arg
 // Contents of a shipped file below examples/.
 std::string example(const std::string& relative_path);
 
+// The full path of a program on PATH, "" when it is not installed.
+std::string on_path(const std::string& program);
+// True under CI (CI=true): a test that cannot run here fails instead of
+// being skipped.
+bool running_in_ci();
+
 // The four numbers of a "%%BoundingBox: a b c d" line (as ghostscript's
 // bbox device writes them); false when the line is not one.
 bool bounding_box(const std::string& line, std::array<double, 4>& box);

@@ -4,6 +4,7 @@
 
 #include "support/e2e.hpp"
 #include "support/scratch.hpp"
+#include "support/storm_case.hpp"
 
 namespace e2e {
 
@@ -33,7 +34,7 @@ std::vector<PlotRun> plot_runs() {
     projections.script =
         "N\n3\n\nN\nRun one\nSecond line\n1\n7\nmoor.tvq\n\n0\n4\n"
         "4\nA\n\n\n\n\n\n\nN\nY\n%C\nN\n"
-        "5\nA\n\n\n\n\n\n\n\n\nN\nY\n%C\nN\n"
+        "5\nA\n\n\n\n\n\n\n\nN\nY\n%C\nN\n"
         "0\n99\n";
     // The storm case: the vessel and its motions read, wind, sea and swell,
     // the equilibrium; the tension chart of all lines (WF and LF motion,
@@ -44,9 +45,9 @@ std::vector<PlotRun> plot_runs() {
     storm.files["semisub.tvq"] = example("semisub/semisub.tvq");
     storm.script =
         "@ WAIT OFF\nN\n6\n\nN\nSemi-submersible\nStorm\n"
-        "1\n6\nsemisub.tzo\nN\n7\nsemisub.tvq\n0\n"                      // READ SYSTEM
-        "2\n1\nI\n24\n10\n225\n3\nJO\n6\n11\n\n3.3\n\n\n225\n0\n"  // wind, sea
-        "4\n2.5\n15\n1\n225\n0\nN\n7\nN\n5\nY\nY\nN\n"                // swell; equilibrium
+        "1\n6\nsemisub.tzo\nN\n7\nsemisub.tvq\n0\n" +                    // READ SYSTEM
+        storm_environment(StormCurrent::None) +                            // wind, sea, swell
+        "7\nN\n5\nY\nY\nN\n"                                             // equilibrium
         "6\n1\n3\n1\nN\nY\nY\nN\nY\n%C\n0\n"                          // MAXIMUM LINE TENSIONS
         "3\n3\n2\n5\n2\nE\n0\n0\n"                                      // break line 2
         "7\nN\n10\n1\n600\n2\n0 0 0\n1\nY\n"                            // TRANSIENT over 600 s

@@ -94,8 +94,9 @@ std::optional<std::string> PrintServer::admin(std::vector<std::string> args) con
     return "lpadmin ended " + std::to_string(r.exit_code) + ": " + r.out + r.err;
 }
 
-std::optional<std::string> PrintServer::add_queue(const std::string& name) const {
-    return admin({"-p", name, "-E", "-v", "file://" + out(name + ".pdf").string(), "-P", PDF_MODEL});
+std::optional<std::string> PrintServer::add_queue(const std::string& name, const std::string& paper) const {
+    return admin({"-p", name, "-E", "-v", "file://" + out(name + ".pdf").string(), "-P", PDF_MODEL, "-o",
+                  "PageSize=" + paper});
 }
 
 bool PrintServer::wait_for_job(int id, std::string& title, ipp_jstate_t& state) const {

@@ -37,8 +37,9 @@ public:
 
     // lpadmin with its arguments against this server; its output on failure.
     std::optional<std::string> admin(std::vector<std::string> args) const;
-    // A queue of the generic PDF printer that writes its jobs to out/<name>.pdf.
-    std::optional<std::string> add_queue(const std::string& name) const;
+    // A queue of the generic PDF printer that writes its jobs to out/<name>.pdf,
+    // on A4 paper unless another PageSize is given.
+    std::optional<std::string> add_queue(const std::string& name, const std::string& paper = "A4") const;
     // Waits (at most 60 s) until the job has ended; its title and state.
     bool wait_for_job(int id, std::string& title, ipp_jstate_t& state) const;
 

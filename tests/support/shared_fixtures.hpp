@@ -12,6 +12,8 @@
 #include <filesystem>
 #include <string>
 
+#include "support/e2e.hpp"
+
 namespace e2e {
 
 inline std::filesystem::path shared_dir() {
@@ -23,11 +25,6 @@ inline std::filesystem::path shared_dir() {
 // with the semi-submersible example.
 inline std::filesystem::path semisub_hydro() {
     return std::filesystem::path(TALVEX_SOURCE_DIR) / "examples" / "semisub" / "hydro";
-}
-
-inline bool running_in_ci() {
-    const char* ci = std::getenv("CI");
-    return ci && std::string(ci) == "true";
 }
 
 }  // namespace e2e

@@ -1,8 +1,11 @@
 // A private X server for tests: Xvfb on a display number it picks itself
 // (-displayfd), started by the test, every wait bounded, ended by process
-// id.  Also the small X helpers the tests need: a window found by its
-// title, a screenshot of the root window through xwd, and the window
-// manager's close request.
+// id; a window manager (openbox) on it where a test needs one, and helper
+// programs (xdotool, xclip) on it, ended by process id as well.  Also the
+// small X helpers the tests need: a window found by its title (top-level,
+// or a client window under a window manager's frame), its ICCCM state, a
+// screenshot of the root window through xwd, and the window manager's
+// close request.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -28,28 +31,13 @@
 #include <thread>
 #include <vector>
 
+#include "support/e2e.hpp"
+
 extern char** environ;
 
 namespace xtest {
 
-// The program's full path on PATH, "" when it is not installed.
-inline std::string on_path(const std::string& name) {
-    const char* path = std::getenv("PATH");
-    std::string rest = path ? path : "/usr/bin:/bin";
-    while (!rest.empty()) {
-        const auto colon = rest.find(':');
-        const std::string dir = rest.substr(0, colon);
-        rest = colon == std::string::npos ? "" : rest.substr(colon + 1);
-        const std::string file = dir + "/" + name;
-        if (!dir.empty() && access(file.c_str(), X_OK) == 0) return file;
-    }
-    return "";
-}
-
-inline bool under_ci() {
-    const char* ci = std::getenv("CI");
-    return ci && std::string(ci) == "true";
-}
+using e2e::on_path;
 
 // Checks every step_ms until ready() or the time is out.
 inline bool wait_until(const std::function<bool()>& ready, int timeout_ms, int step_ms = 20) {
@@ -70,6 +58,77 @@ inline void end_process(pid_t pid) {
     kill(pid, SIGKILL);
     waitpid(pid, &status, 0);
 }
+
+// A program of the test's own, started in the background on the display
+// (standard input from a pipe the test may write and close, output
+// dropped) and ended by its process id.
+class Helper {
+public:
+    Helper() = default;
+    Helper(const Helper&) = delete;
+    Helper& operator=(const Helper&) = delete;
+    ~Helper() { stop(); }
+    bool start(const std::string& display, std::vector<std::string> args) {
+        const std::string exe = on_path(args.front());
+        if (exe.empty()) return false;
+        args.front() = exe;
+        int fds[2];
+        if (pipe(fds) != 0) return false;
+        std::vector<std::string> env = {"DISPLAY=" + display};
+        for (char** e = environ; *e; ++e)
+            if (std::string(*e).rfind("DISPLAY=", 0) != 0) env.emplace_back(*e);
+        std::vector<char*> argv, envp;
+        for (auto& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        for (auto& e : env) envp.push_back(e.data());
+        envp.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, fds[0], 0);
+        posix_spawn_file_actions_addclose(&actions, fds[1]);
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        const int rc = posix_spawn(&pid_, exe.c_str(), &actions, nullptr, argv.data(), envp.data());
+        posix_spawn_file_actions_destroy(&actions);
+        close(fds[0]);
+        in_ = fds[1];
+        if (rc != 0) {
+            pid_ = -1;
+            close(in_);
+            in_ = -1;
+        }
+        return rc == 0;
+    }
+    // Writes text on its standard input and closes it.
+    void feed(const std::string& text) {
+        if (in_ < 0) return;
+        [[maybe_unused]] const auto n = write(in_, text.data(), text.size());
+        close(in_);
+        in_ = -1;
+    }
+    // Waits (bounded) for the program's own end; its exit status, -1 when
+    // it had to be ended.
+    int wait(int timeout_ms) {
+        int status = 0;
+        if (pid_ > 0 && wait_until([&] { return waitpid(pid_, &status, WNOHANG) == pid_; }, timeout_ms)) {
+            pid_ = -1;
+            return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        }
+        stop();
+        return -1;
+    }
+    void stop() {
+        if (in_ >= 0) close(in_);
+        in_ = -1;
+        end_process(pid_);
+        pid_ = -1;
+    }
+    pid_t pid() const { return pid_; }
+
+private:
+    pid_t pid_ = -1;
+    int in_ = -1;
+};
 
 struct Shot;
 
@@ -147,10 +206,72 @@ public:
     ~Xvfb() { stop(); }
 
     void stop() {
+        window_manager_.stop();
         if (connection_) XCloseDisplay(connection_);
         connection_ = nullptr;
         end_process(pid_);
         pid_ = -1;
+    }
+
+    // Starts openbox on the display and waits (at most 15 s) until it
+    // manages the screen; why() says what failed.
+    bool start_window_manager() {
+        if (!window_manager_.start(display_, {"openbox", "--sm-disable"})) {
+            why_ = "openbox is not installed (Debian package openbox)";
+            return false;
+        }
+        const Atom check = XInternAtom(connection_, "_NET_SUPPORTING_WM_CHECK", False);
+        const bool up = wait_until([&] {
+            Atom type = None;
+            int format = 0;
+            unsigned long n = 0, after = 0;
+            unsigned char* data = nullptr;
+            const bool found = XGetWindowProperty(connection_, DefaultRootWindow(connection_), check, 0, 1, False,
+                                                  XA_WINDOW, &type, &format, &n, &after, &data) == Success &&
+                               n == 1;
+            if (data) XFree(data);
+            return found;
+        }, 15000, 50);
+        if (!up) {
+            why_ = "openbox did not take the screen within 15 s";
+            return false;
+        }
+        // Managing: a window mapped now is taken by it (given its state).  A
+        // window mapped while it is still starting may be passed over, so a
+        // new one is tried every second.
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+        bool managing = false;
+        while (!managing && std::chrono::steady_clock::now() < end) {
+            const Window probe =
+                XCreateSimpleWindow(connection_, DefaultRootWindow(connection_), 0, 0, 10, 10, 0, 0, 0);
+            XMapWindow(connection_, probe);
+            XFlush(connection_);
+            managing = wait_until([&] { return wm_state(probe) != 0; }, 1000, 50);
+            XDestroyWindow(connection_, probe);
+            XFlush(connection_);
+        }
+        if (!managing) why_ = "openbox did not manage a new window within 15 s";
+        return managing;
+    }
+
+    // A client window titled title anywhere in the tree (mapped or not, in
+    // a window manager's frame or not); 0 when there is none.
+    Window find_client(const std::string& title) const { return search(DefaultRootWindow(connection_), title); }
+    // Its ICCCM state (WM_STATE, set by the window manager): 1 normal,
+    // 3 iconic, 0 withdrawn or not managed.
+    long wm_state(Window w) const {
+        const Atom state = XInternAtom(connection_, "WM_STATE", False);
+        Atom type = None;
+        int format = 0;
+        unsigned long n = 0, after = 0;
+        unsigned char* data = nullptr;
+        long value = 0;
+        if (XGetWindowProperty(connection_, w, state, 0, 2, False, state, &type, &format, &n, &after, &data) ==
+                Success &&
+            data && n >= 1)
+            value = reinterpret_cast<long*>(data)[0];
+        if (data) XFree(data);
+        return value;
     }
 
     const std::string& display() const { return display_; }
@@ -208,10 +329,27 @@ public:
     }
 
 private:
+    Window search(Window w, const std::string& title) const {
+        char* name = nullptr;
+        if (XFetchName(connection_, w, &name) && name) {
+            const bool same = title == name;
+            XFree(name);
+            if (same) return w;
+        }
+        Window root = 0, parent = 0, *children = nullptr;
+        unsigned int n = 0;
+        Window found = 0;
+        if (XQueryTree(connection_, w, &root, &parent, &children, &n))
+            for (unsigned int i = 0; i < n && found == 0; ++i) found = search(children[i], title);
+        if (children) XFree(children);
+        return found;
+    }
+
     pid_t pid_ = -1;
     std::string display_;
     std::string why_;
     Display* connection_ = nullptr;
+    Helper window_manager_;
 };
 
 // A screenshot as 0xRRGGBB pixels.
@@ -273,7 +411,7 @@ protected:
     void SetUp() override {
         const std::string why = x_.start_with({"xdotool", "xwd"});
         if (why.empty()) return;
-        if (under_ci()) GTEST_FAIL() << why;
+        if (e2e::running_in_ci()) GTEST_FAIL() << why;
         GTEST_SKIP() << why;
     }
     Xvfb x_;

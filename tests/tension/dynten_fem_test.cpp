@@ -326,16 +326,19 @@ TEST_F(FemDynten, SpectrumTrimmingAndDirections) {
 // ---- fairlead and anchor slots -----------------------------------------------
 
 TEST_F(FemDynten, FairleadAndAnchorSlotsFromTheEndNodes) {
-    // A characteristic of the given tension law with a correction of
-    // 20 kN; node 11 at the fairlead, node 1 at the anchor.
-    auto line_of = [&](std::function<double(double)> law) {
-        build(law, 900.0, 20.0, 11, 20000.0f);
+    // A characteristic of the given tension law and anchor law (the anchor
+    // tension less the free friction); node 11 at the fairlead, node 1 at
+    // the anchor.
+    auto line_of = [&](std::function<double(double)> law, std::function<double(double)> net) {
+        build(law, 900.0, 20.0, 11, net);
         install_fem();
         nodes({5, 5});
         n_sig[10] = 30e3f, n_sign[10] = 60e3f, n_ext[10] = 110e3f, n_tz[10] = 7.0f;
         n_sig[0] = 25e3f, n_sign[0] = 50e3f, n_ext[0] = 90e3f, n_tz[0] = 7.5f;
     };
-    line_of([](double x) { return 1e6 + 5e4 * (x - 1000.0); });
+    // The anchor takes no load; the friction holds 20 kN in reserve.
+    line_of([](double x) { return 1e6 + 5e4 * (x - 1000.0); },
+            [](double x) { return 0.8 * (1e6 + 5e4 * (x - 1000.0)) - 0.82e6; });
     fem("MAX");
     ASSERT_EQ(ISTAT, 0);
     EXPECT_NEAR(fair(11), 1e6, 1.0);
@@ -344,24 +347,26 @@ TEST_F(FemDynten, FairleadAndAnchorSlotsFromTheEndNodes) {
     EXPECT_FLOAT_EQ(fair(14), 110e3f);
     EXPECT_FLOAT_EQ(fair(15), 7.0f);
     EXPECT_NEAR(fair(21), 1.11e6, 1.0);
-    EXPECT_NEAR(anch(11), 0.8e6, 1.0);
+    EXPECT_EQ(anch(11), 0.0f);
     EXPECT_FLOAT_EQ(anch(12), 5e3f);
     EXPECT_FLOAT_EQ(anch(13), 30e3f);
     EXPECT_FLOAT_EQ(anch(14), 70e3f);
     EXPECT_FLOAT_EQ(anch(15), 7.5f);
-    EXPECT_NEAR(anch(21), 0.8e6 + 70e3, 1.0);  // the correction taken once, in anch(14)
+    EXPECT_NEAR(anch(21), 70e3, 1.0);  // the reserve taken once, in anch(14)
     EXPECT_EQ(fair(16), 0.0f);  // the motion's deviation is a quasi-static slot
     EXPECT_EQ(ELEV, -5.0f);     // not set by the element method
     EXPECT_EQ(XMOT, 0.0f);      // no motion statistics: both combinations 0
 
-    // MIN on a line whose reference tension (100 kN) is below the extreme.
-    line_of([](double x) { return 1e5 + 1e3 * (x - 1000.0); });
+    // MIN on a line whose reference tension (100 kN) is below the extreme,
+    // its anchor loaded with 100 kN (no reserve).
+    line_of([](double x) { return 1e5 + 1e3 * (x - 1000.0); },
+            [](double x) { return 1e5 + 1e3 * (x - 1000.0); });
     fem("MIN");
     ASSERT_EQ(ISTAT, 0);
     EXPECT_FLOAT_EQ(fair(14), -110e3f);
     EXPECT_EQ(fair(21), 0.0f);
-    // At the anchor: its 80 kN less the corrected extreme (90 - 20 kN).
-    EXPECT_NEAR(anch(21), 0.8e5 - 70e3, 1.0);
+    // At the anchor: its 100 kN less the whole extreme there (90 kN).
+    EXPECT_NEAR(anch(21), 1e5 - 90e3, 1.0);
 
     // A failing line model fails the call before the WF slots are written.
     freadm_status = -1;

@@ -1,10 +1,13 @@
 // A one-line mooring for the dynamic line tension: a characteristic of one
-// level tabulated from a tension law T(X), the anchor column a fixed share of
-// it, a constant correction table, and doubles of the motion statistics,
+// level tabulated from a tension law T(X), the anchor column and the
+// friction reserve from a law of the anchor tension less the free friction
+// (the anchor column where it is positive, the reserve where it is
+// negative), and doubles of the motion statistics,
 // the simplified dynamic model and the segment safety factors that return
 // chosen values and statuses.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <functional>
@@ -48,9 +51,13 @@ public:
     }
 
     // The characteristic of line `line`: npts distances from x0 every dx,
-    // tension law t, anchor column 0.8 t, correction corr.
-    void build(std::function<double(double)> t = [](double x) { return 1e6 + 5e4 * (x - 1000.0); },
-               double x0 = 900.0, double dx = 20.0, int npts = 11, float corr = 0.0f) {
+    // tension law t; the anchor tension less the free friction of the
+    // grounded line `net` (0.8 t by default): the anchor column max(0, net),
+    // the friction reserve max(0, -net).
+    void build(
+        std::function<double(double)> t = [](double x) { return 1e6 + 5e4 * (x - 1000.0); },
+        double x0 = 900.0, double dx = 20.0, int npts = 11, std::function<double(double)> net = nullptr) {
+        if (!net) net = [t](double x) { return 0.8 * t(x); };
         reset();
         // A numerical sea of three frequencies from one direction.
         SpectrumTable sea(4, 2);
@@ -79,8 +86,8 @@ public:
             (*v.xllc)(i, 1, line) = static_cast<float>(x);
             (*v.tenslc)(i, 1, line) = static_cast<float>(t(x));
             (*v.txlc)(i, 1, line) = static_cast<float>(t(x));
-            (*v.tenalc)(i, 1, line) = static_cast<float>(0.8 * t(x));
-            m.char_aux(i, 1, line) = corr;
+            (*v.tenalc)(i, 1, line) = static_cast<float>(std::max(0.0, net(x)));
+            m.char_aux(i, 1, line) = static_cast<float>(std::max(0.0, -net(x)));
         }
         install();
     }

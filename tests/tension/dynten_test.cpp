@@ -1,4 +1,4 @@
-// ctest-labels: tension_dynten
+// ctest-labels: tension_dynten shipped_analysis
 // Dynamic line tension of one line: the combination of LF and WF motion
 // (API RP 2SK: mean + the larger of LF extreme + WF significant and LF
 // significant + WF extreme) worked by hand on a linear characteristic, the
@@ -162,7 +162,13 @@ TEST_F(Dynten, QuasiStaticWfTensionFollowsTheCatenary) {
 // ---- the simplified dynamic model -------------------------------------------
 
 TEST_F(Dynten, SimplifiedDynamicTensionAtFairleadAndAnchor) {
-    build([](double x) { return 1e6 + 5e4 * (x - 1000.0); }, 900.0, 20.0, 11, 20e3f);
+    // The anchor starts to take load at 1007.5 m, between two points of the
+    // table (1000 and 1020 m): at the reference distance 1006.6 m the anchor
+    // takes nothing and the friction holds 0.8 * 1330 - 1100 = -36 kN in
+    // reserve.  A look-up of the anchor column and of the reserve each
+    // would give both some 130 and 170 kN.
+    build([](double x) { return 1e6 + 5e4 * (x - 1000.0); }, 900.0, 20.0, 11,
+          [](double x) { return 0.8 * (1e6 + 5e4 * (x - 1000.0)) - 1.1e6; });
     lf = {2, 4, 7.5f, 100};
     wf = {0.5f, 1.0f, 1.9f, 9};
     tangential = {0.6f, 1.2f, 2.2f, 8};
@@ -178,18 +184,33 @@ TEST_F(Dynten, SimplifiedDynamicTensionAtFairleadAndAnchor) {
     EXPECT_FLOAT_EQ(fair(14), 150e3f);
     EXPECT_FLOAT_EQ(fair(15), 7.0f);
     EXPECT_NEAR(fair(21), 1330000 + 150000, 2.0);
-    EXPECT_NEAR(anch(12), 20e3, 1.0);
-    EXPECT_NEAR(anch(13), 60e3, 1.0);
-    EXPECT_NEAR(anch(14), 130e3, 1.0);
-    // The anchor's total: its own static tension plus the corrected extreme
-    // (the correction is taken once, from the dynamic part).
-    EXPECT_NEAR(anch(21), 0.8 * 1330000 + 130e3, 2.0);
+    EXPECT_EQ(anch(1), 0.0f);  // the static position, a table point with a reserve of 300 kN
+    EXPECT_EQ(anch(11), 0.0f);
+    EXPECT_NEAR(anch(12), 40e3 - 36e3, 1.0);
+    EXPECT_NEAR(anch(13), 80e3 - 36e3, 1.0);
+    EXPECT_NEAR(anch(14), 150e3 - 36e3, 1.0);
+    // The anchor's total: its own static tension (none) plus the extreme
+    // less the reserve (the reserve taken once, from the dynamic part).
+    EXPECT_NEAR(anch(21), 150e3 - 36e3, 2.0);
     // XMOT: the tangential extreme from the reference, (6.6 + 2.2) m.
     EXPECT_NEAR(XMOT, 8.8, 1e-4);
 
-    dyn.extreme = 10e3f;  // below the correction
+    dyn.extreme = 10e3f;  // below the reserve
     call("MAX", "QEL", true, true);
     EXPECT_EQ(anch(14), 0.0f);
+    EXPECT_EQ(anch(21), 0.0f);
+
+    // An anchor that takes load has no reserve: it sees the whole dynamic
+    // tension on its own static tension.
+    build([](double x) { return 1e6 + 5e4 * (x - 1000.0); }, 900.0, 20.0, 11,
+          [](double x) { return 0.8 * (1e6 + 5e4 * (x - 1000.0)) - 1.0e6; });
+    dyn.extreme = 150e3f;
+    call("MAX", "QEL", true, true);
+    ASSERT_EQ(ISTAT, 0);
+    EXPECT_NEAR(anch(11), 64e3, 1.0);
+    EXPECT_NEAR(anch(12), 40e3, 1.0);
+    EXPECT_NEAR(anch(14), 150e3, 1.0);
+    EXPECT_NEAR(anch(21), 64e3 + 150e3, 2.0);
 
     // "MIN" with the reference tension below the extreme: never below 0.
     dyn.extreme = 2e6f;

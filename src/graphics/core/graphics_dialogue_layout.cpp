@@ -92,6 +92,10 @@ void OPEN_SCREEN_DIALOGUE() {
     if (!screen_dialogue_open()) return;  // refused; the library has reported it
     const std::array<int, 1> one{1};
     WRITOL(TOOL_WINDOW_EVENTS, one, 1, {}, 0);
+    // Every move of the mouse is reported: the pick item under it is shown
+    // whole.
+    const std::array<int, 2> moves{31, 1};
+    WRITOL(DLG_EVENT_TOOLS, moves, 2, {}, 0);
     for (int n = 2; n <= DLG_WINDOWS; ++n) {
         const std::array<int, 10> w{1, n == 8 ? 0 : s.colour_base + 2, 10, 20, 10, 20, 11, n == 5 ? -1 : 0, 0, 0};
         DEVOPT(w, 10, {}, 0, {}, 0);

@@ -65,6 +65,83 @@ void draw_pick_window(std::span<const std::string> items) {
     DRAW_SCROLL_BAR(1, s.win_pick_bar, r.pick_offset, r.pick_rows, n_items);
 }
 
+// The pick row under a locator y of the pick window, 0 for none.
+int pick_row(int window, float locator_y) {
+    const GRAPHICS_INPUT_STATE& s = graphics_input_state();
+    const READ_LINE_STORE& r = read_line_store();
+    if (r.row_height <= 0.0f) return 0;
+    const float ymax = s.dlg_window[dlg_index(window)][3];
+    const float y = pixel_y(window, locator_y);
+    return static_cast<int>((ymax - 5.0f - y) / r.row_height) + 1;
+}
+
+// The whole text of the pick item under the mouse (0: none) in the strip
+// above the answer field, where the pick window has room for its
+// beginning only.
+void show_whole_item(std::span<const std::string> items, int item) {
+    const GRAPHICS_INPUT_STATE& s = graphics_input_state();
+    if (s.win_strip <= 0) return;
+    SELECT_DIALOGUE_WINDOW(s.win_strip);
+    FILL_PANEL(s.dlg_window[dlg_index(s.win_strip)], 3.0f, s.colour_base + 2);
+    if (item >= 1 && item <= static_cast<int>(items.size()))
+        DRAW_DIALOGUE_TEXT(s.dlg_char_width, 10.0f, talvex::rtrim(items[static_cast<std::size_t>(item - 1)]));
+}
+
+// The question the answer field shows: the pending prompt, and where that
+// only continues the line before it (a long question is written on a line
+// of its own, the prompt then starts far to the right), that line too.
+// Cut to leave room for an answer of 20 characters.
+std::string question_shown(const std::string& prompt) {
+    const GRAPHICS_INPUT_STATE& s = graphics_input_state();
+    const HISTORY_STORE& hs = history_store();
+    std::string shown = talvex::rtrim(prompt);
+    const std::size_t first = shown.find_first_not_of(' ');
+    if (first == std::string::npos) return shown;
+    if (first >= 2 && s.line_pending == -1 && hs.stored > 0 && hs.newest >= 1) {
+        std::string question = talvex::rtrim(hs.lines[static_cast<std::size_t>(hs.newest - 1)]);
+        question.erase(0, std::min(question.find_first_not_of(' '), question.size()));
+        if (!question.empty()) shown = " " + question + " " + shown.substr(first);
+    }
+    const float w = s.dlg_char_width;
+    const auto& iw = s.dlg_window[dlg_index(s.win_input)];
+    const int room = w > 0.0f ? static_cast<int>((iw[1] - iw[0]) / w) - 24 : 0;
+    if (room > 10 && static_cast<int>(shown.size()) > room) {
+        // The end with the present value stays; the question gives way.
+        const std::size_t tail = shown.rfind('(');
+        const std::string end = tail != std::string::npos && shown.size() - tail < static_cast<std::size_t>(room / 2)
+                                    ? shown.substr(tail)
+                                    : std::string();
+        shown = shown.substr(0, static_cast<std::size_t>(room) - end.size() - 4) + "... " + end;
+    }
+    return shown;
+}
+
+// Scrolls the pick list by count items (on the pick window and its bar) or
+// the history by count lines (elsewhere); false when nothing moved.
+bool scroll_by_key(int window, int key, int n_items) {
+    const GRAPHICS_INPUT_STATE& s = graphics_input_state();
+    READ_LINE_STORE& r = read_line_store();
+    const bool picks = window > 0 && (window == s.win_pick || window == s.win_pick_bar);
+    const int page = std::max(1, (picks ? r.pick_rows : s.visible_lines) - 1);
+    // Page Up and Page Down by a page; the arrows (and the wheel) by 1 item
+    // or 3 lines.
+    int count = 0;
+    if (key == 33) count = -page;
+    if (key == 34) count = page;
+    if (key == 38) count = picks ? -1 : -3;
+    if (key == 40) count = picks ? 1 : 3;
+    if (count == 0) return false;
+    if (!picks) {
+        ECHO_HISTORY(1, count, "");
+        return false;
+    }
+    if (n_items <= r.pick_rows) return false;
+    const int moved = std::clamp(r.pick_offset + count, 0, n_items - r.pick_rows);
+    if (moved == r.pick_offset) return false;
+    r.pick_offset = moved;
+    return true;
+}
+
 }  // namespace
 
 void ScreenDialogue::init(std::string_view, std::string_view, float, int, int, int) {}
@@ -83,6 +160,7 @@ int ScreenDialogue::read(std::string& line, std::span<const std::string> items) 
     bool redraw_all = true;
     std::array<float, 4> field{};
     const std::array<int, 2> tools{DLG_EVENT_TOOLS, -1};
+    int hovered = 0;  // the pick item under the mouse
 
     while (status == READING) {
         const float w = s.dlg_char_width;
@@ -90,8 +168,8 @@ int ScreenDialogue::read(std::string& line, std::span<const std::string> items) 
             redraw_all = false;
             ECHO_HISTORY(-3, 0, "");
             if (s.pick_width > 0 && s.win_pick > 0) draw_pick_window(items);
-            // The answer field follows the prompt in the input window.
-            const std::string prompt = talvex::rtrim(r.prompt);
+            // The answer field follows the question in the input window.
+            const std::string prompt = question_shown(r.prompt);
             const auto& iw = s.dlg_window[dlg_index(s.win_input)];
             field = {static_cast<float>(prompt.size()) * w, iw[1], iw[2], iw[3]};
             SELECT_DIALOGUE_WINDOW(s.win_input);
@@ -112,7 +190,19 @@ int ScreenDialogue::read(std::string& line, std::span<const std::string> items) 
         if (INWAIT(-1, tools, ev, 4, loc, 2) == 0) return 1;
         const int code = ev[0];
         const int cls = ev[1];
-        if (cls == 3 || cls == 4 || cls == 5) continue;
+        if (cls == 4 || cls == 5) {
+            int win = 0;
+            READWI(win);
+            if (cls == 4) {
+                if (scroll_by_key(win, ev[3], n_items)) redraw_all = true;
+            } else {
+                const int row = win > 0 && win == s.win_pick ? pick_row(win, loc[1]) : 0;
+                const int item = row >= 1 && row <= std::min(n_items, r.pick_rows) ? r.pick_offset + row : 0;
+                if (item != hovered) show_whole_item(items, hovered = item);
+            }
+            continue;
+        }
+        if (cls == 3) continue;
         if (cls == 11) {
             LAYOUT_DIALOGUE_WINDOWS();
             redraw_all = true;
@@ -139,9 +229,7 @@ int ScreenDialogue::read(std::string& line, std::span<const std::string> items) 
             int win = 0;
             READWI(win);
             if (win > 0 && win == s.win_pick) {
-                const float y = pixel_y(win, loc[1]);
-                const float ymax = s.dlg_window[dlg_index(win)][3];
-                const int row = static_cast<int>((ymax - 5.0f - y) / r.row_height) + 1;
+                const int row = pick_row(win, loc[1]);
                 // Only a row that shows an item picks it.
                 const int rows = std::min(n_items, r.pick_rows);
                 if (row >= 1 && row <= rows && r.pick_offset + row <= n_items) {
@@ -202,6 +290,7 @@ int ScreenDialogue::read(std::string& line, std::span<const std::string> items) 
     }
     SELECT_DIALOGUE_WINDOW(s.win_input);
     FILL_PANEL(s.dlg_window[dlg_index(s.win_input)], 0.0f, b + 2);
+    if (hovered != 0) show_whole_item(items, 0);
     line = answer;
     return 0;
 }

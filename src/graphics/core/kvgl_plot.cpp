@@ -133,12 +133,9 @@ void PLOT_SETUP() {
     if (g.plot_defaults_set == 0) {
         g.plot_defaults_set = 2;
         g.plot_depth = 0;
-        for (auto& p : g.page_limits) p = {0.15f, 0.85f};
-        g.page_changed = {true, true, true};
+        PLOT_PAGE_DEFAULTS();
         g.axis_changed = {false, false, false};
         g.axis_defined = {false, false, false};
-        g.current_axis = 0;
-        g.mapping_valid = false;
         g.data_to_page = IDENTITY_MATRIX4;
     }
     g.marker_fill_pattern = 0;
@@ -163,6 +160,14 @@ void ERROR_TRACEBACK(const ErrorBlock& block) {
 }
 
 // ---- pages and axes --------------------------------------------------------
+
+void PLOT_PAGE_DEFAULTS() {
+    GRAPHICS_STATE& g = graphics_state();
+    for (auto& p : g.page_limits) p = {0.15f, 0.85f};
+    g.page_changed = {true, true, true};
+    g.current_axis = 0;
+    g.mapping_valid = false;
+}
 
 void DEFPAG(float pmin, float pmax, int dir) {
     PlotCall call(600);

@@ -33,6 +33,10 @@ void POP_ROUTINE();
 void SET_ERROR_ARGUMENT(int position);
 // The page, axis and marker settings at their set-up values.
 void PLOT_SETUP();
+// The page extent of the set-up, 0.15 to 0.85 in every direction, with no
+// axis selected: a new picture that sets no page of its own starts from
+// it, whatever page the picture before it left.
+void PLOT_PAGE_DEFAULTS();
 
 // The caller-stack entry of one public plotting routine: pushed on
 // construction, popped on destruction, also when a fatal error unwinds.

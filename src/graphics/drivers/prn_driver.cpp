@@ -14,6 +14,7 @@ namespace kvgl {
 
 const std::span<const std::array<int, 3>, 14> WIN_DEFAULT_COLOURS_PRINTER{WIN_DEFAULT_COLOURS_SCREEN.data(), 14};
 
+namespace printer {
 namespace {
 
 WIN_LAYER make_printer_layer() {
@@ -188,6 +189,7 @@ public:
 };
 
 }  // namespace
+}  // namespace printer
 
 PRINTER_STATE& printer_state() {
     static PRINTER_STATE s;
@@ -197,8 +199,8 @@ PRINTER_STATE& printer_state() {
 void reset_printer_state() { printer_state() = PRINTER_STATE{}; }
 
 void PRINTER_DRIVER(int& operation) {
-    if (operation == OP_EXECUTE) execute();
-    if (operation == OP_CONTROL) control();
+    if (operation == OP_EXECUTE) printer::execute();
+    if (operation == OP_CONTROL) printer::control();
     if (operation == OP_CLOSE) {
         prn_close();
         printer_state().open = false;
@@ -206,7 +208,7 @@ void PRINTER_DRIVER(int& operation) {
 }
 
 Driver& printer_driver() {
-    static PrinterDriver driver;
+    static printer::PrinterDriver driver;
     return driver;
 }
 

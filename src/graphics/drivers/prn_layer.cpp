@@ -8,12 +8,12 @@
 
 #include "graphics/core/kvgl_kernel.hpp"
 #include "graphics/drivers/file_driver_output.hpp"
-#include "services/report_heading.hpp"
 #include "utility/fixed_text.hpp"
 #include "utility/print_file.hpp"
 
 namespace kvgl {
 
+namespace prn {
 namespace {
 
 using winsys::DevicePoint;
@@ -47,14 +47,11 @@ std::vector<DevicePoint> line_points(const int* x, const int* y, int n) {
     return points;
 }
 
-// The name of every print document: the run's title (its two lines), else
-// the layer's document name.
+// The name of every print document: the one the run gave, else the
+// layer's document name.
 std::string document_name() {
-    const talvex::RunHeading& h = talvex::run_heading();
-    const std::string first(talvex::trimmed(h.run_line1)), second(talvex::trimmed(h.run_line2));
-    if (first.empty() && second.empty()) return PRN_DOCUMENT_NAME;
-    if (first.empty() || second.empty()) return first + second;
-    return first + " - " + second;
+    const std::string& given = prn_state().document_name;
+    return given.empty() ? std::string(PRN_DOCUMENT_NAME) : given;
 }
 
 // What the printer has to tell the user (the job CUPS took, the PDF file
@@ -85,6 +82,7 @@ bool end_document() {
 }
 
 }  // namespace
+}  // namespace prn
 
 PRN_STATE& prn_state() {
     static PRN_STATE s;
@@ -118,6 +116,10 @@ bool PRN_SPLIT_ENTRY(const std::string& entry, std::string& device, std::string&
     return !device.empty() && r && p;
 }
 
+void prn_set_document_name(std::string_view name) {
+    prn_state().document_name = talvex::trimmed(name);
+}
+
 void prn_init(int owner_window, int instance) {
     PRN_STATE& s = prn_state();
     s.owner_window = owner_window;
@@ -137,12 +139,12 @@ void prn_open(int colour_request, int orientation, int capabilities[5], int& sta
     std::string device, driver, port;
     PRN_SPLIT_ENTRY(entry, device, driver, port);
     const winsys::PrinterId printer = winsys::printer_create(driver, device, port);
-    say_printer_notices();
+    prn::say_printer_notices();
     if (printer == 0) {
         status = -1;
         return;
     }
-    if (!winsys::printer_start_doc(printer, document_name()) || !winsys::printer_start_page(printer)) {
+    if (!winsys::printer_start_doc(printer, prn::document_name()) || !winsys::printer_start_page(printer)) {
         winsys::printer_delete(printer);
         status = -1;
         return;
@@ -199,13 +201,13 @@ void prn_set_palette(int first, const int* triples, int n) {
 
 void prn_new_page() {
     PRN_STATE& s = prn_state();
-    if (!printing()) return;
-    if (!end_document()) {
-        output_failed();
+    if (!prn::printing()) return;
+    if (!prn::end_document()) {
+        prn::output_failed();
         return;
     }
-    if (!winsys::printer_start_doc(s.printer, document_name()) || !winsys::printer_start_page(s.printer))
-        output_failed();
+    if (!winsys::printer_start_doc(s.printer, prn::document_name()) || !winsys::printer_start_page(s.printer))
+        prn::output_failed();
 }
 
 void prn_polyline(const int* x, const int* y, int n, const int pen[3]) {
@@ -213,10 +215,10 @@ void prn_polyline(const int* x, const int* y, int n, const int pen[3]) {
     if (n < 1) return;
     s.page_used = true;
     const int type = pen[1];
-    if (!printing() || type == 0) return;
-    const std::uint32_t colour = colour_value(pen[0]);
+    if (!prn::printing() || type == 0) return;
+    const std::uint32_t colour = prn::colour_value(pen[0]);
     const int width = std::max(1, pen[2]) * s.pen_unit;
-    std::vector<DevicePoint> points = line_points(x, y, n);
+    std::vector<winsys::DevicePoint> points = prn::line_points(x, y, n);
     // Line type 2: the line from the last point to itself, a dot of the pen.
     if (type == 2) points.erase(points.begin(), points.end() - 1);
     winsys::printer_polyline(s.printer, points, colour, width, win_line_style(type));
@@ -226,18 +228,18 @@ void prn_fill_polygon(const int* x, const int* y, int n, int colour, int edge) {
     PRN_STATE& s = prn_state();
     if (n < 1) return;
     s.page_used = true;
-    if (!printing()) return;
-    const std::uint32_t fill = colour_value(colour);
-    const std::uint32_t edge_colour = edge == 1 ? fill : colour_value(0);
-    winsys::printer_polygon(s.printer, line_points(x, y, n), fill, edge_colour);
+    if (!prn::printing()) return;
+    const std::uint32_t fill = prn::colour_value(colour);
+    const std::uint32_t edge_colour = edge == 1 ? fill : prn::colour_value(0);
+    winsys::printer_polygon(s.printer, prn::line_points(x, y, n), fill, edge_colour);
 }
 
 void prn_pixel_row(int x, int y, const int* pixels, int n) {
     PRN_STATE& s = prn_state();
-    if (n < 1 || !printing()) return;
+    if (n < 1 || !prn::printing()) return;
     std::vector<std::uint32_t> colours(static_cast<std::size_t>(n));
     for (int i = 0; i < n; ++i) colours[static_cast<std::size_t>(i)] = s.colours[pixels[i] & 0xFF];
-    const DevicePoint p = text_point(x, y);
+    const winsys::DevicePoint p = prn::text_point(x, y);
     if (s.mode == 0) {
         winsys::printer_pixels(s.printer, p.x, p.y, n, 1, colours);
     } else if (s.mode == -1) {
@@ -262,15 +264,15 @@ void prn_text(const int* characters, int n, const int attributes[7], int angle, 
     width = winsys::desktop_text_width(s.font, text);
     s.page_used = true;
     // Left by the aligned part of the width along the text's direction.
-    DevicePoint p = text_point(attributes[0], attributes[1]);
+    winsys::DevicePoint p = prn::text_point(attributes[0], attributes[1]);
     const int shift = attributes[6] * width / 1000;
     if (s.mode == 0)
         p.x -= shift;
     else
         p.y += s.mode * shift;
     win_text_corner(escapement, ascent, p.x, p.y);
-    if (draw != 1 || !printing()) return;
-    winsys::printer_text(s.printer, s.font, p.x, p.y, text, colour_value(attributes[2]));
+    if (draw != 1 || !prn::printing()) return;
+    winsys::printer_text(s.printer, s.font, p.x, p.y, text, prn::colour_value(attributes[2]));
 }
 
 void prn_close() {
@@ -279,7 +281,7 @@ void prn_close() {
     s.font = 0;
     s.font_key = {-1, -1, -1, -1};
     if (s.printer == 0) return;
-    if (!s.failed && !end_document()) output_failed();
+    if (!s.failed && !prn::end_document()) prn::output_failed();
     winsys::printer_delete(s.printer);
     s.printer = 0;
     s.page_used = false;

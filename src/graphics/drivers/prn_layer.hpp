@@ -8,7 +8,8 @@
 // On Linux the printer is that of platform/winsys/printer: every document
 // with a page goes to a CUPS destination or becomes a PDF file; its
 // notices (the job, the file, why) are written to the print file.  Each
-// document is named with the run's title.
+// document is named with the name the run gives (prn_set_document_name,
+// the run's title), else "KVGL Printer".
 //
 // Coordinates given to the drawing operations are the driver's pixels with
 // y upwards, measured from the printable area's margins.
@@ -17,6 +18,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "graphics/drivers/win_layer.hpp"
 #include "platform/winsys/printer.hpp"
@@ -48,6 +50,7 @@ struct PRN_STATE {
     int font = 0;             // desktop font, 0 none
     std::array<int, 4> font_key{-1, -1, -1, -1};
     int text_colour = -1;
+    std::string document_name;  // given by the run; "" the layer's own
 };
 PRN_STATE& prn_state();
 void reset_prn_state();
@@ -58,6 +61,9 @@ void reset_prn_state();
 // when any of the three is missing; the fields found are set all the same.
 bool PRN_SPLIT_ENTRY(const std::string& entry, std::string& device, std::string& driver, std::string& port);
 
+// The name of the print documents from now on (blanks around it dropped;
+// empty: "KVGL Printer").
+void prn_set_document_name(std::string_view name);
 void prn_init(int owner_window, int instance);
 // orientation: 1 portrait, 2 landscape, other as the paper lies.
 // capabilities: W - 2 mx, H - 2 my, width in mm - 2, colour count - 1

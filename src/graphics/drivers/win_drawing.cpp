@@ -38,6 +38,9 @@ const std::array<std::array<int, WIN_NATIONAL_COUNT>, WIN_CHARACTER_SETS + 1> WI
 WIN_LAYER screen_layer() {
     WIN_LAYER layer;
     layer.polyline = [](const int* x, const int* y, int n, const int pen[3]) { win_polyline(x, y, n, pen); };
+    layer.polyline_between = [](const float* x, const float* y, int n, const int pen[3]) {
+        win_polyline_between(x, y, n, pen);
+    };
     layer.fill_polygon = [](const int* x, const int* y, int n, int colour, int edge) {
         win_fill_polygon(x, y, n, colour, edge);
     };
@@ -49,21 +52,39 @@ WIN_LAYER screen_layer() {
     return layer;
 }
 
+namespace win_draw {
 namespace {
 
 int held(const WIN_DRAWING_STATE& s) { return static_cast<int>(s.xs.size()); }
 
-void append(WIN_DRAWING_STATE& s, int x, int y) {
-    s.xs.push_back(x);
-    s.ys.push_back(y);
+// A mapped point: its pixel (truncated) and the point itself.
+void append(WIN_DRAWING_STATE& s, float fx, float fy) {
+    s.xs.push_back(static_cast<int>(fx));
+    s.ys.push_back(static_cast<int>(fy));
+    s.fxs.push_back(fx);
+    s.fys.push_back(fy);
 }
 
-// A new polyline from the pen position to (x, y).
-void start_new(WIN_DRAWING_STATE& s, int x, int y) {
+// A point given in pixels: at the pixel's centre.
+void append_pixel(WIN_DRAWING_STATE& s, int x, int y) {
+    s.xs.push_back(x);
+    s.ys.push_back(y);
+    s.fxs.push_back(static_cast<float>(x) + 0.5f);
+    s.fys.push_back(static_cast<float>(y) + 0.5f);
+}
+
+void clear_points(WIN_DRAWING_STATE& s) {
     s.xs.clear();
     s.ys.clear();
-    append(s, static_cast<int>(s.pen_x), static_cast<int>(s.pen_y));
-    append(s, x, y);
+    s.fxs.clear();
+    s.fys.clear();
+}
+
+// A new polyline from the pen position to (fx, fy).
+void start_new(WIN_DRAWING_STATE& s, float fx, float fy) {
+    clear_points(s);
+    append(s, s.pen_x, s.pen_y);
+    append(s, fx, fy);
 }
 
 void flush_if_line(WIN_DRAWING_STATE& s, const WIN_LAYER& layer) {
@@ -77,11 +98,9 @@ void map(const WIN_DRAWING_STATE& s, float x, float y, float& mx, float& my) {
 
 // A draw to the mapped point (algorithm of the point instructions).
 void draw_to(WIN_DRAWING_STATE& s, const WIN_LAYER& layer, float fx, float fy) {
-    const int x = static_cast<int>(fx);
-    const int y = static_cast<int>(fy);
     if (s.fill_state > 0) {
         // A polygon keeps every vertex.
-        append(s, x, y);
+        append(s, fx, fy);
         s.pen_x = fx;
         s.pen_y = fy;
         return;
@@ -91,29 +110,29 @@ void draw_to(WIN_DRAWING_STATE& s, const WIN_LAYER& layer, float fx, float fy) {
         if (n >= WIN_POLYLINE_POINTS) {
             WIN_FLUSH_POLYLINE(s, layer);
             s.pen[1] = s.line_type;
-            start_new(s, x, y);
+            start_new(s, fx, fy);
         } else if (s.line_type == s.pen[1]) {
             if (s.pen_state == 0) {
-                append(s, x, y);
+                append(s, fx, fy);
             } else {
                 flush_if_line(s, layer);
-                start_new(s, x, y);
+                start_new(s, fx, fy);
             }
         } else if (n < 2) {
             s.pen[1] = s.line_type;
-            if (s.pen_state == 0) append(s, x, y); else start_new(s, x, y);
+            if (s.pen_state == 0) append(s, fx, fy); else start_new(s, fx, fy);
         } else {
             WIN_FLUSH_POLYLINE(s, layer);
             s.pen[1] = s.line_type;
-            start_new(s, x, y);
+            start_new(s, fx, fy);
         }
     } else if (n < 2) {
         s.pen = {s.colour, s.line_type, s.width};
-        if (s.pen_state == 0) append(s, x, y); else start_new(s, x, y);
+        if (s.pen_state == 0) append(s, fx, fy); else start_new(s, fx, fy);
     } else {
         WIN_FLUSH_POLYLINE(s, layer);
         s.pen = {s.colour, s.line_type, s.width};
-        start_new(s, x, y);
+        start_new(s, fx, fy);
     }
     s.pen_state = 0;
     s.pen_x = fx;
@@ -123,8 +142,7 @@ void draw_to(WIN_DRAWING_STATE& s, const WIN_LAYER& layer, float fx, float fy) {
 void fill_area(WIN_DRAWING_STATE& s, const WIN_LAYER& layer, int c) {
     if (s.fill_state > 0) {
         if (held(s) > 0) layer.fill_polygon(s.xs.data(), s.ys.data(), held(s), s.colour, s.fill_state);
-        s.xs.clear();
-        s.ys.clear();
+        clear_points(s);
         s.fill_state = 0;
         s.pen_state = 2;
         return;
@@ -188,10 +206,13 @@ void pixel_row(WIN_DRAWING_STATE& s, const WIN_LAYER& layer, const DEVICE_INTERF
 }
 
 }  // namespace
+}  // namespace win_draw
 
 void WIN_RESET_DRAWING(WIN_DRAWING_STATE& s, int highest_colour, int character_set) {
     s = WIN_DRAWING_STATE{};
     s.xs.reserve(WIN_POLYLINE_POINTS);
+    s.fxs.reserve(WIN_POLYLINE_POINTS);
+    s.fys.reserve(WIN_POLYLINE_POINTS);
     s.ys.reserve(WIN_POLYLINE_POINTS);
     s.highest_colour = highest_colour;
     s.character_set = character_set;
@@ -219,9 +240,13 @@ void WIN_SET_TRANSFORM(WIN_DRAWING_STATE& s, float a, float b, float c, float d,
 }
 
 void WIN_FLUSH_POLYLINE(WIN_DRAWING_STATE& s, const WIN_LAYER& layer) {
-    if (held(s) > 0) layer.polyline(s.xs.data(), s.ys.data(), held(s), s.pen.data());
-    s.xs.clear();
-    s.ys.clear();
+    if (win_draw::held(s) > 0) {
+        if (layer.polyline_between)
+            layer.polyline_between(s.fxs.data(), s.fys.data(), win_draw::held(s), s.pen.data());
+        else
+            layer.polyline(s.xs.data(), s.ys.data(), win_draw::held(s), s.pen.data());
+    }
+    win_draw::clear_points(s);
     s.pen_state = 2;
 }
 
@@ -233,12 +258,11 @@ void WIN_MARKER_SHAPE(WIN_DRAWING_STATE& s, const WIN_LAYER& layer, int shape, i
         const int x = ox + ((c / 8) % 8) * u;
         const int y = oy + (c % 8) * u;
         if (c / 64 == 1) {
-            append(s, x, y);
+            win_draw::append_pixel(s, x, y);
         } else {
-            flush_if_line(s, layer);
-            s.xs.clear();
-            s.ys.clear();
-            append(s, x, y);
+            win_draw::flush_if_line(s, layer);
+            win_draw::clear_points(s);
+            win_draw::append_pixel(s, x, y);
         }
     }
     WIN_FLUSH_POLYLINE(s, layer);
@@ -246,9 +270,9 @@ void WIN_MARKER_SHAPE(WIN_DRAWING_STATE& s, const WIN_LAYER& layer, int shape, i
 
 void WIN_UPDATE(WIN_DRAWING_STATE& s, const WIN_LAYER& layer) {
     if (s.fill_state > 0)
-        fill_area(s, layer, 0);
+        win_draw::fill_area(s, layer, 0);
     else
-        flush_if_line(s, layer);
+        win_draw::flush_if_line(s, layer);
 }
 
 float WIN_DIRECTION_DEGREES(float dx, float dy) {
@@ -261,9 +285,8 @@ float WIN_DIRECTION_DEGREES(float dx, float dy) {
 
 void WIN_HARDWARE_TEXT(WIN_DRAWING_STATE& s, const WIN_LAYER& layer, const int* characters, int n, int mode,
                        float ux, float uy, float wx, float wy, int& width) {
-    flush_if_line(s, layer);
-    s.xs.clear();
-    s.ys.clear();
+    win_draw::flush_if_line(s, layer);
+    win_draw::clear_points(s);
     if (mode == 1) {
         ux = s.a_x - s.pen_x;
         uy = s.a_y - s.pen_y;
@@ -364,7 +387,7 @@ bool WIN_SHARED_INSTRUCTION(WIN_DRAWING_STATE& s, const WIN_LAYER& layer, const 
                 default: return true;
             }
         case 5: {
-            map(s, d.real(2), d.real(3), s.last_x, s.last_y);
+            win_draw::map(s, d.real(2), d.real(3), s.last_x, s.last_y);
             switch (ins.subtype) {
                 case 0:
                 case 1:
@@ -373,7 +396,7 @@ bool WIN_SHARED_INSTRUCTION(WIN_DRAWING_STATE& s, const WIN_LAYER& layer, const 
                     s.pen_x = s.last_x;
                     s.pen_y = s.last_y;
                     break;
-                case 3: draw_to(s, layer, s.last_x, s.last_y); break;
+                case 3: win_draw::draw_to(s, layer, s.last_x, s.last_y); break;
                 case 5:
                     s.a_x = s.last_x;
                     s.a_y = s.last_y;
@@ -402,9 +425,9 @@ bool WIN_SHARED_INSTRUCTION(WIN_DRAWING_STATE& s, const WIN_LAYER& layer, const 
         }
         case 8:
             switch (ins.subtype) {
-                case 0: marker(s, layer, ins.n); return true;
+                case 0: win_draw::marker(s, layer, ins.n); return true;
                 case 1: s.line_type = ins.n < 11 ? ins.n : 1; return true;
-                case 11: fill_area(s, layer, ins.n); return true;
+                case 11: win_draw::fill_area(s, layer, ins.n); return true;
                 case 12: s.character_set = ins.n > 11 ? 11 : ins.n; return true;
                 case 13: s.font = ins.n >= 0 && ins.n < 16 ? ins.n : 0; return true;
                 default: return false;
@@ -412,8 +435,8 @@ bool WIN_SHARED_INSTRUCTION(WIN_DRAWING_STATE& s, const WIN_LAYER& layer, const 
         case 11:
             switch (ins.subtype) {
                 case 0: s.colour = d.word(2) > s.highest_colour ? 1 : d.word(2); return true;
-                case 1: colour_table(s, layer, d); return true;
-                case 6: pixel_row(s, layer, d); return true;
+                case 1: win_draw::colour_table(s, layer, d); return true;
+                case 6: win_draw::pixel_row(s, layer, d); return true;
                 default: return true;
             }
         case 12:

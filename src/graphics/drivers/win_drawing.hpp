@@ -24,6 +24,10 @@ inline constexpr int WIN_NATIONAL_COUNT = 12;
 struct WIN_LAYER {
     // pen: colour index, line type, width factor.
     std::function<void(const int* x, const int* y, int n, const int pen[3])> polyline;
+    // The same polyline with its points as mapped (a pixel's centre at its
+    // number + 0.5), for a layer that draws between pixels; when set it
+    // draws the polylines instead of polyline.
+    std::function<void(const float* x, const float* y, int n, const int pen[3])> polyline_between;
     std::function<void(const int* x, const int* y, int n, int colour, int edge)> fill_polygon;
     std::function<void(int x, int y, const int* pixels, int n)> pixel_row;
     // attributes: x, y, colour, font, size, italic, alignment x 1000;
@@ -54,8 +58,10 @@ struct WIN_DRAWING_STATE {
     float b_x = 0, b_y = 0;  // up point of a text
     int pen_state = 0;       // 0 continuing, 1 after a left-aligned text, 2 a new polyline next
     // Collected points: a polyline of at most 200 points, or a polygon of
-    // any size.
+    // any size.  fxs and fys hold the same points as mapped, before they
+    // were truncated to pixels, for a layer that draws between pixels.
     std::vector<int> xs, ys;
+    std::vector<float> fxs, fys;
     std::array<int, 3> pen{-1, -1, -1};  // colour, line type, width of the buffered polyline
     int colour = 1, line_type = 1, width = 0;
     int highest_colour = 1;

@@ -19,6 +19,7 @@ const std::array<std::array<int, 3>, 18> WIN_DEFAULT_COLOURS_SCREEN = {{
     {142, 35, 107},  {165, 42, 42},  {0, 0, 0},       {192, 192, 192}, {128, 128, 128}, {255, 255, 255},
 }};
 
+namespace screen {
 namespace {
 
 // The graphics dialogue's plot windows; its windows 2 ... 7 are never saved.
@@ -35,8 +36,6 @@ const WIN_LAYER& layer() {
     return l;
 }
 
-SCREEN_WINDOW* window(int n) { return screen_window(n); }
-void read_size(int n, bool store) { screen_read_size(n, store); }
 
 // Maximum x and y of a window's parent (the screen for parent code 0).
 void parent_size(const SCREEN_WINDOW& w, int& pw, int& ph) {
@@ -55,10 +54,10 @@ void parent_size(const SCREEN_WINDOW& w, int& pw, int& ph) {
 // Steps 1-4 of the activation: size, capability reals, transform, select.
 void activate(bool stay_fresh) {
     SCREEN_STATE& s = screen_state();
-    SCREEN_WINDOW* w = window(s.current);
+    SCREEN_WINDOW* w = screen_window(s.current);
     if (!w || w->kind == 0) return;
     if (s.follow) s.input_list[0] = s.current;
-    if (w->fresh) read_size(s.current, true);
+    if (w->fresh) screen_read_size(s.current, true);
     const float scale = std::max(w->scale, 1.0f);
     auto& r = s.drawing.capability_reals;
     r[0] = static_cast<float>(w->max_x) / scale;
@@ -74,12 +73,12 @@ void activate(bool stay_fresh) {
 
 void create_window(int n, int kind, int parent) {
     SCREEN_STATE& s = screen_state();
-    SCREEN_WINDOW& w = *window(n);
+    SCREEN_WINDOW& w = *screen_window(n);
     if (w.kind != 0) {
         s.pending_status = SCREEN_WINDOW_EXISTS;
         return;
     }
-    if (kind == 2 && (!window(parent) || window(parent)->kind == 0)) {
+    if (kind == 2 && (!screen_window(parent) || screen_window(parent)->kind == 0)) {
         s.pending_status = SCREEN_NO_PARENT;
         return;
     }
@@ -92,7 +91,7 @@ void create_window(int n, int kind, int parent) {
     int pw = s.screen_max_x, ph = s.screen_max_y, nx, ny;
     if (kind == 3) win_get_client_size(3, parent, 0, pw, ph, nx, ny);
     if (kind == 2) {
-        SCREEN_WINDOW& p = *window(parent);
+        SCREEN_WINDOW& p = *screen_window(parent);
         win_get_client_size(1, parent, p.fresh ? 1 : 0, pw, ph, nx, ny);
         if (p.fresh) {
             p.max_x = pw;
@@ -140,12 +139,12 @@ void create_window(int n, int kind, int parent) {
     w.background = background;
     w.fresh = true;
     s.current = n;
-    read_size(n, true);
+    screen_read_size(n, true);
     win_set_snapshot(n, plot_window(n));
 }
 
 void move_or_resize(int n, bool move, const DEVICE_INTERFACE& d) {
-    SCREEN_WINDOW& w = *window(n);
+    SCREEN_WINDOW& w = *screen_window(n);
     int x = d.word(2), y = d.word(3);
     const int unit = d.word(4);
     const int corner = move ? d.word(5) : 0;
@@ -153,7 +152,7 @@ void move_or_resize(int n, bool move, const DEVICE_INTERFACE& d) {
         win_window_control(7, n, x, y);
         return;
     }
-    if (w.fresh) read_size(n, true);
+    if (w.fresh) screen_read_size(n, true);
     int pw = 0, ph = 0;
     parent_size(w, pw, ph);
     if (unit == 0) {
@@ -169,10 +168,97 @@ void move_or_resize(int n, bool move, const DEVICE_INTERFACE& d) {
     win_window_control(7, n, x, y);
 }
 
+void forget(SCREEN_KEPT_PICTURE& kept) { kept = SCREEN_KEPT_PICTURE{}; }
+
+// Window n was cleared: its kept picture goes, unless the clear belongs to
+// the layout after a resize, which leaves it to be drawn again.
+void cleared(int n) {
+    SCREEN_STATE& s = screen_state();
+    SCREEN_WINDOW* w = screen_window(n);
+    if (!w) return;
+    if (s.relayout && !w->kept.words.empty())
+        w->kept.stale = true;
+    else
+        forget(w->kept);
+}
+
+// Keeps the instruction in the block for the plot window it draws into:
+// the window a picture begins in, else the active window.
+void keep_instruction(const DecodedInstruction& ins, const DEVICE_INTERFACE& d) {
+    SCREEN_STATE& s = screen_state();
+    if (s.replaying) return;
+    const int target = ins.cls == 10 && ins.picture >= 1 ? s.current : s.active;
+    SCREEN_WINDOW* w = screen_window(target);
+    if (!w || w->kind == 0 || !plot_window(target)) return;
+    SCREEN_KEPT_PICTURE& kept = w->kept;
+    // Something new is drawn: what a layout left to redraw is gone.
+    if (kept.stale) forget(kept);
+    if (kept.overflow) return;
+    if (kept.words.empty()) {
+        kept.start = s.drawing;
+        kept.start.xs.clear();
+        kept.start.ys.clear();
+        kept.start.fxs.clear();
+        kept.start.fys.clear();
+    }
+    const int count = std::clamp(static_cast<int>(d.instruction_block[0]), 0, INSTRUCTION_WORDS);
+    if (kept.words.size() + static_cast<std::size_t>(count) + 1 > SCREEN_KEPT_WORDS_MAX) {
+        forget(kept);
+        kept.overflow = true;
+        return;
+    }
+    kept.words.insert(kept.words.end(), d.instruction_block.begin(), d.instruction_block.begin() + count + 1);
+    kept.words[kept.words.size() - static_cast<std::size_t>(count) - 1] = count;
+}
+
+bool shown(int n) {
+    int handle = 0;
+    win_get_window_handle(n, handle);
+    return handle != 0 && winsys::desktop_visible(handle);
+}
+
+void execute();
+
+// Draws window n's kept picture again at the window's present size, the
+// driver's state as it was before and after.
+void redraw(int n) {
+    SCREEN_STATE& s = screen_state();
+    SCREEN_WINDOW& w = *screen_window(n);
+    DEVICE_INTERFACE& d = device_interface();
+    SCREEN_KEPT_PICTURE kept = std::move(w.kept);
+    forget(w.kept);
+    const auto block = d.instruction_block;
+    const WIN_DRAWING_STATE drawing = s.drawing;
+    const auto input_list = s.input_list;
+    const int current = s.current, active = s.active, picture_number = s.picture;
+    s.replaying = true;
+    s.drawing = kept.start;
+    s.current = n;
+    w.fresh = true;  // its size is read again when the first picture begins
+    for (std::size_t at = 0; at < kept.words.size();) {
+        const int count = kept.words[at];
+        std::copy_n(kept.words.begin() + static_cast<std::ptrdiff_t>(at), count + 1, d.instruction_block.begin());
+        at += static_cast<std::size_t>(count) + 1;
+        execute();
+    }
+    WIN_UPDATE(s.drawing, layer());
+    s.replaying = false;
+    d.instruction_block = block;
+    s.drawing = drawing;
+    s.input_list = input_list;
+    s.current = current;
+    s.active = active;
+    s.picture = picture_number;
+    if (active != 0) win_select_window(active);
+    kept.stale = false;
+    w.kept = std::move(kept);
+    winsys::desktop_flush();
+}
+
 void device_window(const DecodedInstruction& ins, const DEVICE_INTERFACE& d) {
     SCREEN_STATE& s = screen_state();
     const int n = ins.n;
-    SCREEN_WINDOW* w = window(n);
+    SCREEN_WINDOW* w = screen_window(n);
     if (!w) {
         s.pending_status = SCREEN_BAD_WINDOW;
         return;
@@ -186,6 +272,7 @@ void device_window(const DecodedInstruction& ins, const DEVICE_INTERFACE& d) {
         case 2:
             if (!w->fresh) win_clear_window(n);
             w->fresh = true;
+            cleared(n);
             break;
         case 3: s.current = n; break;
         case 4: win_window_control(4, n, d.word(2), w->kind); break;
@@ -197,10 +284,11 @@ void device_window(const DecodedInstruction& ins, const DEVICE_INTERFACE& d) {
 
 void clear_all() {
     for (int n = 1; n <= SCREEN_WINDOWS; ++n) {
-        SCREEN_WINDOW& w = *window(n);
+        SCREEN_WINDOW& w = *screen_window(n);
         if (w.kind == 0) continue;
         if (!w.fresh) win_clear_window(n);
         w.fresh = true;
+        cleared(n);
     }
 }
 
@@ -208,10 +296,11 @@ void close_all() {
     SCREEN_STATE& s = screen_state();
     WIN_UPDATE(s.drawing, layer());
     for (int n = 1; n <= SCREEN_WINDOWS; ++n) {
-        SCREEN_WINDOW& w = *window(n);
+        SCREEN_WINDOW& w = *screen_window(n);
         if (w.kind == 1 || w.kind == 3) win_window_control(1, n, n == 1 && s.keep_window_1 ? 0 : 1, 0);
         w.kind = 0;
         w.parent = 0;
+        forget(w.kept);
     }
     s.active = 0;
     win_delete_font();
@@ -224,14 +313,15 @@ void picture(int v) {
         if (static_cast<int>(s.drawing.xs.size()) >= 2) WIN_FLUSH_POLYLINE(s.drawing, layer());
         // Every frame of a plot window is kept when the run asks for it;
         // otherwise only its complete picture, when it is cleared or closed.
-        if (s.active != 0 && plot_window(s.active) && win_drawn_since_save(s.active) && win_every_frame()) {
+        if (!s.replaying && s.active != 0 && plot_window(s.active) && win_drawn_since_save(s.active) &&
+            win_every_frame()) {
             int status = 0;
             win_save_png(s.active, status);
         }
         winsys::desktop_flush();
         return;
     }
-    const SCREEN_WINDOW* active = window(s.active);
+    const SCREEN_WINDOW* active = screen_window(s.active);
     if (s.current != s.active || (active && active->fresh))
         activate(false);
     else
@@ -295,7 +385,7 @@ void capabilities() {
         s.fifth_capability};
     const int ni = std::clamp(d.param(1), 0, SCREEN_CAPABILITY_INTEGERS);
     for (int k = 0; k < ni; ++k) d.word(k + 1) = table[static_cast<std::size_t>(k)];
-    const SCREEN_WINDOW* active = window(s.active);
+    const SCREEN_WINDOW* active = screen_window(s.active);
     if (s.current != s.active || (active && active->fresh)) activate(true);
     const int nr = std::clamp(d.param(3), 0, SCREEN_CAPABILITY_REALS);
     for (int k = 0; k < nr; ++k) d.set_real(ANSWER_REAL_FIRST + k, s.drawing.capability_reals[static_cast<std::size_t>(k)]);
@@ -305,10 +395,10 @@ void text_extent() {
     SCREEN_STATE& s = screen_state();
     DEVICE_INTERFACE& d = device_interface();
     if (d.param(1) > 0) return;
-    SCREEN_WINDOW* w = window(s.current);
+    SCREEN_WINDOW* w = screen_window(s.current);
     if (!w || w->kind == 0) return;
     if (s.follow) s.input_list[0] = s.current;
-    if (w->fresh) read_size(s.current, true);
+    if (w->fresh) screen_read_size(s.current, true);
     WIN_TEXT_EXTENT(s.drawing, layer(), d, std::max(w->scale, 1.0f), s.last_width);
 }
 
@@ -347,12 +437,14 @@ void execute() {
     const DecodedInstruction ins = decode_instruction(d.word(1));
     if (ins.cls == 2) {
         device_window(ins, d);
-    } else if (ins.cls == 10) {
-        picture(ins.picture);
     } else if (ins.cls == 8 && ins.subtype == 4) {
         if (ins.n < 255) clear_all(); else close_all();
     } else {
-        WIN_SHARED_INSTRUCTION(s.drawing, layer(), d);
+        keep_instruction(ins, d);
+        if (ins.cls == 10)
+            picture(ins.picture);
+        else
+            WIN_SHARED_INSTRUCTION(s.drawing, layer(), d);
     }
 }
 
@@ -365,6 +457,7 @@ public:
 };
 
 }  // namespace
+}  // namespace screen
 
 SCREEN_WINDOW* screen_window(int n) {
     return n >= 1 && n <= SCREEN_WINDOWS ? &screen_state().windows[static_cast<std::size_t>(n)] : nullptr;
@@ -386,13 +479,30 @@ SCREEN_STATE& screen_state() {
 
 void reset_screen_state() { screen_state() = SCREEN_STATE{}; }
 
+void SCREEN_RESIZE_REPORTED() { screen_state().relayout = true; }
+
+void SCREEN_REDRAW_KEPT() {
+    SCREEN_STATE& s = screen_state();
+    if (!s.relayout) return;
+    s.relayout = false;
+    for (int n = 1; n <= SCREEN_WINDOWS; ++n) {
+        SCREEN_WINDOW& w = *screen_window(n);
+        if (!w.kept.stale) continue;
+        // A window the layout hid keeps its clear.
+        if (w.kind != 0 && !w.kept.words.empty() && screen::shown(n))
+            screen::redraw(n);
+        else
+            screen::forget(w.kept);
+    }
+}
+
 void SCREEN_DRIVER(int& operation) {
-    if (operation == OP_EXECUTE) execute();
-    if (operation == OP_CONTROL) control();
+    if (operation == OP_EXECUTE) screen::execute();
+    if (operation == OP_CONTROL) screen::control();
 }
 
 Driver& screen_driver() {
-    static ScreenDriver driver;
+    static screen::ScreenDriver driver;
     return driver;
 }
 

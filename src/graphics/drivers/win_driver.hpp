@@ -3,9 +3,17 @@
 // pictures of plot windows (window 1, and window 8 of the graphics
 // dialogue) are kept as PNG files when a picture that drew something ends
 // or the window closes.
+//
+// A plot window also keeps the instructions drawn into it since it was
+// last cleared.  When the user resizes a window, the dialogue lays its
+// windows out again and clears them; a plot window that is then shown
+// without anything new drawn into it is drawn again from its instructions
+// at its new size, before the next input is awaited.
 #pragma once
 
 #include <array>
+#include <cstdint>
+#include <vector>
 
 #include "graphics/core/kvgl_device.hpp"
 #include "graphics/drivers/win_drawing.hpp"
@@ -29,6 +37,16 @@ inline constexpr int SCREEN_NO_TOOL = 411;
 // Colours 2 ... 19 of the screen (red, green, blue).
 extern const std::array<std::array<int, 3>, 18> WIN_DEFAULT_COLOURS_SCREEN;
 
+// The instructions drawn into a plot window since its last clear, with the
+// drawing state they started from.
+struct SCREEN_KEPT_PICTURE {
+    std::vector<std::int32_t> words;  // each instruction: its count word, then its words
+    WIN_DRAWING_STATE start;
+    bool stale = false;               // the window was cleared by a new layout since
+    bool overflow = false;            // too large to keep: not kept until the next clear
+};
+inline constexpr std::size_t SCREEN_KEPT_WORDS_MAX = 8u << 20;  // 32 MB a window
+
 struct SCREEN_WINDOW {
     int kind = 0;        // 0 free, 1 top-level, 2 child of a device window, 3 child of a raw window
     int parent = 0;      // parent's number, minus the raw handle, 0 the screen
@@ -37,6 +55,7 @@ struct SCREEN_WINDOW {
     float scale = 0;     // the smaller maximum
     int background = 0;
     bool fresh = false;
+    SCREEN_KEPT_PICTURE kept;  // plot windows only
 };
 
 struct SCREEN_STATE {
@@ -54,6 +73,8 @@ struct SCREEN_STATE {
     bool keep_window_1 = false;
     int picture = 0;
     int last_width = 0;        // of the last text drawn or measured
+    bool relayout = false;     // a resize was reported: clears keep the plot windows' pictures
+    bool replaying = false;    // a kept picture is being drawn again
 
     // Input.
     std::array<int, SCREEN_WINDOWS> input_list{1};  // windows that may answer
@@ -93,6 +114,12 @@ void SCREEN_INPUT_REQUEST();
 void SCREEN_READ_INPUT();
 // Group x 256 + number as group x 100 + number.
 int screen_function(int word);
+// Draws every shown plot window again whose picture a new layout cleared
+// (SCREEN_INPUT_REQUEST calls it before it waits); then clears are clears
+// again.
+void SCREEN_REDRAW_KEPT();
+// The layout that follows a reported resize is under way.
+void SCREEN_RESIZE_REPORTED();
 
 // The entry: operation 1 announce, 2 execute, 3 close, 4 control.
 void SCREEN_DRIVER(int& operation);

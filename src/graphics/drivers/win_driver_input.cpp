@@ -7,16 +7,14 @@
 
 namespace kvgl {
 
+namespace screen {
 namespace {
 
 constexpr int CHARACTER_BLANKS = 538976256;  // three blanks above the low byte
 
-SCREEN_WINDOW* window(int n) { return screen_window(n); }
-void read_size(int n, bool store) { screen_read_size(n, store); }
-
 void refresh_if_fresh(int n) {
-    SCREEN_WINDOW* w = window(n);
-    if (w && w->kind != 0 && w->fresh) read_size(n, true);
+    SCREEN_WINDOW* w = screen_window(n);
+    if (w && w->kind != 0 && w->fresh) screen_read_size(n, true);
 }
 
 void follow_current() {
@@ -31,7 +29,7 @@ void flush_in_picture() {
 
 // A position of window n in its normalised units.
 void normalised(int n, int x, int y, std::array<float, 2>& p) {
-    const SCREEN_WINDOW* w = window(n);
+    const SCREEN_WINDOW* w = screen_window(n);
     const float scale = w ? std::max(w->scale, 1.0f) : 1.0f;
     const int max_y = w ? w->max_y : 0;
     p = {static_cast<float>(x) / scale, static_cast<float>(max_y - y) / scale};
@@ -128,14 +126,14 @@ void input_windows(int w, int on) {
         s.input_count = 0;
         if (on != 0)
             for (int k = 1; k <= SCREEN_WINDOWS; ++k)
-                if (window(k)->kind != 0) s.input_list[static_cast<std::size_t>(s.input_count++)] = k;
+                if (screen_window(k)->kind != 0) s.input_list[static_cast<std::size_t>(s.input_count++)] = k;
         return;
     }
-    if (!window(w)) {
+    if (!screen_window(w)) {
         s.pending_status = SCREEN_BAD_WINDOW;
         return;
     }
-    if (window(w)->kind == 0) {
+    if (screen_window(w)->kind == 0) {
         s.pending_status = SCREEN_NO_WINDOW;
         return;
     }
@@ -154,6 +152,7 @@ void input_windows(int w, int on) {
 }
 
 }  // namespace
+}  // namespace screen
 
 int screen_function(int word) { return (word / 256) * 100 + word % 256; }
 
@@ -166,30 +165,30 @@ void SCREEN_ESCAPE() {
     const int m = std::clamp(d.param(4), 0, INSTRUCTION_WORDS - ANSWER_REAL_FIRST + 1);
     s.pending_status = 0;
     if (f == 3) {
-        locator_setup(d, n, m);
+        screen::locator_setup(d, n, m);
     } else if (f == 201 || f == 211) {
-        pick_setup(d, n, m);
+        screen::pick_setup(d, n, m);
     } else if (f == 4) {
         win_beep();
     } else if (f == 801) {
         s.inquiry_window = n >= 1 ? d.word(1) : 0;
     } else if (f == 802) {
-        input_windows(n >= 1 ? d.word(1) : 0, n >= 2 ? d.word(2) : 0);
+        screen::input_windows(n >= 1 ? d.word(1) : 0, n >= 2 ? d.word(2) : 0);
     } else if (f == 901) {
         if (n == 2) {
-            if (!window(d.word(1)))
+            if (!screen_window(d.word(1)))
                 s.pending_status = SCREEN_BAD_WINDOW;
-            else if (window(d.word(1))->kind == 0)
+            else if (screen_window(d.word(1))->kind == 0)
                 s.pending_status = SCREEN_NO_WINDOW;
             else
                 win_set_cursor(d.word(1), d.word(2));
         }
     } else if (f == 902) {
         if (n > 0) {
-            if (!window(d.word(1)))
+            if (!screen_window(d.word(1)))
                 s.pending_status = SCREEN_BAD_WINDOW;
             else
-                window(d.word(1))->fresh = !(n > 1 && d.word(2) == 1);
+                screen_window(d.word(1))->fresh = !(n > 1 && d.word(2) == 1);
         }
     } else if (f >= 401 && f <= 405) {
         if (n == 1 && d.word(1) == -2) s.sample = true;
@@ -199,17 +198,20 @@ void SCREEN_ESCAPE() {
         win_escape(f, data, a, b, c, status);
         s.pending_status = status;
     }
-    flush_in_picture();
+    screen::flush_in_picture();
 }
 
 void SCREEN_INPUT_REQUEST() {
     SCREEN_STATE& s = screen_state();
     DEVICE_INTERFACE& d = device_interface();
-    flush_in_picture();
-    follow_current();
+    // A layout after a resize has cleared the plot windows: their pictures
+    // come back before the user is asked.
+    SCREEN_REDRAW_KEPT();
+    screen::flush_in_picture();
+    screen::follow_current();
     for (int k = 0; k < s.input_count; ++k) {
         const int n = s.input_list[static_cast<std::size_t>(k)];
-        if (window(n) && window(n)->kind != 0 && window(n)->fresh) read_size(n, true);
+        if (screen_window(n) && screen_window(n)->kind != 0 && screen_window(n)->fresh) screen_read_size(n, true);
     }
     const int f = s.input_count == 0 ? 0 : screen_function(d.word(1));
     int x = 0, y = 0, x0 = 0, y0 = 0, answer = 0;
@@ -220,22 +222,24 @@ void SCREEN_INPUT_REQUEST() {
                        s.input_count, x, y, x0, y0, s.locator_result.data(), answer);
         s.drawing.pen_state = 2;
         s.reply_pending = true;
-        s.input_window = answering_window(answer, s.locator_result);
-        normalised(s.input_window, x, y, s.locator_position);
+        if (s.locator_result[1] == WIN_RESULT_RESIZED) SCREEN_RESIZE_REPORTED();
+        s.input_window = screen::answering_window(answer, s.locator_result);
+        screen::normalised(s.input_window, x, y, s.locator_position);
     } else if (f == 201 || f == 211) {
         s.pick_start = s.pick_position;
         d.param(3) = 1;
         win_wait_input(s.pick_mode, s.pick_settings.data(), s.pick_start.data(), s.input_list.data(),
                        s.input_count, x, y, x0, y0, s.pick_result.data(), answer);
-        s.input_window = answering_window(answer, s.pick_result);
-        normalised(s.input_window, x, y, s.pick_position);
+        s.input_window = screen::answering_window(answer, s.pick_result);
+        screen::normalised(s.input_window, x, y, s.pick_position);
         if (s.pick_mode > 0) {
             if (s.pick_result[1] == 1)
-                normalised(s.input_window, x0, y0, s.pick_second);
+                screen::normalised(s.input_window, x0, y0, s.pick_second);
             else
                 s.pick_second = s.pick_position;
         }
         s.drawing.pen_state = 2;
+        if (s.pick_result[1] == WIN_RESULT_RESIZED) SCREEN_RESIZE_REPORTED();
     } else {
         d.param(3) = 0;
     }
@@ -247,7 +251,7 @@ void SCREEN_READ_INPUT() {
     const int f = screen_function(d.param(1));
     // The wanted integers and the window after them stay in the block.
     const int n = std::clamp(d.param(2), 0, ANSWER_REAL_FIRST - 2);
-    follow_current();
+    screen::follow_current();
     s.pending_status = 0;
     int valid = 0;
     if (s.sample) {
@@ -260,7 +264,7 @@ void SCREEN_READ_INPUT() {
             if (s.input_window < 1) {
                 s.locator_position = {0, 0};
             } else {
-                refresh_if_fresh(s.input_window);
+                screen::refresh_if_fresh(s.input_window);
                 s.locator_position = s.fixed;
                 valid = -1;
             }
@@ -268,10 +272,10 @@ void SCREEN_READ_INPUT() {
             int x = 0, y = 0, w = 0, state = 0;
             win_poll_input(x, y, w, 0, state);
             std::array<float, 2> p{0, 0};
-            if (w >= 1 && listed(w)) {
+            if (w >= 1 && screen::listed(w)) {
                 s.input_window = w;
-                refresh_if_fresh(w);
-                normalised(w, x, y, p);
+                screen::refresh_if_fresh(w);
+                screen::normalised(w, x, y, p);
                 valid = -1;
             } else {
                 s.input_window = 0;
@@ -294,7 +298,7 @@ void SCREEN_READ_INPUT() {
         d.set_real(ANSWER_REAL_FIRST, s.locator_position[0]);
         d.set_real(ANSWER_REAL_FIRST + 1, s.locator_position[1]);
         if (s.input_window >= 1) {
-            const SCREEN_WINDOW* w = window(s.input_window);
+            const SCREEN_WINDOW* w = screen_window(s.input_window);
             const float scale = w ? std::max(w->scale, 1.0f) : 1.0f;
             const float mm = 3.0f / (static_cast<float>(s.screen_mm) * scale /
                                      static_cast<float>(std::max(s.screen_max_x, 1)));
@@ -303,7 +307,7 @@ void SCREEN_READ_INPUT() {
         }
     } else if (f == 201 || f == 211) {
         if (n > 0) {
-            d.word(1) = s.pick_result[0] + (f == 201 ? CHARACTER_BLANKS : 0);
+            d.word(1) = s.pick_result[0] + (f == 201 ? screen::CHARACTER_BLANKS : 0);
             for (int k = 2; k <= std::min(n, 4); ++k) d.word(k) = s.pick_result[static_cast<std::size_t>(k - 1)];
         }
         d.word(n + 1) = s.input_window;
@@ -313,13 +317,13 @@ void SCREEN_READ_INPUT() {
         d.set_real(ANSWER_REAL_FIRST + 3, s.pick_second[1]);
     } else if (f == 812) {
         const int c = s.inquiry_window;
-        SCREEN_WINDOW* w = window(c);
+        SCREEN_WINDOW* w = screen_window(c);
         if (!w) {
             s.pending_status = SCREEN_BAD_WINDOW;
         } else if (w->kind == 0) {
             s.pending_status = SCREEN_NO_WINDOW;
         } else {
-            if (w->fresh) read_size(c, true);
+            if (w->fresh) screen_read_size(c, true);
             int pw = s.screen_max_x, ph = s.screen_max_y, nx, ny;
             if (w->parent > 0) win_get_client_size(1, w->parent, 0, pw, ph, nx, ny);
             if (w->parent < 0) win_get_client_size(3, -w->parent, 0, pw, ph, nx, ny);

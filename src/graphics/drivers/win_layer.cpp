@@ -15,6 +15,7 @@
 
 namespace kvgl {
 
+namespace win {
 namespace {
 
 using winsys::DevicePoint;
@@ -66,18 +67,6 @@ std::string option_text(std::string_view name) {
 
 void say(int kind, const std::string& text) { talvex::message_box(kind, text, static_cast<int>(text.size())); }
 
-// A run with an interface other than line mode shows its windows on the X
-// display when DISPLAY names one that answers.
-void choose_display() {
-    WIN_STATE& s = win_state();
-    const std::string interface = option_text("INTERFACE");
-    if (interface.empty() || interface == "LINE") return;
-    std::string why;
-    if (winsys::desktop_use_display(why) || why.empty() || s.display_said) return;
-    say(talvex::BOX_WARNING, why + "; screen plots are kept as PNG files");
-    s.display_said = true;
-}
-
 std::string picture_name(int n, int count) {
     char name[40];
     std::snprintf(name, sizeof name, "tvq_screen_%02d_%03d.png", n, count);
@@ -85,6 +74,7 @@ std::string picture_name(int n, int count) {
 }
 
 }  // namespace
+}  // namespace win
 
 const std::array<const char*, WIN_FONT_COUNT> WIN_FONT_FACES = {
     "Courier New",           "Arial",                  "Times New Roman",             "Times New Roman",
@@ -96,9 +86,9 @@ void win_open_colours(WIN_COLOUR_TABLE& colours, WIN_SPECIAL_COLOURS& special, b
                       bool white_background) {
     const std::uint32_t flag = palette ? WIN_PALETTE_RELATIVE : 0;
     colours.fill(0);
-    colours[0] = flag | (white_background ? WHITE : BLACK);
-    colours[1] = flag | (white_background ? BLACK : WHITE);
-    special = {flag | BLACK, flag | WHITE, flag | LIGHT_GREY};
+    colours[0] = flag | (white_background ? win::WHITE : win::BLACK);
+    colours[1] = flag | (white_background ? win::BLACK : win::WHITE);
+    special = {flag | win::BLACK, flag | win::WHITE, flag | win::LIGHT_GREY};
 }
 
 std::uint32_t win_colour_value(const WIN_COLOUR_TABLE& colours, const WIN_SPECIAL_COLOURS& special, int c) {
@@ -121,7 +111,7 @@ void win_store_colours(WIN_COLOUR_TABLE& colours, bool palette, int colour_count
             colours[static_cast<std::size_t>(k)] = WIN_PALETTE_RELATIVE | value;
         } else if (colour_count <= 2) {
             // The nearest of the two colours the device offers.
-            colours[static_cast<std::size_t>(k)] = r + g + b >= 3 * 128 ? WHITE : BLACK;
+            colours[static_cast<std::size_t>(k)] = r + g + b >= 3 * 128 ? win::WHITE : win::BLACK;
         } else {
             colours[static_cast<std::size_t>(k)] = value;
         }
@@ -177,7 +167,7 @@ void win_init(int application_window, int instance) {
 
 int win_open(int colour_request, int colour_mode, int capabilities[5], int& status) {
     WIN_STATE& s = win_state();
-    choose_display();
+    // The desktop is on the display when the start of the run decided so.
     const winsys::DesktopScreen& screen = winsys::desktop_screen();
     if (screen.width < 1 || screen.height < 1) {
         // No screen to open on.
@@ -218,14 +208,14 @@ void win_set_palette(int first, const int* triples, int n) {
 
 void win_create_window(int n, int kind, int parent, const int parameters[11], const int* title,
                        int title_length, const int*, int) {
-    WIN_SLOT* sl = slot(n);
+    WIN_SLOT* sl = win::slot(n);
     if (!sl || kind == 4) return;  // adoption: no window of this desktop to adopt
     std::string text;
     for (int i = 0; i < std::clamp(title_length, 0, WIN_MAX_TITLE); ++i)
         text += static_cast<char>(title[i] & 0xFF);
     winsys::WindowId parent_window = 0;
     if (kind == 2) {
-        const WIN_SLOT* p = slot(parent);
+        const WIN_SLOT* p = win::slot(parent);
         if (!p || p->handle == 0) return;  // a child needs an existing parent
         parent_window = p->handle;
     } else if (kind == 3 && winsys::desktop_window_exists(parent)) {
@@ -251,14 +241,14 @@ void win_create_window(int n, int kind, int parent, const int parameters[11], co
         sl->buffer_width = width;
         sl->buffer_height = height;
     }
-    winsys::desktop_fill_rect(w, 0, 0, width, height, colour_value(sl->background));
+    winsys::desktop_fill_rect(w, 0, 0, width, height, win::colour_value(sl->background));
     sl->state = 0;
 }
 
 void win_get_client_size(int kind, int window, int store, int& max_x, int& max_y, int& min_x, int& min_y) {
     int handle = window;
     if (kind != 3) {
-        const WIN_SLOT* sl = slot(window);
+        const WIN_SLOT* sl = win::slot(window);
         handle = sl ? sl->handle : 0;
     }
     int width = 0, height = 0;
@@ -268,7 +258,7 @@ void win_get_client_size(int kind, int window, int store, int& max_x, int& max_y
     min_x = 0;
     min_y = 0;
     if (store != 0 && kind != 3) {
-        if (WIN_SLOT* sl = slot(window)) {
+        if (WIN_SLOT* sl = win::slot(window)) {
             sl->max_x = max_x;
             sl->max_y = max_y;
         }
@@ -277,19 +267,19 @@ void win_get_client_size(int kind, int window, int store, int& max_x, int& max_y
 
 void win_select_window(int n) {
     WIN_STATE& s = win_state();
-    const WIN_SLOT* sl = slot(n);
+    const WIN_SLOT* sl = win::slot(n);
     s.current = sl ? n : 0;
     s.flip_base = sl ? sl->max_y : 0;
     if (sl) winsys::desktop_raise(sl->handle);
 }
 
 void win_get_window_handle(int n, int& handle) {
-    const WIN_SLOT* sl = slot(n);
+    const WIN_SLOT* sl = win::slot(n);
     handle = sl ? sl->handle : 0;
 }
 
 void win_window_control(int operation, int n, int a, int b) {
-    WIN_SLOT* sl = slot(n);
+    WIN_SLOT* sl = win::slot(n);
     if (!sl) return;
     switch (operation) {
         case 1:
@@ -319,11 +309,11 @@ void win_window_control(int operation, int n, int a, int b) {
         case 8: winsys::desktop_set_client_size(sl->handle, a, b); break;
         default: return;
     }
-    settle_state(*sl);
+    win::settle_state(*sl);
 }
 
 void win_clear_window(int n) {
-    WIN_SLOT* sl = slot(n);
+    WIN_SLOT* sl = win::slot(n);
     if (!sl || sl->handle == 0) return;
     // A plot window's complete picture is kept before it goes.
     if (sl->snapshot && sl->drawn) {
@@ -332,7 +322,7 @@ void win_clear_window(int n) {
     }
     int width = 0, height = 0;
     winsys::desktop_raster_size(sl->handle, width, height);
-    winsys::desktop_fill_rect(sl->handle, 0, 0, width, height, colour_value(sl->background));
+    winsys::desktop_fill_rect(sl->handle, 0, 0, width, height, win::colour_value(sl->background));
     if (sl->state == 2) sl->state = 0;
     if (sl->state == 12) sl->state = 10;
 }
@@ -340,36 +330,68 @@ void win_clear_window(int n) {
 void win_set_colour_override(int mode, int colour) { win_state().colour_override = mode == 2 ? colour : -1; }
 
 void win_polyline(const int* x, const int* y, int n, const int pen[3]) {
-    const winsys::WindowId w = current_window();
+    const winsys::WindowId w = win::current_window();
     const int type = pen[1];
     if (w == 0 || n < 1 || type == 0) return;
-    const std::uint32_t colour = primitive_colour(pen[0]);
+    const std::uint32_t colour = win::primitive_colour(pen[0]);
     const int width = std::max(1, pen[2]);
-    std::vector<DevicePoint> points = device_points(x, y, n);
+    std::vector<winsys::DevicePoint> points = win::device_points(x, y, n);
     if (type == 2) {
         winsys::desktop_dot(w, points.back().x, points.back().y, colour);
     } else {
         winsys::desktop_polyline(w, points, colour, width, win_line_style(type));
     }
-    mark_drawn();
+    win::mark_drawn();
+}
+
+void win_polyline_between(const float* x, const float* y, int n, const int pen[3]) {
+    const winsys::WindowId w = win::current_window();
+    const int type = pen[1];
+    if (w == 0 || n < 1 || type == 0) return;
+    if (type == 2) {
+        // The dot at the last point is a pixel.
+        const int xi = static_cast<int>(x[n - 1]), yi = static_cast<int>(y[n - 1]);
+        win_polyline(&xi, &yi, 1, pen);
+        return;
+    }
+    // Long strokes along a pixel row or column (frames, axes, grids) lie on
+    // it from pixel to pixel, sharp, as drawn in whole pixels; every other
+    // stroke keeps its place between pixels, where the strokes of a letter
+    // a few pixels high need them to keep its shape.
+    std::vector<char> upright(static_cast<std::size_t>(n), 0);
+    for (int i = 0; i + 1 < n; ++i) {
+        const float dx = std::fabs(x[i] - x[i + 1]), dy = std::fabs(y[i] - y[i + 1]);
+        if ((dy < 1e-3f && dx >= WIN_SHARP_STROKE) || (dx < 1e-3f && dy >= WIN_SHARP_STROKE))
+            upright[static_cast<std::size_t>(i)] = upright[static_cast<std::size_t>(i) + 1] = 1;
+    }
+    auto centre = [](float v) { return std::floor(v) + 0.5f; };
+    // Flipped about the window's base: pixel row B - k spans k .. k + 1.
+    const float top = static_cast<float>(win_state().flip_base) + 1.0f;
+    std::vector<winsys::DevicePointF> points(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        const bool snap = upright[static_cast<std::size_t>(i)] != 0;
+        points[static_cast<std::size_t>(i)] = {snap ? centre(x[i]) : x[i], top - (snap ? centre(y[i]) : y[i])};
+    }
+    winsys::desktop_polyline(w, points, win::primitive_colour(pen[0]), std::max(1, pen[2]), win_line_style(type));
+    win::mark_drawn();
 }
 
 void win_fill_polygon(const int* x, const int* y, int n, int colour, int edge) {
-    const winsys::WindowId w = current_window();
+    const winsys::WindowId w = win::current_window();
     if (w == 0 || n < 1) return;
-    const std::uint32_t fill = primitive_colour(colour);
-    const std::uint32_t edge_colour = edge == 1 ? fill : primitive_colour(0);
-    winsys::desktop_polygon(w, device_points(x, y, n), fill, edge_colour);
-    mark_drawn();
+    const std::uint32_t fill = win::primitive_colour(colour);
+    const std::uint32_t edge_colour = edge == 1 ? fill : win::primitive_colour(0);
+    winsys::desktop_polygon(w, win::device_points(x, y, n), fill, edge_colour);
+    win::mark_drawn();
 }
 
 void win_pixel_row(int x, int y, const int* pixels, int n) {
-    const winsys::WindowId w = current_window();
+    const winsys::WindowId w = win::current_window();
     if (w == 0 || n < 1) return;
     std::vector<std::uint32_t> colours(static_cast<std::size_t>(n));
     for (int i = 0; i < n; ++i) colours[i] = win_state().colours[pixels[i] & 0xFF];
     winsys::desktop_pixel_row(w, x, win_state().flip_base - y, colours);
-    mark_drawn();
+    win::mark_drawn();
 }
 
 void win_text(const int* characters, int n, const int attributes[7], int angle, int draw, int& width) {
@@ -387,10 +409,10 @@ void win_text(const int* characters, int n, const int attributes[7], int angle, 
     int sy = s.flip_base - attributes[1];
     win_text_corner(angle, ascent, sx, sy);
     if (draw != 1) return;
-    const winsys::WindowId w = current_window();
+    const winsys::WindowId w = win::current_window();
     if (w == 0) return;
-    winsys::desktop_text(w, s.font, sx, sy, text, primitive_colour(attributes[2]));
-    mark_drawn();
+    winsys::desktop_text(w, s.font, sx, sy, text, win::primitive_colour(attributes[2]));
+    win::mark_drawn();
 }
 
 void win_delete_font() {
@@ -403,7 +425,7 @@ void win_delete_font() {
 void win_beep() { winsys::desktop_beep(); }
 
 void win_set_cursor(int n, int shape) {
-    WIN_SLOT* sl = slot(n);
+    WIN_SLOT* sl = win::slot(n);
     if (!sl) return;
     if (shape >= 0 && shape < WIN_CURSOR_SHAPES) {
         if (sl->cursor == shape) return;
@@ -424,8 +446,8 @@ void win_escape(int code, const int data[2], int&, int&, int&, int& status) {
         win_state().window_events = data[0] != 0;
         status = 0;
     } else if (code == 912) {
-        if (WIN_SLOT* sl = slot(data[0])) {
-            winsys::desktop_scroll(sl->handle, data[1], colour_value(sl->background));
+        if (WIN_SLOT* sl = win::slot(data[0])) {
+            winsys::desktop_scroll(sl->handle, data[1], win::colour_value(sl->background));
             sl->state = 0;
         }
         status = 0;
@@ -435,21 +457,21 @@ void win_escape(int code, const int data[2], int&, int&, int&, int& status) {
 }
 
 void win_set_snapshot(int n, bool on) {
-    if (WIN_SLOT* sl = slot(n)) sl->snapshot = on && !winsys::desktop_on_display();
+    if (WIN_SLOT* sl = win::slot(n)) sl->snapshot = on && !winsys::desktop_on_display();
 }
 
-bool win_every_frame() { return option_text("SCREEN-FRAMES") == "ALL"; }
+bool win_every_frame() { return win::option_text("SCREEN-FRAMES") == "ALL"; }
 
 bool win_drawn_since_save(int n) {
-    const WIN_SLOT* sl = slot(n);
+    const WIN_SLOT* sl = win::slot(n);
     return sl && sl->handle != 0 && sl->drawn;
 }
 
 void win_save_png(int n, int& status) {
     status = 0;
-    WIN_SLOT* sl = slot(n);
+    WIN_SLOT* sl = win::slot(n);
     if (!sl || sl->handle == 0) return;
-    const std::string name = picture_name(n, ++win_state().pictures_saved[n]);
+    const std::string name = win::picture_name(n, ++win_state().pictures_saved[n]);
     std::error_code ec;
     if (std::filesystem::exists(std::filesystem::symlink_status(name, ec))) {
         int rename_status = 0;
@@ -474,7 +496,7 @@ void win_save_png(int n, int& status) {
         win_state().pictures_said = true;
         std::error_code where;
         const std::filesystem::path folder = std::filesystem::current_path(where);
-        say(talvex::BOX_INFORMATION, "No display: screen plots are saved as PNG files in " +
+        win::say(talvex::BOX_INFORMATION, "No display: screen plots are saved as PNG files in " +
                                          (where ? std::string(".") : folder.string()) + ", the first as " + name);
     }
 }

@@ -5,9 +5,10 @@
 //
 // On Linux the windows live on the desktop (platform/winsys/desktop): each
 // is an off-screen raster that is both its screen image and its back
-// buffer.  In a run with an interface other than line mode, the open
-// connects the desktop to the X display when there is one, and the windows
-// are shown there and take the user's mouse and keys.  Without a display
+// buffer.  When the start of the run connected the desktop to the X display
+// (shell/windows), the windows are shown there and take the user's mouse
+// and keys; a rubber band of a locator is drawn on the display only.
+// Without a display
 // the pictures of plot windows are kept as PNG files
 // "tvq_screen_NN_KKK.png" in the working directory: the complete picture,
 // written when the window is cleared or closed (every picture's end as well
@@ -93,7 +94,7 @@ struct WIN_STATE {
     WIN_EVENT event;
     std::array<int, WIN_MAX_WINDOWS + 1> pictures_saved{};  // PNG count per window number this run
     bool pictures_said = false;  // where the PNG files go was said
-    bool display_said = false;   // a display that failed or was lost was said
+    bool display_said = false;   // a display that was lost was said
 };
 WIN_STATE& win_state();
 void reset_win_state();
@@ -146,6 +147,12 @@ void win_clear_window(int n);
 void win_set_colour_override(int mode, int colour);
 // pen: colour index, line type, width factor.
 void win_polyline(const int* x, const int* y, int n, const int pen[3]);
+// The same through points between pixels (pixel k from k to k + 1), drawn
+// smoothed: the strokes of a small letter keep their shape.  A stroke of
+// WIN_SHARP_STROKE pixels or more along a row or column is drawn on whole
+// pixels, sharp.
+inline constexpr float WIN_SHARP_STROKE = 5.0f;
+void win_polyline_between(const float* x, const float* y, int n, const int pen[3]);
 void win_fill_polygon(const int* x, const int* y, int n, int colour, int edge);
 void win_pixel_row(int x, int y, const int* pixels, int n);
 // attributes: [0] x, [1] y, [2] colour, [3] font 0 ... 15, [4] size,

@@ -8,6 +8,7 @@
 
 namespace kvgl {
 
+namespace win {
 namespace {
 
 using winsys::Msg;
@@ -94,39 +95,40 @@ bool window_event(int result[4], int& window) {
 }
 
 }  // namespace
+}  // namespace win
 
 int win_window_proc(const winsys::Message& m) {
     WIN_STATE& s = win_state();
-    const int n = slot_of(m.window);
+    const int n = win::slot_of(m.window);
     WIN_SLOT* sl = n ? &s.slots[n] : nullptr;
     WIN_EVENT& e = s.event;
     switch (m.type) {
-        case Msg::Create: return 0;
-        case Msg::Destroy:
+        case winsys::Msg::Create: return 0;
+        case winsys::Msg::Destroy:
             if (sl) {
-                post_notice(m.window, DESTROY_NOTICE, 99, n);
+                win::post_notice(m.window, win::DESTROY_NOTICE, 99, n);
                 sl->handle = 0;
             }
             return 0;
-        case Msg::Size:
-            if (sl) resized(*sl, n, m.wparam, m.x, m.y);
+        case winsys::Msg::Size:
+            if (sl) win::resized(*sl, n, m.wparam, m.x, m.y);
             return 0;
-        case Msg::Paint:
+        case winsys::Msg::Paint:
             if (sl && !sl->back_buffer) {
                 int w = 0, h = 0;
                 winsys::desktop_client_size(sl->handle, w, h);
-                winsys::desktop_fill_rect(sl->handle, 0, 0, w, h, background_of(*sl));
+                winsys::desktop_fill_rect(sl->handle, 0, 0, w, h, win::background_of(*sl));
                 if (sl->state == 0) sl->state = 2;
                 if (sl->state == 10) sl->state = 12;
             }
             return 0;
-        case Msg::Close:
+        case winsys::Msg::Close:
             if (sl && sl->state < 10) {
                 sl->state += 10;
-                post_notice(m.window, CLOSE_NOTICE, 98, n);
+                win::post_notice(m.window, win::CLOSE_NOTICE, 98, n);
             }
             return 0;
-        case Msg::KeyDown:
+        case winsys::Msg::KeyDown:
             if (m.wparam >= 112 && m.wparam <= 127) {
                 e.kind = 9;
                 e.value = m.wparam - 111;
@@ -135,7 +137,7 @@ int win_window_proc(const winsys::Message& m) {
                 e.value = m.wparam;
             }
             return 0;
-        case Msg::Char:
+        case winsys::Msg::Char:
             if (m.wparam == 22) {
                 // Ctrl+V pastes the clipboard's text as typed characters.
                 for (unsigned char c : winsys::desktop_clipboard_text()) {
@@ -148,27 +150,27 @@ int win_window_proc(const winsys::Message& m) {
                 e.value = m.wparam;
             }
             return 0;
-        case Msg::MouseMove:
-            mouse_message(m, n);
+        case winsys::Msg::MouseMove:
+            win::mouse_message(m, n);
             e.kind = 5;
             e.left = (m.wparam & 1) ? 1 : 0;
             e.right = (m.wparam & 2) ? 1 : 0;
             return 0;
-        case Msg::LButtonDown:
-        case Msg::LButtonUp:
-        case Msg::RButtonDown:
-        case Msg::RButtonUp: {
-            mouse_message(m, n);
-            const bool down = m.type == Msg::LButtonDown || m.type == Msg::RButtonDown;
-            const bool left = m.type == Msg::LButtonDown || m.type == Msg::LButtonUp;
+        case winsys::Msg::LButtonDown:
+        case winsys::Msg::LButtonUp:
+        case winsys::Msg::RButtonDown:
+        case winsys::Msg::RButtonUp: {
+            win::mouse_message(m, n);
+            const bool down = m.type == winsys::Msg::LButtonDown || m.type == winsys::Msg::RButtonDown;
+            const bool left = m.type == winsys::Msg::LButtonDown || m.type == winsys::Msg::LButtonUp;
             (left ? e.left : e.right) = down ? 1 : 0;
             e.kind = down ? 3 : 4;
             e.value = left ? 1 : 2;
             return 0;
         }
-        case Msg::HotKey: return 0;
-        case Msg::User:
-            if (m.code == CLOSE_NOTICE || m.code == DESTROY_NOTICE) {
+        case winsys::Msg::HotKey: return 0;
+        case winsys::Msg::User:
+            if (m.code == win::CLOSE_NOTICE || m.code == win::DESTROY_NOTICE) {
                 e.kind = m.wparam;
                 e.value = m.lparam;
             }
@@ -203,6 +205,18 @@ void win_wait_input(int echo, const int request[5], const float anchor[2], const
         result[3] = extra;
         ended = true;
     };
+    // The band is shown on the screen only, by inversion; erasing it gives
+    // back what was under it.  The mouse stays with its window meanwhile.
+    auto band_window = [&] { return s.slots[band_slot].handle; };
+    auto show_band = [&] { winsys::desktop_set_band(band_window(), echo, anchor_x, anchor_y, band_x, band_y); };
+    auto end_band = [&] {
+        if (!band) return;
+        band = false;
+        winsys::desktop_set_band(band_window(), 0, 0, 0, 0, 0);
+        winsys::desktop_set_capture(0);
+        // Gone from the screen now, not at the next wait.
+        winsys::desktop_flush();
+    };
 
     winsys::Message m;
     while (!ended) {
@@ -235,7 +249,7 @@ void win_wait_input(int echo, const int request[5], const float anchor[2], const
                         window = answer;
                         finish(WIN_RESULT_BUTTON, e.value, 0);
                     } else if ((echo == 7 || echo == 8) && band) {
-                        band = false;
+                        end_band();
                         x0 = anchor_x;
                         y0 = anchor_y;
                         x = band_x;
@@ -264,6 +278,8 @@ void win_wait_input(int echo, const int request[5], const float anchor[2], const
                             anchor_x = static_cast<int>(static_cast<float>(size) * anchor[0]);
                             anchor_y = sl.max_y - static_cast<int>(static_cast<float>(size) * anchor[1]);
                         }
+                        winsys::desktop_set_capture(band_window());
+                        show_band();
                     }
                     break;
                 case 5:
@@ -278,6 +294,7 @@ void win_wait_input(int echo, const int request[5], const float anchor[2], const
                         winsys::desktop_client_size(s.slots[band_slot].handle, w, h);
                         band_x = std::clamp(e.mouse_x, 0, w);
                         band_y = std::clamp(e.mouse_y, 0, h);
+                        show_band();
                     }
                     break;
                 case 7:
@@ -295,7 +312,7 @@ void win_wait_input(int echo, const int request[5], const float anchor[2], const
         // The queue is empty or an input event ended the wait: a pending
         // window event takes precedence.
         if (!(ended && (e.kind == 98 || e.kind == 99))) {
-            if (window_event(result, window)) ended = true;
+            if (win::window_event(result, window)) ended = true;
         }
         // On a display the user's next action is awaited.
         if (!ended && winsys::desktop_wait_input(-1)) continue;
@@ -313,6 +330,9 @@ void win_wait_input(int echo, const int request[5], const float anchor[2], const
             ended = true;
         }
     }
+    // A window event that ended the wait while the band was shown takes
+    // the band away too.
+    end_band();
     for (int i = 0; i < count; ++i)
         if (list[i] >= 1 && list[i] <= WIN_MAX_WINDOWS && s.slots[list[i]].cursor == -1)
             winsys::desktop_set_class_cursor(s.slots[list[i]].handle, 0);
@@ -327,7 +347,7 @@ void win_poll_input(int& x, int& y, int& window, int button, int& state) {
     y = e.mouse_y;
     if (button == 1) state = e.left;
     if (button == 2) state = e.right;
-    window = slot_of(e.mouse_handle);
+    window = win::slot_of(e.mouse_handle);
 }
 
 }  // namespace kvgl

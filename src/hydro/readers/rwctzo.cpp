@@ -21,6 +21,13 @@ namespace {
 
 constexpr const char* kName = "RWCTZO";
 constexpr std::size_t kRecordLength = 200;
+// A damping record of all six degrees of freedom: the identifier and 18
+// values of up to 13 characters each.
+constexpr std::size_t kDampingRecordLength = 256;
+// Signs of the port-starboard mirror: the six degrees of freedom (rows of a
+// six-row damping table) and the velocity components surge, sway, yaw.
+constexpr float kMirrorRow6[6] = {1.0f, -1.0f, 1.0f, -1.0f, 1.0f, -1.0f};
+constexpr float kMirrorVelocity[3] = {1.0f, -1.0f, -1.0f};
 
 // The reading state of one call: the units, the record last read and the
 // last identifier taken from a record.
@@ -62,10 +69,11 @@ struct DriftReader {
         closing();
     }
 
-    // The next data record; false after the end-of-file or read-error report.
-    bool next() {
+    // The next data record (its first `length` characters); false after the
+    // end-of-file or read-error report.
+    bool next(std::size_t length = kRecordLength) {
         int st = 0;
-        READ_DATA_RECORD(lun, record, kRecordLength, st);
+        READ_DATA_RECORD(lun, record, length, st);
         if (st == fio::IOS_EOF || st == fio::IOS_EOF_DURING_READ) {
             end_of_file();
             return false;
@@ -284,23 +292,52 @@ void RWCTZO(int lun, bool dof6, HydroArray<float>& drift, HydroArray<float>& dir
             }
         }
 
-    // The damping matrices, row by row.
-    if (damping_status == 1)
+    // The damping matrices, row by row.  A record holds the rows surge, sway
+    // and yaw (nine values) or the rows of all six degrees of freedom
+    // (eighteen values, nineteen words with the identifier), decided by the
+    // first record; each row has the velocity components surge, sway, yaw.
+    // In a 3-DOF run the surge, sway and yaw rows of a six-row record are
+    // taken; in a 6-DOF run the third row of a three-row record is yaw.
+    if (damping_status == 1) {
+        if (!r.next(kDampingRecordLength)) {
+            status = -1;
+            return;
+        }
+        const bool six_rows = COUNT_WORDS(r.record) == 19;
+        fio::backspace(lun);
+        // The table row of each record row (0: not kept).
+        static constexpr int kRows[2][2][6] = {{{1, 2, 3, 0, 0, 0}, {1, 2, 6, 0, 0, 0}},
+                                               {{1, 2, 0, 0, 0, 3}, {1, 2, 3, 4, 5, 6}}};
+        const int* row_of = kRows[six_rows ? 1 : 0][dof6 ? 1 : 0];
+        const int record_rows = six_rows ? 6 : 3;
+        float w[18];
         for (int j = 1; j <= ndi; ++j)
             for (int i = 1; i <= nfi; ++i) {
-                if (!r.next() || !r.values(id, std::span<float>(v, 9))) {
+                if (!r.next(kDampingRecordLength) ||
+                    !r.values(id, std::span<float>(w, static_cast<std::size_t>(3 * record_rows)))) {
                     status = -1;
                     return;
                 }
-                for (int a = 1; a <= 3; ++a)
-                    for (int b = 1; b <= 3; ++b) damping(i, j, a, b) = v[(a - 1) * 3 + (b - 1)];
+                for (int a = 1; a <= record_rows; ++a)
+                    if (row_of[a - 1] > 0)
+                        for (int b = 1; b <= 3; ++b)
+                            damping(i, j, row_of[a - 1], b) = w[(a - 1) * 3 + (b - 1)];
             }
+    }
 
     if (half) {
         MIRROR_DRIFT_COEF(dir, drift);
         // The damping matrices by the matrix rule; the direction list is
-        // complete already and is set to the same values again.
-        if (damping_status == 1) MIRROR_COEF_MATRICES(dir, damping);
+        // complete already and is set to the same values again.  A six-row
+        // table takes the signs of the six degrees of freedom by row.
+        if (damping_status == 1 && !dof6) MIRROR_COEF_MATRICES(dir, damping);
+        if (damping_status == 1 && dof6)
+            for (int k = 1; k <= ndi - 1; ++k)
+                for (int a = 1; a <= 6; ++a)
+                    for (int b = 1; b <= 3; ++b)
+                        for (int i = 1; i <= nfi; ++i)
+                            damping(i, ndi + k, a, b) =
+                                kMirrorRow6[a - 1] * kMirrorVelocity[b - 1] * damping(i, ndi - k, a, b);
     }
 }
 

@@ -39,6 +39,9 @@ struct Window {
     Surface raster;
     x11::XWindow shown = 0;  // its X window (top-level windows on a display)
     bool dirty = false;      // drawn in since it was last shown (top-level windows)
+    WindowProc proc;         // its own window procedure, if any
+    int band = 0;            // rubber band shown on the display: 0 none, 7 line, 8 rectangle
+    int band_x0 = 0, band_y0 = 0, band_x1 = 0, band_y1 = 0;
 };
 
 struct Font {
@@ -73,6 +76,8 @@ struct Desktop {
     bool display = false;       // windows are shown on the X display
     bool display_failed = false;  // DISPLAY named one that could not be opened
     WindowId pointer = 0;       // window of the last pointer event from the display
+    WindowId capture = 0;       // window that takes every mouse event
+    bool quit = false;          // the quit message was posted
 };
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -161,7 +166,31 @@ std::string to_utf8(const std::string& latin1) {
     return out;
 }
 
-void composite(const Window& win, cairo_t* cr, int ox, int oy) {
+// A rubber band drawn by inverting the pixels under it: a solid line, or
+// a dotted rectangle.
+void draw_band(const Window& win, cairo_t* cr, int ox, int oy) {
+    cairo_save(cr);
+    cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+    cairo_set_operator(cr, CAIRO_OPERATOR_DIFFERENCE);
+    cairo_set_source_rgb(cr, 1, 1, 1);
+    cairo_set_line_width(cr, 1.0);
+    const double x0 = ox + win.band_x0 + 0.5, y0 = oy + win.band_y0 + 0.5;
+    const double x1 = ox + win.band_x1 + 0.5, y1 = oy + win.band_y1 + 0.5;
+    if (win.band == 7) {
+        cairo_move_to(cr, x0, y0);
+        cairo_line_to(cr, x1, y1);
+    } else {
+        const double dots[] = {1.0, 1.0};
+        cairo_set_dash(cr, dots, 2, 0.0);
+        cairo_rectangle(cr, std::min(x0, x1), std::min(y0, y1), std::abs(x1 - x0), std::abs(y1 - y0));
+    }
+    cairo_stroke(cr);
+    cairo_restore(cr);
+}
+
+// Draws a window's raster and its visible children at (ox, oy); with_bands
+// adds the rubber bands, which only the display shows.
+void composite(const Window& win, cairo_t* cr, int ox, int oy, bool with_bands) {
     cairo_save(cr);
     cairo_rectangle(cr, ox, oy, win.width, win.height);
     cairo_clip(cr);
@@ -173,7 +202,8 @@ void composite(const Window& win, cairo_t* cr, int ox, int oy) {
             children.emplace_back(child.order, &child);
     std::sort(children.begin(), children.end(),
               [](const auto& a, const auto& b) { return a.first < b.first; });
-    for (const auto& [order, child] : children) composite(*child, cr, ox + child->x, oy + child->y);
+    for (const auto& [order, child] : children) composite(*child, cr, ox + child->x, oy + child->y, with_bands);
+    if (with_bands && win.band != 0) draw_band(win, cr, ox, oy);
     cairo_restore(cr);
 }
 
@@ -222,7 +252,7 @@ void present(Window& win) {
     if (!target) return;
     cairo_t* cr = cairo_create(target);
     canvas_fill_rect(cr, 0, 0, win.width, win.height, 0);
-    composite(win, cr, 0, 0);
+    composite(win, cr, 0, 0, true);
     cairo_destroy(cr);
     cairo_surface_flush(target);
 }
@@ -245,7 +275,17 @@ void take_input(const x11::Input& in) {
         case Kind::Button:
         case Kind::Motion: {
             int x = in.x, y = in.y;
-            const WindowId w = window_at(top, x, y);
+            WindowId w = window_at(top, x, y);
+            if (d.capture != 0 && find(d.capture)) {
+                // The captured window takes the event in its own pixels.
+                w = d.capture;
+                x = in.x;
+                y = in.y;
+                for (const Window* c = find(w); c && c->parent != 0; c = find(c->parent)) {
+                    x -= c->x;
+                    y -= c->y;
+                }
+            }
             d.pointer = w;
             if (in.kind == Kind::Motion)
                 desktop_post_mouse_move(w, x, y);
@@ -303,6 +343,10 @@ DesktopScreen& desktop_screen() { return desk().screen; }
 
 void desktop_set_window_proc(WindowProc proc) { desk().proc = std::move(proc); }
 
+void desktop_set_own_window_proc(WindowId w, WindowProc proc) {
+    if (Window* win = find(w)) win->proc = std::move(proc);
+}
+
 WindowId desktop_create_window(WindowId parent, int x, int y, int w, int h, bool visible,
                                const std::string& title) {
     if (parent != 0 && !find(parent)) return 0;
@@ -349,6 +393,7 @@ void desktop_destroy_window(WindowId w) {
     const WindowId parent = win->parent;
     desk().windows.erase(w);
     if (desk().pointer == w) desk().pointer = 0;
+    if (desk().capture == w) desk().capture = 0;
     touch(parent);
 }
 
@@ -399,11 +444,11 @@ void desktop_move(WindowId w, int x, int y) {
     }
 }
 
-void desktop_show(WindowId w, bool visible, bool minimised) {
+void desktop_show(WindowId w, bool visible, bool minimised, bool activate) {
     if (Window* win = find(w)) {
         win->visible = visible;
         win->minimised = minimised;
-        if (win->shown != 0) x11::show(win->shown, visible, minimised);
+        if (win->shown != 0) x11::show(win->shown, visible, minimised, activate);
         touch(w);
         touch(win->parent);
     }
@@ -488,21 +533,31 @@ void canvas_fill_rect(cairo_t* cr, int x, int y, int width, int height, std::uin
 
 void canvas_polyline(cairo_t* cr, const std::vector<DevicePoint>& points, std::uint32_t colour, int width,
                      LineStyle style) {
+    // Pixel centres, so that a one-pixel line covers exactly one row.
+    std::vector<DevicePointF> centres(points.size());
+    for (std::size_t i = 0; i < points.size(); ++i) centres[i] = {points[i].x + 0.5, points[i].y + 0.5};
+    canvas_polyline(cr, centres, colour, width, style);
+}
+
+void canvas_polyline(cairo_t* cr, const std::vector<DevicePointF>& points, std::uint32_t colour, int width,
+                     LineStyle style) {
     if (points.empty()) return;
     canvas_source(cr, colour);
     const double lw = std::max(1, width);
     // A solid line whose points all coincide is a dot of the pen: the
     // square its caps cover (PDF viewers draw nothing for such a path).
-    const bool dot = std::all_of(points.begin(), points.end(), [&](const DevicePoint& p) {
+    const bool dot = std::all_of(points.begin(), points.end(), [&](const DevicePointF& p) {
         return p.x == points[0].x && p.y == points[0].y;
     });
     if (dot && style == LineStyle::Solid) {
-        cairo_rectangle(cr, points[0].x + 0.5 - lw / 2, points[0].y + 0.5 - lw / 2, lw, lw);
+        cairo_rectangle(cr, points[0].x - lw / 2, points[0].y - lw / 2, lw, lw);
         cairo_fill(cr);
         return;
     }
     cairo_set_line_width(cr, lw);
-    cairo_set_line_join(cr, CAIRO_LINE_JOIN_MITER);
+    // The thin pen turns its corners round: a sharp turn of a small letter
+    // must not spike out of it.  Thicker pens are mitred.
+    cairo_set_line_join(cr, lw < 1.5 ? CAIRO_LINE_JOIN_ROUND : CAIRO_LINE_JOIN_MITER);
     // Solid lines cover their end pixels as the system's pens do; dashes
     // keep their lengths.
     cairo_set_line_cap(cr, style == LineStyle::Solid ? CAIRO_LINE_CAP_SQUARE : CAIRO_LINE_CAP_BUTT);
@@ -516,10 +571,11 @@ void canvas_polyline(cairo_t* cr, const std::vector<DevicePoint>& points, std::u
     for (double& v : dashes) v *= lw;
     if (!dashes.empty()) cairo_set_dash(cr, dashes.data(), static_cast<int>(dashes.size()), 0.0);
     if (points.size() == 1) {
-        cairo_move_to(cr, points[0].x + 0.5, points[0].y + 0.5);
+        cairo_move_to(cr, points[0].x, points[0].y);
         cairo_close_path(cr);
     } else {
-        trace(cr, points);
+        cairo_move_to(cr, points[0].x, points[0].y);
+        for (std::size_t i = 1; i < points.size(); ++i) cairo_line_to(cr, points[i].x, points[i].y);
     }
     cairo_stroke(cr);
 }
@@ -550,6 +606,16 @@ void desktop_polyline(WindowId w, const std::vector<DevicePoint>& points, std::u
     Window* win = find(w);
     if (!win || points.empty()) return;
     Context c(*win);
+    canvas_polyline(c.cr, points, colour, width, style);
+    touch(w);
+}
+
+void desktop_polyline(WindowId w, const std::vector<DevicePointF>& points, std::uint32_t colour, int width,
+                      LineStyle style) {
+    Window* win = find(w);
+    if (!win || points.empty()) return;
+    Context c(*win);
+    cairo_set_antialias(c.cr, CAIRO_ANTIALIAS_GRAY);
     canvas_polyline(c.cr, points, colour, width, style);
     touch(w);
 }
@@ -694,7 +760,7 @@ bool desktop_write_png(WindowId w, const std::string& file) {
     if (!win) return false;
     Surface picture = new_surface(win->width, win->height);
     cairo_t* cr = cairo_create(picture.get());
-    composite(*win, cr, 0, 0);
+    composite(*win, cr, 0, 0, false);
     cairo_destroy(cr);
     return cairo_surface_write_to_png(picture.get(), file.c_str()) == CAIRO_STATUS_SUCCESS;
 }
@@ -733,7 +799,39 @@ void desktop_post_message(const Message& m) { push(Event::Kind::Message, m); }
 void desktop_set_modifiers(int bits) { desk().modifiers = bits & 15; }
 int desktop_modifiers() { return desk().modifiers; }
 void desktop_set_clipboard_text(const std::string& text) { desk().clipboard = text; }
-std::string desktop_clipboard_text() { return desk().clipboard; }
+
+std::string desktop_clipboard_text() {
+    // The owner of a selection answers at once; one that does not within
+    // 2 s gives no text rather than a hung program.
+    if (desk().display) return x11::selection_text(2000);
+    return desk().clipboard;
+}
+
+void desktop_set_capture(WindowId w) { desk().capture = find(w) ? w : 0; }
+WindowId desktop_capture() { return desk().capture; }
+void desktop_post_quit(int) { desk().quit = true; }
+bool desktop_quit_posted() { return desk().quit; }
+
+void desktop_set_band(WindowId w, int kind, int x0, int y0, int x1, int y1) {
+    Window* win = find(w);
+    if (!win) return;
+    win->band = kind == 7 || kind == 8 ? kind : 0;
+    win->band_x0 = x0;
+    win->band_y0 = y0;
+    win->band_x1 = x1;
+    win->band_y1 = y1;
+    touch(w);
+}
+
+int desktop_band(WindowId w, int& x0, int& y0, int& x1, int& y1) {
+    const Window* win = find(w);
+    if (!win || win->band == 0) return 0;
+    x0 = win->band_x0;
+    y0 = win->band_y0;
+    x1 = win->band_x1;
+    y1 = win->band_y1;
+    return win->band;
+}
 
 bool desktop_take_message(Message& m) {
     Desktop& d = desk();
@@ -757,10 +855,34 @@ bool desktop_take_message(Message& m) {
     return false;
 }
 
-int desktop_dispatch(const Message& m) { return desk().proc ? desk().proc(m) : 0; }
+int desktop_dispatch(const Message& m) {
+    if (const Window* win = find(m.window); win && win->proc) {
+        // Called on a copy: the procedure may destroy its window.
+        const WindowProc proc = win->proc;
+        return proc(m);
+    }
+    return desk().proc ? desk().proc(m) : 0;
+}
 bool desktop_queue_empty() { return desk().queue.empty(); }
 
-void desktop_beep() { ++desk().beeps; }
+void desktop_beep(bool error) {
+    ++desk().beeps;
+    if (desk().display) x11::bell(error);
+}
+
+bool desktop_message_box(const std::string& caption, int icon, const std::string& text) {
+    Desktop& d = desk();
+    if (!d.display || x11::lost()) return false;
+    desktop_flush();
+    // Modal: the other windows are still shown again when uncovered and
+    // follow their size changes; clicks, moves, keys and close requests on
+    // them are not taken while the box waits.
+    return x11::message_box(caption, icon, text, [](const x11::Input& in) {
+        using Kind = x11::Input::Kind;
+        if (in.kind == Kind::Uncovered || in.kind == Kind::Resize || in.kind == Kind::Destroyed) take_input(in);
+        desktop_flush();
+    });
+}
 int desktop_beeps() { return desk().beeps; }
 void desktop_register_hot_key(WindowId w, int id) { desk().hot_keys.insert({w, id}); }
 bool desktop_hot_key_registered(WindowId w, int id) { return desk().hot_keys.count({w, id}) > 0; }
@@ -799,10 +921,10 @@ void desktop_flush() {
 bool desktop_wait_input(int timeout_ms) {
     Desktop& d = desk();
     if (!d.queue.empty()) return true;
-    if (!d.display) return false;
+    if (!d.display || d.quit) return false;
     using clock = std::chrono::steady_clock;
     const auto deadline = clock::now() + std::chrono::milliseconds(std::max(0, timeout_ms));
-    while (d.queue.empty() && !x11::lost()) {
+    while (d.queue.empty() && !x11::lost() && !d.quit) {
         desktop_flush();
         int wait = -1;
         if (timeout_ms >= 0) {

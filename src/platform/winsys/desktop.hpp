@@ -3,7 +3,9 @@
 //
 // Every window is an off-screen RGB raster (a Cairo image surface) that is
 // both its image and its back buffer; a window's client area is exactly the
-// size asked for.  Drawing is not antialiased, so pixels are crisp.  Fonts
+// size asked for.  Drawing in whole pixels is not antialiased, so its
+// pixels are crisp; lines through points between pixels are smoothed,
+// which keeps the small stroke letters of a plot legible.  Fonts
 // come through fontconfig, which maps "Courier New", "Arial" and "Times New
 // Roman" to the metric-compatible Liberation faces.
 //
@@ -76,8 +78,10 @@ struct Message {
 };
 
 using WindowProc = std::function<int(const Message&)>;
-// The window procedure of every desktop window.
+// The window procedure of every desktop window that has none of its own.
 void desktop_set_window_proc(WindowProc proc);
+// A window procedure of window w's own (its class's).
+void desktop_set_own_window_proc(WindowId w, WindowProc proc);
 
 // ---- windows -------------------------------------------------------------------
 // Creates a window: parent 0 for a top-level window (x, y on the screen),
@@ -101,7 +105,8 @@ void desktop_set_client_size(WindowId w, int width, int height);
 void desktop_position(WindowId w, int& x, int& y);
 void desktop_move(WindowId w, int x, int y);
 // Visibility: shown, hidden or minimised (a minimised window is not shown).
-void desktop_show(WindowId w, bool visible, bool minimised = false);
+// A window shown without activate does not take the focus from the user.
+void desktop_show(WindowId w, bool visible, bool minimised = false, bool activate = true);
 bool desktop_visible(WindowId w);
 bool desktop_minimised(WindowId w);
 void desktop_raise(WindowId w);
@@ -122,10 +127,18 @@ struct DevicePoint {
     int x;
     int y;
 };
+// A point between pixels: pixel (x, y) has its centre at (x + 0.5, y + 0.5).
+struct DevicePointF {
+    double x;
+    double y;
+};
 enum class LineStyle { Solid, Dotted, Dashed, DashDot };
 
 void desktop_fill_rect(WindowId w, int x, int y, int width, int height, std::uint32_t colour);
 void desktop_polyline(WindowId w, const std::vector<DevicePoint>& points, std::uint32_t colour, int width,
+                      LineStyle style);
+// The same through points between pixels.
+void desktop_polyline(WindowId w, const std::vector<DevicePointF>& points, std::uint32_t colour, int width,
                       LineStyle style);
 // One pixel.
 void desktop_dot(WindowId w, int x, int y, std::uint32_t colour);
@@ -153,6 +166,15 @@ int desktop_text_width(int font, const std::string& text);
 // at (x, y), transparent background.
 void desktop_text(WindowId w, int font, int x, int y, const std::string& text, std::uint32_t colour);
 
+// ---- echo on the screen only ---------------------------------------------------
+// The rubber band of a locator: a line (kind 7) or the dotted rectangle
+// (kind 8) from (x0, y0) to (x1, y1) in client pixels of window w, shown by
+// inverting what lies under it.  It is drawn on the display only, never on
+// the raster (nor in a picture of the window); kind 0 removes it.
+void desktop_set_band(WindowId w, int kind, int x0, int y0, int x1, int y1);
+// The band of window w: its kind (0 none) and ends.
+int desktop_band(WindowId w, int& x0, int& y0, int& x1, int& y1);
+
 // ---- pictures ------------------------------------------------------------------
 // Writes the window's client area, its visible child windows composited at
 // their places, as a PNG file.  False when the file cannot be written.
@@ -175,8 +197,18 @@ void desktop_post_message(const Message& m);
 // Modifier keys held: 1 Shift, 2 Caps Lock, 4 Ctrl, 8 Alt.
 void desktop_set_modifiers(int bits);
 int desktop_modifiers();
+// The clipboard's text: on the display the CLIPBOARD selection, else the
+// PRIMARY selection (ISO 8859-1); without a display the text a test set.
 void desktop_set_clipboard_text(const std::string& text);
 std::string desktop_clipboard_text();
+// Mouse capture: every mouse event goes to window w, in its client pixels
+// (outside its client area too), until the capture is released (w 0).
+void desktop_set_capture(WindowId w);
+WindowId desktop_capture();
+// The quit message: ends the waits for input (desktop_wait_input answers
+// false from then on).
+void desktop_post_quit(int code);
+bool desktop_quit_posted();
 
 // Takes the next queued event as a message (applying a resize or a destroy
 // to the desktop on the way).  False when the queue is empty.
@@ -185,9 +217,18 @@ bool desktop_take_message(Message& m);
 int desktop_dispatch(const Message& m);
 bool desktop_queue_empty();
 
-// ---- recorded-only services ----------------------------------------------------
-void desktop_beep();
+// ---- bell and message boxes ----------------------------------------------------
+// The bell (counted; on the display its bell, for an error at 440 Hz).
+void desktop_beep(bool error = false);
 int desktop_beeps();
+// A modal message box on the display: caption, icon (0 information, 1
+// warning, 2 error, 3 help), the text and an OK button; returns when the
+// user has closed it.  Meanwhile the other windows are shown again when
+// uncovered and keep their size changes; mouse and keys on them are not
+// taken.  False, at once, without a display.
+bool desktop_message_box(const std::string& caption, int icon, const std::string& text);
+
+// ---- recorded-only services ----------------------------------------------------
 void desktop_register_hot_key(WindowId w, int id);
 bool desktop_hot_key_registered(WindowId w, int id);
 

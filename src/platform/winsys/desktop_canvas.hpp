@@ -22,6 +22,8 @@ void canvas_fill_rect(cairo_t* cr, int x, int y, int width, int height, std::uin
 // coincide is a dot: a square of the width.
 void canvas_polyline(cairo_t* cr, const std::vector<DevicePoint>& points, std::uint32_t colour, int width,
                      LineStyle style);
+void canvas_polyline(cairo_t* cr, const std::vector<DevicePointF>& points, std::uint32_t colour, int width,
+                     LineStyle style);
 // Even-odd filled polygon with a one-pixel edge.
 void canvas_polygon(cairo_t* cr, const std::vector<DevicePoint>& points, std::uint32_t fill, std::uint32_t edge);
 // A text in a font of desktop_create_font, its top-left corner (in the

@@ -9,11 +9,15 @@
 #include <cairo-xlib.h>
 #include <poll.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <map>
+#include <numbers>
+#include <vector>
 
 namespace winsys::x11 {
 
@@ -22,6 +26,7 @@ namespace {
 struct Shown {
     cairo_surface_t* surface = nullptr;
     int width = 0, height = 0;  // size last asked for or reported
+    bool mapped = false;        // mapped at least once
 };
 
 struct Connection {
@@ -31,6 +36,7 @@ struct Connection {
     Atom delete_window = 0;
     std::map<XWindow, Shown> windows;
     std::array<Cursor, 17> cursors{};
+    XWindow requestor = 0;  // asks for the selections' text
 };
 
 Connection& conn() {
@@ -104,6 +110,17 @@ bool translate(XEvent& ev, Input& in) {
             return true;
         case ButtonPress:
         case ButtonRelease:
+            if (ev.xbutton.button == Button4 || ev.xbutton.button == Button5) {
+                // A turn of the wheel (a press and a release per notch)
+                // scrolls as the arrow keys do.
+                if (ev.type != ButtonPress) return false;
+                in.kind = Input::Kind::Key;
+                in.code = ev.xbutton.button == Button4 ? 38 : 40;
+                in.x = ev.xbutton.x;
+                in.y = ev.xbutton.y;
+                in.modifiers = modifier_bits(ev.xbutton.state);
+                return true;
+            }
             if (ev.xbutton.button != Button1 && ev.xbutton.button != Button3) return false;
             in.kind = Input::Kind::Button;
             in.button = ev.xbutton.button == Button1 ? 1 : 2;
@@ -113,8 +130,13 @@ bool translate(XEvent& ev, Input& in) {
             in.modifiers = modifier_bits(ev.xbutton.state);
             return true;
         case MotionNotify: {
-            // Only the newest position of a run of moves counts.
-            while (XCheckTypedWindowEvent(c.display, in.window, MotionNotify, &ev)) {
+            // Only the newest position of a run of moves counts; a move
+            // after a button or a key stays behind it.
+            XEvent next;
+            while (XEventsQueued(c.display, QueuedAlready) > 0) {
+                XPeekEvent(c.display, &next);
+                if (next.type != MotionNotify || next.xmotion.window != in.window) break;
+                XNextEvent(c.display, &ev);
             }
             in.kind = Input::Kind::Motion;
             in.x = ev.xmotion.x;
@@ -203,6 +225,7 @@ void disconnect() {
         if (!c.lost) XDestroyWindow(c.display, xw);
     }
     c.windows.clear();
+    if (c.requestor != 0 && !c.lost) XDestroyWindow(c.display, c.requestor);
     if (!c.lost) {
         for (Cursor& cursor : c.cursors)
             if (cursor) XFreeCursor(c.display, cursor);
@@ -255,7 +278,7 @@ XWindow create(int x, int y, int w, int h, bool visible, const std::string& titl
         XSetClassHint(d, xw, cls);
         XFree(cls);
     }
-    c.windows[xw] = Shown{nullptr, w, h};
+    c.windows[xw] = Shown{nullptr, w, h, visible};
     if (visible) XMapRaised(d, xw);
     XFlush(d);
     return xw;
@@ -286,15 +309,34 @@ void move(XWindow xw, int x, int y) {
     XFlush(conn().display);
 }
 
-void show(XWindow xw, bool visible, bool minimised) {
-    if (!known(xw) || !usable()) return;
+void show(XWindow xw, bool visible, bool minimised, bool activate) {
+    Shown* shown = known(xw);
+    if (!shown || !usable()) return;
     Display* d = conn().display;
-    if (visible && minimised)
+    if (visible && !shown->mapped) {
+        // The first showing: the window manager learns from the hints how
+        // the window starts (an icon, without the focus).
+        shown->mapped = true;
+        if (XWMHints* hints = XAllocWMHints()) {
+            hints->flags = StateHint;
+            hints->initial_state = minimised ? IconicState : NormalState;
+            XSetWMHints(d, xw, hints);
+            XFree(hints);
+        }
+        if (!activate) {
+            // A user time of 0 asks not to activate the window when it is mapped.
+            const long zero = 0;
+            XChangeProperty(d, xw, XInternAtom(d, "_NET_WM_USER_TIME", False), XA_CARDINAL, 32,
+                            PropModeReplace, reinterpret_cast<const unsigned char*>(&zero), 1);
+        }
+        if (activate) XMapRaised(d, xw); else XMapWindow(d, xw);
+    } else if (visible && minimised) {
         XIconifyWindow(d, xw, DefaultScreen(d));
-    else if (visible)
+    } else if (visible) {
         XMapRaised(d, xw);
-    else
+    } else {
         XWithdrawWindow(d, xw, DefaultScreen(d));
+    }
     XFlush(d);
 }
 
@@ -364,6 +406,320 @@ bool next_input(Input& input, int timeout_ms) {
         // broken.
     }
     return false;
+}
+
+void bell(bool error) {
+    if (!usable()) return;
+    Display* d = conn().display;
+    if (!error) {
+        XBell(d, 0);
+        XFlush(d);
+        return;
+    }
+    // The error's tone, then the user's own bell again.
+    XKeyboardState old{};
+    XGetKeyboardControl(d, &old);
+    XKeyboardControl k{};
+    k.bell_pitch = 440;
+    k.bell_duration = 100;
+    XChangeKeyboardControl(d, KBBellPitch | KBBellDuration, &k);
+    XBell(d, 0);
+    k.bell_pitch = static_cast<int>(old.bell_pitch);
+    k.bell_duration = static_cast<int>(old.bell_duration);
+    XChangeKeyboardControl(d, KBBellPitch | KBBellDuration, &k);
+    XFlush(d);
+}
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Milliseconds left until deadline, 0 when it has passed.
+int left_ms(Clock::time_point deadline) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    return left > 0 ? static_cast<int>(left) : 0;
+}
+
+// Waits for the answer to a selection request on the requestor window,
+// leaving every other event queued.  False when the time ran out or the
+// connection broke.
+bool wait_selection(XWindow requestor, XEvent& ev, Clock::time_point deadline) {
+    Display* d = conn().display;
+    XFlush(d);
+    while (usable()) {
+        if (XCheckTypedWindowEvent(d, requestor, SelectionNotify, &ev)) return true;
+        const int wait = left_ms(deadline);
+        if (wait == 0) return false;
+        pollfd fd{ConnectionNumber(d), POLLIN, 0};
+        const int r = poll(&fd, 1, wait);
+        if (r < 0 && errno != EINTR) return false;
+        if (r > 0) XEventsQueued(d, QueuedAfterReading);
+    }
+    return false;
+}
+
+// UTF-8 as ISO 8859-1: characters beyond it become '?'.
+std::string latin1_of_utf8(const unsigned char* p, std::size_t n) {
+    std::string out;
+    for (std::size_t i = 0; i < n;) {
+        const unsigned char c = p[i];
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+            ++i;
+            continue;
+        }
+        const std::size_t length = (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : (c & 0xF8) == 0xF0 ? 4 : 1;
+        unsigned int code = length == 2 ? c & 0x1Fu : 0x100u;
+        for (std::size_t k = 1; k < length && i + k < n; ++k) code = (code << 6) | (p[i + k] & 0x3Fu);
+        out += length == 2 && code <= 0xFF ? static_cast<char>(code) : '?';
+        i += length;
+    }
+    return out;
+}
+
+// The text of one selection in one target, "" when there is none.
+std::string convert_selection(Atom selection, Atom target, Clock::time_point deadline) {
+    Connection& c = conn();
+    Display* d = c.display;
+    const Atom property = XInternAtom(d, "TALVEX_SELECTION", False);
+    XConvertSelection(d, selection, target, property, c.requestor, CurrentTime);
+    XEvent ev;
+    if (!wait_selection(c.requestor, ev, deadline) || ev.xselection.property == None) return "";
+    Atom type = None;
+    int format = 0;
+    unsigned long n = 0, after = 0;
+    unsigned char* data = nullptr;
+    std::string text;
+    // At most 1 MB; a larger text comes in pieces (INCR), which is not read.
+    if (XGetWindowProperty(d, c.requestor, property, 0, 1 << 18, True, AnyPropertyType, &type, &format, &n,
+                           &after, &data) == Success &&
+        data != nullptr && format == 8 && type != XInternAtom(d, "INCR", False)) {
+        text = target == XA_STRING ? std::string(reinterpret_cast<const char*>(data), n) : latin1_of_utf8(data, n);
+    }
+    if (data) XFree(data);
+    return text;
+}
+
+}  // namespace
+
+std::string selection_text(int timeout_ms) {
+    if (!usable()) return "";
+    Connection& c = conn();
+    Display* d = c.display;
+    if (c.requestor == 0)
+        c.requestor = XCreateWindow(d, DefaultRootWindow(d), 0, 0, 1, 1, 0, 0, InputOnly, CopyFromParent, 0,
+                                    nullptr);
+    const auto deadline = Clock::now() + std::chrono::milliseconds(std::max(0, timeout_ms));
+    const Atom utf8 = XInternAtom(d, "UTF8_STRING", False);
+    for (const Atom selection : {XInternAtom(d, "CLIPBOARD", False), XA_PRIMARY}) {
+        if (XGetSelectionOwner(d, selection) == None) continue;
+        for (const Atom target : {utf8, XA_STRING}) {
+            std::string text = convert_selection(selection, target, deadline);
+            if (!text.empty()) return text;
+            if (left_ms(deadline) == 0) return "";
+        }
+    }
+    return "";
+}
+
+namespace {
+
+// The layout of a message box, in its pixels.
+struct BoxLayout {
+    static constexpr int margin = 18, icon = 36, gap = 16, line = 20, button_w = 84, button_h = 28;
+    int width = 0, height = 0;
+    std::vector<std::string> lines;  // UTF-8
+    int button_x = 0, button_y = 0;
+    bool inside_button(int x, int y) const {
+        return x >= button_x && x < button_x + button_w && y >= button_y && y < button_y + button_h;
+    }
+};
+
+std::string utf8_of_latin1(const std::string& latin1) {
+    std::string out;
+    for (unsigned char c : latin1) {
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else {
+            out += static_cast<char>(0xC0 | (c >> 6));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
+}
+
+void box_font(cairo_t* cr) {
+    cairo_select_font_face(cr, "Liberation Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_set_font_size(cr, 14.0);
+}
+
+BoxLayout lay_out_box(const std::string& text) {
+    BoxLayout b;
+    std::size_t at = 0;
+    while (at <= text.size()) {
+        const std::size_t end = std::min(text.find('\n', at), text.size());
+        b.lines.push_back(utf8_of_latin1(text.substr(at, end - at)));
+        at = end + 1;
+    }
+    cairo_surface_t* probe = cairo_image_surface_create(CAIRO_FORMAT_RGB24, 1, 1);
+    cairo_t* cr = cairo_create(probe);
+    box_font(cr);
+    double widest = 0;
+    for (const std::string& l : b.lines) {
+        cairo_text_extents_t e;
+        cairo_text_extents(cr, l.c_str(), &e);
+        widest = std::max(widest, e.x_advance);
+    }
+    cairo_destroy(cr);
+    cairo_surface_destroy(probe);
+    const int text_h = static_cast<int>(b.lines.size()) * BoxLayout::line;
+    b.width = std::max(260, 2 * BoxLayout::margin + BoxLayout::icon + BoxLayout::gap + static_cast<int>(widest) + 1);
+    b.height = 2 * BoxLayout::margin + std::max(BoxLayout::icon, text_h) + BoxLayout::gap + BoxLayout::button_h;
+    b.button_x = (b.width - BoxLayout::button_w) / 2;
+    b.button_y = b.height - BoxLayout::margin - BoxLayout::button_h;
+    return b;
+}
+
+void rgb(cairo_t* cr, unsigned int v) {
+    cairo_set_source_rgb(cr, ((v >> 16) & 0xFF) / 255.0, ((v >> 8) & 0xFF) / 255.0, (v & 0xFF) / 255.0);
+}
+
+// The icon of the kind in a square of BoxLayout::icon pixels at (x, y).
+void draw_icon(cairo_t* cr, int kind, double x, double y) {
+    const double s = BoxLayout::icon, cx = x + s / 2, cy = y + s / 2;
+    if (kind == 1) {
+        cairo_move_to(cr, cx, y + 1);
+        cairo_line_to(cr, x + s - 1, y + s - 2);
+        cairo_line_to(cr, x + 1, y + s - 2);
+        cairo_close_path(cr);
+        rgb(cr, 0xF2C200);
+        cairo_fill_preserve(cr);
+        rgb(cr, 0x000000);
+        cairo_set_line_width(cr, 1.5);
+        cairo_stroke(cr);
+    } else {
+        cairo_arc(cr, cx, cy, s / 2 - 1, 0, 2 * std::numbers::pi);
+        rgb(cr, kind == 2 ? 0xC8201E : 0x1E5FC8);
+        cairo_fill(cr);
+    }
+    rgb(cr, kind == 1 ? 0x000000 : 0xFFFFFF);
+    if (kind == 2) {
+        cairo_set_line_width(cr, 4.0);
+        cairo_move_to(cr, cx - 8, cy - 8);
+        cairo_line_to(cr, cx + 8, cy + 8);
+        cairo_move_to(cr, cx + 8, cy - 8);
+        cairo_line_to(cr, cx - 8, cy + 8);
+        cairo_stroke(cr);
+        return;
+    }
+    const char* mark = kind == 1 ? "!" : kind == 3 ? "?" : "i";
+    cairo_select_font_face(cr, "Liberation Serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+    cairo_set_font_size(cr, 24.0);
+    cairo_text_extents_t e;
+    cairo_text_extents(cr, mark, &e);
+    cairo_move_to(cr, cx - e.x_bearing - e.width / 2, (kind == 1 ? cy + 4 : cy) - e.y_bearing - e.height / 2);
+    cairo_show_text(cr, mark);
+}
+
+void draw_box(cairo_surface_t* target, const BoxLayout& b, int kind, bool pressed) {
+    cairo_t* cr = cairo_create(target);
+    rgb(cr, 0xF0F0F0);
+    cairo_paint(cr);
+    draw_icon(cr, kind, BoxLayout::margin, BoxLayout::margin);
+    box_font(cr);
+    rgb(cr, 0x000000);
+    const double tx = BoxLayout::margin + BoxLayout::icon + BoxLayout::gap;
+    for (std::size_t k = 0; k < b.lines.size(); ++k) {
+        cairo_move_to(cr, tx, BoxLayout::margin + 15 + static_cast<double>(k) * BoxLayout::line);
+        cairo_show_text(cr, b.lines[k].c_str());
+    }
+    // The OK button: raised, or sunk while the mouse holds it down.
+    cairo_rectangle(cr, b.button_x + 0.5, b.button_y + 0.5, BoxLayout::button_w - 1, BoxLayout::button_h - 1);
+    rgb(cr, pressed ? 0xC8C8C8 : 0xE1E1E1);
+    cairo_fill_preserve(cr);
+    rgb(cr, 0x505050);
+    cairo_set_line_width(cr, 1.0);
+    cairo_stroke(cr);
+    cairo_text_extents_t e;
+    cairo_text_extents(cr, "OK", &e);
+    rgb(cr, 0x000000);
+    cairo_move_to(cr, b.button_x + (BoxLayout::button_w - e.x_advance) / 2, b.button_y + 19);
+    cairo_show_text(cr, "OK");
+    cairo_destroy(cr);
+    cairo_surface_flush(target);
+}
+
+}  // namespace
+
+bool message_box(const std::string& caption, int icon, const std::string& text,
+                 const std::function<void(const Input&)>& other) {
+    if (!usable()) return false;
+    Connection& c = conn();
+    Display* d = c.display;
+    const BoxLayout b = lay_out_box(text);
+    const int sw = DisplayWidth(d, DefaultScreen(d)), sh = DisplayHeight(d, DefaultScreen(d));
+    const XWindow box = create(std::max(0, (sw - b.width) / 2), std::max(0, (sh - b.height) / 3), b.width, b.height,
+                               false, caption);
+    if (box == 0) return false;
+    // A dialogue of fixed size.
+    const Atom type = XInternAtom(d, "_NET_WM_WINDOW_TYPE", False);
+    const Atom dialog = XInternAtom(d, "_NET_WM_WINDOW_TYPE_DIALOG", False);
+    XChangeProperty(d, box, type, XA_ATOM, 32, PropModeReplace, reinterpret_cast<const unsigned char*>(&dialog), 1);
+    if (XSizeHints* hints = XAllocSizeHints()) {
+        hints->flags = USPosition | PMinSize | PMaxSize;
+        hints->x = std::max(0, (sw - b.width) / 2);
+        hints->y = std::max(0, (sh - b.height) / 3);
+        hints->min_width = hints->max_width = b.width;
+        hints->min_height = hints->max_height = b.height;
+        XSetWMNormalHints(d, box, hints);
+        XFree(hints);
+    }
+    show(box, true, false, true);
+    bool done = false, pressed = false;
+    while (!done && usable()) {
+        while (!done && usable() && XPending(d) > 0) {
+            XEvent ev;
+            XNextEvent(d, &ev);
+            if (ev.xany.window != box) {
+                Input in;
+                if (translate(ev, in) && other) other(in);
+                continue;
+            }
+            switch (ev.type) {
+                case Expose:
+                    if (ev.xexpose.count == 0)
+                        if (cairo_surface_t* s = surface(box, b.width, b.height)) draw_box(s, b, icon, pressed);
+                    break;
+                case ButtonPress:
+                case ButtonRelease:
+                    if (ev.xbutton.button != Button1) break;
+                    if (ev.type == ButtonRelease && pressed && b.inside_button(ev.xbutton.x, ev.xbutton.y)) done = true;
+                    pressed = ev.type == ButtonPress && b.inside_button(ev.xbutton.x, ev.xbutton.y);
+                    if (cairo_surface_t* s = surface(box, b.width, b.height)) draw_box(s, b, icon, pressed);
+                    break;
+                case KeyPress: {
+                    const KeySym sym = XLookupKeysym(&ev.xkey, 0);
+                    done = sym == XK_Return || sym == XK_KP_Enter || sym == XK_Escape || sym == XK_space;
+                    break;
+                }
+                case ClientMessage:
+                    done = ev.xclient.message_type == c.protocols &&
+                           static_cast<Atom>(ev.xclient.data.l[0]) == c.delete_window;
+                    break;
+                case DestroyNotify:
+                    if (Shown* shown = known(box)) release(*shown);
+                    c.windows.erase(box);
+                    return true;
+                default: break;
+            }
+        }
+        if (done || !usable()) break;
+        XFlush(d);
+        pollfd fd{ConnectionNumber(d), POLLIN, 0};
+        if (poll(&fd, 1, -1) < 0 && errno != EINTR) break;
+    }
+    destroy(box);
+    return true;
 }
 
 }  // namespace winsys::x11

@@ -7,6 +7,7 @@
 
 #include <cairo.h>
 
+#include <functional>
 #include <string>
 
 namespace winsys::x11 {
@@ -31,7 +32,10 @@ XWindow create(int x, int y, int w, int h, bool visible, const std::string& titl
 void destroy(XWindow xw);
 void resize(XWindow xw, int w, int h);
 void move(XWindow xw, int x, int y);
-void show(XWindow xw, bool visible, bool minimised);
+// A window shown for the first time without activate asks the window
+// manager not to give it the focus; shown minimised for the first time it
+// starts as an icon.
+void show(XWindow xw, bool visible, bool minimised, bool activate = true);
 void raise(XWindow xw);
 // Cursor shapes of the screen layer: 0 arrow, 1 2 4 9 cross, 3 up-arrow,
 // 5 11 wait, 6 not allowed, 7 12 13 14 15 16 sizing, 8 I-beam, 10 help.
@@ -41,7 +45,16 @@ void set_cursor(XWindow xw, int shape);
 cairo_surface_t* surface(XWindow xw, int w, int h);
 void present_done();
 
-// One user action on a window of ours.
+// The display's bell; error with the pitch of an error (440 Hz, 100 ms).
+void bell(bool error);
+
+// The text of the CLIPBOARD selection, else of the PRIMARY selection, as
+// ISO 8859-1 bytes (other characters become '?'); "" when neither holds
+// text or the owner did not answer within timeout_ms milliseconds.
+std::string selection_text(int timeout_ms);
+
+// One user action on a window of ours.  The mouse wheel turns as the up
+// and down arrow keys.
 struct Input {
     enum class Kind { Nothing, Button, Motion, Char, Key, Close, Resize, Uncovered, Destroyed } kind = Kind::Nothing;
     XWindow window = 0;
@@ -55,5 +68,15 @@ struct Input {
 // (below 0: until one comes or the connection breaks).  False when none
 // came.
 bool next_input(Input& input, int timeout_ms);
+
+// A modal message box: a window of its own titled caption, with an icon of
+// the kind (0 information, 1 warning, 2 error, 3 help), the text (lines
+// split at new lines) and an OK button, centred on the screen.  Returns when
+// the user presses OK, Return, Escape or the space bar, or closes the box,
+// or when the connection breaks.  While it waits, every action on the
+// program's other windows goes to other (the box is modal: the caller
+// decides what still counts).  False when no box could be shown.
+bool message_box(const std::string& caption, int icon, const std::string& text,
+                 const std::function<void(const Input&)>& other);
 
 }  // namespace winsys::x11

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -29,6 +30,7 @@ struct Printer {
     std::string device;
     std::string port;                  // stem of the PDF files
     bool cups = false;                 // documents go to the CUPS destination `device`
+    std::string cups_problem;          // why CUPS did not give the destination when the printer was made
     PrinterPaper paper;
     std::string title;                 // the running document's name
     // The running document.
@@ -54,6 +56,7 @@ struct Printers {
     bool default_to_cups = false;
     std::string default_destination;
     std::string default_problem;       // why not CUPS
+    CupsMedia default_media;
 };
 
 Printers& printers() {
@@ -94,8 +97,39 @@ cairo_status_t write_out(void* closure, const unsigned char* data, unsigned int 
     return std::fwrite(data, 1, length, file) == length ? CAIRO_STATUS_SUCCESS : CAIRO_STATUS_WRITE_ERROR;
 }
 
-// Paper size in points, to 1/100 point (A4: 595.28 x 841.89).
-double points_of(int mm) { return std::round(mm / 25.4 * 72.0 * 100.0) / 100.0; }
+// Paper size in points, to 1/100 point (A4: 595.28 x 841.89), from
+// hundredths of a millimetre.
+double points_of(int hmm) { return std::round(hmm / 2540.0 * 72.0 * 100.0) / 100.0; }
+
+int sheet_width(const PrinterPaper& p) { return p.sheet_width_hmm > 0 ? p.sheet_width_hmm : p.width_mm * 100; }
+int sheet_height(const PrinterPaper& p) { return p.sheet_height_hmm > 0 ? p.sheet_height_hmm : p.height_mm * 100; }
+
+// The paper of a CUPS destination: the sheet CUPS gives, printable within
+// its margins; the printer's own paper where CUPS names none.
+PrinterPaper paper_of(const CupsMedia& m, const PrinterPaper& own) {
+    if (!m.given) return own;
+    PrinterPaper p = own;
+    const int dpi = std::max(1, p.dots_per_inch);
+    int w = m.width_hmm - m.left_hmm - m.right_hmm;
+    int h = m.length_hmm - m.top_hmm - m.bottom_hmm;
+    int left = m.left_hmm, top = m.top_hmm;
+    if (w < m.width_hmm / 2 || h < m.length_hmm / 2 || left < 0 || top < 0) {
+        // Margins that leave no sensible area are not believed.
+        w = m.width_hmm;
+        h = m.length_hmm;
+        left = top = 0;
+    }
+    p.width = static_cast<int>(static_cast<long long>(w) * dpi / 2540);
+    p.height = static_cast<int>(static_cast<long long>(h) * dpi / 2540);
+    p.width_mm = std::max(1, w / 100);
+    p.height_mm = std::max(1, h / 100);
+    p.sheet_width_hmm = m.width_hmm;
+    p.sheet_height_hmm = m.length_hmm;
+    p.left = static_cast<int>(static_cast<long long>(left) * dpi / 2540);
+    p.top = static_cast<int>(static_cast<long long>(top) * dpi / 2540);
+    p.media = m.name;
+    return p;
+}
 
 void drop_page(Printer& pr) {
     if (pr.page) cairo_surface_destroy(pr.page);
@@ -153,23 +187,35 @@ PrinterId printer_create(const std::string& driver, const std::string& device, c
     Printer pr;
     pr.device = device;
     pr.port = port;
+    pr.paper = all.paper;
     if (driver == PRINTER_CUPS_DRIVER_NAME) {
         pr.cups = true;
         if (pr.port.empty()) pr.port = PRINTER_FALLBACK_STEM;
         if (!configured_entry()) {
             // No entry: CUPS's default destination when a server has one.
             if (!all.default_decided) {
-                const CupsAnswer answer = cups_default_destination();
+                const CupsAnswer answer = cups_destination("");
                 all.default_decided = true;
                 all.default_to_cups = answer.ok;
                 all.default_destination = answer.destination;
                 all.default_problem = answer.problem;
+                all.default_media = answer.media;
             }
             pr.cups = all.default_to_cups;
             pr.device = all.default_destination;
+            if (pr.cups) pr.paper = paper_of(all.default_media, all.paper);
             if (!pr.cups)
                 notice_once("No printer (" + all.default_problem + "): print documents go to " +
                             files_of(pr.port));
+        } else {
+            // The destination's paper; where CUPS cannot give the
+            // destination, its documents are kept as PDF files, and the
+            // server is not asked again for them.
+            const CupsAnswer answer = cups_destination(pr.device);
+            if (answer.ok)
+                pr.paper = paper_of(answer.media, all.paper);
+            else
+                pr.cups_problem = answer.problem;
         }
     } else if (driver != PRINTER_DRIVER_NAME || port.empty()) {
         const std::string entry = printer_profile_device();
@@ -182,7 +228,6 @@ PrinterId printer_create(const std::string& driver, const std::string& device, c
                     ": print documents go to " + files_of(pr.port));
     }
     const PrinterId id = all.next++;
-    pr.paper = all.paper;
     all.printers.emplace(id, std::move(pr));
     return id;
 }
@@ -209,8 +254,8 @@ bool printer_start_doc(PrinterId p, const std::string& document_name) {
         ::unlink(name.c_str());
         return false;
     }
-    cairo_surface_t* pdf = cairo_pdf_surface_create_for_stream(write_out, file, points_of(pr->paper.width_mm),
-                                                               points_of(pr->paper.height_mm));
+    cairo_surface_t* pdf = cairo_pdf_surface_create_for_stream(write_out, file, points_of(sheet_width(pr->paper)),
+                                                               points_of(sheet_height(pr->paper)));
     if (cairo_surface_status(pdf) != CAIRO_STATUS_SUCCESS) {
         cairo_surface_destroy(pdf);
         std::fclose(file);
@@ -246,7 +291,8 @@ bool printer_end_page(PrinterId p) {
         cairo_t* cr = cairo_create(pr->pdf);
         const double scale = 72.0 / pr->paper.dots_per_inch;
         cairo_scale(cr, scale, scale);
-        cairo_set_source_surface(cr, pr->page, 0, 0);
+        // The printable area at its place on the sheet.
+        cairo_set_source_surface(cr, pr->page, pr->paper.left, pr->paper.top);
         cairo_paint(cr);
         cairo_show_page(cr);
         cairo_destroy(cr);
@@ -286,14 +332,24 @@ std::string keep_as_pdf_file(Printer& pr) {
 // The finished document to CUPS; where CUPS does not take it, kept as a PDF
 // file and said.  False when it is lost.
 bool submit_to_cups(Printer& pr) {
-    const CupsAnswer answer =
-        cups_print_file(pr.device, pr.temporary, pr.title, pr.paper.width_mm, pr.paper.height_mm);
+    CupsAnswer answer;
+    if (pr.cups_problem.empty()) {
+        const std::string media =
+            pr.paper.media.empty() ? cups_media_name(sheet_width(pr.paper), sheet_height(pr.paper)) : pr.paper.media;
+        answer = cups_print_file(pr.device, pr.temporary, pr.title, media);
+    } else {
+        answer.problem = pr.cups_problem;
+    }
     std::error_code ec;
     if (answer.ok) {
         fs::remove(pr.temporary, ec);
         pr.temporary.clear();
-        printers().notices.push_back("Print job " + std::to_string(answer.job) + " sent to the printer \"" +
-                                     answer.destination + "\" (CUPS)");
+        std::string said = "Print job " + std::to_string(answer.job) + " sent to the printer \"" +
+                           answer.destination + "\" (CUPS)";
+        // A stopped queue takes the job but does not print it.
+        if (answer.stopped)
+            said += ", but the printer is stopped and the job waits in its queue (" + answer.stop_reason + ")";
+        printers().notices.push_back(said);
         return true;
     }
     const std::string where = pr.device.empty() ? "CUPS's default destination" : "\"" + pr.device + "\"";

@@ -7,16 +7,17 @@
 //   cairo  prints on A4 paper at 600 dots per inch into PDF files; the port
 //          is the path stem of the files.
 //   cups   prints on the CUPS destination named by the device (empty:
-//          CUPS's default destination); the port is the path stem of the
-//          PDF files that keep a document CUPS did not take (default
-//          "talvex_print").
+//          CUPS's default destination), on the paper CUPS gives as the
+//          destination's default and within its printable area (A4 where
+//          CUPS names none); the port is the path stem of the PDF files
+//          that keep a document CUPS did not take (default "talvex_print").
 // Without TALVEX_PRINTER, the documents go to CUPS's default destination
 // when a CUPS server answers and has one, else to PDF files; which of the
 // two is decided at the first printer of the run.  An entry that names no
 // driver or one not served prints to PDF files of the stem "talvex_print".
-// What the user must know (the job that CUPS took, the PDF file that keeps a
-// document, where the PDF files go and why) is left as notices for the
-// caller to say (printer_take_notices).
+// What the user must know (the job that CUPS took, a stopped printer where
+// the job waits, the PDF file that keeps a document, where the PDF files go
+// and why) is left as notices for the caller to say (printer_take_notices).
 //
 // Each print document with at least one page is rendered to PDF.  For the
 // cairo driver it becomes one file "<port>_NNN.pdf", NNN counted from 001
@@ -25,12 +26,15 @@
 // into place when it ends, so a document that ends without a page, or
 // fails, leaves no file and never a half-written one.  For the cups driver
 // the finished PDF is submitted as one job titled with the document's name;
-// when that fails (no server, no such destination, the job refused) it is
-// kept as the next "<port>_NNN.pdf" instead, never lost.
+// when that fails (no server, a server that falls silent, no such
+// destination, the job refused) it is kept as the next "<port>_NNN.pdf"
+// instead, never lost, and the reason is said.  A server that did not
+// answer when the printer was made is not asked again for its documents.
 //
-// Drawing works in printer pixels, y downwards, with the desktop's drawing
-// and fonts (desktop_create_font); each page is recorded and played onto
-// the PDF page when it ends, scaled by 72 / dots per inch.
+// Drawing works in printer pixels of the printable area, y downwards, with
+// the desktop's drawing and fonts (desktop_create_font); each page is
+// recorded and played onto the PDF page when it ends, scaled by 72 / dots
+// per inch and placed at the printable area's corner on the sheet.
 #pragma once
 
 #include <cstdint>
@@ -47,16 +51,24 @@ inline constexpr const char* PRINTER_DRIVER_NAME = "cairo";
 inline constexpr const char* PRINTER_CUPS_DRIVER_NAME = "cups";
 inline constexpr const char* PRINTER_FALLBACK_STEM = "talvex_print";
 
-// The paper of the virtual printer, as the device reports it; tests may
+// The paper of a printer, as the device reports it.  The one of the
+// virtual printer (printer_paper) is A4 printable to its edges; tests may
 // change it (a landscape tray) before a printer is created.
 struct PrinterPaper {
-    int width = 4960;          // pixels
+    int width = 4960;          // the printable area, pixels
     int height = 7015;         // pixels
-    int width_mm = 210;
+    int width_mm = 210;        // the printable area, whole millimetres
     int height_mm = 297;
     int dots_per_inch = 600;
     int bits_per_pixel = 24;
     int planes = 1;
+    // The sheet, hundredths of a millimetre (0: the printable area's
+    // millimetres), and the printable area's corner on it in pixels.
+    int sheet_width_hmm = 0;
+    int sheet_height_hmm = 0;
+    int left = 0;
+    int top = 0;
+    std::string media;         // PWG name of the sheet ("": by its size)
 };
 PrinterPaper& printer_paper();
 

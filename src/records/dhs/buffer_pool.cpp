@@ -11,22 +11,19 @@
 #include "records/dhs/dhs_control.hpp"
 #include "records/dhs/dhs_messages.hpp"
 #include "records/dhs/unit_transfer.hpp"
+#include "records/dhs/dhs_local.hpp"
 #include "utility/params.hpp"
 
 namespace brakor {
 namespace {
 
+using namespace local;
+
 DHS_CONTROL& ctl() { return dhs_control(); }
 DHS_BUFFER_CONTROL& bc() { return dhs_buffer_control(); }
-std::int32_t& W(std::int64_t k) { return dhs_control().W(k); }
 // Word w (1 ... 19) of the packet whose node is M.
-std::int32_t& PW(int M, int w) { return W(static_cast<std::int64_t>(M) - DHS_LPACK + w); }
 int NWHASH() { return W(ctl().W_IXHASH() + 1); }
-const std::string FIVE = "     ";
 
-// The packet index (first word) of the packet whose node is M, for the
-// pending count of the sector transfers.
-int pend_of(int M) { return M - DHS_LPACK + 1; }
 
 void make_newest(int M, int X) {
     ring_unlink(X);

@@ -8,14 +8,13 @@
 #include "records/dhs/dhs_control.hpp"
 #include "records/dhs/dhs_messages.hpp"
 #include "records/dhs/unit_transfer.hpp"
+#include "records/dhs/dhs_local.hpp"
 
 namespace brakor {
 namespace {
 
-std::int32_t& W(std::int64_t k) { return dhs_control().W(k); }
-std::int32_t& PW(int M, int w) { return W(static_cast<std::int64_t>(M) - DHS_LPACK + w); }
-int pend_of(int M) { return M - DHS_LPACK + 1; }
-const std::string FIVE = "     ";
+using namespace local;
+
 
 void stamp(int P) {
     auto& b = dhs_buffer_control();

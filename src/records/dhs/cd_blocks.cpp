@@ -12,12 +12,13 @@
 #include "records/dhs/buffer_pool.hpp"
 #include "records/dhs/cd_arrays.hpp"
 #include "records/dhs/dhs_control.hpp"
+#include "records/dhs/dhs_local.hpp"
 
 namespace brakor {
 namespace {
 
-std::int32_t& W(std::int64_t k) { return dhs_control().W(k); }
-const std::string FIVE = "     ";
+using namespace local;
+
 
 // A failure of the block access: the code and the status that goes with it.
 struct Failure {

@@ -13,10 +13,14 @@
 
 #include "platform/fio/fio.hpp"
 #include "platform/fio/format.hpp"
+#include "records/dhs/dhs_local.hpp"
 #include "utility/file_names.hpp"
+#include "utility/fixed_text.hpp"
 
 namespace brakor {
 namespace {
+
+using namespace local;
 
 // Lays out area as a new work area of LENGT words plus extra, every word
 // zero but the layout words; the memory of the area is reused.
@@ -38,14 +42,6 @@ DHS_CONTROL make_control(WorkArea area = WorkArea()) {
     c.area[1] = 0;  // NEXT is 0 until start-up
     return c;
 }
-
-std::string trimmed(std::string_view s) {
-    std::size_t n = s.size();
-    while (n > 0 && (s[n - 1] == ' ' || s[n - 1] == '\0')) --n;
-    return std::string(s.substr(0, n));
-}
-
-const char* const FIVE = "     ";
 
 }  // namespace
 
@@ -256,7 +252,7 @@ void confirm(const std::string& name) {
 void IDHS00(std::string_view CPAR, int& IPAR, int IOP) {
     auto& c = dhs_control();
     auto& b = dhs_buffer_control();
-    const std::string name = trimmed(CPAR);
+    const std::string name = std::string(talvex::trimmed(CPAR));
     if (c.IPSWAL >= 3) trace("Entering", name, IPAR, IOP);
 
     const auto params = parameters();

@@ -13,6 +13,12 @@ namespace brakor::local {
 
 inline std::int32_t& W(std::int64_t k) { return dhs_control().W(k); }
 inline std::int32_t& PW(int M, int w) { return W(static_cast<std::int64_t>(M) - DHS_LPACK + w); }
+// The packet index (first word) of the packet whose node is M, for the
+// pending count of the sector transfers.
+inline int pend_of(int M) { return M - DHS_LPACK + 1; }
+// The most items one walk along a file's chain of identification items
+// reads (the walk stops there, so a chain that loops cannot hold it).
+inline constexpr int MAX_CHAIN_ITEMS = 256;
 inline const std::string FIVE = "     ";
 inline std::string I(long long v, int w) { return fio::edit_I(v, w); }
 

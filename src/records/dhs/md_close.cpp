@@ -18,7 +18,6 @@ namespace {
 using namespace local;
 
 
-constexpr int MAX_ITEMS = 256;  // items of one chain walk
 constexpr int ACCOUNT_WORDS = 10;
 
 // The system is running: start-up has set the pool up.
@@ -92,7 +91,7 @@ int data_type(const Item& item) { return item.n >= 4 ? item.value[3] : 1; }
 void update_items(int M, int f) {
     int p = 1;
     int type = 1;
-    for (int items = 0; items < MAX_ITEMS; ++items) {
+    for (int items = 0; items < MAX_CHAIN_ITEMS; ++items) {
         Item item;
         if (!read_item(M, p, item)) return;
         if (identification(item)) {

@@ -20,19 +20,12 @@
 #include "records/dhs/dhs_messages.hpp"
 #include "records/dhs/md_files.hpp"
 #include "records/dhs/unit_open.hpp"
+#include "utility/fixed_text.hpp"
 
 namespace brakor {
 namespace {
 
 using namespace local;
-
-constexpr int MAX_ITEMS = 256;
-
-std::string trimmed(std::string_view s) {
-    std::size_t n = s.size();
-    while (n > 0 && (s[n - 1] == ' ' || s[n - 1] == '\0')) --n;
-    return std::string(s.substr(0, n));
-}
 
 // The integer data type met last (2 after a RESTART walk of a type-2 file).
 int& remembered_type() {
@@ -203,7 +196,7 @@ int status_code(const std::string& s) {
 class Opening {
 public:
     Opening(int n, int IUNIT, std::string& NAME, std::string& STATUS)
-        : n_(n), M_(DHS_LPACK * n), iunit_(IUNIT), name_(NAME), status_(STATUS), keyword_(trimmed(STATUS)) {}
+        : n_(n), M_(DHS_LPACK * n), iunit_(IUNIT), name_(NAME), status_(STATUS), keyword_(std::string(talvex::trimmed(STATUS))) {}
     void items(int code, bool opener_swapped);
 
     std::string remembered_key;
@@ -233,7 +226,7 @@ void Opening::walk(bool restart) {
     auto& c = dhs_control();
     PW(M_, PK_HWM) = nwr();
     int p = 1;
-    for (int items = 0; items < MAX_ITEMS; ++items) {
+    for (int items = 0; items < MAX_CHAIN_ITEMS; ++items) {
         ChainItem item;
         if (!read_chain_item(M_, p, item)) return;
         const std::int64_t next = static_cast<std::int64_t>(p) + item.h + item.n;
@@ -290,7 +283,7 @@ void Opening::walk(bool restart) {
                 std::string decoded(80, ' ');
                 int nchar = 0, nwords = 0;
                 TEXT_WORDS_CODE(decoded, nchar, std::span<std::int32_t>(text.data(), static_cast<std::size_t>(count)), nwords, 2);
-                name_ = trimmed(decoded.substr(0, static_cast<std::size_t>(std::max(nchar, 0))));
+                name_ = std::string(talvex::trimmed(decoded.substr(0, static_cast<std::size_t>(std::max(nchar, 0)))));
             }
             dhs_write("");
             dhs_write(FIVE + "Extension file control packet not defined.");
@@ -371,7 +364,7 @@ void MAOP02(int IFILE, int NWS, int IUNIT, std::string& NAME, std::string& STATU
     const int n = IFILE % (1 << 30);
     const int M = DHS_LPACK * n;
     Opening open(n, IUNIT, NAME, STATUS);
-    const std::string keyword = trimmed(STATUS);
+    const std::string keyword = std::string(talvex::trimmed(STATUS));
     auto end = [&] {
         if (open.remembered_key == "RESULTS") STATUS = "RESULTS";
     };

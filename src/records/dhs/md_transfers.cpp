@@ -22,32 +22,32 @@ namespace {
 using namespace local;
 
 
-struct Kind {
+struct TransferKind {
     const char* name;
     bool write;
     bool items;
 };
 
-constexpr Kind KIND_MAWS02{"MAWS02", true, false};
-constexpr Kind KIND_MAWT02{"MAWT02", true, true};
-constexpr Kind KIND_MAWI02{"MAWI02", true, true};
-constexpr Kind KIND_MARS02{"MARS02", false, false};
-constexpr Kind KIND_MARD02{"MARD02", false, true};
-constexpr Kind KIND_MARI02{"MARI02", false, true};
+constexpr TransferKind KIND_MAWS02{"MAWS02", true, false};
+constexpr TransferKind KIND_MAWT02{"MAWT02", true, true};
+constexpr TransferKind KIND_MAWI02{"MAWI02", true, true};
+constexpr TransferKind KIND_MARS02{"MARS02", false, false};
+constexpr TransferKind KIND_MARD02{"MARD02", false, true};
+constexpr TransferKind KIND_MARI02{"MARI02", false, true};
 
 // A failed transfer: its code and message.
-struct Failure {
+struct TransferFailure {
     int code;
     std::string message;
 };
 
 class Transfer {
 public:
-    Transfer(const Kind& kind, int IFILE, int IPT, int NW) : k_(kind), ifile_(IFILE), ipt_in_(IPT), nw_in_(NW) {}
+    Transfer(const TransferKind& kind, int IFILE, int IPT, int NW) : k_(kind), ifile_(IFILE), ipt_in_(IPT), nw_in_(NW) {}
     int run(int& IPT, std::span<std::int32_t> ARRAY);
 
 private:
-    const Kind& k_;
+    const TransferKind& k_;
     int ifile_, ipt_in_, nw_in_;
     int M_ = 0;
 
@@ -56,7 +56,7 @@ private:
         return FIVE + "ENTERING " + k_.name + " : IFILE=" + I(ifile_, 4) + " IPT=" + I(ipt_in_, 15) + " NW=" +
                I(nw_in_, 10);
     }
-    Failure limit_error(std::int64_t L) const {
+    TransferFailure limit_error(std::int64_t L) const {
         if (&k_ == &KIND_MAWI02 || L > 0) return {-4, "Attempt to write outside file limit."};
         if (L < 0) return {-219, ""};
         return {-218, "File is not open. IFILE" + I(ifile_, 4)};
@@ -64,7 +64,7 @@ private:
     void pending(int unit) const;
     std::int64_t direct(std::int64_t p, std::int64_t n, std::span<std::int32_t> ARRAY);
     std::int64_t buffered(std::int64_t p, std::int64_t n, std::span<std::int32_t> ARRAY);
-    void report(const Failure& f) const;
+    void report(const TransferFailure& f) const;
 };
 
 // The status of a direct transfer still pending on the file.
@@ -72,7 +72,7 @@ void Transfer::pending(int unit) const {
     int& word = PW(M_, PK_TRANSFER);
     if (word == 0 || dhs_on(dhs_buffer_control().LMASY)) return;
     const int s = ICHK00(unit, M_ - DHS_LPACK + 1);
-    if (s < 0) throw Failure{-6, "Error status from direct transfer routine. IST=" + I(s, 8)};
+    if (s < 0) throw TransferFailure{-6, "Error status from direct transfer routine. IST=" + I(s, 8)};
     if (word > 0 && s != word) {
         dhs_write(std::string(" *** WARNING FROM ") + k_.name + " ***");
         dhs_write(std::string(k_.write && !k_.items ? "" : " ") + "Incomplete asynchronous transfer from MD-file" +
@@ -84,7 +84,7 @@ void Transfer::pending(int unit) const {
 // Sector transfers from word p (1-based) of n words; the pointer after them.
 std::int64_t Transfer::direct(std::int64_t p, std::int64_t n, std::span<std::int32_t> ARRAY) {
     const std::int64_t S = -static_cast<std::int64_t>(PW(M_, PK_SECTOR));
-    if ((p - 1) % S != 0) throw Failure{-5, "Pointer is not a sector boundary on direct transfer."};
+    if ((p - 1) % S != 0) throw TransferFailure{-5, "Pointer is not a sector boundary on direct transfer."};
     const int unit = PW(M_, PK_UNIT_INDEX);
     const std::int64_t L = PW(M_, PK_MAXLEN);
     auto& b = dhs_buffer_control();
@@ -94,7 +94,7 @@ std::int64_t Transfer::direct(std::int64_t p, std::int64_t n, std::span<std::int
         const std::int64_t left = n - done;
         if (PW(M_, PK_TRANSFER) >= 0) PW(M_, PK_TRANSFER) = static_cast<int>(std::min<std::int64_t>(left, INT32_MAX));
         if (k_.write && p - 1 + left > L) throw limit_error(L);
-        if (!k_.write && p - 1 + left > PW(M_, PK_HWM)) throw Failure{-3, "Attempt to read outside written data."};
+        if (!k_.write && p - 1 + left > PW(M_, PK_HWM)) throw TransferFailure{-3, "Attempt to read outside written data."};
         b.N = static_cast<int>(std::min<std::int64_t>(left, INT32_MAX));
         b.IP = static_cast<int>(p - 1);
         b.IA = static_cast<int>(done + 1);
@@ -107,9 +107,9 @@ std::int64_t Transfer::direct(std::int64_t p, std::int64_t n, std::span<std::int
         if (PW(M_, PK_TRANSFER) > 0) PW(M_, PK_TRANSFER) = 0;
         if (s < 1) {
             if (s == -7 && k_.items && k_.write)
-                throw Failure{-7, "Unable to increase file size. IST=" + I(s, 8) + " INDF=" + I(unit, 8) + " MRC=" +
+                throw TransferFailure{-7, "Unable to increase file size. IST=" + I(s, 8) + " INDF=" + I(unit, 8) + " MRC=" +
                                       I(PW(M_, PK_HWM), 12) + " KMAX=" + I(L, 12)};
-            throw Failure{-6, "Error status from direct transfer routine. IST=" + I(s, 8)};
+            throw TransferFailure{-6, "Error status from direct transfer routine. IST=" + I(s, 8)};
         }
         // A write fills its last sector with zeros; only the words asked for count.
         const std::int64_t moved = std::min<std::int64_t>(s, left);
@@ -130,19 +130,19 @@ std::int64_t Transfer::buffered(std::int64_t p, std::int64_t n, std::span<std::i
         const int s = k_.write ? IBWT02(M_, static_cast<int>(can), ARRAY, ip) : IBRD02(M_, static_cast<int>(can), ARRAY, ip);
         if (s < 1) {
             if (k_.items && k_.write && s == -7)
-                throw Failure{-7, "Unable to increase file size. IST=" + I(s, 8) + " INDF=" + I(PW(M_, PK_UNIT_INDEX), 8) +
+                throw TransferFailure{-7, "Unable to increase file size. IST=" + I(s, 8) + " INDF=" + I(PW(M_, PK_UNIT_INDEX), 8) +
                                       " MRC=" + I(PW(M_, PK_HWM), 12) + " KMAX=" + I(PW(M_, PK_MAXLEN), 12)};
-            throw Failure{-1, "Error from buffered transfer. IST=" + I(s, 8)};
+            throw TransferFailure{-1, "Error from buffered transfer. IST=" + I(s, 8)};
         }
     }
     if (can < n) {
         if (k_.write) throw limit_error(limit);
-        throw Failure{-3, "Attempt to read outside written data."};
+        throw TransferFailure{-3, "Attempt to read outside written data."};
     }
     return p + n;
 }
 
-void Transfer::report(const Failure& f) const {
+void Transfer::report(const TransferFailure& f) const {
     auto& c = dhs_control();
     c.IERR = f.code;
     for (int i = 0; i < 3; ++i) dhs_write("");
@@ -176,7 +176,7 @@ int Transfer::run(int& IPT, std::span<std::int32_t> ARRAY) {
     if (c.IERR < 0) return c.IERR;
     if (c.IPSWMD >= trace_level()) dhs_write(entry_line());
     try {
-        if (ifile_ < 1 || ifile_ > c.W_NMDF()) throw Failure{-2, "Error in input argument."};
+        if (ifile_ < 1 || ifile_ > c.W_NMDF()) throw TransferFailure{-2, "Error in input argument."};
         M_ = DHS_LPACK * ifile_;
         b.INDX = M_;
         b.OPERATION = k_.write ? 4 : 5;
@@ -184,7 +184,7 @@ int Transfer::run(int& IPT, std::span<std::int32_t> ARRAY) {
             b.TRANSFER_MODE = 2;
             return 0;
         }
-        if (nw_in_ < 0 || IPT < 1) throw Failure{-2, "Error in input argument."};
+        if (nw_in_ < 0 || IPT < 1) throw TransferFailure{-2, "Error in input argument."};
         if (nw_in_ == 0) {
             b.TRANSFER_MODE = 2;
             return 0;
@@ -192,7 +192,7 @@ int Transfer::run(int& IPT, std::span<std::int32_t> ARRAY) {
         std::int64_t w = 1;
         if (k_.items) {
             w = PW(M_, PK_CLASS) % 1000;
-            if (w < 1) throw Failure{-8, "Error in file control information."};
+            if (w < 1) throw TransferFailure{-8, "Error in file control information."};
             if (k_.write && c.IPSWMD >= 1 && nw_in_ > 9999) {
                 dhs_write(FIVE + "Large MD transfer:  IFILE=" + I(ifile_, 4) + "  IPT=" + I(IPT, 12) + "  NW=" +
                           I(nw_in_, 12));
@@ -202,15 +202,15 @@ int Transfer::run(int& IPT, std::span<std::int32_t> ARRAY) {
         const std::int64_t p = (static_cast<std::int64_t>(IPT) - 1) * w + 1;
         const std::int64_t n = static_cast<std::int64_t>(nw_in_) * w;
         if (static_cast<std::size_t>(n) > ARRAY.size()) throw std::logic_error("MD transfer: array shorter than NW");
-        if (n > INT32_MAX) throw Failure{k_.write ? -4 : -3, k_.write ? "Attempt to write outside file limit."
+        if (n > INT32_MAX) throw TransferFailure{k_.write ? -4 : -3, k_.write ? "Attempt to write outside file limit."
                                                                       : "Attempt to read outside written data."};
         const std::int64_t L = PW(M_, PK_MAXLEN);
-        if (k_.write && &k_ == &KIND_MAWS02 && L < 0) throw Failure{-219, ""};
+        if (k_.write && &k_ == &KIND_MAWS02 && L < 0) throw TransferFailure{-219, ""};
         if (k_.write && (p - 1 + n > INT32_MAX || (k_.items && p - 1 + n > L))) throw limit_error(L);
         const std::int64_t end = PW(M_, PK_SECTOR) < 0 ? direct(p, n, ARRAY) : buffered(p, n, ARRAY);
         IPT = static_cast<int>((end - 1) / w + 1);
         if (c.IPSWMD >= trace_level()) dhs_write(FIVE + "LEAVING " + k_.name + " : IPT=" + I(IPT, 15) + " IPV=" + I(0, 15));
-    } catch (const Failure& f) {
+    } catch (const TransferFailure& f) {
         report(f);
     }
     b.TRANSFER_MODE = 2;

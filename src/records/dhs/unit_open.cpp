@@ -11,6 +11,7 @@
 #include "records/dhs/dhs_messages.hpp"
 #include "records/dhs/word_files.hpp"
 #include "utility/file_names.hpp"
+#include "utility/fixed_text.hpp"
 
 namespace brakor {
 namespace {
@@ -22,12 +23,6 @@ std::array<int, DHS_SWAP_FILES>& swap_modes() {
         return m;
     }();
     return modes;
-}
-
-std::string trimmed(std::string_view s) {
-    std::size_t n = s.size();
-    while (n > 0 && (s[n - 1] == ' ' || s[n - 1] == '\0')) --n;
-    return std::string(s.substr(0, n));
 }
 
 const char* status_text(int istat) {
@@ -82,7 +77,7 @@ int ICAT00(int INDU, int NWS, int& MXPHYS, int IUINP, std::string_view CNAME, in
     auto& c = dhs_control();
     (void)unit_word(INDU, PK_DESCRIPTOR);  // the packet must lie inside W
     std::string status = status_text(ISTAT);
-    std::string name = trimmed(CNAME.substr(0, std::min<std::size_t>(CNAME.size(), DHS_FILE_NAME_LENGTH)));
+    std::string name = std::string(talvex::trimmed(CNAME.substr(0, std::min<std::size_t>(CNAME.size(), DHS_FILE_NAME_LENGTH))));
     if (name.empty()) {
         char digits[16];
         std::snprintf(digits, sizeof digits, "%04d", IUINP);
@@ -91,7 +86,7 @@ int ICAT00(int INDU, int NWS, int& MXPHYS, int IUINP, std::string_view CNAME, in
     if (ISTAT == ST_SCRATCH && name.find('/') == std::string::npos) {
         std::string stem(talvex::TEMP_NAME_LENGTH, ' ');
         talvex::TEMP_FILE_NAME(stem);
-        name = trimmed(stem) + name;
+        name = std::string(talvex::trimmed(stem)) + name;
     }
     if (name.size() > DHS_FILE_NAME_LENGTH) name.resize(DHS_FILE_NAME_LENGTH);
 
@@ -207,7 +202,7 @@ int ICAT00(int& IUINP, int NWS, int& MXPHYS) {
 
 int DAOP00(std::string_view CNAME, int ISTAT) {
     if (ISTAT != ST_NEW) return 0;
-    const std::string name = trimmed(CNAME);
+    const std::string name = std::string(talvex::trimmed(CNAME));
     if (name.empty()) return 0;
     int errnum = 0;
     int result = 0;

@@ -53,6 +53,8 @@ void cio_transfer(int descriptor, int operation, std::int64_t address, std::int6
 // swap flag applied, as a read would); false, nothing copied, where the
 // words are not all known to be on the file or it has no mapping.
 bool cio_mapped_read(int descriptor, std::int64_t address, std::int64_t count, std::span<std::int32_t> buffer);
+// An entry point of the word-file layer: forces what was written through the
+// descriptor onto the storage device (no routine of the system asks for it).
 void cio_commit(int descriptor, int& status, int& result);
 void cio_set_swap(int descriptor, int flag);
 int cio_swap_flag(int descriptor);

@@ -31,7 +31,6 @@ constexpr std::int64_t MAX_TABLE_PRODUCT = 2147300000;
 // would fill the disk with zeros before anything is read; no results file
 // comes near this.
 std::int64_t max_entries = std::int64_t{1} << 25;
-constexpr std::int64_t BLOCK = 300;
 
 std::string pointer_table_description(const std::string& name8) { return padded("POINTER TABLE " + name8, 50); }
 

@@ -19,8 +19,6 @@ using namespace results_local;
 
 namespace {
 
-constexpr std::int64_t BLOCK = 300;
-
 // Word positions (1-based) of the references in a record.
 std::array<int, 3> reference_words(int nref, int type) {
     if (nref == 1) return {type == 3 ? 3 : 2, 0, 0};

@@ -9,6 +9,7 @@
 #include "records/results/toolkit.hpp"
 #include "utility/file_names.hpp"
 #include "utility/print_file.hpp"
+#include "utility/fixed_text.hpp"
 
 namespace brakor {
 
@@ -18,11 +19,6 @@ namespace {
 
 constexpr int MAX_FILE_NAME = 512;
 const std::string UNIT_LABEL = " unit";
-
-std::string trimmed(std::string_view s) {
-    while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-    return std::string(s);
-}
 
 bool is_slot_kind(const std::string& k11) {
     return k11 == padded("BRAKOR", 11) || k11 == padded("FORMATTED", 11) || k11 == padded("UNFORMATTED", 11);
@@ -184,7 +180,7 @@ bool select_side(bool input, int& number, std::string_view kind_text, int& statu
             status = 7399;
             return false;
         }
-        const std::string k = trimmed(kind);
+        const std::string k = std::string(talvex::trimmed(kind));
         if (k == "DEFAULT") return true;
         if (k == "CURRENT") {
             number = current >= 1 ? t.number[static_cast<std::size_t>(current)] : 0;
@@ -247,7 +243,7 @@ void SELECT_RESULT_FILES(int& input_number, std::string_view input_kind, int& ou
 
 void OPEN73(int IFILE, std::string_view prefix, std::string_view name, std::string_view extension,
             std::string& STATUS) {
-    const std::string file_name = trimmed(prefix) + trimmed(name) + trimmed(extension);
+    const std::string file_name = std::string(talvex::trimmed(prefix)) + std::string(talvex::trimmed(name)) + std::string(talvex::trimmed(extension));
     const std::string shown = padded(file_name, MAX_FILE_NAME);
     auto could_not_open = [&] {
         result_line(" Error from OPEN73: Could not open file.");
@@ -269,7 +265,7 @@ void OPEN73(int IFILE, std::string_view prefix, std::string_view name, std::stri
     T().files_serial = new_result_files_serial();
     MACL02(IFILE);
     if (dhs_flag() > 0) dhs_flag() = 0;
-    const std::string requested = trimmed(padded(STATUS, 7));
+    const std::string requested = std::string(talvex::trimmed(padded(STATUS, 7)));
     std::string open_name = file_name;
     MAOP02(IFILE, 1, slots.unit[static_cast<std::size_t>(IFILE)], open_name, STATUS);
     if (dhs_flag() < 0) {
@@ -279,7 +275,7 @@ void OPEN73(int IFILE, std::string_view prefix, std::string_view name, std::stri
         return;
     }
     const bool old = requested == "OLD" || requested == "READ";
-    if (old && trimmed(STATUS) == "EMPTY") {
+    if (old && std::string(talvex::trimmed(STATUS)) == "EMPTY") {
         result_line(" Warning from OPEN73: Old file is empty.");
         result_line(" File name: " + shown);
     }

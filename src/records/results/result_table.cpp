@@ -5,6 +5,7 @@
 
 #include "platform/fio/format.hpp"
 #include "records/dhs/dhs_control.hpp"
+#include "records/results/results_local.hpp"
 
 namespace brakor {
 
@@ -145,9 +146,8 @@ NameStore build_catalogue() {
     return s;
 }
 
-std::string I(long long v, int w) { return fio::edit_I(v, w); }
-
-bool blank(std::string_view s) { return s.find_first_not_of(' ') == std::string_view::npos; }
+using results_local::blank;
+using results_local::I;
 
 // The catalogue code of a name; -1 when it is not there.
 int catalogue_code(const std::string& name8) {

@@ -14,7 +14,6 @@
 namespace brakor::results_local {
 
 namespace {
-constexpr std::int64_t BLOCK = 300;
 
 int slot_number(int slot) {
     return slot >= 1 && slot <= RESULT_SLOTS ? T().number[static_cast<std::size_t>(slot)] : 0;

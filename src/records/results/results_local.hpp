@@ -13,6 +13,9 @@
 
 namespace brakor::results_local {
 
+// Words moved per transfer when a results file's words are copied or read
+// in pieces.
+inline constexpr std::int64_t BLOCK = 300;
 inline const std::string FIVE = "     ";
 inline std::string I(long long v, int w) { return fio::edit_I(v, w); }
 inline RESULT_FILE_TABLE& T() { return result_file_table(); }

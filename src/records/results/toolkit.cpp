@@ -13,6 +13,7 @@
 #include "records/dhs/start_up.hpp"
 #include "records/results/result_table.hpp"
 #include "utility/file_names.hpp"
+#include "utility/fixed_text.hpp"
 
 namespace brakor {
 
@@ -39,12 +40,6 @@ void set_slot(int k, int state, std::string_view owner, std::string_view descrip
 
 void free_slot(int k) { set_slot(k, SLOT_FREE, "<NONE>", "FREE"); }
 
-std::string trimmed(std::string_view s) {
-    std::size_t n = s.size();
-    while (n > 0 && s[n - 1] == ' ') --n;
-    return std::string(s.substr(0, n));
-}
-
 }  // namespace
 
 void TOOLKIT_VERSION_IDENT(std::string& id, std::string& title, std::string& version, std::string& spare1,
@@ -68,8 +63,8 @@ void ZVFTOL(int message_unit, int print_unit, int& NCDA, std::span<const int> MC
     TOOLKIT_VERSION_IDENT(id, title, version, spare1, spare2, date);
     if (print_unit != -1) {
         talvex::MSGPUT("Zvftool    version $$$$$$$$ $$$$$$$$$$$");
-        talvex::MSG_FIELD_TEXT(trimmed(version));
-        talvex::MSG_FIELD_TEXT(trimmed(date));
+        talvex::MSG_FIELD_TEXT(std::string(talvex::trimmed(version)));
+        talvex::MSG_FIELD_TEXT(std::string(talvex::trimmed(date)));
         talvex::MSGUSE(0);
         talvex::MSGPUT(" ");
         talvex::MSGUSE(0);
@@ -171,7 +166,7 @@ void TOOLKIT_SLOT_FIND(std::string_view owner, std::string& description, int& sl
     auto& s = toolkit_file_slots();
     status = 1;
     const std::string tag = padded(owner, 6);
-    const std::string wanted = trimmed(description);
+    const std::string wanted = std::string(talvex::trimmed(description));
     auto matches = [&](int k) {
         const auto i = static_cast<std::size_t>(k);
         return s.state[i] == SLOT_LENT && s.owner[i] == tag && s.description[i].compare(0, wanted.size(), wanted) == 0;

@@ -15,7 +15,8 @@
 #include "driver_harness.hpp"
 #include "graphics/drivers/win_driver.hpp"
 #include "shell/options.hpp"
-#include "support/xvfb.hpp"
+#include "shell/windows.hpp"
+#include "display_support.hpp"
 #include "win_layer_support.hpp"
 
 namespace {
@@ -29,29 +30,20 @@ constexpr int PICK_CHARACTER = 2 * 256 + 1;
 constexpr int PICK_BUTTON = 2 * 256 + 11;
 constexpr int WINDOW_EVENTS = 9 * 256 + 11;
 
-class RealDisplay : public xtest::DisplayTest {
+class RealDisplay : public screen_test::ScreenOnDisplay {
 protected:
     void SetUp() override {
-        xtest::DisplayTest::SetUp();
+        screen_test::ScreenOnDisplay::SetUp();
         if (IsSkipped() || HasFatalFailure()) return;
-        talvex::reset_run_state();
-        old_dir_ = fs::current_path();
-        fs::current_path(dir_.path());
-        setenv("DISPLAY", x_.display().c_str(), 1);
-        // The run's interface: anything but line mode shows the windows.
-        talvex::set_arg("INTERFACE", std::string("PICK"));
         harness = std::make_unique<DriverHarness>([](int& op) { kvgl::SCREEN_DRIVER(op); });
         harness->set_option(9, 1);  // white background
         ASSERT_EQ(harness->open(kvgl::SCREEN_TYPE), 0);
-        ASSERT_TRUE(winsys::desktop_on_display());
         shown_ = x_.wait_for("KVGL-F 01", 5000);
         ASSERT_NE(shown_, 0u) << "window 1 is not on the display";
     }
     void TearDown() override {
         harness.reset();
-        talvex::reset_run_state();
-        unsetenv("DISPLAY");
-        if (!old_dir_.empty()) fs::current_path(old_dir_);
+        screen_test::ScreenOnDisplay::TearDown();
         x_.stop();
     }
 
@@ -79,8 +71,6 @@ protected:
     int read(int function, int wanted) { return harness->read_input(function, wanted); }
     int escape(int function, std::vector<int> words) { return harness->escape(function, words); }
 
-    e2e::ScratchDir dir_;
-    fs::path old_dir_;
     Window shown_ = 0;
     std::unique_ptr<DriverHarness> harness;
 };

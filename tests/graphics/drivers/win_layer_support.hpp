@@ -1,6 +1,7 @@
 // Test support for the screen layer: a fixture that opens the layer on a
-// fresh virtual desktop, and PNG read-back through libpng (never through
-// the code under test).
+// fresh virtual desktop, one that sets the kernel up with the screen
+// driver, and PNG read-back through libpng (never through the code under
+// test).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -13,6 +14,10 @@
 #include <vector>
 
 #include "app/shared_blocks.hpp"
+#include "graphics/core/graphics_dialogue.hpp"
+#include "graphics/core/kvgl_device.hpp"
+#include "graphics/core/kvgl_kernel.hpp"
+#include "graphics/drivers/win_driver.hpp"
 #include "graphics/drivers/win_layer.hpp"
 #include "platform/winsys/desktop.hpp"
 #include "support/scratch.hpp"
@@ -147,6 +152,26 @@ protected:
     e2e::ScratchDir dir_;
     std::filesystem::path old_dir_;
     int probes_ = 0;
+};
+
+// The kernel set up with the screen driver, on a fresh run state in a
+// scratch directory (the pictures land in the working directory).
+class KernelScreen : public ::testing::Test {
+protected:
+    void SetUp() override {
+        talvex::reset_run_state();
+        old_dir_ = std::filesystem::current_path();
+        std::filesystem::current_path(dir_.path());
+        kvgl::KVGL();
+        kvgl::register_driver(kvgl::SCREEN_DEVICE_INDEX, &kvgl::screen_driver());
+    }
+    void TearDown() override {
+        kvgl::set_dialogue_window(nullptr);
+        std::filesystem::current_path(old_dir_);
+        talvex::reset_run_state();
+    }
+    e2e::ScratchDir dir_;
+    std::filesystem::path old_dir_;
 };
 
 }  // namespace screen_test

@@ -1,4 +1,4 @@
-// ctest-labels: tarno_blocks
+// ctest-labels: tarno_blocks shipped_analysis
 // The drift reader against files written from functions with the
 // port-starboard symmetry, its record variants and its reports.
 #include <gtest/gtest.h>
@@ -34,12 +34,24 @@ double damp(int a, int c, int i, double b) {
                             {std::sin(2 * b), std::cos(b), 3 + std::cos(b)}};
     return (0.1 * i + 1.0) * m[a - 1][c - 1];
 }
+// The damping of degree of freedom a (1 to 6) against velocity component c
+// (surge, sway, yaw): surge, sway and yaw as above; heave, pitch (even under
+// the port-starboard mirror) and roll (odd) of their own.
+double damp6(int a, int c, int i, double b) {
+    if (a == 1 || a == 2) return damp(a, c, i, b);
+    if (a == 6) return damp(3, c, i, b);
+    // Even and odd under the mirror as the surge, sway and yaw velocities.
+    const double v[3] = {std::cos(b), std::sin(b), std::sin(2 * b)};
+    const double odd[3] = {std::sin(b), std::cos(b), std::cos(b)};
+    return (0.2 * i + a) * (a == 4 ? odd[c - 1] : v[c - 1]);
+}
 
 struct DriftFile {
     std::vector<double> freqs{0.2, 0.4, 0.6};
     std::vector<double> dirs{0, 90, 180};
     int values = 3;  // values per drift record
     bool damping = false;
+    int damping_rows = 3;  // 3: surge, sway, yaw; 6: every degree of freedom
     std::string keyword;  // fourth word of 40100
     std::string comment = "' a comment\n\n";
     std::string text() const {
@@ -63,8 +75,11 @@ struct DriftFile {
             for (std::size_t j = 0; j < dirs.size(); ++j)
                 for (std::size_t i = 0; i < freqs.size(); ++i) {
                     o << 77;
-                    for (int a = 1; a <= 3; ++a)
-                        for (int c = 1; c <= 3; ++c) o << ' ' << g9(damp(a, c, static_cast<int>(i + 1), dirs[j] * kDeg));
+                    for (int a = 1; a <= damping_rows; ++a)
+                        for (int c = 1; c <= 3; ++c)
+                            o << ' '
+                              << g9(damping_rows == 6 ? damp6(a, c, static_cast<int>(i + 1), dirs[j] * kDeg)
+                                                      : damp(a, c, static_cast<int>(i + 1), dirs[j] * kDeg));
                     o << '\n';
                 }
         return o.str();
@@ -92,38 +107,52 @@ protected:
     int status = 99;
 };
 
+// Damping records of three rows (surge, sway, yaw) or of six, read in a 3-
+// and in a 6-DOF run: the rows surge, sway and yaw of the table are those of
+// the file, and a 6-DOF run keeps all six rows of a six-row file.
 TEST_F(Rwctzo, HalfCircleFilesEqualTheFunctionsOnTheFullCircle) {
-    for (bool dof6 : {false, true}) {
-        SCOPED_TRACE(dof6);
-        DriftFile f;
-        f.values = dof6 ? 6 : 3;
-        f.damping = true;
-        f.keyword = "DAMPCOEFF";
-        read(f.text(), dof6);
-        ASSERT_EQ(status, 0) << reports();
-        EXPECT_EQ(damping_status, 1);
-        EXPECT_EQ(title.substr(0, 20), " Drift test vessel  ");
-        EXPECT_EQ(title.size(), 132u);
-        EXPECT_EQ(equal_tol().tolerance, 0.001f);
-        ASSERT_EQ(dir.size(), 5u);
-        EXPECT_EQ(dir(5), 6.2831855f);
-        for (int k = 1; k <= 5; ++k) EXPECT_NEAR(dir(k), (k - 1) * M_PI / 2, 1e-6);
-        const int ndof = dof6 ? 6 : 3;
-        ASSERT_EQ(drift.extent(3), ndof);
-        for (int k = 1; k <= 5; ++k)
-            for (int i = 1; i <= 3; ++i) {
-                for (int l = 1; l <= ndof; ++l)
-                    EXPECT_NEAR(drift(i, k, l), dof6 ? drift6(l, i, dir(k)) : drift3(l, i, dir(k)), 1e-5)
-                        << k << ' ' << i << ' ' << l;
-                for (int a = 1; a <= 3; ++a)
-                    for (int c = 1; c <= 3; ++c) EXPECT_NEAR(damping(i, k, a, c), damp(a, c, i, dir(k)), 1e-5);
-            }
-        // 270 degrees: the 90-degree matrix with (1,2), (1,3), (2,1), (3,1) negated.
-        EXPECT_EQ(damping(2, 4, 1, 2), -damping(2, 2, 1, 2));
-        EXPECT_EQ(damping(2, 4, 3, 1), -damping(2, 2, 3, 1));
-        EXPECT_EQ(damping(2, 4, 2, 3), damping(2, 2, 2, 3));
-        EXPECT_EQ(reports(), "");
-    }
+    for (int rows : {3, 6})
+        for (bool dof6 : {false, true}) {
+            SCOPED_TRACE(std::string(dof6 ? "6-DOF run" : "3-DOF run") + ", damping rows " +
+                         std::to_string(rows));
+            DriftFile f;
+            f.values = dof6 ? 6 : 3;
+            f.damping = true;
+            f.damping_rows = rows;
+            f.keyword = "DAMPCOEFF";
+            read(f.text(), dof6);
+            ASSERT_EQ(status, 0) << reports();
+            EXPECT_EQ(damping_status, 1);
+            EXPECT_EQ(title.substr(0, 20), " Drift test vessel  ");
+            EXPECT_EQ(title.size(), 132u);
+            EXPECT_EQ(equal_tol().tolerance, 0.001f);
+            ASSERT_EQ(dir.size(), 5u);
+            EXPECT_EQ(dir(5), 6.2831855f);
+            for (int k = 1; k <= 5; ++k) EXPECT_NEAR(dir(k), (k - 1) * M_PI / 2, 1e-6);
+            const int ndof = dof6 ? 6 : 3;
+            ASSERT_EQ(drift.extent(3), ndof);
+            for (int k = 1; k <= 5; ++k)
+                for (int i = 1; i <= 3; ++i) {
+                    for (int l = 1; l <= ndof; ++l)
+                        EXPECT_NEAR(drift(i, k, l), dof6 ? drift6(l, i, dir(k)) : drift3(l, i, dir(k)), 1e-5)
+                            << k << ' ' << i << ' ' << l;
+                    // Table row of surge, sway and yaw.
+                    const int row[3] = {1, 2, ndof};
+                    for (int a = 1; a <= 3; ++a)
+                        for (int c = 1; c <= 3; ++c)
+                            EXPECT_NEAR(damping(i, k, row[a - 1], c), damp(a, c, i, dir(k)), 1e-5)
+                                << a << ' ' << c;
+                    for (int a = 3; a <= 5 && dof6; ++a)
+                        for (int c = 1; c <= 3; ++c)
+                            EXPECT_NEAR(damping(i, k, a, c), rows == 6 ? damp6(a, c, i, dir(k)) : 0.0, 1e-5)
+                                << a << ' ' << c;
+                }
+            // 270 degrees: the 90-degree matrix with (1,2), (1,3), (2,1), (3,1) negated.
+            EXPECT_EQ(damping(2, 4, 1, 2), -damping(2, 2, 1, 2));
+            EXPECT_EQ(damping(2, 4, ndof, 1), -damping(2, 2, ndof, 1));
+            EXPECT_EQ(damping(2, 4, 2, 3), damping(2, 2, 2, 3));
+            EXPECT_EQ(reports(), "");
+        }
 }
 
 TEST_F(Rwctzo, FullCircleIsUsedAsReadAndTwoCallsAgree) {

@@ -361,9 +361,14 @@ TEST_F(TransientMotion, SixDegreesGiveTwoTimeSeriesPlotsOnOneAnswer) {
     EXPECT_EQ(frames[1].i[0], -190);
     std::vector<std::string> labels;
     for (const auto& c : rec.named("AXTIT")) labels.push_back(c.text);
-    EXPECT_EQ(labels, (std::vector<std::string>{"X1: Northwards (m)*.", "Time (seconds) *.", "X2: Eastwards (m)*.",
-                                                "Z-position (m)*.", "Roll (deg)*.", "Time (seconds) *.",
-                                                "Pitch (deg)*.", "Yaw (deg)*."}));
+    // Each panel titles its time axis, then its value axis.
+    std::vector<std::string> want;
+    for (const char* value : {"X1: Northwards (m)*.", "X2: Eastwards (m)*.", "Z-position (m)*.", "Roll (deg)*.",
+                              "Pitch (deg)*.", "Yaw (deg)*."}) {
+        want.push_back("Time (seconds) *.");
+        want.push_back(value);
+    }
+    EXPECT_EQ(labels, want);
 }
 
 TEST_F(TransientMotion, LeftDeviceQuestionDrawsNoTimeSeries) {

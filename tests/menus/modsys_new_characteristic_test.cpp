@@ -7,7 +7,7 @@
 #include <cmath>
 #include <vector>
 
-#include "inimoor_fixture.hpp"
+#include "model/inimoor_fixture.hpp"
 #include "menus/modlin_editor.hpp"
 #include "menus/modsys_menu.hpp"
 

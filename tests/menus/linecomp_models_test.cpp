@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "linecomp_fixture.hpp"
+#include "statics/linecomp_fixture.hpp"
 #include "menus/linecomp_single.hpp"
 #include "support/dialogue_harness.hpp"
 

@@ -3,7 +3,7 @@
 // worked out by hand.
 #include <cmath>
 
-#include "inimoor_fixture.hpp"
+#include "model/inimoor_fixture.hpp"
 #include "menus/modlin_editor.hpp"
 
 namespace inimoortest {

@@ -10,7 +10,7 @@
 #include "menus/extfor_command.hpp"
 #include "model/thruster_system.hpp"
 #include "services/stats_settings.hpp"
-#include "envforce_fixture.hpp"
+#include "loads/envforce_fixture.hpp"
 
 using namespace talvex;
 using namespace envtest;

@@ -12,7 +12,7 @@
 
 #include "menus/modsys_menu.hpp"
 #include "model/mooring_system.hpp"
-#include "modify_fixture.hpp"
+#include "model/modify_fixture.hpp"
 #include "model/fixed_force.hpp"
 
 using namespace modtest;

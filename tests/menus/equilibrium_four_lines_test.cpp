@@ -14,7 +14,7 @@
 #include "model/line_geometry.hpp"
 #include "loads/mooring_force.hpp"
 #include "loads/equilibrium_dialogue_fixture.hpp"
-#include "mooring_fixture.hpp"
+#include "loads/mooring_fixture.hpp"
 
 using namespace talvex;
 using namespace mooringtest;

@@ -1,0 +1,111 @@
+#!/usr/bin/env python3
+"""Every folder's sources compile together as one translation unit.
+
+The unity build (cmake/TalvexUnity.cmake) puts a folder's files into
+batches by size, so which files share a batch changes as files grow.  A
+file-local helper (anonymous namespace or static) whose name another file
+of the folder also defines file-local breaks the batch that holds both.
+This check compiles, for each folder, one translation unit that includes
+every .cpp file of the folder (syntax only), so a clash shows whatever the
+batches are, with the two files named by the compiler.
+
+  tools/check_unity.py [--top DIR] [--jobs N] [folder...]
+
+Without folders it checks every folder of src/ that cmake/TalvexUnity.cmake
+does not name in a talvex_unity_apart/alone line.  --plant FILE:TEXT
+inserts TEXT at the start of FILE (a path under src/) in the generated
+unit, for the check's own test.  Exit status 1 when a folder fails.
+"""
+
+import argparse
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+from concurrent.futures import ThreadPoolExecutor
+
+
+def pkg_cflags(top):
+    """The include flags of the libraries the sources include."""
+    flags = ["-I" + os.path.join(top, "src")]
+    try:
+        out = subprocess.run(["pkg-config", "--cflags", "cairo", "x11"], check=True,
+                             capture_output=True, text=True).stdout
+        flags += out.split()
+    except (OSError, subprocess.CalledProcessError):
+        pass
+    if os.path.isdir("/usr/include/lapacke"):
+        flags.append("-I/usr/include/lapacke")
+    return flags
+
+
+def declared_folders(top):
+    """The folders of cmake/TalvexFolders.cmake, bottom to top."""
+    text = open(os.path.join(top, "cmake", "TalvexFolders.cmake"), encoding="utf-8").read()
+    return re.findall(r"^talvex_folder\(([\w/]+)", text, re.M)
+
+
+def excepted_folders(top):
+    """Folders that still have declared batch exceptions."""
+    text = open(os.path.join(top, "cmake", "TalvexUnity.cmake"), encoding="utf-8").read()
+    return set(re.findall(r"^talvex_unity_(?:apart|alone)\(([\w/]+)", text, re.M))
+
+
+def check_folder(top, folder, cflags, plants, scratch):
+    src = os.path.join(top, "src", folder)
+    files = sorted(f for f in os.listdir(src) if f.endswith(".cpp"))
+    if not files:
+        return folder, True, ""
+    unit = os.path.join(scratch, folder.replace("/", "_") + "_all.cpp")
+    with open(unit, "w", encoding="utf-8") as out:
+        for f in files:
+            rel = folder + "/" + f
+            for text in plants.get(rel, []):
+                out.write(text + "\n")
+            out.write('#include "%s"\n' % os.path.join(src, f))
+    compiler = os.environ.get("CXX", "g++")
+    cmd = [compiler, "-std=c++20", "-fsyntax-only", "-w"] + cflags + [unit]
+    proc = subprocess.run(cmd, capture_output=True, text=True)
+    errors = [line for line in proc.stderr.splitlines() if "error:" in line]
+    return folder, proc.returncode == 0, "\n".join(errors[:20])
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--top", default=os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+    parser.add_argument("--jobs", type=int, default=2)
+    parser.add_argument("--plant", action="append", default=[], metavar="FILE:TEXT")
+    parser.add_argument("folders", nargs="*")
+    args = parser.parse_args()
+    top = os.path.abspath(args.top)
+    folders = args.folders
+    if not folders:
+        skip = excepted_folders(top)
+        folders = [f for f in declared_folders(top) if f not in skip]
+    plants = {}
+    for p in args.plant:
+        file, _, text = p.partition(":")
+        plants.setdefault(file, []).append(text)
+    cflags = pkg_cflags(top)
+    scratch = tempfile.mkdtemp(prefix="talvex-unity-")
+    try:
+        with ThreadPoolExecutor(max_workers=max(1, args.jobs)) as pool:
+            results = list(pool.map(lambda f: check_folder(top, f, cflags, plants, scratch), folders))
+    finally:
+        shutil.rmtree(scratch, ignore_errors=True)
+    failed = [r for r in results if not r[1]]
+    for folder, _, errors in failed:
+        print("src/%s: its files do not compile as one unit:" % folder)
+        print(errors.replace(top + "/", ""))
+    if failed:
+        print("A file-local name is defined in two files of one folder: fold the copies into one")
+        print("shared routine, or rename the helper for what it does.")
+        return 1
+    print("Unity check: %d folders compile as one unit each" % len(results))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# The C++ sources in the house style of .clang-format.
+#
+#   tools/format.sh            formats every tracked C++ file in place
+#   tools/format.sh --check    lists the files that are not formatted and
+#                              fails when there is one (tools/test.sh)
+#   tools/format.sh [--check] FILE...   the same for the files named
+#
+# The check passes over the files listed in tools/format-pending.txt: files
+# written before the style was checked, which a run of this script without
+# --check formats (and which then leave the list).
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+cd "$top"
+check=0
+if [ "${1:-}" = --check ]; then
+    check=1
+    shift
+fi
+formatter=$(command -v clang-format || command -v clang-format-14 || true)
+if [ -z "$formatter" ]; then
+    echo "clang-format is not installed (tools/deps.sh installs it)" >&2
+    exit 2
+fi
+if [ $# -gt 0 ]; then
+    files=("$@")
+else
+    mapfile -t files < <(git ls-files '*.cpp' '*.hpp' '*.h' '*.cc')
+fi
+pending=tools/format-pending.txt
+if [ "$check" -eq 0 ]; then
+    printf '%s\0' "${files[@]}" | xargs -0 -r -n 20 -P "${TALVEX_JOBS:-2}" "$formatter" -i --style=file
+    if [ $# -eq 0 ] && [ -f "$pending" ]; then
+        git rm -q --cached "$pending" 2>/dev/null || true
+        rm -f "$pending"
+    fi
+    exit 0
+fi
+skip=()
+[ -f "$pending" ] && mapfile -t skip < <(grep -v '^#' "$pending")
+declare -A pass
+for f in "${skip[@]}"; do pass[$f]=1; done
+checked=()
+for f in "${files[@]}"; do
+    [ -n "${pass[$f]:-}" ] || checked+=("$f")
+done
+bad=$(printf '%s\0' "${checked[@]}" | xargs -0 -r -n 1 -P "${TALVEX_JOBS:-2}" sh -c \
+    '"$0" --style=file "$1" | cmp -s "$1" - || echo "$1"' "$formatter" | sort)
+if [ -n "$bad" ]; then
+    echo "Not in the house style (tools/format.sh FILE formats them):"
+    echo "$bad" | sed 's/^/  /'
+    exit 1
+fi
+echo "Format check: ${#checked[@]} files in the house style (${#skip[@]} pending)"
