@@ -18,20 +18,20 @@ using bench::output_descriptor;
 using bench::take_bytes;
 
 void send(int cls, int subtype, int n, std::initializer_list<std::int32_t> data) {
-    bench::send(kvgl::CGM_DRIVER, cls, subtype, n, data);
+    bench::send(kvgl::cgm::CGM_DRIVER, cls, subtype, n, data);
 }
 
-void point(int subtype, float x, float y) { bench::point(kvgl::CGM_DRIVER, subtype, x, y); }
+void point(int subtype, float x, float y) { bench::point(kvgl::cgm::CGM_DRIVER, subtype, x, y); }
 
 void open_metafile(int mode) {
     kvgl::reset_device_interface();
     kvgl::DEVICE_INTERFACE& d = kvgl::device_interface();
-    d.param(3) = kvgl::CGM_TYPE * 256 + 2;
+    d.param(3) = kvgl::cgm::CGM_TYPE * 256 + 2;
     d.param(7) = output_descriptor();
     d.param(9) = mode;
     d.control_word = kvgl::CTRL_OPEN;
     int op = kvgl::OP_CONTROL;
-    kvgl::CGM_DRIVER(op);
+    kvgl::cgm::CGM_DRIVER(op);
 }
 
 void close_metafile() {
@@ -41,7 +41,7 @@ void close_metafile() {
 
 void BM_Polyline(benchmark::State& state) {
     const int mode = static_cast<int>(state.range(0));
-    bench::polyline_case(state, kvgl::CGM_DRIVER, [&] { open_metafile(mode); }, [] { close_metafile(); });
+    bench::polyline_case(state, kvgl::cgm::CGM_DRIVER, [&] { open_metafile(mode); }, [] { close_metafile(); });
 }
 
 void BM_FillArea(benchmark::State& state) {

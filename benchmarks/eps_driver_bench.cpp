@@ -24,7 +24,7 @@ void open_driver(bool colour) {
     d.param(9) = colour ? 1 : 0;
     d.control_word = kvgl::CTRL_OPEN;
     int op = kvgl::OP_CONTROL;
-    kvgl::POSTSCRIPT_DRIVER(op);
+    kvgl::ps::POSTSCRIPT_DRIVER(op);
 }
 
 void image(benchmark::State& state, bool colour) {
@@ -41,10 +41,10 @@ void image(benchmark::State& state, bool colour) {
     for (auto _ : state) {
         open_driver(colour);
         for (int y = 0; y < 1000; ++y) {
-            kvgl::PS_IMAGE_ROW(0, y, rows[static_cast<std::size_t>(y)].data(), 1000);
+            kvgl::ps::PS_IMAGE_ROW(0, y, rows[static_cast<std::size_t>(y)].data(), 1000);
         }
-        kvgl::PS_CLOSE_PENDING();
-        kvgl::PS_FLUSH();
+        kvgl::ps::PS_CLOSE_PENDING();
+        kvgl::ps::PS_FLUSH();
         bytes += take_bytes();
     }
     state.counters["bytes"] = static_cast<double>(bytes) / static_cast<double>(state.iterations());
@@ -61,14 +61,14 @@ void BM_Polyline(benchmark::State& state) {
     std::size_t bytes = 0;
     for (auto _ : state) {
         open_driver(true);
-        kvgl::PS_STATE& s = kvgl::ps_state();
+        kvgl::ps::PS_STATE& s = kvgl::ps::ps_state();
         s.cur_x = xs[0], s.cur_y = ys[0];
         s.subpath_state = 2;
         for (std::size_t k = 1; k < xs.size(); ++k) {
-            kvgl::PS_ADD_POINT(xs[k], ys[k]);
+            kvgl::ps::PS_ADD_POINT(xs[k], ys[k]);
         }
-        kvgl::PS_CLOSE_PENDING();
-        kvgl::PS_FLUSH();
+        kvgl::ps::PS_CLOSE_PENDING();
+        kvgl::ps::PS_FLUSH();
         bytes += take_bytes();
     }
     state.counters["bytes"] = static_cast<double>(bytes) / static_cast<double>(state.iterations());

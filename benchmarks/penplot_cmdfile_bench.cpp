@@ -66,14 +66,14 @@ void BM_PenPlotPolyline(benchmark::State& state) {
     std::size_t bytes = 0;
     for (auto _ : state) {
         kvgl::reset_device_interface();
-        kvgl::reset_pen_plot_state();
-        kvgl::reset_pen_plot_buffer();
+        kvgl::penplot::reset_pen_plot_state();
+        kvgl::penplot::reset_pen_plot_buffer();
         if (::ftruncate(fd, 0) != 0) break;
         ::lseek(fd, 0, SEEK_SET);
-        control_open(kvgl::PEN_PLOT_DRIVER, kvgl::PEN_PLOT_TYPE, fd);
-        polyline(kvgl::PEN_PLOT_DRIVER);
+        control_open(kvgl::penplot::PEN_PLOT_DRIVER, kvgl::penplot::PEN_PLOT_TYPE, fd);
+        polyline(kvgl::penplot::PEN_PLOT_DRIVER);
         int op = kvgl::OP_CLOSE;
-        kvgl::PEN_PLOT_DRIVER(op);
+        kvgl::penplot::PEN_PLOT_DRIVER(op);
         struct stat st {};
         ::fstat(fd, &st);
         bytes = static_cast<std::size_t>(st.st_size);
@@ -88,15 +88,15 @@ void BM_CommandFilePolyline(benchmark::State& state) {
     std::size_t bytes = 0;
     for (auto _ : state) {
         kvgl::reset_device_interface();
-        kvgl::reset_command_file_state();
+        kvgl::cmdfile::reset_command_file_state();
         kvgl::DEVICE_INTERFACE& d = kvgl::device_interface();
         const std::string text = name.string();
         text.copy(d.option_texts[0].data(), d.option_texts[0].size());
         d.device_options.text_lengths[0] = static_cast<int>(std::min(text.size(), d.option_texts[0].size()));
-        control_open(kvgl::COMMAND_FILE_DRIVER, kvgl::COMMAND_FILE_TYPE, 0);
-        polyline(kvgl::COMMAND_FILE_DRIVER);
+        control_open(kvgl::cmdfile::COMMAND_FILE_DRIVER, kvgl::cmdfile::COMMAND_FILE_TYPE, 0);
+        polyline(kvgl::cmdfile::COMMAND_FILE_DRIVER);
         int op = kvgl::OP_CLOSE;
-        kvgl::COMMAND_FILE_DRIVER(op);
+        kvgl::cmdfile::COMMAND_FILE_DRIVER(op);
         bytes = static_cast<std::size_t>(std::filesystem::file_size(name));
     }
     std::filesystem::remove(name);

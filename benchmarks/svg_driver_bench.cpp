@@ -17,7 +17,7 @@ using bench::output_descriptor;
 using bench::take_bytes;
 
 void send(int cls, int subtype, int n, std::initializer_list<std::int32_t> data) {
-    bench::send(kvgl::SVG_DRIVER, cls, subtype, n, data);
+    bench::send(kvgl::svg::SVG_DRIVER, cls, subtype, n, data);
 }
 
 
@@ -28,11 +28,11 @@ void open_document() {
     d.param(7) = output_descriptor();
     d.control_word = kvgl::CTRL_OPEN;
     int op = kvgl::OP_CONTROL;
-    kvgl::SVG_DRIVER(op);
+    kvgl::svg::SVG_DRIVER(op);
     d.word(1) = 10 + 16;
     d.count_word() = 1;
     op = kvgl::OP_EXECUTE;
-    kvgl::SVG_DRIVER(op);
+    kvgl::svg::SVG_DRIVER(op);
 }
 
 void close_document() {
@@ -40,17 +40,17 @@ void close_document() {
     d.word(1) = 10;
     d.count_word() = 1;
     int op = kvgl::OP_EXECUTE;
-    kvgl::SVG_DRIVER(op);
+    kvgl::svg::SVG_DRIVER(op);
     send(8, 4, 255, {});
 }
 
 void BM_Polyline(benchmark::State& state) {
-    bench::polyline_case(state, kvgl::SVG_DRIVER, [] { open_document(); }, [] { close_document(); });
+    bench::polyline_case(state, kvgl::svg::SVG_DRIVER, [] { open_document(); }, [] { close_document(); });
 }
 
 void BM_Texts(benchmark::State& state) {
     const std::string text = "Line 7 tension 1234.5 kN at fairlead, safety factor 1.67 <intact> & moored...";
-    bench::texts_case(state, kvgl::SVG_DRIVER, text, [] { open_document(); }, [] { close_document(); });
+    bench::texts_case(state, kvgl::svg::SVG_DRIVER, text, [] { open_document(); }, [] { close_document(); });
 }
 
 BENCHMARK(BM_Polyline)->Unit(benchmark::kMillisecond);

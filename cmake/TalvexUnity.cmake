@@ -113,27 +113,6 @@ function(talvex_unity_declared_batches folder target sets alone)
   set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
 endfunction()
 
-talvex_unity_apart(graphics/drivers hpgl2_draw.cpp hpgl2_driver.cpp hpgl_drawing.cpp
-  hpgl_driver.cpp)
-talvex_unity_apart(graphics/drivers hpgl_drawing.cpp penplot_driver.cpp)
-talvex_unity_apart(graphics/drivers hpgl2_driver.cpp hpgl_driver.cpp hpgl_output.cpp)
-talvex_unity_apart(graphics/drivers penplot_writer.cpp win_drawing.cpp)
-talvex_unity_apart(graphics/drivers cgm_driver.cpp cgm_execute.cpp hpgl2_draw.cpp hpgl2_driver.cpp
-  ps_driver.cpp svg_driver.cpp)
-talvex_unity_apart(graphics/drivers hpgl2_driver.cpp hpgl_driver.cpp prn_driver.cpp ps_driver.cpp
-  svg_driver.cpp win_driver.cpp)
-talvex_unity_apart(graphics/drivers cgm_driver.cpp win_drawing.cpp)
+talvex_unity_apart(graphics/drivers prn_driver.cpp win_driver.cpp)
 talvex_unity_apart(graphics/drivers prn_layer.cpp win_layer.cpp)
-talvex_unity_apart(graphics/drivers cmdfile_driver.cpp penplot_driver.cpp prn_driver.cpp
-  win_driver.cpp)
-talvex_unity_apart(graphics/drivers cgm_execute.cpp svg_driver.cpp win_drawing.cpp)
-talvex_unity_apart(graphics/drivers ps_text.cpp svg_text.cpp)
-talvex_unity_apart(graphics/drivers hpgl2_draw.cpp hpgl_drawing.cpp win_drawing.cpp)
-talvex_unity_apart(graphics/drivers cgm_execute.cpp hpgl2_draw.cpp penplot_driver.cpp
-  win_drawing.cpp)
-talvex_unity_apart(graphics/drivers hpgl_drawing.cpp prn_driver.cpp win_driver.cpp)
 talvex_unity_apart(graphics/drivers win_driver.cpp win_driver_input.cpp)
-talvex_unity_apart(graphics/drivers cgm_driver.cpp cgm_encoder.cpp cgm_execute.cpp)
-talvex_unity_apart(graphics/drivers svg_driver.cpp svg_text.cpp)
-talvex_unity_apart(graphics/drivers cgm_encoder.cpp ps_driver.cpp svg_driver.cpp)
-talvex_unity_apart(graphics/drivers cmdfile_driver.cpp penplot_writer.cpp)

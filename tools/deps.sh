@@ -10,7 +10,7 @@ for p in g++ gfortran cmake ninja-build ccache lld python3 python3-numpy python3
          libx11-dev xvfb xdotool x11-apps openbox xclip \
          fonts-liberation \
          hp2xx \
-         poppler-utils \
+         poppler-utils texlive-font-utils \
          libcups2-dev cups cups-client cups-filters \
          libreoffice-impress-nogui; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || need+=("$p")

@@ -112,9 +112,9 @@ void reset_run_state() {
     kvgl::reset_graphics_input_state();
     kvgl::reset_history_store();
     kvgl::reset_read_line_store();
-    kvgl::reset_ps_state();
-    kvgl::reset_svg_state();
-    kvgl::reset_cgm_driver_state();
+    kvgl::ps::reset_ps_state();
+    kvgl::svg::reset_svg_state();
+    kvgl::cgm::reset_cgm_driver_state();
     kvgl::reset_polygon_clipper();
     kvgl::reset_driver_io();
     kvgl::reset_driver_line_buffer();
@@ -123,9 +123,9 @@ void reset_run_state() {
     kvgl::reset_picture_recorder();
     kvgl::reset_segment_store();
     kvgl::reset_segment_file_state();
-    kvgl::reset_pen_plot_state();
-    kvgl::reset_pen_plot_buffer();
-    kvgl::reset_command_file_state();
+    kvgl::penplot::reset_pen_plot_state();
+    kvgl::penplot::reset_pen_plot_buffer();
+    kvgl::cmdfile::reset_command_file_state();
     reset_windows();
     winsys::reset_desktop();
     kvgl::reset_win_state();

@@ -144,13 +144,14 @@ std::array<int, PLOT_FILE_OPTIONS> plot_file_options(int device, int descriptor)
         options[7] = 1;
     } else if (type == TYPE_HPGL2) {
         // A PCL job turns the printer's page; bare HP-GL/2 draws on a
-        // portrait frame of the A4 sheet's sides (its own portrait mode
-        // would turn the coordinates, and a reader the picture).
+        // frame of the A4 sheet's sides, portrait or landscape (its own
+        // portrait mode would turn the coordinates, and a reader the picture).
         if (plot_format_is(PLOT_FORMAT_HPGL2_PCL)) {
             options[2] = 0;
             options[7] = portrait ? 1 : 0;
-        } else if (portrait) {
-            options[5] = 210, options[6] = 297;
+        } else {
+            options[5] = portrait ? 210 : 297;
+            options[6] = portrait ? 297 : 210;
         }
     } else if (type == TYPE_POSTSCRIPT) {
         // Paper code 1 draws unturned on the sheet; the landscape sheet by
@@ -161,7 +162,9 @@ std::array<int, PLOT_FILE_OPTIONS> plot_file_options(int device, int descriptor)
         options[5] = portrait ? 210 : 297;
         options[6] = portrait ? 297 : 210;
     } else if (std::find(TYPES_HPGL.begin(), TYPES_HPGL.end(), type) != TYPES_HPGL.end()) {
-        options[7] = portrait ? 1 : 0;
+        // A plot area higher than wide (1) or wider than high (2), whatever
+        // way the plotter model takes its paper.
+        options[7] = portrait ? 1 : 2;
     }
     return options;
 }

@@ -80,7 +80,7 @@ void reset_plot_caption();
 // coordinates.
 using PlotBox = std::array<float, 4>;
 
-inline constexpr const char* PLOT_DEVICE_PROMPT = "Plotting device (Negative value gives rotated plot)";
+inline constexpr const char* PLOT_DEVICE_PROMPT = "Plotting device (Negative value gives portrait page)";
 inline constexpr int PLOT_CODE_LIMIT = 10000;
 inline constexpr int SCREEN_PLOT_DEVICE = 72;
 

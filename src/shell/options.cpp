@@ -94,7 +94,7 @@ const std::array<OptionRecord, OPTION_COUNT>& OPTION_TABLE() {
         {"PLOT-COLOUR", false, OPT_KEYWORD, {"ON", "OFF", "GREYSCALE"}},
         {"PLOT-FORMAT", false, OPT_KEYWORD,
          {"CGM-BINARY", "HPGL-2", "HPGL-7470", "HPGL-7550", "LN03-PLUS", "POSTSCRIPT", "VANDU-NEUTRAL",
-          "WINDOWS-PRINTER"}},
+          "WINDOWS-PRINTER", "CGM-CHARACTER", "HPGL-2-PCL"}},
         {"PLOT-PAGE-SIZE", false, OPT_KEYWORD, {"A0", "A1", "A2", "A3", "A4", "A5"}},
         {"PLOT-ORIENTATION", false, OPT_KEYWORD, {"PORTRAIT", "LANDSCAPE"}},
         {"READ-SUPERELEMENT", true, OPT_INTEGER, {}},
@@ -172,6 +172,14 @@ int SetKnownArg(int option, bool negated, const std::optional<std::string>& valu
                 return -1;
             }
             int k = find_keyword(rec.keywords, *value);
+            // The plot format chooses what the plot files hold: a value it
+            // does not know is refused, not kept as a format no driver reads.
+            if (k < 0 && name == "PLOT-FORMAT") {
+                std::string list;
+                for (const std::string& keyword : rec.keywords) list += (list.empty() ? "" : ", ") + keyword;
+                set_message("/" + name + "(=" + *value + ") is not a plot format; the formats are " + list + ".");
+                return -1;
+            }
             if (k == -1) return -1;  // ambiguous keyword: the option stays as it was
             if (k >= 0) {
                 result = store_arg_value(name, rec.type, k, 0.0, rec.keywords[static_cast<std::size_t>(k)]);

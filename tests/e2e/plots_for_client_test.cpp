@@ -10,8 +10,6 @@
 // page for the turned default code, with the title box (the topmost line
 // across the whole page) near its top and nothing cut at the page's edges.
 // The readers are started once per format where they take several files.
-#include <png.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -23,8 +21,9 @@
 
 #include <gtest/gtest.h>
 
+#include "graphics/common/grey_image.hpp"
 #include "support/e2e.hpp"
-#include "support/storm_case.hpp"
+#include "support/plot_runs.hpp"
 
 namespace {
 
@@ -39,68 +38,8 @@ std::string read_file(const std::filesystem::path& p) {
     return s.str();
 }
 
-// A rendering as grey levels, row 0 at the top.
-struct Grey {
-    int width = 0, height = 0;
-    std::vector<unsigned char> v;
-    // Anti-aliased hairlines come out grey: anything clearly off white.
-    bool dark(int x, int y) const { return v[static_cast<std::size_t>(y) * width + x] < 200; }
-};
-
-bool load_png(const std::filesystem::path& file, Grey& g) {
-    png_image png{};
-    png.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&png, file.c_str())) return false;
-    png.format = PNG_FORMAT_GRAY;
-    g.width = static_cast<int>(png.width);
-    g.height = static_cast<int>(png.height);
-    g.v.assign(PNG_IMAGE_SIZE(png), 0);
-    // Transparent parts (rsvg-convert's background) count as white.
-    png_color white{255, 255, 255};
-    return png_image_finish_read(&png, &white, g.v.data(), 0, nullptr) != 0;
-}
-
-// What the probe found: "" when the page reads upright and whole.
-// whole_page: the rendering is the sheet (not cropped to the drawing), so
-// the drawing must keep clear of its edges.  whole_drawing false: the
-// reader shows only the top of the drawing (LibreOffice puts a CGM picture
-// on a slide of its own size and cuts what falls below it), so only the
-// title box at the top is probed.
-std::string probe(const Grey& g, bool whole_page, bool whole_drawing = true) {
-    int x0 = g.width, x1 = -1, y0 = g.height, y1 = -1;
-    for (int y = 0; y < g.height; ++y)
-        for (int x = 0; x < g.width; ++x)
-            if (g.dark(x, y)) x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
-    if (x1 < 0) return "nothing drawn";
-    const int w = x1 - x0 + 1;
-    int h = y1 - y0 + 1;
-    std::ostringstream why;
-    if (whole_page && (x0 == 0 || y0 == 0 || x1 == g.width - 1 || y1 == g.height - 1))
-        why << "drawing cut at the page's edge (" << x0 << " " << y0 << " " << x1 << " " << y1 << " of " << g.width
-            << "x" << g.height << "); ";
-    // The A-series page: higher than wide by about 1.41.
-    if (whole_drawing && !(h > 1.2 * w)) why << "page not upright: " << w << " wide, " << h << " high; ";
-    // Without the whole drawing the page's height is its width's 1.41.
-    if (!whole_drawing) h = static_cast<int>(1.41 * w);
-    // The topmost row dark across nearly the whole page is the title box's
-    // upper edge, which lies below the run lines near the page's top.
-    int first_full = -1;
-    for (int y = y0; y <= y1 && first_full < 0; ++y) {
-        int run = 0, longest = 0;
-        for (int x = x0; x <= x1; ++x) {
-            run = g.dark(x, y) ? run + 1 : 0;
-            longest = std::max(longest, run);
-        }
-        if (longest >= 0.9 * w) first_full = y;
-    }
-    if (first_full < 0)
-        why << "no line across the page; ";
-    else if (first_full - y0 > 0.12 * h)
-        why << "title box not at the top (" << first_full - y0 << " of " << h << "); ";
-    else if (first_full - y0 < 0.01 * h)
-        why << "no run lines above the title box; ";
-    return why.str();
-}
+using Grey = kvgl::testing::GreyImage;
+using kvgl::testing::load_png;
 
 struct Format {
     const char* name;
@@ -111,62 +50,6 @@ struct Format {
 const Format kFormats[] = {
     {"EPS", 90, ".eps"}, {"SVG", 95, ".svg"}, {"CGM", 35, ".cgm"}, {"HP-GL", 4, ".hgl"}, {"HP-GL/2", 93, ".hgl"},
 };
-
-// The runs and the plots they make, in file order.
-struct PlotRun {
-    const char* what;
-    std::string script;  // "%C" stands for the plot code
-    std::map<std::string, std::string> files;
-    std::vector<std::string> kinds;
-};
-
-std::string replaced(std::string text, const std::string& code) {
-    for (std::size_t at = text.find("%C"); at != std::string::npos; at = text.find("%C", at))
-        text.replace(at, 2, code);
-    return text;
-}
-
-std::vector<PlotRun> runs() {
-    PlotRun semisub{"semi-submersible", "", {}, {"characteristic", "profile", "restoring"}};
-    semisub.files["semisub.tvq"] = e2e::example("semisub/semisub.tvq");
-    semisub.script =
-        "N\n3\n\nN\nSemi-submersible, 8 lines\nResult plots\n"
-        "1\n7\nsemisub.tvq\n\n0\n"   // READ SYSTEM, MOORING SYSTEM
-        "6\n\n\n"                    // SINGLE LINE COMPUTATION
-        "1\n1\nN\nN\nY\n%C\n"        // characteristic of line 1 to file
-        "2\n1\n1\n1200\nN\n"         // line data of line 1 at 1200 kN
-        "Y\n\n\n\n\n\nN\n"           // profile printed (five pauses), not to file
-        "N\nY\n%C\n\n\n0\n"          // profile to file, default width and scales
-        "5\nN\n1\n\n\n\n"            // RESTORING FORCE/MOMENT
-        "N\nN\nY\n%C\n"              // restoring force to file
-        "99\n";
-    PlotRun projections{"catenary fixture", "", {}, {"horizontal", "vertical"}};
-    projections.files["moor.tvq"] =
-        read_file(std::filesystem::path(TALVEX_SOURCE_DIR) / "tests/presentation/fixtures/three_line_catenary.tvq");
-    projections.script =
-        "N\n3\n\nN\nRun one\nSecond line\n1\n7\nmoor.tvq\n\n0\n4\n"
-        "4\nA\n\n\n\n\n\n\nN\nY\n%C\nN\n"
-        "5\nA\n\n\n\n\n\n\n\nN\nY\n%C\nN\n"
-        "0\n99\n";
-    // The storm case: the vessel and its motions read, wind, sea and swell,
-    // the equilibrium; the tension chart of all lines (WF and LF motion,
-    // quasi-static); line 2 broken and the transient over 600 s with its
-    // track, its time series (two sheets) and line 1's tension.
-    PlotRun storm{"storm case", "", {}, {"tension_chart", "track", "series1", "series2", "transient_tension"}};
-    storm.files["semisub.tzo"] = e2e::example("semisub/semisub.tzo");
-    storm.files["semisub.tvq"] = e2e::example("semisub/semisub.tvq");
-    storm.script =
-        "@ WAIT OFF\nN\n6\n\nN\nSemi-submersible\nStorm\n"
-        "1\n6\nsemisub.tzo\nN\n7\nsemisub.tvq\n0\n" +                    // READ SYSTEM
-        e2e::storm_environment(e2e::StormCurrent::None) +                // wind, sea, swell
-        "7\nN\n5\nY\nY\nN\n"                                             // equilibrium
-        "6\n1\n3\n1\nN\nY\nY\nN\nY\n%C\n0\n"                          // MAXIMUM LINE TENSIONS
-        "3\n3\n2\n5\n2\nE\n0\n0\n"                                      // break line 2
-        "7\nN\n10\n1\n600\n2\n0 0 0\n1\nY\n"                            // TRANSIENT over 600 s
-        "3\nN\nY\n%C\n4\nN\nY\n%C\n0\n"                                // track, time series
-        "3\n1\n1\nY\n2\nN\nY\n%C\n0\n0\nN\n99\n";                      // line 1's tension
-    return {semisub, projections, storm};
-}
 
 TEST(PlotsForClient, EveryPlotKindInEveryFormatOpensUprightInItsReader) {
     const bool gs = have_tool("gs"), svg = have_tool("xmllint") && have_tool("rsvg-convert"),
@@ -179,12 +62,12 @@ TEST(PlotsForClient, EveryPlotKindInEveryFormatOpensUprightInItsReader) {
     e2e::ScratchDir readers;
     std::map<std::string, std::vector<std::string>> by_format;  // format -> stems
     for (const Format& f : kFormats) {
-        for (const PlotRun& run : runs()) {
+        for (const e2e::PlotRun& run : e2e::plot_runs()) {
             SCOPED_TRACE(std::string(f.name) + " " + run.what);
             e2e::ScratchDir dir;
             e2e::RunOptions o;
             o.files = run.files;
-            o.files["TALVEX.INP"] = replaced(run.script, std::to_string(-(2100 + f.type)));
+            o.files["TALVEX.INP"] = e2e::with_plot_code(run.script, std::to_string(-(2100 + f.type)));
             const auto r = e2e::run_talvex(dir, o);
             ASSERT_FALSE(r.timed_out);
             ASSERT_EQ(r.exit_code, 0) << r.err;
@@ -204,11 +87,11 @@ TEST(PlotsForClient, EveryPlotKindInEveryFormatOpensUprightInItsReader) {
     auto shell = [&](const std::string& command) {
         return std::system((in + command + " > reader.out 2>&1").c_str()) == 0;
     };
-    auto check = [&](const std::string& stem, const std::string& png, bool whole_page, bool whole_drawing = true) {
+    auto check = [&](const std::string& stem, const std::string& png, bool whole_page) {
         SCOPED_TRACE(stem);
         Grey g;
         ASSERT_TRUE(load_png(readers.path() / png, g)) << png;
-        EXPECT_EQ(probe(g, whole_page, whole_drawing), "");
+        EXPECT_EQ(kvgl::testing::page_problems(g, whole_page), "");
     };
 
     // EPS: ghostscript renders every file on the A4 portrait sheet in one
@@ -260,7 +143,7 @@ TEST(PlotsForClient, EveryPlotKindInEveryFormatOpensUprightInItsReader) {
         for (const std::string& s : by_format["CGM"]) {
             ASSERT_TRUE(std::filesystem::exists(readers.path() / (s + ".pdf"))) << read_file(readers.path() / "reader.out");
             ASSERT_TRUE(shell("pdftoppm -r 40 -gray -png -singlefile " + s + ".pdf " + s));
-            check(s, s + ".png", false, false);
+            check(s, s + ".png", false);
         }
     }
     // HP-GL and HP-GL/2: hp2xx renders the plot (cropped to the drawing).

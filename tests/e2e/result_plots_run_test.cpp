@@ -47,7 +47,7 @@ TEST(ResultPlotsRun, SemisubCharacteristicProfileAndRestoringPlots) {
     const std::string lis = r.file("TALVEX.LIS");
     EXPECT_EQ(count_of(lis, "not available"), 0) << lis;
     EXPECT_EQ(count_of(lis, "   Line profile for line  1. Tension    1200.0 kN"), 1) << lis;
-    EXPECT_EQ(count_of(lis, "Plotting device (Negative value gives rotated plot)"), 3) << lis;
+    EXPECT_EQ(count_of(lis, "Plotting device (Negative value gives portrait page)"), 3) << lis;
     const std::string report = r.file("REPORT.DAT");
     for (const char* marker : {"       ! PLOT NO :   1 !", "       ! PLOT NO :   2 !", "       ! PLOT NO :   3 !"})
         EXPECT_NE(report.find(marker), std::string::npos) << marker;

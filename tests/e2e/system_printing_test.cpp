@@ -37,145 +37,20 @@
 #include <vector>
 
 #include "support/e2e.hpp"
+#include "support/print_server.hpp"
 
 namespace {
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
 
-const char* const CUPSD = "/usr/sbin/cupsd";
-const char* const LPADMIN = "/usr/sbin/lpadmin";
+using e2e::CUPSD;
+using e2e::LPADMIN;
+using e2e::PDF_MODEL;
+using e2e::PrintServer;
 const char* const PDFINFO = "/usr/bin/pdfinfo";
-const char* const PDF_MODEL = "/usr/share/ppd/cupsfilters/Generic-PDF_Printer-PDF.ppd";
 
 bool executable(const char* path) { return ::access(path, X_OK) == 0; }
-
-// The print server of one test, ended by its process id.
-class PrintServer {
-public:
-    // Starts cupsd and waits (at most 20 s) until it answers on its socket;
-    // problem() says why not.
-    PrintServer() {
-        const fs::path root = dir_.path();
-        // The server's filters run as another user when the test runs as
-        // root: they must reach the spool.
-        fs::permissions(root, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
-                                  fs::perms::others_read | fs::perms::others_exec);
-        for (const char* d : {"spool", "spool/tmp", "cache", "state", "log", "out"})
-            fs::create_directories(root / d);
-        fs::permissions(root / "out", fs::perms::all);
-        socket_ = (root / "cups.sock").string();
-        const std::string r = root.string();
-        dir_.write("cupsd.conf",
-                   "Listen " + socket_ +
-                       "\nLogLevel info\nBrowsing No\nWebInterface No\n"
-                       "DefaultAuthType None\n"
-                       "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
-                       "<Policy default>\n  <Limit All>\n    Order deny,allow\n  </Limit>\n</Policy>\n");
-        dir_.write("cups-files.conf", "FileDevice Yes\nServerRoot " + r + "\nRequestRoot " + r +
-                                          "/spool\nTempDir " + r + "/spool/tmp\nCacheDir " + r +
-                                          "/cache\nStateDir " + r + "/state\nErrorLog " + r +
-                                          "/log/error_log\nAccessLog " + r + "/log/access_log\nPageLog " + r +
-                                          "/log/page_log\nPrintcap " + r + "/printcap\n");
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            const int log = ::open((root / "log/cupsd.out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            if (log >= 0) {
-                ::dup2(log, 1);
-                ::dup2(log, 2);
-            }
-            ::execl(CUPSD, CUPSD, "-f", "-c", (root / "cupsd.conf").c_str(), "-s",
-                    (root / "cups-files.conf").c_str(), static_cast<char*>(nullptr));
-            ::_exit(127);
-        }
-        if (pid_ < 0) {
-            problem_ = "fork failed";
-            return;
-        }
-        const auto deadline = Clock::now() + std::chrono::seconds(20);
-        while (Clock::now() < deadline) {
-            int status = 0;
-            if (::waitpid(pid_, &status, WNOHANG) == pid_) {
-                pid_ = -1;
-                problem_ = "cupsd ended at its start: " + log();
-                return;
-            }
-            if (http_t* http = httpConnect2(socket_.c_str(), 0, nullptr, AF_UNSPEC, HTTP_ENCRYPTION_NEVER, 1,
-                                            1000, nullptr)) {
-                httpClose(http);
-                return;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        problem_ = "cupsd did not answer within 20 s: " + log();
-    }
-    ~PrintServer() {
-        if (pid_ <= 0) return;
-        ::kill(pid_, SIGTERM);
-        const auto deadline = Clock::now() + std::chrono::seconds(10);
-        int status = 0;
-        while (::waitpid(pid_, &status, WNOHANG) == 0) {
-            if (Clock::now() > deadline) {
-                ::kill(pid_, SIGKILL);
-                ::waitpid(pid_, &status, 0);
-                break;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-    }
-    PrintServer(const PrintServer&) = delete;
-    PrintServer& operator=(const PrintServer&) = delete;
-
-    const std::string& problem() const { return problem_; }
-    const std::string& socket() const { return socket_; }
-    std::string log() const { return dir_.read("log/cupsd.out") + dir_.read("log/error_log"); }
-    fs::path out(const std::string& name) const { return dir_ / ("out/" + name); }
-
-    // lpadmin with its arguments against this server; its output on failure.
-    std::optional<std::string> admin(std::vector<std::string> args) const {
-        args.insert(args.begin(), LPADMIN);
-        const e2e::RunResult r = e2e::run_program(dir_, args, {{"CUPS_SERVER", socket_}}, "", 60);
-        if (r.exit_code == 0) return std::nullopt;
-        return "lpadmin ended " + std::to_string(r.exit_code) + ": " + r.out + r.err;
-    }
-    // A queue of the generic PDF printer that writes its jobs to out/<name>.pdf,
-    // on A4 paper unless another PageSize is given.
-    std::optional<std::string> add_queue(const std::string& name, const std::string& paper = "A4") const {
-        return admin({"-p", name, "-E", "-v", "file://" + out(name + ".pdf").string(), "-P", PDF_MODEL, "-o",
-                      "PageSize=" + paper});
-    }
-
-    // Waits (at most 60 s) until the job has ended; its title and state.
-    bool wait_for_job(int id, std::string& title, ipp_jstate_t& state) const {
-        const auto deadline = Clock::now() + std::chrono::seconds(60);
-        while (Clock::now() < deadline) {
-            http_t* http =
-                httpConnect2(socket_.c_str(), 0, nullptr, AF_UNSPEC, HTTP_ENCRYPTION_NEVER, 1, 5000, nullptr);
-            if (http) {
-                cups_job_t* jobs = nullptr;
-                const int n = cupsGetJobs2(http, &jobs, nullptr, 0, CUPS_WHICHJOBS_ALL);
-                bool ended = false;
-                for (int k = 0; k < n; ++k) {
-                    if (jobs[k].id != id) continue;
-                    title = jobs[k].title ? jobs[k].title : "";
-                    state = jobs[k].state;
-                    ended = state >= IPP_JSTATE_STOPPED;
-                }
-                cupsFreeJobs(n, jobs);
-                httpClose(http);
-                if (ended) return true;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        }
-        return false;
-    }
-
-private:
-    e2e::ScratchDir dir_;
-    std::string socket_;
-    std::string problem_;
-    pid_t pid_ = -1;
-};
 
 // The restoring-force plot of the four-line fixture on plotting device 7.
 e2e::RunResult print_restoring_plot(const e2e::ScratchDir& dir, const std::map<std::string, std::string>& env,

@@ -316,7 +316,7 @@ TEST_F(SingleLine, BoundsOfTheTensionAndTheDistanceAreEnforced) {
     const auto l = lis_lines();
     EXPECT_NEAR(value_after(l, I9 + "Line tension ................................. :"), 900.0f, 0.5f);
     // The screen plot asked for its device, width and scaling, and drew.
-    EXPECT_EQ(count_of(text, "Plotting device (Negative value gives rotated plot)"), 1) << text;
+    EXPECT_EQ(count_of(text, "Plotting device (Negative value gives portrait page)"), 1) << text;
     EXPECT_EQ(count_of(text, "Xmax on plot (m)"), 1) << text;
     EXPECT_EQ(count_of(text, "Equal scaling of axes?"), 1) << text;
     EXPECT_TRUE(dir.exists("tvq000.eps"));

@@ -395,7 +395,7 @@ TEST_F(Restoring, PlotsAndStiffnessQuestionLevel) {
     const std::vector<float> pos{10.0f, 0.0f, 0.0f, 0.0f, 0.0f, 0.0f};
     PDRES(false, pos);
     const std::string out = lis();
-    EXPECT_EQ(count_of(out, "Plotting device (Negative value gives rotated plot)"), 2) << out;
+    EXPECT_EQ(count_of(out, "Plotting device (Negative value gives portrait page)"), 2) << out;
     EXPECT_TRUE(std::filesystem::exists(dir_.path() / "tvq000.eps"));
     EXPECT_TRUE(std::filesystem::exists(dir_.path() / "tvq021.eps"));
     EXPECT_EQ(out.find("Compute stiffness matrix"), std::string::npos);

@@ -332,7 +332,7 @@ TEST_F(TransientMotion, PlotItemsAskTheDeviceAndHandTheAnswerToThePlots) {
     const auto asked = rec.named("ASK_PLOT_DEVICE");
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(asked[0].i[0], 72);
-    EXPECT_EQ(count_of(lis, "Plotting device (Negative value gives rotated plot)"), 1) << lis;
+    EXPECT_EQ(count_of(lis, "Plotting device (Negative value gives portrait page)"), 1) << lis;
     const auto frames = rec.named("INIPLO");
     ASSERT_EQ(frames.size(), 2u);
     EXPECT_EQ(frames[0].i[0], 72);

@@ -47,7 +47,7 @@ protected:
     // device_index; the driver draws transformed text, so that texts reach
     // the listing whole.
     void begin_frame(const std::string& script, int batch = 0, float W = PS_WIDTH, float H = 1.0f,
-                     int device_index = kvgl::POSTSCRIPT_DEVICE_INDEX) {
+                     int device_index = kvgl::ps::POSTSCRIPT_DEVICE_INDEX) {
         begin(script, batch);
         rec.open_answer = {0, kvgl::CAP_TRANSFORMED_TEXT, 1};
         rec.capability_reals = {W, H};
@@ -172,7 +172,7 @@ TEST_F(PlotFrame, DeviceWithoutDriverIsRefusedAndAskedAgain) {
         ASK_PLOT_DEVICE(prompt, code, status);
         EXPECT_EQ(status, 0);
         EXPECT_EQ(code, -2190);
-        EXPECT_EQ(prompt, "Plotting device (Negative value gives rotated plot)");
+        EXPECT_EQ(prompt, "Plotting device (Negative value gives portrait page)");
         const int type = std::abs(std::atoi(refused)) % 100;
         char expected[64];
         std::snprintf(expected, sizeof expected, " No driver for device type%4d.", type);
@@ -181,7 +181,7 @@ TEST_F(PlotFrame, DeviceWithoutDriverIsRefusedAndAskedAgain) {
         const auto lines = lis_lines();
         EXPECT_EQ(lines[static_cast<std::size_t>(warning + 1)], expected);
         EXPECT_EQ(lines[static_cast<std::size_t>(warning + 2)], " Device types: 90");
-        EXPECT_EQ(count_containing("Plotting device (Negative value gives rotated plot)"), 2) << lis();
+        EXPECT_EQ(count_containing("Plotting device (Negative value gives portrait page)"), 2) << lis();
     }
 }
 

@@ -353,7 +353,7 @@ protected:
         dlg_switches()[SW_IWAIT] = 0;
         rec.open_answer = {0, kvgl::CAP_TRANSFORMED_TEXT, 1};
         rec.capability_reals = {PS_WIDTH, 1.0f};
-        rec.install(kvgl::POSTSCRIPT_DEVICE_INDEX);
+        rec.install(kvgl::ps::POSTSCRIPT_DEVICE_INDEX);
         if (read_fixture) {
             int st = 0;
             REASYS(io_units().unit_vector(), position, st);

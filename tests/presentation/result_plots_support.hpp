@@ -27,7 +27,7 @@ protected:
 
     // Starts the dialogue on the script with the recording driver at the
     // PostScript device index; texts reach the listing whole.
-    void begin_plot(const std::string& script, int batch = 0, int device_index = kvgl::POSTSCRIPT_DEVICE_INDEX) {
+    void begin_plot(const std::string& script, int batch = 0, int device_index = kvgl::ps::POSTSCRIPT_DEVICE_INDEX) {
         begin(script, batch);
         rec.open_answer = {0, kvgl::CAP_TRANSFORMED_TEXT, 1};
         rec.capability_reals = {1.0f, 1.0f};

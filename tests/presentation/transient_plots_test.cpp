@@ -372,7 +372,9 @@ TEST_F(TransientPlots, TimeSeriesPanelsUprightAndTurned) {
             if (q.name == "AXIS") axes.push_back("AXIS" + std::to_string(q.i[1]));
             if (q.name == "AXALAB") axes.push_back("AXALAB");
             if (q.name == "CROTA") axes.push_back(q.f[0] == 0.0f ? "level" : "quarter back");
-            if (q.name == "CROTA") EXPECT_TRUE(q.f[0] == 0.0f || q.f[0] == -std::numbers::pi_v<float> / 2);
+            if (q.name == "CROTA") {
+                EXPECT_TRUE(q.f[0] == 0.0f || q.f[0] == -std::numbers::pi_v<float> / 2);
+            }
         }
         const std::vector<std::string> panel{"AXIS1",  "AXALAB", "AXIS2", "quarter back",
                                              "AXALAB", "level",  "AXIS-2"};

@@ -66,7 +66,7 @@ TEST_F(OptionsTest, OptionCases) {
         {"/NO", nullptr, 0, 0, std::nullopt, "Cmd.Line: Ambiguous match: /NO has been ignored.\n" + err1},
         {"/NOHEADER", "HEADER", 2, 0, "NONE", ""},
         {"/NOSTATUS", "NOSTATUS", 4, 0, std::nullopt, ""},
-        {"/PLOT-FORMAT=XYZ", "PLOT-FORMAT", 2, -1, "XYZ", ""},
+        {"/STATUS=XYZ", "STATUS", 2, -1, "XYZ", ""},
         {"/plot-format = hpgl-2", "PLOT-FORMAT", 2, 1, "HPGL-2", ""},
         {"/WINDOW-SIZE=12.5", nullptr, 0, 0, std::nullopt,
          "Cmd.Line: /WINDOW-SIZE(=12.5) must have an integer value.\n" + err1},

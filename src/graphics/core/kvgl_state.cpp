@@ -1,4 +1,5 @@
 #include "graphics/core/kvgl_state.hpp"
+#include "utility/math_constants.hpp"
 
 #include <algorithm>
 
@@ -73,7 +74,7 @@ struct DefaultPattern {
 // the hatch angle of the same index.
 constexpr std::array<DefaultPattern, 8> kDefaultPatterns{{
     {2, 2, {0, 1, 1, 0}, 2.3561945f},
-    {2, 2, {0, 1, 0, 1}, 1.5707964f},
+    {2, 2, {0, 1, 0, 1}, talvex::HALF_PI_F},
     {2, 2, {0, 0, 0, 0}, 0.7853982f},
     {4, 4, {1, 0, 0, 0, 0, 1, 0, 1, 0, 0, 1, 0, 0, 0, 0, 0}, 0.0f},
     {4, 4, {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 1, 0, 0}, 2.7488937f},

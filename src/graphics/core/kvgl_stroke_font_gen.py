@@ -3,25 +3,28 @@
 
 Run by hand when the glyphs change; the build does not run it.
 
-Source: the ASCII glyphs 33..127 are the Hershey "Roman simplex" glyphs of
-Debian's hershey-fonts-data (/usr/share/hershey-fonts/futural.jhf, public
-domain), re-gridded onto the font's small grid: the capital height (Hershey
-y -12 .. 9) becomes grid y 6 .. 0, and x is scaled by 1/4 (by 4/width for
-glyphs wider than 16 Hershey units) from the glyph's leftmost ink, so that
-capitals fill 0..4 x 0..6 (and stay inside it).  Points are rounded to the grid; repeated
-points are dropped.  The capital A is drawn by hand (the Hershey bar sits
-one row lower).  The Latin-1 glyphs 161..255 are ours: accented letters
-call their base letter and add the accent; the other signs are drawn on the
-grid below.
+Every glyph is drawn here on the font's small grid: capitals and digits
+fill 0..4 x 0..6, the small letters stand 4 high (ascenders to 6,
+descenders to -2), accents use the rows above.  The grid is too coarse for
+glyphs re-gridded from an outline font (the small "o" and "a" came out as
+the same strokes), so each shape is chosen to read on it and to differ from
+every other: "0" is an oval, "O" an octagon; a dot ("i", "j", "!", "?",
+the stops, the diaeresis) is a stroke of one step apart from the rest, so
+that it shows at any line width in every reader (a stroke of no length is a
+speck of the line width, or nothing); "l" ends in a tail, "I" has bars,
+"1" a flag and a foot.  Accented letters call their base letter and add the accent; the
+signs of 161..191 and the letters without a base are drawn in HAND.
 
 The byte code: b = 32 m + 16 pen + v, v the coordinate (0..10, or 10 - v
 for -1..-5); m 1 sets x, m 2 sets y, m 3 sets y and takes x from the next
 byte; m 4..7 (b >= 128) calls the glyph part at byte 256 (b mod 16) + next
 byte; 0 returns.
+
+read_jhf reads Debian's Hershey glyphs (hershey-fonts-data) for the
+proportional fonts that kvgl_text_fonts_gen.py writes.
 """
 import os
 
-JHF = "/usr/share/hershey-fonts/futural.jhf"
 HERE = os.path.dirname(os.path.abspath(__file__))
 
 
@@ -51,42 +54,127 @@ def read_jhf(path):
     return glyphs
 
 
-def regrid(strokes):
-    pts = [p for s in strokes for p in s]
-    if not pts:
-        return []
-    xmin = min(p[0] for p in pts)
-    width = max(p[0] for p in pts) - xmin
-    sx = 0.25 if width <= 16 else 4.0 / width
-    out = []
-    for s in strokes:
-        g = []
-        for x, y in s:
-            q = (int(round((x - xmin) * sx + 1e-9)), int(round((9 - y) * 6.0 / 21.0 + 1e-9)))
-            if not g or g[-1] != q:
-                g.append(q)
-        if len(g) == 1:
-            g.append(g[0])  # a dot
-        out.append(g)
-    return out
-
+# The printable ASCII glyphs 33..126: polylines on the grid.
+O_RING = [(1, 0), (3, 0), (4, 1), (4, 5), (3, 6), (1, 6), (0, 5), (0, 1), (1, 0)]
+SMALL_BOWL = [(4, 3), (3, 4), (1, 4), (0, 3), (0, 1), (1, 0), (3, 0), (4, 1)]
+BOWL_RIGHT = [(0, 3), (1, 4), (3, 4), (4, 3), (4, 1), (3, 0), (1, 0), (0, 1)]
+P_BOWL = [(0, 0), (0, 6), (3, 6), (4, 5), (4, 4), (3, 3), (0, 3)]
+ASCII = {
+    "!": [[(2, 6), (2, 2)], [(2, 1), (2, 0)]],
+    '"': [[(1, 6), (1, 4)], [(3, 6), (3, 4)]],
+    "#": [[(1, 0), (1, 6)], [(3, 0), (3, 6)], [(0, 2), (4, 2)], [(0, 4), (4, 4)]],
+    "$": [[(4, 4), (3, 5), (1, 5), (0, 4), (1, 3), (3, 3), (4, 2), (3, 1), (1, 1), (0, 2)], [(2, 6), (2, 0)]],
+    "%": [[(0, 0), (4, 6)], [(0, 6), (1, 6), (1, 5), (0, 5), (0, 6)], [(3, 1), (4, 1), (4, 0), (3, 0), (3, 1)]],
+    "&": [[(4, 0), (1, 4), (1, 5), (2, 6), (3, 5), (3, 4), (0, 2), (0, 1), (1, 0), (2, 0), (4, 2)]],
+    "'": [[(2, 6), (2, 4)]],
+    "(": [[(3, 7), (2, 6), (1, 4), (1, 2), (2, 0), (3, -1)]],
+    ")": [[(1, 7), (2, 6), (3, 4), (3, 2), (2, 0), (1, -1)]],
+    "*": [[(2, 5), (2, 1)], [(0, 4), (4, 2)], [(0, 2), (4, 4)]],
+    "+": [[(2, 5), (2, 1)], [(0, 3), (4, 3)]],
+    ",": [[(2, 1), (2, 0), (1, -1)]],
+    "-": [[(0, 3), (4, 3)]],
+    ".": [[(2, 1), (2, 0)]],
+    "/": [[(0, 0), (4, 6)]],
+    "0": [[(1, 0), (3, 0), (4, 2), (4, 4), (3, 6), (1, 6), (0, 4), (0, 2), (1, 0)]],
+    "1": [[(1, 5), (2, 6), (2, 0)], [(1, 0), (3, 0)]],
+    "2": [[(0, 5), (1, 6), (3, 6), (4, 5), (4, 4), (0, 0), (4, 0)]],
+    "3": [[(0, 5), (1, 6), (3, 6), (4, 5), (4, 4), (3, 3), (2, 3)], [(3, 3), (4, 2), (4, 1), (3, 0), (1, 0), (0, 1)]],
+    "4": [[(3, 0), (3, 6), (0, 2), (4, 2)]],
+    "5": [[(4, 6), (0, 6), (0, 3), (3, 3), (4, 2), (4, 1), (3, 0), (1, 0), (0, 1)]],
+    "6": [[(4, 5), (3, 6), (1, 6), (0, 5), (0, 1), (1, 0), (3, 0), (4, 1), (4, 2), (3, 3), (0, 3)]],
+    "7": [[(0, 6), (4, 6), (1, 0)]],
+    "8": [[(1, 3), (0, 4), (0, 5), (1, 6), (3, 6), (4, 5), (4, 4), (3, 3), (1, 3), (0, 2), (0, 1), (1, 0), (3, 0),
+           (4, 1), (4, 2), (3, 3)]],
+    "9": [[(0, 1), (1, 0), (3, 0), (4, 1), (4, 5), (3, 6), (1, 6), (0, 5), (0, 4), (1, 3), (4, 3)]],
+    ":": [[(2, 4), (2, 3)], [(2, 1), (2, 0)]],
+    ";": [[(2, 4), (2, 3)], [(2, 1), (2, 0), (1, -1)]],
+    "<": [[(4, 5), (0, 3), (4, 1)]],
+    "=": [[(0, 4), (4, 4)], [(0, 2), (4, 2)]],
+    ">": [[(0, 5), (4, 3), (0, 1)]],
+    "?": [[(0, 5), (1, 6), (3, 6), (4, 5), (4, 4), (2, 3), (2, 2)], [(2, 1), (2, 0)]],
+    "@": [[(3, 1), (3, 3), (2, 4), (1, 3), (1, 2), (2, 1), (3, 1), (4, 2), (4, 5), (3, 6), (1, 6), (0, 5), (0, 1),
+           (1, 0), (4, 0)]],
+    "A": [[(0, 0), (2, 6), (4, 0)], [(3, 3), (1, 3)]],
+    "B": [[(0, 0), (0, 6), (3, 6), (4, 5), (4, 4), (3, 3), (0, 3)], [(3, 3), (4, 2), (4, 1), (3, 0), (0, 0)]],
+    "C": [[(4, 5), (3, 6), (1, 6), (0, 5), (0, 1), (1, 0), (3, 0), (4, 1)]],
+    "D": [[(0, 0), (0, 6), (2, 6), (4, 4), (4, 2), (2, 0), (0, 0)]],
+    "E": [[(4, 6), (0, 6), (0, 0), (4, 0)], [(0, 3), (3, 3)]],
+    "F": [[(4, 6), (0, 6), (0, 0)], [(0, 3), (3, 3)]],
+    "G": [[(4, 5), (3, 6), (1, 6), (0, 5), (0, 1), (1, 0), (3, 0), (4, 1), (4, 3), (2, 3)]],
+    "H": [[(0, 0), (0, 6)], [(4, 0), (4, 6)], [(0, 3), (4, 3)]],
+    "I": [[(1, 6), (3, 6)], [(2, 6), (2, 0)], [(1, 0), (3, 0)]],
+    "J": [[(2, 6), (4, 6)], [(4, 6), (4, 1), (3, 0), (1, 0), (0, 1)]],
+    "K": [[(0, 0), (0, 6)], [(4, 6), (0, 2)], [(1, 3), (4, 0)]],
+    "L": [[(0, 6), (0, 0), (4, 0)]],
+    "M": [[(0, 0), (0, 6), (2, 3), (4, 6), (4, 0)]],
+    "N": [[(0, 0), (0, 6), (4, 0), (4, 6)]],
+    "O": [O_RING],
+    "P": [P_BOWL],
+    "Q": [O_RING, [(2, 2), (4, 0)]],
+    "R": [P_BOWL, [(2, 3), (4, 0)]],
+    "S": [[(4, 5), (3, 6), (1, 6), (0, 5), (0, 4), (1, 3), (3, 3), (4, 2), (4, 1), (3, 0), (1, 0), (0, 1)]],
+    "T": [[(0, 6), (4, 6)], [(2, 6), (2, 0)]],
+    "U": [[(0, 6), (0, 1), (1, 0), (3, 0), (4, 1), (4, 6)]],
+    "V": [[(0, 6), (2, 0), (4, 6)]],
+    "W": [[(0, 6), (1, 0), (2, 4), (3, 0), (4, 6)]],
+    "X": [[(0, 0), (4, 6)], [(0, 6), (4, 0)]],
+    "Y": [[(0, 6), (2, 3), (4, 6)], [(2, 3), (2, 0)]],
+    "Z": [[(0, 6), (4, 6), (0, 0), (4, 0)]],
+    "[": [[(3, 7), (1, 7), (1, -1), (3, -1)]],
+    "\\": [[(0, 6), (4, 0)]],
+    "]": [[(1, 7), (3, 7), (3, -1), (1, -1)]],
+    "^": [[(0, 4), (2, 6), (4, 4)]],
+    "_": [[(0, -1), (4, -1)]],
+    "`": [[(1, 6), (3, 4)]],
+    "a": [[(1, 4), (3, 4), (4, 3), (4, 0)], [(4, 2), (1, 2), (0, 1), (1, 0), (3, 0), (4, 1)]],
+    "b": [[(0, 6), (0, 0)], BOWL_RIGHT],
+    "c": [SMALL_BOWL],
+    "d": [[(4, 6), (4, 0)], SMALL_BOWL],
+    "e": [[(0, 2), (4, 2), (4, 3), (3, 4), (1, 4), (0, 3), (0, 1), (1, 0), (3, 0)]],
+    "f": [[(4, 5), (3, 6), (2, 6), (1, 5), (1, 0)], [(0, 4), (3, 4)]],
+    "g": [[(4, 4), (4, -1), (3, -2), (1, -2), (0, -1)], SMALL_BOWL],
+    "h": [[(0, 6), (0, 0)], [(0, 3), (1, 4), (3, 4), (4, 3), (4, 0)]],
+    "i": [[(2, 4), (2, 0)], [(2, 6), (2, 5)]],
+    "j": [[(3, 4), (3, -1), (2, -2), (1, -2)], [(3, 6), (3, 5)]],
+    "k": [[(0, 6), (0, 0)], [(4, 4), (0, 1)], [(1, 2), (4, 0)]],
+    "l": [[(2, 6), (2, 1), (3, 0)]],
+    "m": [[(0, 4), (0, 0)], [(0, 3), (1, 4), (2, 3), (2, 0)], [(2, 3), (3, 4), (4, 3), (4, 0)]],
+    "n": [[(0, 4), (0, 0)], [(0, 3), (1, 4), (3, 4), (4, 3), (4, 0)]],
+    "o": [[(1, 0), (3, 0), (4, 1), (4, 3), (3, 4), (1, 4), (0, 3), (0, 1), (1, 0)]],
+    "p": [[(0, 4), (0, -2)], BOWL_RIGHT],
+    "q": [[(4, 4), (4, -2)], SMALL_BOWL],
+    "r": [[(0, 4), (0, 0)], [(0, 2), (2, 4), (4, 4)]],
+    "s": [[(4, 3), (3, 4), (1, 4), (0, 3), (1, 2), (3, 2), (4, 1), (3, 0), (1, 0), (0, 1)]],
+    "t": [[(1, 6), (1, 1), (2, 0), (3, 0)], [(0, 4), (3, 4)]],
+    "u": [[(0, 4), (0, 1), (1, 0), (3, 0), (4, 1)], [(4, 4), (4, 0)]],
+    "v": [[(0, 4), (2, 0), (4, 4)]],
+    "w": [[(0, 4), (1, 0), (2, 3), (3, 0), (4, 4)]],
+    "x": [[(0, 0), (4, 4)], [(0, 4), (4, 0)]],
+    "y": [[(0, 4), (2, 0)], [(4, 4), (1, -2), (0, -2)]],
+    "z": [[(0, 4), (4, 4), (0, 0), (4, 0)]],
+    "{": [[(3, 7), (2, 6), (2, 4), (1, 3), (2, 2), (2, 0), (3, -1)]],
+    "|": [[(2, 7), (2, -1)]],
+    "}": [[(1, 7), (2, 6), (2, 4), (3, 3), (2, 2), (2, 0), (1, -1)]],
+    "~": [[(0, 3), (1, 4), (3, 2), (4, 3)]],
+}
+assert sorted(ASCII) == [chr(c) for c in range(33, 127)], "every printable ASCII code has its glyph"
+# Code 127 (delete) shows as an open box.
+DELETE = [[(0, 0), (4, 0), (4, 6), (0, 6), (0, 0)]]
 
 # Hand-drawn glyphs and parts: lists of polylines on the grid.
-A = [[(0, 0), (2, 6), (4, 0)], [(3, 3), (1, 3)]]
 HAND = {
-    "A": A,
     # accents, high (capitals) and low (lower case)
     "grave_hi": [[(1, 8), (2, 7)]], "grave_lo": [[(1, 6), (2, 5)]],
     "acute_hi": [[(3, 8), (2, 7)]], "acute_lo": [[(3, 6), (2, 5)]],
     "circ_hi": [[(1, 7), (2, 8), (3, 7)]], "circ_lo": [[(1, 5), (2, 6), (3, 5)]],
     "tilde_hi": [[(0, 7), (1, 8), (3, 7), (4, 8)]], "tilde_lo": [[(0, 5), (1, 6), (3, 5), (4, 6)]],
-    "diaer_hi": [[(1, 8), (1, 8)], [(3, 8), (3, 8)]], "diaer_lo": [[(1, 6), (1, 6)], [(3, 6), (3, 6)]],
+    "diaer_hi": [[(1, 8), (1, 7)], [(3, 8), (3, 7)]], "diaer_lo": [[(1, 6), (1, 5)], [(3, 6), (3, 5)]],
     "ring_hi": [[(2, 6), (3, 7), (2, 8), (1, 7), (2, 6)]], "ring_lo": [[(2, 5), (3, 6), (2, 7), (1, 6), (2, 5)]],
     "cedilla": [[(2, 0), (2, -1), (3, -1), (3, -2), (1, -2)]],
     "slash": [[(0, -1), (4, 7)]],
     "dotless_i": [[(2, 0), (2, 4)]],
     # signs of 161..191 and the letters without a base
-    161: [[(2, 6), (2, 6)], [(2, 4), (2, 0)]],
+    161: [[(2, 4), (2, 3)], [(2, 2), (2, -2)]],
     162: [[(3, 3), (1, 3), (0, 2), (1, 1), (3, 1)], [(2, 4), (2, 0)]],
     163: [[(4, 5), (3, 6), (2, 6), (1, 5), (1, 0), (4, 0)], [(0, 3), (3, 3)], [(0, 0), (1, 0)]],
     164: [[(1, 1), (3, 1), (3, 3), (1, 3), (1, 1)], [(0, 0), (1, 1)], [(4, 0), (3, 1)], [(0, 4), (1, 3)],
@@ -105,23 +193,22 @@ HAND = {
     178: [[(1, 6), (3, 6), (3, 5), (1, 4), (3, 4)]],
     179: [[(1, 6), (3, 6), (2, 5), (3, 4), (1, 4)]],
     181: [[(1, -2), (1, 4)], [(1, 1), (2, 0), (3, 0), (4, 1)], [(4, 4), (4, 0)]],
-    183: [[(2, 3), (2, 3)]],
+    183: [[(2, 3), (2, 2)]],
     185: [[(1, 5), (2, 6), (2, 4)]],
     186: [[(1, 4), (3, 4), (3, 6), (1, 6), (1, 4)], [(1, 3), (3, 3)]],
     187: [[(0, 4), (2, 2), (0, 0)], [(2, 4), (4, 2), (2, 0)]],
     188: [[(0, 5), (1, 6), (1, 3)], [(4, 6), (0, 0)], [(4, 0), (4, 3), (2, 1), (4, 1)]],
     189: [[(0, 5), (1, 6), (1, 3)], [(4, 6), (0, 0)], [(2, 3), (4, 3), (4, 2), (2, 0), (4, 0)]],
     190: [[(0, 6), (1, 6), (0, 5), (1, 4), (0, 4)], [(4, 6), (0, 0)], [(4, 0), (4, 3), (2, 1), (4, 1)]],
-    191: [[(2, 0), (2, 0)], [(2, 2), (2, 3), (3, 4), (3, 5), (2, 6), (1, 6), (0, 5)]],
+    191: [[(2, 6), (2, 5)], [(2, 4), (2, 3), (0, 2), (0, 1), (1, 0), (3, 0), (4, 1)]],
     198: [[(0, 0), (2, 6), (4, 6)], [(1, 3), (3, 3)], [(2, 6), (2, 0), (4, 0)], [(2, 3), (3, 3)]],
     208: [[(0, 0), (0, 6), (2, 6), (4, 4), (4, 2), (2, 0), (0, 0)], [(-1, 3), (1, 3)]],
-    215: [[(0, 4), (4, 0)], [(0, 0), (4, 4)]],
+    215: [[(1, 4), (3, 2)], [(1, 2), (3, 4)]],
     222: [[(0, 6), (0, 0)], [(0, 5), (3, 5), (4, 4), (4, 2), (3, 1), (0, 1)]],
     223: [[(0, 0), (0, 5), (1, 6), (3, 6), (3, 4), (2, 3), (4, 2), (4, 1), (3, 0), (2, 0)]],
-    230: [[(0, 3), (1, 4), (2, 3), (2, 1), (1, 0), (0, 1), (1, 2), (2, 2)], [(2, 2), (4, 2), (4, 4), (2, 4)],
-          [(2, 1), (3, 0), (4, 0)]],
+    230: [[(0, 4), (2, 4), (2, 0), (0, 0), (0, 2), (2, 2), (4, 2), (4, 4), (2, 4)], [(2, 0), (4, 0)]],
     240: [[(1, 6), (3, 4)], [(3, 4), (3, 1), (2, 0), (1, 0), (0, 1), (0, 2), (1, 3), (3, 3)], [(1, 5), (3, 6)]],
-    247: [[(0, 2), (4, 2)], [(2, 4), (2, 4)], [(2, 0), (2, 0)]],
+    247: [[(0, 3), (4, 3)], [(2, 5), (2, 4)], [(2, 2), (2, 1)]],
     254: [[(0, 6), (0, -2)], [(0, 3), (1, 4), (3, 4), (4, 3), (4, 1), (3, 0), (1, 0), (0, 1)]],
 }
 
@@ -200,8 +287,6 @@ def stroke_bytes(strokes, start=(0, 0)):
 
 
 def main():
-    hershey = read_jhf(JHF)
-    assert len(hershey) == 96
     data = [0]  # byte 0: the blank glyph
     start = {}  # name or code -> first byte
     ends = {}
@@ -212,12 +297,9 @@ def main():
         ends[key] = end
         data.extend(b + [0])
 
-    for code in range(33, 128):
-        ch = chr(code)
-        strokes = HAND[ch] if ch in HAND else regrid(hershey[code - 32][2])
-        if ch.isupper():  # capitals stay on 0..4 x 0..6 (the tail of Q ends on the baseline)
-            strokes = [[(min(max(x, 0), 4), min(max(y, 0), 6)) for x, y in s] for s in strokes]
-        add(code, strokes)
+    for code in range(33, 127):
+        add(code, ASCII[chr(code)])
+    add(127, DELETE)
     for name, strokes in HAND.items():
         if isinstance(name, str) and len(name) > 1:
             add(name, strokes)
@@ -264,17 +346,17 @@ def main():
         out.write("// The kernel's stroke font (font 0): written by kvgl_stroke_font_gen.py;\n")
         out.write("// edit the generator, not this file.\n")
         out.write('#include "graphics/core/kvgl_stroke_font.hpp"\n\nnamespace kvgl {\nnamespace {\n\n')
-        out.write(f"constexpr std::array<int, STROKE_INDEX_ENTRIES> kIndex{{\n{rows(index)}\n}};\n\n")
+        out.write(f"constexpr std::array<int, STROKE_INDEX_ENTRIES> kStrokeIndex{{\n{rows(index)}\n}};\n\n")
         out.write("constexpr std::array<std::array<int, STROKE_VARIANTS>, STROKE_SETS> kSubstitutions{{\n")
         for r in subst:
             out.write("    {" + ", ".join(str(v) for v in r) + "},\n")
         out.write("}};\n\n")
-        out.write(f"constexpr std::array<std::uint16_t, {len(words)}> kWords{{\n{rows(words)}\n}};\n\n")
+        out.write(f"constexpr std::array<std::uint16_t, {len(words)}> kStrokeWords{{\n{rows(words)}\n}};\n\n")
         out.write("}  // namespace\n\n")
-        out.write("std::span<const int, STROKE_INDEX_ENTRIES> stroke_char_table() { return kIndex; }\n")
+        out.write("std::span<const int, STROKE_INDEX_ENTRIES> stroke_char_table() { return kStrokeIndex; }\n")
         out.write("std::span<const std::array<int, STROKE_VARIANTS>, STROKE_SETS> stroke_substitutions() {\n"
                   "    return kSubstitutions;\n}\n")
-        out.write("std::span<const std::uint16_t> stroke_font_words() { return kWords; }\n\n")
+        out.write("std::span<const std::uint16_t> stroke_font_words() { return kStrokeWords; }\n\n")
         out.write("}  // namespace kvgl\n")
     print(len(data), "bytes,", len(words), "words")
 

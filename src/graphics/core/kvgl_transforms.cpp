@@ -6,6 +6,7 @@
 #include "graphics/core/kvgl_device.hpp"
 #include "graphics/core/kvgl_kernel.hpp"
 #include "graphics/core/kvgl_state.hpp"
+#include "utility/math_constants.hpp"
 
 namespace kvgl {
 namespace {
@@ -112,7 +113,7 @@ void XLAT(float dx, float dy) {
 void ROTAD(float degrees, int axis) {
     if (!ENTRY_CHECK(33, STATE_NONE)) return;
     GRAPHICS_STATE& g = graphics_state();
-    const float angle = degrees * 0.017453292f;
+    const float angle = degrees * talvex::RAD_PER_DEG_F;
     const float s = std::sin(angle), c = std::cos(angle);
     g.error_argument = 2;
     axis = CHECK_INT_ARG(axis, 1, 3);

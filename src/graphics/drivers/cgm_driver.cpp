@@ -9,10 +9,9 @@
 
 #include "graphics/core/kvgl_state.hpp"
 
-namespace kvgl {
+namespace kvgl::cgm {
 namespace {
 
-CGM_DRIVER_STATE& st() { return cgm_driver_state(); }
 
 // The element without parameters.
 void bare_element(int cls, int id) {
@@ -111,8 +110,7 @@ void CGM_CONTROL() {
         CGM_CAPABILITIES();
         break;
     case 3:
-        d.param(1) = s.status;
-        s.status = 0;
+        answer_status(s.status);
         break;
     case 7:
         // The vertices of an open fill area stay for its end.
@@ -173,14 +171,15 @@ void CGM_OPEN() {
 void CGM_RESET_STATE() {
     CGM_DRIVER_STATE& s = st();
     s.unit = std::min(s.page_width, s.page_height);
-    s.viewport = {1.0f, 0.5f, 1.0f, 0.5f};
-    s.window = {1.0f, 0.5f, 1.0f, 0.5f};
+    s.margin_x = s.metric || !s.vdc_extent ? 0.0f : 0.5f * std::max(0.0f, s.page_height * 16.0f / 9.0f - s.page_width);
+    s.mapping.viewport = {1.0f, 0.5f, 1.0f, 0.5f};
+    s.mapping.window = {1.0f, 0.5f, 1.0f, 0.5f};
     s.device_unit_x = s.unit / static_cast<float>(s.resolution_x);
     s.device_unit_y = s.unit / static_cast<float>(s.resolution_y);
     s.shade_cache = {};
     s.pattern_width = s.pattern_height = -1;
     s.points.clear();
-    s.mapping_valid = false;
+    s.mapping.valid = false;
     s.picture_open = false;
     s.picture_count = 0;
     s.pen = CGM_PEN_DOWN;
@@ -191,7 +190,7 @@ void CGM_RESET_STATE() {
     s.defaults_open = false;
     s.element_open = false;
     CGM_UPDATE_TRANSFORM();
-    s.mapping_valid = false;
+    s.mapping.valid = false;
 }
 
 void CGM_CAPABILITIES() {
@@ -206,26 +205,18 @@ void CGM_CAPABILITIES() {
                                      1.0f / (static_cast<float>(s.resolution_x) + 0.1f),
                                      10.0f,
                                      1.0f / (static_cast<float>(s.resolution_y) + 0.1f)};
-    const int ni = std::clamp(d.param(1), 0, 24);
-    const int nr = d.param(3) <= 0 ? 7 : std::min(d.param(3), 7);
-    for (int k = 0; k < ni; ++k) d.word(k + 1) = kTable[at(k)];
-    for (int k = 0; k < nr; ++k) d.set_real(ANSWER_REAL_FIRST + k, reals[at(k)]);
+    // All seven reals unless fewer are asked for.
+    put_capabilities(kTable, d.param(1), reals, d.param(3) <= 0 ? 7 : d.param(3));
 }
 
 void CGM_UPDATE_TRANSFORM() {
     CGM_DRIVER_STATE& s = st();
-    if (s.mapping_valid) return;
-    auto ratio = [](float a, float b) { return b != 0.0f ? a / b : 0.0f; };
-    s.scale_x = ratio(s.viewport[0], s.window[0]) * s.unit;
-    s.scale_y = ratio(s.viewport[2], s.window[2]) * s.unit;
-    s.offset_x = s.viewport[1] * s.unit - s.window[1] * s.scale_x;
-    s.offset_y = s.viewport[3] * s.unit - s.window[3] * s.scale_y;
-    s.mapping_valid = true;
+    if (!s.mapping.valid) s.mapping.update(s.unit, s.unit, s.margin_x);
 }
 
 CgmPoint cgm_map(float x, float y) {
     const CGM_DRIVER_STATE& s = st();
-    return {s.scale_x * x + s.offset_x, s.scale_y * y + s.offset_y};
+    return {s.mapping.x(x), s.mapping.y(y)};
 }
 
 // ---- metafile and pictures ------------------------------------------------------------
@@ -291,9 +282,15 @@ void CGM_BEGIN_METAFILE(int colour_scheme) {
     real_precision(3, 2);
     enum_element(2, 4, 0, "ABSOLUTE");
     if (s.vdc_extent) {
+        // An abstract page lies in the middle of a picture at least 16 : 9
+        // wide: LibreOffice maps every picture into a 28 x 21 cm area and
+        // puts it on a slide of 28 x 15.75 cm, which cuts any picture less
+        // wide.  A metric page keeps its own extent.
+        // The page stands margin_x in from the left (LibreOffice reads no
+        // negative coordinate of the extent).
         CGM_ELEMENT_HEADER(2, 6);
         CGM_PUT_POINT(0.0f, 0.0f);
-        CGM_PUT_POINT(s.page_width, s.page_height);
+        CGM_PUT_POINT(s.page_width + 2.0f * s.margin_x, s.page_height);
         CGM_END_ELEMENT();
     }
     enum_element(5, 11, 2, "STROKE");
@@ -485,4 +482,4 @@ void CGM_PREPARE_POLYLINE(int level) {
     }
 }
 
-}  // namespace kvgl
+}  // namespace kvgl::cgm

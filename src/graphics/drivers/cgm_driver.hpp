@@ -19,9 +19,9 @@
 
 #include "graphics/core/kvgl_device.hpp"
 #include "graphics/core/kvgl_driver_support.hpp"
-#include "graphics/drivers/ps_output.hpp"
+#include "graphics/drivers/file_driver_output.hpp"
 
-namespace kvgl {
+namespace kvgl::cgm {
 
 inline constexpr int CGM_DEVICE_INDEX = 56;
 inline constexpr int CGM_TYPE = 35;
@@ -65,16 +65,14 @@ struct CGM_DRIVER_STATE {
     bool metric = false;
     bool vdc_extent = true;
     float page_width = 1.42f, page_height = 1.0f;
+    float margin_x = 0.0f;                 // the page's place in a picture widened to 16 : 9
     int character_set = 2;
 
     // ---- page and mapping ----
     float unit = 1.0f;
     int resolution_x = 512, resolution_y = 512;
     float device_unit_x = 1.0f / 512.0f, device_unit_y = 1.0f / 512.0f;
-    std::array<float, 4> viewport{1.0f, 0.5f, 1.0f, 0.5f};   // x extent, x centre, y extent, y centre
-    std::array<float, 4> window{1.0f, 0.5f, 1.0f, 0.5f};
-    float scale_x = 1.0f, scale_y = 1.0f, offset_x = 0.0f, offset_y = 0.0f;
-    bool mapping_valid = false;
+    KernelMapping mapping;                 // kernel points to VDC
 
     // ---- attribute caches (last written in the picture) ----
     int cache_line_type = 1;
@@ -106,7 +104,7 @@ struct CGM_DRIVER_STATE {
     int fill_kind = 0, pattern_bank = 0;
     int pattern_width = -1, pattern_height = -1;
     std::vector<CgmPoint> points;          // CGM_POINT_LIST
-    CgmPoint current, last_mapped, end, centre;
+    CgmPoint current, end, centre;
     int pen = CGM_PEN_DOWN;
     bool polygon = false;
     std::array<int, CGM_SHADE_SLOTS> shade_cache{};   // CGM_SHADE_CACHE
@@ -116,6 +114,8 @@ struct CGM_DRIVER_STATE {
 };
 
 CGM_DRIVER_STATE& cgm_driver_state();
+// The state, as the driver's files name it.
+inline CGM_DRIVER_STATE& st() { return cgm_driver_state(); }
 void reset_cgm_driver_state();
 // CGM_PATTERN_SIZES: (nx, ny) of the last definition of patterns 1..8 in the
 // run; kept across opens.
@@ -176,4 +176,4 @@ void CGM_PREPARE_POLYLINE(int level);
 // area is ended with the vertices it has.
 void cgm_write_pending();
 
-}  // namespace kvgl
+}  // namespace kvgl::cgm

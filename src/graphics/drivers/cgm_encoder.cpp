@@ -12,7 +12,7 @@
 
 #include "graphics/drivers/cgm_driver.hpp"
 
-namespace kvgl {
+namespace kvgl::cgm {
 namespace {
 
 // Clear-text element names by class, ids from 1.
@@ -57,7 +57,6 @@ std::string_view element_name(int cls, int id) {
     }
 }
 
-CGM_DRIVER_STATE& st() { return cgm_driver_state(); }
 
 void put_byte(int b) { st().bytes.push_back(b & 0xFF); }
 
@@ -413,4 +412,4 @@ void CGM_FLUSH() {
     if (may_flush()) write_out();
 }
 
-}  // namespace kvgl
+}  // namespace kvgl::cgm

@@ -8,11 +8,11 @@
 
 #include "graphics/core/kvgl_state.hpp"
 #include "graphics/drivers/cgm_driver.hpp"
+#include "graphics/drivers/instruction_decoder.hpp"
 
-namespace kvgl {
+namespace kvgl::cgm {
 namespace {
 
-CGM_DRIVER_STATE& st() { return cgm_driver_state(); }
 
 // Interior styles as the attribute cache takes them.
 constexpr int HOLLOW = 1, SOLID = 2, PATTERN = 3, HATCH = 4;
@@ -103,7 +103,7 @@ void draw(CgmPoint p) {
     s.current = p;
 }
 
-void marker(int index) {
+void put_marker(int index) {
     static constexpr std::array<int, 9> kTypes{1, -1, -2, 2, 5, -5, -6, 4, 3};
     CGM_DRIVER_STATE& s = st();
     cgm_write_pending();
@@ -116,7 +116,7 @@ void marker(int index) {
     s.pen = CGM_PEN_UP;
 }
 
-void arc(int index) {
+void put_arc(int index) {
     CGM_DRIVER_STATE& s = st();
     const CgmPoint c = s.centre, q = s.current, e = s.end;
     const float r = std::hypot(q.x - c.x, q.y - c.y);
@@ -142,24 +142,6 @@ void arc(int index) {
     CGM_END_ELEMENT();
     s.current = e;
     s.pen = CGM_PEN_UP;
-}
-
-void sync(int word) {
-    CGM_DRIVER_STATE& s = st();
-    if (word / 16 > 0) {
-        CGM_UPDATE_TRANSFORM();
-        s.line_style = 1;
-        s.line_type = 1;
-        s.colour = 1;
-        s.line_width = 1.0f;
-        return;
-    }
-    // The vertices of an open fill area stay for its end.
-    if (!s.polygon) {
-        end_pattern_table();
-        cgm_write_pending();
-    }
-    CGM_FLUSH();
 }
 
 // ---- fill areas --------------------------------------------------------------------------
@@ -198,7 +180,7 @@ int generated_pattern(int p) {
     return k + 8;
 }
 
-void fill_area(int code) {
+void put_fill_area(int code) {
     CGM_DRIVER_STATE& s = st();
     if (code <= 0) {
         if (s.polygon) {
@@ -251,7 +233,7 @@ void fill_area(int code) {
 
 // ---- text ----------------------------------------------------------------------------------
 
-void text(int count, const Data& d) {
+void put_text(int count, const Data& d) {
     CGM_DRIVER_STATE& s = st();
     cgm_write_pending();
     // Two 7-bit characters a word; no more than the data words hold.
@@ -350,7 +332,7 @@ void cell_row(const Data& d) {
     if (c < 1) return;
     cgm_write_pending();
     const float sx = s.device_unit_x, sy = s.device_unit_y;
-    const CgmPoint p{static_cast<float>(d.word(1)) * sx, static_cast<float>(d.word(2)) * sy};
+    const CgmPoint p{s.margin_x + static_cast<float>(d.word(1)) * sx, static_cast<float>(d.word(2)) * sy};
     const float right = p.x + static_cast<float>(c) * sx;
     CGM_ELEMENT_HEADER(4, 9);
     CGM_SET_ELEMENT_LENGTH(32 + 2 * c);
@@ -364,107 +346,113 @@ void cell_row(const Data& d) {
     CGM_END_ELEMENT();
 }
 
-}  // namespace
-
-void CGM_EXECUTE() {
-    CGM_DRIVER_STATE& s = st();
-    const std::int32_t word = device_interface().word(1);
-    if (word < 0) return;
-    const int cls = word % 16;
-    const int subtype = (word % 256) / 16;
-    const int index = word / 256;
-    const Data d = data();
+// The instructions, through the file drivers' one decoder.
+class CgmInstructions final : public InstructionHooks {
+public:
+    // Words with the sign bit set are no instructions of the kernel.
+    bool accepts(std::int32_t word) override { return word >= 0; }
     // A pattern definition runs until its last part; anything else that
     // writes ends it first.
-    if (s.pattern_open && !(cls == 11 && subtype == 2)) {
+    void before(int cls, int subtype, int) override {
+        if (!st().pattern_open || (cls == 11 && subtype == 2)) return;
         const bool writes = cls == 7 || cls == 10 || (cls == 5 && subtype == 3) ||
                             (cls == 8 && subtype != 1 && subtype != 2 && subtype != 12 && subtype != 13) ||
                             (cls == 11 && (subtype == 1 || subtype == 6));
         if (writes) end_pattern_table();
     }
-    switch (cls) {
-    case 4:
-        if (subtype == 6) {
-            const float smallest = s.metric ? 0.3f : 0.003f;
-            s.marker_size = d.real(1) * s.unit;
-            if (s.marker_size < smallest / 3.1f) s.marker_size = smallest;
-        } else if (subtype == 7) {
-            s.width_factor = d.real(1);
-            s.height_factor = d.real(2);
-        } else if (subtype == 8 || subtype == 9) {
-            s.viewport = {d.real(1), d.real(2), d.real(3), d.real(4)};
-            s.mapping_valid = false;
-        } else if (subtype == 10 || subtype == 11) {
-            s.window = {d.real(1), d.real(2), d.real(3), d.real(4)};
-            s.mapping_valid = false;
-            CGM_UPDATE_TRANSFORM();
-        }
-        break;
-    case 5: {
-        const CgmPoint p = cgm_map(d.real(1), d.real(2));
-        s.last_mapped = p;
-        if (subtype <= 2) {
-            s.pen = CGM_PEN_UP;
-            s.current = p;
-        } else if (subtype == 3) {
-            draw(p);
-        } else if (subtype == 5) {
-            s.end = p;
-        } else if (subtype == 9) {
-            s.centre = p;
-        }
-        break;
+
+    void marker_size(float size) override {
+        CGM_DRIVER_STATE& s = st();
+        const float smallest = s.metric ? 0.3f : 0.003f;
+        s.marker_size = size * s.unit;
+        if (s.marker_size < smallest / 3.1f) s.marker_size = smallest;
     }
-    case 7:
-        if (subtype == 1) text(index, d);
-        break;
-    case 8:
-        switch (subtype) {
-        case 0: marker(index); break;
-        case 1:
-            s.line_style = index;
-            s.line_type = index <= 6 ? std::array<int, 7>{0, 1, 1, 3, 2, 4, 5}[at(std::max(index, 0))] : -index;
-            break;
-        case 2: s.line_width = index <= 128 ? static_cast<float>(index) / 128.0f
-                                            : 1.0f + static_cast<float>(index - 127) / 16.0f;
-            break;
-        case 4:
-            settle();
-            CGM_BEGIN_PICTURE(index);
-            break;
-        case 8:
-        case 9: arc(index); break;
-        case 11: fill_area(index); break;
-        case 12: s.set_index = index; break;
-        case 13: s.font = index + 1; break;
-        default: break;
-        }
-        break;
-    case 10: sync(word); break;
-    case 11:
-        if (subtype == 0) {
-            s.colour = d.word(1) <= 255 ? d.word(1) : 1;
-        } else if (subtype == 1) {
-            std::vector<int> colours;
-            const int triples = std::max(0, (d.n - 1) / 3);
-            for (int k = 0; k < 3 * triples; ++k) colours.push_back(d.word(2 + k));
-            CGM_COLOUR_TABLE(d.word(1), colours, triples);
-        } else if (subtype == 2) {
-            pattern_table(d);
-        } else if (subtype == 6) {
-            cell_row(d);
-        }
-        break;
-    case 12:
-        if (subtype == 1) {
-            s.fill_kind = index % 4;
-            s.pattern_bank = index / 4;
-        } else if (subtype == 2) {
-            s.line_width = std::max(static_cast<float>(index) * 0.1f, 0.1f);
-        }
-        break;
-    default: break;
+    void character_factors(float width, float height) override {
+        CGM_DRIVER_STATE& s = st();
+        s.width_factor = width;
+        s.height_factor = height;
     }
+    KernelMapping* mapping() override { return &st().mapping; }
+    void remap() override { CGM_UPDATE_TRANSFORM(); }
+
+    void move_to(float x, float y) override {
+        CGM_DRIVER_STATE& s = st();
+        s.pen = CGM_PEN_UP;
+        s.current = cgm_map(x, y);
+    }
+    void draw_to(float x, float y) override { draw(cgm_map(x, y)); }
+    void end_point(float x, float y) override { st().end = cgm_map(x, y); }
+    void third_point(float x, float y) override { st().centre = cgm_map(x, y); }
+
+    void text(int count) override { put_text(count, data()); }
+
+    void marker(int type) override { put_marker(type); }
+    void line_type(int type) override {
+        CGM_DRIVER_STATE& s = st();
+        s.line_style = type;
+        s.line_type = type <= 6 ? std::array<int, 7>{0, 1, 1, 3, 2, 4, 5}[at(std::max(type, 0))] : -type;
+    }
+    void line_width_index(int index) override {
+        st().line_width = index <= 128 ? static_cast<float>(index) / 128.0f
+                                       : 1.0f + static_cast<float>(index - 127) / 16.0f;
+    }
+    void page_end(int clear_mode) override {
+        settle();
+        CGM_BEGIN_PICTURE(clear_mode);
+    }
+    void arc(int direction) override { put_arc(direction); }
+    void fill_area(int style) override { put_fill_area(style); }
+    void character_set(int set) override { st().set_index = set; }
+    void font(int font) override { st().font = font + 1; }
+
+    void begin_picture(int) override {
+        CGM_DRIVER_STATE& s = st();
+        CGM_UPDATE_TRANSFORM();
+        s.line_style = 1;
+        s.line_type = 1;
+        s.colour = 1;
+        s.line_width = 1.0f;
+    }
+    void end_picture() override {
+        // The vertices of an open fill area stay for its end.
+        if (!st().polygon) {
+            end_pattern_table();
+            cgm_write_pending();
+        }
+        CGM_FLUSH();
+    }
+
+    void colour(std::int32_t) override {
+        const Data d = data();
+        st().colour = d.word(1) <= 255 ? d.word(1) : 1;
+    }
+    void colour_table() override {
+        const Data d = data();
+        std::vector<int> colours;
+        const int triples = std::max(0, (d.n - 1) / 3);
+        for (int k = 0; k < 3 * triples; ++k) colours.push_back(d.word(2 + k));
+        CGM_COLOUR_TABLE(d.word(1), colours, triples);
+    }
+    void pattern_definition() override { pattern_table(data()); }
+    void raster(int subtype) override {
+        if (subtype == 6) cell_row(data());
+    }
+
+    void fill_extension(int index) override {
+        CGM_DRIVER_STATE& s = st();
+        s.fill_kind = index % 4;
+        s.pattern_bank = index / 4;
+    }
+    void line_width_factor(int tenths) override {
+        st().line_width = std::max(static_cast<float>(tenths) * 0.1f, 0.1f);
+    }
+};
+
+}  // namespace
+
+void CGM_EXECUTE() {
+    static CgmInstructions instructions;
+    execute_instruction(instructions);
 }
 
-}  // namespace kvgl
+}  // namespace kvgl::cgm

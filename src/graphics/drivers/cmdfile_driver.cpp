@@ -5,10 +5,10 @@
 
 #include "graphics/core/kvgl_kernel.hpp"
 #include "graphics/core/kvgl_state.hpp"
-#include "graphics/drivers/ps_output.hpp"
+#include "graphics/drivers/file_driver_output.hpp"
 #include "platform/fio/fio.hpp"
 
-namespace kvgl {
+namespace kvgl::cmdfile {
 
 namespace {
 
@@ -96,13 +96,11 @@ void control() {
         break;
     case 1: {
         const std::array<float, CAPABILITY_REALS> reals{1.0f, 1.0f, 1.0f, 1.0f, 0.0019565641f, 0.001f};
-        const int nr = std::clamp(d.param(3), 0, CAPABILITY_REALS);
-        for (int k = 0; k < nr; ++k) d.set_real(ANSWER_REAL_FIRST + k, reals[static_cast<std::size_t>(k)]);
+        answer_capabilities({}, reals);
         break;
     }
     case 3:
-        d.param(1) = s.pending_status;
-        s.pending_status = 0;
+        answer_status(s.pending_status);
         break;
     default:
         break;
@@ -165,4 +163,4 @@ Driver& command_file_driver() {
     return driver;
 }
 
-}  // namespace kvgl
+}  // namespace kvgl::cmdfile

@@ -15,7 +15,7 @@
 
 #include "graphics/core/kvgl_device.hpp"
 
-namespace kvgl {
+namespace kvgl::cmdfile {
 
 inline constexpr int COMMAND_FILE_DEVICE_INDEX = 9;
 inline constexpr int COMMAND_FILE_TYPE = 8;
@@ -49,4 +49,4 @@ public:
 };
 Driver& command_file_driver();
 
-}  // namespace kvgl
+}  // namespace kvgl::cmdfile

@@ -6,30 +6,13 @@
 
 #include "graphics/core/kvgl_state.hpp"
 #include "graphics/drivers/hpgl2_driver.hpp"
-#include "graphics/drivers/ps_output.hpp"
+#include "graphics/drivers/instruction_decoder.hpp"
+#include "graphics/drivers/file_driver_output.hpp"
+#include "utility/math_constants.hpp"
 
 namespace kvgl::hpgl2 {
 namespace {
 
-constexpr char BEL = 7;
-
-// Marker strokes on the 5 x 5 grid: (gx, gy, pen up).
-struct Stroke {
-    int gx, gy;
-    bool up;
-};
-constexpr std::array<std::array<Stroke, 9>, 8> kMarkerStrokes{{
-    {{{1, 1, true}, {1, 3, false}, {3, 3, false}, {3, 1, false}, {1, 1, false}}},
-    {{{0, 0, true}, {4, 0, false}, {2, 4, false}, {0, 0, false}}},
-    {{{2, 0, true}, {4, 4, false}, {0, 4, false}, {2, 0, false}}},
-    {{{2, 0, true}, {2, 4, false}, {0, 2, true}, {4, 2, false}}},
-    {{{0, 0, true}, {4, 4, false}, {0, 4, true}, {4, 0, false}}},
-    {{{0, 0, true}, {4, 0, false}, {4, 4, false}, {0, 4, false}, {0, 0, false}}},
-    {{{2, 0, true}, {4, 2, false}, {2, 4, false}, {0, 2, false}, {2, 0, false}}},
-    {{{1, 0, true}, {3, 0, false}, {4, 1, false}, {4, 3, false}, {3, 4, false}, {1, 4, false}, {0, 3, false},
-      {0, 1, false}, {1, 0, false}}},
-}};
-constexpr std::array<int, 8> kMarkerStrokeCount{5, 4, 4, 4, 4, 5, 5, 9};
 
 constexpr std::array<int, 7> kShadeLevels{2, 5, 15, 30, 40, 60, 90};
 // Symbol sets by character-set index, typeface, weight, style and spacing
@@ -49,8 +32,8 @@ int to_int(float v) {
 
 void map(float x, float y, float& px, float& py) {
     const HPGL2_STATE& s = hpgl2_state();
-    px = x * s.x_scale + s.x_offset;
-    py = y * s.y_scale + s.y_offset;
+    px = s.mapping.x(x);
+    py = s.mapping.y(y);
 }
 
 void move(float x, float y) {
@@ -106,9 +89,9 @@ void request_pen(int c) {
     if (s.pen_requested != s.pen_sent) s.pending = true;
 }
 
-void begin_picture() {
+void picture_begin() {
     HPGL2_STATE& s = hpgl2_state();
-    if (!s.transform_valid) HPGL2_SET_TRANSFORM();
+    if (!s.mapping.valid) HPGL2_SET_TRANSFORM();
     s.line_type_requested = 1;
     s.scale_requested = 1.0f;
     s.pen_requested = 1;
@@ -118,7 +101,7 @@ void begin_picture() {
     s.absolute = true;
 }
 
-void end_picture() {
+void picture_end() {
     HPGL2_STATE& s = hpgl2_state();
     PAY_OWED();
     if (s.pen_down) {
@@ -128,7 +111,7 @@ void end_picture() {
     WRITE_OUT();
 }
 
-void marker(int k) {
+void put_marker(int k) {
     HPGL2_STATE& s = hpgl2_state();
     const int half = to_int(s.marker_size) / 2;
     const int cx = s.cur_x, cy = s.cur_y;
@@ -154,7 +137,7 @@ void marker(int k) {
     s.move_state = MOVE_PENDING;
 }
 
-void arc(int direction) {
+void put_arc(int direction) {
     HPGL2_STATE& s = hpgl2_state();
     if (s.pending) HPGL2_UPDATE_ATTRIBUTES();
     PAY_OWED();
@@ -174,7 +157,7 @@ void arc(int direction) {
     if (bx != 0.0f || by != 0.0f) {
         const float p = ax * bx + ay * by;
         const float q = ax * by - bx * ay;
-        const float angle = p == 0.0f ? -90.0f : std::atan2(q, p) * 57.29578f;
+        const float angle = p == 0.0f ? -90.0f : std::atan2(q, p) * talvex::DEG_PER_RAD_NEAREST;
         float sweep = (90.0f - angle) * 2.0f;
         if (direction == 1 && sweep != 360.0f) sweep -= 360.0f;
         const float chord = std::min(5.0f, 8000.0f / std::sqrt(bx * bx + by * by));
@@ -194,7 +177,7 @@ void arc(int direction) {
     s.move_state = MOVE_NONE;
 }
 
-void page_end(int k) {
+void end_page(int k) {
     HPGL2_STATE& s = hpgl2_state();
     if (!s.full_pcl) {
         PUT_POINT(0, 0, true);
@@ -318,11 +301,7 @@ void set_font_values(std::array<int, 4>& f) {
 
 void HPGL2_SET_TRANSFORM() {
     HPGL2_STATE& s = hpgl2_state();
-    s.x_scale = s.window[0] != 0.0f ? s.viewport[0] / s.window[0] * s.s : 0.0f;
-    s.y_scale = s.window[2] != 0.0f ? s.viewport[2] / s.window[2] * s.s : 0.0f;
-    s.x_offset = s.viewport[1] * s.s - s.window[1] * s.x_scale;
-    s.y_offset = s.viewport[3] * s.s - s.window[3] * s.y_scale;
-    s.transform_valid = true;
+    s.mapping.update(s.s, s.s);
 }
 
 void HPGL2_UPDATE_ATTRIBUTES() {
@@ -416,11 +395,7 @@ void PUT_POINT(int x, int y, bool pen_up) {
 
 void DRAW_MARKER(int shape, int cx, int cy, int half) {
     const int step = half / 2;
-    const int count = kMarkerStrokeCount[at(shape)];
-    for (int k = 0; k < count; ++k) {
-        const Stroke& st = kMarkerStrokes[at(shape)][at(k)];
-        PUT_POINT(cx - half + st.gx * step, cy - half + st.gy * step, st.up);
-    }
+    for (const MarkerStep& st : marker_figure(shape)) PUT_POINT(cx - half + st.x * step, cy - half + st.y * step, !st.draw);
 }
 
 void DEFINE_COLOURS(int first, int triples) {
@@ -533,124 +508,86 @@ void PUT_LABEL(int n) {
     s.cur_x = to_int(s.end_x), s.cur_y = to_int(s.end_y);
 }
 
-// ---- the instruction table -------------------------------------------------------------
+// ---- the instructions, through the file drivers' one decoder -------------------------
+
+namespace {
+
+class Hpgl2Instructions final : public InstructionHooks {
+public:
+    // Without a usable output the driver keeps quiet until its next open.
+    bool accepts(std::int32_t) override { return hpgl2_state().output.active(); }
+
+    void marker_size(float size) override {
+        HPGL2_STATE& s = hpgl2_state();
+        s.marker_size = size * s.s;
+        if (!(s.marker_size >= 5.0f)) s.marker_size = 80.0f;
+    }
+    void character_factors(float width, float height) override {
+        HPGL2_STATE& s = hpgl2_state();
+        s.width_factor = width;
+        s.height_factor = height;
+    }
+    KernelMapping* mapping() override { return &hpgl2_state().mapping; }
+    void remap() override { HPGL2_SET_TRANSFORM(); }
+
+    void move_to(float x, float y) override { move(x, y); }
+    void draw_to(float x, float y) override { draw(x, y); }
+    void end_point(float x, float y) override {
+        HPGL2_STATE& s = hpgl2_state();
+        map(x, y, s.end_x, s.end_y);
+    }
+    void third_point(float x, float y) override {
+        HPGL2_STATE& s = hpgl2_state();
+        map(x, y, s.ref_x, s.ref_y);
+    }
+
+    void text(int count) override { PUT_LABEL(std::clamp(count, 0, 2 * (INSTRUCTION_WORDS - 1))); }
+
+    void marker(int type) override { put_marker(type); }
+    void line_type(int type) override { request_line_type(type); }
+    void page_end(int clear_mode) override { end_page(clear_mode); }
+    void arc(int direction) override { put_arc(direction); }
+    void fill_area(int style) override {
+        if (hpgl2_state().fill_state != FILL_NONE)
+            end_fill();
+        else
+            begin_fill(style);
+    }
+    void character_set(int set) override { hpgl2_state().character_set = set; }
+    void font(int font) override { hpgl2_state().font = font >= 0 && font <= 7 ? font : 0; }
+
+    void begin_picture(int) override { picture_begin(); }
+    void end_picture() override { picture_end(); }
+
+    void colour(std::int32_t index) override { request_pen(index); }
+    void colour_table() override {
+        const DEVICE_INTERFACE& d = device_interface();
+        if (hpgl2_state().colour_mode != 2)
+            DEFINE_COLOURS(d.word(2), (std::clamp(d.instruction_block[0], 0, INSTRUCTION_WORDS) - 2) / 3);
+    }
+    void pattern_definition() override {
+        if (hpgl2_state().colour_mode != 2) raster_pattern();
+    }
+
+    void line_width_factor(int tenths) override {
+        HPGL2_STATE& s = hpgl2_state();
+        const float w = tenths == 0 ? HPGL2_BASE_WIDTH
+                                    : std::min(HPGL2_BASE_WIDTH * static_cast<float>(tenths) / 10.0f, 5.0f);
+        s.width_requested = w;
+        if (w != s.width_sent) s.pending = true;
+    }
+    void dash_factor(int tenths) override {
+        HPGL2_STATE& s = hpgl2_state();
+        s.scale_requested = tenths == 0 ? 1.0f : static_cast<float>(tenths) / 10.0f;
+        if (s.scale_requested != s.scale_sent) s.pending = true;
+    }
+};
+
+}  // namespace
 
 void HPGL2_EXECUTE() {
-    HPGL2_STATE& s = hpgl2_state();
-    // Without a usable output the driver keeps quiet until its next open.
-    if (!s.output.active()) return;
-    const DEVICE_INTERFACE& d = device_interface();
-    const DecodedInstruction ins = decode_instruction(d.word(1));
-    const int index = ins.n;
-    switch (ins.cls) {
-    case 4:
-        switch (ins.subtype) {
-        case 6:
-            s.marker_size = d.real(2) * s.s;
-            if (!(s.marker_size >= 5.0f)) s.marker_size = 80.0f;
-            break;
-        case 7:
-            s.width_factor = d.real(2);
-            s.height_factor = d.real(3);
-            break;
-        case 8:
-        case 9:
-            for (int k = 0; k < 4; ++k) s.viewport[at(k)] = d.real(2 + k);
-            s.transform_valid = false;
-            break;
-        case 10:
-        case 11:
-            for (int k = 0; k < 4; ++k) s.window[at(k)] = d.real(2 + k);
-            s.transform_valid = false;
-            HPGL2_SET_TRANSFORM();
-            break;
-        default:
-            break;
-        }
-        break;
-    case 5:
-        switch (ins.subtype & 15) {
-        case 0:
-        case 1:
-        case 2:
-            move(d.real(2), d.real(3));
-            break;
-        case 3:
-            draw(d.real(2), d.real(3));
-            break;
-        case 5:
-            map(d.real(2), d.real(3), s.end_x, s.end_y);
-            break;
-        case 9:
-            map(d.real(2), d.real(3), s.ref_x, s.ref_y);
-            break;
-        default:
-            break;
-        }
-        break;
-    case 7:
-        if (ins.subtype == 1) PUT_LABEL(std::clamp(index, 0, 2 * (INSTRUCTION_WORDS - 1)));
-        break;
-    case 8:
-        switch (ins.subtype) {
-        case 0:
-            marker(index);
-            break;
-        case 1:
-            request_line_type(index);
-            break;
-        case 4:
-            page_end(index);
-            break;
-        case 8:
-        case 9:
-            arc(index);
-            break;
-        case 11:
-            if (s.fill_state != FILL_NONE)
-                end_fill();
-            else
-                begin_fill(index);
-            break;
-        case 12:
-            s.character_set = index;
-            break;
-        case 13:
-            s.font = index >= 0 && index <= 7 ? index : 0;
-            break;
-        default:
-            break;
-        }
-        break;
-    case 10:
-        if (ins.picture > 0)
-            begin_picture();
-        else
-            end_picture();
-        break;
-    case 11:
-        if (ins.subtype == 0) {
-            request_pen(d.word(2));
-        } else if (ins.subtype == 1 && s.colour_mode != 2) {
-            DEFINE_COLOURS(d.word(2), (std::clamp(d.instruction_block[0], 0, INSTRUCTION_WORDS) - 2) / 3);
-        } else if (ins.subtype == 2 && s.colour_mode != 2) {
-            raster_pattern();
-        }
-        break;
-    case 12:
-        if (ins.subtype == 2) {
-            const float w = index == 0 ? HPGL2_BASE_WIDTH
-                                       : std::min(HPGL2_BASE_WIDTH * static_cast<float>(index) / 10.0f, 5.0f);
-            s.width_requested = w;
-            if (w != s.width_sent) s.pending = true;
-        } else if (ins.subtype == 3) {
-            s.scale_requested = index == 0 ? 1.0f : static_cast<float>(index) / 10.0f;
-            if (s.scale_requested != s.scale_sent) s.pending = true;
-        }
-        break;
-    default:
-        break;
-    }
+    static Hpgl2Instructions instructions;
+    execute_instruction(instructions);
 }
 
 }  // namespace kvgl::hpgl2

@@ -11,8 +11,6 @@
 namespace kvgl::hpgl2 {
 namespace {
 
-constexpr char ESC = 27;
-constexpr char BEL = 7;
 
 struct Frame {
     int first, second;
@@ -75,16 +73,12 @@ void set_default_palette(HPGL2_STATE& s) {
 }
 
 void capabilities() {
-    DEVICE_INTERFACE& d = device_interface();
     const HPGL2_STATE& s = hpgl2_state();
     static constexpr std::array<std::array<int, 4>, 4> kByMode{{{3, 1, 1, 1}, {3, 0, 255, 1}, {1, 0, 7, 0}, {3, 1, 255, 1}}};
     const auto& w = kByMode[at(std::clamp(s.colour_mode, 0, 3))];
     const std::array<int, HPGL2_CAPABILITY_INTEGERS> table{0, 0, 0, 0, 0,    0,    0,    0, 0, 1, 0, 1,
                                                             33, 8, 1, w[0], w[1], s.highest_pen, w[3], 1, 8, 0, 0, 0};
-    const int ni = std::clamp(d.param(1), 0, HPGL2_CAPABILITY_INTEGERS);
-    const int nr = std::clamp(d.param(3), 0, HPGL2_CAPABILITY_REALS);
-    for (int k = 0; k < ni; ++k) d.word(k + 1) = table[at(k)];
-    for (int k = 0; k < nr; ++k) d.set_real(ANSWER_REAL_FIRST + k, s.capability_reals[at(k)]);
+    answer_capabilities(table, s.capability_reals);
 }
 
 // Write to tool: pending attributes and the owed ";", the pass-through of
@@ -131,34 +125,10 @@ void PUT_ESCAPE(std::string_view text) {
 void PUT_INT(long long value) {
     std::string& line = hpgl2_state().line;
     if (value < 0) line.push_back('-');
-    // The magnitude of the lowest eight digits (safe for the most negative value).
-    long long v = value < 0 ? -(value % 100000000) : value % 100000000;
-    char digits[8];
-    int k = 0;
-    do {
-        digits[k++] = static_cast<char>('0' + v % 10);
-        v /= 10;
-    } while (v > 0);
-    while (k > 0) line.push_back(digits[--k]);
+    append_low_digits(line, value, 8);
 }
 
-void PUT_REAL(float value) {
-    std::string& line = hpgl2_state().line;
-    if (!std::isfinite(value)) value = 0.0f;
-    if (value < 0.0f) line.push_back('-');
-    const float r = std::fabs(value) + 0.0005f;
-    const float whole = std::floor(r);
-    int thousandths = static_cast<int>((r - whole) * 1000.0f);
-    thousandths = std::clamp(thousandths, 0, 999);
-    const long long ip = whole < 1.0e15f ? static_cast<long long>(whole) : 0;
-    if (ip != 0) PUT_INT(ip);
-    line.push_back('.');
-    line.push_back(static_cast<char>('0' + thousandths / 100));
-    if (thousandths % 100 != 0) {
-        line.push_back(static_cast<char>('0' + thousandths / 10 % 10));
-        if (thousandths % 10 != 0) line.push_back(static_cast<char>('0' + thousandths % 10));
-    }
-}
+void PUT_REAL(float value) { append_plotter_real(hpgl2_state().line, std::isfinite(value) ? value : 0.0f); }
 
 void PUT_ENCODED(long long value) {
     std::string& line = hpgl2_state().line;
@@ -206,8 +176,7 @@ void HPGL2_CONTROL() {
         capabilities();
         break;
     case 3:
-        d.param(1) = s.pending_status;
-        s.pending_status = 0;
+        answer_status(s.pending_status);
         break;
     case 7:
         WRITE_OUT();
@@ -254,7 +223,7 @@ void HPGL2_OPEN() {
     if (DeviceOutput::writable_descriptor(option(1)))
         s.output.open(option(1));
     else
-        s.pending_status = HPGL2_FILE_ACCESS_STATUS;
+        s.pending_status = FILE_ACCESS_STATUS;
 
     // 5-7.
     s.character_set = d.param(3) & 255;
@@ -283,6 +252,17 @@ void HPGL2_OPEN() {
     s.line.clear();
     if (s.full_pcl) write_job_header(s, option(2));
     PUT_TEXT("IN");
+    // Bare HP-GL/2 names a landscape sheet (the frame), so that a reader
+    // lays the page out on it as the other formats do.  A plot size has its
+    // length along x, so a portrait frame is left to the drawing's extent
+    // (which the upright page fills).
+    if (!s.full_pcl && frame.first >= frame.second) {
+        PUT_TEXT("PS");
+        PUT_INT(frame.first);
+        PUT_CHAR(',');
+        PUT_INT(frame.second);
+        PUT_CHAR(';');
+    }
     if (!s.full_pcl && s.portrait) PUT_TEXT("RO90;IP;");
     if (s.colour_mode == 0)
         PUT_TEXT("TR0AC;");

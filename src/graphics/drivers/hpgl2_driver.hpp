@@ -20,6 +20,7 @@
 
 #include "graphics/core/kvgl_device.hpp"
 #include "graphics/core/kvgl_driver_support.hpp"
+#include "graphics/drivers/file_driver_output.hpp"
 
 namespace kvgl::hpgl2 {
 
@@ -31,9 +32,6 @@ inline constexpr int HPGL2_CAPABILITY_INTEGERS = 24;
 inline constexpr int HPGL2_CAPABILITY_REALS = 6;
 inline constexpr int HPGL2_GREY_ENTRIES = 256;
 inline constexpr float HPGL2_BASE_WIDTH = 0.2f;
-// Status of an open whose output descriptor cannot be used (error 034,
-// severity 2).
-inline constexpr int HPGL2_FILE_ACCESS_STATUS = 342;
 // User paper sides (mm) that leave a drawing area and fit the integers.
 inline constexpr int HPGL2_USER_SIDE_MIN = 16;
 inline constexpr int HPGL2_USER_SIDE_MAX = 1000000;
@@ -74,11 +72,7 @@ struct HPGL2_STATE {
     float s = 7800.0f;
     std::array<float, HPGL2_CAPABILITY_REALS> capability_reals{};
 
-    // Viewport and window (size x, centre x, size y, centre y), transform.
-    std::array<float, 4> viewport{1.0f, 0.5f, 1.0f, 0.5f};
-    std::array<float, 4> window{1.0f, 0.5f, 1.0f, 0.5f};
-    float x_scale = 1.0f, y_scale = 1.0f, x_offset = 0.0f, y_offset = 0.0f;
-    bool transform_valid = false;
+    KernelMapping mapping;               // kernel points to plotter units
 
     // Points.
     int target_x = 0, target_y = 0;

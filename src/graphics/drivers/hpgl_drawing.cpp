@@ -8,11 +8,12 @@
 
 #include "graphics/core/kvgl_state.hpp"
 #include "graphics/drivers/hpgl_driver.hpp"
+#include "graphics/drivers/instruction_decoder.hpp"
+#include "utility/math_constants.hpp"
 
 namespace kvgl::hpgl {
 namespace {
 
-constexpr int BEL = 7;
 
 // The pattern digit of the line patterns 3..8.
 constexpr std::array<char, 9> HPGL_DASH_DIGITS{'0', '0', '0', '1', '2', '5', '3', '4', '6'};
@@ -20,20 +21,6 @@ constexpr std::array<char, 9> HPGL_DASH_DIGITS{'0', '0', '0', '1', '2', '5', '3'
 // The alternate-set character of the marker types 0..14.
 constexpr std::string_view HPGL_MARKER_CHARS = "OCHDEAFBLGIJKNM";
 
-// Marker strokes on a 5 x 5 grid, 64 x pen + 8 x x + y, and where each
-// type's strokes begin (1-based, the last entry the end).
-constexpr int M = 0, D = 64;
-constexpr std::array<int, 40> HPGL_MARKER_STROKES{
-    M + 011, D + 013, D + 033, D + 031, D + 011,            // 0 square
-    M + 000, D + 040, D + 024, D + 000,                     // 1 triangle
-    M + 020, D + 044, D + 004, D + 020,                     // 2 triangle down
-    M + 020, D + 024, M + 002, D + 042,                     // 3 plus
-    M + 000, D + 044, M + 004, D + 040,                     // 4 cross
-    M + 000, D + 040, D + 044, D + 004, D + 000,            // 5 box
-    M + 020, D + 042, D + 024, D + 002, D + 020,            // 6 diamond
-    M + 010, D + 030, D + 041, D + 043, D + 034, D + 014,   // 7 octagon
-    D + 003, D + 001, D + 010};
-constexpr std::array<int, 9> HPGL_MARKER_FIRST{1, 6, 10, 14, 18, 22, 27, 32, 41};
 
 // HP-GL character sets of the languages 1..11.
 constexpr std::array<int, 11> LATER_CHARSETS{0, 32, 30, 33, 34, 35, 36, 37, 38, 39, 31};
@@ -64,8 +51,8 @@ constexpr std::array<std::array<Pair, 11>, 8> HPGL_NATIONAL_TABLE{{
 
 void map(float x, float y, float& px, float& py) {
     const HPGL_STATE& s = hpgl_state();
-    px = x * s.tx_scale + s.tx_offset;
-    py = y * s.ty_scale + s.ty_offset;
+    px = s.mapping.x(x);
+    py = s.mapping.y(y);
 }
 
 // A real plotter coordinate held to what an integer takes, truncated.
@@ -94,21 +81,21 @@ void draw_to() {
     HPGL_PUT_POINT(s.target_x, s.target_y, 1);
 }
 
-void coordinate(int subtype, float x, float y) {
+// Every point switches the plotter on and becomes the target; a line
+// point moves or draws to it, the end point and the third point are kept.
+void coordinate(PointKind kind, float x, float y) {
     HPGL_STATE& s = hpgl_state();
     ensure_on_and_pending();
     float px = 0.0f, py = 0.0f;
     map(x, y, px, py);
     s.target_rx = px, s.target_ry = py;
     s.target_x = truncated(px), s.target_y = truncated(py);
-    const int kind = (subtype / 4) % 4 + 1;
-    const bool draw = (subtype / 2) % 2 != 0;
-    if (kind == 2) {
+    if (kind == PointKind::end) {
         s.p5_x = px, s.p5_y = py;
-    } else if (kind == 3) {
+    } else if (kind == PointKind::third) {
         s.p9_x = px, s.p9_y = py;
-    } else if (kind == 1) {
-        if (draw) {
+    } else {
+        if (kind == PointKind::draw) {
             draw_to();
             s.move_state = 0;
         } else {
@@ -122,7 +109,7 @@ void coordinate(int subtype, float x, float y) {
 void picture(int value) {
     HPGL_STATE& s = hpgl_state();
     if (value > 0) {
-        if (!s.transform_valid) HPGL_SET_TRANSFORM();
+        if (!s.mapping.valid) HPGL_SET_TRANSFORM();
         s.coordinate_mode = 1;
         s.line_type_requested = 1;
         s.pattern_scale_requested = 1.0f;
@@ -151,7 +138,7 @@ void select_pen(int p) {
     s.pen_change_pending = true;
 }
 
-void marker_size(float size) {
+void set_marker_size(float size) {
     HPGL_STATE& s = hpgl_state();
     ensure_on_and_pending();
     if (s.model <= 7475) {
@@ -206,13 +193,7 @@ void label_char(int c, int code, int language) {
 
 void HPGL_SET_TRANSFORM() {
     HPGL_STATE& s = hpgl_state();
-    const auto& v = s.viewport;
-    const auto& w = s.window;
-    s.tx_scale = w[0] != 0.0f ? v[0] / w[0] * s.scale_x : 0.0f;
-    s.ty_scale = w[2] != 0.0f ? v[2] / w[2] * s.scale_y : 0.0f;
-    s.tx_offset = static_cast<float>(s.origin_x) + v[1] * s.scale_x - w[1] * s.tx_scale;
-    s.ty_offset = static_cast<float>(s.origin_y) + v[3] * s.scale_y - w[3] * s.ty_scale;
-    s.transform_valid = true;
+    s.mapping.update(s.scale_x, s.scale_y, static_cast<float>(s.origin_x), static_cast<float>(s.origin_y));
 }
 
 void HPGL_SET_LINE_TYPE(int type) {
@@ -267,7 +248,7 @@ void HPGL_DRAW_ARC(int index) {
     if (bx != 0.0f || by != 0.0f) {
         const float dot = ax * bx + ay * by;
         const float cross = ax * by - bx * ay;
-        const float angle = dot == 0.0f ? -90.0f : std::atan2(cross, dot) * 57.29578f;
+        const float angle = dot == 0.0f ? -90.0f : std::atan2(cross, dot) * talvex::DEG_PER_RAD_NEAREST;
         float sweep = 2.0f * (90.0f - angle);
         if (index == 1 && sweep != 360.0f) sweep -= 360.0f;
         if (s.model <= 7475 && (std::fabs(s.p9_x) > 32767.0f || std::fabs(s.p9_y) > 32767.0f)) {
@@ -307,11 +288,7 @@ void HPGL_DRAW_MARKER(int type) {
         }
         if (type < 0 || type > 8) type = 0;
         auto strokes = [&](int t) {
-            for (int k = HPGL_MARKER_FIRST[static_cast<std::size_t>(t)];
-                 k < HPGL_MARKER_FIRST[static_cast<std::size_t>(t + 1)]; ++k) {
-                const int code = HPGL_MARKER_STROKES[static_cast<std::size_t>(k - 1)];
-                HPGL_PUT_POINT(cx + ((code / 8) % 8) * step, cy + (code % 8) * step, code / 64);
-            }
+            for (const MarkerStep& st : marker_figure(t)) HPGL_PUT_POINT(cx + st.x * step, cy + st.y * step, st.draw ? 1 : 0);
         };
         if (type == 8) {
             strokes(3);
@@ -444,81 +421,61 @@ void HPGL_PUT_LABEL(int n) {
     finish();
 }
 
-void HPGL_EXECUTE() {
-    DEVICE_INTERFACE& d = device_interface();
-    HPGL_STATE& s = hpgl_state();
-    const DecodedInstruction ins = decode_instruction(d.word(1));
-    switch (ins.cls) {
-    case 4:
-        switch (ins.subtype) {
-        case 6:
-            marker_size(d.real(2));
-            break;
-        case 7:
-            if (s.model >= 7550) s.width_factor = d.real(2);
-            s.height_factor = d.real(3);
-            break;
-        case 8:
-        case 9:
-            for (int k = 0; k < 4; ++k) s.viewport[static_cast<std::size_t>(k)] = d.real(k + 2);
-            s.transform_valid = false;
-            break;
-        case 10:
-        case 11:
-            for (int k = 0; k < 4; ++k) s.window[static_cast<std::size_t>(k)] = d.real(k + 2);
-            HPGL_SET_TRANSFORM();
-            break;
-        default:
-            break;
-        }
-        break;
-    case 5:
-        if (ins.subtype < 12) coordinate(ins.subtype, d.real(2), d.real(3));
-        break;
-    case 7:
-        if (ins.subtype == 1) HPGL_PUT_LABEL(ins.n);
-        break;
-    case 8:
-        switch (ins.subtype) {
-        case 0:
-            HPGL_DRAW_MARKER(ins.n);
-            break;
-        case 1:
-            s.line_type_requested = ins.n;
-            break;
-        case 4:
-            if (ins.n < 255) {
-                s.changes_pending = true;
-                s.page_change_pending = true;
-            }
-            break;
-        case 8:
-        case 9:
-            HPGL_DRAW_ARC(ins.n);
-            break;
-        case 12:
-            s.language = ins.n;
-            break;
-        default:
-            break;
-        }
-        break;
-    case 10:
-        picture(ins.picture);
-        break;
-    case 11:
-        if (ins.subtype == 0) select_pen(d.word(2));
-        break;
-    case 12:
-        if (ins.subtype == 3) {
-            const float scale = ins.n == 0 ? 1.0f : static_cast<float>(ins.n) / 10.0f;
-            s.pattern_scale_requested = scale;
-            if (scale != s.pattern_scale_sent && s.line_type_sent > 2) s.line_type_sent = HPGL_NONE;
-        }
-        break;
-    default:
-        break;
+// ---- the instructions, through the file drivers' one decoder -------------------------
+
+namespace {
+
+class HpglInstructions final : public InstructionHooks {
+public:
+    // The plotters' point subtypes are read as bits.
+    PointKind point_kind(int subtype) override { return point_kind_by_bits(subtype); }
+
+    void marker_size(float size) override { set_marker_size(size); }
+    void character_factors(float width, float height) override {
+        HPGL_STATE& s = hpgl_state();
+        if (s.model >= 7550) s.width_factor = width;
+        s.height_factor = height;
     }
+    KernelMapping* mapping() override { return &hpgl_state().mapping; }
+    void remap() override { HPGL_SET_TRANSFORM(); }
+
+    void move_to(float x, float y) override { coordinate(PointKind::move, x, y); }
+    void draw_to(float x, float y) override { coordinate(PointKind::draw, x, y); }
+    void end_point(float x, float y) override { coordinate(PointKind::end, x, y); }
+    void third_point(float x, float y) override { coordinate(PointKind::third, x, y); }
+
+    void text(int count) override { HPGL_PUT_LABEL(count); }
+
+    void marker(int type) override { HPGL_DRAW_MARKER(type); }
+    void line_type(int type) override { hpgl_state().line_type_requested = type; }
+    void page_end(int clear_mode) override {
+        HPGL_STATE& s = hpgl_state();
+        if (clear_mode < 255) {
+            s.changes_pending = true;
+            s.page_change_pending = true;
+        }
+    }
+    void arc(int direction) override { HPGL_DRAW_ARC(direction); }
+    void character_set(int set) override { hpgl_state().language = set; }
+
+    void begin_picture(int n) override { picture(n); }
+    void end_picture() override { picture(0); }
+
+    void colour(std::int32_t index) override { select_pen(index); }
+
+    void dash_factor(int tenths) override {
+        HPGL_STATE& s = hpgl_state();
+        const float scale = tenths == 0 ? 1.0f : static_cast<float>(tenths) / 10.0f;
+        s.pattern_scale_requested = scale;
+        if (scale != s.pattern_scale_sent && s.line_type_sent > 2) s.line_type_sent = HPGL_NONE;
+    }
+};
+
+}  // namespace
+
+void HPGL_EXECUTE() {
+    static HpglInstructions instructions;
+    execute_instruction(instructions);
 }
 
 }  // namespace kvgl::hpgl

@@ -12,8 +12,6 @@
 namespace kvgl::hpgl {
 namespace {
 
-constexpr int ESC = 27;
-constexpr int BEL = 7;
 constexpr int DIGITIZE_TOOL = 513;
 constexpr int REPLY_TOOL = 2325;
 constexpr int VELOCITY_TOOL = 2316;
@@ -65,10 +63,10 @@ void type18_offline(HPGL_STATE& s, int option4, int option5) {
 // The defaults every open sets (the limits, the last digitized point and
 // the time-out settings survive).
 void reset_for_open(HPGL_STATE& s) {
-    s.viewport = {1.0f, 0.5f, 1.0f, 0.5f};
-    s.window = {1.0f, 0.5f, 1.0f, 0.5f};
+    s.mapping.viewport = {1.0f, 0.5f, 1.0f, 0.5f};
+    s.mapping.window = {1.0f, 0.5f, 1.0f, 0.5f};
     s.pen_sent = HPGL_NONE;
-    s.transform_valid = false;
+    s.mapping.valid = false;
     s.move_state = 0;
     s.line_type_sent = HPGL_NONE;
     s.changes_pending = s.model <= 7475;
@@ -94,7 +92,6 @@ void reset_for_open(HPGL_STATE& s) {
 }
 
 void capabilities() {
-    DEVICE_INTERFACE& d = device_interface();
     HPGL_STATE& s = hpgl_state();
     if (s.output.active() && s.model >= 7550 && s.page_change_pending) {
         HPGL_SWITCH_PLOTTER(1);
@@ -107,15 +104,13 @@ void capabilities() {
     const int w15 = (s.model == 7470 || (s.model == 7440 && !s.enhanced)) ? 0 : 1;
     const std::array<int, HPGL_CAPABILITY_INTEGERS> table{0, 0, 0, 0, 1, 0, 0,      0, 0, 1, 0, 0,
                                                           33, 1, w15, 1, 0, s.pens, 0, 0, 0, 0, 0, 0};
-    static constexpr std::array<float, HPGL_CAPABILITY_REAL_COUNT> fixed{1.424f, 1.0f, 10000.0f,
-                                                                         0.19125f, 0.0001307f, 0.6f};
+    // The small plotters' fixed A4 sheet, wider than high; a portrait plot
+    // area stands it on end (a real plotter then clips what lies beyond
+    // its paper's short side).
+    std::array<float, HPGL_CAPABILITY_REAL_COUNT> fixed{1.424f, 1.0f, 10000.0f, 0.19125f, 0.0001307f, 0.6f};
+    if (s.orientation == HPGL_AREA_PORTRAIT) std::swap(fixed[0], fixed[1]);
     const bool fixed_scale = s.model == 7440 || s.model == 7470;
-    const int n = std::clamp(d.param(1), 0, HPGL_CAPABILITY_INTEGERS);
-    const int m = std::clamp(d.param(3), 0, HPGL_CAPABILITY_REAL_COUNT);
-    for (int k = 0; k < n; ++k) d.word(k + 1) = table[static_cast<std::size_t>(k)];
-    for (int k = 0; k < m; ++k)
-        d.set_real(ANSWER_REAL_FIRST + k, fixed_scale ? fixed[static_cast<std::size_t>(k)]
-                                                      : s.capability_reals[static_cast<std::size_t>(k)]);
+    answer_capabilities(table, fixed_scale ? std::span<const float>(fixed) : std::span<const float>(s.capability_reals));
 }
 
 void input_request() {
@@ -246,8 +241,7 @@ void HPGL_CONTROL() {
         break;
     case 3:
         // The status of the open (a descriptor that cannot be used).
-        d.param(1) = s.pending_status;
-        s.pending_status = 0;
+        answer_status(s.pending_status);
         break;
     case 6:
         if (s.output.active())
@@ -319,7 +313,7 @@ void HPGL_OPEN() {
         break;
     }
     s.pattern_fitted = option(6) == 0;
-    s.portrait = option(8) > 0;
+    s.orientation = option(8) == HPGL_AREA_PORTRAIT || option(8) == HPGL_AREA_LANDSCAPE ? option(8) : HPGL_AREA_AS_PAPER;
     // 5.
     if (s.model <= 7470) {
         s.scale_x = s.scale_y = s.scale = 7649.0f;

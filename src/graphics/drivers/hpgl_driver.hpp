@@ -21,7 +21,7 @@
 #include <string_view>
 
 #include "graphics/core/kvgl_device.hpp"
-#include "graphics/drivers/ps_output.hpp"
+#include "graphics/drivers/file_driver_output.hpp"
 
 namespace kvgl::hpgl {
 
@@ -41,6 +41,9 @@ inline constexpr int HPGL_REPLY_TIMEOUT_MS = 30000;
 // Value reported with the write-failure code when a reply timed out.
 inline constexpr int HPGL_TIMEOUT_REPORT_VALUE = 30;
 inline constexpr int HPGL_NONE = -1;
+inline constexpr int HPGL_AREA_AS_PAPER = 0;
+inline constexpr int HPGL_AREA_PORTRAIT = 1;
+inline constexpr int HPGL_AREA_LANDSCAPE = 2;
 
 struct HPGL_STATE {
     // Model and options.
@@ -51,7 +54,10 @@ struct HPGL_STATE {
     bool paper_advance = false;
     bool enhanced = false;           // 7440 graphics enhancement
     bool pattern_fitted = true;      // option 6 = 0
-    bool portrait = false;           // option 8 > 0: off-line limits turned to a portrait plot area
+    // Option 8: the plot area as the paper gives it (0), higher than wide
+    // (1) or wider than high (2); a file reader then shows the page as the
+    // plot code asked, whatever way the plotter takes its paper.
+    int orientation = 0;
     int descriptor = -1;
 
     // Output: the stream not yet written out, and the descriptor it goes to.
@@ -68,11 +74,7 @@ struct HPGL_STATE {
     std::array<float, HPGL_CAPABILITY_REAL_COUNT> capability_reals{};
     float pattern_length = 1.623f;   // percent of the diagonal
 
-    // Viewport and window (size x, centre x, size y, centre y); transform.
-    std::array<float, 4> viewport{1.0f, 0.5f, 1.0f, 0.5f};
-    std::array<float, 4> window{1.0f, 0.5f, 1.0f, 0.5f};
-    float tx_scale = 1.0f, ty_scale = 1.0f, tx_offset = 0.0f, ty_offset = 0.0f;
-    bool transform_valid = false;
+    KernelMapping mapping;           // kernel points to plotter units
 
     // Points.
     int target_x = 0, target_y = 0;

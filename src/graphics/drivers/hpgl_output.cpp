@@ -19,7 +19,6 @@
 namespace kvgl::hpgl {
 namespace {
 
-constexpr int ESC = 27;
 constexpr int ACK = 6;
 constexpr int POLL_PAUSE_MS = 500;
 
@@ -163,40 +162,15 @@ void HPGL_PUT_CHAR(int code) { hpgl_state().line.push_back(static_cast<char>(cod
 void HPGL_PUT_MNEMONIC(std::string_view text) { hpgl_state().line.append(text); }
 
 void HPGL_PUT_INTEGER(int value) {
-    std::int64_t v = value;
-    if (v < 0) {
-        HPGL_PUT_CHAR('-');
-        v = -v;
-    }
-    v %= 100000000;
-    char digits[8];
-    int n = 0;
-    do {
-        digits[n++] = static_cast<char>('0' + v % 10);
-        v /= 10;
-    } while (v > 0);
-    while (n > 0) HPGL_PUT_CHAR(digits[--n]);
+    std::string& line = hpgl_state().line;
+    if (value < 0) line.push_back('-');
+    append_low_digits(line, value, 8);
 }
 
 void HPGL_PUT_REAL(float value) {
     // Values beyond the integer syntax (and non-numbers) are held to it.
     if (!std::isfinite(value)) value = std::isnan(value) ? 0.0f : std::copysign(99999999.0f, value);
-    value = std::clamp(value, -99999999.0f, 99999999.0f);
-    float a = value;
-    if (a < 0.0f) {
-        HPGL_PUT_CHAR('-');
-        a = -a;
-    }
-    a = a + 0.0005f;
-    const int i = static_cast<int>(a);
-    const int f = std::clamp(static_cast<int>((a - static_cast<float>(i)) * 1000.0f), 0, 999);
-    if (i > 0) HPGL_PUT_INTEGER(i);
-    HPGL_PUT_CHAR('.');
-    HPGL_PUT_CHAR('0' + f / 100);
-    if (f % 100 != 0) {
-        HPGL_PUT_CHAR('0' + (f % 100) / 10);
-        if (f % 10 != 0) HPGL_PUT_CHAR('0' + f % 10);
-    }
+    append_plotter_real(hpgl_state().line, std::clamp(value, -99999999.0f, 99999999.0f));
 }
 
 void HPGL_PUT_POINT(int x, int y, int pen) {
@@ -329,9 +303,11 @@ void HPGL_SET_LIMITS() {
     if (!hpgl_online()) {
         Corners c{};
         if (offline_corners(s.model, s.paper_code, c)) {
-            // A portrait plot area: the paper's sides exchanged, so that a
-            // reader of the file shows the page upright.
-            if (s.portrait) std::swap(c.xmin, c.ymin), std::swap(c.xmax, c.ymax);
+            // The plot area turned where the paper's way is not the one
+            // asked for: the sides exchanged.
+            const bool tall = std::abs(c.ymax - c.ymin) > std::abs(c.xmax - c.xmin);
+            if ((s.orientation == HPGL_AREA_PORTRAIT && !tall) || (s.orientation == HPGL_AREA_LANDSCAPE && tall))
+                std::swap(c.xmin, c.ymin), std::swap(c.xmax, c.ymax);
             s.xmin = c.xmin, s.ymin = c.ymin, s.xmax = c.xmax, s.ymax = c.ymax;
         }
     }

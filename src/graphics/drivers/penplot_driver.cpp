@@ -7,8 +7,9 @@
 
 #include "graphics/core/kvgl_state.hpp"
 #include "graphics/core/kvgl_stroke_font.hpp"
+#include "graphics/drivers/instruction_decoder.hpp"
 
-namespace kvgl {
+namespace kvgl::penplot {
 
 namespace {
 
@@ -36,24 +37,6 @@ constexpr std::array<DashElement, 8> DASHES{{{0.02f, PEN_PLOT_DRAW, 2},
 
 const DashElement& dash(int element) { return DASHES[static_cast<std::size_t>(element - 1)]; }
 
-// Marker strokes on the 5 x 5 grid: (i, j, code), terminated by code 0.
-struct Stroke {
-    int i, j, code;
-};
-constexpr int M = PEN_PLOT_MOVE, D = PEN_PLOT_DRAW;
-const std::vector<std::vector<Stroke>>& marker_strokes() {
-    static const std::vector<std::vector<Stroke>> table{
-        {{1, 1, M}, {1, 3, D}, {3, 3, D}, {3, 1, D}, {1, 1, D}},
-        {{0, 0, M}, {4, 0, D}, {2, 4, D}, {0, 0, D}},
-        {{2, 0, M}, {4, 4, D}, {0, 4, D}, {2, 0, D}},
-        {{2, 0, M}, {2, 4, D}, {0, 2, M}, {4, 2, D}},
-        {{0, 0, M}, {4, 4, D}, {0, 4, M}, {4, 0, D}},
-        {{0, 0, M}, {4, 0, D}, {4, 4, D}, {0, 4, D}, {0, 0, D}},
-        {{2, 0, M}, {4, 2, D}, {2, 4, D}, {0, 2, D}, {2, 0, D}},
-        {{1, 0, M}, {3, 0, D}, {4, 1, D}, {4, 3, D}, {3, 4, D}, {1, 4, D}, {0, 3, D}, {0, 1, D}, {1, 0, D}},
-        {{2, 0, M}, {2, 4, D}, {0, 2, M}, {4, 2, D}, {0, 0, M}, {4, 4, D}, {0, 4, M}, {4, 0, D}}};
-    return table;
-}
 
 // Every written point is clamped to the paper (x from 0, y from 0 to the height).
 void put_point(float x, float y, int code) {
@@ -67,15 +50,10 @@ void put_point(float x, float y, int code) {
 void compute_transform() {
     PEN_PLOT_STATE& s = pen_plot_state();
     const float w = s.paper_width, h = s.paper_height;
-    const auto [vw, vx, vh, vy] = s.viewport;
-    const auto [ww, wx, wh, wy] = s.window;
-    s.sx = vw / ww * w;
-    s.sy = vh / wh * h;
-    s.ox = vx * w - wx * s.sx;
-    s.oy = vy * h - wy * s.sy;
+    s.mapping.update(w, h);
+    const float vw = s.mapping.viewport[0], vx = s.mapping.viewport[1];
     const float reach = (vw + 2.0f * vx) * w;
     s.x_limit = w > reach / 2.0f ? 2.0f * w : reach;
-    s.transform_valid = true;
 }
 
 void apply_updates() {
@@ -115,11 +93,11 @@ void dashed(float qx, float qy) {
     s.dash_left = std::max(0.0f, s.dash_left - rest);
 }
 
-void line_to(int subtype, float x, float y) {
+void line_to(bool draw, float x, float y) {
     PEN_PLOT_STATE& s = pen_plot_state();
-    const float qx = std::min(x * s.sx + s.ox, s.x_limit), qy = y * s.sy + s.oy;
+    const float qx = std::min(s.mapping.x(x), s.x_limit), qy = s.mapping.y(y);
     apply_updates();
-    if ((subtype & 2) == 0) {
+    if (!draw) {
         s.move_pending = true;
         s.dash_type = -1;
         s.px = qx;
@@ -144,14 +122,21 @@ void line_to(int subtype, float x, float y) {
     s.move_pending = false;
 }
 
-void marker(int type) {
+void put_marker(int type) {
     PEN_PLOT_STATE& s = pen_plot_state();
-    const auto& table = marker_strokes();
-    const std::size_t shape = type >= 0 && type <= 8 ? static_cast<std::size_t>(type) : 0;
     const float z = s.marker_size;
-    for (const Stroke& k : table[shape])
-        put_point(s.px - z + static_cast<float>(k.i) * z / 2.0f, s.py - z + static_cast<float>(k.j) * z / 2.0f,
-                  k.code);
+    auto figure = [&](int f) {
+        for (const MarkerStep& k : marker_figure(f))
+            put_point(s.px - z + static_cast<float>(k.x) * z / 2.0f, s.py - z + static_cast<float>(k.y) * z / 2.0f,
+                      k.draw ? PEN_PLOT_DRAW : PEN_PLOT_MOVE);
+    };
+    // Type 8 is the plus and the cross together.
+    if (type == 8) {
+        figure(3);
+        figure(4);
+    } else {
+        figure(type >= 0 && type <= 7 ? type : 0);
+    }
     s.move_pending = true;
 }
 
@@ -235,83 +220,79 @@ void stroke_text(int n) {
     s.move_pending = true;
 }
 
-void execute() {
-    PEN_PLOT_STATE& s = pen_plot_state();
-    const DEVICE_INTERFACE& d = device_interface();
-    const std::int32_t word = d.word(1);
-    const int cls = word & 15;
-    const int subtype = (word & 255) >> 4;
-    const int index = word >> 8;
-    auto transformed = [&](float& x, float& y) {
-        x = d.real(2) * s.sx + s.ox;
-        y = d.real(3) * s.sy + s.oy;
-    };
-    switch (cls) {
-    case 4:
-        if (subtype == 6) {
-            const float size = d.real(2);
-            s.marker_size = size <= 0.00001f ? 0.1f : size * 0.5f * s.paper_width;
-        } else if (subtype == 7) {
-            s.width_factor = d.real(2);
-            s.height_factor = d.real(3);
-        } else if (subtype == 8 || subtype == 9) {
-            s.viewport = {d.real(2), d.real(3), d.real(4), d.real(5)};
-            s.transform_valid = false;
-        } else if (subtype == 10 || subtype == 11) {
-            s.window = {d.real(2), d.real(3), d.real(4), d.real(5)};
-            compute_transform();
-        }
-        break;
-    case 5:
-        if (subtype <= 3)
-            line_to(subtype, d.real(2), d.real(3));
-        else if (subtype <= 7)
-            transformed(s.ax, s.ay);
-        else if (subtype <= 11)
-            transformed(s.bx, s.by);
-        break;
-    case 7:
-        if (subtype == 1) stroke_text(index);
-        break;
-    case 8:
-        if (subtype == 0) {
-            marker(index);
-        } else if (subtype == 1) {
-            s.line_type = index;
-        } else if (subtype == 4) {
-            if (index != 255) s.new_frame = s.update = true;
-        } else if (subtype == 8 || subtype == 9) {
-            s.px = s.ax;
-            s.py = s.ay;
-            s.move_pending = true;
-        } else if (subtype == 12) {
-            s.character_set = index;
-        }
-        break;
-    case 10:
-        if ((word >> 4) != 0) {
-            if (!s.transform_valid) compute_transform();
-            s.line_type = 1;
-            if (s.pen != 1) {
-                s.pen = 1;
-                s.pen_change = s.update = true;
-            }
-        }
-        break;
-    case 11:
-        if (subtype == 0) {
-            int pen = d.word(2);
-            if (pen > 7) pen = 1;
-            if (pen != s.pen) {
-                s.pen = pen;
-                s.pen_change = s.update = true;
-            }
-        }
-        break;
-    default:
-        break;
+// The instructions, through the file drivers' one decoder.
+class PenPlotInstructions final : public InstructionHooks {
+public:
+    bool accepts(std::int32_t) override { return pen_plot_state().connected; }
+    // The point subtypes are read as bits.
+    PointKind point_kind(int subtype) override { return point_kind_by_bits(subtype); }
+
+    void marker_size(float size) override {
+        PEN_PLOT_STATE& s = pen_plot_state();
+        s.marker_size = size <= 0.00001f ? 0.1f : size * 0.5f * s.paper_width;
     }
-}
+    void character_factors(float width, float height) override {
+        PEN_PLOT_STATE& s = pen_plot_state();
+        s.width_factor = width;
+        s.height_factor = height;
+    }
+    KernelMapping* mapping() override { return &pen_plot_state().mapping; }
+    void remap() override { compute_transform(); }
+
+    void move_to(float x, float y) override { line_to(false, x, y); }
+    void draw_to(float x, float y) override { line_to(true, x, y); }
+    void end_point(float x, float y) override {
+        PEN_PLOT_STATE& s = pen_plot_state();
+        transformed(x, y, s.ax, s.ay);
+    }
+    void third_point(float x, float y) override {
+        PEN_PLOT_STATE& s = pen_plot_state();
+        transformed(x, y, s.bx, s.by);
+    }
+
+    void text(int count) override { stroke_text(count); }
+
+    void marker(int type) override { put_marker(type); }
+    void line_type(int type) override { pen_plot_state().line_type = type; }
+    void page_end(int clear_mode) override {
+        PEN_PLOT_STATE& s = pen_plot_state();
+        if (clear_mode != 255) s.new_frame = s.update = true;
+    }
+    // An arc is not drawn: the pen goes on from its end.
+    void arc(int) override {
+        PEN_PLOT_STATE& s = pen_plot_state();
+        s.px = s.ax;
+        s.py = s.ay;
+        s.move_pending = true;
+    }
+    void character_set(int set) override { pen_plot_state().character_set = set; }
+
+    void begin_picture(int) override {
+        PEN_PLOT_STATE& s = pen_plot_state();
+        if (!s.mapping.valid) compute_transform();
+        s.line_type = 1;
+        if (s.pen != 1) {
+            s.pen = 1;
+            s.pen_change = s.update = true;
+        }
+    }
+
+    void colour(std::int32_t index) override {
+        PEN_PLOT_STATE& s = pen_plot_state();
+        const int pen = index > 7 ? 1 : index;
+        if (pen != s.pen) {
+            s.pen = pen;
+            s.pen_change = s.update = true;
+        }
+    }
+
+private:
+    static void transformed(float x, float y, float& px, float& py) {
+        const PEN_PLOT_STATE& s = pen_plot_state();
+        px = s.mapping.x(x);
+        py = s.mapping.y(y);
+    }
+};
 
 bool usable_descriptor(int descriptor) {
     return DeviceOutput::writable_descriptor(descriptor) &&
@@ -347,15 +328,11 @@ void control() {
         integers[17] = 7;
         const std::array<float, CAPABILITY_REALS> reals{45.0f, 1.0f, 10000.0f, s.paper_height / 100.0f,
                                                         0.0000625f, 1.0f};
-        const int ni = std::clamp(d.param(1), 0, CAPABILITY_INTEGERS);
-        const int nr = std::clamp(d.param(3), 0, CAPABILITY_REALS);
-        for (int k = 0; k < ni; ++k) d.word(k + 1) = integers[static_cast<std::size_t>(k)];
-        for (int k = 0; k < nr; ++k) d.set_real(ANSWER_REAL_FIRST + k, reals[static_cast<std::size_t>(k)]);
+        answer_capabilities(integers, reals);
         break;
     }
     case 3:
-        d.param(1) = s.pending_status;
-        s.pending_status = 0;
+        answer_status(s.pending_status);
         break;
     case 9:
         if (d.param(1) == ESCAPE_DASH_SCALE && d.param(4) >= 1) {
@@ -382,9 +359,11 @@ void reset_pen_plot_state() { pen_plot_state() = PEN_PLOT_STATE{}; }
 void PEN_PLOT_DRIVER(int& operation) {
     PEN_PLOT_STATE& s = pen_plot_state();
     switch (operation) {
-    case OP_EXECUTE:
-        if (s.connected) execute();
+    case OP_EXECUTE: {
+        static PenPlotInstructions instructions;
+        execute_instruction(instructions);
         break;
+    }
     case OP_CLOSE:
         if (s.connected) PEN_PLOT_PUT(0.0f, 0.0f, PEN_PLOT_END);
         break;
@@ -409,4 +388,4 @@ Driver& pen_plot_driver() {
     return driver;
 }
 
-}  // namespace kvgl
+}  // namespace kvgl::penplot

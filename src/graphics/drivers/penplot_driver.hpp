@@ -17,9 +17,9 @@
 #include <vector>
 
 #include "graphics/core/kvgl_device.hpp"
-#include "graphics/drivers/ps_output.hpp"
+#include "graphics/drivers/file_driver_output.hpp"
 
-namespace kvgl {
+namespace kvgl::penplot {
 
 inline constexpr int PEN_PLOT_DEVICE_INDEX = 14;
 inline constexpr int PEN_PLOT_TYPE = 13;
@@ -58,10 +58,8 @@ void pen_plot_disconnect();
 
 struct PEN_PLOT_STATE {
     float paper_width = 80.0f, paper_height = 80.0f;
-    std::array<float, 4> viewport{1.0f, 0.5f, 1.0f, 0.5f};   // width, x ref, height, y ref
-    std::array<float, 4> window{1.0f, 0.5f, 1.0f, 0.5f};
-    float sx = 80.0f, sy = 80.0f, ox = 0.0f, oy = 0.0f, x_limit = 160.0f;
-    bool transform_valid = false;
+    KernelMapping mapping{.scale_x = 80.0f, .scale_y = 80.0f};   // kernel points to plot units
+    float x_limit = 160.0f;         // no point lies further right
     float px = 0.0f, py = 0.0f;     // current point P
     float ax = 0.0f, ay = 0.0f;     // text end point A
     float bx = 0.0f, by = 0.0f;     // text up point B
@@ -90,4 +88,4 @@ public:
 };
 Driver& pen_plot_driver();
 
-}  // namespace kvgl
+}  // namespace kvgl::penplot

@@ -11,7 +11,7 @@
 #include "platform/fio/fio.hpp"
 #include "platform/fio/format.hpp"
 
-namespace kvgl {
+namespace kvgl::penplot {
 
 static_assert(std::endian::native == std::endian::little, "pen-plot records are written little-endian");
 
@@ -120,4 +120,4 @@ void PEN_PLOT_SET_PEN(int pen) { PEN_PLOT_PUT(static_cast<float>(pen), 0.0f, PEN
 
 void pen_plot_disconnect() { pen_plot_buffer().output.stop(); }
 
-}  // namespace kvgl
+}  // namespace kvgl::penplot

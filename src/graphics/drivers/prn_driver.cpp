@@ -7,7 +7,7 @@
 
 #include "graphics/core/kvgl_driver_support.hpp"
 #include "graphics/drivers/prn_layer.hpp"
-#include "graphics/drivers/ps_output.hpp"
+#include "graphics/drivers/file_driver_output.hpp"
 #include "graphics/drivers/win_driver.hpp"
 
 namespace kvgl {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "graphics/core/kvgl_kernel.hpp"
-#include "graphics/drivers/ps_output.hpp"
+#include "graphics/drivers/file_driver_output.hpp"
 #include "utility/fixed_text.hpp"
 #include "utility/print_file.hpp"
 

@@ -7,8 +7,10 @@
 #include <cstdint>
 
 #include "graphics/core/kvgl_state.hpp"
+#include "graphics/drivers/instruction_decoder.hpp"
+#include "utility/math_constants.hpp"
 
-namespace kvgl {
+namespace kvgl::ps {
 namespace {
 
 void write_out() {
@@ -25,14 +27,14 @@ void check_limit() {
 float round_tenth(float v) { return std::floor(v * 10.0f + 0.5f) / 10.0f; }
 
 void map_point(float x, float y, float& px, float& py) {
-    const PS_STATE& s = ps_state();
-    px = x * s.scale_x + s.offset_x;
-    py = y * s.scale_y + s.offset_y;
+    const KernelMapping& m = ps_state().mapping;
+    px = m.x(x);
+    py = m.y(y);
 }
 
 // Degrees of a direction in [0, 360); a value above 359.995 is 0.
 float direction_degrees(float dx, float dy) {
-    float a = std::atan2(dy, dx) * 57.29578f;
+    float a = std::atan2(dy, dx) * talvex::DEG_PER_RAD_NEAREST;
     if (a < 0.0f) a += 360.0f;
     if (a > 359.995f) a = 0.0f;
     return a;
@@ -41,11 +43,7 @@ float direction_degrees(float dx, float dy) {
 void update_transform() {
     PS_STATE& s = ps_state();
     const float u = static_cast<float>(s.unit);
-    s.scale_x = s.window[0] != 0.0f ? s.viewport[0] / s.window[0] * u : 0.0f;
-    s.offset_x = s.viewport[1] * u - s.window[1] * s.scale_x;
-    s.scale_y = s.window[2] != 0.0f ? s.viewport[2] / s.window[2] * u : 0.0f;
-    s.offset_y = s.viewport[3] * u - s.window[3] * s.scale_y;
-    s.mapping_valid = true;
+    s.mapping.update(u, u);
 }
 
 // A pending path is written with the stroke flag, or an owed arc stroke or
@@ -114,7 +112,6 @@ void draw_point(float gx, float gy) {
     s.subpath_state = 0;
     s.cur_x = gx;
     s.cur_y = gy;
-    ps_grow_box(gx, gy);
 }
 
 void fill_point(float gx, float gy) {
@@ -138,12 +135,11 @@ void fill_point(float gx, float gy) {
     }
     s.cur_x = gx;
     s.cur_y = gy;
-    ps_grow_box(gx, gy);
 }
 
 void picture_reset() {
     PS_STATE& s = ps_state();
-    if (!s.mapping_valid) update_transform();
+    if (!s.mapping.valid) update_transform();
     s.line_type_requested = 1;
     s.width_requested = s.nominal_width;
     s.dash_requested = 1.0f;
@@ -220,6 +216,12 @@ void open_driver() {
     }
     const int side1 = static_cast<int>(first / 25.4f * 72.0f);
     const int side2 = static_cast<int>(second / 25.4f * 72.0f);
+    // The sheet as readers take it, in whole points: the drawing turned onto
+    // a portrait sheet in landscape, as it stands otherwise.
+    const int across = static_cast<int>(first / 25.4f * 72.0f + 0.5f);
+    const int along = static_cast<int>(second / 25.4f * 72.0f + 0.5f);
+    s.sheet_width = s.landscape ? along : across;
+    s.sheet_height = s.landscape ? across : along;
     if (!s.landscape) {
         s.drawable_width = side1 - 2 * s.left_margin;
         s.drawable_height = side2 - 2 * s.bottom_margin;
@@ -235,8 +237,6 @@ void open_driver() {
                           10000.0f, static_cast<float>(s.unit) / 300.0f * 0.0254f,
                           s.pixel_size / (static_cast<float>(s.unit) + 0.1f), 5.0f};
     update_transform();
-    s.box_min_x = s.box_min_y = 10.0f * static_cast<float>(s.unit);
-    s.box_max_x = s.box_max_y = 0.0f;
     if (!s.output.active()) return;
     // 14.
     PS_PROLOG();
@@ -244,15 +244,11 @@ void open_driver() {
 }
 
 void capabilities() {
-    DEVICE_INTERFACE& d = device_interface();
     const PS_STATE& s = ps_state();
     const std::array<int, PS_CAPABILITY_INTEGERS> table{0, 0, 0, 0, 0, 0,  0, 0,   0, 1,
                                                         0, 1, 33, 20, 1, 3, s.colour ? 0 : 1,
                                                         255, 1, 2, 5, 0, 1, 0};
-    const int ni = std::clamp(d.param(1), 0, PS_CAPABILITY_INTEGERS);
-    const int nr = std::clamp(d.param(3), 0, PS_CAPABILITY_REALS);
-    for (int k = 0; k < ni; ++k) d.word(k + 1) = table[at(k)];
-    for (int k = 0; k < nr; ++k) d.set_real(ANSWER_REAL_FIRST + k, s.capability_reals[at(k)]);
+    answer_capabilities(table, s.capability_reals);
 }
 
 void escape() {
@@ -292,13 +288,6 @@ PS_STATE& ps_state() {
 
 void reset_ps_state() { ps_state() = PS_STATE{}; }
 
-void ps_grow_box(float x, float y) {
-    PS_STATE& s = ps_state();
-    s.box_min_x = std::min(s.box_min_x, x);
-    s.box_max_x = std::max(s.box_max_x, x);
-    s.box_min_y = std::min(s.box_min_y, y);
-    s.box_max_y = std::max(s.box_max_y, y);
-}
 
 Driver& postscript_driver() {
     static PostScriptDriver driver;
@@ -425,8 +414,7 @@ void PS_CONTROL() {
         capabilities();
         break;
     case 3:
-        d.param(1) = s.pending_status;
-        s.pending_status = 0;
+        answer_status(s.pending_status);
         break;
     case 7:
         if (s.output.active()) finish_and_flush();
@@ -439,196 +427,146 @@ void PS_CONTROL() {
     }
 }
 
-void PS_EXECUTE() {
-    PS_STATE& s = ps_state();
+// The instructions, through the file drivers' one decoder.
+namespace {
+
+class PostScriptInstructions final : public InstructionHooks {
+public:
     // Without a usable output file the driver keeps quiet until its next open.
-    if (!s.output.active()) return;
-    DEVICE_INTERFACE& d = device_interface();
-    const DecodedInstruction ins = decode_instruction(d.word(1));
-    const int index = ins.n;
-    const int words = d.count_word();
-    switch (ins.cls) {
-    case 4:
-        switch (ins.subtype) {
-        case 4:
-            s.text_alignment = d.real(2);
-            break;
-        case 6:
-            s.marker_size = 0.5f * d.real(2) * static_cast<float>(s.unit);
-            if (s.marker_size < 3.0f) s.marker_size = 14.7f;
-            break;
-        case 7:
-            s.char_width_factor = d.real(2);
-            s.char_height_factor = d.real(3);
-            break;
-        case 8:
-        case 9:
-            for (int k = 0; k < 4; ++k) s.viewport[at(k)] = d.real(k + 2);
-            s.mapping_valid = false;
-            break;
-        case 10:
-        case 11:
-            for (int k = 0; k < 4; ++k) s.window[at(k)] = d.real(k + 2);
-            update_transform();
-            break;
-        default:
-            break;
-        }
-        break;
-    case 5: {
+    bool accepts(std::int32_t) override { return ps_state().output.active(); }
+
+    void text_alignment(float fraction) override { ps_state().text_alignment = fraction; }
+    void marker_size(float size) override {
+        PS_STATE& s = ps_state();
+        s.marker_size = 0.5f * size * static_cast<float>(s.unit);
+        if (s.marker_size < 3.0f) s.marker_size = 14.7f;
+    }
+    void character_factors(float width, float height) override {
+        PS_STATE& s = ps_state();
+        s.char_width_factor = width;
+        s.char_height_factor = height;
+    }
+    KernelMapping* mapping() override { return &ps_state().mapping; }
+    void remap() override { update_transform(); }
+
+    void move_to(float x, float y) override {
+        PS_STATE& s = ps_state();
+        map_point(x, y, s.cur_x, s.cur_y);
+        if (s.fill_style == 0) s.subpath_state = 2;
+    }
+    void draw_to(float x, float y) override {
         float gx = 0.0f, gy = 0.0f;
-        map_point(d.real(2), d.real(3), gx, gy);
-        s.last_x = gx;
-        s.last_y = gy;
-        if (ins.subtype <= 2) {
-            s.cur_x = gx;
-            s.cur_y = gy;
-            ps_grow_box(gx, gy);
-            if (s.fill_style == 0) s.subpath_state = 2;
-        } else if (ins.subtype == 3) {
-            if (s.fill_style != 0)
-                fill_point(gx, gy);
-            else
-                draw_point(gx, gy);
-        } else if (ins.subtype == 5) {
-            s.end_x = gx;
-            s.end_y = gy;
-        } else if (ins.subtype == 9) {
-            s.third_x = gx;
-            s.third_y = gy;
-        }
-        break;
+        map_point(x, y, gx, gy);
+        PS_ADD_POINT(gx, gy);
     }
-    case 7:
-        if (ins.subtype == 1) PS_TEXT(instruction_text(index));
-        break;
-    case 8:
-        switch (ins.subtype) {
-        case 0:
-            PS_MARKER(index);
-            break;
-        case 1: {
-            s.line_type_requested = index > 9 ? 1 : index;
-            if (s.line_type_requested != s.line_type_in_force) {
-                PS_CLOSE_PENDING();
-                PS_SET_ATTRIBUTE(2);
-            }
-            break;
-        }
-        case 2: {
-            s.width_requested = width_of_index(index, s.nominal_width);
-            if (std::fabs(s.width_requested - s.width_in_force) > 0.1f) {
-                PS_CLOSE_PENDING();
-                PS_SET_ATTRIBUTE(3);
-            }
-            break;
-        }
-        case 4:
+    void end_point(float x, float y) override {
+        PS_STATE& s = ps_state();
+        map_point(x, y, s.end_x, s.end_y);
+    }
+    void third_point(float x, float y) override {
+        PS_STATE& s = ps_state();
+        map_point(x, y, s.third_x, s.third_y);
+    }
+
+    void text(int count) override { PS_TEXT(instruction_text(count)); }
+
+    void marker(int type) override { PS_MARKER(type); }
+    void line_type(int type) override {
+        PS_STATE& s = ps_state();
+        s.line_type_requested = type > 9 ? 1 : type;
+        if (s.line_type_requested != s.line_type_in_force) {
             PS_CLOSE_PENDING();
-            PS_PAGE(index);
-            break;
-        case 8:
-        case 9:
-            PS_ARC(index);
-            break;
-        case 11:
-            if (s.fill_style == 0)
-                PS_FILL_BEGIN(index);
-            else
-                PS_FILL_END();
-            break;
-        case 12:
-            s.national_set = index > 11 ? 11 : index;
-            break;
-        case 13:
-            s.font = index > 19 ? 0 : index;
-            break;
-        default:
-            break;
+            PS_SET_ATTRIBUTE(2);
         }
-        break;
-    case 10:
-        if (ins.picture == 0)
-            finish_and_flush();
-        else
-            picture_reset();
-        break;
-    case 11:
-        switch (ins.subtype) {
-        case 0: {
-            int colour = d.word(2);
-            if (colour > 255 || colour < 0) colour = 1;
-            s.colour_requested = colour;
-            if (colour != s.colour_in_force) {
-                PS_CLOSE_PENDING();
-                PS_SET_ATTRIBUTE(1);
-            }
-            break;
-        }
-        case 1: {
-            const int first = d.word(2);
-            if (first < 0 || first > 255) break;
-            const int last = std::min(first + (words - 2) / 3 - 1, 255);
-            for (int k = first; k <= last; ++k) {
-                const int w = 3 + 3 * (k - first);
-                const int r = std::clamp(d.word(w), 0, 255);
-                const int g = std::clamp(d.word(w + 1), 0, 255);
-                const int b = std::clamp(d.word(w + 2), 0, 255);
-                if (s.colour)
-                    s.colours[at(k)] = {r, g, b};
-                else
-                    s.colours[at(k)] = {30 * r + 59 * g + 11 * b, 0, 0};
-            }
-            if (s.colour_in_force >= first && s.colour_in_force <= last) {
-                s.colour_in_force = -1;
-                PS_CLOSE_PENDING();
-                PS_SET_ATTRIBUTE(1);
-                PS_FLUSH();
-            }
-            for (PsUserPattern& p : s.patterns) p.written = false;
-            break;
-        }
-        case 2:
-            PS_DEFINE_PATTERN();
-            break;
-        case 4:
-        case 5:
-        case 6:
-            // Images: the fill file.
-            PS_EXECUTE_IMAGE(ins.subtype);
-            break;
-        default:
-            break;
-        }
-        break;
-    case 12:
-        switch (ins.subtype) {
-        case 1:
-            s.fill_extension = d.word(1) >> 10;
-            break;
-        case 2: {
-            const float f = static_cast<float>(index) / 10.0f;
-            s.width_requested = f == 0.0f ? 0.01f : s.nominal_width * f;
-            if (s.width_requested != s.width_in_force) {
-                PS_CLOSE_PENDING();
-                PS_SET_ATTRIBUTE(3);
-            }
-            break;
-        }
-        case 3:
-            s.dash_requested = index == 0 ? 1.0f : static_cast<float>(index) / 10.0f;
-            if (s.dash_requested != s.dash_in_force && s.line_type_requested > 2) {
-                PS_CLOSE_PENDING();
-                PS_SET_ATTRIBUTE(2);
-            }
-            break;
-        default:
-            break;
-        }
-        break;
-    default:
-        break;
     }
+    void line_width_index(int index) override {
+        PS_STATE& s = ps_state();
+        s.width_requested = width_of_index(index, s.nominal_width);
+        if (std::fabs(s.width_requested - s.width_in_force) > 0.1f) {
+            PS_CLOSE_PENDING();
+            PS_SET_ATTRIBUTE(3);
+        }
+    }
+    void page_end(int clear_mode) override {
+        PS_CLOSE_PENDING();
+        PS_PAGE(clear_mode);
+    }
+    void arc(int direction) override { PS_ARC(direction); }
+    void fill_area(int style) override {
+        if (ps_state().fill_style == 0)
+            PS_FILL_BEGIN(style);
+        else
+            PS_FILL_END();
+    }
+    void character_set(int set) override { ps_state().national_set = set > 11 ? 11 : set; }
+    void font(int font) override { ps_state().font = font > 19 ? 0 : font; }
+
+    void begin_picture(int) override { picture_reset(); }
+    void end_picture() override { finish_and_flush(); }
+
+    void colour(std::int32_t index) override {
+        PS_STATE& s = ps_state();
+        const int colour = index > 255 || index < 0 ? 1 : index;
+        s.colour_requested = colour;
+        if (colour != s.colour_in_force) {
+            PS_CLOSE_PENDING();
+            PS_SET_ATTRIBUTE(1);
+        }
+    }
+    void colour_table() override {
+        DEVICE_INTERFACE& d = device_interface();
+        PS_STATE& s = ps_state();
+        const int first = d.word(2);
+        if (first < 0 || first > 255) return;
+        const int last = std::min(first + (d.count_word() - 2) / 3 - 1, 255);
+        for (int k = first; k <= last; ++k) {
+            const int w = 3 + 3 * (k - first);
+            const int r = std::clamp(d.word(w), 0, 255);
+            const int g = std::clamp(d.word(w + 1), 0, 255);
+            const int b = std::clamp(d.word(w + 2), 0, 255);
+            if (s.colour)
+                s.colours[at(k)] = {r, g, b};
+            else
+                s.colours[at(k)] = {30 * r + 59 * g + 11 * b, 0, 0};
+        }
+        if (s.colour_in_force >= first && s.colour_in_force <= last) {
+            s.colour_in_force = -1;
+            PS_CLOSE_PENDING();
+            PS_SET_ATTRIBUTE(1);
+            PS_FLUSH();
+        }
+        for (PsUserPattern& p : s.patterns) p.written = false;
+    }
+    void pattern_definition() override { PS_DEFINE_PATTERN(); }
+    // Images: the fill file.
+    void raster(int subtype) override { PS_EXECUTE_IMAGE(subtype); }
+
+    // The bank above the index's two low bits.
+    void fill_extension(int index) override { ps_state().fill_extension = index >> 2; }
+    void line_width_factor(int tenths) override {
+        PS_STATE& s = ps_state();
+        const float f = static_cast<float>(tenths) / 10.0f;
+        s.width_requested = f == 0.0f ? 0.01f : s.nominal_width * f;
+        if (s.width_requested != s.width_in_force) {
+            PS_CLOSE_PENDING();
+            PS_SET_ATTRIBUTE(3);
+        }
+    }
+    void dash_factor(int tenths) override {
+        PS_STATE& s = ps_state();
+        s.dash_requested = tenths == 0 ? 1.0f : static_cast<float>(tenths) / 10.0f;
+        if (s.dash_requested != s.dash_in_force && s.line_type_requested > 2) {
+            PS_CLOSE_PENDING();
+            PS_SET_ATTRIBUTE(2);
+        }
+    }
+};
+
+}  // namespace
+
+void PS_EXECUTE() {
+    static PostScriptInstructions instructions;
+    execute_instruction(instructions);
 }
 
 // ---- paths -----------------------------------------------------------------
@@ -794,14 +732,8 @@ void PS_ARC(int direction) {
         const float r = std::sqrt((sx - cx) * (sx - cx) + (sy - cy) * (sy - cy));
         const float a1 = direction_degrees(sx - cx, sy - cy);
         float a2 = 0.0f;
-        float bx0 = 0, bx1 = 0, by0 = 0, by1 = 0;
         const bool full = std::fabs(ex - sx) <= 2.0f && std::fabs(ey - sy) <= 2.0f;
-        if (full) {
-            a2 = a1 + 360.0f;
-            bx0 = cx - r, bx1 = cx + r, by0 = cy - r, by1 = cy + r;
-        } else {
-            a2 = direction_degrees(ex - cx, ey - cy);
-        }
+        a2 = full ? a1 + 360.0f : direction_degrees(ex - cx, ey - cy);
         // 4.
         PS_PUT_REAL(cx, 1);
         PS_PUT_REAL(cy, 1);
@@ -814,32 +746,12 @@ void PS_ARC(int direction) {
         PS_PUT_TEXT(" GcA^");
         // 5.
         s.path_points += static_cast<int>(std::fabs(a2 - a1) / 5.0f);
-        // 6.
-        if (!full) {
-            float b1 = a1, b2 = a2;
-            if (direction == 1) std::swap(b1, b2);
-            bx0 = std::min(sx, ex), bx1 = std::max(sx, ex);
-            by0 = std::min(sy, ey), by1 = std::max(sy, ey);
-            const int q1 = static_cast<int>(b1 / 90.0f);
-            int q2 = static_cast<int>(b2 / 90.0f);
-            if (b1 > b2) q2 += 4;
-            for (int k = q1 + 1; k <= q2; ++k) {
-                switch (k % 4) {
-                case 0: bx1 = cx + r; break;
-                case 1: by1 = cy + r; break;
-                case 2: bx0 = cx - r; break;
-                default: by0 = cy - r; break;
-                }
-            }
-        }
-        ps_grow_box(bx0, by0);
-        ps_grow_box(bx1, by1);
     }
-    // 7.
+    // 6.
     s.cur_x = ex;
     s.cur_y = ey;
     s.subpath_state = 0;
     s.arc_pending = true;
 }
 
-}  // namespace kvgl
+}  // namespace kvgl::ps

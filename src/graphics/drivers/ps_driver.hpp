@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "graphics/core/kvgl_device.hpp"
-#include "graphics/drivers/ps_output.hpp"
+#include "graphics/drivers/file_driver_output.hpp"
 
-namespace kvgl {
+namespace kvgl::ps {
 
 inline constexpr int POSTSCRIPT_DEVICE_INDEX = 58;
 inline constexpr int POSTSCRIPT_TYPE = 90;
@@ -48,19 +48,17 @@ struct PS_STATE {
     bool colour = false;
     int left_margin = 20;
     int bottom_margin = 25;
+    int sheet_width = 0;           // the sheet the document describes (points)
+    int sheet_height = 0;
     int drawable_width = 0;
     int drawable_height = 0;
     int unit = 0;
     float pixel_size = 2.0f;
-    std::array<float, 4> window{1.0f, 0.5f, 1.0f, 0.5f};    // x extent, x centre, y extent, y centre
-    std::array<float, 4> viewport{1.0f, 0.5f, 1.0f, 0.5f};
-    float scale_x = 0.0f, scale_y = 0.0f, offset_x = 0.0f, offset_y = 0.0f;
-    bool mapping_valid = false;
+    KernelMapping mapping{.scale_x = 0.0f, .scale_y = 0.0f};  // kernel points to dots
     std::array<float, PS_CAPABILITY_REALS> capability_reals{};
 
     // Points (dots).
     float cur_x = 0.0f, cur_y = 0.0f;
-    float last_x = 0.0f, last_y = 0.0f;
     float end_x = 0.0f, end_y = 0.0f;
     float third_x = 0.0f, third_y = 0.0f;
     float prev_end_x = 0.0f, prev_end_y = 0.0f;
@@ -116,14 +114,11 @@ struct PS_STATE {
     std::array<bool, PS_FONTS> font_defined{};
 
     // Document.
-    float box_min_x = 0.0f, box_min_y = 0.0f, box_max_x = 0.0f, box_max_y = 0.0f;
     int pages = 0;
 };
 
 PS_STATE& ps_state();
 void reset_ps_state();
-// The document's bounding box grows by a point (dots).
-void ps_grow_box(float x, float y);
 
 // The entry: 2 executes the instruction in the block, 4 answers the control
 // word; 1 and 3 do nothing.
@@ -180,4 +175,4 @@ void PS_IMAGE_ROW(int x, int y, const int* pixels, int n);
 // Class 11 subtypes 4 (image header), 5 (image end) and 6 (pixel row).
 void PS_EXECUTE_IMAGE(int subtype);
 
-}  // namespace kvgl
+}  // namespace kvgl::ps

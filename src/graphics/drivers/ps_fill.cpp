@@ -8,7 +8,7 @@
 #include "graphics/core/kvgl_state.hpp"
 #include "graphics/drivers/ps_driver.hpp"
 
-namespace kvgl {
+namespace kvgl::ps {
 namespace {
 
 // Colour bits (1 red, 2 green, 4 blue) of the first eight colours.
@@ -102,8 +102,6 @@ void positioned_row(float x, float y, const int* pixels, int n) {
     PS_PUT_INT(n);
     PS_PUT_TEXT("PxW^");
     s.block_pixels += n;
-    ps_grow_box(x * s.pixel_size, y * s.pixel_size);
-    ps_grow_box((x + static_cast<float>(n)) * s.pixel_size, (y + 1.0f) * s.pixel_size);
     s.subpath_state = 2;
 }
 
@@ -333,10 +331,6 @@ void PS_EXECUTE_IMAGE(int subtype) {
         s.image_y = y;
         s.held_rows.clear();
         if (!s.image_held) image_header(width, row_h, x, y, n);
-        const float x0 = static_cast<float>(d.word(2)) * s.pixel_size;
-        const float y0 = static_cast<float>(d.word(3)) * s.pixel_size;
-        ps_grow_box(x0, y0);
-        ps_grow_box(x0 + width, y0 + static_cast<float>(rows) * row_h);
     } else if (subtype == 5) {
         if (!s.image_mode) return;
         if (s.image_held) {
@@ -356,4 +350,4 @@ void PS_EXECUTE_IMAGE(int subtype) {
     }
 }
 
-}  // namespace kvgl
+}  // namespace kvgl::ps

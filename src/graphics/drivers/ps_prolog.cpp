@@ -8,7 +8,7 @@
 #include "graphics/core/kvgl_driver_support.hpp"
 #include "graphics/drivers/ps_driver.hpp"
 
-namespace kvgl {
+namespace kvgl::ps {
 namespace {
 
 // Glyph names of codes 32..138 and 160..255 of the document's encoding.
@@ -77,14 +77,18 @@ void PS_PROLOG() {
     PS_STATE& s = ps_state();
     const bool c = s.colour;
     // 1-2: header comments.
-    PS_PUT_TEXT("%!PS-Adobe-2.0 EPSF-1.2^%%Title: KVGL-F PostScript file^%%Creator: ");
+    PS_PUT_TEXT("%!PS-Adobe-3.0 EPSF-3.0^%%Title: KVGL-F PostScript file^%%Creator: ");
     PS_PUT_TEXT(header_text(1));
     PS_PUT_TEXT("^%%CreationDate: ");
     PS_PUT_TEXT(header_text(5));
     PS_PUT_TEXT("^%%For: ");
     PS_PUT_TEXT(header_text(2));
-    PS_PUT_TEXT("^%%Pages: (atend)^%%BoundingBox: (atend)^%%EndComments^save/Kv$Ps exch def/Kv$Sta{Kv$Dict "
-                "begin}def^/Kv$Dict 52 dict ");
+    // The box is the sheet, known now: every reader (ghostscript among
+    // them, which refuses a box at the end) takes it from the header.
+    PS_PUT_TEXT("^%%Pages: (atend)^%%BoundingBox: 0 0 ");
+    PS_PUT_INT(s.sheet_width);
+    PS_PUT_INT(s.sheet_height);
+    PS_PUT_TEXT("^%%EndComments^save/Kv$Ps exch def/Kv$Sta{Kv$Dict begin}def^/Kv$Dict 52 dict ");
     PS_PUT_TEXT("def Kv$Dict begin/Kv$End{end}def^/PgSta{/kvag save def ");
     // 3-4: page start and end.
     PS_PUT_INT(s.left_margin);
@@ -218,6 +222,14 @@ void PS_PROLOG() {
     if (c) PS_PUT_TEXT("gpat bpat ");
     PS_PUT_TEXT("GiM 0 -1 translate}def^/PhS{PxS/nx exch def translate scale ImX 0 nx put}def^end^Kv$Sta^%%"
                 "EndProlog^");
+    // The sheet's size for a reader that shows the document as a page of
+    // its own (a viewer, a print queue): a landscape sheet would otherwise
+    // be cut to the reader's default portrait page.  A document that
+    // includes this one disables the request.
+    PS_PUT_TEXT("%%BeginSetup^/setpagedevice where{pop<</PageSize[");
+    PS_PUT_INT(s.sheet_width);
+    PS_PUT_INT(s.sheet_height);
+    PS_PUT_TEXT("]>>setpagedevice}if^%%EndSetup^");
 }
 
 void PS_PAGE(int code) {
@@ -226,25 +238,7 @@ void PS_PAGE(int code) {
     if (code == 255) {
         PS_PUT_TEXT("%%Trailer^");
         PS_PUT_TEXT("Kv$End Kv$Ps restore^");
-        PS_PUT_TEXT("%%BoundingBox: ");
-        const int mx = s.left_margin;
-        const int my = s.bottom_margin;
-        if (s.box_max_x < s.box_min_x || s.box_max_y < s.box_min_y) {
-            // Nothing drawn: an empty box at the drawable area's corner.
-            for (int v : {mx, my, mx, my}) PS_PUT_INT(v);
-        } else if (!s.landscape) {
-            PS_PUT_INT(mx + static_cast<int>(0.24f * s.box_min_x));
-            PS_PUT_INT(my + static_cast<int>(0.24f * s.box_min_y));
-            PS_PUT_INT(mx + static_cast<int>(0.24f * s.box_max_x) + 1);
-            PS_PUT_INT(my + static_cast<int>(0.24f * s.box_max_y) + 1);
-        } else {
-            const int w = s.drawable_width;
-            PS_PUT_INT(mx + static_cast<int>(0.24f * s.box_min_y));
-            PS_PUT_INT(my + w - static_cast<int>(0.24f * s.box_max_x));
-            PS_PUT_INT(mx + static_cast<int>(0.24f * s.box_max_y) + 1);
-            PS_PUT_INT(my + w - static_cast<int>(0.24f * s.box_min_x) + 1);
-        }
-        PS_PUT_TEXT("^%%Pages: ");
+        PS_PUT_TEXT("%%Pages: ");
         PS_PUT_INT(s.pages);
         PS_PUT_TEXT("^");
         PS_FLUSH();
@@ -269,4 +263,4 @@ void PS_PAGE(int code) {
     PS_FLUSH();
 }
 
-}  // namespace kvgl
+}  // namespace kvgl::ps

@@ -6,8 +6,9 @@
 #include <string_view>
 
 #include "graphics/drivers/ps_driver.hpp"
+#include "utility/math_constants.hpp"
 
-namespace kvgl {
+namespace kvgl::ps {
 namespace {
 
 struct PsFont {
@@ -119,7 +120,7 @@ void PS_TEXT(const std::string& characters) {
     if (n > 0 && h >= 1.0f && t >= 1.0f) {
         // 4.
         const float k = (dx * vx + dy * vy) / cross;
-        float u = std::atan2(dy, dx) * 57.29578f;
+        float u = std::atan2(dy, dx) * talvex::DEG_PER_RAD_NEAREST;
         if (u < 0.0f) u += 360.0f;
         if (u > 359.995f) u = 0.0f;
         // 5: the font matrix.
@@ -192,8 +193,6 @@ void PS_TEXT(const std::string& characters) {
             PS_PUT_REAL(s.cur_y, 1);
             PS_PUT_TEXT(spaced ? "GaX^" : "GtX^");
         }
-        const float points[3][2] = {{s.end_x, s.end_y}, {s.third_x, s.third_y}, {s.end_x + vx, s.end_y + vy}};
-        for (const auto& p : points) ps_grow_box(p[0], p[1]);
         s.last_angle = u;
         s.cur_x = s.end_x;
         s.cur_y = s.end_y;
@@ -207,4 +206,4 @@ void PS_TEXT(const std::string& characters) {
     s.subpath_state = 2;
 }
 
-}  // namespace kvgl
+}  // namespace kvgl::ps

@@ -10,9 +10,11 @@
 #include "graphics/core/kvgl_state.hpp"
 #include "graphics/core/kvgl_kernel.hpp"
 #include "graphics/core/kvgl_workstations.hpp"
+#include "graphics/drivers/instruction_decoder.hpp"
 #include "utility/file_names.hpp"
+#include "utility/math_constants.hpp"
 
-namespace kvgl {
+namespace kvgl::svg {
 namespace {
 
 void write_out() {
@@ -34,16 +36,8 @@ void line_end() {
     }
 }
 
-int trunc_int(float v) { return static_cast<int>(v); }
 
-void update_transform() {
-    SVG_STATE& s = svg_state();
-    s.sx = s.window[0] != 0.0f ? s.viewport[0] / s.window[0] * 8191.0f : 0.0f;
-    s.sy = s.window[2] != 0.0f ? s.viewport[2] / s.window[2] * 8191.0f : 0.0f;
-    s.tx = s.viewport[1] * 8191.0f - s.window[1] * s.sx;
-    s.ty = s.viewport[3] * 8191.0f - s.window[3] * s.sy;
-    s.transform_valid = true;
-}
+void update_transform() { svg_state().mapping.update(8191.0f, 8191.0f); }
 
 // Creates the owned file of the current name; false when it cannot be made.
 bool create_owned_file() {
@@ -169,17 +163,13 @@ void open_driver() {
 }
 
 void capabilities() {
-    DEVICE_INTERFACE& d = device_interface();
     const SVG_STATE& s = svg_state();
     static constexpr std::array<int, 24> kTable{0, 0, 0, 0, 0, 0, 0, 0, 0,   1, 1, 0,
                                                 33, 20, 1, 4, 0, 255, 1, 2, 0, 0, 0, 0};
     const float m = static_cast<float>(std::min(s.width_mm, s.height_mm));
     const std::array<float, 6> reals{static_cast<float>(s.width_mm) / m, static_cast<float>(s.height_mm) / m,
                                      10000.0f, 0.001f * m, s.tile / (8.0f * 8191.0f), 50.0f};
-    const int ni = std::clamp(d.param(1), 0, 24);
-    const int nr = std::clamp(d.param(3), 0, 6);
-    for (int k = 0; k < ni; ++k) d.word(k + 1) = kTable[at(k)];
-    for (int k = 0; k < nr; ++k) d.set_real(ANSWER_REAL_FIRST + k, reals[at(k)]);
+    answer_capabilities(kTable, reals);
 }
 
 void escape() {
@@ -196,13 +186,13 @@ void escape() {
     }
 }
 
-void begin_picture(int n) {
+void svg_begin_picture(int n) {
     SVG_STATE& s = svg_state();
     if (s.header_pending) {
         SVG_DOCUMENT(1);
         s.header_pending = false;
     }
-    if (!s.transform_valid) update_transform();
+    if (!s.mapping.valid) update_transform();
     s.line_type_requested = 1;
     s.width_requested = s.nominal;
     s.dash_requested = 1.0f;
@@ -228,16 +218,16 @@ void begin_picture(int n) {
     SVG_PUT_TEXT("\">^");
 }
 
-void end_picture() {
+void svg_end_picture() {
     SVG_CLOSE_PENDING();
     SVG_PUT_TEXT("</g>^");
     SVG_FLUSH();
 }
 
 void map_point(float x, float y, float& ux, float& uy) {
-    const SVG_STATE& s = svg_state();
-    ux = x * s.sx + s.tx;
-    uy = y * s.sy + s.ty;
+    const KernelMapping& m = svg_state().mapping;
+    ux = m.x(x);
+    uy = m.y(y);
 }
 
 void restart_with(int x, int y) {
@@ -253,7 +243,7 @@ void close_arc_element() {
     s.open_arc = false;
 }
 
-void fill_area(int index) {
+void fill_begin_or_end(int index) {
     SVG_STATE& s = svg_state();
     if (s.fill_style > 0) {
         SVG_CLOSE_PENDING();
@@ -428,8 +418,7 @@ void SVG_CONTROL() {
         capabilities();
         break;
     case 3:
-        d.param(1) = s.status;
-        s.status = 0;
+        answer_status(s.status);
         break;
     case 7:
         if (!s.output.active()) break;
@@ -451,160 +440,128 @@ void SVG_CONTROL() {
     }
 }
 
-void SVG_EXECUTE() {
-    SVG_STATE& s = svg_state();
-    if (!s.output.active()) return;
-    DEVICE_INTERFACE& d = device_interface();
-    const DecodedInstruction ins = decode_instruction(d.word(1));
-    const int index = ins.n;
-    switch (ins.cls) {
-    case 4:
-        switch (ins.subtype) {
-        case 4:
-            s.alignment = d.real(2);
-            break;
-        case 6:
-            s.marker_size = d.real(2) * 8191.0f;
-            if (s.marker_size < 0.5f * s.u) s.marker_size = 3.0f * s.u;
-            break;
-        case 7:
-            s.width_ratio = d.real(2);
-            s.height_ratio = d.real(3);
-            break;
-        case 8:
-        case 9:
-            for (int k = 0; k < 4; ++k) s.viewport[at(k)] = d.real(k + 2);
-            s.transform_valid = false;
-            break;
-        case 10:
-        case 11:
-            for (int k = 0; k < 4; ++k) s.window[at(k)] = d.real(k + 2);
-            update_transform();
-            break;
-        default:
-            break;
-        }
-        break;
-    case 5: {
-        if (!s.transform_valid) update_transform();
-        float x = 0.0f, y = 0.0f;
-        map_point(d.real(2), d.real(3), x, y);
-        switch (ins.subtype) {
-        case 0:
-        case 1:
-        case 2:
-            if (s.fill_style == 0) s.pen = SVG_PEN_UP;
-            s.cur_x = x;
-            s.cur_y = y;
-            break;
-        case 3:
-            SVG_ADD_POINT(x, y);
-            s.cur_x = x;
-            s.cur_y = y;
-            break;
-        case 5:
-            s.end_x = x;
-            s.end_y = y;
-            break;
-        case 9:
-            s.centre_x = x;
-            s.centre_y = y;
-            break;
-        default:
-            break;
-        }
-        break;
+// The instructions, through the file drivers' one decoder.
+namespace {
+
+// A kernel point in units.
+void mapped(float x, float y, float& ux, float& uy) {
+    if (!svg_state().mapping.valid) update_transform();
+    map_point(x, y, ux, uy);
+}
+
+class SvgInstructions final : public InstructionHooks {
+public:
+    bool accepts(std::int32_t) override { return svg_state().output.active(); }
+
+    void text_alignment(float fraction) override { svg_state().alignment = fraction; }
+    void marker_size(float size) override {
+        SVG_STATE& s = svg_state();
+        s.marker_size = size * 8191.0f;
+        if (s.marker_size < 0.5f * s.u) s.marker_size = 3.0f * s.u;
     }
-    case 7:
-        if (ins.subtype == 1) SVG_TEXT(instruction_text(index));
-        break;
-    case 8:
-        switch (ins.subtype) {
-        case 0:
-            SVG_MARKER(index);
-            break;
-        case 1:
-            s.line_type_requested = index > 5 ? 1 : index;
-            if (s.line_type_requested != s.line_type_effect) {
-                SVG_CLOSE_PENDING();
-                s.line_type_effect = s.line_type_requested;
-                s.dash_effect = s.dash_requested;
-            }
-            break;
-        case 2: {
-            s.width_requested = width_of_index(index, s.nominal);
-            if (std::fabs(s.width_requested - s.width_effect) > 0.1f) {
-                SVG_CLOSE_PENDING();
-                s.width_effect = s.width_requested;
-            }
-            break;
+    void character_factors(float width, float height) override {
+        SVG_STATE& s = svg_state();
+        s.width_ratio = width;
+        s.height_ratio = height;
+    }
+    KernelMapping* mapping() override { return &svg_state().mapping; }
+    void remap() override { update_transform(); }
+
+    void move_to(float x, float y) override {
+        SVG_STATE& s = svg_state();
+        mapped(x, y, s.cur_x, s.cur_y);
+        if (s.fill_style == 0) s.pen = SVG_PEN_UP;
+    }
+    void draw_to(float x, float y) override {
+        SVG_STATE& s = svg_state();
+        float ux = 0.0f, uy = 0.0f;
+        mapped(x, y, ux, uy);
+        SVG_ADD_POINT(ux, uy);
+        s.cur_x = ux;
+        s.cur_y = uy;
+    }
+    void end_point(float x, float y) override {
+        SVG_STATE& s = svg_state();
+        mapped(x, y, s.end_x, s.end_y);
+    }
+    void third_point(float x, float y) override {
+        SVG_STATE& s = svg_state();
+        mapped(x, y, s.centre_x, s.centre_y);
+    }
+
+    void text(int count) override { SVG_TEXT(instruction_text(count)); }
+
+    void marker(int type) override { SVG_MARKER(type); }
+    void line_type(int type) override {
+        SVG_STATE& s = svg_state();
+        s.line_type_requested = type > 5 ? 1 : type;
+        if (s.line_type_requested != s.line_type_effect) {
+            SVG_CLOSE_PENDING();
+            s.line_type_effect = s.line_type_requested;
+            s.dash_effect = s.dash_requested;
         }
-        case 4:
-            if (index == 255)
-                SVG_DOCUMENT(255);
-            else
-                s.header_pending = true;
-            break;
-        case 8:
-        case 9:
-            SVG_ARC(index);
-            break;
-        case 11:
-            fill_area(index);
-            break;
-        case 12:
-            s.national_set = index > 11 ? 11 : index;
-            break;
-        case 13:
-            s.font = index > 19 ? 0 : index;
-            break;
-        default:
-            break;
+    }
+    void line_width_index(int index) override {
+        SVG_STATE& s = svg_state();
+        s.width_requested = width_of_index(index, s.nominal);
+        if (std::fabs(s.width_requested - s.width_effect) > 0.1f) {
+            SVG_CLOSE_PENDING();
+            s.width_effect = s.width_requested;
         }
-        break;
-    case 10:
-        if (ins.picture >= 1)
-            begin_picture(ins.picture);
+    }
+    void page_end(int clear_mode) override {
+        if (clear_mode == 255)
+            SVG_DOCUMENT(255);
         else
-            end_picture();
-        break;
-    case 11:
-        if (ins.subtype == 0) {
-            int colour = d.word(2);
-            if (colour > 255 || colour < 0) colour = 1;
-            s.colour_requested = colour;
-            if (colour != s.colour_effect) {
-                SVG_CLOSE_PENDING();
-                s.colour_effect = colour;
-            }
-        } else if (ins.subtype == 1) {
-            set_colours();
-        }
-        break;
-    case 12:
-        if (ins.subtype == 1) {
-            s.fill_high = d.word(1) / 1024;
-        } else if (ins.subtype == 2) {
-            const float f = static_cast<float>(index) / 10.0f;
-            s.width_requested = f == 0.0f ? 0.01f : s.nominal * f;
-            if (s.width_requested != s.width_effect) {
-                SVG_CLOSE_PENDING();
-                s.width_effect = s.width_requested;
-            }
-        } else if (ins.subtype == 3) {
-            float f = static_cast<float>(index) / 10.0f;
-            if (f == 0.0f) f = 1.0f;
-            s.dash_requested = f;
-            if (f != s.dash_effect && s.line_type_requested > 2) {
-                SVG_CLOSE_PENDING();
-                s.line_type_effect = s.line_type_requested;
-                s.dash_effect = s.dash_requested;
-            }
-        }
-        break;
-    default:
-        break;
+            svg_state().header_pending = true;
     }
+    void arc(int direction) override { SVG_ARC(direction); }
+    void fill_area(int style) override { fill_begin_or_end(style); }
+    void character_set(int set) override { svg_state().national_set = set > 11 ? 11 : set; }
+    void font(int font) override { svg_state().font = font > 19 ? 0 : font; }
+
+    void begin_picture(int n) override { svg_begin_picture(n); }
+    void end_picture() override { svg_end_picture(); }
+
+    void colour(std::int32_t index) override {
+        SVG_STATE& s = svg_state();
+        const int colour = index > 255 || index < 0 ? 1 : index;
+        s.colour_requested = colour;
+        if (colour != s.colour_effect) {
+            SVG_CLOSE_PENDING();
+            s.colour_effect = colour;
+        }
+    }
+    void colour_table() override { set_colours(); }
+
+    void fill_extension(int index) override { svg_state().fill_high = index / 4; }
+    void line_width_factor(int tenths) override {
+        SVG_STATE& s = svg_state();
+        const float f = static_cast<float>(tenths) / 10.0f;
+        s.width_requested = f == 0.0f ? 0.01f : s.nominal * f;
+        if (s.width_requested != s.width_effect) {
+            SVG_CLOSE_PENDING();
+            s.width_effect = s.width_requested;
+        }
+    }
+    void dash_factor(int tenths) override {
+        SVG_STATE& s = svg_state();
+        float f = static_cast<float>(tenths) / 10.0f;
+        if (f == 0.0f) f = 1.0f;
+        s.dash_requested = f;
+        if (f != s.dash_effect && s.line_type_requested > 2) {
+            SVG_CLOSE_PENDING();
+            s.line_type_effect = s.line_type_requested;
+            s.dash_effect = s.dash_requested;
+        }
+    }
+};
+
+}  // namespace
+
+void SVG_EXECUTE() {
+    static SvgInstructions instructions;
+    execute_instruction(instructions);
 }
 
 // ---- document --------------------------------------------------------------
@@ -838,7 +795,7 @@ void SVG_WRITE_PATH(int close) {
 }
 
 float SVG_ANGLE(float x, float y) {
-    float a = std::atan2(y, x) * 180.0f / 3.1415927f;
+    float a = std::atan2(y, x) * 180.0f / talvex::PI_F;
     if (a < 0.0f) a += 360.0f;
     if (a > 359.995f) a = 0.0f;
     return a;
@@ -932,4 +889,4 @@ void SVG_ARC(int direction) {
     s.open_arc = true;
 }
 
-}  // namespace kvgl
+}  // namespace kvgl::svg

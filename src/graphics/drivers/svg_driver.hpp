@@ -14,9 +14,9 @@
 #include <string_view>
 
 #include "graphics/core/kvgl_device.hpp"
-#include "graphics/drivers/ps_output.hpp"
+#include "graphics/drivers/file_driver_output.hpp"
 
-namespace kvgl {
+namespace kvgl::svg {
 
 inline constexpr int SVG_DEVICE_INDEX = 23;
 inline constexpr int SVG_TYPE = 95;
@@ -51,10 +51,7 @@ struct SVG_STATE {
     int wv = 8191, hv = 8191;
     float nominal = 0.0f, dash_unit = 0.0f, tile = 0.0f;
     int background = 0;
-    std::array<float, 4> window{1.0f, 0.5f, 1.0f, 0.5f};
-    std::array<float, 4> viewport{1.0f, 0.5f, 1.0f, 0.5f};
-    float sx = 8191.0f, sy = 8191.0f, tx = 0.0f, ty = 0.0f;
-    bool transform_valid = false;
+    KernelMapping mapping{.scale_x = 8191.0f, .scale_y = 8191.0f};  // kernel points to units
 
     // Attributes, requested and in effect.
     int colour_requested = 1, colour_effect = -1;
@@ -88,6 +85,8 @@ struct SVG_STATE {
 };
 
 SVG_STATE& svg_state();
+// A position in units, truncated.
+inline int trunc_int(float v) { return static_cast<int>(v); }
 // The whole state back to the run's start, colour table included.
 void reset_svg_state();
 // The colour table, red, green and blue of indices 0..255 (kept across opens).
@@ -132,4 +131,4 @@ void svg_close_text();
 // The width factor of a font (text extent).
 float svg_font_width(int font);
 
-}  // namespace kvgl
+}  // namespace kvgl::svg

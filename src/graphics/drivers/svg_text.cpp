@@ -8,8 +8,9 @@
 #include <string_view>
 
 #include "graphics/drivers/svg_driver.hpp"
+#include "utility/math_constants.hpp"
 
-namespace kvgl {
+namespace kvgl::svg {
 namespace {
 
 struct SvgFont {
@@ -95,7 +96,6 @@ void put_characters(const std::string& characters) {
     }
 }
 
-int trunc_int(float v) { return static_cast<int>(v); }
 
 }  // namespace
 
@@ -128,7 +128,7 @@ void SVG_TEXT(const std::string& characters) {
     }
     // 3.
     const float angle = SVG_ANGLE(m, o);
-    const float skew = std::atan((m * u1 + o * u2) / cross) * 180.0f / 3.1415f;
+    const float skew = std::atan((m * u1 + o * u2) / cross) * 180.0f / talvex::PI_F;
     const float fs = font.size * ch;
     const float wh = cw / ch / 0.7f;
     const bool scaled = std::fabs(wh - 1.0f) > 0.01f;
@@ -328,4 +328,4 @@ void SVG_BEGIN_FILL() {
     s.fill_opening = opening;
 }
 
-}  // namespace kvgl
+}  // namespace kvgl::svg

@@ -422,7 +422,7 @@ TEST(GraphicsOutputProgram, FileTypesReachTheirDrivers) {
         const char* type;
         const char* file;
         const char* opening;
-    } cases[] = {{"90", "picture.ps", "%!PS-Adobe-2.0"}, {"95", "picture.svg", "<?xml"}};
+    } cases[] = {{"90", "picture.ps", "%!PS-Adobe-3.0 EPSF-3.0"}, {"95", "picture.svg", "<?xml"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.type);
         e2e::ScratchDir dir;

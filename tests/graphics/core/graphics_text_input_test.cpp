@@ -205,7 +205,7 @@ TEST_F(TextKernel, DeviceMeasuresTextThroughControl74) {
 
 // ---- number formatting ----------------------------------------------------------
 
-TEST(TextFormatting, IntegersAndTheCasesOfTheDesign) {
+TEST(TextFormatting, IntegersFillTheirFieldInAnyBaseOrStarsWhenTooWide) {
     struct Case {
         int value, base, width;
         std::string field;
@@ -227,7 +227,7 @@ TEST(TextFormatting, IntegersAndTheCasesOfTheDesign) {
     EXPECT_EQ(FORMAT_INTEGER(5, 1, 4, untouched), -2);
 }
 
-TEST(TextFormatting, RealsOfTheDesign) {
+TEST(TextFormatting, RealsRoundIntoFixedAndExponentFields) {
     struct Case {
         float value;
         char form;

@@ -24,6 +24,7 @@
 #include "support/scratch.hpp"
 #include "utility/file_names.hpp"
 #include "utility/run_stop.hpp"
+#include "utility/math_constants.hpp"
 
 using namespace kvgl;
 using kvgl::testing::compare_listing;
@@ -545,8 +546,8 @@ TEST(KernelFrameTables, DefaultFillPatterns) {
         for (int cell : set[p]) EXPECT_EQ(t.pattern_cells[p][static_cast<std::size_t>(cell - 1)], 1);
         EXPECT_EQ(t.pattern_width[p] * t.pattern_height[p], p < 3 ? 4 : 16);
     }
-    EXPECT_FLOAT_EQ(t.hatch_angle[0], 3.0f * 3.14159265f / 4.0f);
-    EXPECT_FLOAT_EQ(t.hatch_angle[7], 3.14159265f / 8.0f);
+    EXPECT_FLOAT_EQ(t.hatch_angle[0], 3.0f * talvex::PI_F / 4.0f);
+    EXPECT_FLOAT_EQ(t.hatch_angle[7], talvex::PI_F / 8.0f);
 }
 
 }  // namespace

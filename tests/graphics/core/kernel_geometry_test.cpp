@@ -24,6 +24,7 @@
 #include "platform/fio/fio.hpp"
 #include "utility/file_names.hpp"
 #include "support/captured.hpp"
+#include "utility/math_constants.hpp"
 
 using namespace kvgl;
 using kvgl::testing::compare_listing;
@@ -36,7 +37,7 @@ using kvgl::testing::RecordingDriver;
 
 namespace {
 
-constexpr float kPi = 3.14159265f;
+constexpr float kPi = talvex::PI_F;
 
 Matrix4 translation(float dx, float dy) {
     Matrix4 m = IDENTITY_MATRIX4;

@@ -59,12 +59,13 @@ protected:
     void SetUp() override { talvex::reset_run_state(); }
     void TearDown() override { talvex::reset_run_state(); }
 
-    // Opens with options 2..8 (binary abstract page by default); the
-    // kernel's unit square maps onto VDC 0..1.
-    void start(std::vector<int> options = {0, 3}) {
+    // Opens with options 2..8 (binary abstract page 1.78 x 1.00 by
+    // default, as wide as a picture is made); the kernel's unit square maps
+    // onto VDC 0..1.
+    void start(std::vector<int> options = {0, 3, 0, 0, 178, 100}) {
         for (std::size_t k = 0; k < options.size(); ++k) h.set_option(static_cast<int>(k) + 2, options[k]);
-        ASSERT_EQ(h.open(kvgl::CGM_TYPE), 0);
-        mode = kvgl::cgm_driver_state().mode;
+        ASSERT_EQ(h.open(kvgl::cgm::CGM_TYPE), 0);
+        mode = kvgl::cgm::cgm_driver_state().mode;
     }
     // The pictures' elements of the metafile, written out and ended.
     CgmList finish() {
@@ -78,7 +79,7 @@ protected:
     void ends(float x, float y) { h.reals(5, 5, {x, y}); }
     void centre(float x, float y) { h.reals(5, 9, {x, y}); }
 
-    DriverHarness h{kvgl::CGM_DRIVER};
+    DriverHarness h{kvgl::cgm::CGM_DRIVER};
     int mode = 3;
 };
 
@@ -100,6 +101,41 @@ TEST_F(CgmDriver, LongLinesSplitIntoSharedEndPolylines) {
     }
     EXPECT_DOUBLE_EQ(lines[2]->numbers.back(), 0.5);
     EXPECT_DOUBLE_EQ(lines[2]->numbers[lines[2]->numbers.size() - 2], 300.0 / 512.0);
+}
+
+// An abstract page narrower than 16 : 9 (the default 1.42 x 1.00) stands in
+// the middle of a picture widened to 16 : 9, whose extent LibreOffice fits
+// whole onto its slide; the page's corners keep their distance.
+TEST_F(CgmDriver, NarrowPageStandsInTheMiddleOfASixteenByNinePicture) {
+    struct Case {
+        int width, height;  // hundredths
+    };
+    for (const Case c : {Case{142, 100}, Case{100, 141}, Case{178, 100}, Case{200, 100}}) {
+        SCOPED_TRACE(c.width);
+        talvex::reset_run_state();
+        DriverHarness g{kvgl::cgm::CGM_DRIVER};
+        for (int k : {2, 3, 6, 7}) g.set_option(k, k == 2 ? 0 : k == 3 ? 3 : k == 6 ? c.width : c.height);
+        ASSERT_EQ(g.open(kvgl::cgm::CGM_TYPE), 0);
+        const float w = c.width / 100.0f, h = c.height / 100.0f, unit = std::min(w, h);
+        g.picture(1);
+        g.move(0.0f, 0.0f);
+        g.draw(w / unit, h / unit);
+        g.picture(0);
+        g.instruction(8, 4, 255);
+        const CgmList list = kvgl::testing::decode_cgm(g.output(), 3);
+        const auto extent = find(list, 2, 6);
+        ASSERT_EQ(extent.size(), 1u);
+        const double picture = std::max(double(w), h * 16.0 / 9.0), margin = (picture - w) / 2;
+        EXPECT_NEAR(extent[0]->numbers[0], 0.0, 1e-4);
+        EXPECT_NEAR(extent[0]->numbers[2], picture, 1e-3);
+        EXPECT_NEAR(extent[0]->numbers[3], h, 1e-4);
+        const auto lines = find(list, 4, 1);
+        ASSERT_EQ(lines.size(), 1u);
+        EXPECT_NEAR(lines[0]->numbers[0], margin, 1e-3);
+        EXPECT_NEAR(lines[0]->numbers[1], 0.0, 1e-3);
+        EXPECT_NEAR(lines[0]->numbers[2], margin + w, 1e-3);
+        EXPECT_NEAR(lines[0]->numbers[3], h, 1e-3);
+    }
 }
 
 TEST_F(CgmDriver, ColourStyleAndTypeChanges) {
@@ -138,25 +174,25 @@ TEST_F(CgmDriver, LineTypeAndWidthMaps) {
     const std::vector<std::pair<int, int>> types{{0, 0}, {1, 1}, {3, 3}, {4, 2}, {5, 4}, {6, 5}, {7, -7}};
     for (auto [style, type] : types) {
         h.instruction(8, 1, style);
-        EXPECT_EQ(kvgl::cgm_driver_state().line_type, type) << style;
+        EXPECT_EQ(kvgl::cgm::cgm_driver_state().line_type, type) << style;
     }
     const std::vector<std::pair<int, float>> coded{{64, 0.5f}, {128, 1.0f}, {129, 1.125f}, {143, 2.0f}};
     for (auto [index, width] : coded) {
         h.instruction(8, 2, index);
-        EXPECT_FLOAT_EQ(kvgl::cgm_driver_state().line_width, width) << index;
+        EXPECT_FLOAT_EQ(kvgl::cgm::cgm_driver_state().line_width, width) << index;
     }
     h.instruction(12, 2, 25);
-    EXPECT_FLOAT_EQ(kvgl::cgm_driver_state().line_width, 2.5f);
+    EXPECT_FLOAT_EQ(kvgl::cgm::cgm_driver_state().line_width, 2.5f);
     h.instruction(12, 2, 0);
-    EXPECT_FLOAT_EQ(kvgl::cgm_driver_state().line_width, 0.1f);
+    EXPECT_FLOAT_EQ(kvgl::cgm::cgm_driver_state().line_width, 0.1f);
 }
 
 TEST_F(CgmDriver, MarkerSizes) {
     start({1, 3});   // metric 27 x 19: unit 19
     h.reals(4, 6, {0.05f});
-    EXPECT_NEAR(kvgl::cgm_driver_state().marker_size, 0.95f, 1e-6);
+    EXPECT_NEAR(kvgl::cgm::cgm_driver_state().marker_size, 0.95f, 1e-6);
     h.reals(4, 6, {0.001f});
-    EXPECT_FLOAT_EQ(kvgl::cgm_driver_state().marker_size, 0.3f);
+    EXPECT_FLOAT_EQ(kvgl::cgm::cgm_driver_state().marker_size, 0.3f);
     h.move(0.1f, 0.1f);
     h.draw(0.2f, 0.1f);
     h.instruction(8, 0, 3);
@@ -190,7 +226,7 @@ TEST_F(CgmDriver, CirclesAndArcs) {
     ASSERT_EQ(arcs.size(), 2u);
     EXPECT_EQ(arcs[0]->numbers, (std::vector<double>{0.5, 0.5, 0, 0.25, 0.25, 0, 0.25}));
     EXPECT_EQ(arcs[1]->numbers, (std::vector<double>{0.5, 0.5, 0.25, 0, 0, 0.25, 0.25}));
-    EXPECT_EQ(kvgl::cgm_driver_state().pen, kvgl::CGM_PEN_UP);
+    EXPECT_EQ(kvgl::cgm::cgm_driver_state().pen, kvgl::cgm::CGM_PEN_UP);
 }
 
 // ---- interpreter ---------------------------------------------------------------------------------
@@ -321,9 +357,11 @@ TEST_F(CgmDriver, GeneratedPatterns) {
 TEST_F(CgmDriver, VertexListsKeepEveryVertex) {
     for (int n : {200, 5000}) {
         talvex::reset_run_state();
-        DriverHarness g{kvgl::CGM_DRIVER};
+        DriverHarness g{kvgl::cgm::CGM_DRIVER};
         g.set_option(3, 3);
-        ASSERT_EQ(g.open(kvgl::CGM_TYPE), 0);
+        g.set_option(6, 178);  // a picture as wide as made: VDC 0..1 as the kernel's
+        g.set_option(7, 100);
+        ASSERT_EQ(g.open(kvgl::cgm::CGM_TYPE), 0);
         g.instruction(8, 11, 1);
         g.move(0.5f, 0.5f);
         for (int k = 0; k < n; ++k) {
@@ -402,9 +440,9 @@ TEST_F(CgmDriver, TextLengthIsBoundedByItsData) {
 TEST_F(CgmDriver, ColoursAndColourTables) {
     start();
     colour(300);
-    EXPECT_EQ(kvgl::cgm_driver_state().colour, 1);
+    EXPECT_EQ(kvgl::cgm::cgm_driver_state().colour, 1);
     colour(255);
-    EXPECT_EQ(kvgl::cgm_driver_state().colour, 255);
+    EXPECT_EQ(kvgl::cgm::cgm_driver_state().colour, 255);
     h.instruction(11, 1, 0, {20, 1, 2, 3, 4, 5, 6});
     h.instruction(11, 1, 0, {30, 1, 2, 3, 4, 5});
     const CgmList list = finish();
@@ -445,8 +483,8 @@ TEST_F(CgmDriver, PatternTables) {
     EXPECT_EQ(tables[1]->numbers[4 + 49], 5);
     EXPECT_EQ(tables[1]->numbers[4 + 50], 0);
     EXPECT_EQ(tables[1]->numbers[4 + 63], 0);
-    EXPECT_EQ(kvgl::cgm_pattern_sizes()[0], (std::array<int, 2>{16, 16}));
-    EXPECT_EQ(kvgl::cgm_pattern_sizes()[1], (std::array<int, 2>{8, 8}));
+    EXPECT_EQ(kvgl::cgm::cgm_pattern_sizes()[0], (std::array<int, 2>{16, 16}));
+    EXPECT_EQ(kvgl::cgm::cgm_pattern_sizes()[1], (std::array<int, 2>{8, 8}));
 }
 
 TEST_F(CgmDriver, CellRow) {
@@ -493,9 +531,9 @@ TEST_F(CgmDriver, ThreeEncodingsListTheSameElements) {
     CgmList lists[3];
     for (int m : {2, 3, 4}) {
         talvex::reset_run_state();
-        DriverHarness g{kvgl::CGM_DRIVER};
+        DriverHarness g{kvgl::cgm::CGM_DRIVER};
         g.set_option(3, m);
-        ASSERT_EQ(g.open(kvgl::CGM_TYPE), 0);
+        ASSERT_EQ(g.open(kvgl::cgm::CGM_TYPE), 0);
         mixed_stream(g);
         g.instruction(8, 4, 255);
         lists[m - 2] = kvgl::testing::decode_cgm(g.output(), m);
@@ -554,9 +592,9 @@ TEST_F(CgmDriver, TestPictureInThreeEncodings) {
     std::string files[3];
     for (int m : {2, 3, 4}) {
         talvex::reset_run_state();
-        DriverHarness g{kvgl::CGM_DRIVER};
+        DriverHarness g{kvgl::cgm::CGM_DRIVER};
         for (auto [k, v] : std::vector<std::pair<int, int>>{{3, m}, {6, 178}, {7, 100}, {8, 1}}) g.set_option(k, v);
-        ASSERT_EQ(g.open(kvgl::CGM_TYPE), 0);
+        ASSERT_EQ(g.open(kvgl::cgm::CGM_TYPE), 0);
         kvgl::testing::send_test_picture(g);
         files[m - 2] = g.output();
     }

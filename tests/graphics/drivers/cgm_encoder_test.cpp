@@ -41,7 +41,7 @@ std::string hex(const std::string& bytes) {
 // The bytes the encoder holds, as hex.
 std::string held() {
     std::string bytes;
-    for (std::int32_t c : kvgl::cgm_driver_state().bytes) bytes += static_cast<char>(c);
+    for (std::int32_t c : kvgl::cgm::cgm_driver_state().bytes) bytes += static_cast<char>(c);
     return bytes;
 }
 
@@ -57,13 +57,13 @@ protected:
 
     // An encoder in mode m with an empty buffer and no output.
     void encoder(int m) {
-        kvgl::reset_cgm_driver_state();
-        kvgl::cgm_driver_state().mode = m;
+        kvgl::cgm::reset_cgm_driver_state();
+        kvgl::cgm::cgm_driver_state().mode = m;
     }
     // Opens with options 2..8.
     int open(std::vector<int> options) {
         for (std::size_t k = 0; k < options.size(); ++k) h.set_option(static_cast<int>(k) + 2, options[k]);
-        return h.open(kvgl::CGM_TYPE);
+        return h.open(kvgl::cgm::CGM_TYPE);
     }
     void end_metafile() {
         h.instruction(8, 4, 255);
@@ -71,7 +71,7 @@ protected:
     }
     CgmList decoded(int mode) { return kvgl::testing::decode_cgm(h.output(), mode); }
 
-    DriverHarness h{kvgl::CGM_DRIVER};
+    DriverHarness h{kvgl::cgm::CGM_DRIVER};
 };
 
 std::vector<const CgmElement*> find(const CgmList& list, int cls, int id) {
@@ -93,28 +93,28 @@ TEST_F(CgmEncoder, ParameterEncodingsByHand) {
         std::string expected;
     };
     const std::vector<Case> cases{
-        {2, "0", [] { kvgl::CGM_PUT_INTEGER(0); }, "40"},
-        {2, "5", [] { kvgl::CGM_PUT_INTEGER(5); }, "45"},
-        {2, "-5", [] { kvgl::CGM_PUT_INTEGER(-5); }, "55"},
-        {2, "16", [] { kvgl::CGM_PUT_INTEGER(16); }, "60 50"},
-        {2, "32767", [] { kvgl::CGM_PUT_INTEGER(32767); }, "60 7F 7F 5F"},
-        {2, "40000 clamped", [] { kvgl::CGM_PUT_INTEGER(40000); }, "60 7F 7F 5F"},
-        {2, "-40000 clamped", [] { kvgl::CGM_PUT_INTEGER(-40000); }, "70 7F 7F 5F"},
-        {2, "10.0", [] { kvgl::CGM_PUT_REAL(10.0f); }, "60 74 60 60 40"},
-        {2, "-0.5", [] { kvgl::CGM_PUT_REAL(-0.5f); }, "71 60 60 40"},
-        {2, "white", [] { kvgl::CGM_PUT_COLOUR(255, 255, 255); }, "7F 7F 7F 7F"},
-        {2, "black", [] { kvgl::CGM_PUT_COLOUR(0, 0, 0); }, "40 40 40 40"},
-        {2, "red", [] { kvgl::CGM_PUT_COLOUR(255, 0, 0); }, "64 64 64 64"},
-        {2, "string", [] { kvgl::CGM_PUT_STRING("AB"); }, "1B 58 41 42 1B 5C"},
-        {3, "integer -2", [] { kvgl::CGM_PUT_INTEGER(-2); }, "FF FE"},
-        {3, "40000 clamped", [] { kvgl::CGM_PUT_INTEGER(40000); }, "7F FF"},
-        {3, "-1.5", [] { kvgl::CGM_PUT_REAL(-1.5f); }, "FF FE 80 00"},
-        {3, "0.25", [] { kvgl::CGM_PUT_REAL(0.25f); }, "00 00 40 00"},
-        {3, "40000.0 clamped", [] { kvgl::CGM_PUT_REAL(40000.0f); }, "7F FF FF FF"},
-        {3, "-40000.0 clamped", [] { kvgl::CGM_PUT_REAL(-40000.0f); }, "80 00 00 00"},
-        {3, "colour", [] { kvgl::CGM_PUT_COLOUR(1, 2, 3); }, "01 02 03"},
-        {3, "string", [] { kvgl::CGM_PUT_STRING("AB"); }, "02 41 42"},
-        {3, "IEEE 10.0", [] { kvgl::cgm_put_ieee_real(10.0f); }, "41 20 00 00"},
+        {2, "0", [] { kvgl::cgm::CGM_PUT_INTEGER(0); }, "40"},
+        {2, "5", [] { kvgl::cgm::CGM_PUT_INTEGER(5); }, "45"},
+        {2, "-5", [] { kvgl::cgm::CGM_PUT_INTEGER(-5); }, "55"},
+        {2, "16", [] { kvgl::cgm::CGM_PUT_INTEGER(16); }, "60 50"},
+        {2, "32767", [] { kvgl::cgm::CGM_PUT_INTEGER(32767); }, "60 7F 7F 5F"},
+        {2, "40000 clamped", [] { kvgl::cgm::CGM_PUT_INTEGER(40000); }, "60 7F 7F 5F"},
+        {2, "-40000 clamped", [] { kvgl::cgm::CGM_PUT_INTEGER(-40000); }, "70 7F 7F 5F"},
+        {2, "10.0", [] { kvgl::cgm::CGM_PUT_REAL(10.0f); }, "60 74 60 60 40"},
+        {2, "-0.5", [] { kvgl::cgm::CGM_PUT_REAL(-0.5f); }, "71 60 60 40"},
+        {2, "white", [] { kvgl::cgm::CGM_PUT_COLOUR(255, 255, 255); }, "7F 7F 7F 7F"},
+        {2, "black", [] { kvgl::cgm::CGM_PUT_COLOUR(0, 0, 0); }, "40 40 40 40"},
+        {2, "red", [] { kvgl::cgm::CGM_PUT_COLOUR(255, 0, 0); }, "64 64 64 64"},
+        {2, "string", [] { kvgl::cgm::CGM_PUT_STRING("AB"); }, "1B 58 41 42 1B 5C"},
+        {3, "integer -2", [] { kvgl::cgm::CGM_PUT_INTEGER(-2); }, "FF FE"},
+        {3, "40000 clamped", [] { kvgl::cgm::CGM_PUT_INTEGER(40000); }, "7F FF"},
+        {3, "-1.5", [] { kvgl::cgm::CGM_PUT_REAL(-1.5f); }, "FF FE 80 00"},
+        {3, "0.25", [] { kvgl::cgm::CGM_PUT_REAL(0.25f); }, "00 00 40 00"},
+        {3, "40000.0 clamped", [] { kvgl::cgm::CGM_PUT_REAL(40000.0f); }, "7F FF FF FF"},
+        {3, "-40000.0 clamped", [] { kvgl::cgm::CGM_PUT_REAL(-40000.0f); }, "80 00 00 00"},
+        {3, "colour", [] { kvgl::cgm::CGM_PUT_COLOUR(1, 2, 3); }, "01 02 03"},
+        {3, "string", [] { kvgl::cgm::CGM_PUT_STRING("AB"); }, "02 41 42"},
+        {3, "IEEE 10.0", [] { kvgl::cgm::cgm_put_ieee_real(10.0f); }, "41 20 00 00"},
     };
     for (const Case& c : cases) {
         encoder(c.mode);
@@ -130,17 +130,17 @@ TEST_F(CgmEncoder, ClearTextRecords) {
         std::string expected;
     };
     const std::vector<Case> cases{
-        {"one integer", [] { kvgl::CGM_PUT_INTEGER(1); }, "         1\n"},
+        {"one integer", [] { kvgl::cgm::CGM_PUT_INTEGER(1); }, "         1\n"},
         {"nine integers",
-         [] { kvgl::CGM_PUT_INTEGERS(std::array<int, 9>{1, 2, 3, 4, 5, 6, 7, 8, -9}); },
+         [] { kvgl::cgm::CGM_PUT_INTEGERS(std::array<int, 9>{1, 2, 3, 4, 5, 6, 7, 8, -9}); },
          "         1       2       3       4       5       6       7       8\n        -9\n"},
-        {"real", [] { kvgl::CGM_PUT_REAL(10.0f); }, "         10.000\n"},
-        {"small real", [] { kvgl::CGM_PUT_REAL(-0.00012345f); }, "    -0.00012345\n"},
-        {"large real", [] { kvgl::CGM_PUT_REAL(-32767.0f); }, "       -32767.0\n"},
-        {"point", [] { kvgl::CGM_PUT_POINT(1.42f, 1.0f); }, "    (     1.4200,     1.0000)\n"},
-        {"colour", [] { kvgl::CGM_PUT_COLOUR(255, 255, 255); }, "    255,255,255\n"},
-        {"string with a quote", [] { kvgl::CGM_PUT_STRING("a\"b"); }, "    \"a\"\"b\"\n"},
-        {"enumeration", [] { kvgl::CGM_PUT_ENUM(2, "STROKE  "); }, "    STROKE\n"},
+        {"real", [] { kvgl::cgm::CGM_PUT_REAL(10.0f); }, "         10.000\n"},
+        {"small real", [] { kvgl::cgm::CGM_PUT_REAL(-0.00012345f); }, "    -0.00012345\n"},
+        {"large real", [] { kvgl::cgm::CGM_PUT_REAL(-32767.0f); }, "       -32767.0\n"},
+        {"point", [] { kvgl::cgm::CGM_PUT_POINT(1.42f, 1.0f); }, "    (     1.4200,     1.0000)\n"},
+        {"colour", [] { kvgl::cgm::CGM_PUT_COLOUR(255, 255, 255); }, "    255,255,255\n"},
+        {"string with a quote", [] { kvgl::cgm::CGM_PUT_STRING("a\"b"); }, "    \"a\"\"b\"\n"},
+        {"enumeration", [] { kvgl::cgm::CGM_PUT_ENUM(2, "STROKE  "); }, "    STROKE\n"},
     };
     for (const Case& c : cases) {
         encoder(4);
@@ -152,32 +152,32 @@ TEST_F(CgmEncoder, ClearTextRecords) {
 TEST_F(CgmEncoder, BinaryElementForms) {
     // END PICTURE: the no-op word and a short header of length 0.
     encoder(3);
-    kvgl::CGM_ELEMENT_HEADER(0, 5);
-    kvgl::CGM_END_ELEMENT();
+    kvgl::cgm::CGM_ELEMENT_HEADER(0, 5);
+    kvgl::cgm::CGM_END_ELEMENT();
     EXPECT_EQ(hex(held()), "00 00 00 A0");
     // 31 parameter bytes: the long form, then one byte of padding.
     encoder(3);
-    kvgl::CGM_ELEMENT_HEADER(0, 1);
-    kvgl::CGM_PUT_STRING(std::string(30, 'x'));
-    kvgl::CGM_END_ELEMENT();
+    kvgl::cgm::CGM_ELEMENT_HEADER(0, 1);
+    kvgl::cgm::CGM_PUT_STRING(std::string(30, 'x'));
+    kvgl::cgm::CGM_END_ELEMENT();
     std::string b = held();
     ASSERT_EQ(b.size(), 4u + 31u + 1u);
     EXPECT_EQ(hex(b.substr(0, 4)), "00 3F 00 1F");
     EXPECT_EQ(b.back(), '\0');
     // One direct colour: short form, 3 bytes and one zero.
     encoder(3);
-    kvgl::CGM_ELEMENT_HEADER(2, 7);
-    kvgl::CGM_PUT_COLOUR(255, 255, 255);
-    kvgl::CGM_END_ELEMENT();
+    kvgl::cgm::CGM_ELEMENT_HEADER(2, 7);
+    kvgl::cgm::CGM_PUT_COLOUR(255, 255, 255);
+    kvgl::cgm::CGM_END_ELEMENT();
     EXPECT_EQ(hex(held()), "00 00 20 E3 FF FF FF 00");
     // Character encoding: a line feed after every element.
     encoder(2);
-    kvgl::CGM_ELEMENT_HEADER(0, 5);
-    kvgl::CGM_END_ELEMENT();
-    kvgl::CGM_ELEMENT_HEADER(5, 34);
-    kvgl::CGM_END_ELEMENT();
-    kvgl::CGM_ELEMENT_HEADER(4, 12);
-    kvgl::CGM_END_ELEMENT();
+    kvgl::cgm::CGM_ELEMENT_HEADER(0, 5);
+    kvgl::cgm::CGM_END_ELEMENT();
+    kvgl::cgm::CGM_ELEMENT_HEADER(5, 34);
+    kvgl::cgm::CGM_END_ELEMENT();
+    kvgl::cgm::CGM_ELEMENT_HEADER(4, 12);
+    kvgl::cgm::CGM_END_ELEMENT();
     EXPECT_EQ(hex(held()), "30 24 0A 36 30 0A 34 20 0A");
 }
 
@@ -185,10 +185,10 @@ TEST_F(CgmEncoder, BinaryElementForms) {
 // own length and padding, and the next element starts on an even byte.
 TEST_F(CgmEncoder, LongColourTableKeepsItsLength) {
     ASSERT_EQ(open({0, 3}), 0);
-    const std::size_t before = h.output().size() + kvgl::cgm_driver_state().bytes.size();
+    const std::size_t before = h.output().size() + kvgl::cgm::cgm_driver_state().bytes.size();
     std::vector<int> colours;
     for (int k = 0; k < 251; ++k) colours.insert(colours.end(), {k, 255 - k, 7});
-    kvgl::CGM_COLOUR_TABLE(5, colours, 251);   // indices 5..255: 755 bytes
+    kvgl::cgm::CGM_COLOUR_TABLE(5, colours, 251);   // indices 5..255: 755 bytes
     const std::string file = h.output();
     ASSERT_EQ(file.size(), before + 4 + 755 + 1);
     const std::string element = file.substr(before);
@@ -272,13 +272,13 @@ TEST_F(CgmEncoder, ClearTextStart) {
 TEST_F(CgmEncoder, BackgroundFollowsSchemeAndTablesFromIndexZero) {
     for (int scheme : {0, 1, 7}) {
         talvex::reset_run_state();
-        DriverHarness g{kvgl::CGM_DRIVER};
+        DriverHarness g{kvgl::cgm::CGM_DRIVER};
         g.set_option(3, 3);
         g.set_option(8, scheme);
-        ASSERT_EQ(g.open(kvgl::CGM_TYPE), 0);
+        ASSERT_EQ(g.open(kvgl::cgm::CGM_TYPE), 0);
         // A new table from index 0 during picture 1 colours picture 2 only.
         const std::vector<int> grey{9, 9, 9, 1, 2, 3};
-        kvgl::CGM_COLOUR_TABLE(0, grey, 2);
+        kvgl::cgm::CGM_COLOUR_TABLE(0, grey, 2);
         g.instruction(8, 4, 1);
         g.instruction(8, 4, 255);
         const CgmList list = kvgl::testing::decode_cgm_binary(g.output());
@@ -297,9 +297,9 @@ TEST_F(CgmEncoder, BackgroundFollowsSchemeAndTablesFromIndexZero) {
 TEST_F(CgmEncoder, ColourTablesStopAt255) {
     ASSERT_EQ(open({0, 3}), 0);
     std::vector<int> colours(3 * 300, 4);
-    kvgl::CGM_COLOUR_TABLE(10, colours, 300);
-    kvgl::CGM_COLOUR_TABLE(256, colours, 1);
-    kvgl::CGM_COLOUR_TABLE(-1, colours, 3);
+    kvgl::cgm::CGM_COLOUR_TABLE(10, colours, 300);
+    kvgl::cgm::CGM_COLOUR_TABLE(256, colours, 1);
+    kvgl::cgm::CGM_COLOUR_TABLE(-1, colours, 3);
     end_metafile();
     const CgmList list = decoded(3);
     const auto tables = find(list, 5, 34);
@@ -313,16 +313,16 @@ TEST_F(CgmEncoder, PicturesAndTheMetafileEnd) {
     ASSERT_EQ(open({0, 3}), 0);
     h.instruction(8, 4, 255);
     const std::size_t before = h.output().size();
-    kvgl::CGM_BEGIN_PICTURE(255);
+    kvgl::cgm::CGM_BEGIN_PICTURE(255);
     EXPECT_EQ(hex(h.output().substr(before)), "00 00 00 40");
     // A metric page writes SCALING MODE (IEEE 10.0 in binary) in every
     // picture, an abstract page never.
     for (int metric : {0, 1}) {
         talvex::reset_run_state();
-        DriverHarness g{kvgl::CGM_DRIVER};
+        DriverHarness g{kvgl::cgm::CGM_DRIVER};
         g.set_option(2, metric);
         g.set_option(3, 3);
-        ASSERT_EQ(g.open(kvgl::CGM_TYPE), 0);
+        ASSERT_EQ(g.open(kvgl::cgm::CGM_TYPE), 0);
         g.instruction(8, 4, 1);
         g.instruction(8, 4, 2);
         g.instruction(8, 4, 255);
@@ -342,10 +342,10 @@ TEST_F(CgmEncoder, PicturesAndTheMetafileEnd) {
     }
     // Past 999 the number shows as asterisks.
     talvex::reset_run_state();
-    DriverHarness g{kvgl::CGM_DRIVER};
+    DriverHarness g{kvgl::cgm::CGM_DRIVER};
     g.set_option(3, 3);
-    ASSERT_EQ(g.open(kvgl::CGM_TYPE), 0);
-    kvgl::cgm_driver_state().picture_count = 999;
+    ASSERT_EQ(g.open(kvgl::cgm::CGM_TYPE), 0);
+    kvgl::cgm::cgm_driver_state().picture_count = 999;
     g.instruction(8, 4, 1);
     g.instruction(8, 4, 255);
     const CgmList pictures = kvgl::testing::decode_cgm_binary(g.output());
@@ -364,21 +364,25 @@ TEST_F(CgmEncoder, OpenOptions) {
         bool extent;
         int rx, ry;
     };
+    // An abstract page is widened to a 16 : 9 picture (16 / 9 wide for the
+    // default 1.42 x 1.00), a metric one keeps its extent.
+    constexpr float wide = 16.0f / 9.0f;
     const std::vector<Case> cases{
-        {{0, 5}, 2, 1.42f, 1.0f, 1.0f, true, 512, 512},
-        {{0, 0}, 2, 1.42f, 1.0f, 1.0f, true, 512, 512},
-        {{0, 4}, 4, 1.42f, 1.0f, 1.0f, true, 512, 512},
+        {{0, 5}, 2, wide, 1.0f, 1.0f, true, 512, 512},
+        {{0, 0}, 2, wide, 1.0f, 1.0f, true, 512, 512},
+        {{0, 4}, 4, wide, 1.0f, 1.0f, true, 512, 512},
         {{1, 3}, 3, 27.0f, 19.0f, 19.0f, true, 512, 512},
         {{1, 3, 0, 0, -30}, 3, 30.0f, 19.0f, 19.0f, false, 512, 512},
         {{0, 3, 0, 300, 178, 100}, 3, 1.78f, 1.0f, 1.0f, true, 512, 512},
-        {{0, 3, 300, 0}, 3, 1.42f, 1.0f, 1.0f, true, 300, 300},
+        {{0, 3, 300, 0}, 3, wide, 1.0f, 1.0f, true, 300, 300},
+        {{0, 3, 0, 0, 100, 141}, 3, 1.41f * wide, 1.41f, 1.0f, true, 512, 512},
     };
     for (const Case& c : cases) {
         talvex::reset_run_state();
-        DriverHarness g{kvgl::CGM_DRIVER};
+        DriverHarness g{kvgl::cgm::CGM_DRIVER};
         for (std::size_t k = 0; k < c.options.size(); ++k) g.set_option(static_cast<int>(k) + 2, c.options[k]);
-        ASSERT_EQ(g.open(kvgl::CGM_TYPE), 0);
-        const kvgl::CGM_DRIVER_STATE& s = kvgl::cgm_driver_state();
+        ASSERT_EQ(g.open(kvgl::cgm::CGM_TYPE), 0);
+        const kvgl::cgm::CGM_DRIVER_STATE& s = kvgl::cgm::cgm_driver_state();
         EXPECT_EQ(s.mode, c.mode);
         EXPECT_FLOAT_EQ(s.unit, c.unit);
         EXPECT_EQ(s.resolution_x, c.rx);
@@ -400,7 +404,7 @@ TEST_F(CgmEncoder, OpenOptions) {
 TEST_F(CgmEncoder, CapabilityReplies) {
     h.set_option(2, 1);
     h.set_option(4, 300);
-    ASSERT_EQ(h.open(kvgl::CGM_TYPE), 0);
+    ASSERT_EQ(h.open(kvgl::cgm::CGM_TYPE), 0);
     kvgl::DEVICE_INTERFACE& d = kvgl::device_interface();
     d.word(25) = -77;
     h.control(65, {30, 0, 0});
@@ -423,7 +427,7 @@ TEST_F(CgmEncoder, OutputThatCannotBeWrittenIsRefused) {
         return static_cast<ssize_t>(n);
     };
     h.set_option(1, 0);
-    EXPECT_EQ(h.open(kvgl::CGM_TYPE), kvgl::FILE_ACCESS_STATUS);
+    EXPECT_EQ(h.open(kvgl::cgm::CGM_TYPE), kvgl::FILE_ACCESS_STATUS);
     end_metafile();
     EXPECT_TRUE(descriptors.empty());
     EXPECT_EQ(h.status(), 0);
@@ -434,24 +438,24 @@ TEST_F(CgmEncoder, OutputThatCannotBeWrittenIsRefused) {
 TEST_F(CgmEncoder, AttributeCache) {
     for (int mode : {2, 3, 4}) {
         talvex::reset_run_state();
-        DriverHarness g{kvgl::CGM_DRIVER};
+        DriverHarness g{kvgl::cgm::CGM_DRIVER};
         g.set_option(3, mode);
-        ASSERT_EQ(g.open(kvgl::CGM_TYPE), 0);
-        kvgl::CGM_DRIVER_STATE& s = kvgl::cgm_driver_state();
-        kvgl::CGM_PUT_ATTRIBUTE("IPLCOL", 3);
-        kvgl::CGM_PUT_ATTRIBUTE("IPLCOL", 3);
+        ASSERT_EQ(g.open(kvgl::cgm::CGM_TYPE), 0);
+        kvgl::cgm::CGM_DRIVER_STATE& s = kvgl::cgm::cgm_driver_state();
+        kvgl::cgm::CGM_PUT_ATTRIBUTE("IPLCOL", 3);
+        kvgl::cgm::CGM_PUT_ATTRIBUTE("IPLCOL", 3);
         s.line_width = 1.0f + 1e-5f * 0.99f;
-        kvgl::CGM_PUT_ATTRIBUTE("CLWIDT", 0);
+        kvgl::cgm::CGM_PUT_ATTRIBUTE("CLWIDT", 0);
         s.line_width = 1.0f + 2e-5f;
-        kvgl::CGM_PUT_ATTRIBUTE("CLWIDT", 0);
+        kvgl::cgm::CGM_PUT_ATTRIBUTE("CLWIDT", 0);
         s.marker_size = 0.5f;   // the picture's first marker size, and no second
-        kvgl::CGM_PUT_ATTRIBUTE("CMARSZ", 0);
-        kvgl::CGM_PUT_ATTRIBUTE("CMARSZ", 0);
-        kvgl::CGM_PUT_ATTRIBUTE("IFAIS", 2);
-        kvgl::CGM_PUT_ATTRIBUTE("NOSUCH", 2);
+        kvgl::cgm::CGM_PUT_ATTRIBUTE("CMARSZ", 0);
+        kvgl::cgm::CGM_PUT_ATTRIBUTE("CMARSZ", 0);
+        kvgl::cgm::CGM_PUT_ATTRIBUTE("IFAIS", 2);
+        kvgl::cgm::CGM_PUT_ATTRIBUTE("NOSUCH", 2);
         g.instruction(8, 4, 1);
         s.marker_size = 0.5f;
-        kvgl::CGM_PUT_ATTRIBUTE("CMARSZ", 0);
+        kvgl::cgm::CGM_PUT_ATTRIBUTE("CMARSZ", 0);
         g.instruction(8, 4, 255);
         const CgmList list = kvgl::testing::decode_cgm(g.output(), mode);
         const auto colours = find(list, 5, 4);   // the defaults' 1, then one 3
@@ -473,10 +477,10 @@ TEST_F(CgmEncoder, AttributeCache) {
 TEST_F(CgmEncoder, PointLists) {
     // Character encoding: the first point, then steps.
     ASSERT_EQ(open({0, 2}), 0);
-    kvgl::CGM_DRIVER_STATE& s = kvgl::cgm_driver_state();
+    kvgl::cgm::CGM_DRIVER_STATE& s = kvgl::cgm::cgm_driver_state();
     s.points = {{1, 1}, {2, 3}, {2, 2}};
-    kvgl::CGM_PUT_POINTS();
-    EXPECT_EQ(s.pen, kvgl::CGM_PEN_UP);
+    kvgl::cgm::CGM_PUT_POINTS();
+    EXPECT_EQ(s.pen, kvgl::cgm::CGM_PEN_UP);
     EXPECT_TRUE(s.points.empty());
     end_metafile();
     const CgmList steps = kvgl::testing::decode_cgm_character(h.output(), true);
@@ -490,8 +494,8 @@ TEST_F(CgmEncoder, PointLists) {
     // Binary: 3 points in the short form, 4 in the long form.
     for (int n : {3, 4}) {
         encoder(3);
-        kvgl::cgm_driver_state().points.assign(static_cast<std::size_t>(n), {0.5f, 0.25f});
-        kvgl::CGM_PUT_POINTS();
+        kvgl::cgm::cgm_driver_state().points.assign(static_cast<std::size_t>(n), {0.5f, 0.25f});
+        kvgl::cgm::CGM_PUT_POINTS();
         const std::string b = held();
         if (n == 3) {
             EXPECT_EQ(hex(b.substr(0, 4)), "00 00 40 38");
@@ -503,14 +507,14 @@ TEST_F(CgmEncoder, PointLists) {
     }
     // Clear text: one record a point.
     encoder(4);
-    kvgl::cgm_driver_state().points = {{0, 0}, {1, 0.5f}};
-    kvgl::CGM_PUT_POINTS();
+    kvgl::cgm::cgm_driver_state().points = {{0, 0}, {1, 0.5f}};
+    kvgl::cgm::CGM_PUT_POINTS();
     EXPECT_EQ(held(), " Line\n    (     0.0000,     0.0000)\n    (     1.0000,    0.50000)\n ;\n");
 }
 
 TEST_F(CgmEncoder, UpdateControlWritesOnlyARealList) {
     ASSERT_EQ(open({0, 3}), 0);
-    kvgl::CGM_DRIVER_STATE& s = kvgl::cgm_driver_state();
+    kvgl::cgm::CGM_DRIVER_STATE& s = kvgl::cgm::cgm_driver_state();
     s.points = {{0.1f, 0.1f}};
     h.control(71);
     EXPECT_EQ(s.points.size(), 1u);
@@ -524,12 +528,12 @@ TEST_F(CgmEncoder, UpdateControlWritesOnlyARealList) {
 
 TEST_F(CgmEncoder, PreparePolylineRestartsAtTheCurrentPoint) {
     ASSERT_EQ(open({0, 3}), 0);
-    kvgl::CGM_DRIVER_STATE& s = kvgl::cgm_driver_state();
+    kvgl::cgm::CGM_DRIVER_STATE& s = kvgl::cgm::cgm_driver_state();
     s.points = {{0, 0}, {1, 0}};
     s.current = {1, 0};
     s.line_type = 3;
-    s.pen = kvgl::CGM_PEN_DOWN;
-    kvgl::CGM_PREPARE_POLYLINE(0);   // a type change writes the list, then LINE TYPE
+    s.pen = kvgl::cgm::CGM_PEN_DOWN;
+    kvgl::cgm::CGM_PREPARE_POLYLINE(0);   // a type change writes the list, then LINE TYPE
     ASSERT_EQ(s.points.size(), 1u);
     EXPECT_EQ(s.points[0].x, 1.0f);
     end_metafile();
@@ -553,23 +557,23 @@ void frame_picture(DriverHarness& g, int mode) {
     g.set_option(6, 178);
     g.set_option(7, 100);
     g.set_option(8, 1);
-    ASSERT_EQ(g.open(kvgl::CGM_TYPE), 0);
-    kvgl::CGM_DRIVER_STATE& s = kvgl::cgm_driver_state();
-    auto line = [&](int colour, std::vector<kvgl::CgmPoint> points) {
-        kvgl::CGM_PUT_ATTRIBUTE("IPLCOL", colour);
+    ASSERT_EQ(g.open(kvgl::cgm::CGM_TYPE), 0);
+    kvgl::cgm::CGM_DRIVER_STATE& s = kvgl::cgm::cgm_driver_state();
+    auto line = [&](int colour, std::vector<kvgl::cgm::CgmPoint> points) {
+        kvgl::cgm::CGM_PUT_ATTRIBUTE("IPLCOL", colour);
         s.points = std::move(points);
-        kvgl::CGM_PUT_POINTS();
+        kvgl::cgm::CGM_PUT_POINTS();
     };
     s.line_width = 2.0f;
-    kvgl::CGM_PUT_ATTRIBUTE("CLWIDT", 0);
+    kvgl::cgm::CGM_PUT_ATTRIBUTE("CLWIDT", 0);
     line(1, {{0.02f, 0.02f}, {0.98f, 0.02f}, {0.98f, 0.98f}, {0.02f, 0.98f}, {0.02f, 0.02f}});
     line(2, {{0.1f, 0.2f}, {0.9f, 0.2f}});
-    kvgl::CGM_PUT_ATTRIBUTE("IFAIS", 2);
-    kvgl::CGM_PUT_ATTRIBUTE("IFACI", 4);
-    kvgl::CGM_ELEMENT_HEADER(4, 7);
+    kvgl::cgm::CGM_PUT_ATTRIBUTE("IFAIS", 2);
+    kvgl::cgm::CGM_PUT_ATTRIBUTE("IFACI", 4);
+    kvgl::cgm::CGM_ELEMENT_HEADER(4, 7);
     s.polygon = true;
     s.points = {{0.1f, 0.4f}, {0.4f, 0.4f}, {0.25f, 0.65f}};
-    kvgl::CGM_PUT_POINTS();
+    kvgl::cgm::CGM_PUT_POINTS();
     s.polygon = false;
     line(3, {{0.55f, 0.4f}, {0.85f, 0.4f}, {0.85f, 0.7f}, {0.55f, 0.7f}, {0.55f, 0.4f}});
     g.instruction(8, 4, 255);
@@ -580,7 +584,7 @@ TEST_F(CgmEncoder, ThreeEncodingsListTheSameElements) {
     CgmList lists[3];
     for (int mode : {2, 3, 4}) {
         talvex::reset_run_state();
-        DriverHarness g{kvgl::CGM_DRIVER};
+        DriverHarness g{kvgl::cgm::CGM_DRIVER};
         frame_picture(g, mode);
         lists[mode - 2] = kvgl::testing::decode_cgm(g.output(), mode);
     }

@@ -220,9 +220,10 @@ TEST_F(Hpgl2Driver, OpenOptionsRepliesAndCapabilities) {
         for (int k = 0; k < 7; ++k) d.set_real(kvgl::ANSWER_REAL_FIRST + k, -99.0f);
         h.control(1, {ni, 0, nr});
     };
-    // Colour mode 5 acts as 0 and paper code 4 as A4.
+    // Colour mode 5 acts as 0 and paper code 4 as A4; bare HP-GL/2 names
+    // its landscape sheet as the plot size.
     ASSERT_EQ(open({0, 1, 4, 5}), 0);
-    EXPECT_EQ(since(), "INTR0AC;DT" + BEL);
+    EXPECT_EQ(since(), "INPS11200,7800;TR0AC;DT" + BEL);
     EXPECT_EQ(d.param(4), 0);
     EXPECT_EQ(d.param(5), 0);
     EXPECT_EQ(d.param(6), 1033);
@@ -243,8 +244,11 @@ TEST_F(Hpgl2Driver, OpenOptionsRepliesAndCapabilities) {
     EXPECT_FLOAT_EQ(d.real(kvgl::ANSWER_REAL_FIRST + 1), 11200.0f / 7800.0f);
     EXPECT_FLOAT_EQ(d.real(kvgl::ANSWER_REAL_FIRST + 4), 1.0f / 7800.0f);
     EXPECT_FLOAT_EQ(d.real(kvgl::ANSWER_REAL_FIRST + 5), 5.0f);
-    // Bare portrait turns the plot.
-    EXPECT_TRUE(contains(since(), "INRO90;IP;TR0AC;DT"));
+    // Bare portrait turns the plot on the landscape sheet.
+    EXPECT_TRUE(contains(since(), "INPS11200,7800;RO90;IP;TR0AC;DT"));
+    // A portrait frame of its own names no plot size (one runs along x).
+    ASSERT_EQ(open({0, 1, 0, 0, 210, 297, 0}), 0);
+    EXPECT_TRUE(contains(since(), "INTR0AC;DT"));
 
     // The mode words 16 to 19 and the flag word.
     const int by_mode[4][5] = {{3, 1, 1, 1, 1033}, {3, 0, 255, 1, 1033}, {1, 0, 7, 0, 1}, {3, 1, 255, 1, 1033}};
@@ -295,7 +299,7 @@ TEST_F(Hpgl2Driver, OutputGoesOnlyToTheFileGiven) {
     ::close(read_only);
     // The next open with a good descriptor writes its job.
     ASSERT_EQ(open({0, 1, 4, 0}), 0);
-    EXPECT_EQ(since(), "INTR0AC;DT" + BEL);
+    EXPECT_EQ(since(), "INPS11200,7800;TR0AC;DT" + BEL);
 }
 
 TEST_F(Hpgl2Driver, WriteFailureIsReportedOnce) {

@@ -75,9 +75,9 @@ protected:
     // Coordinates in plotter units from now on; nothing pending.
     void in_units() {
         hpgl::HPGL_STATE& s = hpgl::hpgl_state();
-        s.tx_scale = s.ty_scale = 1.0f;
-        s.tx_offset = s.ty_offset = 0.0f;
-        s.transform_valid = true;
+        s.mapping.scale_x = s.mapping.scale_y = 1.0f;
+        s.mapping.offset_x = s.mapping.offset_y = 0.0f;
+        s.mapping.valid = true;
         s.changes_pending = s.page_change_pending = s.pen_change_pending = false;
         hpgl::HPGL_FLUSH();
     }

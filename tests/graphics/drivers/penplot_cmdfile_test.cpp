@@ -164,7 +164,7 @@ class PenPlot : public ::testing::Test {
 protected:
     void SetUp() override { talvex::reset_run_state(); }
     void TearDown() override { talvex::reset_run_state(); }
-    DriverHarness h{kvgl::PEN_PLOT_DRIVER};
+    DriverHarness h{kvgl::penplot::PEN_PLOT_DRIVER};
 
     // The drawing items of the file once the plot is closed, after the
     // start item and the pen item of the first draw.
@@ -178,7 +178,7 @@ protected:
 };
 
 TEST_F(PenPlot, OpenAnswersAndCapabilities) {
-    ASSERT_EQ(h.open(kvgl::PEN_PLOT_TYPE), 0);
+    ASSERT_EQ(h.open(kvgl::penplot::PEN_PLOT_TYPE), 0);
     kvgl::DEVICE_INTERFACE& d = kvgl::device_interface();
     EXPECT_EQ(d.param(4), 0);
     EXPECT_EQ(d.param(5), 0);
@@ -194,7 +194,7 @@ TEST_F(PenPlot, OpenAnswersAndCapabilities) {
 
 // The first move is never written; the written move is the pending one.
 TEST_F(PenPlot, MovesAreWrittenOnlyBeforeADraw) {
-    ASSERT_EQ(h.open(kvgl::PEN_PLOT_TYPE), 0);
+    ASSERT_EQ(h.open(kvgl::penplot::PEN_PLOT_TYPE), 0);
     h.move(0.2f, 0.3f);
     h.move(0.5f, 0.5f);
     h.draw(0.6f, 0.5f);
@@ -209,7 +209,7 @@ TEST_F(PenPlot, MovesAreWrittenOnlyBeforeADraw) {
 }
 
 TEST_F(PenPlot, DashPatternsGoOnAcrossVertices) {
-    ASSERT_EQ(h.open(kvgl::PEN_PLOT_TYPE), 0);
+    ASSERT_EQ(h.open(kvgl::penplot::PEN_PLOT_TYPE), 0);
     const float u = 1.0f / 80.0f;  // one plot unit in the kernel's coordinates
     line_type(4);
     h.move(0.0f, 0.5f);
@@ -220,7 +220,7 @@ TEST_F(PenPlot, DashPatternsGoOnAcrossVertices) {
 }
 
 TEST_F(PenPlot, DottedLineOfLengthOne) {
-    ASSERT_EQ(h.open(kvgl::PEN_PLOT_TYPE), 0);
+    ASSERT_EQ(h.open(kvgl::penplot::PEN_PLOT_TYPE), 0);
     line_type(3);
     h.move(0.0f, 0.5f);
     h.draw(1.0f / 80.0f, 0.5f);
@@ -231,7 +231,7 @@ TEST_F(PenPlot, DottedLineOfLengthOne) {
 
 // A dash scale of 0 would make the walk endless: it counts as 1.
 TEST_F(PenPlot, ZeroDashScaleCountsAsOne) {
-    ASSERT_EQ(h.open(kvgl::PEN_PLOT_TYPE), 0);
+    ASSERT_EQ(h.open(kvgl::penplot::PEN_PLOT_TYPE), 0);
     kvgl::device_interface().set_real(kvgl::ANSWER_REAL_FIRST, 0.0f);
     h.control(kvgl::CTRL_WRITE_TOOL, {2317, 0, 0, 1});
     line_type(5);
@@ -309,8 +309,8 @@ TEST_F(PenPlot, InstructionTable) {
     for (const Case& c : CASES) {
         SCOPED_TRACE(c.name);
         talvex::reset_run_state();
-        DriverHarness g(kvgl::PEN_PLOT_DRIVER);
-        ASSERT_EQ(g.open(kvgl::PEN_PLOT_TYPE), 0);
+        DriverHarness g(kvgl::penplot::PEN_PLOT_DRIVER);
+        ASSERT_EQ(g.open(kvgl::penplot::PEN_PLOT_TYPE), 0);
         c.send(g);
         g.operate(kvgl::OP_CLOSE);
         EXPECT_EQ(listing(drawing(items_of(g.output()))), c.expected);
@@ -335,8 +335,8 @@ TEST_F(PenPlot, StrokeTextFollowsTheKernelGlyphs) {
     // 4 x 0.5 / 6 = 1/3.  X = 8 - gy, Y = 8 + gx + gy / 4.
     const GlyphCase cases[] = {
         {'L',
-         {0x66, 0x00, 0x50, 0x33, 0x00},
-         {{6.0f, 8.5f, 3}, {8.0f, 8.0f, 2}, {8.0f, 12.2f, 2}}},
+         {0x66, 0x00, 0x50, 0x34, 0x00},
+         {{6.0f, 8.5f, 3}, {8.0f, 8.0f, 2}, {8.0f, 13.6f, 2}}},
         {'A',
          {0x76, 0x02, 0x70, 0x04, 0x63, 0x03, 0x31, 0x00},
          {{8.0f, 8.0f, 3}, {6.0f, 11.3f, 2}, {8.0f, 13.6f, 2}, {7.0f, 12.45f, 3}, {7.0f, 9.65f, 2}}},
@@ -347,8 +347,8 @@ TEST_F(PenPlot, StrokeTextFollowsTheKernelGlyphs) {
         for (std::size_t k = 0; k < c.bytes.size(); ++k)
             ASSERT_EQ(kvgl::STROKE_DATA_BYTE(first + static_cast<int>(k)), c.bytes[k]) << k;
         talvex::reset_run_state();
-        DriverHarness g(kvgl::PEN_PLOT_DRIVER);
-        ASSERT_EQ(g.open(kvgl::PEN_PLOT_TYPE), 0);
+        DriverHarness g(kvgl::penplot::PEN_PLOT_DRIVER);
+        ASSERT_EQ(g.open(kvgl::penplot::PEN_PLOT_TYPE), 0);
         g.instruction(11, 0, 0, {1});
         g.move(0.1f, 0.1f);
         g.reals(5, 5, {0.1f, 0.2f});
@@ -370,7 +370,7 @@ TEST_F(PenPlot, StrokeTextFollowsTheKernelGlyphs) {
 }
 
 TEST_F(PenPlot, ShortBaseLineDrawsNothing) {
-    ASSERT_EQ(h.open(kvgl::PEN_PLOT_TYPE), 0);
+    ASSERT_EQ(h.open(kvgl::penplot::PEN_PLOT_TYPE), 0);
     h.move(0.1f, 0.1f);
     h.reals(5, 5, {0.1f + 0.005f / 80.0f, 0.1f});
     h.reals(5, 9, {0.1f, 0.2f});
@@ -384,9 +384,9 @@ TEST_F(PenPlot, UnusableDescriptorGives342AndNoOutput) {
     ASSERT_EQ(::pipe(pipe_ends), 0);
     for (int descriptor : {0, pipe_ends[1]}) {
         talvex::reset_run_state();
-        DriverHarness g(kvgl::PEN_PLOT_DRIVER);
+        DriverHarness g(kvgl::penplot::PEN_PLOT_DRIVER);
         g.set_option(1, descriptor);
-        EXPECT_EQ(g.open(kvgl::PEN_PLOT_TYPE), kvgl::FILE_ACCESS_STATUS) << descriptor;
+        EXPECT_EQ(g.open(kvgl::penplot::PEN_PLOT_TYPE), kvgl::FILE_ACCESS_STATUS) << descriptor;
         g.move(0.1f, 0.1f);
         g.draw(0.2f, 0.2f);
         g.operate(kvgl::OP_CLOSE);
@@ -436,9 +436,9 @@ protected:
 };
 
 TEST_F(PlotRecords, AnItemStraddlesTwoRecords) {
-    kvgl::PLOTS(0, fd());
-    for (int k = 0; k < 65; ++k) kvgl::PEN_PLOT_PUT(1.0f, 1.0f, 2);
-    kvgl::PEN_PLOT_PUT(7.0f, 8.0f, 3);
+    kvgl::penplot::PLOTS(0, fd());
+    for (int k = 0; k < 65; ++k) kvgl::penplot::PEN_PLOT_PUT(1.0f, 1.0f, 2);
+    kvgl::penplot::PEN_PLOT_PUT(7.0f, 8.0f, 3);
     const auto r = records(file_);
     ASSERT_EQ(r.size(), 1u);
     EXPECT_EQ(r[0][0], 0.0f);
@@ -446,7 +446,7 @@ TEST_F(PlotRecords, AnItemStraddlesTwoRecords) {
     EXPECT_EQ(r[0][2], 6.0f);
     EXPECT_EQ(r[0][198], 7.0f);
     EXPECT_EQ(r[0][199], 8.0f);
-    kvgl::PEN_PLOT_PUT(0.0f, 0.0f, 999);
+    kvgl::penplot::PEN_PLOT_PUT(0.0f, 0.0f, 999);
     const auto all = records(file_);
     ASSERT_EQ(all.size(), 4u);
     EXPECT_EQ(all[1][0], 3.0f);
@@ -456,8 +456,8 @@ TEST_F(PlotRecords, AnItemStraddlesTwoRecords) {
 }
 
 TEST_F(PlotRecords, EndRightAfterOpenPadsAndMarks) {
-    kvgl::PLOTS(0, fd());
-    kvgl::PEN_PLOT_PUT(0.0f, 0.0f, 999);
+    kvgl::penplot::PLOTS(0, fd());
+    kvgl::penplot::PEN_PLOT_PUT(0.0f, 0.0f, 999);
     const auto r = records(file_);
     ASSERT_EQ(r.size(), 3u);
     EXPECT_EQ(r[0][5], 999.0f);
@@ -465,16 +465,16 @@ TEST_F(PlotRecords, EndRightAfterOpenPadsAndMarks) {
     EXPECT_TRUE(is_marker(r[1]));
     EXPECT_TRUE(is_marker(r[2]));
     // Set back before the second marker record.
-    EXPECT_EQ(::lseek(fd(), 0, SEEK_CUR), 2 * kvgl::PEN_PLOT_RECORD_BYTES);
+    EXPECT_EQ(::lseek(fd(), 0, SEEK_CUR), 2 * kvgl::penplot::PEN_PLOT_RECORD_BYTES);
 }
 
 TEST_F(PlotRecords, TwoPlotsShareOneMarkerRecord) {
-    kvgl::PLOTS(0, fd());
-    kvgl::PEN_PLOT_PUT(1.0f, 2.0f, 2);
-    kvgl::PEN_PLOT_PUT(0.0f, 0.0f, 999);
-    kvgl::PLOTS(0, fd());
-    kvgl::PEN_PLOT_PUT(3.0f, 4.0f, 2);
-    kvgl::PEN_PLOT_PUT(0.0f, 0.0f, 999);
+    kvgl::penplot::PLOTS(0, fd());
+    kvgl::penplot::PEN_PLOT_PUT(1.0f, 2.0f, 2);
+    kvgl::penplot::PEN_PLOT_PUT(0.0f, 0.0f, 999);
+    kvgl::penplot::PLOTS(0, fd());
+    kvgl::penplot::PEN_PLOT_PUT(3.0f, 4.0f, 2);
+    kvgl::penplot::PEN_PLOT_PUT(0.0f, 0.0f, 999);
     const auto r = records(file_);
     ASSERT_EQ(r.size(), 5u);
     EXPECT_EQ(r[0][2], 6.0f);
@@ -487,17 +487,17 @@ TEST_F(PlotRecords, TwoPlotsShareOneMarkerRecord) {
 }
 
 TEST_F(PlotRecords, OpenOnAnotherFileEndsTheOldPlot) {
-    kvgl::PLOTS(0, fd());
-    kvgl::PEN_PLOT_PUT(1.0f, 2.0f, 2);
+    kvgl::penplot::PLOTS(0, fd());
+    kvgl::penplot::PEN_PLOT_PUT(1.0f, 2.0f, 2);
     const int other = fileno(other_);
-    const std::string said = e2e::captured([&] { kvgl::PLOTS(0, other); }, 6);
+    const std::string said = e2e::captured([&] { kvgl::penplot::PLOTS(0, other); }, 6);
     char expected[80];
     std::snprintf(expected, sizeof expected, " **IRREGULAR OPEN CALL ENCOUNTERED TO PLOT FILE:%5d\n", other);
     EXPECT_EQ(said, expected);
     const auto old = records(file_);
     ASSERT_EQ(old.size(), 3u);
     EXPECT_EQ(old[0][8], 999.0f);
-    kvgl::PEN_PLOT_PUT(0.0f, 0.0f, 999);
+    kvgl::penplot::PEN_PLOT_PUT(0.0f, 0.0f, 999);
     const auto fresh = records(other_);
     ASSERT_EQ(fresh.size(), 3u);
     EXPECT_EQ(fresh[0][1], static_cast<float>(other));
@@ -507,12 +507,12 @@ TEST_F(PlotRecords, OpenOnAnotherFileEndsTheOldPlot) {
 // Every record on disk is 808 bytes, and gfortran's unformatted reads of
 // 200 REAL*4 see the same words.
 TEST_F(PlotRecords, GfortranReadsTheRecords) {
-    kvgl::PLOTS(0, fd());
-    for (int k = 0; k < 100; ++k) kvgl::PEN_PLOT_PUT(static_cast<float>(k), 0.5f * static_cast<float>(k), 2);
-    kvgl::PEN_PLOT_PUT(0.0f, 0.0f, 999);
+    kvgl::penplot::PLOTS(0, fd());
+    for (int k = 0; k < 100; ++k) kvgl::penplot::PEN_PLOT_PUT(static_cast<float>(k), 0.5f * static_cast<float>(k), 2);
+    kvgl::penplot::PEN_PLOT_PUT(0.0f, 0.0f, 999);
     const std::string bytes = bytes_of(file_);
-    ASSERT_EQ(bytes.size() % kvgl::PEN_PLOT_RECORD_BYTES, 0u);
-    for (std::size_t at = 0; at < bytes.size(); at += kvgl::PEN_PLOT_RECORD_BYTES) {
+    ASSERT_EQ(bytes.size() % kvgl::penplot::PEN_PLOT_RECORD_BYTES, 0u);
+    for (std::size_t at = 0; at < bytes.size(); at += kvgl::penplot::PEN_PLOT_RECORD_BYTES) {
         EXPECT_EQ(le32(bytes, at), 800u);
         EXPECT_EQ(le32(bytes, at + 804), 800u);
     }
@@ -537,7 +537,7 @@ TEST_F(PlotRecords, GfortranReadsTheRecords) {
 TEST_F(PenPlot, TestPictureRendersAsPenPlot) {
     if (!have("xmllint") || !have("rsvg-convert"))
         GTEST_SKIP() << "xmllint or rsvg-convert absent (Debian packages libxml2-utils, librsvg2-bin)";
-    ASSERT_EQ(h.open(kvgl::PEN_PLOT_TYPE), 0);
+    ASSERT_EQ(h.open(kvgl::penplot::PEN_PLOT_TYPE), 0);
     kvgl::testing::send_test_picture(h);
     EXPECT_EQ(render_and_probe(plot_svg(items_of(h.output())), true), "");
 }
@@ -680,11 +680,11 @@ protected:
     }
     e2e::ScratchDir dir_;
     std::string name_;
-    DriverHarness h{kvgl::COMMAND_FILE_DRIVER};
+    DriverHarness h{kvgl::cmdfile::COMMAND_FILE_DRIVER};
 };
 
 TEST_F(CommandFile, FullRecordThenZeroedLastRecord) {
-    ASSERT_EQ(h.open(kvgl::COMMAND_FILE_TYPE), 0);
+    ASSERT_EQ(h.open(kvgl::cmdfile::COMMAND_FILE_TYPE), 0);
     EXPECT_EQ(kvgl::device_interface().param(6), 9);
     for (int k = 0; k < 93; ++k) h.instruction(11, 0, 2, {k + 1, 7});  // 93 x 3 = 279 words
     h.operate(kvgl::OP_CLOSE);
@@ -709,10 +709,10 @@ TEST_F(CommandFile, CoordinateForms) {
                           {0, 5 + 48 + 1024, {5 + 48 + 1024, x, y, z}}};
     for (const Form& f : forms) {
         talvex::reset_run_state();
-        DriverHarness g(kvgl::COMMAND_FILE_DRIVER);
+        DriverHarness g(kvgl::cmdfile::COMMAND_FILE_DRIVER);
         set_name(name_);
         g.set_option(3, f.option3);
-        ASSERT_EQ(g.open(kvgl::COMMAND_FILE_TYPE), 0);
+        ASSERT_EQ(g.open(kvgl::cmdfile::COMMAND_FILE_TYPE), 0);
         kvgl::DEVICE_INTERFACE& d = kvgl::device_interface();
         d.word(1) = f.word;
         d.word(2) = x;
@@ -734,7 +734,7 @@ TEST_F(CommandFile, CoordinateForms) {
 TEST_F(CommandFile, UnitEightInUseIsLeftAlone) {
     e2e::ScratchDir other;
     ASSERT_EQ(fio::open(8, (other / "keep.txt").string(), fio::OpenOptions{}), 0);
-    ASSERT_EQ(h.open(kvgl::COMMAND_FILE_TYPE), 0);
+    ASSERT_EQ(h.open(kvgl::cmdfile::COMMAND_FILE_TYPE), 0);
     EXPECT_EQ(fio::write_line(8, "kept"), 0);
     h.operate(kvgl::OP_CLOSE);
     fio::close(8);
@@ -751,7 +751,7 @@ TEST_F(CommandFile, EmptyNameIsAskedFor) {
     options.status = fio::OpenStatus::Old;
     ASSERT_EQ(fio::open(5, (in / "answer").string(), options), 0);
     int status = -1;
-    const std::string said = e2e::captured([&] { status = h.open(kvgl::COMMAND_FILE_TYPE); }, 6);
+    const std::string said = e2e::captured([&] { status = h.open(kvgl::cmdfile::COMMAND_FILE_TYPE); }, 6);
     fio::close(5);
     EXPECT_EQ(status, 0);
     EXPECT_EQ(said, " Name of file where KVGL-F commands are to be stored:\n");
@@ -762,7 +762,7 @@ TEST_F(CommandFile, EmptyNameIsAskedFor) {
 TEST_F(CommandFile, FailedOpenIs342OnceAndTheRunGoesOn) {
     set_name((dir_ / "missing" / "c.kvg").string());
     int status = -1;
-    const std::string said = e2e::captured([&] { status = h.open(kvgl::COMMAND_FILE_TYPE); }, 6);
+    const std::string said = e2e::captured([&] { status = h.open(kvgl::cmdfile::COMMAND_FILE_TYPE); }, 6);
     EXPECT_EQ(status, kvgl::FILE_ACCESS_STATUS);
     EXPECT_EQ(said, " Error when opening file\n");
     EXPECT_EQ(h.status(), 0);
@@ -774,10 +774,10 @@ TEST_F(CommandFile, FailedOpenIs342OnceAndTheRunGoesOn) {
 // The file replays into the recording driver as the stream the kernel
 // sent (class 5 in its two-dimensional form) and renders where drawn.
 TEST_F(CommandFile, ReplayMatchesTheKernelStream) {
-    KernelForm kernel(kvgl::command_file_driver());
+    KernelForm kernel(kvgl::cmdfile::command_file_driver());
     DriverHarness g([&](int& op) { kernel(op); });
     set_name(name_);
-    ASSERT_EQ(g.open(kvgl::COMMAND_FILE_TYPE), 0);
+    ASSERT_EQ(g.open(kvgl::cmdfile::COMMAND_FILE_TYPE), 0);
     kvgl::testing::send_test_picture(g);
     std::vector<std::vector<std::int32_t>> expected;
     for (auto words : kernel.sent) {

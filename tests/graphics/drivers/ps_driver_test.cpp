@@ -52,11 +52,11 @@ protected:
     // Opens with options 2..10 (option 1 is the capture descriptor).
     void open(std::vector<int> options = {}) {
         for (std::size_t k = 0; k < options.size(); ++k) h.set_option(static_cast<int>(k) + 2, options[k]);
-        ASSERT_EQ(h.open(kvgl::POSTSCRIPT_TYPE), 0);
+        ASSERT_EQ(h.open(kvgl::ps::POSTSCRIPT_TYPE), 0);
     }
     // Coordinates in dots from now on: the window is the kernel unit.
     void in_dots() {
-        const auto u = static_cast<float>(kvgl::ps_state().unit);
+        const auto u = static_cast<float>(kvgl::ps::ps_state().unit);
         h.reals(4, 10, {u, u / 2, u, u / 2});
     }
     std::string close() {
@@ -66,12 +66,12 @@ protected:
     }
     // The drawing written so far.
     std::string written() {
-        kvgl::PS_FLUSH();
+        kvgl::ps::PS_FLUSH();
         return body(h.output());
     }
 
     e2e::CapturedUnit report{43};
-    DriverHarness h{[](int& op) { kvgl::POSTSCRIPT_DRIVER(op); }};
+    DriverHarness h{[](int& op) { kvgl::ps::POSTSCRIPT_DRIVER(op); }};
 };
 
 // Renders the document with Ghostscript; true when it ran without error.
@@ -99,18 +99,18 @@ TEST_F(PsDriver, RealAndIntegerWriters) {
                           {-0.01f, 1, "-0 "},  {12.0f, 1, "12 "},   {2.613f, 3, "2.613 "}, {0.5f, 2, "0.5 "},
                           {-41.06f, 1, "-41.1 "}};
     for (const Case& c : cases) {
-        kvgl::reset_ps_state();
-        kvgl::PS_PUT_REAL(c.x, c.d);
-        EXPECT_EQ(kvgl::ps_state().line, c.text) << c.x << " with " << c.d;
+        kvgl::ps::reset_ps_state();
+        kvgl::ps::PS_PUT_REAL(c.x, c.d);
+        EXPECT_EQ(kvgl::ps::ps_state().line, c.text) << c.x << " with " << c.d;
     }
-    kvgl::reset_ps_state();
-    kvgl::PS_PUT_INT(-42);
-    kvgl::PS_PUT_INT(12345678);
-    EXPECT_EQ(kvgl::ps_state().line, "-42 345678 ");
+    kvgl::ps::reset_ps_state();
+    kvgl::ps::PS_PUT_INT(-42);
+    kvgl::ps::PS_PUT_INT(12345678);
+    EXPECT_EQ(kvgl::ps::ps_state().line, "-42 345678 ");
     // A line end in a literal only ends a line that holds characters.
-    kvgl::reset_ps_state();
-    kvgl::PS_PUT_TEXT("^a^^b^");
-    EXPECT_EQ(kvgl::ps_state().line, "a\nb\n");
+    kvgl::ps::reset_ps_state();
+    kvgl::ps::PS_PUT_TEXT("^a^^b^");
+    EXPECT_EQ(kvgl::ps::ps_state().line, "a\nb\n");
 }
 
 // ---- open, controls --------------------------------------------------------
@@ -130,10 +130,10 @@ TEST_F(PsDriver, OpenGeometryAndCapabilities) {
         {{0, 0, 3, 0, 100, 50, 10, 10}, false, 227, 85, 354, 2.0f},  // user page, margins in mm
     };
     for (const Case& c : cases) {
-        DriverHarness g{[](int& op) { kvgl::POSTSCRIPT_DRIVER(op); }};
+        DriverHarness g{[](int& op) { kvgl::ps::POSTSCRIPT_DRIVER(op); }};
         for (std::size_t k = 0; k < c.options.size(); ++k) g.set_option(static_cast<int>(k) + 2, c.options[k]);
         ASSERT_EQ(g.open(90), 0);
-        const kvgl::PS_STATE& s = kvgl::ps_state();
+        const kvgl::ps::PS_STATE& s = kvgl::ps::ps_state();
         EXPECT_EQ(s.landscape, c.landscape);
         EXPECT_EQ(s.drawable_width, c.width);
         EXPECT_EQ(s.drawable_height, c.height);
@@ -172,10 +172,14 @@ TEST_F(PsDriver, HeaderPrologAndPages) {
     h.move(100, 100);
     h.text("cd");
     const std::string doc = close();
-    EXPECT_EQ(doc.rfind("%!PS-Adobe-2.0 EPSF-1.2\n%%Title: KVGL-F PostScript file\n%%Creator: VANDU(KVGL-F)\n"
-                        "%%CreationDate: Thu Mar  5 09:07:03 2026\n%%For: ?\n%%Pages: (atend)\n",
+    // The box in the header is the A4 portrait sheet, asked for as the page.
+    EXPECT_EQ(doc.rfind("%!PS-Adobe-3.0 EPSF-3.0\n%%Title: KVGL-F PostScript file\n%%Creator: VANDU(KVGL-F)\n"
+                        "%%CreationDate: Thu Mar  5 09:07:03 2026\n%%For: ?\n%%Pages: (atend)\n"
+                        "%%BoundingBox: 0 0 595 842 \n%%EndComments\n",
                         0),
               0u);
+    EXPECT_TRUE(contains(doc, "%%EndProlog\n%%BeginSetup\n/setpagedevice where{pop<</PageSize[595 842 ]>>setpagedevice}if\n"
+                              "%%EndSetup\n%%Page: ? 1 \n"));
     EXPECT_TRUE(contains(doc, "/PgSta{/kvag save def 20 25 translate\n0.24 dup scale"));
     EXPECT_TRUE(contains(doc, "/PgEnd{kvag restore showpage}def"));
     EXPECT_TRUE(contains(doc, "/PxR 300 150 div def"));
@@ -185,7 +189,8 @@ TEST_F(PsDriver, HeaderPrologAndPages) {
     EXPECT_TRUE(contains(doc, "/bullet "));
     EXPECT_TRUE(contains(doc, "%%Page: ? 1 \nPgSta\n0 SlC 0 SlJ 2.613 SmL\n"));
     EXPECT_TRUE(contains(doc, "PgEnd\n%%Page: ? 2 \nPgSta\n"));
-    EXPECT_TRUE(contains(doc, "%%Trailer\nKv$End Kv$Ps restore\n%%BoundingBox: "));
+    EXPECT_TRUE(contains(doc, "%%Trailer\nKv$End Kv$Ps restore\n%%Pages: 2 \n"));
+    EXPECT_EQ(count_of(doc, "%%BoundingBox:"), 1);
     EXPECT_TRUE(contains(doc, "%%Pages: 2 \n"));
     // Font 3 is defined again on the second page.
     EXPECT_EQ(count_of(doc, "/Times-Italic /GfD 3 Cfont"), 2);
@@ -221,7 +226,8 @@ TEST_F(PsDriver, LandscapeNoShowpageColourAndEscapes) {
     EXPECT_EQ(h.output().substr(before), "3.5 SmL\n2 SlC\n1 SlJ\n");
     const std::string doc = close();
     EXPECT_TRUE(contains(doc, "PgEnd\n%%Trailer"));
-    EXPECT_TRUE(contains(doc, "%%BoundingBox: 20 25 20 25 \n"));  // nothing drawn
+    // The drawing is turned onto a portrait sheet.
+    EXPECT_TRUE(contains(doc, "%%BoundingBox: 0 0 595 842 \n%%EndComments"));
     if (!have_gs()) GTEST_SKIP() << "Ghostscript absent (Debian package ghostscript)";
     std::string err;
     EXPECT_TRUE(renders(doc, "png16m", &err)) << err;
@@ -258,7 +264,7 @@ TEST_F(PsDriver, PathsAreCollectedAndJoined) {
             EXPECT_EQ(h.output().size(), mark);
         }
     }
-    kvgl::PS_FLUSH();
+    kvgl::ps::PS_FLUSH();
     out = h.output().substr(mark);
     EXPECT_EQ(count_of(out, "KvS"), 1);
     EXPECT_EQ(count_of(out, "KvV"), 2);
@@ -298,7 +304,7 @@ TEST_F(PsDriver, AttributesMarkersAndArcs) {
     h.move(500, 500);
     h.instruction(8, 0, 12);               // marker 12 is the dot
     std::string out = h.output().substr(mark);
-    kvgl::PS_FLUSH();
+    kvgl::ps::PS_FLUSH();
     out = h.output().substr(mark);
     EXPECT_EQ(out,
               "4 15 Ldef\n3 30 Ldef\n3 60 Ldef\n12 SlW\n0.75 SlW\n0 0 0 RGB\n1 0 0 RGB\n0 14.7 500 500 "
@@ -325,25 +331,44 @@ TEST_F(PsDriver, AttributesMarkersAndArcs) {
     EXPECT_TRUE(renders(doc, "png16m", &err)) << err;
 }
 
-TEST_F(PsDriver, BoundingBoxContainsTheDrawing) {
-    open({0, 0, 1});
-    in_dots();
-    h.move(1010, 1010);
-    h.draw(2010, 1510);
-    const std::string doc = close();
-    EXPECT_TRUE(contains(doc, "%%BoundingBox: 262 267 503 388 \n")) << doc.substr(doc.size() - 120);
-    if (!have_gs()) GTEST_SKIP() << "Ghostscript absent (Debian package ghostscript)";
-    std::string err;
-    ASSERT_TRUE(renders(doc, "bbox", &err)) << err;
-    // Ghostscript's box lies within ours, widened by the line width.
-    const auto at = err.find("%%BoundingBox: ");
-    ASSERT_NE(at, std::string::npos) << err;
-    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    ASSERT_EQ(std::sscanf(err.c_str() + at, "%%%%BoundingBox: %d %d %d %d", &x0, &y0, &x1, &y1), 4);
-    EXPECT_GE(x0, 262 - 1);
-    EXPECT_GE(y0, 267 - 1);
-    EXPECT_LE(x1, 503 + 1);
-    EXPECT_LE(y1, 388 + 1);
+// The header's box is the sheet, landscape or portrait as the paper
+// asks, and what ghostscript finds drawn lies inside it.
+TEST_F(PsDriver, BoundingBoxIsTheSheetAndHoldsTheDrawing) {
+    struct Case {
+        std::vector<int> options;  // open options 2..
+        const char* box;
+        std::array<int, 4> sheet;
+    };
+    const Case cases[] = {{{0, 0, 1}, "%%BoundingBox: 0 0 595 842 \n", {0, 0, 595, 842}},
+                          {{0, 0, 1, 0, 297, 210}, "%%BoundingBox: 0 0 842 595 \n", {0, 0, 842, 595}},
+                          {{0, 0, 0}, "%%BoundingBox: 0 0 595 842 \n", {0, 0, 595, 842}},
+                          {{0, 0, 3}, "%%BoundingBox: 0 0 842 1191 \n", {0, 0, 842, 1191}}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.box);
+        DriverHarness g{[](int& op) { kvgl::ps::POSTSCRIPT_DRIVER(op); }};
+        for (std::size_t k = 0; k < c.options.size(); ++k) g.set_option(static_cast<int>(k) + 2, c.options[k]);
+        ASSERT_EQ(g.open(kvgl::ps::POSTSCRIPT_TYPE), 0);
+        const auto u = static_cast<float>(kvgl::ps::ps_state().unit);
+        g.reals(4, 10, {u, u / 2, u, u / 2});
+        g.move(1010, 1010);
+        g.draw(2010, 1510);
+        g.instruction(8, 4, 255);
+        g.operate(kvgl::OP_CLOSE);
+        const std::string doc = g.output();
+        EXPECT_TRUE(contains(doc, c.box)) << doc.substr(0, 200);
+        if (!have_gs()) continue;
+        std::string err;
+        ASSERT_TRUE(renders(doc, "bbox", &err)) << err;
+        const auto at = err.find("%%BoundingBox: ");
+        ASSERT_NE(at, std::string::npos) << err;
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        ASSERT_EQ(std::sscanf(err.c_str() + at, "%%%%BoundingBox: %d %d %d %d", &x0, &y0, &x1, &y1), 4);
+        EXPECT_GT(x1, x0);
+        EXPECT_GE(x0, c.sheet[0]);
+        EXPECT_GE(y0, c.sheet[1]);
+        EXPECT_LE(x1, c.sheet[2]);
+        EXPECT_LE(y1, c.sheet[3]);
+    }
 }
 
 // ---- text ------------------------------------------------------------------
@@ -392,13 +417,13 @@ TEST_F(PsDriver, TextFontsStringsAndProcedures) {
     EXPECT_TRUE(contains(out, "x\\\nx")) << out;
 
     // A box half a dot high writes nothing; width 0.5 spaces the letters.
-    kvgl::PS_FLUSH();
+    kvgl::ps::PS_FLUSH();
     const auto mark = h.output().size();
     h.move(100, 700);
     h.reals(5, 5, {160, 700});
     h.reals(5, 9, {100, 700.5f});
     h.text("zz");
-    kvgl::PS_FLUSH();
+    kvgl::ps::PS_FLUSH();
     EXPECT_EQ(h.output().size(), mark);
     h.reals(4, 7, {0.5f, 1.0f});
     place(100, 800, 2);
@@ -427,7 +452,7 @@ TEST_F(PsDriver, FillsAndPatterns) {
     h.draw(200, 300);
     h.instruction(8, 11, 0);
     std::string out = h.output().substr(mark);
-    kvgl::PS_FLUSH();
+    kvgl::ps::PS_FLUSH();
     out = h.output().substr(mark);
     EXPECT_EQ(out, "100 100 KvS\n1 -100 200 200 0 2 KvP\n");
     // A grey pattern fill of (100, 100)-(300, 200): tiles of 16 dots.
@@ -437,7 +462,7 @@ TEST_F(PsDriver, FillsAndPatterns) {
     h.draw(300, 200);
     h.draw(100, 200);
     h.instruction(8, 11, 0);
-    kvgl::PS_FLUSH();
+    kvgl::ps::PS_FLUSH();
     EXPECT_TRUE(contains(h.output(), "ClP 13 96 96 5 53 Fpdf\n")) << body(h.output());
     // A user pattern on two pages is stored on each.
     h.instruction(11, 2, 0, {3, 2, 2, 1, 0, 0, 1});
@@ -476,14 +501,14 @@ TEST_F(PsDriver, ColourPatternChannels) {
 TEST_F(PsDriver, RunLengthRows) {
     open({0, 0, 1});
     const std::vector<int> row(300, 1);
-    kvgl::PS_IMAGE_ROW(0, 0, row.data(), 300);
+    kvgl::ps::PS_IMAGE_ROW(0, 0, row.data(), 300);
     h.instruction(11, 6, 0, {0, 1});
     h.control(7);
     std::string out = body(h.output());
     EXPECT_TRUE(contains(out, "PsS\n0 0 <00ffffad> 300 PxW\n0 2 <> 0 PxW\nPxE\n")) << out;
     // A row wider than the prolog's strings goes out in pieces.
     const std::vector<int> wide(1500, 0);
-    kvgl::PS_IMAGE_ROW(0, 5, wide.data(), 1500);
+    kvgl::ps::PS_IMAGE_ROW(0, 5, wide.data(), 1500);
     h.control(7);
     out = body(h.output());
     EXPECT_TRUE(contains(out, "0 10 <7fff") && contains(out, "> 1024 PxW\n2048 10 <7fff")) << out;
@@ -497,7 +522,7 @@ TEST_F(PsDriver, DescriptorThatCannotBeUsed) {
     const int closed = 900;
     ASSERT_EQ(::fcntl(closed, F_GETFD), -1);
     for (int descriptor : {0, 1, closed, read_only}) {
-        DriverHarness g{[](int& op) { kvgl::POSTSCRIPT_DRIVER(op); }};
+        DriverHarness g{[](int& op) { kvgl::ps::POSTSCRIPT_DRIVER(op); }};
         g.set_option(1, descriptor);
         testing::internal::CaptureStdout();
         EXPECT_EQ(g.open(90), 342) << descriptor;
@@ -510,7 +535,7 @@ TEST_F(PsDriver, DescriptorThatCannotBeUsed) {
     ::close(read_only);
     // The next open with a good descriptor writes its document.
     open();
-    EXPECT_TRUE(contains(h.output(), "%!PS-Adobe-2.0"));
+    EXPECT_TRUE(contains(h.output(), "%!PS-Adobe-3.0 EPSF-3.0"));
 }
 
 TEST_F(PsDriver, WriteFailureIsReportedOnce) {
@@ -533,7 +558,7 @@ TEST_F(PsDriver, WriteFailureIsReportedOnce) {
 TEST_F(PsDriver, RenderedImagePixels) {
     if (!have_gs()) GTEST_SKIP() << "Ghostscript absent (Debian package ghostscript)";
     for (bool colour : {false, true}) {
-        DriverHarness g{[](int& op) { kvgl::POSTSCRIPT_DRIVER(op); }};
+        DriverHarness g{[](int& op) { kvgl::ps::POSTSCRIPT_DRIVER(op); }};
         g.set_option(3, colour ? 1 : 0);
         g.set_option(4, 1);
         ASSERT_EQ(g.open(90), 0);
@@ -598,7 +623,7 @@ TEST_F(PsDriver, TestPictureRendersWhereDrawn) {
     const std::string doc = h.output();
     // Two runs at the same time give the same bytes.
     {
-        DriverHarness again{[](int& op) { kvgl::POSTSCRIPT_DRIVER(op); }};
+        DriverHarness again{[](int& op) { kvgl::ps::POSTSCRIPT_DRIVER(op); }};
         again.set_option(3, 1);
         again.set_option(4, 1);
         ASSERT_EQ(again.open(90), 0);

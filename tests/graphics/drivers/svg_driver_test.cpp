@@ -67,7 +67,7 @@ protected:
     // Opens with options 2..10 and starts picture 1, coordinates in units.
     void start(std::vector<int> options = {}) {
         for (std::size_t k = 0; k < options.size(); ++k) h.set_option(static_cast<int>(k) + 2, options[k]);
-        ASSERT_EQ(h.open(kvgl::SVG_TYPE), 0);
+        ASSERT_EQ(h.open(kvgl::svg::SVG_TYPE), 0);
         h.picture(1);
         h.reals(4, 10, {8191.0f, 4095.5f, 8191.0f, 4095.5f});
     }
@@ -79,7 +79,7 @@ protected:
         return h.output();
     }
     std::string written() {
-        kvgl::SVG_FLUSH();
+        kvgl::svg::SVG_FLUSH();
         return h.output();
     }
     void polyline(std::initializer_list<std::pair<float, float>> points) {
@@ -94,7 +94,7 @@ protected:
     }
 
     e2e::CapturedUnit report{44};
-    DriverHarness h{[](int& op) { kvgl::SVG_DRIVER(op); }};
+    DriverHarness h{[](int& op) { kvgl::svg::SVG_DRIVER(op); }};
 };
 
 TEST_F(SvgDriver, NumberWriters) {
@@ -106,15 +106,15 @@ TEST_F(SvgDriver, NumberWriters) {
     const Case cases[] = {{2.5f, 1, "2.5"}, {10.92f, 1, "10.9"}, {1.25f, 1, "1.2"},   {45.0f, 1, "45"},
                           {-0.04f, 1, "-0"}, {2.613f, 3, "2.613"}, {0.5f, 2, "0.5"}};
     for (const Case& c : cases) {
-        kvgl::reset_svg_state();
-        kvgl::SVG_PUT_REAL(c.x, c.d);
-        EXPECT_EQ(kvgl::svg_state().line, c.text) << c.x;
+        kvgl::svg::reset_svg_state();
+        kvgl::svg::SVG_PUT_REAL(c.x, c.d);
+        EXPECT_EQ(kvgl::svg::svg_state().line, c.text) << c.x;
     }
-    kvgl::reset_svg_state();
-    kvgl::SVG_PUT_INT(-12, true);
-    kvgl::SVG_PUT_INT(1234567);
-    kvgl::SVG_PUT_TEXT("^^a^^");
-    EXPECT_EQ(kvgl::svg_state().line, "-12 234567\na\n");
+    kvgl::svg::reset_svg_state();
+    kvgl::svg::SVG_PUT_INT(-12, true);
+    kvgl::svg::SVG_PUT_INT(1234567);
+    kvgl::svg::SVG_PUT_TEXT("^^a^^");
+    EXPECT_EQ(kvgl::svg::svg_state().line, "-12 234567\na\n");
 }
 
 TEST_F(SvgDriver, DefaultHeaderAndGeometry) {
@@ -136,7 +136,7 @@ TEST_F(SvgDriver, DefaultHeaderAndGeometry) {
     if (!have("xmllint")) GTEST_SKIP() << "xmllint absent (Debian packages libxml2-utils, w3c-sgml-lib)";
     EXPECT_EQ(validate(doc), "");
     // A 297 x 210 page, no background.
-    DriverHarness g{[](int& op) { kvgl::SVG_DRIVER(op); }};
+    DriverHarness g{[](int& op) { kvgl::svg::SVG_DRIVER(op); }};
     g.set_option(2, -1);
     g.set_option(6, 297);
     g.set_option(7, 210);
@@ -349,7 +349,7 @@ TEST_F(SvgDriver, MarkersAndFills) {
 TEST_F(SvgDriver, OwnedFilesAndIds) {
     e2e::ScratchDir dir;
     for (const auto& [name, next] : {std::pair<std::string, std::string>{"abc", "abd"}, {"plot9", "plotA"}}) {
-        DriverHarness g{[](int& op) { kvgl::SVG_DRIVER(op); }};
+        DriverHarness g{[](int& op) { kvgl::svg::SVG_DRIVER(op); }};
         g.set_option(1, 0);
         set_texts((dir.path() / name).string(), "a<b & c\x01");
         ASSERT_EQ(g.open(95), 0);
@@ -374,7 +374,7 @@ TEST_F(SvgDriver, OwnedFilesAndIds) {
     }
     // Open and final end without a picture: an empty file.
     {
-        DriverHarness g{[](int& op) { kvgl::SVG_DRIVER(op); }};
+        DriverHarness g{[](int& op) { kvgl::svg::SVG_DRIVER(op); }};
         g.set_option(1, 0);
         set_texts((dir.path() / "empty").string(), "");
         ASSERT_EQ(g.open(95), 0);
@@ -384,7 +384,7 @@ TEST_F(SvgDriver, OwnedFilesAndIds) {
     }
     // No descriptor and no name: status 342, nothing on standard output.
     {
-        DriverHarness g{[](int& op) { kvgl::SVG_DRIVER(op); }};
+        DriverHarness g{[](int& op) { kvgl::svg::SVG_DRIVER(op); }};
         g.set_option(1, 0);
         testing::internal::CaptureStdout();
         const int status = g.open(95);
@@ -428,7 +428,7 @@ TEST_F(SvgDriver, RenderedLine) {
 // (zoomed 4 times: the 0.2 mm lines are under a pixel at 96 pixels per inch,
 // too faint for the probe's colour tolerance).
 TEST_F(SvgDriver, TestPictureRendersWhereDrawn) {
-    ASSERT_EQ(h.open(kvgl::SVG_TYPE), 0);
+    ASSERT_EQ(h.open(kvgl::svg::SVG_TYPE), 0);
     kvgl::testing::send_test_picture(h);
     const std::string doc = h.output();
     if (!have("xmllint") || !have("rsvg-convert"))
