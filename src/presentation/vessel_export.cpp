@@ -9,6 +9,7 @@
 // so that every identifier fits its five columns.
 #include "presentation/vessel_export.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <complex>
 #include <string>
@@ -280,6 +281,20 @@ void drift_block(RecordOut& f, const Variant& v) {
     }
 }
 
+// The largest count of frequencies or directions that the blocks of the
+// data held would write.
+constexpr int MAX_COUNT = 99999;
+int largest_count() {
+    const VESSEL_HYDRO_DATA& h = vessel_hydro_data();
+    int n = 0;
+    if (h.ccur_status == 1)
+        n = std::max({n, h.ccurq.allocated() ? h.ccurq_dir.extent(1) : 0, h.ccurl.allocated() ? h.ccurl_dir.extent(1) : 0});
+    if (h.cwin_status == 1) n = std::max(n, h.cwin_dir.extent(1) + 1);
+    if (h.wfm_status > 0) n = std::max({n, h.wfm_fre.extent(1), h.wfm_dir.extent(1) + 1});
+    if (h.cwad_status == 1) n = std::max({n, h.cwad_fre.extent(1), h.cwad_dir.extent(1) + 1});
+    return n;
+}
+
 void export_tarno(const Variant& v) {
     const VESSEL_HYDRO_DATA& h = vessel_hydro_data();
     // Without any vessel data there is nothing to write: no file is named,
@@ -300,6 +315,17 @@ void export_tarno(const Variant& v) {
     READ_PARAMETERS(ifile, iresu, ru, "Name of TARNO file", 1, "C", names, ranges, reals, ints, texts, st);
     if (st < 0) return;
     const std::string name = rtrim_blanks(texts[0]);
+    // Every count of the file stands in five columns: a table that does
+    // not fit is refused before the file is opened, so that nothing is
+    // written (or cut) and no count is written as stars.
+    const int largest = largest_count();
+    if (largest > MAX_COUNT) {
+        TVQERR_LINES(v.name,
+                     {"A table of " + std::to_string(largest) + " frequencies or directions does not fit a TARNO file",
+                      "(at most " + std::to_string(MAX_COUNT) + "): nothing written to " + name},
+                     SEVERITY_ERROR);
+        return;
+    }
 
     // Opened as every result file is: never the running answer file or a
     // file in use, never a read-only one, an earlier file kept as ".bak".

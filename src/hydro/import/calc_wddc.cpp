@@ -17,12 +17,12 @@
 #include "dialogue/dlg_switches.hpp"
 #include "platform/fio/fio.hpp"
 #include "platform/fio/format.hpp"
+#include "utility/physical_constants.hpp"
 
 namespace talvex {
 
 namespace {
 
-constexpr float GRAVITY = 9.81f;      // m/s2
 
 // Scratch table of the drift table's shape restricted to the three force
 // components used (surge, sway, yaw): index (i, j, c) with c = 0, 1, 2.
@@ -125,7 +125,7 @@ void CALC_WDDC(HydroArray<float>& wddc, const HydroArray<float>& cwad, const Hyd
 
     for (int i = 1; i <= nf; ++i) {
         const float w = cwad_fre(i);
-        const float wg = w / GRAVITY;
+        const float wg = w / GRAVITY_F;
         for (int j = 1; j <= nd; ++j) {
             const float s = std::sin(cwad_dir(j));
             const float co = std::cos(cwad_dir(j));

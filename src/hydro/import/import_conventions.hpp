@@ -10,13 +10,14 @@
 // by surge, sway, yaw.
 #pragma once
 
+#include <algorithm>
 #include <array>
+#include <span>
+#include <vector>
+
+#include "utility/math_constants.hpp"
 
 namespace talvex::hydro_import {
-
-inline constexpr float PI = 3.1415927f;
-inline constexpr float HALF_PI = 1.5707964f;
-inline constexpr float TWO_PI = 6.2831855f;
 
 using Signs6 = std::array<int, 6>;
 using Signs3 = std::array<int, 3>;
@@ -34,15 +35,47 @@ constexpr bool near(float a, float b, float tolerance) {
     return (d < 0.0f ? -d : d) < tolerance;
 }
 
-// last is the last of nh headings (radians); tolerance the absolute angle
-// tolerance of the comparison.  No heading at all covers nothing.
-constexpr Coverage heading_coverage(float last, int nh, float tolerance) {
-    if (nh < 1) return Coverage::None;
-    if (near(last, PI, tolerance)) return Coverage::Half;
-    if (near(last, HALF_PI, tolerance)) return Coverage::Quarter;
-    if (near(last, TWO_PI, tolerance)) return Coverage::Full;
-    if (nh >= 2 && last > PI && last < TWO_PI) return Coverage::Append;
-    return Coverage::None;
+// A gap in a list of headings (radians, ascending) that runs to `end`: a
+// step between neighbours (the last to `end` included) wider than 45
+// degrees and wider than twice the middle step of the list.  The rest of
+// the circle cannot be had from the headings on both sides of such a gap.
+inline bool heading_gap(std::span<const float> h, float end) {
+    std::vector<float> steps;
+    for (std::size_t k = 1; k < h.size(); ++k) steps.push_back(h[k] - h[k - 1]);
+    if (!h.empty() && end > h.back()) steps.push_back(end - h.back());
+    if (steps.size() < 2) return false;
+    std::vector<float> sorted = steps;
+    std::sort(sorted.begin(), sorted.end());
+    const float middle = sorted[sorted.size() / 2];
+    const float widest = sorted.back();
+    return widest > 0.25f * PI_F && widest > 2.0f * middle;
+}
+
+// The coverage of the headings h (radians, as read, ascending); tolerance
+// the absolute angle tolerance of the comparisons.  The first heading must
+// be 0 (the completions and the appended 360-degree heading take its
+// values), the last decides, and a list with a gap covers nothing: -90 ...
+// 90 degrees is no full circle, whatever its last heading.
+inline Coverage heading_coverage(std::span<const float> h, float tolerance) {
+    const int nh = static_cast<int>(h.size());
+    if (nh < 1 || !near(h.front(), 0.0f, tolerance)) return Coverage::None;
+    const float last = h.back();
+    Coverage c = Coverage::None;
+    float end = last;
+    if (near(last, PI_F, tolerance)) {
+        c = Coverage::Half;
+    } else if (near(last, HALF_PI_F, tolerance)) {
+        c = Coverage::Quarter;
+    } else if (near(last, TWO_PI_F, tolerance)) {
+        c = Coverage::Full;
+    } else if (nh >= 2 && last > PI_F && last < TWO_PI_F) {
+        c = Coverage::Append;
+        end = TWO_PI_F;
+    }
+    if (c == Coverage::None) return c;
+    std::vector<float> sorted(h.begin(), h.end());
+    std::sort(sorted.begin(), sorted.end());
+    return heading_gap(sorted, end) ? Coverage::None : c;
 }
 
 // Number of stored directions after the completion of nh headings.
@@ -60,14 +93,14 @@ constexpr int completed_directions(Coverage c, int nh) {
 // ---- direction maps (radians, before the reduction into [0, 2pi)) -------------
 
 // A ZVF or WAMIT heading over the full circle: counted the other way round.
-constexpr float zvf_full_circle(float h) { return TWO_PI - h; }
+constexpr float zvf_full_circle(float h) { return TWO_PI_F - h; }
 // A TARNO direction over the full circle: turned by 180 degrees.
-constexpr float tarno_turned(float d) { return d + PI; }
+constexpr float tarno_turned(float d) { return d + PI_F; }
 // A TARNO direction over the half circle.
-constexpr float tarno_half(float d) { return PI - d; }
+constexpr float tarno_half(float d) { return PI_F - d; }
 // The fore-aft mirror and the port-starboard mirror.
-constexpr float fore_aft_mirror(float h) { return PI - h; }
-constexpr float port_starboard_mirror(float h) { return TWO_PI - h; }
+constexpr float fore_aft_mirror(float h) { return PI_F - h; }
+constexpr float port_starboard_mirror(float h) { return TWO_PI_F - h; }
 
 // ---- axis change of ZVF and WAMIT data -----------------------------------------
 

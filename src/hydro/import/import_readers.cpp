@@ -11,7 +11,7 @@ namespace talvex {
 
 namespace {
 
-ImportReaders defaults() {
+ImportReaders default_readers() {
     ImportReaders r;
     r.RMATZO = RMATZO;
     r.RMAWAM = RMAWAM;
@@ -29,10 +29,10 @@ ImportReaders defaults() {
 }  // namespace
 
 ImportReaders& import_readers() {
-    static ImportReaders table = defaults();
+    static ImportReaders table = default_readers();
     return table;
 }
 
-void reset_import_readers() { import_readers() = defaults(); }
+void reset_import_readers() { import_readers() = default_readers(); }
 
 }  // namespace talvex

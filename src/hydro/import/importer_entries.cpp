@@ -13,7 +13,7 @@ namespace talvex {
 
 namespace {
 
-ImporterEntries defaults() {
+ImporterEntries default_entries() {
     ImporterEntries v;
     v.WZVFIN = WZVFIN;
     v.READ_MASS_DATA = [](int code, int unit, int out, int& status) {
@@ -54,10 +54,10 @@ ImporterEntries defaults() {
 }  // namespace
 
 ImporterEntries& importer_entries() {
-    static ImporterEntries table = defaults();
+    static ImporterEntries table = default_entries();
     return table;
 }
 
-void reset_importer_entries() { importer_entries() = defaults(); }
+void reset_importer_entries() { importer_entries() = default_entries(); }
 
 }  // namespace talvex

@@ -16,13 +16,11 @@
 #include "services/filadm.hpp"
 #include "services/tvqerr.hpp"
 #include "utility/count_words.hpp"
+#include "utility/math_constants.hpp"
 
-namespace talvex {
+namespace talvex::rdraco_steps {
 namespace {
 
-constexpr float kDegree = 0.017453292f;
-constexpr float kPi = 3.1415927f;
-constexpr float kTwoPi = 6.2831855f;
 
 // Failure after the report: the reading ends without the completion.
 struct Failed {};
@@ -147,7 +145,7 @@ Table read_table(Reader& r, int count, int first, int wrong_id_number, const cha
             dir = v[0];
             std::copy(v + 1, v + 1 + values, c);
         }
-        t.dir.push_back(dir * kDegree);
+        t.dir.push_back(dir * RAD_PER_DEG_F);
         if (d == 3 && values == 6)
             t.rows.insert(t.rows.end(), {c[0], c[1], c[5]});
         else
@@ -311,9 +309,9 @@ void complete(Reader& r, const Table& t, HydroArray<float>& table, HydroArray<fl
     const int d = r.d(), n = t.n;
     const float last = t.dir.back();
     int m = 0;
-    if (REAL_EQUAL_TOL(last, kPi))
+    if (REAL_EQUAL_TOL(last, PI_F))
         m = 2 * n - 1;
-    else if (REAL_EQUAL_TOL(last, kTwoPi))
+    else if (REAL_EQUAL_TOL(last, TWO_PI_F))
         m = n;
     else
         r.fail(907, "Current coefficients must be given for direction 180 deg or 360 deg", true);
@@ -381,11 +379,15 @@ void old_layout(Reader& r, std::span<const int> units, bool dof6, Table& quadrat
 }
 
 }  // namespace
+}  // namespace talvex::rdraco_steps
+
+namespace talvex {
 
 void RDRACO(std::span<const int> units, bool dof6, HydroArray<float>& ccurq, HydroArray<float>& ccurq_dir,
             HydroArray<float>& ccurl, HydroArray<float>& ccurl_dir, HydroArray<float>& cdmpq,
             std::array<float, 3>& cdmpq_r, HydroArray<float>& cdmpl, std::array<float, 3>& cdmpl_r,
             VesselText& ccurd_id, int& ccur_status, int& status) {
+    using namespace rdraco_steps;
     if (units.size() < 11) throw std::invalid_argument("RDRACO: the unit vector has 11 entries");
     const ToleranceScope tolerance;
     const int d = dof6 ? 6 : 3;

@@ -18,8 +18,7 @@
 #include "platform/fio/format.hpp"
 #include "services/tvqerr.hpp"
 
-namespace talvex {
-
+namespace talvex::rmass_steps {
 namespace {
 
 using namespace hydro_import;
@@ -145,10 +144,14 @@ void wamit_steps(int unit, bool dof6, HydroArray<float>& mass, HydroArray<float>
 }
 
 }  // namespace
+}  // namespace talvex::rmass_steps
+
+namespace talvex {
 
 void RMASS(int code, int unit, bool dof6, HydroArray<float>& mass, HydroArray<float>& smass,
            std::array<float, 3>& mass_r, std::array<float, 9>& stif, std::array<float, 2>& stif_r,
            VesselText& mass_id, VesselText& stif_id, int out, int& status) {
+    using namespace rmass_steps;
     const int n = dof6 ? 6 : 3;
     try {
         mass.deallocate();

@@ -19,13 +19,15 @@
 #include "hydro/import/rwfmtra.hpp"
 #include "hydro/readers/index_sort.hpp"
 #include "hydro/readers/real_equal_tol.hpp"
+#include "hydro/readers/wamit_text.hpp"
+#include "hydro/readers/zeroed_pages.hpp"
 #include "numerics/kinematics.hpp"
 #include "platform/fio/fio.hpp"
 #include "platform/fio/format.hpp"
 #include "services/tvqerr.hpp"
+#include "utility/text_words.hpp"
 
-namespace talvex {
-
+namespace talvex::rwacof_steps {
 namespace {
 
 using namespace hydro_import;
@@ -60,14 +62,15 @@ void fail(int number, const std::string& line, const Units& u, int& status) {
 // velocity component, and the heading list.
 struct HeadingTables {
     int places = 0, nf = 0, ndof = 0;
-    std::vector<float> w, v, h;
+    ZeroedArray<float> w, v;
+    std::vector<float> h;
     void allocate(int heading_places, int frequencies, int dof, bool damping) {
         places = heading_places;
         nf = frequencies;
         ndof = dof;
         const std::size_t n = static_cast<std::size_t>(places) * static_cast<std::size_t>(nf) * static_cast<std::size_t>(ndof);
-        w.assign(n, 0.0f);
-        v.assign(damping ? 3 * n : 0, 0.0f);
+        w.assign_zeros(n);
+        v.assign_zeros(damping ? 3 * n : 0);
         h.assign(static_cast<std::size_t>(places), 0.0f);
     }
     std::size_t at(int i, int f, int d) const {
@@ -129,9 +132,15 @@ void store_headings(HeadingTables& t, int nh, int indicator, const std::string& 
     }
     import_pause(status);
 
-    const Coverage c = heading_coverage(t.h[static_cast<std::size_t>(nh - 1)], nh, equal_tol().tolerance);
+    const std::span<const float> read(t.h.data(), static_cast<std::size_t>(nh));
+    const Coverage c = heading_coverage(read, equal_tol().tolerance);
     if (c == Coverage::None) {
-        fail(2, kNot180, u, status);
+        std::vector<std::string> lines{kNot180};
+        const std::vector<std::string> found = headings_found(read);
+        lines.insert(lines.end(), found.begin(), found.end());
+        TVQERR(kName, 2, std::span<const std::string>(lines), SEVERITY_ERROR, u.message);
+        status = -1;
+        import_pause(status);
         return;
     }
     const bool damping = indicator == 1;
@@ -142,7 +151,7 @@ void store_headings(HeadingTables& t, int nh, int indicator, const std::string& 
                 if (damping)
                     for (int k = 1; k <= 3; ++k) t.V(nh + 1, f, d, k) = t.V(1, f, d, k);
             }
-        t.h[static_cast<std::size_t>(nh)] = TWO_PI;
+        t.h[static_cast<std::size_t>(nh)] = TWO_PI_F;
         ++nh;
     }
     const int nd = completed_directions(c == Coverage::Append ? Coverage::Full : c, nh);
@@ -177,8 +186,8 @@ void store_headings(HeadingTables& t, int nh, int indicator, const std::string& 
     if (c == Coverage::Full || c == Coverage::Append) {
         std::vector<float> h(t.h.begin(), t.h.begin() + nh);
         for (float& a : h) a = ANGLE_0_2PI(zvf_full_circle(a));
-        if (REAL_EQUAL_TOL(h.front(), 0.0f)) h.front() = TWO_PI;
-        if (REAL_EQUAL_TOL(h.back(), TWO_PI)) h.back() = 0.0f;
+        if (REAL_EQUAL_TOL(h.front(), 0.0f)) h.front() = TWO_PI_F;
+        if (REAL_EQUAL_TOL(h.back(), TWO_PI_F)) h.back() = 0.0f;
         INDEX_SORT(h, index);
         for (int i = 1; i <= nd; ++i) {
             const int from = index[static_cast<std::size_t>(i - 1)];
@@ -271,11 +280,8 @@ void wamit_steps(const std::string& file, bool dof6, HydroArray<float>& cwad, Hy
         fail(5, "Error in reading Wamit parameters from file " + log, u, status);
         return;
     }
-    if (gravity > 9.9f || gravity < 9.7f) {
-        const std::string first =
-            " Value of " + fio::edit_G(gravity, 13, 3) + " was found for the gravitational acceleration ";
-        const std::string second = "in file " + log + " Not SI unit";
-        TVQERR(kName, 6, {std::string_view(first), std::string_view(second)}, SEVERITY_WARNING, u.message);
+    if (wamit::not_si_gravity(gravity)) {
+        wamit::warn_not_si(kName, 6, gravity, log, u.message);
         int own = 0;
         import_pause(own);
     }
@@ -309,6 +315,14 @@ void wamit_steps(const std::string& file, bool dof6, HydroArray<float>& cwad, Hy
         fail(4, kReadError, u, status);
         return;
     }
+    const auto swap = [&t](int a, int b) {
+        for (int d = 1; d <= t.ndof; ++d)
+            for (int i = 1; i <= t.places; ++i) std::swap(t.W(i, a, d), t.W(i, b, d));
+    };
+    if (wamit_first_column(WAMIT_LOG_UNIT, fre, swap) < 0) {
+        fail(8, "File " + rtrim(file) + " holds neither the periods nor the frequencies of " + log, u, status);
+        return;
+    }
     store_headings(t, nh, 0, text, ZvfMessages{}, dof6, cwad, cwad_dir, wddc, wddc_status, cwad_id, u, status);
 }
 
@@ -332,7 +346,7 @@ void tarno_steps(bool dof6, HydroArray<float>& cwad, HydroArray<float>& cwad_dir
     int k = 0;
     for (int i = 1; i <= n; ++i) {
         d[static_cast<std::size_t>(i - 1)] = dirs(i);
-        if (k == 0 && REAL_EQUAL_TOL(dirs(i), PI)) k = i;
+        if (k == 0 && REAL_EQUAL_TOL(dirs(i), PI_F)) k = i;
     }
     if (k == 0 || drift.extent(2) < n) {
         fail(2, kNot180, u, status);
@@ -342,7 +356,7 @@ void tarno_steps(bool dof6, HydroArray<float>& cwad, HydroArray<float>& cwad_dir
                               damping.extent(3) >= ndof && damping.extent(4) >= 3;
     for (float& a : d) a = ANGLE_0_2PI(tarno_turned(a));
     d[static_cast<std::size_t>(k - 1)] = 0.0f;
-    d[static_cast<std::size_t>(n - 1)] = TWO_PI;
+    d[static_cast<std::size_t>(n - 1)] = TWO_PI_F;
     for (int c = 1; c <= ndof; ++c)
         for (int f = 1; f <= nf; ++f) {
             drift(f, n, c) = drift(f, k, c);
@@ -367,10 +381,14 @@ void tarno_steps(bool dof6, HydroArray<float>& cwad, HydroArray<float>& cwad_dir
 }
 
 }  // namespace
+}  // namespace talvex::rwacof_steps
+
+namespace talvex {
 
 void RWACOF(const std::string& file, int code, bool dof6, HydroArray<float>& cwad, HydroArray<float>& cwad_dir,
             HydroArray<float>& cwad_fre, HydroArray<float>& wddc, std::int32_t& wddc_status, VesselText& cwad_id,
             std::span<const int> units, int& status) {
+    using namespace rwacof_steps;
     cwad.deallocate();
     cwad_fre.deallocate();
     cwad_dir.deallocate();

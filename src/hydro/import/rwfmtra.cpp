@@ -18,16 +18,18 @@
 #include "hydro/readers/index_sort.hpp"
 #include "hydro/readers/rao_store.hpp"
 #include "hydro/readers/real_equal_tol.hpp"
+#include "hydro/readers/zeroed_pages.hpp"
 #include "hydro/readers/wamit.hpp"
+#include "hydro/readers/wamit_text.hpp"
 #include "numerics/kinematics.hpp"
 #include "numerics/waves_angles.hpp"
 #include "platform/fio/fio.hpp"
 #include "platform/fio/format.hpp"
 #include "services/tvqerr.hpp"
 #include "utility/text_words.hpp"
+#include "utility/physical_constants.hpp"
 
-namespace talvex {
-
+namespace talvex::rwfmtra_steps {
 namespace {
 
 using namespace hydro_import;
@@ -35,16 +37,20 @@ using cf = std::complex<float>;
 
 constexpr const char* kName = "RWFMTRA";
 constexpr float kTolerance = 1.0e-5f;
-constexpr float kGravity = 9.81f;
 
 void report(int number, const std::string& line, int out) {
     TVQERR(kName, number, {std::string_view(line)}, SEVERITY_ERROR, out);
 }
 
-// Error 2: the coverage of the headings cannot be decided.
-void coverage_error(float last, int out, int& status) {
-    report(2, fio::list_directed({std::string_view("Largest direction angle of transfer functions is"), last}),
-           out);
+// Error 2: the coverage of the headings h cannot be decided.
+void coverage_error(std::span<const float> h, int out, int& status) {
+    std::vector<std::string> lines{fio::list_directed(
+        {std::string_view("Largest direction angle of transfer functions is"), h.empty() ? 0.0f : h.back()})};
+    if (!h.empty()) {
+        const std::vector<std::string> found = headings_found(h);
+        lines.insert(lines.end(), found.begin(), found.end());
+    }
+    TVQERR(kName, 2, std::span<const std::string>(lines), SEVERITY_ERROR, out);
     status = -1;
 }
 
@@ -59,17 +65,29 @@ void reader_failure(const ZvfMessages& lines, int reader_status, int out, int& s
 // of freedom, frequency and heading place, and the heading list.
 struct HeadingTable {
     int nf = 0, places = 0;
-    std::vector<cf> w;
+    ZeroedArray<cf> w;
     std::vector<float> h;
     void allocate(int frequencies, int heading_places) {
         nf = frequencies;
         places = heading_places;
-        w.assign(static_cast<std::size_t>(6) * static_cast<std::size_t>(nf) * static_cast<std::size_t>(places), cf{});
+        w.assign_zeros(static_cast<std::size_t>(6) * static_cast<std::size_t>(nf) * static_cast<std::size_t>(places));
         h.assign(static_cast<std::size_t>(places), 0.0f);
     }
     cf& operator()(int d, int f, int i) {
         return w[static_cast<std::size_t>(d - 1) +
                  6 * (static_cast<std::size_t>(f - 1) + static_cast<std::size_t>(nf) * static_cast<std::size_t>(i - 1))];
+    }
+    // Direction i of wfm (frequency, direction, degree of freedom) from
+    // heading place `from`, each degree of freedom with its sign.
+    void store_column(HydroArray<cf>& wfm, int i, int from, const Signs6& signs) const {
+        const std::size_t n = static_cast<std::size_t>(nf), nd = static_cast<std::size_t>(wfm.extent(2));
+        const cf* a = w.data() + 6 * n * static_cast<std::size_t>(from - 1);
+        cf* out = wfm.data();
+        for (std::size_t d = 0; d < 6; ++d) {
+            cf* b = out + n * (static_cast<std::size_t>(i - 1) + nd * d);
+            const float s = static_cast<float>(signs[d]);
+            for (std::size_t f = 0; f < n; ++f) b[f] = s * a[d + 6 * f];
+        }
     }
 };
 
@@ -78,7 +96,7 @@ struct HeadingTable {
 // frequency or a heading nothing can be stored (error 2).
 bool size_tables(int nf, int nh, HeadingTable& t, HydroArray<float>& wfm_fre, int out, int& status) {
     if (nf < 1 || nh < 1) {
-        coverage_error(0.0f, out, status);
+        coverage_error({}, out, status);
         return false;
     }
     t.allocate(nf, nh + 1);
@@ -94,16 +112,17 @@ void store_headings(HeadingTable& t, int nh, const VesselText& wfm_id, HydroArra
     int pause_status = 0;
     import_pause(pause_status);
 
-    const Coverage c = heading_coverage(t.h[static_cast<std::size_t>(nh - 1)], nh, equal_tol().tolerance);
+    const std::span<const float> read(t.h.data(), static_cast<std::size_t>(nh));
+    const Coverage c = heading_coverage(read, equal_tol().tolerance);
     if (c == Coverage::None) {
-        coverage_error(t.h[static_cast<std::size_t>(nh - 1)], out, status);
+        coverage_error(read, out, status);
         return;
     }
     if (c == Coverage::Append) {
         // Heading nh + 1 is 360 degrees with the values of heading 1.
         for (int f = 1; f <= t.nf; ++f)
             for (int d = 1; d <= 6; ++d) t(d, f, nh + 1) = t(d, f, 1);
-        t.h[static_cast<std::size_t>(nh)] = TWO_PI;
+        t.h[static_cast<std::size_t>(nh)] = TWO_PI_F;
         ++nh;
     }
     wfm_isympr = c == Coverage::Append ? 0 : static_cast<int>(c);
@@ -115,20 +134,18 @@ void store_headings(HeadingTable& t, int nh, const VesselText& wfm_id, HydroArra
     if (wfm_isympr == 0) {
         std::vector<float> dir(static_cast<std::size_t>(nd));
         for (int i = 0; i < nd; ++i) dir[static_cast<std::size_t>(i)] = ANGLE_0_2PI(zvf_full_circle(t.h[static_cast<std::size_t>(i)]));
-        if (REAL_EQUAL_TOL(dir.front(), 0.0f)) dir.front() = TWO_PI;
-        if (REAL_EQUAL_TOL(dir.back(), TWO_PI)) dir.back() = 0.0f;
+        if (REAL_EQUAL_TOL(dir.front(), 0.0f)) dir.front() = TWO_PI_F;
+        if (REAL_EQUAL_TOL(dir.back(), TWO_PI_F)) dir.back() = 0.0f;
         INDEX_SORT(dir, index);
         for (int i = 1; i <= nd; ++i) {
             const int from = index[static_cast<std::size_t>(i - 1)];
             wfm_dir(i) = dir[static_cast<std::size_t>(from - 1)];
-            for (int d = 1; d <= 6; ++d)
-                for (int f = 1; f <= t.nf; ++f) wfm(f, i, d) = static_cast<float>(MOTION_ZVF_FULL[d - 1]) * t(d, f, from);
+            t.store_column(wfm, i, from, MOTION_ZVF_FULL);
         }
     } else {
         for (int i = 1; i <= nd; ++i) {
             wfm_dir(i) = t.h[static_cast<std::size_t>(i - 1)];
-            for (int d = 1; d <= 6; ++d)
-                for (int f = 1; f <= t.nf; ++f) wfm(f, i, d) = static_cast<float>(MOTION_ZVF_PART[d - 1]) * t(d, f, i);
+            t.store_column(wfm, i, i, MOTION_ZVF_PART);
         }
     }
 }
@@ -160,7 +177,7 @@ void zvf_steps(HydroArray<cf>& wfm, HydroArray<float>& wfm_fre, HydroArray<float
     set_vessel_text(wfm_id, text);
     nh_read = std::min(nh_read, nh + 1);
     if (nh_read < 1) {
-        coverage_error(nh_read < 1 ? 0.0f : t.h[static_cast<std::size_t>(nh_read - 1)], out, status);
+        coverage_error({}, out, status);
         return;
     }
     store_headings(t, nh_read, wfm_id, wfm, wfm_dir, wfm_isympr, out, status);
@@ -171,7 +188,7 @@ void wamit_steps(const std::string& file, HydroArray<cf>& wfm, HydroArray<float>
                  int unit, int out, int& status) {
     const std::string log = wamit_log_name(file);
     if (open_wamit_log(WAMIT_LOG_UNIT, log) != 0) {
-        report(6, "Could not open Wamit file " + rtrim(file), out);
+        report(6, "Could not open Wamit file " + log, out);
         status = -1;
         return;
     }
@@ -184,6 +201,9 @@ void wamit_steps(const std::string& file, HydroArray<cf>& wfm, HydroArray<float>
         status = st;
         return;
     }
+    // A log in feet: the rotations would be per foot of wave amplitude and
+    // the depth in feet.  Said, and the import goes on.
+    if (wamit::not_si_gravity(gravity)) wamit::warn_not_si(kName, 8, gravity, log, out);
     status = 0;
     int title_flag = 0, nf = 0, nh = 0, period_order = 0, heading_order = 0;
     std::string title;
@@ -202,6 +222,15 @@ void wamit_steps(const std::string& file, HydroArray<cf>& wfm, HydroArray<float>
                      title, st);
     if (st != 0) {
         reader_failure(blank, st, out, status);
+        return;
+    }
+    const auto swap = [&t](int a, int b) {
+        for (int i = 1; i <= t.places; ++i)
+            for (int d = 1; d <= 6; ++d) std::swap(t(d, a, i), t(d, b, i));
+    };
+    if (wamit_first_column(WAMIT_LOG_UNIT, fre, swap) < 0) {
+        report(9, "File " + rtrim(file) + " holds neither the periods nor the frequencies of " + log, out);
+        status = -1;
         return;
     }
     set_vessel_text(wfm_id, title);
@@ -238,7 +267,7 @@ void tarno_steps(HydroArray<cf>& wfm, HydroArray<float>& wfm_fre, HydroArray<flo
     // Rotations per wave slope become rotations per wave amplitude.
     for (int f = 1; f <= nf; ++f) {
         if (wfm_fre(f) == 0.0f) continue;
-        const float k = WAVN(PI, wfm_fre(f), kGravity, wfm_depth);
+        const float k = WAVN(PI_F, wfm_fre(f), GRAVITY_F, wfm_depth);
         for (int i = 1; i <= nd; ++i)
             for (int dof = 4; dof <= 6; ++dof) wfm(f, i, dof) *= k;
     }
@@ -263,22 +292,22 @@ void tarno_steps(HydroArray<cf>& wfm, HydroArray<float>& wfm_fre, HydroArray<flo
 
     switch (wfm_isympr) {
         case 0: {
-            if (!REAL_EQUAL_TOL(d.back(), TWO_PI)) {
+            if (!REAL_EQUAL_TOL(d.back(), TWO_PI_F)) {
                 report(4, "Wave-to-motion transfer function: Last direction must be 360.", out);
                 status = -1;
                 return;
             }
-            if (find(PI) == 0) {
+            if (find(PI_F) == 0) {
                 report(5, "Wave-to-motion transfer function: Direction 180 deg is missing.", out);
                 status = -1;
                 return;
             }
             for (float& v : d) {
                 v = ANGLE_0_2PI(tarno_turned(v));
-                if (REAL_EQUAL_TOL(v, TWO_PI)) v = 0.0f;
+                if (REAL_EQUAL_TOL(v, TWO_PI_F)) v = 0.0f;
             }
-            const int k = find(PI), j = find(0.0f);
-            d[static_cast<std::size_t>(k - 1)] = TWO_PI;
+            const int k = find(PI_F), j = find(0.0f);
+            d[static_cast<std::size_t>(k - 1)] = TWO_PI_F;
             for (int dof = 1; dof <= 6; ++dof)
                 for (int f = 1; f <= nf; ++f) wfm(f, k, dof) = wfm(f, j, dof);
             rearrange(nullptr);
@@ -287,7 +316,7 @@ void tarno_steps(HydroArray<cf>& wfm, HydroArray<float>& wfm_fre, HydroArray<flo
         case 1:
             for (float& v : d) {
                 v = ANGLE_0_2PI(tarno_half(v));
-                if (REAL_EQUAL_TOL(v, TWO_PI)) v = 0.0f;
+                if (REAL_EQUAL_TOL(v, TWO_PI_F)) v = 0.0f;
             }
             rearrange(&MOTION_TARNO_HALF);
             break;
@@ -302,10 +331,14 @@ void tarno_steps(HydroArray<cf>& wfm, HydroArray<float>& wfm_fre, HydroArray<flo
 }
 
 }  // namespace
+}  // namespace talvex::rwfmtra_steps
 
-void RWFMTRA(const std::string& file, int code, HydroArray<cf>& wfm, HydroArray<float>& wfm_fre,
+namespace talvex {
+
+void RWFMTRA(const std::string& file, int code, HydroArray<std::complex<float>>& wfm, HydroArray<float>& wfm_fre,
              HydroArray<float>& wfm_dir, VesselText& wfm_id, std::int32_t& wfm_isympr, float& wfm_depth, int unit,
              int out, int& status) {
+    using namespace rwfmtra_steps;
     status = 0;
     SET_EQUAL_TOL(kTolerance);
     wfm.deallocate();

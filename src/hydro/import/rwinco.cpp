@@ -15,16 +15,14 @@
 #include "services/filadm.hpp"
 #include "services/tvqerr.hpp"
 #include "utility/count_words.hpp"
+#include "utility/math_constants.hpp"
 
-namespace talvex {
+namespace talvex::rwinco_steps {
 namespace {
 
 constexpr const char* kName = "RWINCO";
 constexpr int kTitle = 20000;
 constexpr int kHeader = 24100;
-constexpr float kDegree = 0.017453292f;
-constexpr float kPi = 3.1415927f;
-constexpr float kTwoPi = 6.2831855f;
 
 std::string fmt(const char* format, int v) {
     char b[48];
@@ -89,9 +87,13 @@ bool first_identifier(const std::string& line, int& id) {
 }
 
 }  // namespace
+}  // namespace talvex::rwinco_steps
+
+namespace talvex {
 
 void RWINCO(int unit, bool dof6, HydroArray<float>& cwin, HydroArray<float>& cwin_dir, VesselText& cwin_id,
             int message_unit, int& status) {
+    using namespace rwinco_steps;
     status = 0;
     cwin.deallocate();
     cwin_dir.deallocate();
@@ -206,15 +208,15 @@ void RWINCO(int unit, bool dof6, HydroArray<float>& cwin, HydroArray<float>& cwi
             error("Directions of wind force coefficients are not given in increasing order");
             return fail(false);
         }
-    for (float& a : dirs) a *= kDegree;
+    for (float& a : dirs) a *= RAD_PER_DEG_F;
     if (!REAL_EQUAL_TOL(dirs.front(), 0.0f)) {
         error("Wind force coefficients not given for direction0 degrees");
         return fail(true);
     }
     int m = 0;
-    if (REAL_EQUAL_TOL(dirs.back(), kTwoPi))
+    if (REAL_EQUAL_TOL(dirs.back(), TWO_PI_F))
         m = n;
-    else if (REAL_EQUAL_TOL(dirs.back(), kPi))
+    else if (REAL_EQUAL_TOL(dirs.back(), PI_F))
         m = 2 * n - 1;
     else {
         error("Wind force coefficients not given for direction180 or 360 degrees");
@@ -232,14 +234,14 @@ void RWINCO(int unit, bool dof6, HydroArray<float>& cwin, HydroArray<float>& cwi
     // 180-degree coefficients.
     int K = 0;
     for (int i = 1; i <= m && K == 0; ++i)
-        if (REAL_EQUAL_TOL(cwin_dir(i), kPi)) K = i;
+        if (REAL_EQUAL_TOL(cwin_dir(i), PI_F)) K = i;
     if (K == 0) {
         error("Wind force coefficients not given for direction180 degrees");
         return fail(true);
     }
-    for (int i = 1; i <= m; ++i) cwin_dir(i) = ANGLE_0_2PI(cwin_dir(i) + kPi);
+    for (int i = 1; i <= m; ++i) cwin_dir(i) = ANGLE_0_2PI(cwin_dir(i) + PI_F);
     cwin_dir(K) = 0.0f;
-    cwin_dir(m) = kTwoPi;
+    cwin_dir(m) = TWO_PI_F;
     for (int k = 1; k <= d; ++k) cwin(m, k) = cwin(K, k);
 
     // Sorted by direction; equal directions keep their order.

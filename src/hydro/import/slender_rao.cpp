@@ -10,11 +10,12 @@
 #include "platform/fio/format.hpp"
 #include "services/io_units.hpp"
 #include "services/tvqerr.hpp"
+#include "utility/math_constants.hpp"
+#include "utility/physical_constants.hpp"
 
 namespace talvex {
 namespace {
 
-constexpr float GRAVITY = 9.81f;
 constexpr int IFILE_ITERATION_LISTING = 5;
 
 // The working tables of the motion solution (module level, not re-entrant).
@@ -262,7 +263,7 @@ void SLENDER_RAO(int nfre, const float* omega, const float* wavek, int ndir, con
 
         for (int it = 1;; ++it) {
             SLENDER_VISCOUS_LOADS(d, npon, ncol, ncyl, zref, pontoons, columns, cylinders, ndir, nfre, omega,
-                                  wavek, beta[d - 1], message_unit, 0, SLENDER_PI, rho, GRAVITY, rao_visc,
+                                  wavek, beta[d - 1], message_unit, 0, PI_F, rho, GRAVITY_F, rao_visc,
                                   wk.visc_force, wk.visc_damp, nspec, sspec, wspec);
             for (int f = 1; f <= nfre; ++f) {
                 float Bv[36];
@@ -285,7 +286,7 @@ void SLENDER_RAO(int nfre, const float* omega, const float* wavek, int ndir, con
             if (it >= SLENDER_MAX_ITERATIONS) {
                 fio::write_line(message_unit, "");
                 fio::write_line(message_unit, "");
-                const float period = 2.0f * SLENDER_PI / omega[nfre - 1];
+                const float period = 2.0f * PI_F / omega[nfre - 1];
                 fio::write_line(message_unit, "   WARNING : CONVERGENCE NOT OBTAINED AFTER " + fio::edit_I(it, 2) +
                                                   "ITERATIONS FOR PERIOD :" + fio::edit_F(period, 6, 2));
                 break;

@@ -11,12 +11,12 @@
 #include "platform/fio/fio.hpp"
 #include "services/tvqerr.hpp"
 #include "utility/math_constants.hpp"
+#include "utility/physical_constants.hpp"
 
 namespace talvex {
 namespace {
 
 constexpr const char* NAME = "WAMADM";
-constexpr float GRAVITY = 9.81f;
 constexpr std::size_t MODEL_NAME_LENGTH = 72;
 
 // Sign of each motion (surge .. yaw) stored against a grid direction turned
@@ -102,7 +102,7 @@ void WAMADM(HydroArray<std::complex<float>>& wfm, HydroArray<float>& wfm_fre, Hy
     float omega[SLENDER_MAX_FRE], wavek[SLENDER_MAX_FRE], beta[SLENDER_MAX_DIR];
     for (int i = 1; i <= nf; ++i) {
         omega[i - 1] = wff_fre(i);
-        wavek[i - 1] = omega[i - 1] * omega[i - 1] / GRAVITY;
+        wavek[i - 1] = omega[i - 1] * omega[i - 1] / GRAVITY_F;
         for (int c = 1; c <= 6; ++c)
             for (int r = 1; r <= 6; ++r) {
                 wk->mass(r, c, i) = smass(r, c) + amass(r, c, i);

@@ -3,7 +3,9 @@
 // extents.  An unallocated table has rank 0 and no elements.  Every access
 // that may write (allocation, release, non-const element or data access)
 // drops the table's change stamp; change_stamp() then draws a new one, so a
-// result formed from the table can tell whether it may still be used.
+// result formed from the table can tell whether it may still be used.  The
+// elements lie in a zeroed block (zeroed_pages.hpp): a large table costs
+// memory only where it is written.
 #pragma once
 
 #include <array>
@@ -11,8 +13,8 @@
 #include <cstdint>
 #include <initializer_list>
 #include <stdexcept>
-#include <vector>
 
+#include "hydro/readers/zeroed_pages.hpp"
 #include "numerics/change_stamp.hpp"
 
 namespace talvex {
@@ -46,14 +48,13 @@ public:
         for (int i = r; i < MAX_RANK; ++i) ext_[i] = 1;
         rank_ = r;
         stamp_ = 0;
-        data_.assign(n, T{});
+        data_.assign_zeros(n);
     }
     void deallocate() {
         stamp_ = 0;
         rank_ = 0;
         ext_.fill(0);
         data_.clear();
-        data_.shrink_to_fit();
     }
 
     // Element access, 1-based; an index outside the extents throws.
@@ -85,7 +86,7 @@ private:
 
     int rank_ = 0;
     std::array<int, MAX_RANK> ext_{};
-    std::vector<T> data_;
+    ZeroedArray<T> data_;
     mutable std::uint64_t stamp_ = 0;  // 0: written since the last stamp was drawn
 };
 

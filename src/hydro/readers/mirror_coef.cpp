@@ -1,11 +1,10 @@
 #include "hydro/readers/mirror_coef.hpp"
+#include "utility/math_constants.hpp"
 
 #include <span>
 
 namespace talvex {
 namespace {
-
-constexpr float kTwoPi = 6.2831855f;
 
 // Port-starboard sign of each component for a 6- or 3-component table;
 // empty for any other count.
@@ -21,7 +20,7 @@ std::span<const float> component_signs(int count) {
 int mirror_directions(HydroArray<float>& DIR) {
     const int N = static_cast<int>(DIR.size());
     const int n = (N + 1) / 2;
-    for (int k = 1; k <= n - 1; ++k) DIR(n + k) = kTwoPi - DIR(n - k);
+    for (int k = 1; k <= n - 1; ++k) DIR(n + k) = TWO_PI_F - DIR(n - k);
     return n;
 }
 

@@ -2,15 +2,14 @@
 
 #include <new>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 #include "services/tvqerr.hpp"
+#include "utility/math_constants.hpp"
 
 namespace talvex {
 namespace {
-
-constexpr float kPi = 3.1415927f;
-constexpr float kTwoPi = 6.2831855f;
 
 // Signs of surge, sway, heave, roll, pitch, yaw under the three images.
 constexpr float kPortStarboard[6] = {1, -1, 1, -1, 1, -1};
@@ -42,11 +41,11 @@ void RAO_STORE(HydroArray<std::complex<float>>& wfm, HydroArray<float>& dir, con
     for (int k = 1; k <= n; ++k) places.push_back({k, dir(k), nullptr});
     if (n > 0) {
         if (isympr == 1) {
-            for (int j = 1; j <= n - 1; ++j) places.push_back({n - j, kTwoPi - dir(n - j), kPortStarboard});
+            for (int j = 1; j <= n - 1; ++j) places.push_back({n - j, TWO_PI_F - dir(n - j), kPortStarboard});
         } else {
-            for (int j = 1; j <= n - 1; ++j) places.push_back({n - j, kPi - dir(n - j), kForeAft});
-            for (int j = 1; j <= n - 1; ++j) places.push_back({1 + j, kPi + dir(1 + j), kBoth});
-            for (int j = 1; j <= n - 1; ++j) places.push_back({n - j, kTwoPi - dir(n - j), kPortStarboard});
+            for (int j = 1; j <= n - 1; ++j) places.push_back({n - j, PI_F - dir(n - j), kForeAft});
+            for (int j = 1; j <= n - 1; ++j) places.push_back({1 + j, PI_F + dir(1 + j), kBoth});
+            for (int j = 1; j <= n - 1; ++j) places.push_back({n - j, TWO_PI_F - dir(n - j), kPortStarboard});
         }
     }
     const int nd = static_cast<int>(places.size());
@@ -61,14 +60,17 @@ void RAO_STORE(HydroArray<std::complex<float>>& wfm, HydroArray<float>& dir, con
         return;
     }
     for (int k = 1; k <= nd; ++k) new_dir(k) = places[static_cast<std::size_t>(k - 1)].direction;
+    // Column (direction, degree of freedom) of m frequencies at a time.
+    const std::size_t rows = static_cast<std::size_t>(m);
+    const std::complex<float>* from = std::as_const(wfm).data();
+    std::complex<float>* to = new_wfm.data();
     for (int l = 1; l <= 6; ++l)
         for (int k = 1; k <= nd; ++k) {
             const Image& p = places[static_cast<std::size_t>(k - 1)];
-            const float s = p.sign ? p.sign[l - 1] : 1.0f;
-            for (int i = 1; i <= m; ++i) {
-                const std::complex<float> v = wfm(i, p.source, l);
-                new_wfm(i, k, l) = s < 0.0f ? -v : v;
-            }
+            const bool negate = p.sign && p.sign[l - 1] < 0.0f;
+            const std::complex<float>* a = from + rows * (static_cast<std::size_t>(p.source - 1) + static_cast<std::size_t>(n) * static_cast<std::size_t>(l - 1));
+            std::complex<float>* b = to + rows * (static_cast<std::size_t>(k - 1) + static_cast<std::size_t>(nd) * static_cast<std::size_t>(l - 1));
+            for (std::size_t i = 0; i < rows; ++i) b[i] = negate ? -a[i] : a[i];
         }
     dir = std::move(new_dir);
     wfm = std::move(new_wfm);

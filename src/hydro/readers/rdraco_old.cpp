@@ -10,12 +10,12 @@
 #include "platform/fio/fio.hpp"
 #include "platform/fio/format.hpp"
 #include "services/filadm.hpp"
+#include "utility/math_constants.hpp"
 
-namespace talvex {
+namespace talvex::rdraco_old_reading {
 namespace {
 
 constexpr std::size_t kRecordLength = 200;
-constexpr float kDegToRad = 0.017453292f;
 constexpr int kSearchLimit = 999999;
 
 struct CurrentReader {
@@ -105,12 +105,16 @@ int truncated(float v) {
 }
 
 }  // namespace
+}  // namespace talvex::rdraco_old_reading
+
+namespace talvex {
 
 void RDRACO_OLD(int lun, int iuerr, int max_directions, int& ndc, std::span<float> dirc, std::span<float> cq_surge,
                 std::span<float> cq_sway, std::span<float> cq_yaw, int& ndl, std::span<float> dirl,
                 std::span<float> cl_surge, std::span<float> cl_sway, std::span<float> cl_yaw, float& q_surge,
                 float& l11, float& q_sway, float& l22, float& l23, float& q_yaw, float& l33, float& l32,
                 int& status) {
+    using namespace rdraco_old_reading;
     const std::size_t room = std::min({dirc.size(), cq_surge.size(), cq_sway.size(), cq_yaw.size(), dirl.size(),
                                        cl_surge.size(), cl_sway.size(), cl_yaw.size()});
     if (max_directions < 2 || room < static_cast<std::size_t>(max_directions))
@@ -176,7 +180,7 @@ void RDRACO_OLD(int lun, int iuerr, int max_directions, int& ndc, std::span<floa
             return;
         }
         const std::size_t p = static_cast<std::size_t>(k - 1);
-        dirc[p] = v[0] * kDegToRad;
+        dirc[p] = v[0] * RAD_PER_DEG_F;
         cq_surge[p] = v[1];
         cq_sway[p] = v[2];
         cq_yaw[p] = v[3];
@@ -184,7 +188,7 @@ void RDRACO_OLD(int lun, int iuerr, int max_directions, int& ndc, std::span<floa
     if (ndl < 1) {
         ndl = 2;
         dirl[0] = 0.0f;
-        dirl[1] = 3.1415927f;
+        dirl[1] = PI_F;
         for (std::size_t p = 0; p < 2; ++p) cl_surge[p] = cl_sway[p] = cl_yaw[p] = 0.0f;
     } else if (ndl > max_directions) {
         r.write("   NDIRLI=" + fio::edit_I(ndl, 5) + "   MAX. NDIRLI =" + fio::edit_I(max_directions, 5));
@@ -198,7 +202,7 @@ void RDRACO_OLD(int lun, int iuerr, int max_directions, int& ndc, std::span<floa
                 return;
             }
             const std::size_t p = static_cast<std::size_t>(k - 1);
-            dirl[p] = v[0] * kDegToRad;
+            dirl[p] = v[0] * RAD_PER_DEG_F;
             cl_surge[p] = v[1];
             cl_sway[p] = v[2];
             cl_yaw[p] = v[3];
@@ -218,13 +222,13 @@ void RDRACO_OLD(int lun, int iuerr, int max_directions, int& ndc, std::span<floa
     }
     q_sway = d[0];
     l22 = d[1];
-    l23 = d[2] / kDegToRad;
+    l23 = d[2] / RAD_PER_DEG_F;
     if (!r.expect(23503, d, 2)) {
         status = 1;
         return;
     }
     q_yaw = d[0] / 0.00030461742f;
-    l33 = d[1] / kDegToRad;
+    l33 = d[1] / RAD_PER_DEG_F;
     l32 = d[2];
     int ifile = 0, iresu = 0, st = 0;
     ResultUnits units{};

@@ -10,7 +10,7 @@
 #include "services/tvqerr.hpp"
 #include "utility/count_words.hpp"
 
-namespace talvex {
+namespace talvex::rmatzo_reading {
 namespace {
 
 constexpr std::size_t kLineLength = 132;
@@ -203,8 +203,12 @@ void check_square(const HydroArray<float>& m, int n) {
 }
 
 }  // namespace
+}  // namespace talvex::rmatzo_reading
+
+namespace talvex {
 
 void NEXT_DATA_LINE(int lun, std::string& line, std::size_t length, int& ierr) {
+    using namespace rmatzo_reading;
     for (;;) {
         ierr = fio::read_line(lun, line);
         if (ierr == 0 && !text_record(line)) ierr = NOT_A_TEXT_RECORD;
@@ -220,6 +224,7 @@ void NEXT_DATA_LINE(int lun, std::string& line, std::size_t length, int& ierr) {
 void RMATZO(int lun, bool dof6, HydroArray<float>& total, HydroArray<float>& structure,
             std::array<float, 3>& mass_r, HydroArray<float>& stiffness, std::array<float, 2>& stif_r,
             std::string& mass_id, std::string& stif_id, int iuerr, int& ierr) {
+    using namespace rmatzo_reading;
     const int n = dof6 ? 6 : 3;
     check_square(total, n);
     check_square(structure, n);

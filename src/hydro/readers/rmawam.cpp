@@ -11,17 +11,17 @@
 #include "platform/fio/format.hpp"
 #include "services/tvqerr.hpp"
 #include "utility/text_words.hpp"
+#include "utility/physical_constants.hpp"
 
-namespace talvex {
+namespace talvex::wamit_mass {
 namespace {
 
 using wamit::LineSource;
 
 constexpr std::size_t kTextLength = 132;
-constexpr int kHeaderSearchLines = 10000;
 constexpr int kAddedMassWindow = 20;
-constexpr int kAddedMassRows = 36;
-constexpr const char* kAboveZero = "it must be above 0";
+constexpr int kBodyModes = 6;  // the modes of one body in the tables of a log
+constexpr float kSeaWater = 1025.0f;  // kg/m3, where the log gives no density
 
 // Thrown after the failure lines were written; RMAWAM returns status 1.
 struct Failed {};
@@ -30,42 +30,44 @@ struct Failed {};
 // of the file.
 class Log {
 public:
-    Log(int lun, int iuerr) : lines_(lun), msg_{iuerr, "**r*  ERROR RETURN FROM RMAWAM  ***"} {}
+    Log(int lun, int iuerr) : lines_(lun), msg_{iuerr, "**r*  ERROR RETURN FROM RMAWAM  ***", lun} {}
 
     // The next line, cut at 132 characters; at the end of the file or after
     // a read error the lines are written and Failed is thrown.
     const std::string& next() {
-        const int st = lines_.read(raw_);
-        if (st == fio::IOS_EOF) {
-            msg_.end_of_file(lines_.lines());
-            throw Failed{};
-        }
-        if (st != 0) fail_read(st);
-        if (raw_.size() > wamit::LOG_LINE_LENGTH) raw_.resize(wamit::LOG_LINE_LENGTH);
+        if (!next_or_end(raw_)) ended();
         return raw_;
+    }
+    [[noreturn]] void ended() {
+        msg_.end_of_file(lines_.lines());
+        throw Failed{};
     }
     // As next(), but false at the end of the file (no lines written).
     bool next_or_end(std::string& line) {
-        const int st = lines_.read(raw_);
+        const int st = lines_.read(line);
         if (st == fio::IOS_EOF) return false;
         if (st != 0) fail_read(st);
-        if (raw_.size() > wamit::LOG_LINE_LENGTH) raw_.resize(wamit::LOG_LINE_LENGTH);
-        line = raw_;
+        if (line.size() > wamit::LOG_LINE_LENGTH) line.resize(wamit::LOG_LINE_LENGTH);
         return true;
     }
+    // The line is read again next.
+    void put_back(const std::string& line) { lines_.put_back(line); }
     [[noreturn]] void fail_read(int st) {
-        msg_.read_error(lines_.unit(), st);
+        msg_.read_error(st);
         throw Failed{};
     }
     [[noreturn]] void missing(std::string_view text) {
         msg_.missing(text);
         throw Failed{};
     }
-    [[noreturn]] void impossible(std::string_view name, float value) {
-        msg_.impossible(name, value, lines_.unit(), kAboveZero);
+    [[noreturn]] void unreadable(std::string_view name) {
+        msg_.unreadable(name);
         throw Failed{};
     }
-    long lines() const { return lines_.lines(); }
+    [[noreturn]] void impossible(std::string_view name, float value) {
+        msg_.impossible(name, value, wamit::ABOVE_ZERO);
+        throw Failed{};
+    }
     LineSource& source() { return lines_; }
 
 private:
@@ -104,10 +106,8 @@ struct Header {
     float reference = 0;  // reference period
     bool infinite = false;  // the run has the infinite period (zero frequency)
     bool density_given = true;
-    float gravity = 9.81f, length = 1.0f, density = 0, factor = 1.0f;
+    float gravity = GRAVITY_F, length = 1.0f, density = 0, factor = 1.0f;
 };
-
-constexpr float kSeaWater = 1025.0f;  // kg/m3, where the log gives no density
 
 // "Input from": the next line, first 50 characters squeezed, becomes the
 // identification text (only the first such line counts).
@@ -125,41 +125,38 @@ void read_header(Log& log, Header& h, std::string& line) {
     bool have_ident = false;
     int searched = 0;
     for (;;) {
-        if (searched++ >= kHeaderSearchLines || !log.next_or_end(line)) log.missing("POTEN");
+        if (searched++ >= wamit::HEADER_SEARCH_LINES || !log.next_or_end(line)) log.missing("POTEN");
         look_for_ident(log, line, h, have_ident);
         if (contains(line, "POTEN")) break;
     }
-    // The period list: one line skipped, then one period a line until a
-    // line whose first word is not a number (that line is kept).
-    log.next();
+    std::vector<float> periods;
+    const int st = wamit::read_period_list(log.source(), periods, line);
+    if (st == fio::IOS_EOF) log.ended();
+    if (st != 0) log.fail_read(st);
+    line = wamit::log_line(line);
     bool any = false;
-    for (;;) {
-        line = log.next();
-        wamit::Tokens tokens(line);
-        std::string_view t;
-        if (!tokens.next(t)) continue;  // a blank line does not end the list
-        float period = 0;
-        if (!wamit::parse_real(t, period)) break;
+    for (float period : periods) {
         // The infinite (-1) and zero periods never count as the reference.
         if (period < 0.0f) h.infinite = true;
         if (period > 0.0f && (!any || period > h.reference)) h.reference = period, any = true;
     }
     if (!any) log.missing("POTEN");
     // Gravity and length scale, then density on the next line, as the log
-    // header reader finds them.
+    // header reader finds them.  A value that cannot be read is refused:
+    // the masses would be scaled with a value the log does not give.
     for (;;) {
         look_for_ident(log, line, h, have_ident);
         const std::size_t at = line.find("Gravity:");
         if (at != std::string::npos) {
-            if (wamit::first_real(wamit::tail(line, at + 8), h.gravity) == 0) {
-                if (!(h.gravity > 0.0f)) log.impossible("Gravity", h.gravity);
-                const std::size_t ls = line.find("Length scale");
-                if (ls != std::string::npos) wamit::first_real(wamit::tail(line, ls + 13), h.length);
-                if (!(h.length > 0.0f)) log.impossible("Length scale", h.length);
-            }
+            if (wamit::first_real(wamit::tail(line, at + 8), h.gravity) != 0) log.unreadable("GRAV");
+            if (!(h.gravity > 0.0f)) log.impossible("Gravity", h.gravity);
+            const std::size_t ls = line.find("Length scale");
+            if (ls == std::string::npos) log.missing("Length scale");
+            if (wamit::first_real(wamit::tail(line, ls + 13), h.length) != 0) log.unreadable("RLPP");
+            if (!(h.length > 0.0f)) log.impossible("Length scale", h.length);
             break;
         }
-        if (searched++ >= kHeaderSearchLines) log.missing("Water density");
+        if (searched++ >= wamit::HEADER_SEARCH_LINES) log.missing("Gravity");
         line = log.next();
     }
     line = log.next();
@@ -169,7 +166,7 @@ void read_header(Log& log, Header& h, std::string& line) {
         h.density = kSeaWater;
         h.density_given = false;
     } else if (wamit::first_real(wamit::tail(line, rw + 14), h.density) != 0) {
-        log.missing("Water density");
+        log.unreadable("RHOW");
     } else if (!(h.density > 0.0f)) {
         log.impossible("Water density", h.density);
     }
@@ -188,80 +185,217 @@ void warn_units(const Header& h, int lun, int iuerr) {
     }
     const float f = h.factor;
     const bool snapped = f == 0.001f || f == 1.0f || f == 1000.0f || f == 1000000.0f;
-    if (h.gravity > 9.9f || h.gravity < 9.7f || !snapped) {
-        std::vector<std::string> lines{" Value of " + fio::edit_G(h.gravity, 13, 3) +
-                                           " was found for the gravitational acceleration ",
-                                       "in file " + log + " Not SI unit"};
+    if (wamit::not_si_gravity(h.gravity) || !snapped) {
+        std::vector<std::string> further;
         if (!snapped)
-            lines.push_back(" Masses scaled by " + fio::edit_G(f, 13, 5) + " from the water density " +
-                            fio::edit_G(h.density, 13, 5));
-        TVQERR("RMAWAM", 2, std::span<const std::string>(lines), SEVERITY_WARNING, iuerr);
+            further.push_back(" Masses scaled by " + fio::edit_G(f, 13, 5) + " from the water density " +
+                              fio::edit_G(h.density, 13, 5));
+        wamit::warn_not_si("RMAWAM", 2, h.gravity, log, iuerr, further);
     }
+}
+
+// The value after the first "=" of a "Wave period" line (the line itself
+// when it is no such line: nothing).
+std::string_view period_text(const std::string& line) {
+    const std::size_t at = line.find("Wave period");
+    if (at == std::string::npos) return {};
+    const std::size_t eq = line.find('=', at);
+    if (eq == std::string::npos) return {};
+    return wamit::tail(line, eq + 1);
 }
 
 // True for the "Wave period" line of the block of the infinite period.
 bool infinite_block(const std::string& line) {
-    const std::size_t at = line.find("Wave period");
-    if (at == std::string::npos) return false;
-    const std::size_t eq = line.find('=', at);
-    if (eq == std::string::npos) return false;
-    wamit::Tokens tokens(wamit::tail(line, eq + 1));
+    wamit::Tokens tokens(period_text(line));
     std::string_view t;
     return tokens.next(t) && t == "infinite";
 }
 
 // True for the "Wave period" line of the block of period `reference`.
 bool period_block(const std::string& line, float reference, float tolerance) {
-    const std::size_t at = line.find("Wave period");
-    if (at == std::string::npos) return false;
-    const std::size_t eq = line.find('=', at);
-    if (eq == std::string::npos) return false;
     float period = 0;
-    return wamit::first_real(wamit::tail(line, eq + 1), period) == 0 && std::fabs(period - reference) <= tolerance;
+    return wamit::first_real(period_text(line), period) == 0 && std::fabs(period - reference) <= tolerance;
 }
 
+// The largest mode met in the tables and the restoring blocks of the log,
+// which tell how many bodies it holds.
+struct Bodies {
+    int largest_mode = 0;
+    int restoring_blocks = 0;
+    int count() const { return std::max((largest_mode + kBodyModes - 1) / kBodyModes, restoring_blocks); }
+};
+
 // The added mass of the period block whose line was read last: the
-// "ADDED-MASS" tables among the next 20 lines, made dimensional, into work.
-// True when a table was read.
-bool read_added_mass(Log& log, const Header& h, float (&work)[6][6], int iuerr, bool& warned) {
+// "ADDED-MASS" tables among the next 20 lines of the block (a further
+// "Wave period" line begins the next block and ends the search), made
+// dimensional, into work.  A table ends at its first line that is no
+// record I, J, A; only the pairs of body 1 (modes 1 to 6) are kept.  True
+// when a table was read.
+bool read_added_mass(Log& log, const Header& h, float (&work)[6][6], Bodies& bodies) {
     const float f = h.factor, rho = h.density, L = h.length;
     const float a3 = f * rho * L * L * L, a4 = L * a3, a5 = L * a4;
     for (auto& row : work) std::fill(std::begin(row), std::end(row), 0.0f);
     std::string line;
-    bool table = false, ended = false;
-    for (int looked = 0; looked < kAddedMassWindow && !ended; ++looked) {
-        line = log.next();
+    bool table = false;
+    for (int looked = 0; looked < kAddedMassWindow; ++looked) {
+        // The end of the file after a table ends the search.
+        if (!log.next_or_end(line)) {
+            if (table) return true;
+            log.ended();
+        }
+        if (contains(line, "Wave period")) {
+            log.put_back(line);
+            break;
+        }
         if (!contains(line, "ADDED-MASS")) continue;
         table = true;
         log.next();
         log.next();
-        for (int row = 0; row < kAddedMassRows; ++row) {
+        for (;;) {
             // One row a line: I, J, A (and B, not used).
+            if (!log.next_or_end(line)) return table;
             int i = 0, j = 0;
             float a = 0;
             std::string_view ti, tj, ta;
-            if (!log.next_or_end(line)) {
-                ended = true;
-                break;
-            }
             wamit::Tokens tokens(line);
             if (!tokens.next(ti) || !tokens.next(tj) || !tokens.next(ta) || !wamit::parse_int(ti, i) ||
                 !wamit::parse_int(tj, j) || !wamit::parse_real(ta, a)) {
-                ended = true;
+                log.put_back(line);
                 break;
             }
-            if (i < 1 || i > 6 || j < 1 || j > 6) {
-                if (!warned) fio::write_line(iuerr, "     WARNING: records of modes outside 1 to 6 ignored");
-                warned = true;
-                continue;
-            }
+            bodies.largest_mode = std::max({bodies.largest_mode, i, j});
+            if (i < 1 || i > kBodyModes || j < 1 || j > kBodyModes) continue;
             work[i - 1][j - 1] = a * (i <= 3 && j <= 3 ? a3 : (i >= 4 && j >= 4 ? a5 : a4));
         }
     }
     return table;
 }
 
+// The restoring coefficients after a "gravitational restoring" line: the
+// three lines after it, each read from the position after the first colon
+// of the first of them.  A value that fails to read ends the reading there
+// (the entries written so far stay).
+void read_restoring(Log& log, const Header& h, HydroArray<float>& restoring, std::string& stif_id,
+                    std::string& line) {
+    const float c2 = h.density * h.gravity * h.factor * h.length * h.length, c3 = h.length * c2, c4 = h.length * c3;
+    float v[3];
+    line = log.next();
+    const std::size_t colon = line.find(':');
+    const std::size_t p = colon == std::string::npos ? 0 : colon + 1;
+    if (!values_of(wamit::tail(line, p), v, 3)) return;
+    restoring(1, 1) = v[0] * c2;
+    restoring(1, 2) = restoring(2, 1) = v[1] * c3;
+    restoring(1, 3) = restoring(3, 1) = v[2] * c3;
+    line = log.next();
+    if (!values_of(wamit::tail(line, p), v, 2)) return;
+    restoring(2, 2) = v[0] * c4;
+    restoring(2, 3) = restoring(3, 2) = v[1] * c4;
+    line = log.next();
+    if (!values_of(wamit::tail(line, p), v, 1)) return;
+    restoring(3, 3) = v[0] * c4;
+    stif_id = pad(h.ident, kTextLength);
+}
+
+// Six records of six values, row by row, list-directed, into work.
+void read_mass_matrix(Log& log, float (&work)[6][6]) {
+    for (int i = 0; i < 6; ++i) {
+        int got = 0;
+        while (got < 6) {
+            const std::string& line = log.next();
+            wamit::Tokens tokens(line);
+            std::string_view t;
+            while (got < 6 && tokens.next(t)) {
+                if (!wamit::parse_real(t, work[i][got])) log.fail_read(fio::IOS_INVALID_NUMBER);
+                ++got;
+            }
+        }
+    }
+}
+
+void read_log(int lun, int n, HydroArray<float>& total, HydroArray<float>& structure, HydroArray<float>& restoring,
+              std::string& mass_id, std::string& stif_id, int iuerr) {
+    Log log(lun, iuerr);
+    log.source().rewind();
+    float work[6][6] = {};
+    Header h;
+    std::string line;
+    read_header(log, h, line);
+    warn_units(h, lun, iuerr);
+    bool have_structure = false;
+    Bodies bodies;
+
+    // Restoring and structural mass, up to the first period block.  A log of
+    // several bodies gives a restoring block for each: the first is body 1's.
+    for (;;) {
+        if (contains(line, "gravitational restoring")) {
+            if (bodies.restoring_blocks++ == 0) {
+                read_restoring(log, h, restoring, stif_id, line);
+                continue;  // the line last read is looked at again
+            }
+        }
+        if (contains(line, "mass matrix")) {
+            read_mass_matrix(log, work);
+            for (int i = 1; i <= n; ++i)
+                for (int j = 1; j <= n; ++j) structure(i, j) = h.factor * work[dof_index(n, i) - 1][dof_index(n, j) - 1];
+            mass_id = pad(h.ident, kTextLength);
+            have_structure = true;
+            line = log.next();
+            break;
+        }
+        if (contains(line, "Wave period")) break;  // the first period block: no mass matrix
+        line = log.next();
+    }
+    // Further restoring blocks before the first period block tell the bodies.
+    if (have_structure)
+        for (; !contains(line, "Wave period"); line = log.next())
+            if (contains(line, "gravitational restoring")) ++bodies.restoring_blocks;
+    if (!have_structure)
+        fio::write_line(iuerr, "     WARNING: no mass matrix in the WAMIT log: only the added mass is read");
+
+    // The period block: that of the infinite period (zero frequency) where
+    // the run has it, else that of the reference period.  A run may list the
+    // infinite period after the others, so the search goes on past the
+    // reference block while the run has one.
+    const float tolerance = std::max(1.0e-4f * h.reference, 5.0e-5f);
+    bool at_infinite = false;
+    for (;; line = log.next()) {
+        if (infinite_block(line)) {
+            at_infinite = true;
+            break;
+        }
+        if (period_block(line, h.reference, tolerance)) break;
+    }
+    bool table = read_added_mass(log, h, work, bodies);
+    if (!at_infinite && h.infinite) {
+        float at_zero[6][6] = {};
+        while (log.next_or_end(line))
+            if (infinite_block(line)) {
+                if (read_added_mass(log, h, at_zero, bodies)) {
+                    std::copy(&at_zero[0][0], &at_zero[0][0] + 36, &work[0][0]);
+                    table = true;
+                }
+                break;
+            }
+    }
+    if (!have_structure && !table) log.missing("mass matrix");
+    if (bodies.count() > 1)
+        fio::write_line(iuerr, "     WARNING: WAMIT log of " + std::to_string(bodies.count()) +
+                                   " bodies: the mass data of body 1 (modes 1 to 6) are read, the others ignored");
+
+    // Total mass: the structure, plus the added mass when a table was read.
+    for (int i = 1; i <= n; ++i)
+        for (int j = 1; j <= n; ++j)
+            total(i, j) = structure(i, j) + (table ? work[dof_index(n, i) - 1][dof_index(n, j) - 1] : 0.0f);
+    const char* label = !table            ? "WAMIT mass data (struct.)"
+                        : have_structure  ? "WAMIT mass data (struct.+amass_LF)"
+                                          : "WAMIT mass data (amass_LF, no struct.)";
+    mass_id = pad(label, kTextLength);
+}
+
 }  // namespace
+}  // namespace talvex::wamit_mass
+
+namespace talvex {
 
 void RMAWAM(int lun, int n, HydroArray<float>& total, HydroArray<float>& structure, std::array<float, 3>& mass_r,
             HydroArray<float>& restoring, std::array<float, 2>& stif_r, std::string& mass_id, std::string& stif_id,
@@ -274,108 +408,10 @@ void RMAWAM(int lun, int n, HydroArray<float>& total, HydroArray<float>& structu
     ERRFLAG_CLEAR();
     mass_r = {};
     stif_r = {};
-    mass_id = pad("Mass from WAMIT file", kTextLength);
-    Log log(lun, iuerr);
-    log.source().rewind();
-    float work[6][6] = {};
+    mass_id = pad("Mass from WAMIT file", wamit_mass::kTextLength);
     try {
-        Header h;
-        std::string line;
-        read_header(log, h, line);
-        warn_units(h, lun, iuerr);
-        const float rho = h.density, g = h.gravity, L = h.length, f = h.factor;
-        bool have_structure = false;
-
-        // Restoring and structural mass, up to the first period block.
-        for (;;) {
-            if (contains(line, "gravitational restoring")) {
-                const float c2 = rho * g * f * L * L, c3 = L * c2, c4 = L * c3;
-                float v[3];
-                line = log.next();
-                const std::size_t colon = line.find(':');
-                const std::size_t p = colon == std::string::npos ? 0 : colon + 1;
-                if (values_of(wamit::tail(line, p), v, 3)) {
-                    restoring(1, 1) = v[0] * c2;
-                    restoring(1, 2) = restoring(2, 1) = v[1] * c3;
-                    restoring(1, 3) = restoring(3, 1) = v[2] * c3;
-                    line = log.next();
-                    if (values_of(wamit::tail(line, p), v, 2)) {
-                        restoring(2, 2) = v[0] * c4;
-                        restoring(2, 3) = restoring(3, 2) = v[1] * c4;
-                        line = log.next();
-                        if (values_of(wamit::tail(line, p), v, 1)) {
-                            restoring(3, 3) = v[0] * c4;
-                            stif_id = pad(h.ident, kTextLength);
-                        }
-                    }
-                }
-                continue;  // the line last read is looked at again
-            }
-            if (contains(line, "mass matrix")) {
-                // Six records of six values, row by row, list-directed.
-                for (int i = 0; i < 6; ++i) {
-                    int got = 0;
-                    while (got < 6) {
-                        line = log.next();
-                        wamit::Tokens tokens(line);
-                        std::string_view t;
-                        while (got < 6 && tokens.next(t)) {
-                            if (!wamit::parse_real(t, work[i][got])) log.fail_read(fio::IOS_INVALID_NUMBER);
-                            ++got;
-                        }
-                    }
-                }
-                for (int i = 1; i <= n; ++i)
-                    for (int j = 1; j <= n; ++j)
-                        structure(i, j) = f * work[dof_index(n, i) - 1][dof_index(n, j) - 1];
-                mass_id = pad(h.ident, kTextLength);
-                have_structure = true;
-                line = log.next();
-                break;
-            }
-            if (contains(line, "Wave period")) break;  // the first period block: no mass matrix
-            line = log.next();
-        }
-        if (!have_structure)
-            fio::write_line(iuerr, "     WARNING: no mass matrix in the WAMIT log: only the added mass is read");
-
-        // The period block: that of the infinite period (zero frequency)
-        // where the run has it, else that of the reference period.  A run
-        // may list the infinite period after the others, so the search goes
-        // on past the reference block while the run has one.
-        const float tolerance = std::max(1.0e-4f * h.reference, 5.0e-5f);
-        bool at_infinite = false;
-        for (;; line = log.next()) {
-            if (infinite_block(line)) {
-                at_infinite = true;
-                break;
-            }
-            if (period_block(line, h.reference, tolerance)) break;
-        }
-        bool warned = false;
-        bool table = read_added_mass(log, h, work, iuerr, warned);
-        if (!at_infinite && h.infinite) {
-            float at_zero[6][6] = {};
-            while (log.next_or_end(line))
-                if (infinite_block(line)) {
-                    if (read_added_mass(log, h, at_zero, iuerr, warned)) {
-                        std::copy(&at_zero[0][0], &at_zero[0][0] + 36, &work[0][0]);
-                        table = true;
-                    }
-                    break;
-                }
-        }
-        if (!have_structure && !table) log.missing("mass matrix");
-
-        // Total mass: the structure, plus the added mass when a table was read.
-        for (int i = 1; i <= n; ++i)
-            for (int j = 1; j <= n; ++j)
-                total(i, j) = structure(i, j) + (table ? work[dof_index(n, i) - 1][dof_index(n, j) - 1] : 0.0f);
-        const char* label = !table            ? "WAMIT mass data (struct.)"
-                            : have_structure  ? "WAMIT mass data (struct.+amass_LF)"
-                                              : "WAMIT mass data (amass_LF, no struct.)";
-        mass_id = pad(label, kTextLength);
-    } catch (const Failed&) {
+        wamit_mass::read_log(lun, n, total, structure, restoring, mass_id, stif_id, iuerr);
+    } catch (const wamit_mass::Failed&) {
         ierr = 1;
     }
 }

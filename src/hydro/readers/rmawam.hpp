@@ -15,9 +15,12 @@ namespace talvex {
 // rows and columns 1, 2 and 6) or 6; total and structure are the caller's
 // n x n matrices, restoring its 3 x 3 matrix in heave, roll and pitch (only
 // the entries read are written).  mass_r and stif_r are set to 0.  ierr 0,
-// or 1 after the lines on iuerr; what was stored before a failure stays.
-// A log without its "POTEN" period list, a readable water density or a
-// "mass matrix" before the first period block is refused.
+// or 1 after the lines on iuerr (which name the log); what was stored
+// before a failure stays.  A log without its "POTEN" period list, with a
+// gravity, length scale or water density that cannot be read, or with
+// neither a "mass matrix" nor an added-mass table is refused.  Of a log of
+// several bodies the first restoring block and the modes 1 to 6 of the
+// tables (body 1) are read, and a warning says so.
 void RMAWAM(int lun, int n, HydroArray<float>& total, HydroArray<float>& structure, std::array<float, 3>& mass_r,
             HydroArray<float>& restoring, std::array<float, 2>& stif_r, std::string& mass_id, std::string& stif_id,
             int iuerr, int& ierr);

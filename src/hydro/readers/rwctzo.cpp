@@ -1,4 +1,5 @@
 #include "hydro/readers/rwctzo.hpp"
+#include "hydro/readers/tarno_read5.hpp"
 
 #include <algorithm>
 #include <cctype>
@@ -14,9 +15,10 @@
 #include "platform/fio/format.hpp"
 #include "services/filadm.hpp"
 #include "services/tvqerr.hpp"
+#include "utility/math_constants.hpp"
 #include "utility/count_words.hpp"
 
-namespace talvex {
+namespace talvex::rwctzo_reading {
 namespace {
 
 constexpr const char* kName = "RWCTZO";
@@ -114,25 +116,14 @@ struct DriftReader {
     }
 };
 
-bool strictly_increasing(std::span<const float> v) {
-    for (std::size_t k = 1; k < v.size(); ++k)
-        if (!(v[k] > v[k - 1])) return false;
-    return true;
-}
-
-// A count read as a real, rounded half away from zero; false for a value
-// that is no count at all.
-bool rounded_count(float value, long long& count) {
-    if (!std::isfinite(value)) return false;
-    // Far beyond any table: kept large, so that the size check refuses it.
-    count = std::fabs(value) > 1.0e15f ? (value > 0.0f ? 1000000000000000LL : 0) : std::llround(value);
-    return true;
-}
-
 }  // namespace
+}  // namespace talvex::rwctzo_reading
+
+namespace talvex {
 
 void RWCTZO(int lun, bool dof6, HydroArray<float>& drift, HydroArray<float>& dir, HydroArray<float>& fre,
             HydroArray<float>& damping, int& damping_status, std::string& title, int iuerr, int& status) {
+    using namespace rwctzo_reading;
     status = 0;
     ERRFLAG_CLEAR();
     SET_EQUAL_TOL(0.001f);
@@ -265,7 +256,7 @@ void RWCTZO(int lun, bool dof6, HydroArray<float>& drift, HydroArray<float>& dir
         status = -1;
         return;
     }
-    for (int k = 1; k <= ndi; ++k) dir(k) = degrees[static_cast<std::size_t>(k - 1)] * 3.1415927f / 180.0f;
+    for (int k = 1; k <= ndi; ++k) dir(k) = degrees[static_cast<std::size_t>(k - 1)] * PI_F / 180.0f;
 
     // The drift records; in a 3-DOF run a record of seven words holds all
     // six values, of which surge, sway and yaw are taken.

@@ -1,5 +1,6 @@
 #include "hydro/readers/rwfmtzo.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <new>
 #include <span>
@@ -10,13 +11,13 @@
 #include "platform/fio/format.hpp"
 #include "services/filadm.hpp"
 #include "services/tvqerr.hpp"
+#include "utility/math_constants.hpp"
 
-namespace talvex {
+namespace talvex::rwfmtzo_reading {
 namespace {
 
 constexpr const char* kName = "RWFMTZO";
 constexpr std::size_t kLineLength = 132;
-constexpr float kDegToRad = 0.017453292f;
 
 void error(std::string_view text) { TVQERR_TEXT(kName, text, SEVERITY_ERROR); }
 
@@ -28,16 +29,6 @@ void error_on_line(int ident) {
     // The identifier follows in free format, as a list-directed write lays it out.
     const std::string text = fio::list_directed({std::string_view("Reading transfer functions: Error on line"), ident});
     error(text);
-}
-
-// A count read as a real, rounded half away from zero; a negative count
-// gives 0.  False when the value is not a number.
-bool rounded_count(float value, long long& count) {
-    if (!std::isfinite(value)) return false;
-    // Far beyond any table: kept large, so that the size check refuses it.
-    count = std::fabs(value) > 1.0e15f ? (value > 0.0f ? 1000000000000000LL : 0) : std::llround(value);
-    if (count < 0) count = 0;
-    return true;
 }
 
 // Reads the next raw line of the block, cut at 132 characters.  False at the
@@ -77,16 +68,14 @@ bool try_allocate(HydroArray<T>& array, std::initializer_list<int> extents, int&
     }
 }
 
-bool strictly_increasing(const HydroArray<float>& list) {
-    for (std::size_t k = 1; k < list.size(); ++k)
-        if (!(list.data()[k] > list.data()[k - 1])) return false;
-    return true;
-}
-
 }  // namespace
+}  // namespace talvex::rwfmtzo_reading
+
+namespace talvex {
 
 void RWFMTZO(HydroArray<std::complex<float>>& wfm, HydroArray<float>& fre, HydroArray<float>& dir,
              float& value_30300, std::string& title, int& isympr, int lun, int iuerr, int& status) {
+    using namespace rwfmtzo_reading;
     fre.deallocate();
     dir.deallocate();
     wfm.deallocate();
@@ -141,6 +130,7 @@ void RWFMTZO(HydroArray<std::complex<float>>& wfm, HydroArray<float>& fre, Hydro
             status = -1;
             return;
         }
+        nfre = std::max(nfre, 0LL);  // a negative count reads no frequency
     }
     if (nfre > TARNO_MAX_TABLE_VALUES) {
         error("Memory allocation error increasing order");
@@ -155,7 +145,7 @@ void RWFMTZO(HydroArray<std::complex<float>>& wfm, HydroArray<float>& fre, Hydro
         status = -2;
         return;
     }
-    if (!strictly_increasing(fre)) {
+    if (!strictly_increasing(std::span<const float>(fre.data(), fre.size()))) {
         error("Frequencies of transfer functions are not in increasing order");
         status = -2;
         return;
@@ -184,6 +174,7 @@ void RWFMTZO(HydroArray<std::complex<float>>& wfm, HydroArray<float>& fre, Hydro
             status = -1;
             return;
         }
+        ndir = std::max(ndir, 0LL);  // a negative count reads no direction
         code_rounded = std::llround(code);
         isympr = static_cast<int>(code_rounded);
     }
@@ -199,7 +190,7 @@ void RWFMTZO(HydroArray<std::complex<float>>& wfm, HydroArray<float>& fre, Hydro
         status = -2;
         return;
     }
-    if (!strictly_increasing(dir)) {
+    if (!strictly_increasing(std::span<const float>(dir.data(), dir.size()))) {
         error("Directions of transfer functions are not in increasing order");
         status = -2;
         return;
@@ -247,11 +238,11 @@ void RWFMTZO(HydroArray<std::complex<float>>& wfm, HydroArray<float>& fre, Hydro
                     status = -2;
                     return;
                 }
-                const float phase = p * kDegToRad;
+                const float phase = p * RAD_PER_DEG_F;
                 wfm(i, j, m) = std::complex<float>(a * std::cos(phase), a * std::sin(phase));
             }
 
-    for (std::size_t k = 0; k < dir.size(); ++k) dir.data()[k] = dir.data()[k] * 3.1415927f / 180.0f;
+    for (std::size_t k = 0; k < dir.size(); ++k) dir.data()[k] = dir.data()[k] * PI_F / 180.0f;
 }
 
 }  // namespace talvex

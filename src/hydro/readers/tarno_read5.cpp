@@ -1,5 +1,7 @@
 #include "hydro/readers/tarno_read5.hpp"
 
+#include <cmath>
+
 #include <string>
 #include <vector>
 
@@ -72,6 +74,18 @@ void READ5(std::span<float> values, int id, std::string_view name, int lun, int 
         ++expected;
         first += count;
     }
+}
+
+bool rounded_count(float value, long long& count) {
+    if (!std::isfinite(value)) return false;
+    count = std::fabs(value) > 1.0e15f ? (value > 0.0f ? 1000000000000000LL : 0) : std::llround(value);
+    return true;
+}
+
+bool strictly_increasing(std::span<const float> values) {
+    for (std::size_t k = 1; k < values.size(); ++k)
+        if (!(values[k] > values[k - 1])) return false;
+    return true;
 }
 
 }  // namespace talvex

@@ -1,5 +1,6 @@
-// Shared pieces of the TARNO vessel-file readers: the degree-of-freedom tag
-// and the reading of value lists given five to a record.
+// Shared pieces of the TARNO vessel-file readers: the degree-of-freedom tag,
+// the reading of value lists given five to a record, counts read as reals
+// and the order of a list.
 #pragma once
 
 #include <span>
@@ -19,5 +20,13 @@ void DOF_TAG_CHECK(bool& flag, std::string_view text, int& status);
 // "READ5" (error 1) with name telling which list was read, and ends the read
 // with ierr -1; the values read before it stay.
 void READ5(std::span<float> values, int id, std::string_view name, int lun, int iuerr, int& ierr);
+
+// A count read as a real, rounded half away from zero; false for a value
+// that is no count at all (not finite).  A count far beyond any table is
+// kept large, so that the size check refuses it.
+bool rounded_count(float value, long long& count);
+
+// True when every value of the list is larger than the one before it.
+bool strictly_increasing(std::span<const float> values);
 
 }  // namespace talvex

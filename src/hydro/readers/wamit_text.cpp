@@ -3,15 +3,19 @@
 #include <cfloat>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
 
 #include "platform/fio/fio.hpp"
 #include "platform/fio/format.hpp"
+#include "services/tvqerr.hpp"
 
 namespace talvex::wamit {
 namespace {
 
-bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 constexpr std::size_t kLongestNumber = 128;
@@ -19,80 +23,74 @@ constexpr std::size_t kLongestNumber = 128;
 }  // namespace
 
 bool parse_real(std::string_view t, float& value) {
+    if (plain_real(t, value)) return true;
     if (t.empty() || t.size() > kLongestNumber) return false;
-    {
-        // The usual form, [sign] digits [. digits] [E [sign] digits], is
-        // converted where it stands; every other form is rewritten below.
-        std::size_t i = t[0] == '+' || t[0] == '-' ? 1 : 0;
-        std::size_t digits = 0;
-        while (i < t.size() && is_digit(t[i])) ++i, ++digits;
-        if (i < t.size() && t[i] == '.') {
-            ++i;
-            while (i < t.size() && is_digit(t[i])) ++i, ++digits;
-        }
-        bool plain = digits > 0;
-        if (plain && i < t.size()) {
-            plain = t[i] == 'E' || t[i] == 'e';
-            ++i;
-            if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
-            std::size_t exp_digits = 0;
-            while (i < t.size() && is_digit(t[i])) ++i, ++exp_digits;
-            plain = plain && exp_digits > 0 && exp_digits < 4 && i == t.size();
-        }
-        if (plain) {
-            const char* first = t.data() + (t[0] == '+' ? 1 : 0);
-            double d = 0.0;
-            if (fio::quick_real(t, d)) {
-                if (!(std::fabs(d) <= static_cast<double>(FLT_MAX))) return false;
-                value = static_cast<float>(d);
-                return true;
-            }
-            const auto r = std::from_chars(first, t.data() + t.size(), d);
-            if (r.ec == std::errc() && r.ptr == t.data() + t.size()) {
-                if (!(std::fabs(d) <= static_cast<double>(FLT_MAX))) return false;
-                value = static_cast<float>(d);
-                return true;
+    // One walk over the text checks its form and gathers the digits (up to
+    // 18 of them) and the exponent.
+    std::size_t i = 0;
+    const bool negative = t[0] == '-';
+    if (t[0] == '+' || t[0] == '-') ++i;
+    std::uint64_t m = 0;
+    int digits = 0, kept = 0, scale = 0;
+    const auto take = [&](bool fraction) {
+        for (; i < t.size() && is_digit(t[i]); ++i, ++digits) {
+            if (kept < 18) {
+                m = m * 10 + static_cast<unsigned>(t[i] - '0');
+                if (m != 0) ++kept;
+                if (fraction) --scale;
+            } else if (!fraction) {
+                ++scale;  // a digit beyond those kept
             }
         }
-    }
-    char buf[kLongestNumber + 4];
-    std::size_t n = 0, i = 0;
-    if (t[i] == '+' || t[i] == '-') {
-        if (t[i] == '-') buf[n++] = '-';
-        ++i;
-    }
-    std::size_t digits = 0;
-    while (i < t.size() && is_digit(t[i])) buf[n++] = t[i++], ++digits;
+    };
+    take(false);
     if (i < t.size() && t[i] == '.') {
-        buf[n++] = t[i++];
-        while (i < t.size() && is_digit(t[i])) buf[n++] = t[i++], ++digits;
+        ++i;
+        take(true);
     }
     if (digits == 0) return false;
+    const std::size_t mantissa_end = i;
+    std::size_t exponent_start = t.size();
     if (i < t.size()) {
         const char c = t[i];
         if (c == 'E' || c == 'e' || c == 'D' || c == 'd' || c == 'Q' || c == 'q') ++i;
         else if (c != '+' && c != '-') return false;
-        buf[n++] = 'e';
-        if (i < t.size() && (t[i] == '+' || t[i] == '-')) buf[n++] = t[i++];
-        std::size_t exp_digits = 0;
-        while (i < t.size() && is_digit(t[i])) buf[n++] = t[i++], ++exp_digits;
+        exponent_start = i;
+        bool down = false;
+        if (i < t.size() && (t[i] == '+' || t[i] == '-')) down = t[i++] == '-';
+        int e = 0, exp_digits = 0;
+        for (; i < t.size() && is_digit(t[i]); ++i, ++exp_digits)
+            if (e < 100000) e = e * 10 + (t[i] - '0');
         if (exp_digits == 0 || i != t.size()) return false;
+        scale += down ? -e : e;
     }
-    double d = 0.0;
-    const auto r = std::from_chars(buf, buf + n, d);
+    if (m == 0) {
+        value = negative ? -0.0f : 0.0f;
+        return true;
+    }
+    // Every other number: the digits and the exponent in the form
+    // std::from_chars reads, correctly rounded to single precision.
+    char buf[kLongestNumber + 8];
+    std::size_t n = 0;
+    if (negative) buf[n++] = '-';
+    const std::size_t first = t[0] == '+' || t[0] == '-' ? 1 : 0;
+    for (std::size_t k = first; k < mantissa_end; ++k) buf[n++] = t[k];
+    if (exponent_start < t.size()) {
+        buf[n++] = 'e';
+        for (std::size_t k = exponent_start; k < t.size(); ++k) buf[n++] = t[k];
+    }
+    float f = 0.0f;
+    const auto r = std::from_chars(buf, buf + n, f);
     if (r.ptr != buf + n) return false;
     if (r.ec == std::errc::result_out_of_range) {
-        // An exponent beyond double: overflow is refused, underflow is zero.
-        bool negative_exponent = false;
-        for (std::size_t k = 0; k < n; ++k)
-            if (buf[k] == 'e') negative_exponent = (k + 1 < n && buf[k + 1] == '-');
-        if (!negative_exponent) return false;
-        d = 0.0;
-    } else if (r.ec != std::errc()) {
-        return false;
+        // Beyond single precision: a value too large is refused, one too
+        // small is zero.
+        if (scale > 0) return false;
+        value = negative ? -0.0f : 0.0f;
+        return true;
     }
-    if (!(std::fabs(d) <= static_cast<double>(FLT_MAX))) return false;
-    value = static_cast<float>(d);
+    if (r.ec != std::errc() || !std::isfinite(f)) return false;
+    value = f;
     return true;
 }
 
@@ -114,23 +112,6 @@ bool parse_int(std::string_view t, int& value) {
     return true;
 }
 
-bool Tokens::next(std::string_view& token) {
-    while (pos_ < text_.size() && is_blank(text_[pos_])) ++pos_;
-    if (pos_ >= text_.size()) return false;
-    if (text_[pos_] == ',') {  // a null value
-        ++pos_;
-        token = {};
-        return true;
-    }
-    const std::size_t start = pos_;
-    while (pos_ < text_.size() && !is_blank(text_[pos_]) && text_[pos_] != ',') ++pos_;
-    token = text_.substr(start, pos_ - start);
-    // The separator after a value: blanks and at most one comma.
-    while (pos_ < text_.size() && is_blank(text_[pos_])) ++pos_;
-    if (pos_ < text_.size() && text_[pos_] == ',') ++pos_;
-    return true;
-}
-
 int first_real(std::string_view text, float& value) {
     Tokens tokens(text);
     std::string_view t;
@@ -145,13 +126,14 @@ std::string_view tail(std::string_view text, std::size_t from) {
 
 void LogMessages::line(std::string_view text) const { fio::write_line(unit, "   " + std::string(text)); }
 
-void LogMessages::closing() const {
+void LogMessages::closing(bool name_file) const {
     fio::write_line(unit, "");
     fio::write_line(unit, "");
     line(closing_line);
+    if (name_file) line("***  WAMIT log: " + unit_file_name(lun));
 }
 
-void LogMessages::read_error(int lun, int iostat) const {
+void LogMessages::read_error(int iostat) const {
     char b[64];
     std::snprintf(b, sizeof b, "UNIT=%4d      IOSTAT=%5d", lun, iostat);
     fio::write_line(unit, "");
@@ -176,12 +158,28 @@ void LogMessages::missing(std::string_view text) const {
     line("***  Text: <" + std::string(text) + "> not found");
 }
 
-void LogMessages::impossible(std::string_view name, float value, int lun, std::string_view rule) const {
+void LogMessages::unreadable(std::string_view name) const {
+    char b[16];
+    std::snprintf(b, sizeof b, "%-8.8s", std::string(name).c_str());
+    line(std::string("***  Error in reading parameter ") + b);
+    closing();
+}
+
+void LogMessages::impossible(std::string_view name, float value, std::string_view rule) const {
     char b[32];
     std::snprintf(b, sizeof b, "%g", static_cast<double>(value));
     line("***  " + std::string(name) + " of " + b + " in WAMIT log " + unit_file_name(lun) + " is impossible (" +
          std::string(rule) + ")");
-    closing();
+    closing(false);
+}
+
+void warn_not_si(const char* routine, int number, float gravity, const std::string& log, int unit,
+                 std::span<const std::string> further) {
+    std::vector<std::string> lines{" Value of " + fio::edit_G(gravity, 13, 3) +
+                                       " was found for the gravitational acceleration ",
+                                   "in file " + log + " Not SI unit"};
+    lines.insert(lines.end(), further.begin(), further.end());
+    TVQERR(routine, number, std::span<const std::string>(lines), SEVERITY_WARNING, unit);
 }
 
 std::string unit_file_name(int unit) {
@@ -205,6 +203,38 @@ int LineSource::rewind() {
     has_back_ = false;
     lines_ = 0;
     return fio::rewind(unit_);
+}
+
+int read_period_list(LineSource& lines, std::vector<float>& periods, std::string& stop) {
+    std::string line;
+    int st = lines.read(line);
+    if (st != 0) return st;
+    for (;;) {
+        if ((st = lines.read(line)) != 0) return st;
+        Tokens tokens(log_line(line));
+        std::string_view t;
+        if (!tokens.next(t)) continue;
+        float period = 0;
+        if (!parse_real(t, period)) break;
+        periods.push_back(period);
+    }
+    stop = line;
+    return 0;
+}
+
+std::vector<float> log_periods(int lun) {
+    LineSource lines(lun);
+    lines.rewind();
+    std::vector<float> periods;
+    std::string line;
+    for (int k = 0; k < HEADER_SEARCH_LINES && lines.read(line) == 0; ++k) {
+        if (log_line(line).find("POTEN") == std::string_view::npos) continue;
+        std::string stop;
+        if (read_period_list(lines, periods, stop) != 0) periods.clear();
+        break;
+    }
+    lines.rewind();
+    return periods;
 }
 
 }  // namespace talvex::wamit

@@ -3,13 +3,22 @@
 // records of the numeric files read line by line with their line numbers.
 #pragma once
 
+#include <array>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace talvex::wamit {
 
 inline constexpr std::size_t LOG_LINE_LENGTH = 132;
+// The header of a log is looked for in its first 10000 lines.
+inline constexpr int HEADER_SEARCH_LINES = 10000;
+// The rule of a gravity, length scale, depth or density that no run can have.
+inline constexpr const char* ABOVE_ZERO = "it must be above 0";
 
 // A whole token as a real or an integer, as list-directed input writes
 // them: an optional sign, digits with an optional point, an optional
@@ -17,7 +26,91 @@ inline constexpr std::size_t LOG_LINE_LENGTH = 132;
 // as "infinite", "zero", "inf" or "nan" are no numbers, nor is a value
 // beyond the single-precision (or integer) range.
 bool parse_real(std::string_view token, float& value);
+
+// The common forms of parse_real, converted where they stand: [sign]
+// digits [. digits] [E|e [sign] digits] with at most 18 digits, whose
+// value single precision reaches in one correctly rounded step (or double
+// precision in one, when its rounding to single precision is not in
+// doubt).  False for every other token, which parse_real then decides.
+inline bool plain_real(std::string_view t, float& value) {
+    static constexpr float kPow10F[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
+    static constexpr double kPow10D[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11,
+                                         1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    const char* p = t.data();
+    const char* const end = p + t.size();
+    if (p == end) return false;
+    const bool negative = *p == '-';
+    if (*p == '-' || *p == '+') ++p;
+    std::uint64_t m = 0;
+    int digits = 0, scale = 0;
+    const auto digit = [](char c) { return static_cast<unsigned>(c - '0'); };
+    if (end - p == 12 && p[1] == '.' && (p[8] == 'E' || p[8] == 'e') && (p[9] == '+' || p[9] == '-') &&
+        digit(p[0]) < 10u && digit(p[2]) < 10u && digit(p[3]) < 10u && digit(p[4]) < 10u && digit(p[5]) < 10u &&
+        digit(p[6]) < 10u && digit(p[7]) < 10u && digit(p[10]) < 10u && digit(p[11]) < 10u) {
+        // WAMIT's own form d.ddddddE+dd: seven digits and a two-digit exponent.
+        m = ((((((digit(p[0]) * 10u + digit(p[2])) * 10u + digit(p[3])) * 10u + digit(p[4])) * 10u + digit(p[5])) * 10u +
+              digit(p[6])) *
+                 10u +
+             digit(p[7]));
+        const int e = static_cast<int>(digit(p[10]) * 10u + digit(p[11]));
+        scale = (p[9] == '-' ? -e : e) - 6;
+        digits = 7;
+        p = end;
+    }
+    for (; p < end && static_cast<unsigned>(*p - '0') < 10u; ++p, ++digits) m = m * 10 + static_cast<unsigned>(*p - '0');
+    if (p < end && *p == '.') {
+        ++p;
+        for (; p < end && static_cast<unsigned>(*p - '0') < 10u; ++p, ++digits, --scale)
+            m = m * 10 + static_cast<unsigned>(*p - '0');
+    }
+    if (digits == 0 || digits > 18) return false;
+    if (p < end) {
+        if (*p != 'E' && *p != 'e') return false;
+        ++p;
+        bool down = false;
+        if (p < end && (*p == '+' || *p == '-')) down = *p++ == '-';
+        int e = 0, n = 0;
+        for (; p < end && static_cast<unsigned>(*p - '0') < 10u && n < 4; ++p, ++n) e = e * 10 + (*p - '0');
+        if (n == 0 || p != end) return false;
+        scale += down ? -e : e;
+    }
+    if (m == 0) {
+        value = negative ? -0.0f : 0.0f;
+        return true;
+    }
+    if (m < (std::uint64_t{1} << 24) && scale >= -10 && scale <= 10) {
+        const float v = static_cast<float>(m);
+        const float r = scale < 0 ? v / kPow10F[-scale] : v * kPow10F[scale];
+        value = negative ? -r : r;
+        return true;
+    }
+    if (m >= (std::uint64_t{1} << 53) || scale < -22 || scale > 22) return false;
+    const double d = scale < 0 ? static_cast<double>(m) / kPow10D[-scale] : static_cast<double>(m) * kPow10D[scale];
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &d, sizeof bits);
+    // The bits single precision drops: the middle between two
+    // single-precision numbers (and its neighbours) leaves the rounding in doubt.
+    const std::uint64_t below = bits & ((std::uint64_t{1} << 29) - 1), half = std::uint64_t{1} << 28;
+    if (!(d >= 1.17549435e-38 && d <= 3.40282347e+38) || below + 1 == half || below == half || below == half + 1)
+        return false;
+    const float r = static_cast<float>(d);
+    value = negative ? -r : r;
+    return true;
+}
 bool parse_int(std::string_view token, int& value);
+
+// True for a number in WAMIT's own form [sign]d.ddddddE+dd whose value
+// single precision holds (a check without the conversion, for values that
+// are read but not kept); false leaves the token to parse_real.
+inline bool plain_number(std::string_view t) {
+    const char* p = t.data();
+    std::size_t n = t.size();
+    if (n == 13 && (*p == '-' || *p == '+')) ++p, --n;
+    const auto digit = [](char c) { return static_cast<unsigned>(c - '0') < 10u; };
+    return n == 12 && p[1] == '.' && (p[8] == 'E' || p[8] == 'e') && digit(p[0]) && digit(p[2]) && digit(p[3]) &&
+           digit(p[4]) && digit(p[5]) && digit(p[6]) && digit(p[7]) && digit(p[10]) && digit(p[11]) &&
+           (p[9] == '-' || (p[9] == '+' && (p[10] - '0') * 10 + (p[11] - '0') <= 37));
+}
 
 // The tokens of a text, separated by blanks (space, tab, CR) or one comma;
 // two commas in a row give an empty (null) token.  A NUL byte is no blank:
@@ -26,9 +119,67 @@ class Tokens {
 public:
     explicit Tokens(std::string_view text) : text_(text) {}
     // False when the text holds no further token.
-    bool next(std::string_view& token);
+    [[gnu::always_inline]] bool next(std::string_view& token) {
+        const char* const d = text_.data();
+        const std::size_t n = text_.size();
+        skip_blanks(d, n);
+        if (pos_ >= n) return false;
+        if (d[pos_] == ',') {  // a null value
+            ++pos_;
+            token = {};
+            return true;
+        }
+        const std::size_t start = pos_;
+        // Eight characters at a time to the first that may end the value (a
+        // character below '!' or a comma), then one at a time.
+        while (pos_ + 8 <= n) {
+            std::uint64_t w = 0;
+            std::memcpy(&w, d + pos_, 8);
+            const std::uint64_t c = w ^ (0x2C * kOnes);
+            const std::uint64_t stop = ((w - 0x21 * kOnes) & ~w & kHighs) | ((c - kOnes) & ~c & kHighs);
+            if (stop != 0) {
+                pos_ += static_cast<std::size_t>(__builtin_ctzll(stop)) / 8;
+                break;
+            }
+            pos_ += 8;
+        }
+        while (pos_ < n && kind(d[pos_]) == kText) ++pos_;
+        token = text_.substr(start, pos_ - start);
+        // The separator after a value: blanks and at most one comma.
+        skip_blanks(d, n);
+        if (pos_ < n && d[pos_] == ',') ++pos_;
+        return true;
+    }
 
 private:
+    static constexpr std::uint64_t kOnes = 0x0101010101010101ULL, kHighs = 0x8080808080808080ULL;
+    // Blanks from pos_ on: runs of spaces eight at a time.
+    void skip_blanks(const char* d, std::size_t n) {
+        while (pos_ + 8 <= n) {
+            std::uint64_t w = 0;
+            std::memcpy(&w, d + pos_, 8);
+            const std::uint64_t other = w ^ (0x20 * kOnes);
+            if (other != 0) {
+                pos_ += static_cast<std::size_t>(__builtin_ctzll(other)) / 8;
+                break;
+            }
+            pos_ += 8;
+        }
+        while (pos_ < n && kind(d[pos_]) == kBlank) ++pos_;
+    }
+    // Each character is a blank (space, tab, CR), a comma, or part of a value.
+    enum : unsigned char { kText = 0,
+                           kBlank = 1,
+                           kComma = 2 };
+    static unsigned char kind(char c) {
+        static constexpr auto table = [] {
+            std::array<unsigned char, 256> t{};
+            t[' '] = t['\t'] = t['\r'] = kBlank;
+            t[','] = kComma;
+            return t;
+        }();
+        return table[static_cast<unsigned char>(c)];
+    }
     std::string_view text_;
     std::size_t pos_ = 0;
 };
@@ -46,23 +197,39 @@ inline std::string_view log_line(const std::string& record) {
 }
 
 // The failure lines of the log readers on unit: every line after three
-// blanks; the closing lines are two blank lines and closing_line.
+// blanks; the closing lines are two blank lines and closing_line, and then
+// the line "***  WAMIT log: <file>" with the log's name (the file on unit
+// lun), so that every refusal names its file.
 struct LogMessages {
     int unit;
     const char* closing_line;
+    int lun;
     void line(std::string_view text) const;
-    void closing() const;
+    // The closing lines; name_file false where the lines above named it.
+    void closing(bool name_file = true) const;
     // A line of the file that failed to read, with the read status.
-    void read_error(int lun, int iostat) const;
+    void read_error(int iostat) const;
     // The end of the file, with the lines read in this call.
     void end_of_file(long lines) const;
     // The closing lines, then "***  Text: <text> not found".
     void missing(std::string_view text) const;
-    // A value of the log on unit lun that no run can have: the line
+    // A value that cannot be read: "***  Error in reading parameter
+    // <name>" (the name in eight places), then the closing lines.
+    void unreadable(std::string_view name) const;
+    // A value of the log that no run can have: the line
     // "***  <name> of <value> in WAMIT log <file> is impossible (<rule>)",
     // then the closing lines.
-    void impossible(std::string_view name, float value, int lun, std::string_view rule) const;
+    void impossible(std::string_view name, float value, std::string_view rule) const;
 };
+
+// The warning of a log whose gravity is no SI value (a log in feet):
+// warning `number` of `routine` on unit, its lines " Value of <g> was found
+// for the gravitational acceleration " and "in file <log> Not SI unit",
+// then the further lines given.
+void warn_not_si(const char* routine, int number, float gravity, const std::string& log, int unit,
+                 std::span<const std::string> further = {});
+// True for a gravity that is no SI value (outside 9.7 to 9.9 m/s2).
+inline bool not_si_gravity(float g) { return g > 9.9f || g < 9.7f; }
 
 // The name of the file connected to unit, for messages ("on unit N" for a
 // unit without a name).
@@ -90,5 +257,17 @@ private:
     std::string back_;
     bool has_back_ = false;
 };
+
+// The period list of a log after its "POTEN" line (read last from lines):
+// one line skipped, then the first value of each line as a period (-1 the
+// infinite period, 0 the zero period) until a line whose first value is no
+// number (a blank line does not end the list), which is left in `stop`.
+// 0, or the read status (fio::IOS_EOF at the end of the file).
+int read_period_list(LineSource& lines, std::vector<float>& periods, std::string& stop);
+
+// The periods of the log on unit lun (read from its beginning; the unit is
+// rewound after): empty where the log has no "POTEN" list in its first
+// HEADER_SEARCH_LINES lines or cannot be read.
+std::vector<float> log_periods(int lun);
 
 }  // namespace talvex::wamit

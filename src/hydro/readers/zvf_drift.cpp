@@ -8,9 +8,9 @@
 #include "hydro/readers/zvf_readers.hpp"
 #include "hydro/readers/zvf_records.hpp"
 #include "records/results/results_layer.hpp"
+#include "utility/physical_constants.hpp"
 
-namespace talvex {
-
+namespace talvex::zvf_drift_reading {
 namespace {
 
 const std::string READER = "RWDCZVF";
@@ -24,10 +24,14 @@ std::string frequency_text(float w) {
 }
 
 }  // namespace
+}  // namespace talvex::zvf_drift_reading
+
+namespace talvex {
 
 void RWDCZVF(std::span<float> drift, std::span<float> damping, int& indicator, std::span<float> fre,
              std::span<float> dir, int body, int max_freq, int max_dir, int n, int& nfreq, int& ndir,
              int& text_length, std::string& text, ZvfMessages& messages, int& status) {
+    using namespace zvf_drift_reading;
     status = 0;
     zvf_blank(messages);
     text.assign(132, ' ');
@@ -192,7 +196,7 @@ void RWDCZVF(std::span<float> drift, std::span<float> damping, int& indicator, s
     brakor::GREC73(group, nw, buf, nwmax, status);
     nw = std::clamp(nw, 0, ZVF_RECORD_WORDS);
     const bool gravity_missing = status != 0 || nw < 2 || buf[1] == 0.0f || !std::isfinite(buf[1]);
-    const float g = gravity_missing ? 9.81f : buf[1];
+    const float g = gravity_missing ? GRAVITY_F : buf[1];
     status = 0;
 
     // Wave-drift damping.
@@ -210,7 +214,7 @@ void RWDCZVF(std::span<float> drift, std::span<float> damping, int& indicator, s
         indicator = 0;
     } else {
         indicator = 1;
-        const float N = gravity_missing ? M / (9.81f * L) : M / (g * L * L);
+        const float N = gravity_missing ? M / (GRAVITY_F * L) : M / (g * L * L);
         static constexpr std::array<int, 3> rows3{0, 1, 2}, rows6{0, 1, 5};
         const auto& rows = n == 3 ? rows3 : rows6;
         std::vector<float> work(mf);

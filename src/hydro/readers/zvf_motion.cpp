@@ -7,8 +7,7 @@
 #include "hydro/readers/zvf_records.hpp"
 #include "records/results/results_layer.hpp"
 
-namespace talvex {
-
+namespace talvex::zvf_motion_reading {
 namespace {
 
 const std::string READER = "RWFMZVF";
@@ -21,6 +20,9 @@ bool arrays_fit(std::size_t wfm, std::size_t fre, std::size_t dir, int max_freq,
 }
 
 }  // namespace
+}  // namespace talvex::zvf_motion_reading
+
+namespace talvex {
 
 // Depth and records of the global data: status 0, or the status of message A.
 static void water_depth(float length_factor, float& depth, ZvfMessages& messages, int& status) {
@@ -57,6 +59,7 @@ static void water_depth(float length_factor, float& depth, ZvfMessages& messages
 void RWFMZVF(std::span<std::complex<float>> wfm, std::span<float> fre, std::span<float> dir, int body,
              int max_freq, int max_dir, int& nfreq, int& ndir, float& depth, int& text_length, std::string& text,
              ZvfMessages& messages, int& status) {
+    using namespace zvf_motion_reading;
     status = 0;
     zvf_blank(messages);
     text.assign(132, ' ');

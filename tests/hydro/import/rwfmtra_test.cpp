@@ -239,7 +239,7 @@ TEST_F(Rwfmtra, WamitLogNameAndItsAbsence) {
     data.headings_deg = degrees(0, 180, 30);
     EXPECT_EQ(run(FILE_TYPE_WAMIT, "ship.4"), -1);
     EXPECT_EQ(calls.wampar, 0);
-    EXPECT_EQ(count_containing("Could not open Wamit file ship.4"), 1);
+    EXPECT_EQ(count_containing("Could not open Wamit file ship.out"), 1);  // the log is named
     dir.write("ship.out", "log\n");
     EXPECT_EQ(run(FILE_TYPE_WAMIT, "ship.4"), 0);
     EXPECT_EQ(calls.wampar, 1);

@@ -4,6 +4,7 @@
 // logs that show the unit factor, the scaling and the period choice.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <map>
@@ -35,6 +36,12 @@ std::vector<std::string> missing(const std::string& text) {
     std::vector<std::string> v = kClosing;
     v.push_back("   ***  Text: <" + text + "> not found");
     return v;
+}
+// The lines with the name of the log after the closing line of a refusal.
+std::vector<std::string> named(std::vector<std::string> lines, const std::filesystem::path& log) {
+    const auto at = std::find(lines.begin(), lines.end(), kClosing.back());
+    if (at != lines.end()) lines.insert(at + 1, "   ***  WAMIT log: " + log.string());
+    return lines;
 }
 
 // The non-dimensional added mass of the run's added-mass file at period
@@ -271,7 +278,7 @@ TEST_F(WamitTest, MassReaderCasesOnSmallLogs) {
          0.0f, 0.0f, {}},
         {"modes of a second body", spec([](LogSpec& s) { s.extra_rows = {"     7     7   1.0   0.0"}; }), 6, 0,
          "WAMIT mass data (struct.+amass_LF)", 20.0f * rho, 0.0f,
-         {"     WARNING: records of modes outside 1 to 6 ignored"}},
+         {"     WARNING: WAMIT log of 2 bodies: the mass data of body 1 (modes 1 to 6) are read, the others ignored"}},
         {"three degrees of freedom", LogSpec{}, 3, 0, "WAMIT mass data (struct.+amass_LF)", 20.0f * rho, 0.0f, {}},
         {"the infinite period listed: its block is taken",
          spec([](LogSpec& s) { s.periods = {"-1.0000", "0.0000", "5.0000", "10.0000", "20.0000"}; }), 6, 0,
@@ -299,11 +306,12 @@ TEST_F(WamitTest, MassReaderCasesOnSmallLogs) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         clear_messages();
-        open_text(LOG_UNIT, "case" + std::to_string(++k) + ".out", small_log(c.spec));
+        const std::string name = "case" + std::to_string(++k) + ".out";
+        open_text(LOG_UNIT, name, small_log(c.spec));
         const MassResult r = read_mass(LOG_UNIT, c.n);
         EXPECT_EQ(r.status, c.status);
         EXPECT_EQ(r.mass_label(), c.label);
-        EXPECT_EQ(messages(), c.lines);
+        EXPECT_EQ(messages(), named(c.lines, dir_ / name));
         if (c.status != 0) continue;
         EXPECT_FLOAT_EQ(r.total(1, 1) - r.structure(1, 1), c.added11);
         if (c.n == 3) {
@@ -369,7 +377,8 @@ TEST_F(WamitTest, MassReaderEndOfFileBeforeTheReferenceBlock) {
     const MassResult r = read_mass(LOG_UNIT, 6);
     EXPECT_EQ(r.status, 1);
     const auto lines = messages();
-    ASSERT_EQ(lines.size(), 7u);
+    ASSERT_EQ(lines.size(), 8u);
+    EXPECT_EQ(lines[7], "   ***  WAMIT log: " + (dir_ / "cut.out").string());
     EXPECT_EQ(lines[2], "   End of file reached");
     EXPECT_EQ(lines[3], "   " + [&] {
         char b[16];

@@ -61,8 +61,8 @@ TEST_F(WamitTest, WamparEdgeTable) {
          1.0f, 300.0f, 100.0f, {}},
         {"zero is a word", head + " Gravity: 9.81 Length scale: 1.0\n Water depth: zero  Water density: 1025\n", 0,
          9.81f, 1.0f, -5.0f, 1025.0f, {}},
-        {"blank gravity keeps it", head + " Gravity:      \n Water depth: 50  Water density: 1025\n", -1, -1.0f,
-         -1.0f, -5.0f, -1.0f, closing},
+        {"blank gravity is refused", head + " Gravity:      \n Water depth: 50  Water density: 1025\n", -1, -1.0f,
+         -1.0f, -5.0f, -1.0f, with_closing({"   ***  Error in reading parameter GRAV"})},
         {"no water density: left as it was", head + " Gravity: 9.81 Length scale: 1.0\n Water depth: 300.0\n", 0,
          9.81f, 1.0f, 300.0f, -1.0f, {}},
         {"bad length scale", head + " Gravity: 9.81 Length scale: x2\n Water depth: 300.0  Water density: 1025\n", -1,
@@ -83,7 +83,8 @@ TEST_F(WamitTest, WamparEdgeTable) {
         SCOPED_TRACE(c.name);
         reset_all();
         messages_open_ = false;
-        open_text(LOG_UNIT, "log" + std::to_string(++k) + ".out", c.log);
+        const std::string name = "log" + std::to_string(++k) + ".out";
+        open_text(LOG_UNIT, name, c.log);
         float g = -1, l = -1, depth = -5, rho = -1;
         int ierr = 0;
         WAMPAR(LOG_UNIT, g, l, depth, rho, MSG_UNIT, ierr);
@@ -92,7 +93,10 @@ TEST_F(WamitTest, WamparEdgeTable) {
         EXPECT_FLOAT_EQ(l, c.l);
         EXPECT_FLOAT_EQ(depth, c.depth);
         EXPECT_FLOAT_EQ(rho, c.rho);
-        EXPECT_EQ(messages(), c.lines);
+        // Every refusal ends with the name of the log.
+        std::vector<std::string> lines = c.lines;
+        if (!lines.empty()) lines.push_back("   ***  WAMIT log: " + (dir_ / name).string());
+        EXPECT_EQ(messages(), lines);
     }
 }
 
@@ -136,7 +140,8 @@ TEST_F(WamitTest, WamparGivesUpAfterTenThousandLines) {
     EXPECT_EQ(ierr, -1);
     EXPECT_EQ(messages(), (std::vector<std::string>{"", "", "   ERROR READING WAMIT INPUT FILE",
                                                     "   UNIT=  32      IOSTAT=    0", "", "",
-                                                    "   ***  Error return from routine WAMPAR  ***"}));
+                                                    "   ***  Error return from routine WAMPAR  ***",
+                                                    "   ***  WAMIT log: " + (dir_ / "long.out").string()}));
 }
 
 // ---- numeric readers on the semisub run -------------------------------------
@@ -519,7 +524,7 @@ TEST_F(WamitTest, OddFilesAndTheirMessages) {
                 in >> n;
                 char b[16];
                 std::snprintf(b, sizeof b, "%5ld", n);
-                w = "     " + std::string(b) + " lines found in file";
+                w = "     " + std::string(b) + " lines found in file " + (dir_ / ("odd" + std::to_string(k))).string();
             }
         }
         EXPECT_EQ(messages(), want);
