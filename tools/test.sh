@@ -12,6 +12,10 @@ jobs=${TALVEX_JOBS:-$(nproc)}
 # batches may fall as they will).
 TALVEX_JOBS=$jobs "$top/tools/format.sh" --check
 python3 "$top/tools/check_unity.py" --top "$top" --jobs "$jobs"
+# No routine is declared for the whole program and called by nothing (the
+# unused file-local functions, variables, parameters and typedefs are the
+# compiler's: -Wall -Wextra, errors in the build below).
+python3 "$top/tools/check_unused.py" "$top"
 # Warnings are errors here: no build prints one, and none may creep in
 # (-Wall -Wextra, unused functions, variables and parameters among them).
 cmake -S "$top" -B "$top/build/test" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTALVEX_WERROR=ON >/dev/null

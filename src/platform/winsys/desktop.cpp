@@ -761,9 +761,7 @@ int desktop_dispatch(const Message& m) { return desk().proc ? desk().proc(m) : 0
 bool desktop_queue_empty() { return desk().queue.empty(); }
 
 void desktop_beep() { ++desk().beeps; }
-int desktop_beeps() { return desk().beeps; }
 void desktop_register_hot_key(WindowId w, int id) { desk().hot_keys.insert({w, id}); }
-bool desktop_hot_key_registered(WindowId w, int id) { return desk().hot_keys.count({w, id}) > 0; }
 
 bool desktop_use_display(std::string& message) {
     Desktop& d = desk();

@@ -187,9 +187,7 @@ bool desktop_queue_empty();
 
 // ---- recorded-only services ----------------------------------------------------
 void desktop_beep();
-int desktop_beeps();
 void desktop_register_hot_key(WindowId w, int id);
-bool desktop_hot_key_registered(WindowId w, int id);
 
 // ---- the display -----------------------------------------------------------------
 // Connects to the X server that DISPLAY names (once; later calls answer
