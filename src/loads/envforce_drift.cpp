@@ -145,8 +145,7 @@ InputKey table_key(const HydroArray<float>& a) {
 // densities; no stamp otherwise.
 InputKey spectrum_key(StridedView<const float> freq, StridedView<const float> dirs,
                       StridedView2<const float> dens) {
-    return InputKey{nullptr, freq.data, {freq.size(), dirs.size(), dens.extent1, dens.extent2},
-                    WAVESPECTRUM_STAMP(freq, dirs, dens)};
+    return InputKey{nullptr, freq.data, {freq.size(), dirs.size(), dens.extent1, dens.extent2}, WAVESPECTRUM_STAMP(freq, dirs, dens)};
 }
 
 // True when every key in use carries a stamp.

@@ -26,8 +26,8 @@ struct WaveSpectrumBlock {
     std::array<float, static_cast<std::size_t>(WAVESPEC_ROWS) * WAVESPEC_COLS> table{};
     int nfre = 0;
     int ndir = 0;
-    int change_count = 0;      // every recomputation and every store
-    int env_count_seen = 0;    // environment change count at the last recomputation
+    int change_count = 0;    // every recomputation and every store
+    int env_count_seen = 0;  // environment change count at the last recomputation
     // The change stamp of the table: a new one at every recomputation and
     // every store (never repeated, not even after a reset); 0 while the
     // table may have been written without one.

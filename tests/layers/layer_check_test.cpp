@@ -15,15 +15,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct CheckResult {
-    int code = -1;
-    std::string out;
-};
-
-CheckResult run_check(const fs::path& root) {
-    e2e::ScratchDir dir;
-    const e2e::RunResult r = e2e::run_check_tool(dir, "check_layers.py", {root.string()});
-    return CheckResult{r.exit_code, r.out + r.err};
+e2e::RunResult run_check(const fs::path& root) {
+    return e2e::run_check_tool("check_layers.py", {root.string()});
 }
 
 // A small tree of three floors: base below middle below top.
@@ -47,16 +40,16 @@ void plant_tree(const e2e::ScratchDir& dir, const std::string& folders) {
 }
 
 TEST(LayerCheck, RealTreeKeepsItsFloors) {
-    const CheckResult r = run_check(TALVEX_SOURCE_DIR);
-    EXPECT_EQ(r.code, 0) << r.out;
-    EXPECT_NE(r.out.find("every include keeps to the declared floors"), std::string::npos) << r.out;
+    const e2e::RunResult r = run_check(TALVEX_SOURCE_DIR);
+    EXPECT_EQ(r.exit_code, 0) << r.out << r.err;
+    EXPECT_NE(r.out.find("every include keeps to the declared floors"), std::string::npos) << r.out << r.err;
 }
 
 TEST(LayerCheck, PlantedTreeWithoutFaultsPasses) {
     e2e::ScratchDir dir;
     plant_tree(dir, kFolders);
-    const CheckResult r = run_check(dir.path());
-    EXPECT_EQ(r.code, 0) << r.out;
+    const e2e::RunResult r = run_check(dir.path());
+    EXPECT_EQ(r.exit_code, 0) << r.out << r.err;
 }
 
 TEST(LayerCheck, RefusesPlantedFaultsWithFileAndLine) {
@@ -94,9 +87,9 @@ TEST(LayerCheck, RefusesPlantedFaultsWithFileAndLine) {
         plant_tree(dir, c.folders ? c.folders : kFolders);
         fs::create_directories((dir / c.file).parent_path());
         dir.write(c.file, c.content);
-        const CheckResult r = run_check(dir.path());
-        EXPECT_EQ(r.code, 1) << r.out;
-        EXPECT_NE(r.out.find(c.expected), std::string::npos) << r.out;
+        const e2e::RunResult r = run_check(dir.path());
+        EXPECT_EQ(r.exit_code, 1) << r.out << r.err;
+        EXPECT_NE(r.out.find(c.expected), std::string::npos) << r.out << r.err;
     }
 }
 
@@ -120,11 +113,11 @@ TEST(LayerCheck, RealFloorsRefuseTheModelIncludingHydro) {
         dir.write("cmake/TalvexFolders.cmake",
                   e2e::read_file(fs::path(TALVEX_SOURCE_DIR) / "cmake/TalvexFolders.cmake"));
         dir.write("src/model/planted.cpp", std::string("#include \"") + c.include + "\"\n");
-        const CheckResult r = run_check(dir.path());
-        EXPECT_EQ(r.code, c.refused ? 1 : 0) << r.out;
+        const e2e::RunResult r = run_check(dir.path());
+        EXPECT_EQ(r.exit_code, c.refused ? 1 : 0) << r.out << r.err;
         if (c.refused) {
             EXPECT_NE(r.out.find("src/model/planted.cpp:1: includes " + std::string(c.include)), std::string::npos)
-                << r.out;
+                << r.out << r.err;
         }
     }
 }

@@ -13,17 +13,10 @@
 
 namespace {
 
-struct CheckResult {
-    int code = -1;
-    std::string out;
-};
-
-CheckResult run_check(const std::vector<std::string>& arguments) {
-    e2e::ScratchDir dir;
+e2e::RunResult run_check(const std::vector<std::string>& arguments) {
     std::vector<std::string> args{"--jobs", "1"};
     args.insert(args.end(), arguments.begin(), arguments.end());
-    const e2e::RunResult r = e2e::run_check_tool(dir, "check_unity.py", args);
-    return CheckResult{r.exit_code, r.out + r.err};
+    return e2e::run_check_tool("check_unity.py", args);
 }
 
 const std::string kHelper =
@@ -32,17 +25,17 @@ const std::string kHelper =
 std::string plant(const std::string& file) { return file + ":" + kHelper; }
 
 TEST(UnityCheck, NewHelperInOneMenuFileLeavesTheFolderWhole) {
-    const CheckResult r = run_check({"--plant", plant("menus/print_menu.cpp"), "menus"});
-    EXPECT_EQ(r.code, 0) << r.out;
-    EXPECT_NE(r.out.find("1 folders compile as one unit each"), std::string::npos) << r.out;
+    const e2e::RunResult r = run_check({"--plant", plant("menus/print_menu.cpp"), "menus"});
+    EXPECT_EQ(r.exit_code, 0) << r.out << r.err;
+    EXPECT_NE(r.out.find("1 folders compile as one unit each"), std::string::npos) << r.out << r.err;
 }
 
 TEST(UnityCheck, SameHelperInTwoFilesOfAFolderIsRefused) {
-    const CheckResult r = run_check(
+    const e2e::RunResult r = run_check(
         {"--plant", plant("menus/print_menu.cpp"), "--plant", plant("menus/restoring_curves.cpp"), "menus"});
-    EXPECT_EQ(r.code, 1) << r.out;
-    EXPECT_NE(r.out.find("src/menus: its files do not compile as one unit"), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("heading_width"), std::string::npos) << r.out;
+    EXPECT_EQ(r.exit_code, 1) << r.out << r.err;
+    EXPECT_NE(r.out.find("src/menus: its files do not compile as one unit"), std::string::npos) << r.out << r.err;
+    EXPECT_NE(r.out.find("heading_width"), std::string::npos) << r.out << r.err;
 }
 
 }  // namespace
@@ -61,12 +54,12 @@ TEST(UnityCheck, AmbiguousOverloadsInTwoFilesAreRefused) {
         "namespace brakor { namespace { [[maybe_unused]] int field_error(bool write, const std::string& text, "
         "bool walk = true) { return write + walk + static_cast<int>(text.size()); }\n"
         "[[maybe_unused]] int first_field() { return field_error(true, \"zero words\", false); } } }";
-    const CheckResult alone = run_check({"--plant", second, "records/dhs"});
-    EXPECT_EQ(alone.code, 0) << alone.out;
-    const CheckResult r = run_check({"--plant", first, "--plant", second, "records/dhs"});
-    EXPECT_EQ(r.code, 1) << r.out;
-    EXPECT_NE(r.out.find("src/records/dhs: its files do not compile as one unit"), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("ambiguous"), std::string::npos) << r.out;
+    const e2e::RunResult alone = run_check({"--plant", second, "records/dhs"});
+    EXPECT_EQ(alone.exit_code, 0) << alone.out << alone.err;
+    const e2e::RunResult r = run_check({"--plant", first, "--plant", second, "records/dhs"});
+    EXPECT_EQ(r.exit_code, 1) << r.out << r.err;
+    EXPECT_NE(r.out.find("src/records/dhs: its files do not compile as one unit"), std::string::npos) << r.out << r.err;
+    EXPECT_NE(r.out.find("ambiguous"), std::string::npos) << r.out << r.err;
 }
 
 }  // namespace

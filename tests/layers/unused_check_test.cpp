@@ -17,15 +17,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct CheckResult {
-    int code = -1;
-    std::string out;
-};
-
-CheckResult run_check(const fs::path& root) {
-    e2e::ScratchDir dir;
-    const e2e::RunResult r = e2e::run_check_tool(dir, "check_unused.py", {root.string()});
-    return CheckResult{r.exit_code, r.out + r.err};
+e2e::RunResult run_check(const fs::path& root) {
+    return e2e::run_check_tool("check_unused.py", {root.string()});
 }
 
 // A header of five routines, their definitions, and the files that call
@@ -73,16 +66,16 @@ void plant_tree(const e2e::ScratchDir& dir, const std::string& extra) {
 }
 
 TEST(UnusedCheck, RealTreeHasNoUncalledRoutine) {
-    const CheckResult r = run_check(TALVEX_SOURCE_DIR);
-    EXPECT_EQ(r.code, 0) << r.out;
-    EXPECT_NE(r.out.find("every routine declared in a header has a caller"), std::string::npos) << r.out;
+    const e2e::RunResult r = run_check(TALVEX_SOURCE_DIR);
+    EXPECT_EQ(r.exit_code, 0) << r.out << r.err;
+    EXPECT_NE(r.out.find("every routine declared in a header has a caller"), std::string::npos) << r.out << r.err;
 }
 
 TEST(UnusedCheck, PlantedTreeWithoutUncalledRoutinesPasses) {
     e2e::ScratchDir dir;
     plant_tree(dir, "");
-    const CheckResult r = run_check(dir.path());
-    EXPECT_EQ(r.code, 0) << r.out;
+    const e2e::RunResult r = run_check(dir.path());
+    EXPECT_EQ(r.exit_code, 0) << r.out << r.err;
 }
 
 TEST(UnusedCheck, RefusesAPlantedUncalledRoutineWithFileAndLine) {
@@ -109,10 +102,10 @@ TEST(UnusedCheck, RefusesAPlantedUncalledRoutineWithFileAndLine) {
         e2e::ScratchDir dir;
         plant_tree(dir, c.declaration);
         if (*c.definition) dir.write("src/base/more.cpp", std::string("#include \"base/tools.hpp\"\n") + c.definition);
-        const CheckResult r = run_check(dir.path());
-        EXPECT_EQ(r.code, 1) << r.out;
-        EXPECT_NE(r.out.find(c.expected), std::string::npos) << r.out;
-        EXPECT_NE(r.out.find("1 routine(s) declared and never called"), std::string::npos) << r.out;
+        const e2e::RunResult r = run_check(dir.path());
+        EXPECT_EQ(r.exit_code, 1) << r.out << r.err;
+        EXPECT_NE(r.out.find(c.expected), std::string::npos) << r.out << r.err;
+        EXPECT_NE(r.out.find("1 routine(s) declared and never called"), std::string::npos) << r.out << r.err;
     }
 }
 
