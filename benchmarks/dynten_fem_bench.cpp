@@ -139,7 +139,7 @@ void BM_DyntenFem(benchmark::State& state) {
         state.counters["s_per_element"] = call_seconds / calls / elements;
         state.counters["fd_tvq_share"] = call_seconds > 0.0 ? fd_seconds / call_seconds : 0.0;
         state.counters["heap_per_call_MB"] = heap_per_call;
-        state.counters["frequencies"] = GET_WAVESPECTRUM().rows - 1;
+        state.counters["frequencies"] = GET_WAVESPECTRUM().nfre();
         state.counters["stdev_kN"] = TFAIR[11] / 1000.0f;
     } catch (const std::exception& e) {
         state.SkipWithError(e.what());

@@ -46,8 +46,8 @@ void run_fmtot(benchmark::State& state, int table_lines) {
         }
         state.SetItemsProcessed(state.iterations());
         state.counters["lines"] = mooring_sizes()(MS_NLIN);
-        state.counters["spectrum_dirs"] = wave_spectrum().ndir;
-        state.counters["spectrum_freqs"] = wave_spectrum().nfre;
+        state.counters["spectrum_dirs"] = GET_WAVESPECTRUM().ndir();
+        state.counters["spectrum_freqs"] = GET_WAVESPECTRUM().nfre();
         state.counters["surge_kN"] = F[0] / 1000.0f;
     } catch (const std::exception& e) {
         state.SkipWithError(e.what());

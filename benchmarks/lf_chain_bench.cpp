@@ -40,7 +40,7 @@ struct Spectra {
 };
 
 bool excitation(int n, float psi, Spectra& s) {
-    const int NF = total_force_services().GET_WAVESPECTRUM().nfre() / 2;
+    const int NF = GET_WAVESPECTRUM().nfre() / 2;
     s.mu.assign(static_cast<std::size_t>(NF), 0.0f);
     for (auto* a : {&s.SF, &s.SFd, &s.SFw}) a->allocate({NF, n, n});
     int status = 0;
@@ -133,7 +133,7 @@ void BM_Wavfor(benchmark::State& state) {
     try {
         ScratchDir dir;
         build_model(0);
-        const int NF = total_force_services().GET_WAVESPECTRUM().nfre() / 2;
+        const int NF = GET_WAVESPECTRUM().nfre() / 2;
         std::vector<float> mu(static_cast<std::size_t>(NF));
         HydroArray<float> SF;
         SF.allocate({NF, 6, 6});

@@ -12,7 +12,8 @@
 #   shell       command-line options, named-routine registry, window layer
 #   utility     text, file names, print file, parameters, the stop exception
 #   graphics/core, msglib, dialogue
-#   numerics    tables, interpolation, integration, kinematics, LAPACK
+#   numerics    tables (the vessel data's resizable HydroArray among them),
+#               interpolation, integration, kinematics, LAPACK
 #   services    error reports, units, file administration, long-term store,
 #               report heading, run state, statistics settings
 #   records, hydro/readers
@@ -84,15 +85,14 @@ talvex_folder(records/dhs USES services msglib utility shell platform/fio platfo
 talvex_folder(records/results USES records/dhs services msglib utility platform/fio)
 talvex_folder(hydro/readers
   USES records/results records/dhs services numerics dialogue msglib utility platform/fio)
-talvex_folder(model
-  USES hydro/readers services numerics dialogue msglib utility platform/fio)
+talvex_folder(model USES services numerics dialogue msglib utility platform/fio)
 talvex_folder(statics USES model services numerics dialogue msglib utility platform/fio)
 talvex_folder(loads
   USES statics model hydro/readers services numerics dialogue msglib utility platform/fio)
 talvex_folder(linedyn
   USES loads statics model services numerics dialogue msglib utility platform/fio)
 talvex_folder(motions
-  USES linedyn loads statics model hydro/readers services numerics dialogue msglib utility platform/fio)
+  USES linedyn loads statics model services numerics dialogue msglib utility platform/fio)
 talvex_folder(tension
   USES motions linedyn loads statics model services numerics dialogue msglib utility platform/fio)
 talvex_folder(hydro/import

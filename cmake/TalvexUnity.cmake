@@ -16,12 +16,13 @@ option(TALVEX_UNITY "Compile each source folder in batches of files (unity build
 set(TALVEX_UNITY_BATCH_BYTES 200000 CACHE STRING "Bytes of source per unity batch")
 
 # talvex_unity_batches(<folder> <target> <source>...): the batches of one
-# folder's library.  File i goes to batch floor(n * m_i / total), where m_i
+# folder's files in a library (a library may hold several folders: the
+# batches are named after the folder, so no batch mixes two).  File i goes to batch floor(n * m_i / total), where m_i
 # is the byte offset of the file's middle in the folder's sources and n the
 # number of batches, so the batches come out of about equal size.
 function(talvex_unity_batches folder target)
-  # --- Until the last folder's declared exceptions are gone.
   string(REPLACE "/" "_" key "${folder}")
+  # --- Until the last folder's declared exceptions are gone.
   get_property(sets GLOBAL PROPERTY TALVEX_UNITY_APART_${key})
   get_property(alone GLOBAL PROPERTY TALVEX_UNITY_ALONE_${key})
   if(sets OR alone)
@@ -42,7 +43,7 @@ function(talvex_unity_batches folder target)
   foreach(src IN LISTS ARGN)
     file(SIZE "${src}" size)
     math(EXPR batch "${n} * (${before} + ${size} / 2) / (${total} + 1)")
-    set_source_files_properties("${src}" PROPERTIES UNITY_GROUP "${batch}")
+    set_source_files_properties("${src}" PROPERTIES UNITY_GROUP "${key}_${batch}")
     math(EXPR before "${before} + ${size}")
   endforeach()
   set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)

@@ -3,8 +3,9 @@
 
 Reads the folder declarations of cmake/TalvexFolders.cmake (each
 talvex_folder(<folder> USES <folder>...) call, lowest first) and every
-quoted #include of the .cpp and .hpp files under src/.  It fails, naming
-file and line, when
+#include of the C++ sources and headers under src/: quoted or in angle
+brackets, beside the file, relative ("../x/y.hpp") or from src/.  It
+fails, naming file and line, when
 
   - a source includes a header of a folder that its folder has not
     declared (an include that runs up, or sideways without a declaration);
@@ -21,7 +22,8 @@ import re
 import sys
 
 DECL = re.compile(r"talvex_folder\(\s*([^)]*?)\s*\)", re.S)
-INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
+INCLUDE = re.compile(r'^\s*#\s*include\s*(?:"([^"]+)"|<([^>]+)>)')
+SOURCES = (".cpp", ".cc", ".cxx", ".hpp", ".hh", ".hxx", ".h", ".inc", ".ipp", ".tpp")
 
 
 def read_declarations(root):
@@ -58,12 +60,27 @@ def folder_of(relpath, folders):
     return best
 
 
+def resolve(src, dirpath, header, quoted):
+    """The path under src/ of the file an include names, or None when it
+    names no file of the tree (a system header); a path that leaves src/
+    starts with "..".  A quoted include is looked for beside the including
+    file first, as the compiler does, then from src/."""
+    places = [dirpath, src] if quoted else [src]
+    for base in places:
+        path = os.path.normpath(os.path.join(base, header))
+        if os.path.isfile(path):
+            return os.path.relpath(path, src)
+    if quoted and header.startswith(".."):
+        return os.path.relpath(os.path.normpath(os.path.join(dirpath, header)), src)
+    return None
+
+
 def check(root):
     order, uses, problems = read_declarations(root)
     src = os.path.join(root, "src")
     for dirpath, _, files in os.walk(src):
         for name in sorted(files):
-            if not name.endswith((".cpp", ".hpp", ".h")):
+            if not name.endswith(SOURCES):
                 continue
             path = os.path.join(dirpath, name)
             rel = os.path.relpath(path, src)
@@ -77,10 +94,14 @@ def check(root):
                     m = INCLUDE.match(line)
                     if not m:
                         continue
-                    header = m.group(1)
-                    if "/" not in header:
-                        continue  # a header beside the source
-                    target = folder_of(os.path.dirname(header), order)
+                    header = m.group(1) or m.group(2)
+                    found = resolve(src, dirpath, header, quoted=m.group(1) is not None)
+                    if found is None:
+                        if m.group(2) is not None or "/" not in header:
+                            continue  # a system header, or one beside the source
+                        target = folder_of(os.path.dirname(header), order)
+                    else:
+                        target = folder_of(os.path.dirname(found), order)
                     if target is None:
                         problems.append(
                             f"{shown}:{lineno}: includes {header}, "

@@ -66,7 +66,10 @@ def check_folder(top, folder, cflags, plants, scratch):
                 out.write(text + "\n")
             out.write('#include "%s"\n' % os.path.join(src, f))
     compiler = os.environ.get("CXX", "g++")
-    cmd = [compiler, "-std=c++20", "-fsyntax-only", "-w"] + cflags + [unit]
+    # Warnings that are on without -Wall are errors: two file-local overloads
+    # of one name that make a call ambiguous only warn ("ISO C++ says that
+    # these are ambiguous").
+    cmd = [compiler, "-std=c++20", "-fsyntax-only", "-Werror"] + cflags + [unit]
     proc = subprocess.run(cmd, capture_output=True, text=True)
     errors = [line for line in proc.stderr.splitlines() if "error:" in line]
     return folder, proc.returncode == 0, "\n".join(errors[:20])

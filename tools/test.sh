@@ -12,9 +12,17 @@ jobs=${TALVEX_JOBS:-$(nproc)}
 # batches may fall as they will).
 TALVEX_JOBS=$jobs "$top/tools/format.sh" --check
 python3 "$top/tools/check_unity.py" --top "$top" --jobs "$jobs"
+# No routine is declared for the whole program and called by nothing (the
+# unused file-local functions, variables, parameters and typedefs are the
+# compiler's: -Wall -Wextra, errors in the build below).
+python3 "$top/tools/check_unused.py" "$top"
 # Warnings are errors here: no build prints one, and none may creep in
 # (-Wall -Wextra, unused functions, variables and parameters among them).
-cmake -S "$top" -B "$top/build/test" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTALVEX_WERROR=ON >/dev/null
+# The builds here carry line tables only (-g1): a failure's backtrace still
+# names file and line, and the libraries compile in a third less time.
+debug_lines=(-DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG")
+cmake -S "$top" -B "$top/build/test" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTALVEX_WERROR=ON \
+  "${debug_lines[@]}" >/dev/null
 cmake --build "$top/build/test" -j "$jobs"
 # The record library's data handling folder and its tests once more, in a
 # small separate build with g++'s address and undefined-behaviour sanitizers.
@@ -28,7 +36,7 @@ cmake --build "$top/build/sanitized" -j "$jobs"
 # regressions, so that a finding that was a sanitizer report fails again.
 fuzz_build="$top/build/fuzz"
 CC=clang CXX=clang++ cmake -S "$top" -B "$fuzz_build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DTALVEX_FUZZ=ON >/dev/null
+  -DTALVEX_FUZZ=ON "${debug_lines[@]}" >/dev/null
 cmake --build "$fuzz_build" -j "$jobs" --target fuzz_targets
 (cd "$fuzz_build" && ctest --output-on-failure -j "$jobs" -L fuzz_replay)
 cd "$top/build/test"

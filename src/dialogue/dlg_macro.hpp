@@ -83,7 +83,8 @@ void MACRO_MISMATCH(int kind, std::string_view answer, std::string_view question
 void MACRO_CLOSE();
 
 // Executes one @-command; line is the answer line with its "@" replaced by
-// a blank.  status 1, or 2 after commands that filled the screen; abort -1
+// a blank.  An entry point of the dialogue: the answer reader does the same
+// work with its own copies of the switches.  status 1, or 2 after commands that filled the screen; abort -1
 // when the command failed.
 void AT_COMMAND(int& ifile, int& iresu, ResultUnits& result_units, int& status,
                 std::string_view line, int& abort);

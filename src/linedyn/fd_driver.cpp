@@ -47,7 +47,7 @@ void sea_state_trailer(int unit, std::span<const double> OMEGA, std::span<const 
     GET_ENVIRONMENT(&type, p, nullptr, nullptr, &swell_hs, &swell_tp);
     if (changes > 0 && type != SPECTRUM_NUMERIC) {
         const bool pm = type == SPECTRUM_PM1 || type == SPECTRUM_PM2;
-        values("        ", std::max(p[0], 0.0f), pm ? "Tz" : "Tp", p[1]);
+        values("        ", std::max(p.Hs(), 0.0f), pm ? "Tz" : "Tp", pm ? p.Tz() : p.Tp());
         if (swell_hs > 0.0f) values("        Swell ", swell_hs, "Tp", swell_tp);
     } else {
         double m0 = 0.0, peak = -1.0, wpeak = 0.0;

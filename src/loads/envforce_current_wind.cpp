@@ -2,11 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 
+#include "services/tvqerr.hpp"
 #include "model/vessel_hydro_data.hpp"
 #include "loads/envforce_drift.hpp"
 #include "numerics/kinematics.hpp"
-#include "loads/total_force_services.hpp"
+#include "loads/wave_spectrum_store.hpp"
 #include "model/env_state.hpp"
 #include "model/wind_params.hpp"
 #include "numerics/tables.hpp"
@@ -99,15 +101,14 @@ void WIND_FORCE(std::span<float> force, float speed, float direction) {
     add_interpolated(force, h.cwin, h.cwin_dir, ANGLE_0_2PI(direction), speed * speed);
 }
 
-void FIXED_FORCE_VESSEL(std::span<float> force, std::span<const float> position, int& status) {
-    zero(force);
+void FIXED_FORCE_VESSEL(std::span<float> force, std::span<const float> position) {
     const std::size_t n = position.size();
+    if (force.size() != n) throw std::invalid_argument("FIXED_FORCE_VESSEL: force and position differ in length");
+    zero(force);
     float F[6] = {0, 0, 0, 0, 0, 0};
     float a[3] = {0, 0, 0};
-    if (force.size() != n || !get_fixedforce(std::span<float>(F, n), std::span<float>(a, 3))) {
-        status = -1;
-        return;
-    }
+    // The query clears the error flag and raises it when it fails.
+    if (!get_fixedforce(std::span<float>(F, n), std::span<float>(a, 3))) return;
     if (n == 6) {
         // The heading turn taken back first, then the tilt.
         const VesselRotation& r = kept_vessel_rotation(position[3], position[4], position[5]);
@@ -148,12 +149,10 @@ void ENVIRONMENT_FORCE(std::span<float> total, std::span<float> drift, std::span
     const CurrentProfile& cp = current_profile();
 
     if (h.cwad_status == 1) {
-        const EnvSpectrumView s = total_force_services().GET_WAVESPECTRUM();
+        const WaveSpectrumView s = GET_WAVESPECTRUM();
         if (s.nfre() >= 1) {
-            WAFOR(drift, V, psi, cp.current_speed, cp.current_direction,
-                  StridedView<const float>(s.data + 1, s.nfre()),
-                  StridedView<const float>(s.data + s.ld, s.ndir(), s.ld),
-                  StridedView2<const float>(s.data + 1 + s.ld, s.nfre(), s.ndir(), s.ld), h.cwad_dir, h.cwad_fre,
+            WAFOR(drift, V, psi, cp.current_speed, cp.current_direction, s.frequencies(), s.directions(),
+                  s.densities(), h.cwad_dir, h.cwad_fre,
                   h.cwad, h.wddc, drift_damping_switch(h), h.wddc_rate, h.wddc_extra, unit, status);
             if (status < 0) {
                 status = -1;
@@ -172,9 +171,8 @@ void ENVIRONMENT_FORCE(std::span<float> total, std::span<float> drift, std::span
     x = std::fmod(x, 2.0f * PI_F);
     WIND_FORCE(wind, wp.mean_speed, x);
 
-    int fixed_status = 0;
-    FIXED_FORCE_VESSEL(fixed, position, fixed_status);
-    if (fixed_status < 0) {
+    FIXED_FORCE_VESSEL(fixed, position);
+    if (ERRFLAG_TEST() != 0) {
         status = -1;
         return;
     }

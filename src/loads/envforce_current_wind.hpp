@@ -20,14 +20,18 @@ void WIND_FORCE(std::span<float> force, float speed, float direction);
 
 // The fixed external force turned into vessel axes at the position (as many
 // components as force), with the moment of the force about the vessel
-// origin from its point of attack.  status -1 when the fixed-force store
-// refuses the vector (reported there); force is then zero.
-void FIXED_FORCE_VESSEL(std::span<float> force, std::span<const float> position, int& status);
+// origin from its point of attack.  No status: the fixed-force query
+// clears the error flag on entry and raises it when it refuses a position
+// of neither 3 nor 6 components (reported there); force is then zero, and
+// the caller tests the flag.  A force of another length than the position
+// is a programming fault (std::invalid_argument).
+void FIXED_FORCE_VESSEL(std::span<float> force, std::span<const float> position);
 
 // Drift, current, wind and fixed force for a vessel at rest at position,
 // and their total (drift + current + wind + fixed).  Every vector has the
 // position's component count.  status 0, or -1 after a failure of the drift
-// force or of the fixed-force store (reported there); the total is then 0.
+// force or of the fixed-force query (reported there; the error flag, tested
+// after the query, tells the latter); the total is then 0.
 void ENVIRONMENT_FORCE(std::span<float> total, std::span<float> drift, std::span<float> wind,
                        std::span<float> current, std::span<float> fixed, std::span<const float> position,
                        int unit, int& status);

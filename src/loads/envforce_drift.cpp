@@ -36,7 +36,7 @@ namespace {
 // the inputs are compared with copies of what the sums were formed from,
 // value by value, and the sums are formed again only when a value differs.
 struct InputKey {
-    const void* object = nullptr;  // the drift table or the spectrum store
+    const void* object = nullptr;  // the drift table (none for the spectrum)
     const float* data = nullptr;
     std::array<std::ptrdiff_t, 4> ext{};
     std::uint64_t stamp = 0;  // 0: no stamp, the key never matches
@@ -145,13 +145,7 @@ InputKey table_key(const HydroArray<float>& a) {
 // densities; no stamp otherwise.
 InputKey spectrum_key(StridedView<const float> freq, StridedView<const float> dirs,
                       StridedView2<const float> dens) {
-    const WaveSpectrumBlock& b = wave_spectrum();
-    const float* t = b.table.data();
-    const bool stored = freq.data == t + 1 && freq.stride == 1 && freq.size() == b.nfre &&
-                        dirs.data == t + WAVESPEC_ROWS && dirs.stride == WAVESPEC_ROWS && dirs.size() == b.ndir &&
-                        dens.data == t + WAVESPEC_ROWS + 1 && dens.stride1 == 1 &&
-                        dens.stride2 == WAVESPEC_ROWS && dens.extent1 == b.nfre && dens.extent2 == b.ndir;
-    return InputKey{&b, freq.data, {freq.size(), dirs.size(), dens.extent1, dens.extent2}, stored ? b.stamp : 0};
+    return InputKey{nullptr, freq.data, {freq.size(), dirs.size(), dens.extent1, dens.extent2}, WAVESPECTRUM_STAMP(freq, dirs, dens)};
 }
 
 // True when every key in use carries a stamp.

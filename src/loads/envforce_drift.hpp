@@ -4,7 +4,7 @@
 #include <array>
 #include <span>
 
-#include "hydro/readers/hydro_array.hpp"
+#include "numerics/hydro_array.hpp"
 #include "numerics/strided.hpp"
 
 namespace talvex {

@@ -36,6 +36,9 @@ void mooring_force(std::span<const float> pos, std::span<float> force, int unit,
     const float cos_psi = heading.c;
     const float sin_psi = heading.s;
 
+    // The error flag is tested for the lookups of this call: one left set
+    // by an earlier report does not stop the sum (and is still set after).
+    const ErrorFlagWatch flag;
     for (int i = 1; i <= nlin; ++i) {
         const int line = ms.line_list(i);
         const bool intact = ms.intact(line) != 0;  // also checks the line number
@@ -59,11 +62,12 @@ void mooring_force(std::span<const float> pos, std::span<float> force, int unit,
         }
         const float h = std::sqrt(d[0] * d[0] + d[1] * d[1]);
 
-        // The lookup's own result tells whether this line failed; a flag
-        // left set by an earlier failure elsewhere does not stop the sum.
+        // A lookup that fails has written its report and raised the error
+        // flag: the sum stops at that line.
         float T = 0.0f;
         float tc[3] = {0.0f, 0.0f, 0.0f};
-        if (GET_LINESTATIC_FROM_DISTANCE(line, h - ms.xwinch(line), v, &T, tc) < 0) {
+        GET_LINESTATIC_FROM_DISTANCE(line, h - ms.xwinch(line), v, &T, tc);
+        if (flag.raised()) {
             status = -1;
             return;
         }

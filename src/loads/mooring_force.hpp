@@ -20,8 +20,10 @@ namespace talvex {
 //
 // status: 0 after a sum over at least one intact line; -1 when the position
 // has neither 3 nor 6 components (reported on unit under "FMMOOR") or when
-// the characteristic lookup of a line failed (reported by the lookup).  On
-// a failure neither force nor the tension table is written.  Without any
+// the characteristic lookup of a line failed (reported by the lookup, which
+// raises the error flag; the sum stops at the first line that raises it and
+// the flag stays set).  A flag already set on entry does not stop the sum.
+// On a failure neither force nor the tension table is written.  Without any
 // intact line the force is zero and status is left as it was.
 //
 // line_tension_at_fairlead, indexed by line number (entry n - 1 for line n),

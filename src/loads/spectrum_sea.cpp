@@ -227,7 +227,7 @@ void DIRFAC(int mode, const std::array<float, 2>& pair, int& nd, std::span<float
     for (int i = 0; i < nd; ++i) weights[static_cast<std::size_t>(i)] /= norm;
 }
 
-void SPEC(int& wave, int& swell, int& type, float& theta0, int& ncos, std::array<float, 7>& p,
+void SPEC(int& wave, int& swell, int& type, float& theta0, int& ncos, EnvParameters& p,
           float& hss, float& tps, float& dts, float& swell_dir, int maxfre, int maxdir, int& nfre,
           int& ndir, std::span<float> table, int print_level, int err_unit, int report_unit,
           int& status) {
@@ -260,10 +260,10 @@ void SPEC(int& wave, int& swell, int& type, float& theta0, int& ncos, std::array
         }
 
         // 4. The wave type on its grid.
-        const float hs = p[0];
+        const float hs = p.Hs();
         auto grid_step = [&](float omega_p) { return std::min(4.0f * omega_p, 4.0f * PI_F) / static_cast<float>(nfre); };
         if (type == 1 || type == 2) {
-            float tz = type == 1 ? 5.0f * std::sqrt(hs) / 1.408f : p[1];
+            float tz = type == 1 ? 5.0f * std::sqrt(hs) / 1.408f : p.Tz();
             if (hs < 0.01f) tz = 5.0f;
             if (tz < 0.01f) tz = 5.0f;
             const float omega_p = TWO_PI_F / (1.408f * tz);
@@ -279,7 +279,7 @@ void SPEC(int& wave, int& swell, int& type, float& theta0, int& ncos, std::array
                 fio::write_line(report_unit, "     Hs =" + F(hs, 6, 2) + " m     Tz =" + F(tz, 6, 2) + " s");
             }
         } else if (type == 3) {
-            float tp = p[1];
+            float tp = p.Tp();
             float omega_p;
             if (hs < 0.01f) {
                 omega_p = 1.2566371f;
@@ -292,17 +292,17 @@ void SPEC(int& wave, int& swell, int& type, float& theta0, int& ncos, std::array
                 }
                 omega_p = TWO_PI_F / tp;
             }
-            const float gamma = p[3];
+            const float gamma = p.gamma();
             const float hw = hs * omega_p * omega_p / 39.24f;
             // This level gives the variance Hs^2/16 exactly only for the
             // form parameter beta = 1.25 (the standard JONSWAP shape); the
             // gamma term is the usual fitted correction.
             const float alpha = hw * hw / (0.065f * std::pow(gamma, 0.803f) + 0.135f);
-            p[6] = alpha;
+            p.alpha() = alpha;
             domega = grid_step(omega_p);
             frequency_column(S, nfre, domega);
             for (int i = 1; i <= nfre; ++i)
-                S(i, 1) = JOSPEC(omega_p, alpha, p[2], gamma, p[4], p[5], S(i, 0), SPEC_G);
+                S(i, 1) = JOSPEC(omega_p, alpha, p.beta(), gamma, p.sigma_a(), p.sigma_b(), S(i, 0), SPEC_G);
             if (print) {
                 fio::write_line(report_unit, "");
                 fio::write_line(report_unit, "     Jonswap spectrum");
@@ -310,7 +310,7 @@ void SPEC(int& wave, int& swell, int& type, float& theta0, int& ncos, std::array
                                      "     Tp =" + F(tp, 6, 2) + " s");
             }
         } else if (type == 5) {
-            float tp = p[1];
+            float tp = p.Tp();
             if (hs < 0.01f) tp = 5.0f;
             if (tp < 0.01f) tp = 5.0f;
             const float omega_p = TWO_PI_F / tp;
@@ -324,8 +324,8 @@ void SPEC(int& wave, int& swell, int& type, float& theta0, int& ncos, std::array
                 fio::write_line(report_unit, "     Hs =" + F(hs, 6, 2) + " m     Tp =" + F(tp, 6, 2) + " s");
             }
         } else if (type == 6) {
-            const float hs1 = p[0], lambda1 = p[2], hs2 = p[3], lambda2 = p[5];
-            float tp1 = p[1], tp2 = p[4];
+            const float hs1 = p.Hs1(), lambda1 = p.lambda1(), hs2 = p.Hs2(), lambda2 = p.lambda2();
+            float tp1 = p.Tp1(), tp2 = p.Tp2();
             if (hs1 < 0.01f || tp1 < 0.01f) tp1 = 5.0f;
             if (hs2 < 0.01f || tp2 < 0.01f) tp2 = 5.0f;
             const float omega_p = std::max(TWO_PI_F / tp1, TWO_PI_F / tp2);
@@ -334,7 +334,7 @@ void SPEC(int& wave, int& swell, int& type, float& theta0, int& ncos, std::array
             const auto n = static_cast<std::size_t>(nfre);
             OHSPEC(std::span<const float>(&S(1, 0), n), hs1, tp1, lambda1, hs2, tp2, lambda2, nfre,
                    std::span<float>(&S(1, 1), n), std::span<float>(&S(1, 2), n));
-            if (ncos == 0 && REAL_EQUAL_TOL(p[6], theta0)) {
+            if (ncos == 0 && REAL_EQUAL_TOL(p.direction2(), theta0)) {
                 for (int i = 1; i <= nfre; ++i) {
                     S(i, 1) += S(i, 2);
                     S(i, 2) = 0.0f;
@@ -343,7 +343,7 @@ void SPEC(int& wave, int& swell, int& type, float& theta0, int& ncos, std::array
                 u = 1;
             } else {
                 S(0, 1) = theta0;
-                S(0, 2) = p[6];
+                S(0, 2) = p.direction2();
                 u = 2;
             }
             if (print) {
@@ -356,7 +356,7 @@ void SPEC(int& wave, int& swell, int& type, float& theta0, int& ncos, std::array
                 fio::write_line(report_unit, "");
                 fio::write_line(report_unit, "     Ochi-Hubble spectrum");
                 fio::write_line(report_unit, component(1, hs1, tp1, lambda1, theta0));
-                fio::write_line(report_unit, component(2, hs2, tp2, lambda2, p[6]));
+                fio::write_line(report_unit, component(2, hs2, tp2, lambda2, p.direction2()));
                 fio::write_line(report_unit, "");
             }
         }
@@ -380,7 +380,7 @@ void SPEC(int& wave, int& swell, int& type, float& theta0, int& ncos, std::array
             if (type == 6) {
                 // The second component stays long-crested in the last column.
                 for (int i = 1; i <= nfre; ++i) S(i, 12) = S(i, 2);
-                S(0, 12) = p[6];
+                S(0, 12) = p.direction2();
             }
             // Column 1 is the source of every spread column: write it last.
             for (int m = SPREAD_DIRECTIONS; m >= 1; --m) {

@@ -11,6 +11,8 @@
 #include <array>
 #include <span>
 
+#include "model/env_state.hpp"
+
 namespace talvex {
 
 inline constexpr float SPEC_G = 9.81f;
@@ -20,12 +22,12 @@ inline constexpr float SPEC_G = 9.81f;
 // present; type: 1 PM-1, 2 PM-2, 3 JONSWAP, 4 numerical (left alone),
 // 5 DPS, 6 Ochi-Hubble; theta0: mean wave direction (rad); ncos: cosine
 // power of the spreading (0 long-crested); p: the seven spectrum
-// parameters (p[6] receives alpha for JONSWAP); hss, tps, dts, swell_dir:
+// parameters (alpha is set for JONSWAP); hss, tps, dts, swell_dir:
 // the swell (tps and dts may be raised in place).  table holds at least
 // (maxfre + 1) * (maxdir + 1) reals.  Parameter lines go to report_unit
 // when print_level > 3, errors to err_unit.  status is set to -1 after a
 // reported error and left unchanged otherwise.
-void SPEC(int& wave, int& swell, int& type, float& theta0, int& ncos, std::array<float, 7>& p,
+void SPEC(int& wave, int& swell, int& type, float& theta0, int& ncos, EnvParameters& p,
           float& hss, float& tps, float& dts, float& swell_dir, int maxfre, int maxdir, int& nfre,
           int& ndir, std::span<float> table, int print_level, int err_unit, int report_unit,
           int& status);

@@ -11,6 +11,7 @@
 #include "loads/envforce_drift.hpp"
 #include "numerics/kinematics.hpp"
 #include "loads/total_force_services.hpp"
+#include "loads/wave_spectrum_store.hpp"
 #include "loads/vessel_turn.hpp"
 #include "model/env_state.hpp"
 #include "model/wind_params.hpp"
@@ -98,12 +99,10 @@ void FMTOT(std::span<float> force, std::span<const float> position, std::span<co
 
     const CurrentProfile& cp = current_profile();
     if (h.cwad_status != 0) {
-        const EnvSpectrumView s = hooks.GET_WAVESPECTRUM();
+        const WaveSpectrumView s = GET_WAVESPECTRUM();
         if (s.nfre() >= 1 && s.ndir() >= 1) {
-            WAFOR(term(drift), vv, psi, cp.current_speed, cp.current_direction,
-                  StridedView<const float>(s.data + 1, s.nfre()),
-                  StridedView<const float>(s.data + s.ld, s.ndir(), s.ld),
-                  StridedView2<const float>(s.data + 1 + s.ld, s.nfre(), s.ndir(), s.ld), h.cwad_dir, h.cwad_fre,
+            WAFOR(term(drift), vv, psi, cp.current_speed, cp.current_direction, s.frequencies(), s.directions(),
+                  s.densities(), h.cwad_dir, h.cwad_fre,
                   h.cwad, h.wddc, drift_damping_switch(h), h.wddc_rate, h.wddc_extra, unit, status);
             if (status < 0) return;
         }
@@ -137,9 +136,8 @@ void FMTOT(std::span<float> force, std::span<const float> position, std::span<co
             }
         }
 
-        int fixed_status = 0;
-        FIXED_FORCE_VESSEL(term(fixed), position, fixed_status);
-        if (fixed_status < 0) {
+        FIXED_FORCE_VESSEL(term(fixed), position);
+        if (ERRFLAG_TEST() != 0) {
             status = -1;
             return;
         }

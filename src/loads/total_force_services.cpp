@@ -1,13 +1,11 @@
 // The program's own entries of the total-force services.
 //
 // Every entry forwards to the owner of the service: the thruster and
-// positioning force, the mooring force, the wave spectrum store and the
-// run's settings words.
+// positioning force, the mooring force and the run's settings words.
 #include "loads/total_force_services.hpp"
 
 #include "loads/mooring_force.hpp"
 #include "loads/thrust_forces.hpp"
-#include "loads/wave_spectrum_store.hpp"
 #include "model/mooring_system.hpp"
 #include "services/stats_settings.hpp"
 
@@ -25,10 +23,6 @@ TotalForceServices defaults() {
         } else {
             FMMOOR(position, force, unit, status);
         }
-    };
-    h.GET_WAVESPECTRUM = [] {
-        const WaveSpectrumView v = GET_WAVESPECTRUM();
-        return EnvSpectrumView{v.data, v.rows, v.cols, v.ld};
     };
     h.MOORING_PRESENT = [] { return MOORING_PRESENT(); };
     h.THRUSTERS_PRESENT = [] { return THRUSTERS_PRESENT(); };

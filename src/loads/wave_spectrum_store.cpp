@@ -3,6 +3,7 @@
 #include "loads/wave_spectrum_store.hpp"
 
 #include <algorithm>
+#include <array>
 #include <string>
 
 #include "services/io_units.hpp"
@@ -18,6 +19,34 @@
 namespace talvex {
 
 namespace {
+
+// The shared block: table (i, j), i = 0..500, j = 0..72, column by column;
+// column 0 the frequencies (rad/s), row 0 the directions (rad).
+struct WaveSpectrumBlock {
+    std::array<float, static_cast<std::size_t>(WAVESPEC_ROWS) * WAVESPEC_COLS> table{};
+    int nfre = 0;
+    int ndir = 0;
+    int change_count = 0;    // every recomputation and every store
+    int env_count_seen = 0;  // environment change count at the last recomputation
+    // The change stamp of the table: a new one at every recomputation and
+    // every store (never repeated, not even after a reset); 0 while the
+    // table may have been written without one.
+    std::uint64_t stamp = 0;
+    std::array<float, 1> zero{};  // handed out before any environment exists
+
+    float& at(int i, int j) {
+        stamp = 0;
+        return table[static_cast<std::size_t>(i) + static_cast<std::size_t>(j) * WAVESPEC_ROWS];
+    }
+    float at(int i, int j) const {
+        return table[static_cast<std::size_t>(i) + static_cast<std::size_t>(j) * WAVESPEC_ROWS];
+    }
+};
+
+WaveSpectrumBlock& wave_spectrum() {
+    static WaveSpectrumBlock block;
+    return block;
+}
 
 constexpr int DIRECTIONS_PER_BLOCK = 6;
 
@@ -66,11 +95,6 @@ void listing(int unit, const WaveSpectrumBlock& b) {
 
 }  // namespace
 
-WaveSpectrumBlock& wave_spectrum() {
-    static WaveSpectrumBlock block;
-    return block;
-}
-
 void reset_wave_spectrum() { wave_spectrum() = WaveSpectrumBlock{}; }
 
 WaveSpectrumView GET_WAVESPECTRUM() {
@@ -84,7 +108,7 @@ WaveSpectrumView GET_WAVESPECTRUM() {
     EnvParameters p{};
     float theta0 = 0, hss = 0, tps = 0, dts = 0, swell_dir = 0;
     GET_ENVIRONMENT(&type, p, &ncos, &theta0, &hss, &tps, &dts, &swell_dir);
-    int wave = p[0] > 0.0f ? 1 : 0;
+    int wave = p.Hs() > 0.0f ? 1 : 0;
     int swell = hss > 0.0f ? 1 : 0;
     const int ifile = DLG_GET_SWITCH(SW_IFILE);
     const IoUnitsBlock& units = io_units();
@@ -141,5 +165,16 @@ void SET_WAVESPECTRUM(const SpectrumTable& S) {
 void PRINT_WAVESPECTRUM(int unit) { listing(unit, wave_spectrum()); }
 
 void GET_WAVESPECTRUM_CHANGE_COUNT(int& count) { count = wave_spectrum().change_count; }
+
+std::uint64_t WAVESPECTRUM_STAMP(StridedView<const float> freq, StridedView<const float> dirs,
+                                 StridedView2<const float> dens) {
+    const WaveSpectrumBlock& b = wave_spectrum();
+    const WaveSpectrumView v = view_of(b);
+    const bool stored = freq.data == v.frequencies().data && freq.stride == 1 && freq.size() == b.nfre &&
+                        dirs.data == v.directions().data && dirs.stride == WAVESPEC_ROWS && dirs.size() == b.ndir &&
+                        dens.data == v.densities().data && dens.stride1 == 1 && dens.stride2 == WAVESPEC_ROWS &&
+                        dens.extent1 == b.nfre && dens.extent2 == b.ndir;
+    return stored ? b.stamp : 0;
+}
 
 }  // namespace talvex

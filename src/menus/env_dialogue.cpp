@@ -321,42 +321,42 @@ void Enviro::wave() {
 
     {
         std::vector<std::string> lines;
-        const std::string hs = "HS    = " + F(p[0], 7, 2) + " m   (Significant wave height)";
+        const std::string hs = "HS    = " + F(p.Hs(), 7, 2) + " m   (Significant wave height)";
         const std::string dl = "DIR   = " + F(dir * DEG_PER_RAD_F, 7, 2) + " deg";
-        const std::string tp = "TP    = " + F(p[1], 6, 3) + " s     (Peak period)";
+        const std::string tp = "TP    = " + F(p.Tp(), 6, 3) + " s     (Peak period)";
         switch (type) {
         case SPECTRUM_PM1:
             lines = {"WAVE    : PM-1 (One-parameter Pierson-Moskowitz spectrum)", "", hs, dl};
             break;
         case SPECTRUM_PM2:
             lines = {"WAVE    : PM-2 (Two-parameter Pierson-Moskowitz spectrum)", "", hs,
-                     "TZ    = " + F(p[1], 7, 2) + " s   (Zero crossing period)", dl};
+                     "TZ    = " + F(p.Tz(), 7, 2) + " s   (Zero crossing period)", dl};
             break;
         case SPECTRUM_JONSWAP:
             lines = {"WAVE    : JONSWAP SPECTRUM", "", hs, tp,
-                     "BETA  = " + F(p[2], 6, 3) + "       (Form parameter)",
-                     "GAMMA = " + F(p[3], 6, 3) + "       (Peakedness parameter)",
-                     "SIGA  = " + F(p[4], 6, 3) + "       (Spectrum width parameter)",
-                     "SIGB  = " + F(p[5], 6, 3) + "       (Spectrum width parameter)", dl};
+                     "BETA  = " + F(p.beta(), 6, 3) + "       (Form parameter)",
+                     "GAMMA = " + F(p.gamma(), 6, 3) + "       (Peakedness parameter)",
+                     "SIGA  = " + F(p.sigma_a(), 6, 3) + "       (Spectrum width parameter)",
+                     "SIGB  = " + F(p.sigma_b(), 6, 3) + "       (Spectrum width parameter)", dl};
             break;
         case SPECTRUM_NUMERIC:
             lines = {"WAVE    : NUMERIC SPECTRUM", "",
-                     "NDIR  = " + I(static_cast<int>(std::lround(p[0])), 7),
-                     "NFRE  = " + I(static_cast<int>(std::lround(p[1])), 7)};
+                     "NDIR  = " + I(static_cast<int>(std::lround(p.directions())), 7),
+                     "NFRE  = " + I(static_cast<int>(std::lround(p.frequencies())), 7)};
             break;
         case SPECTRUM_DPS:
             lines = {"WAVE    : DPS (Double-Peaked Spectrum)", "", hs, tp, dl};
             break;
         case SPECTRUM_OH:
             lines = {"WAVE    : OH (Ochi-Hubble Spectrum)", "",
-                     "HS1     = " + F(p[0], 6, 2) + " m   (Significant wave height 1)",
-                     "TP1     = " + F(p[1], 6, 2) + " s   (Peak period 1)",
-                     "LAMBDA1 = " + F(p[2], 6, 2) + "     (Peakedness 1)",
+                     "HS1     = " + F(p.Hs1(), 6, 2) + " m   (Significant wave height 1)",
+                     "TP1     = " + F(p.Tp1(), 6, 2) + " s   (Peak period 1)",
+                     "LAMBDA1 = " + F(p.lambda1(), 6, 2) + "     (Peakedness 1)",
                      "DIR1    = " + F(dir * DEG_PER_RAD_F, 6, 2) + " deg (Propagation direction 1)",
-                     "HS2     = " + F(p[3], 6, 2) + " m   (Significant wave height 2)",
-                     "TP2     = " + F(p[4], 6, 2) + " s   (Peak period 2)",
-                     "LAMBDA2 = " + F(p[5], 6, 2) + "     (Peakedness 2)",
-                     "DIR2    = " + F(p[6] * DEG_PER_RAD_F, 6, 2) + " deg (Propagation direction 2)"};
+                     "HS2     = " + F(p.Hs2(), 6, 2) + " m   (Significant wave height 2)",
+                     "TP2     = " + F(p.Tp2(), 6, 2) + " s   (Peak period 2)",
+                     "LAMBDA2 = " + F(p.lambda2(), 6, 2) + "     (Peakedness 2)",
+                     "DIR2    = " + F(p.direction2() * DEG_PER_RAD_F, 6, 2) + " deg (Propagation direction 2)"};
             break;
         default: break;
         }
@@ -390,68 +390,69 @@ void Enviro::wave() {
 
     switch (type) {
     case SPECTRUM_PM1:
-        if (ask_real("Significant wave height  (m)", p[0], 0.0f, 100.0f) < 0) return;
-        p[1] = 5.0f * std::sqrt(p[0]) / 1.408f;
-        if (!pick({p[0], p[1]}, {"SIGNIFICANT WAVE HEIGHT", "ZERO CROSSING PERIOD"})) return;
+        if (ask_real("Significant wave height  (m)", p.Hs(), 0.0f, 100.0f) < 0) return;
+        p.Tz() = 5.0f * std::sqrt(p.Hs()) / 1.408f;
+        if (!pick({p.Hs(), p.Tz()}, {"SIGNIFICANT WAVE HEIGHT", "ZERO CROSSING PERIOD"})) return;
         break;
     case SPECTRUM_PM2:
-        if (ask_real("Significant wave height (m)", p[0], 0.0f, 100.0f) < 0) return;
-        if (ask_real("Zero crossing period (s)", p[1], 0.0f, 100.0f) < 0) return;
-        if (!pick({p[0], p[1]}, {"SIGNIFICANT WAVE HEIGHT", "ZERO CROSSING PERIOD"})) return;
+        if (ask_real("Significant wave height (m)", p.Hs(), 0.0f, 100.0f) < 0) return;
+        if (ask_real("Zero crossing period (s)", p.Tz(), 0.0f, 100.0f) < 0) return;
+        if (!pick({p.Hs(), p.Tz()}, {"SIGNIFICANT WAVE HEIGHT", "ZERO CROSSING PERIOD"})) return;
         break;
     case SPECTRUM_JONSWAP: {
-        if (ask_real("Significant wave height (m)", p[0], 0.0f, 100.0f) < 0) return;
-        if (ask_real("Peak period (s)", p[1], 0.0f, 100.0f) < 0) return;
-        if (p[0] >= 0.01f && p[1] < 0.01f) {
+        if (ask_real("Significant wave height (m)", p.Hs(), 0.0f, 100.0f) < 0) return;
+        if (ask_real("Peak period (s)", p.Tp(), 0.0f, 100.0f) < 0) return;
+        if (p.Hs() >= 0.01f && p.Tp() < 0.01f) {
             // alpha would divide by the peak period.
-            p[1] = 5.0f;
+            p.Tp() = 5.0f;
             say(" ** WARNING ** Peak period below 0.01 s, 5 s used");
         }
-        p[2] = kd.beta;
-        if (ask_real("Beta ", p[2], 0.0f, 10.0f) < 0) return;
-        kd.beta = p[2];
-        p[3] = GAMJON(p[0], p[1]);
-        if (ask_real("Gamma ", p[3], 0.0f, 10.0f) < 0) return;
-        p[4] = kd.sigma_a;
-        if (ask_real("Sigma A", p[4], 0.0f, 1.0f) < 0) return;
-        kd.sigma_a = p[4];
-        p[5] = kd.sigma_b;
-        if (ask_real("Sigma B", p[5], 0.0f, 1.0f) < 0) return;
-        kd.sigma_b = p[5];
-        p[6] = JONSWAP_ALPHA(p[0], p[1], p[3]);
-        if (!pick({p[0], p[1], p[2], p[3]},
+        p.beta() = kd.beta;
+        if (ask_real("Beta ", p.beta(), 0.0f, 10.0f) < 0) return;
+        kd.beta = p.beta();
+        p.gamma() = GAMJON(p.Hs(), p.Tp());
+        if (ask_real("Gamma ", p.gamma(), 0.0f, 10.0f) < 0) return;
+        p.sigma_a() = kd.sigma_a;
+        if (ask_real("Sigma A", p.sigma_a(), 0.0f, 1.0f) < 0) return;
+        kd.sigma_a = p.sigma_a();
+        p.sigma_b() = kd.sigma_b;
+        if (ask_real("Sigma B", p.sigma_b(), 0.0f, 1.0f) < 0) return;
+        kd.sigma_b = p.sigma_b();
+        p.alpha() = JONSWAP_ALPHA(p.Hs(), p.Tp(), p.gamma());
+        if (!pick({p.Hs(), p.Tp(), p.beta(), p.gamma()},
                   {"SIGNIFICANT WAVE HEIGHT", "PEAK PERIOD", "BETA", "GAMMA"}))
             return;
         break;
     }
     case SPECTRUM_DPS:
-        if (ask_real("Significant wave height (m)", p[0], 0.0f, 100.0f) < 0) return;
-        if (ask_real("Peak period (s)", p[1], 0.0f, 100.0f) < 0) return;
-        if (!pick({p[0], p[1]}, {"SIGNIFICANT WAVE HEIGHT", "PEAK PERIOD"})) return;
+        if (ask_real("Significant wave height (m)", p.Hs(), 0.0f, 100.0f) < 0) return;
+        if (ask_real("Peak period (s)", p.Tp(), 0.0f, 100.0f) < 0) return;
+        if (!pick({p.Hs(), p.Tp()}, {"SIGNIFICANT WAVE HEIGHT", "PEAK PERIOD"})) return;
         break;
     case SPECTRUM_OH: {
-        if (ask_real("Significant wave height 1 (m)", p[0], 0.0f, 100.0f) < 0) return;
-        if (ask_real("Peak period 1 (s)", p[1], 0.0f, 100.0f) < 0) return;
-        p[2] = kd.lambda1;
-        if (ask_real("Peakedness parameter Lambda 1", p[2], 0.0f, 100.0f) < 0) return;
-        kd.lambda1 = p[2];
+        if (ask_real("Significant wave height 1 (m)", p.Hs1(), 0.0f, 100.0f) < 0) return;
+        if (ask_real("Peak period 1 (s)", p.Tp1(), 0.0f, 100.0f) < 0) return;
+        p.lambda1() = kd.lambda1;
+        if (ask_real("Peakedness parameter Lambda 1", p.lambda1(), 0.0f, 100.0f) < 0) return;
+        kd.lambda1 = p.lambda1();
         float d1 = dir * DEG_PER_RAD_F;
         const int sd = ask_real("Direction 1 (deg)", d1, -360.0f, 360.0f);
         if (sd < 0) return;
         if (sd == 0) dir = d1 * RAD_PER_DEG_F;
-        p[3] = kd.hs2;
-        if (ask_real("Significant wave height 2 (m)", p[3], 0.0f, 100.0f) < 0) return;
-        kd.hs2 = p[3];
-        p[4] = kd.tp2;
-        if (ask_real("Peak period 2 (s)", p[4], 0.0f, 100.0f) < 0) return;
-        kd.tp2 = p[4];
-        p[5] = 6.0f;
-        if (ask_real("Peakedness parameter Lambda 2", p[5], 0.0f, 100.0f) < 0) return;
+        p.Hs2() = kd.hs2;
+        if (ask_real("Significant wave height 2 (m)", p.Hs2(), 0.0f, 100.0f) < 0) return;
+        kd.hs2 = p.Hs2();
+        p.Tp2() = kd.tp2;
+        if (ask_real("Peak period 2 (s)", p.Tp2(), 0.0f, 100.0f) < 0) return;
+        kd.tp2 = p.Tp2();
+        p.lambda2() = 6.0f;
+        if (ask_real("Peakedness parameter Lambda 2", p.lambda2(), 0.0f, 100.0f) < 0) return;
         float d2 = kd.dir2_deg;
         if (ask_real("Direction 2 (deg)", d2, -360.0f, 360.0f) < 0) return;
         kd.dir2_deg = d2;
-        p[6] = d2 * RAD_PER_DEG_F;
-        if (!pick({p[0], p[1], p[2], dir * DEG_PER_RAD_F, p[3], p[4], p[5], p[6] * DEG_PER_RAD_F},
+        p.direction2() = d2 * RAD_PER_DEG_F;
+        if (!pick({p.Hs1(), p.Tp1(), p.lambda1(), dir * DEG_PER_RAD_F, p.Hs2(), p.Tp2(), p.lambda2(),
+                   p.direction2() * DEG_PER_RAD_F},
                   {"SIGNIFICANT WAVE 1", "PEAK PERIOD 1", "LAMBDA 1", "WAVE DIR 1",
                    "SIGNIFICANT WAVE 2", "PEAK PERIOD 2", "LAMBDA 2", "WAVE DIR 2"}))
             return;
@@ -550,8 +551,8 @@ void Enviro::numeric_spectrum(EnvParameters p) {
         read_error();
         return;
     }
-    p[0] = static_cast<float>(ncol - 1);
-    p[1] = static_cast<float>(nrow - 1);
+    p.directions() = static_cast<float>(ncol - 1);
+    p.frequencies() = static_cast<float>(nrow - 1);
     fio::write_line(report, "");
     fio::write_line(report, std::string(9, ' ') + "Wave spectrum read from file: " + name);
     fio::write_line(report, "");

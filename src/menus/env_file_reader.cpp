@@ -336,9 +336,13 @@ void Reader::data_record() {
     EnvParameters p{};
     float dir = 0, sh = 0, stp = 0, ssd = 0, sdir = 0;
     GET_ENVIRONMENT(&t, p, &cos_power, &dir, &sh, &stp, &ssd, &sdir);
-    p[0] = v[7];
-    p[1] = type == SPECTRUM_PM2 ? v[8] / 1.408f : v[8];
-    if (type == SPECTRUM_JONSWAP) p[3] = GAMJON(p[0], p[1]);
+    p.Hs() = v[7];
+    // The record gives the peak period; PM-2 takes the zero-crossing period.
+    if (type == SPECTRUM_PM2)
+        p.Tz() = v[8] / 1.408f;
+    else
+        p.Tp() = v[8];
+    if (type == SPECTRUM_JONSWAP) p.gamma() = GAMJON(p.Hs(), p.Tp());
     SET_ENVIRONMENT(type, &p, cos_power, reduce(v[9] * RAD_PER_DEG_F), sh, stp, ssd, sdir);
     unchanged_ = 0;
     ++rs().records_read;
@@ -583,8 +587,8 @@ void Reader::spectrum(std::vector<float>& freq, std::vector<std::vector<float>>&
     int type = 0;
     EnvParameters p{};
     GET_ENVIRONMENT(&type, p);
-    p[0] = static_cast<float>(ndir);
-    p[1] = static_cast<float>(n);
+    p.directions() = static_cast<float>(ndir);
+    p.frequencies() = static_cast<float>(n);
     SET_ENVIRONMENT(SPECTRUM_NUMERIC, &p);
     SET_WAVESPECTRUM(S);
     unchanged_ = 0;

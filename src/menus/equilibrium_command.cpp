@@ -17,7 +17,7 @@
 #include "model/line_geometry.hpp"
 #include "model/mooring_system.hpp"
 #include "services/stats_settings.hpp"
-#include "loads/total_force_services.hpp"
+#include "loads/wave_spectrum_store.hpp"
 #include "model/vessel_hydro_data.hpp"
 #include "platform/fio/fio.hpp"
 #include "statics/characteristic_tables.hpp"
@@ -117,6 +117,10 @@ void UPDATE_TENS_ETC(std::span<const float> position, int unit, int& status) {
         float alfa, xhor, tens;
     };
     std::vector<LineState> state;
+    // A lookup that fails raises the error flag (its report written); the
+    // update stops at that line.  A flag left set by an earlier report does
+    // not stop it (and is still set after).
+    const ErrorFlagWatch flag;
     for (int k = 1; k <= nlin; ++k) {
         const int L = m.line_list(k);
         const int c = m.lichar(L);
@@ -131,7 +135,8 @@ void UPDATE_TENS_ETC(std::span<const float> position, int unit, int& status) {
             return;
         }
         float T = 0;
-        if (GET_LINESTATIC_FROM_DISTANCE(L, h - m.xwinch(L), v, &T) < 0) {
+        GET_LINESTATIC_FROM_DISTANCE(L, h - m.xwinch(L), v, &T);
+        if (flag.raised()) {
             status = -1;
             return;
         }
@@ -186,7 +191,7 @@ void EQPOS(std::span<float> position, std::span<float, 3> reference_point,
     position_block(out, n, Xe.data(), D.data());
     // Drift coefficients without a sea state give no drift force: said, so
     // that the position is not taken for one in waves.
-    if (vessel_hydro_data().cwad_status == 1 && total_force_services().GET_WAVESPECTRUM().calm()) {
+    if (vessel_hydro_data().cwad_status == 1 && GET_WAVESPECTRUM().calm()) {
         fio::write_line(out, "");
         fio::write_line(out, std::string(9, ' ') +
                                  "Wave-drift coefficients are read, but no sea state is defined: no wave-drift");

@@ -22,7 +22,8 @@ void BODY_POINTS_GLOBAL(std::span<const float, 6> position, int m, const float* 
 // Direction (relative to the heading), horizontal distance and fairlead
 // tension of every defined line at the position (3 or 6 components).  Every
 // line is computed first; nothing is written unless all succeeded (status
-// -1 after the report otherwise).
+// -1 after the report otherwise: the update stops at the first line whose
+// lookup raises the error flag, and the flag stays set).
 void UPDATE_TENS_ETC(std::span<const float> position, int unit, int& status);
 
 }  // namespace talvex

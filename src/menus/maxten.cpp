@@ -9,7 +9,7 @@
 #include "dialogue/dlg_questions.hpp"
 #include "dialogue/dlg_switches.hpp"
 #include "loads/mooring_force.hpp"
-#include "loads/total_force_services.hpp"
+#include "loads/wave_spectrum_store.hpp"
 #include "menus/modify_questions.hpp"
 #include "model/line_selection.hpp"
 #include "model/mooring_system.hpp"
@@ -282,7 +282,7 @@ void MAXTEN(std::span<int, UNIT_VECTOR_LENGTH> IUNITS, std::string_view MODE, st
 
         if (!compute(q, r, ch, units, r.mode, POS, L6DOF != 0, DURATION, out, ISTAT)) return;
         // A calm sea gives zero WF tensions by every method: said once.
-        if (r.wf && total_force_services().GET_WAVESPECTRUM().calm())
+        if (r.wf && GET_WAVESPECTRUM().calm())
             TVQERR(NAME, 9, NO_SEA_STATE, SEVERITY_WARNING, out);
 
         if (DLG_GET_SWITCH(SW_IRESU) >= 1) {

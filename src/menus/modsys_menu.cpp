@@ -92,14 +92,16 @@ private:
 };
 
 void ModifyMenu::run() {
+    ERRFLAG_CLEAR();
     status_ = 0;
     try {
         force_.assign(static_cast<std::size_t>(ndof_), 0.0f);
         point_.assign(ndof_ == 6 ? 3u : 2u, 0.0f);
     } catch (const std::bad_alloc&) {
+        ERRFLAG_SET();
         TVQERR_TEXT("MODSYS", "Allocation error", 2);
-        return;
     }
+    if (ERRFLAG_TEST() != 0) return;
 
     static const std::vector<std::string> items{"VESSEL MASS AND DAMPING DATA",
                                                 "LINE DATA",

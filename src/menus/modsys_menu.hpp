@@ -17,7 +17,9 @@ namespace talvex {
 // units: the unit vector (element 2 the output unit, element 4 the report
 // unit).  rwork, iwork: work space of the SYSTEM menu.  six_dof: nonzero
 // for a 6-degree-of-freedom run.  position: VESSEL_POSITION (6).
-// refpoint: REFERENCE_POINT.  duration: SHORT_TERM_DURATION (s).
+// refpoint: REFERENCE_POINT.  duration: SHORT_TERM_DURATION (s).  The
+// error flag is cleared on entry; the menu returns at once when its own
+// start-up raises it.
 void MODSYS(std::span<int, UNIT_VECTOR_LENGTH> units, std::span<float> rwork, std::span<int> iwork,
             int six_dof, std::span<float> position, std::span<float, 3> refpoint, float& duration);
 

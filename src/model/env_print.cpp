@@ -120,7 +120,7 @@ void PRINT_ENVIRONMENT(int unit, int pause) {
     float dir = 0, sh = 0, stp = 0, ssd = 0, sdir = 0;
     GET_ENVIRONMENT(&type, q, &cos_power, &dir, &sh, &stp, &ssd, &sdir);
     p.line("");
-    const std::string hs = "Significant wave height (HS) ...... : " + F(q[0], 7, 2) + " m";
+    const std::string hs = "Significant wave height (HS) ...... : " + F(q.Hs(), 7, 2) + " m";
     const std::string dl = "Direction ......................... : " + F(dir * DEG_PER_RAD_F, 7, 2) + " deg";
     bool waves = false;
     auto no_waves = [&]() {
@@ -129,7 +129,7 @@ void PRINT_ENVIRONMENT(int unit, int pause) {
     };
     switch (type) {
     case SPECTRUM_PM1:
-        if (q[0] <= 0.0f) {
+        if (q.Hs() <= 0.0f) {
             no_waves();
         } else {
             p.title("WAVE           PM-1 (One parameter Pierson-Moskowitz spectrum)");
@@ -139,28 +139,28 @@ void PRINT_ENVIRONMENT(int unit, int pause) {
         }
         break;
     case SPECTRUM_PM2:
-        if (q[0] <= 0.0f) {
+        if (q.Hs() <= 0.0f) {
             no_waves();
         } else {
             p.title("WAVE           PM-2 (Two parameter Pierson-Moskowitz spectrum)");
             p.value(hs);
-            p.value("Zero up-crossing period (TZ) ...... : " + F(q[1], 7, 2) + " s");
+            p.value("Zero up-crossing period (TZ) ...... : " + F(q.Tz(), 7, 2) + " s");
             p.value(dl);
             waves = true;
         }
         break;
     case SPECTRUM_JONSWAP:
-        if (q[0] <= 0.0f) {
+        if (q.Hs() <= 0.0f) {
             no_waves();
         } else {
             p.title("WAVE           JONSWAP SPECTRUM,");
             p.value(hs);
-            p.value("Peak period (TP) .................. : " + F(q[1], 7, 3) + " s");
-            p.value("Phillip constant (ALPHA) .......... : " + F(q[6], 7, 5));
-            p.value("Form parameter (BETA) ............. : " + F(q[2], 7, 3));
-            p.value("Peakedness parameter (GAMMA) ...... : " + F(q[3], 7, 3));
-            p.value("Spectrum width parameter (SIGA) ... : " + F(q[4], 7, 3));
-            p.value("Spectrum width parameter (SIGB) ... : " + F(q[5], 7, 3));
+            p.value("Peak period (TP) .................. : " + F(q.Tp(), 7, 3) + " s");
+            p.value("Phillip constant (ALPHA) .......... : " + F(q.alpha(), 7, 5));
+            p.value("Form parameter (BETA) ............. : " + F(q.beta(), 7, 3));
+            p.value("Peakedness parameter (GAMMA) ...... : " + F(q.gamma(), 7, 3));
+            p.value("Spectrum width parameter (SIGA) ... : " + F(q.sigma_a(), 7, 3));
+            p.value("Spectrum width parameter (SIGB) ... : " + F(q.sigma_b(), 7, 3));
             p.value(dl);
             waves = true;
         }
@@ -168,34 +168,34 @@ void PRINT_ENVIRONMENT(int unit, int pause) {
     case SPECTRUM_NUMERIC:
         p.title("WAVE           NUMERIC SPECTRUM");
         p.value("Number of directions .............. : " +
-                fio::edit_I(std::lround(q[0]), 7));
+                fio::edit_I(std::lround(q.directions()), 7));
         p.value("Number of frequencies  .............: " +
-                fio::edit_I(std::lround(q[1]), 7));
+                fio::edit_I(std::lround(q.frequencies()), 7));
         break;
     case SPECTRUM_DPS:
-        if (q[0] <= 0.0f) {
+        if (q.Hs() <= 0.0f) {
             no_waves();
         } else {
             p.title("WAVE           DPS(Double-Peaked Spectrum)");
             p.value(hs);
-            p.value("Peak period (TP) .................. : " + F(q[1], 7, 2) + " s");
+            p.value("Peak period (TP) .................. : " + F(q.Tp(), 7, 2) + " s");
             p.value(dl);
             waves = true;
         }
         break;
     case SPECTRUM_OH:
-        if (q[0] <= 0.0f && q[3] <= 0.0f) {
+        if (q.Hs1() <= 0.0f && q.Hs2() <= 0.0f) {
             no_waves();
         } else {
             p.title("WAVE           OCHI-HUBBLE SPECTRUM,");
-            p.value("Significant wave height HS1 ....... : " + F(q[0], 7, 2) + " m");
-            p.value("Peak period TP1 ................... : " + F(q[1], 7, 3) + " s");
-            p.value("Peakedness parameter LAMBDA1 ...... : " + F(q[2], 7, 5));
+            p.value("Significant wave height HS1 ....... : " + F(q.Hs1(), 7, 2) + " m");
+            p.value("Peak period TP1 ................... : " + F(q.Tp1(), 7, 3) + " s");
+            p.value("Peakedness parameter LAMBDA1 ...... : " + F(q.lambda1(), 7, 5));
             p.value("Direction 1 ....................... : " + F(dir * DEG_PER_RAD_F, 7, 3));
-            p.value("Significant wave height HS2 ....... : " + F(q[3], 7, 3));
-            p.value("Peak period TP2 ................... : " + F(q[4], 7, 3));
-            p.value("Peakedness parameter LAMBDA2 ...... : " + F(q[5], 7, 3));
-            p.value("Direction 2 ....................... : " + F(ANGLE_0_2PI(q[6]) * DEG_PER_RAD_F, 7, 2) +
+            p.value("Significant wave height HS2 ....... : " + F(q.Hs2(), 7, 3));
+            p.value("Peak period TP2 ................... : " + F(q.Tp2(), 7, 3));
+            p.value("Peakedness parameter LAMBDA2 ...... : " + F(q.lambda2(), 7, 3));
+            p.value("Direction 2 ....................... : " + F(ANGLE_0_2PI(q.direction2()) * DEG_PER_RAD_F, 7, 2) +
                     " deg");
             waves = true;
         }

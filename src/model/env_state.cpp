@@ -53,10 +53,8 @@ void SET_ENVIRONMENT(std::optional<int> type, const EnvParameters* parameters,
     }
     if (parameters) {
         bool any = false;
-        for (int i = 0; i < ENV_NUMBER_OF_PARAMETERS; ++i)
-            if (differs(s.spectrum_parameters[static_cast<std::size_t>(i)],
-                        (*parameters)[static_cast<std::size_t>(i)]))
-                any = true;
+        for (std::size_t i = 0; i < ENV_NUMBER_OF_PARAMETERS; ++i)
+            if (differs(s.spectrum_parameters.values()[i], parameters->values()[i])) any = true;
         if (any) {
             s.spectrum_parameters = *parameters;
             changed = true;

@@ -13,7 +13,73 @@
 namespace talvex {
 
 inline constexpr int ENV_NUMBER_OF_PARAMETERS = 7;
-using EnvParameters = std::array<float, ENV_NUMBER_OF_PARAMETERS>;
+
+// The seven spectrum parameters p1 .. p7 of the sea state, stored, compared
+// and handed out whole.  What each one means depends on the spectrum type;
+// each is read and written by its name for that type:
+//
+//   type           p1          p2            p3        p4      p5       p6        p7
+//   1 PM-1         Hs          Tz (derived)
+//   2 PM-2         Hs          Tz
+//   3 JONSWAP      Hs          Tp            beta      gamma   sigma_a  sigma_b   alpha (derived)
+//   4 numerical    directions  frequencies   (the counts of the stored table, as reals)
+//   5 DPS          Hs          Tp
+//   6 Ochi-Hubble  Hs1         Tp1           lambda1   Hs2     Tp2      lambda2   direction2
+//
+// Heights in m, periods in s, direction2 in rad (the direction of the first
+// Ochi-Hubble system is the wave direction); beta, gamma, the sigmas, alpha
+// and the lambdas have no unit.  A p1 of 0 or less means no wind sea.  A
+// parameter that the type does not use keeps whatever value it had.
+class EnvParameters {
+public:
+    EnvParameters() = default;
+    EnvParameters(float p1, float p2, float p3, float p4, float p5, float p6, float p7)
+        : p_{p1, p2, p3, p4, p5, p6, p7} {}
+
+    float& Hs() { return p_[0]; }
+    float Hs() const { return p_[0]; }
+    float& Tz() { return p_[1]; }
+    float Tz() const { return p_[1]; }
+    float& Tp() { return p_[1]; }
+    float Tp() const { return p_[1]; }
+    float& beta() { return p_[2]; }
+    float beta() const { return p_[2]; }
+    float& gamma() { return p_[3]; }
+    float gamma() const { return p_[3]; }
+    float& sigma_a() { return p_[4]; }
+    float sigma_a() const { return p_[4]; }
+    float& sigma_b() { return p_[5]; }
+    float sigma_b() const { return p_[5]; }
+    float& alpha() { return p_[6]; }
+    float alpha() const { return p_[6]; }
+
+    float& directions() { return p_[0]; }
+    float directions() const { return p_[0]; }
+    float& frequencies() { return p_[1]; }
+    float frequencies() const { return p_[1]; }
+
+    float& Hs1() { return p_[0]; }
+    float Hs1() const { return p_[0]; }
+    float& Tp1() { return p_[1]; }
+    float Tp1() const { return p_[1]; }
+    float& lambda1() { return p_[2]; }
+    float lambda1() const { return p_[2]; }
+    float& Hs2() { return p_[3]; }
+    float Hs2() const { return p_[3]; }
+    float& Tp2() { return p_[4]; }
+    float Tp2() const { return p_[4]; }
+    float& lambda2() { return p_[5]; }
+    float lambda2() const { return p_[5]; }
+    float& direction2() { return p_[6]; }
+    float direction2() const { return p_[6]; }
+
+    // p1 .. p7 in order, for what stores or compares them whole.
+    const std::array<float, ENV_NUMBER_OF_PARAMETERS>& values() const { return p_; }
+    bool operator==(const EnvParameters&) const = default;
+
+private:
+    std::array<float, ENV_NUMBER_OF_PARAMETERS> p_{};
+};
 
 // Spectrum type codes.
 inline constexpr int SPECTRUM_PM1 = 1;

@@ -17,7 +17,7 @@
 #include <string>
 #include <string_view>
 
-#include "hydro/readers/hydro_array.hpp"
+#include "numerics/hydro_array.hpp"
 
 namespace talvex {
 

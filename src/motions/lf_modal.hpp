@@ -11,7 +11,7 @@
 #include <complex>
 #include <span>
 
-#include "hydro/readers/hydro_array.hpp"
+#include "numerics/hydro_array.hpp"
 
 namespace talvex {
 

@@ -12,7 +12,7 @@
 #include "dialogue/dlg_questions.hpp"
 #include "dialogue/dlg_switches.hpp"
 #include "loads/envforce_current_wind.hpp"
-#include "loads/total_force_services.hpp"
+#include "loads/wave_spectrum_store.hpp"
 #include "model/vessel_hydro_data.hpp"
 #include "motions/lf_extremes.hpp"
 #include "motions/lf_modal.hpp"
@@ -292,7 +292,7 @@ void LFSTAT(std::span<const int, UNIT_VECTOR_LENGTH> IUNITS, int NDOF, bool& NEW
     const int out = IUNITS[UV_OUTPUT - 1], report = IUNITS[UV_REPORT - 1], err = IUNITS[UV_MESSAGE - 1];
     int ifile = 0, iresu = 0;
     GETFR(ifile, iresu);
-    const int NW = total_force_services().GET_WAVESPECTRUM().nfre();
+    const int NW = GET_WAVESPECTRUM().nfre();
     if (NW == 0) {
         lfstat_error(4, "Waves have not been specified", err, ISTAT);
         return;

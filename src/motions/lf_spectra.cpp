@@ -10,7 +10,7 @@
 
 #include "dialogue/dlg_questions.hpp"
 #include "loads/envforce_drift.hpp"
-#include "loads/total_force_services.hpp"
+#include "loads/wave_spectrum_store.hpp"
 #include "loads/wind_spectrum.hpp"
 #include "model/env_state.hpp"
 #include "model/vessel_hydro_data.hpp"
@@ -82,9 +82,9 @@ void WAVFOR(float psi, std::span<float> mu, HydroArray<float>& SF, int unit, int
         wavfor_error(3, "There are no wave-drift coefficients", SEVERITY_ERROR, unit, status);
         return;
     }
-    const EnvSpectrumView S = total_force_services().GET_WAVESPECTRUM();
+    const WaveSpectrumView S = GET_WAVESPECTRUM();
     const int nfs = S.nfre(), nds = S.ndir();
-    auto sea = [&](int i, int j) { return S.data[i + j * S.ld]; };  // (0, j) direction, (i, 0) frequency
+    auto sea = [&](int i, int j) { return S(i + 1, j + 1); };  // (0, j) direction, (i, 0) frequency
 
     if (nfs < 2 * nLF) {
         wavfor_error(4, "To little space reserved for slowdrift spectra(" + fio::edit_I(nLF, 4) + "). Truncates.",

@@ -7,7 +7,7 @@
 #include <array>
 #include <complex>
 
-#include "hydro/readers/hydro_array.hpp"
+#include "numerics/hydro_array.hpp"
 #include "numerics/strided.hpp"
 
 namespace talvex {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "dialogue/dlg_questions.hpp"
-#include "loads/total_force_services.hpp"
+#include "loads/wave_spectrum_store.hpp"
 #include "model/vessel_hydro_data.hpp"
 #include "motions/lf_spectra.hpp"
 #include "motions/lf_stochastic.hpp"
@@ -52,9 +52,9 @@ bool wf_statistics(float psi, const std::array<float, 3>& X, float T, Stats3& ou
         fail("Wave to motion transfer functions have not been read");
         return false;
     }
-    const EnvSpectrumView S = total_force_services().GET_WAVESPECTRUM();
+    const WaveSpectrumView S = GET_WAVESPECTRUM();
     const int nfre = S.nfre(), ndir = S.ndir();
-    const float* omega = S.data + 1;
+    const float* omega = S.frequencies().data;
     std::vector<cf> H;
     std::vector<float> R;
     try {
@@ -66,7 +66,7 @@ bool wf_statistics(float psi, const std::array<float, 3>& X, float T, Stats3& ou
     }
     const StridedView3<const cf> FT(h.wfm.data(), nTF, nTD, h.wfm.extent(3));
     for (int j = 1; j <= ndir; ++j) {
-        const float beta = ANGLE_0_2PI(S.data[j * S.ld] - psi);
+        const float beta = ANGLE_0_2PI(S.directions()(j) - psi);
         std::array<char, INTERP_ERROR_TEXT_LENGTH> msg;
         msg.fill(' ');
         TABLE_INTERP_2D(StridedView<const float>(h.wfm_fre.data(), nTF), StridedView<const float>(h.wfm_dir.data(), nTD),
@@ -85,7 +85,7 @@ bool wf_statistics(float psi, const std::array<float, 3>& X, float T, Stats3& ou
             const cf F[3] = {G * Hd(5) - w2 * (Hd(1) + X[2] * Hd(5) - X[1] * Hd(6)),
                              -G * Hd(4) - w2 * (Hd(2) + X[0] * Hd(6) - X[2] * Hd(4)),
                              -w2 * (Hd(3) + X[1] * Hd(4) - X[0] * Hd(5))};
-            const float s = S.data[1 + i + j * S.ld];
+            const float s = S.densities()(i + 1, j);
             for (int k = 0; k < 3; ++k) R[static_cast<std::size_t>(i + k * nfre)] += std::norm(F[k]) * s;
         }
     }
@@ -111,7 +111,7 @@ bool lf_statistics(std::span<float> position, const std::array<float, 3>& X, flo
         status = -1;
         return false;
     }
-    const int nfre = total_force_services().GET_WAVESPECTRUM().nfre();
+    const int nfre = GET_WAVESPECTRUM().nfre();
     const int NF = nfre / 2;
     std::vector<float> mu;
     HydroArray<float> SF, SFd, SFw;

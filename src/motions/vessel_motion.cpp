@@ -10,7 +10,7 @@
 
 #include "dialogue/dlg_questions.hpp"
 #include "dialogue/dlg_switches.hpp"
-#include "loads/total_force_services.hpp"
+#include "loads/wave_spectrum_store.hpp"
 #include "model/line_selection.hpp"
 #include "model/mooring_system.hpp"
 #include "model/vessel_hydro_data.hpp"
@@ -273,8 +273,8 @@ void VESSEL_MOTION_STATS(std::span<int, UNIT_VECTOR_LENGTH> units, std::span<flo
                     status = -1;
                     return;
                 }
-                const EnvSpectrumView S = total_force_services().GET_WAVESPECTRUM();
-                const int nf = S.nfre(), nd = S.ndir();
+                const WaveSpectrumView S = GET_WAVESPECTRUM();
+                const int nf = S.nfre();
                 std::vector<float> resp;
                 try {
                     resp.assign(static_cast<std::size_t>(std::max(nf, 1)) * 6, 0.0f);
@@ -288,8 +288,7 @@ void VESSEL_MOTION_STATS(std::span<int, UNIT_VECTOR_LENGTH> units, std::span<flo
                 WFSTAT(units, kWF, 2 * iexpd, heading, h.wfm,
                        StridedView<const float>(h.wfm_fre.data(), h.wfm_fre.extent(1)),
                        StridedView<const float>(h.wfm_dir.data(), h.wfm_dir.extent(1)),
-                       StridedView2<const float>(S.data + 1 + S.ld, nf, nd, S.ld),
-                       StridedView<const float>(S.data + 1, nf), StridedView<const float>(S.data + S.ld, nd, S.ld),
+                       S.densities(), S.frequencies(), S.directions(),
                        duration, point, angles[0], angles[1], sd.data(), sig.data(), ext.data(), tz.data(),
                        width.data(), StridedView2<float>(resp.data(), nf, 6, std::max(nf, 1)), st);
                 if (st < 0) {

@@ -8,7 +8,7 @@
 #include <span>
 #include <string_view>
 
-#include "hydro/readers/hydro_array.hpp"
+#include "numerics/hydro_array.hpp"
 #include "numerics/strided.hpp"
 
 namespace talvex {

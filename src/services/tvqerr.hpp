@@ -37,10 +37,13 @@ void TVQERR_LINES(std::string_view name, std::initializer_list<std::string_view>
                   int severity);
 void TVQERR_TEXT(std::string_view name, std::string_view text, int severity);
 
-// The run-wide error flag: 0 clear, -1 after an error was reported.  It
-// only records that a severity-1 report was written since it was last
-// cleared; failures travel upward in each routine's status, and callers
-// decide on that status, never on the flag.
+// The run-wide error flag: 0 clear, -1 after an error was reported (a
+// severity-1 report through TVQERR_TEXT or TVQERR_LINES, or ERRFLAG_SET)
+// since it was last cleared.  It is the failure channel of the routines
+// that return no status: the line-characteristic lookups (FMMOOR and
+// UPDATE_TENS_ETC test it after each line) and the fixed-force query, which
+// clears it on entry (FMTOT and ENVIRONMENT_FORCE test it after the query).
+// Everything else passes its failures up in its status.
 struct ErrorFlagBlock {
     int flag = 0;
 };
@@ -49,5 +52,24 @@ ErrorFlagBlock& error_flag();
 void ERRFLAG_CLEAR();
 void ERRFLAG_SET();
 int ERRFLAG_TEST();
+
+// Watches the error flag over the routines called while it lives: clears
+// the flag when made and, when it ends, raises it again if it was set
+// before.  raised() so tells whether those routines reported an error;
+// a flag left set by an earlier report neither reads as one of theirs nor
+// is lost for the caller, who still finds it set afterwards.
+class ErrorFlagWatch {
+public:
+    ErrorFlagWatch() : was_set_(ERRFLAG_TEST() != 0) { ERRFLAG_CLEAR(); }
+    ~ErrorFlagWatch() {
+        if (was_set_) ERRFLAG_SET();
+    }
+    ErrorFlagWatch(const ErrorFlagWatch&) = delete;
+    ErrorFlagWatch& operator=(const ErrorFlagWatch&) = delete;
+    bool raised() const { return ERRFLAG_TEST() != 0; }
+
+private:
+    bool was_set_;
+};
 
 }  // namespace talvex

@@ -261,7 +261,7 @@ void run(Dynten& d, std::string_view MODE, int ITRFIL, int IPRINT, bool LWF, boo
     int NF = 0;
     Floats resp;
     const WaveSpectrumView S = LWF ? GET_WAVESPECTRUM() : WaveSpectrumView{};
-    const int NF0 = std::max(S.rows - 1, 0), ND = std::max(S.cols - 1, 0);
+    const int NF0 = S.nfre();
     auto wf_motion = [&](float elevation, float& sdev, float& sig, float& ext, float& tz) {
         const VESSEL_HYDRO_DATA& h = vessel_hydro_data();
         resp.assign(static_cast<std::size_t>(std::max(NF0, 1)), 0.0f);
@@ -270,8 +270,7 @@ void run(Dynten& d, std::string_view MODE, int ITRFIL, int IPRINT, bool LWF, boo
         svc.WFSTAT(std::span<const int>(IUNITS.data(), IUNITS.size()), 1, 0, POS[5], h.wfm,
                    StridedView<const float>(h.wfm_fre.data(), h.wfm_fre.extent(1)),
                    StridedView<const float>(h.wfm_dir.data(), h.wfm_dir.extent(1)),
-                   StridedView2<const float>(S.data + 1 + S.ld, NF0, ND, S.ld), StridedView<const float>(S.data + 1, NF0),
-                   StridedView<const float>(S.data + S.ld, ND, S.ld), DURATION, F, ANGREL, elevation, &sdev, &sig,
+                   S.densities(), S.frequencies(), S.directions(), DURATION, F, ANGREL, elevation, &sdev, &sig,
                    &ext, &tz, &width, StridedView2<float>(resp.data(), NF0, 1, std::max(NF0, 1)), st);
         if (st < 0) {
             ISTAT = st;
@@ -428,7 +427,7 @@ void run(Dynten& d, std::string_view MODE, int ITRFIL, int IPRINT, bool LWF, boo
         // A calm sea moves nothing: the dynamic tension is zero, as the
         // quasi-static model gives it, and the model (whose integrals need
         // a spectrum) is not built.
-        if (SPECTRUM_CALM(S.data, S.rows, S.cols, S.ld)) return true;
+        if (S.calm()) return true;
 
         if (!FEM_WAVES_ACCEPTED()) {
             ISTAT = -1;
@@ -711,7 +710,7 @@ void run(Dynten& d, std::string_view MODE, int ITRFIL, int IPRINT, bool LWF, boo
 
 bool FEM_WAVES_ACCEPTED() {
     const WaveSpectrumView S = GET_WAVESPECTRUM();
-    if (S.cols - 1 < 2 || SPECTRUM_CALM(S.data, S.rows, S.cols, S.ld)) return true;
+    if (S.ndir() < 2 || S.calm()) return true;
     TVQERR_TEXT(NAME, "Only unidir. wave allowed with FEM line dynamics ", SEVERITY_ERROR);
     return false;
 }

@@ -5,49 +5,61 @@
 // same helper planted in a second file of the folder is refused, with the
 // redefinition named.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <array>
-#include <cstdio>
 #include <string>
+#include <vector>
+
+#include "support/e2e.hpp"
 
 namespace {
 
-struct CheckResult {
-    int code = -1;
-    std::string out;
-};
-
-CheckResult run_check(const std::string& arguments) {
-    const std::string command =
-        "python3 \"" + std::string(TALVEX_SOURCE_DIR) + "/tools/check_unity.py\" --jobs 1 " + arguments + " 2>&1";
-    CheckResult r;
-    FILE* pipe = popen(command.c_str(), "r");
-    if (pipe == nullptr) return r;
-    std::array<char, 4096> buffer{};
-    while (std::fgets(buffer.data(), static_cast<int>(buffer.size()), pipe) != nullptr) r.out += buffer.data();
-    const int status = pclose(pipe);
-    r.code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
+e2e::RunResult run_check(const std::vector<std::string>& arguments) {
+    std::vector<std::string> args{"--jobs", "1"};
+    args.insert(args.end(), arguments.begin(), arguments.end());
+    return e2e::run_check_tool("check_unity.py", args);
 }
 
 const std::string kHelper =
     "namespace talvex { namespace { [[maybe_unused]] int heading_width() { return 67; } } }";
 
-std::string plant(const std::string& file) { return "--plant '" + file + ":" + kHelper + "'"; }
+std::string plant(const std::string& file) { return file + ":" + kHelper; }
 
 TEST(UnityCheck, NewHelperInOneMenuFileLeavesTheFolderWhole) {
-    const CheckResult r = run_check(plant("menus/print_menu.cpp") + " menus");
-    EXPECT_EQ(r.code, 0) << r.out;
-    EXPECT_NE(r.out.find("1 folders compile as one unit each"), std::string::npos) << r.out;
+    const e2e::RunResult r = run_check({"--plant", plant("menus/print_menu.cpp"), "menus"});
+    EXPECT_EQ(r.exit_code, 0) << r.out << r.err;
+    EXPECT_NE(r.out.find("1 folders compile as one unit each"), std::string::npos) << r.out << r.err;
 }
 
 TEST(UnityCheck, SameHelperInTwoFilesOfAFolderIsRefused) {
-    const CheckResult r =
-        run_check(plant("menus/print_menu.cpp") + " " + plant("menus/restoring_curves.cpp") + " menus");
-    EXPECT_EQ(r.code, 1) << r.out;
-    EXPECT_NE(r.out.find("src/menus: its files do not compile as one unit"), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("heading_width"), std::string::npos) << r.out;
+    const e2e::RunResult r = run_check(
+        {"--plant", plant("menus/print_menu.cpp"), "--plant", plant("menus/restoring_curves.cpp"), "menus"});
+    EXPECT_EQ(r.exit_code, 1) << r.out << r.err;
+    EXPECT_NE(r.out.find("src/menus: its files do not compile as one unit"), std::string::npos) << r.out << r.err;
+    EXPECT_NE(r.out.find("heading_width"), std::string::npos) << r.out << r.err;
+}
+
+}  // namespace
+
+namespace {
+
+// Two file-local overloads of one name in two files of a folder compile
+// apart, but together a call between them is ambiguous, which the compiler
+// only warns about: the check refuses it all the same.
+TEST(UnityCheck, AmbiguousOverloadsInTwoFilesAreRefused) {
+    const std::string first =
+        "records/dhs/unit_open.cpp:namespace brakor { namespace { [[maybe_unused]] int field_error(int code, "
+        "const char* text, int value) { return code + value + text[0]; } } }";
+    const std::string second =
+        "records/dhs/unit_transfer.cpp:#include <string>\n"
+        "namespace brakor { namespace { [[maybe_unused]] int field_error(bool write, const std::string& text, "
+        "bool walk = true) { return write + walk + static_cast<int>(text.size()); }\n"
+        "[[maybe_unused]] int first_field() { return field_error(true, \"zero words\", false); } } }";
+    const e2e::RunResult alone = run_check({"--plant", second, "records/dhs"});
+    EXPECT_EQ(alone.exit_code, 0) << alone.out << alone.err;
+    const e2e::RunResult r = run_check({"--plant", first, "--plant", second, "records/dhs"});
+    EXPECT_EQ(r.exit_code, 1) << r.out << r.err;
+    EXPECT_NE(r.out.find("src/records/dhs: its files do not compile as one unit"), std::string::npos) << r.out << r.err;
+    EXPECT_NE(r.out.find("ambiguous"), std::string::npos) << r.out << r.err;
 }
 
 }  // namespace

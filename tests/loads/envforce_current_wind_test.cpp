@@ -148,10 +148,10 @@ TEST_F(EnvForceTest, FixedForceThreeDof) {
     const float a[3] = {10.0f, 0.0f, 0.0f};
     ASSERT_TRUE(set_fixedforce(std::span<const float>(F), std::span<const float>(a)));
     Vec3 f{};
-    int status = 0;
     const float pos[3] = {5.0f, 7.0f, 0.0f};
-    FIXED_FORCE_VESSEL(f, pos, status);
-    EXPECT_EQ(status, 0);
+    ERRFLAG_SET();  // left set by an earlier report: the query clears it
+    FIXED_FORCE_VESSEL(f, pos);
+    EXPECT_EQ(ERRFLAG_TEST(), 0);
     EXPECT_NEAR(f[0], 0.0f, 1e-4f);
     EXPECT_NEAR(f[1], 1000.0f, 1e-3f);
     EXPECT_NEAR(f[2], 10000.0f, 1e-2f);
@@ -159,7 +159,7 @@ TEST_F(EnvForceTest, FixedForceThreeDof) {
     const float north[3] = {1000.0f, 0.0f, 50.0f};
     set_fixedforce(std::span<const float>(north));
     const float east[3] = {0.0f, 0.0f, PI / 2};
-    FIXED_FORCE_VESSEL(f, east, status);
+    FIXED_FORCE_VESSEL(f, east);
     EXPECT_NEAR(f[0], 0.0f, 1e-3f);
     EXPECT_NEAR(f[1], -1000.0f, 1e-3f);
     EXPECT_NEAR(f[2], 10.0f * -1000.0f + 50.0f, 1e-2f);
@@ -172,9 +172,8 @@ TEST_F(EnvForceTest, FixedForceSixDofTurnsTheForceNotTheMoment) {
     const float phi = 0.2f;
     const float pos[6] = {0, 0, 0, phi, 0, 0};
     Vec6 f{};
-    int status = 0;
-    FIXED_FORCE_VESSEL(f, pos, status);
-    EXPECT_EQ(status, 0);
+    FIXED_FORCE_VESSEL(f, pos);
+    EXPECT_EQ(ERRFLAG_TEST(), 0);
     // Inverse tilt of a vertical force by a roll phi: (0, F sin phi, F cos phi).
     const double Fv[3] = {0.0, 1000.0 * std::sin(phi), 1000.0 * std::cos(phi)};
     EXPECT_NEAR(f[0], Fv[0], 1e-3);
@@ -188,13 +187,12 @@ TEST_F(EnvForceTest, FixedForceSixDofTurnsTheForceNotTheMoment) {
 TEST_F(EnvForceTest, FixedForceOfAWrongLengthIsRefused) {
     const float pos[4] = {0, 0, 0, 0};
     float f[4] = {1, 1, 1, 1};
-    int status = 0;
     const std::string out = captured([&](int unit) {
         io_units().error_unit() = unit;
-        FIXED_FORCE_VESSEL(f, pos, status);
+        FIXED_FORCE_VESSEL(f, pos);
     });
     reset_io_units();
-    EXPECT_EQ(status, -1);
+    for (float v : f) EXPECT_EQ(v, 0.0f);
     EXPECT_NE(ERRFLAG_TEST(), 0);
     EXPECT_NE(out.find("set_fixedforce"), std::string::npos);
 }

@@ -15,6 +15,7 @@
 #include "services/tvqerr.hpp"
 #include "model/vessel_hydro_data.hpp"
 #include "loads/total_force_services.hpp"
+#include "loads/wave_spectrum_store.hpp"
 #include "model/env_state.hpp"
 #include "model/mooring_system.hpp"
 #include "numerics/strided.hpp"
@@ -72,16 +73,16 @@ struct SpectrumFixture {
             for (int j = 1; j <= nd; ++j) at(i + 1, j + 1) = density(i, j);
     }
     float& at(int i, int j) { return v[static_cast<std::size_t>((i - 1) + (j - 1) * (nf + 1))]; }
-    EnvSpectrumView view() const { return EnvSpectrumView{v.data(), nf + 1, nd + 1, nf + 1}; }
     StridedView<const float> freq() const { return StridedView<const float>(v.data() + 1, nf); }
     StridedView<const float> dirs() const { return StridedView<const float>(v.data() + nf + 1, nd, nf + 1); }
     StridedView2<const float> dens() const {
         return StridedView2<const float>(v.data() + nf + 2, nf, nd, nf + 1);
     }
-    // The hook hands out this table.
+    // Stores this table as the numerical spectrum in force.
     void install() const {
-        const SpectrumFixture* self = this;
-        total_force_services().GET_WAVESPECTRUM = [self] { return self->view(); };
+        SpectrumTable S(nf + 1, nd + 1);
+        S.v = v;
+        SET_WAVESPECTRUM(S);
     }
 };
 
@@ -92,6 +93,7 @@ inline void reset_all() {
     reset_fixed_force();
     reset_total_force_services();
     reset_env_state();
+    reset_wave_spectrum();
     reset_current_profile();
     reset_wind_params();
     reset_stats_settings();

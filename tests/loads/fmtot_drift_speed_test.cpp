@@ -28,8 +28,13 @@ constexpr double kTwoPi = 6.283185307179586;
 // frequencies), times the density, by the trapezoidal rule, twice.
 std::array<double, 6> direct_drift(const std::array<float, 6>& x, const std::array<float, 6>& v) {
     const VESSEL_HYDRO_DATA& h = vessel_hydro_data();
-    GET_WAVESPECTRUM();  // the spectrum of the present sea state
-    const WaveSpectrumBlock& s = wave_spectrum();
+    const WaveSpectrumView view = GET_WAVESPECTRUM();  // the spectrum of the present sea state
+    // (i, j) of the table: frequency i in column 0, direction j in row 0.
+    struct {
+        const WaveSpectrumView& v;
+        int nfre, ndir;
+        float at(int i, int j) const { return v(i + 1, j + 1); }
+    } s{view, view.nfre(), view.ndir()};
     const CurrentProfile& cp = current_profile();
     const double psi = x[5];
     // Vessel velocity in vessel axes and the relative water velocity.
@@ -188,10 +193,10 @@ TEST_F(FmtotDrift, ChangesBetweenTwoCallsAreSeen) {
          }},
         {"one stored spectral density",
          [&] {
-             const WaveSpectrumBlock& s = wave_spectrum();
-             SpectrumTable t(s.nfre + 1, s.ndir + 1);
-             for (int i = 0; i <= s.nfre; ++i)
-                 for (int j = 0; j <= s.ndir; ++j) t(i + 1, j + 1) = s.at(i, j);
+             const WaveSpectrumView s = GET_WAVESPECTRUM();
+             SpectrumTable t(s.rows, s.cols);
+             for (int i = 1; i <= s.rows; ++i)
+                 for (int j = 1; j <= s.cols; ++j) t(i, j) = s(i, j);
              t(60, 4) *= 20.0f;
              SET_WAVESPECTRUM(t);
          }},

@@ -57,8 +57,8 @@ TEST(SpectrumPM, DensityAgainstClosedFormAndMoments) {
 TEST(SpectrumPM, TableGridPeakAndPrint) {
     Sea sea;
     sea.type = 2;
-    sea.p[0] = 12.0f;
-    sea.p[1] = 10.0f;
+    sea.p.Hs() = 12.0f;
+    sea.p.Tz() = 10.0f;
     sea.run();
     EXPECT_EQ(sea.nfre, 200);
     EXPECT_EQ(sea.ndir, 1);
@@ -82,8 +82,8 @@ TEST(SpectrumPM, TableGridPeakAndPrint) {
     // PM-1 derives Tz = 5 sqrt(Hs)/1.408: 10/1.408 s for 4 m.
     Sea pm1;
     pm1.type = 1;
-    pm1.p[0] = 4.0f;
-    pm1.p[1] = 99.0f;
+    pm1.p.Hs() = 4.0f;
+    pm1.p.Tz() = 99.0f;
     pm1.print = 4;
     const std::string out = captured([&](int unit) {
         pm1.report_unit = unit;
@@ -115,7 +115,7 @@ TEST(SpectrumJonswap, GridSumsAgainstIndependentEvaluation) {
         EXPECT_NEAR(sea.trapezoid(1) / m0, c.quoted, 5e-4) << c.gamma;
         // alpha returned in p7.
         const double alpha = std::pow(5 * wp * wp / 39.24, 2) / (0.065 * std::pow(c.gamma, 0.803) + 0.135);
-        EXPECT_NEAR(sea.p[6] / alpha, 1.0, 1e-5);
+        EXPECT_NEAR(sea.p.alpha() / alpha, 1.0, 1e-5);
     }
 }
 
@@ -131,7 +131,7 @@ TEST(SpectrumJonswap, ContinuousVarianceOverGamma) {
         sea.p = {5.0f, 10.0f, 1.25f, c.gamma, 0.07f, 0.09f, 0.0f};
         sea.run();
         const float wp = static_cast<float>(2 * PI / 10.0);
-        const float alpha = sea.p[6];
+        const float alpha = sea.p.alpha();
         const double m0 = integrate(
             [&](double w) {
                 return w > 0.0 ? static_cast<double>(JOSPEC(wp, alpha, 1.25f, c.gamma, 0.07f, 0.09f,
@@ -146,16 +146,16 @@ TEST(SpectrumJonswap, ContinuousVarianceOverGamma) {
 TEST(SpectrumJonswap, SmallHeightAndZeroPeriod) {
     for (float tp : {7.0f, 20.0f}) {
         Sea sea;
-        sea.p[0] = 0.005f;
-        sea.p[1] = tp;
+        sea.p.Hs() = 0.005f;
+        sea.p.Tp() = tp;
         sea.run();
         EXPECT_NEAR(sea(1, 0), 4.0f * 1.2566371f / 200.0f, 1e-7) << tp;
     }
     // A peak period of 0.005 s is replaced by 5 s with a warning.
     Sea bad, five;
-    bad.p[0] = five.p[0] = 3.0f;
-    bad.p[1] = 0.005f;
-    five.p[1] = 5.0f;
+    bad.p.Hs() = five.p.Hs() = 3.0f;
+    bad.p.Tp() = 0.005f;
+    five.p.Tp() = 5.0f;
     five.run();
     const std::string out = captured([&](int unit) {
         bad.err_unit = unit;
@@ -202,8 +202,8 @@ TEST(SpectrumSpec, TypeAndFlagPaths) {
 // -1, the columns counted so far, and what the refusal leaves in the table.
 TEST(SpectrumSpec, RefusedInputsAreReported) {
     Sea waves;
-    waves.p[0] = 5.0f;
-    waves.p[1] = 10.0f;
+    waves.p.Hs() = 5.0f;
+    waves.p.Tp() = 10.0f;
     waves.run();
     struct Case {
         const char* what;
@@ -216,7 +216,7 @@ TEST(SpectrumSpec, RefusedInputsAreReported) {
         {"unknown type with waves: the table is cleared",
          [](Sea& sea) {
              sea.type = 7;
-             sea.p[0] = 2.0f;
+             sea.p.Hs() = 2.0f;
              sea(3, 3) = 7.0f;
          },
          "\n *********** ERROR  1 in SPEC ************\n"
@@ -228,7 +228,7 @@ TEST(SpectrumSpec, RefusedInputsAreReported) {
          }},
         {"spread waves and a swell in a table of 12 directions",
          [](Sea& sea) {
-             sea.p[0] = 2.0f;
+             sea.p.Hs() = 2.0f;
              sea.ncos = 2;
              sea.maxdir = 12;
              sea.swell = 1;
@@ -294,7 +294,7 @@ TEST(SpectrumOchiHubble, MergedAndSpreadColumns) {
         return sea;
     };
     Sea apart = make();
-    apart.p[6] = 1.5f;
+    apart.p.direction2() = 1.5f;
     apart.run();
     EXPECT_EQ(apart.ndir, 2);
     EXPECT_EQ(apart(0, 1), 0.5f);
@@ -361,8 +361,8 @@ TEST(SpectrumDPS, PartitionHandValues) {
 TEST(SpectrumDPS, TableIsTheSumOfTheTwoPeaks) {
     Sea sea;
     sea.type = 5;
-    sea.p[0] = 6.0f;
-    sea.p[1] = 8.0f;
+    sea.p.Hs() = 6.0f;
+    sea.p.Tp() = 8.0f;
     sea.run();
     EXPECT_EQ(sea.ndir, 1);
     // Independent double evaluation of the wind-dominated split and of
@@ -404,8 +404,8 @@ TEST(SpectrumSpreading, WeightsAndRowSums) {
     EXPECT_EQ(w[0], 1.0f);
 
     Sea lc, sc;
-    lc.p[0] = sc.p[0] = 5.0f;
-    lc.p[1] = sc.p[1] = 10.0f;
+    lc.p.Hs() = sc.p.Hs() = 5.0f;
+    lc.p.Tp() = sc.p.Tp() = 10.0f;
     lc.theta0 = sc.theta0 = 6.0f;
     sc.ncos = 2;
     lc.run();
@@ -454,8 +454,8 @@ TEST(SpectrumSwell, OwnGridVarianceAndDirection) {
 TEST(SpectrumSwell, OnWaveGridAndMerge) {
     // A short swell far above the wave grid still carries its direction.
     Sea high;
-    high.p[0] = 5.0f;
-    high.p[1] = 20.0f;
+    high.p.Hs() = 5.0f;
+    high.p.Tp() = 20.0f;
     high.swell = 1;
     high.hss = 1.0f;
     high.tps = 1.0f;
@@ -467,8 +467,8 @@ TEST(SpectrumSwell, OnWaveGridAndMerge) {
 
     // Long-crested waves and a swell from the same direction merge.
     Sea waves, both;
-    waves.p[0] = both.p[0] = 5.0f;
-    waves.p[1] = both.p[1] = 10.0f;
+    waves.p.Hs() = both.p.Hs() = 5.0f;
+    waves.p.Tp() = both.p.Tp() = 10.0f;
     both.swell = 1;
     both.hss = 2.0f;
     both.swell_dir = 0.000001f;
@@ -490,7 +490,7 @@ TEST(SpectrumPrint, JonswapDpsAndOchiHubbleLines) {
     struct Case {
         const char* what;
         int type;
-        std::array<float, 7> p;
+        talvex::EnvParameters p;
         int print;
         std::string expected;
     };

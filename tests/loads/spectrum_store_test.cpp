@@ -93,7 +93,7 @@ TEST_F(WaveSpectrumStore, RecomputesOnlyAfterAnEnvironmentChange) {
     GET_WAVESPECTRUM();
     EXPECT_EQ(count(), 1);
     // A wave height of 0 and no swell still evaluates (both flags 0).
-    p[0] = 0.0f;
+    p.Hs() = 0.0f;
     SET_ENVIRONMENT(std::nullopt, &p);
     const WaveSpectrumView calm = GET_WAVESPECTRUM();
     EXPECT_EQ(count(), 2);

@@ -17,7 +17,7 @@ constexpr double PI = 3.14159265358979323846;
 struct Sea {
     int wave = 1, swell = 0, type = 3, ncos = 0;
     float theta0 = 0.0f;
-    std::array<float, 7> p{0.0f, 5.0f, 1.25f, 3.3f, 0.07f, 0.09f, 0.0f};
+    talvex::EnvParameters p{0.0f, 5.0f, 1.25f, 3.3f, 0.07f, 0.09f, 0.0f};
     float hss = 0.0f, tps = 10.0f, dts = 1.0f, swell_dir = 0.0f;
     int maxfre = 500, maxdir = 72;
     int nfre = -7, ndir = -7;

@@ -167,6 +167,14 @@ TEST_F(TotalForce, AStaleErrorFlagChangesNothing) {
     FMTOT(stale, pos, zero, 6, status);
     EXPECT_EQ(status, 0);
     EXPECT_EQ(clean, stale);
+    EXPECT_EQ(ERRFLAG_TEST(), 0) << "the fixed-force query clears the flag before FMTOT tests it";
+    // The same for the forces at rest.
+    std::array<float, 3> total{}, drift{}, wind{}, current{}, fixed{};
+    ERRFLAG_SET();
+    ENVIRONMENT_FORCE(total, drift, wind, current, fixed, pos, 6, status);
+    EXPECT_EQ(status, 0);
+    EXPECT_NE(total, (std::array<float, 3>{}));
+    EXPECT_EQ(ERRFLAG_TEST(), 0);
 }
 
 TEST_F(TotalForce, APositionThatDoesNotFitTheRunIsRefused) {

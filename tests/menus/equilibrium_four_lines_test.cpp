@@ -86,6 +86,30 @@ TEST_F(FourLinesEquilibrium, FailedUpdateWritesNothing) {
     EXPECT_NE(errors().find("Error in ANDIST_D. Wrong number of DOFS"), std::string::npos);
 }
 
+// A line whose characteristic lookup fails raises the error flag, and the
+// update stops there with nothing written; a flag left set by an earlier
+// report does not stop it, and is still set after.
+TEST_F(FourLinesEquilibrium, TheErrorFlagOfALookupStopsTheUpdate) {
+    const std::vector<float> pos{10.0f, 0.0f, 0.0f};
+    const int L = mooring_system().line_list(1);
+    mooring_system().tens(L) = 123.0f;
+    ERRFLAG_SET();
+    int st = 0;
+    UPDATE_TENS_ETC(pos, ERROR_UNIT, st);
+    EXPECT_EQ(st, 0) << errors();
+    EXPECT_NE(ERRFLAG_TEST(), 0);
+    EXPECT_GT(mooring_system().tens(L), 1000.0f) << "the update went through";
+
+    ERRFLAG_CLEAR();
+    mooring_system().tens(L) = 123.0f;
+    mooring_system().npocha(mooring_system().lichar(L)) = 2;  // too few points to interpolate
+    UPDATE_TENS_ETC(std::vector<float>{20.0f, 0.0f, 0.0f}, ERROR_UNIT, st);
+    EXPECT_EQ(st, -1);
+    EXPECT_NE(ERRFLAG_TEST(), 0);
+    EXPECT_EQ(mooring_system().tens(L), 123.0f);
+    EXPECT_NE(errors().find("Too few points in line characteristic"), std::string::npos) << errors();
+}
+
 // ---------------------------------------------------------------------------
 // The command on the four lines with the fixed force of 140.012 kN north.
 

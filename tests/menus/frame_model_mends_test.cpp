@@ -183,8 +183,8 @@ TEST_F(FrameModelEnvironment, FileSpectrumPrintoutShowsTheStoredTable) {
     }
     ASSERT_EQ(status, 0) << lis();
     // 100 rows of the file and the zero row before them.
-    ASSERT_EQ(talvex::wave_spectrum().ndir, 2);
-    ASSERT_EQ(talvex::wave_spectrum().nfre, 101);
+    ASSERT_EQ(talvex::GET_WAVESPECTRUM().ndir(), 2);
+    ASSERT_EQ(talvex::GET_WAVESPECTRUM().nfre(), 101);
     talvex::PRINT_ENVIRONMENT(20, 0);
     const std::string report = file("REPORT.DAT");
     EXPECT_NE(report.find("Number of directions .............. :       2"), std::string::npos) << report;

@@ -14,6 +14,7 @@
 #include "model/mooring_system.hpp"
 #include "model/modify_fixture.hpp"
 #include "model/fixed_force.hpp"
+#include "services/tvqerr.hpp"
 
 using namespace modtest;
 
@@ -157,6 +158,18 @@ TEST_F(ModsysMenu, AtaStateSettledOnLeaving) {
         EXPECT_EQ(DP_FLAG(), c.dp_after);
         EXPECT_EQ(ata_system().ata_state, c.dp_after);
     }
+}
+
+// The menu clears the error flag on entry and returns at once only when its
+// own start-up raised it: a flag left set by an earlier report does not keep
+// the menu shut.
+TEST_F(ModsysMenu, AnErrorFlagLeftSetEarlierIsClearedOnEntry) {
+    begin("0\n");
+    ERRFLAG_SET();
+    run(0);
+    EXPECT_EQ(ERRFLAG_TEST(), 0);
+    ASSERT_FALSE(calls.empty());
+    EXPECT_EQ(calls.front(), "RECHCK");
 }
 
 // ---- own dialogues -------------------------------------------------------------

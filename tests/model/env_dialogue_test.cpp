@@ -149,11 +149,11 @@ TEST_F(Enviro, JonswapOffersGammaAndDerivesAlpha) {
     float dir = 0;
     const EnvParameters p = params(&type, &cp, &dir);
     EXPECT_EQ(type, 3);
-    EXPECT_EQ(p[0], 4.0f);
-    EXPECT_EQ(p[1], 8.0f);
-    EXPECT_EQ(p[2], 1.25f);
-    EXPECT_NEAR(p[3], 3.1582f, 1e-4f);
-    EXPECT_NEAR(p[6], 0.013238f, 2e-6f);
+    EXPECT_EQ(p.Hs(), 4.0f);
+    EXPECT_EQ(p.Tp(), 8.0f);
+    EXPECT_EQ(p.beta(), 1.25f);
+    EXPECT_NEAR(p.gamma(), 3.1582f, 1e-4f);
+    EXPECT_NEAR(p.alpha(), 0.013238f, 2e-6f);
     EXPECT_EQ(cp, 2);
     EXPECT_NEAR(dir, kPi, 1e-6);
     EXPECT_EQ(changes(), 1);
@@ -175,7 +175,7 @@ TEST_F(Enviro, WaveTypeMatchingAndPm1) {
     float dir = 0;
     const EnvParameters p = params(&type, nullptr, &dir);
     EXPECT_EQ(type, 1);
-    EXPECT_NEAR(p[1], 7.1023f, 1e-4f);
+    EXPECT_NEAR(p.Tz(), 7.1023f, 1e-4f);
     EXPECT_NEAR(dir, kPi / 4, 1e-6);
     EXPECT_EQ(count_containing("Wave spectrum (PM-1, PM-2, JO, DPS, OH or NUM)"), 2);
 }
@@ -184,8 +184,8 @@ TEST_F(Enviro, JonswapPeakPeriodZeroIsReplaced) {
     begin("3\nJO\n4\n0\n\n\n\n\n\n\n0\n");
     EXPECT_EQ(enviro(), 0);
     const EnvParameters p = params();
-    EXPECT_EQ(p[1], 5.0f);
-    EXPECT_FALSE(std::isnan(p[6]));
+    EXPECT_EQ(p.Tp(), 5.0f);
+    EXPECT_FALSE(std::isnan(p.alpha()));
     EXPECT_GE(find_line(" ** WARNING ** Peak period below 0.01 s, 5 s used"), 0);
 }
 
@@ -196,13 +196,13 @@ TEST_F(Enviro, OchiHubbleKeepsItsParametersWhenLeft) {
     float dir = 0;
     const EnvParameters p = params(&type, nullptr, &dir);
     EXPECT_EQ(type, 5);
-    EXPECT_EQ(p[0], 5.0f);
-    EXPECT_EQ(p[1], 10.0f);
-    EXPECT_EQ(p[2], 2.0f);
-    EXPECT_EQ(p[3], 1.5f);
-    EXPECT_EQ(p[4], 12.0f);
-    EXPECT_EQ(p[5], 6.0f);
-    EXPECT_NEAR(p[6], kPi / 3, 1e-6);
+    EXPECT_EQ(p.Hs(), 5.0f);
+    EXPECT_EQ(p.Tp(), 10.0f);
+    EXPECT_EQ(p.lambda1(), 2.0f);
+    EXPECT_EQ(p.Hs2(), 1.5f);
+    EXPECT_EQ(p.Tp2(), 12.0f);
+    EXPECT_EQ(p.lambda2(), 6.0f);
+    EXPECT_NEAR(p.direction2(), kPi / 3, 1e-6);
     EXPECT_GE(find_line(" WAVE    : OH (Ochi-Hubble Spectrum)"), 0);
 }
 
@@ -290,8 +290,8 @@ TEST_F(Enviro, NumericalSpectrumIsReadConvertedAndResampled) {
     EnvParameters p{};
     GET_ENVIRONMENT(&type, p, &cp, &d, &sh, &stp);
     EXPECT_EQ(type, 4);
-    EXPECT_EQ(p[0], 12.0f);
-    EXPECT_EQ(p[1], 40.0f);
+    EXPECT_EQ(p.directions(), 12.0f);
+    EXPECT_EQ(p.frequencies(), 40.0f);
     EXPECT_EQ(cp, 0);
     EXPECT_EQ(sh, 0.0f);
     EXPECT_EQ(stp, 0.0f);

@@ -62,9 +62,9 @@ TEST_F(Reaenv, SemisubRecordThenScriptedCurrentProfileThenCleanEnd) {
     float wdir = 0;
     const EnvParameters p = params(&type, &wdir);
     EXPECT_EQ(type, 3);
-    EXPECT_EQ(p[0], 6.0f);
-    EXPECT_EQ(p[1], 11.0f);
-    EXPECT_NEAR(p[3], 1.79617f, 1e-4f);
+    EXPECT_EQ(p.Hs(), 6.0f);
+    EXPECT_EQ(p.Tp(), 11.0f);
+    EXPECT_NEAR(p.gamma(), 1.79617f, 1e-4f);
     EXPECT_EQ(wind_params().mean_speed, 25.0f);
     EXPECT_NEAR(wind_params().direction, 1.2217305, 1e-6);
     EXPECT_NEAR(wdir, 1.2217305, 1e-6);
@@ -104,11 +104,11 @@ TEST_F(Reaenv, SparRecordsGammaClampedAndPm2) {
     int status = 0;
     EXPECT_FALSE(call(status));
     float wdir = 0;
-    EXPECT_NEAR(params(nullptr, &wdir)[3], 3.01117f, 1e-4f);
+    EXPECT_NEAR(params(nullptr, &wdir).gamma(), 3.01117f, 1e-4f);
     EXPECT_NEAR(wdir, 5.2359878, 1e-6);
     EXPECT_NEAR(wind_params().direction, 5.2359878, 1e-6);
     EXPECT_FALSE(call(status));
-    EXPECT_EQ(params()[3], 1.0f);
+    EXPECT_EQ(params().gamma(), 1.0f);
 
     reset_environment();
     fio::reset();
@@ -117,7 +117,7 @@ TEST_F(Reaenv, SparRecordsGammaClampedAndPm2) {
     LTS_SET_FLAG(-1);
     EXPECT_FALSE(call(status));
     int type = 0;
-    EXPECT_NEAR(params(&type)[1], 14.0f / 1.408f, 1e-5f);
+    EXPECT_NEAR(params(&type).Tz(), 14.0f / 1.408f, 1e-5f);
     EXPECT_EQ(type, 2);
     const LtsSavedValues& lts = lts_saved_values();
     ASSERT_EQ(lts.count, 1);
@@ -142,9 +142,9 @@ TEST_F(Reaenv, RecordDirectionsAndScriptedIsoWind) {
     EXPECT_EQ(type, 3);
     EXPECT_EQ(wind_params().mean_speed, 10.0f);
     EXPECT_NEAR(wind_params().direction, 3 * kPi / 2, 1e-6);
-    EXPECT_EQ(p[0], 4.0f);
-    EXPECT_EQ(p[1], 8.0f);
-    EXPECT_NEAR(p[3], 3.158f, 1e-3f);
+    EXPECT_EQ(p.Hs(), 4.0f);
+    EXPECT_EQ(p.Tp(), 8.0f);
+    EXPECT_NEAR(p.gamma(), 3.158f, 1e-3f);
     EXPECT_NEAR(wdir, kPi, 1e-6);
     EXPECT_EQ(current_profile().current_speed, 0.5f);
     EXPECT_NEAR(current_profile().current_direction, kPi / 2, 1e-6);

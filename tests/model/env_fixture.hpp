@@ -22,16 +22,32 @@ namespace envtest {
 
 using namespace talvex;
 
+// Recomputations of the spectrum that stored_spectrum() itself caused (the
+// first read after a numerical spectrum was stored recomputes once, which
+// leaves the table as it was stored).
+inline int& spectrum_reads() {
+    static int n = 0;
+    return n;
+}
+
 // The numerical spectrum in the store, as the table that was handed to it.
 inline SpectrumTable stored_spectrum() {
-    const auto& w = wave_spectrum();
-    SpectrumTable t(w.nfre + 1, w.ndir + 1);
-    for (int i = 0; i <= w.nfre; ++i)
-        for (int j = 0; j <= w.ndir; ++j) t(i + 1, j + 1) = w.at(i, j);
+    int before = 0, after = 0;
+    GET_WAVESPECTRUM_CHANGE_COUNT(before);
+    const WaveSpectrumView w = GET_WAVESPECTRUM();
+    GET_WAVESPECTRUM_CHANGE_COUNT(after);
+    spectrum_reads() += after - before;
+    SpectrumTable t(w.rows, w.cols);
+    for (int i = 1; i <= w.rows; ++i)
+        for (int j = 1; j <= w.cols; ++j) t(i, j) = w(i, j);
     return t;
 }
 // How often the store took a spectrum.
-inline int stored_spectrum_count() { return wave_spectrum().change_count; }
+inline int stored_spectrum_count() {
+    int count = 0;
+    GET_WAVESPECTRUM_CHANGE_COUNT(count);
+    return count - spectrum_reads();
+}
 
 inline constexpr double kPi = 3.14159265358979323846;
 
@@ -43,6 +59,7 @@ inline void reset_environment() {
     reset_env_dialogue();
     reset_reaenv();
     reset_wave_spectrum();
+    spectrum_reads() = 0;
     reset_io_units();
     reset_lts();
 }

@@ -51,7 +51,7 @@ TEST_F(EnvState, InitialState) {
 TEST_F(EnvState, ChangeCountRisesOncePerChangingCall) {
     const EnvParameters initial{0.0f, 5.0f, 1.25f, 3.3f, 0.07f, 0.09f, 0.0f};
     EnvParameters only_p7 = initial;
-    only_p7[6] = 0.5f;
+    only_p7.alpha() = 0.5f;
     const float nan = std::numeric_limits<float>::quiet_NaN();
     struct Step {
         const char* what;
@@ -89,8 +89,8 @@ TEST_F(EnvState, ParameterArrayWithNanIsStoredWhole) {
     EXPECT_EQ(count(), 2);
     EnvParameters q{};
     GET_ENVIRONMENT(nullptr, q);
-    EXPECT_EQ(q[0], 1.0f);
-    EXPECT_TRUE(std::isnan(q[6]));
+    EXPECT_EQ(q.Hs(), 1.0f);
+    EXPECT_TRUE(std::isnan(q.alpha()));
 }
 
 TEST_F(EnvState, Gamjon) {

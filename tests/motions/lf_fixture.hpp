@@ -7,7 +7,7 @@
 #include <span>
 #include <vector>
 
-#include "hydro/readers/hydro_array.hpp"
+#include "numerics/hydro_array.hpp"
 #include "motions/motion_services.hpp"
 #include "numerics/kinematics.hpp"
 

@@ -98,6 +98,13 @@ bool bounding_box(const std::string& line, std::array<double, 4>& box) {
     return std::sscanf(line.c_str(), "%%%%BoundingBox: %lf %lf %lf %lf", &box[0], &box[1], &box[2], &box[3]) == 4;
 }
 
+RunResult run_check_tool(const std::string& script, const std::vector<std::string>& args, int timeout_seconds) {
+    std::vector<std::string> argv{on_path("python3"), std::string(TALVEX_SOURCE_DIR) + "/tools/" + script};
+    argv.insert(argv.end(), args.begin(), args.end());
+    const ScratchDir dir;
+    return run_program(dir, argv, {}, "", timeout_seconds);
+}
+
 std::string on_path(const std::string& program) {
     const char* path = std::getenv("PATH");
     const std::string dirs = path != nullptr ? path : "/usr/bin:/bin";

@@ -50,6 +50,13 @@ RunResult run_program(const ScratchDir& dir, const std::vector<std::string>& arg
                       const std::map<std::string, std::string>& env, const std::string& stdin_text,
                       int timeout_seconds);
 
+// Runs the check tools/<script> of the source tree (a Python script) with
+// its arguments in a scratch directory of its own, the way run_program runs
+// a program: its report on out (err holds what Python itself said), its
+// verdict in exit_code.
+RunResult run_check_tool(const std::string& script, const std::vector<std::string>& args,
+                         int timeout_seconds = 600);
+
 // Contents of a shipped file below examples/.
 std::string example(const std::string& relative_path);
 

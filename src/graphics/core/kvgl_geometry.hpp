@@ -56,6 +56,8 @@ void CLIP_ENDPOINT(std::array<float, 3>& p, const std::array<float, 3>& q, int c
 inline constexpr int CLIP_STORE_LIMIT = 10000;
 void CLIP_POLYGON_VERTEX(int operation, int mode, std::span<float> xs, std::span<float> ys,
                          std::span<float> zs);
+// CLIP_PLANE_SIDE and CLIP_PLANE_INTERSECT are entry points of the polygon
+// clipper; its own passes test and cut each vertex in place.
 // 0 when the point is inside the clipper's current plane, 1 outside.
 int CLIP_PLANE_SIDE(float x, float y, float z, float w);
 // The intersection of the current plane with the edge from that plane's

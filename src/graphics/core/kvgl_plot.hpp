@@ -115,6 +115,8 @@ void DRAW_MARKER(int type, float x, float y, float& size, bool blank);
 void HATCH_POLYGON(std::span<const float> x, std::span<const float> y, int n, float spacing, int code);
 
 // The marker codes of types 0..89 (figure F1 x 100 + F2) and the 25 shapes.
+// MARKER_TYPE_TABLE is an entry point of the plotting layer; the marker
+// drawing reads the codes directly.
 inline constexpr int MARKER_TYPES = 90;
 inline constexpr int MARKER_SHAPES = 25;
 const int* MARKER_TYPE_TABLE();

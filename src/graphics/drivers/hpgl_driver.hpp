@@ -127,7 +127,8 @@ struct HPGL_STATE {
 HPGL_STATE& hpgl_state();
 void reset_hpgl_state();
 
-// The five entries; one body.
+// The five entries; one body.  Entry points of the driver: the device table
+// reaches the plotters through the driver objects below.
 void HPGL_DRIVER_T4(int& operation);
 void HPGL_DRIVER_T9(int& operation);
 void HPGL_DRIVER_T18(int& operation);

@@ -3,7 +3,7 @@
 // with the drift table's grid and filled.  Always completes.
 #pragma once
 
-#include "hydro/readers/hydro_array.hpp"
+#include "numerics/hydro_array.hpp"
 
 namespace talvex {
 

@@ -12,7 +12,7 @@
 #include <span>
 #include <string>
 
-#include "hydro/readers/hydro_array.hpp"
+#include "numerics/hydro_array.hpp"
 #include "hydro/readers/zvf_readers.hpp"
 
 namespace talvex {

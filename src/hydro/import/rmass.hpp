@@ -5,7 +5,7 @@
 
 #include <array>
 
-#include "hydro/readers/hydro_array.hpp"
+#include "numerics/hydro_array.hpp"
 #include "model/vessel_hydro_data.hpp"
 
 namespace talvex {

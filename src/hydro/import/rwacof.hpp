@@ -7,7 +7,7 @@
 #include <span>
 #include <string>
 
-#include "hydro/readers/hydro_array.hpp"
+#include "numerics/hydro_array.hpp"
 #include "model/vessel_hydro_data.hpp"
 
 namespace talvex {

@@ -1,7 +1,7 @@
 // Import of the wind force coefficients of a TARNO vessel file.
 #pragma once
 
-#include "hydro/readers/hydro_array.hpp"
+#include "numerics/hydro_array.hpp"
 #include "model/vessel_hydro_data.hpp"
 
 namespace talvex {

@@ -9,7 +9,7 @@
 #include <span>
 #include <string_view>
 
-#include "hydro/readers/hydro_array.hpp"
+#include "numerics/hydro_array.hpp"
 
 namespace talvex {
 

@@ -11,7 +11,7 @@
 // row are not touched; with n = 1 nothing changes.
 #pragma once
 
-#include "hydro/readers/hydro_array.hpp"
+#include "numerics/hydro_array.hpp"
 
 namespace talvex {
 

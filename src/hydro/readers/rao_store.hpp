@@ -4,7 +4,7 @@
 
 #include <complex>
 
-#include "hydro/readers/hydro_array.hpp"
+#include "numerics/hydro_array.hpp"
 
 namespace talvex {
 

@@ -7,7 +7,7 @@
 #include <array>
 #include <string>
 
-#include "hydro/readers/hydro_array.hpp"
+#include "numerics/hydro_array.hpp"
 
 namespace talvex {
 

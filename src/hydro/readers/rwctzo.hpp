@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "hydro/readers/hydro_array.hpp"
+#include "numerics/hydro_array.hpp"
 
 namespace talvex {
 

@@ -5,7 +5,7 @@
 #include <complex>
 #include <string>
 
-#include "hydro/readers/hydro_array.hpp"
+#include "numerics/hydro_array.hpp"
 
 namespace talvex {
 

@@ -138,7 +138,7 @@ void begin_read(Unit& u) {
     u.last = LastOp::Read;
 }
 
-// Keeps the first failed write of the unit (write_status) and returns s.
+// Keeps the first failed write of the unit (close reports it) and returns s.
 int failed_write(Unit& u, int s) {
     if (s > 0 && u.write_error == 0) u.write_error = s;
     return s;
@@ -391,11 +391,6 @@ int flush(int unit) {
     if (u->f && !u->opt.read_only && std::fflush(u->f) != 0)
         return failed_write(*u, status_from_errno(errno, IOS_WRITE_ERROR));
     return IOS_OK;
-}
-
-int write_status(int unit) {
-    Unit* u = find(unit);
-    return u ? u->write_error : 0;
 }
 
 void flush_all() {

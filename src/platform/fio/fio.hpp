@@ -90,18 +90,14 @@ int open(int unit, std::string_view file, const OpenOptions& options);
 enum class Disposition { Default, Keep, Delete };
 // Closes the unit (a scratch file is deleted, Keep or not).  Closing an
 // unconnected unit is no error.  The result is the status of the first
-// write on the unit that failed (see write_status) when there was one,
-// else that of the close itself.  Units 5 and 6 return to standard
+// write (or flush) on the unit that failed since it was connected, when
+// there was one, else that of the close itself.  Units 5 and 6 return to standard
 // input/output after a close.
 int close(int unit, Disposition disposition = Disposition::Default);
 // Flushes and closes every unit (end of the run).
 void close_all();
 int flush(int unit);
 void flush_all();
-// The status of the first write (or flush) on the unit that failed since it
-// was connected, 0 when all succeeded or the unit is not connected.  A
-// record lost in a stream buffer shows here at the latest after flush().
-int write_status(int unit);
 
 int rewind(int unit);
 // Steps back over the last record read or written (also after end of file).

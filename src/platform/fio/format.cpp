@@ -864,8 +864,6 @@ bool parse_real_as(std::string_view text, Real& value) {
 
 bool parse_real(std::string_view text, double& value) { return parse_real_as(text, value); }
 
-bool quick_real(std::string_view text, double& value) { return quick_real_as(text, value); }
-
 bool parse_real(std::string_view text, float& value) { return parse_real_as(text, value); }
 
 bool parse_int(std::string_view text, int& value) {

@@ -58,12 +58,6 @@ int write_list(int unit, std::span<const Value> values);
 // Leading and trailing blanks are allowed, nothing else.
 bool parse_real(std::string_view text, double& value);
 bool parse_real(std::string_view text, float& value);
-// The common short number ([sign] digits [. digits] [E|D [sign] digits],
-// blanks around it) when its digits make an integer that a double holds
-// exactly and its power of ten is exact too: the value in one correctly
-// rounded operation, the same from_chars gives.  false for anything else,
-// which the caller then converts fully (errors included).
-bool quick_real(std::string_view text, double& value);
 bool parse_int(std::string_view text, int& value);
 
 // Formatted input of one record through a format (I, F, E, G, D, A, X, T).

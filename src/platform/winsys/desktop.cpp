@@ -885,7 +885,6 @@ bool desktop_message_box(const std::string& caption, int icon, const std::string
 }
 int desktop_beeps() { return desk().beeps; }
 void desktop_register_hot_key(WindowId w, int id) { desk().hot_keys.insert({w, id}); }
-bool desktop_hot_key_registered(WindowId w, int id) { return desk().hot_keys.count({w, id}) > 0; }
 
 bool desktop_use_display(std::string& message) {
     Desktop& d = desk();

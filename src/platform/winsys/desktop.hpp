@@ -230,7 +230,6 @@ bool desktop_message_box(const std::string& caption, int icon, const std::string
 
 // ---- recorded-only services ----------------------------------------------------
 void desktop_register_hot_key(WindowId w, int id);
-bool desktop_hot_key_registered(WindowId w, int id);
 
 // ---- the display -----------------------------------------------------------------
 // Connects to the X server that DISPLAY names (once; later calls answer

@@ -37,7 +37,9 @@ int IBTS02(int M, int LAD, int& NW);
 // Gives a free buffer to the file of packet node M (IBUF > 0: that buffer),
 // linked in as its newest; a negative result is a failure.
 int IBGT02(int M, int LAD, int IBUF);
-// A new control packet copying the packet of M, linked into M's ring.
+// A new control packet copying the packet of M, linked into M's ring.  An
+// entry point of the data handling system: its transfers here complete each
+// write before the next, so none needs a second packet.
 int DHS_EXTRA_PACKET(int M);
 
 // Buffered read and write of NW words at 1-based file address IP of the

@@ -23,6 +23,8 @@ std::string DHS_LIBRARY_IDENT();
 struct DhsVersion {
     std::string ID, TITLE, VERSION, TEXT4, TEXT5, DATE;
 };
+// An entry point of the data handling system for its users: the program
+// itself prints DHS_LIBRARY_IDENT.
 DhsVersion DHS_VERSION_IDENT();
 
 }  // namespace brakor

@@ -36,7 +36,7 @@ const char* status_text(int istat) {
     }
 }
 
-int argument_error(int code, const char* text, int value) {
+int open_argument_error(int code, const char* text, int value) {
     std::string line = dhs_message_line();
     dhs_put(line, 1, std::string(text) + fio::edit_I(value, 10));
     dhs_report("  ** ERROR **, ICAT00 has detected an error ", line);
@@ -67,12 +67,12 @@ int DHS_SWAP_MODE(int mode, int IFILE) {
 void reset_dhs_swap_mode() { swap_modes().fill(-2); }
 
 int ICAT00(int INDU, int NWS, int& MXPHYS, int IUINP, std::string_view CNAME, int& ISTAT, int IORG) {
-    if (INDU <= 0) return argument_error(-1, "     INDU less equal 0 ", INDU);
-    if (NWS <= 0) return argument_error(-2, "     NWS less equal 0 ", NWS);
+    if (INDU <= 0) return open_argument_error(-1, "     INDU less equal 0 ", INDU);
+    if (NWS <= 0) return open_argument_error(-2, "     NWS less equal 0 ", NWS);
     if (ISTAT != ST_NEW && ISTAT != ST_OLD && ISTAT != ST_UNKNOWN && ISTAT != ST_SCRATCH && ISTAT != ST_READ)
-        return argument_error(-3, "     Illegal ISTAT :", ISTAT);
-    if (IORG != ORG_SEQUENTIAL && IORG != ORG_DIRECT) return argument_error(-4, "     Illegal IORG : ", IORG);
-    if (IUINP < 0) return argument_error(-5, "     Negative unit number :", IUINP);
+        return open_argument_error(-3, "     Illegal ISTAT :", ISTAT);
+    if (IORG != ORG_SEQUENTIAL && IORG != ORG_DIRECT) return open_argument_error(-4, "     Illegal IORG : ", IORG);
+    if (IUINP < 0) return open_argument_error(-5, "     Negative unit number :", IUINP);
 
     auto& c = dhs_control();
     (void)unit_word(INDU, PK_DESCRIPTOR);  // the packet must lie inside W

@@ -19,7 +19,7 @@ namespace {
 const char* const WRITE_HEADER = " ** ERROR ** : Error detected in IOUT00 ";
 const char* const READ_HEADER = " ** ERROR ** : Error detected in IOUT00( module IINP00) ";
 
-int argument_error(bool write, const std::string& text, bool walk = true) {
+int transfer_argument_error(bool write, const std::string& text, bool walk = true) {
     std::string line = dhs_message_line();
     dhs_put(line, 1, text);
     dhs_report(write ? WRITE_HEADER : READ_HEADER, line, true);
@@ -51,17 +51,17 @@ int transfer_failure(bool write, int done, int descriptor, std::int64_t iadr, st
 }
 
 int transfer(bool write, int indu, int NW, std::span<std::int32_t> BUF, int IADR, int IPEND) {
-    if (indu == 0) return argument_error(write, "     INDU equal 0 " + fio::edit_I(indu, 10));
+    if (indu == 0) return transfer_argument_error(write, "     INDU equal 0 " + fio::edit_I(indu, 10));
     const int nws = unit_word(indu, PK_NWS);
     if (nws <= 0 || unit_word(indu, PK_ORG) != ORG_DIRECT)
-        return argument_error(write, "     Unit not open for direct transfers, INDU = " + fio::edit_I(indu, 10));
+        return transfer_argument_error(write, "     Unit not open for direct transfers, INDU = " + fio::edit_I(indu, 10));
     if (IADR % nws != 0)
-        return argument_error(write, "     Transfer address not at start of sector : " + fio::edit_I(IADR, 10));
+        return transfer_argument_error(write, "     Transfer address not at start of sector : " + fio::edit_I(IADR, 10));
     if (NW == 0) {
-        argument_error(write, "     Warning: Called with zero words", false);
+        transfer_argument_error(write, "     Warning: Called with zero words", false);
         return 0;
     }
-    if (NW < 0) return argument_error(write, "     Negative word count : " + fio::edit_I(NW, 10));
+    if (NW < 0) return transfer_argument_error(write, "     Negative word count : " + fio::edit_I(NW, 10));
     if (static_cast<std::size_t>(NW) > BUF.size())
         throw std::logic_error("IOUT00: buffer holds fewer words than the count");
 

@@ -51,6 +51,8 @@ void ZVFTOL(int message_unit, int print_unit, int& NCDA, std::span<const int> MC
 
 int TOOLKIT_OPEN_COUNT();
 void TOOLKIT_COUNT_OPEN();
+// The toolkit's mode word (0 at the start); TOOLKIT_MODE_FLAG is an entry
+// point of the toolkit for its users (the program only sets the word).
 int TOOLKIT_MODE_FLAG();
 void TOOLKIT_SET_MODE(int value);
 

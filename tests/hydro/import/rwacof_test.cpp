@@ -9,7 +9,7 @@
 
 #include "hydro/import/import_fixture.hpp"
 #include "hydro/import/rwacof.hpp"
-#include "hydro/readers/hydro_array.hpp"
+#include "numerics/hydro_array.hpp"
 
 namespace talvex::import_test {
 namespace {
