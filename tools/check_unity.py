@@ -11,8 +11,7 @@ batches are, with the two files named by the compiler.
 
   tools/check_unity.py [--top DIR] [--jobs N] [folder...]
 
-Without folders it checks every folder of src/ that cmake/TalvexUnity.cmake
-does not name in a talvex_unity_apart/alone line.  --plant FILE:TEXT
+Without folders it checks every folder of src/.  --plant FILE:TEXT
 inserts TEXT at the start of FILE (a path under src/) in the generated
 unit, for the check's own test.  Exit status 1 when a folder fails.
 """
@@ -47,12 +46,6 @@ def declared_folders(top):
     return re.findall(r"^talvex_folder\(([\w/]+)", text, re.M)
 
 
-def excepted_folders(top):
-    """Folders that still have declared batch exceptions."""
-    text = open(os.path.join(top, "cmake", "TalvexUnity.cmake"), encoding="utf-8").read()
-    return set(re.findall(r"^talvex_unity_(?:apart|alone)\(([\w/]+)", text, re.M))
-
-
 def check_folder(top, folder, cflags, plants, scratch):
     src = os.path.join(top, "src", folder)
     files = sorted(f for f in os.listdir(src) if f.endswith(".cpp"))
@@ -83,10 +76,7 @@ def main():
     parser.add_argument("folders", nargs="*")
     args = parser.parse_args()
     top = os.path.abspath(args.top)
-    folders = args.folders
-    if not folders:
-        skip = excepted_folders(top)
-        folders = [f for f in declared_folders(top) if f not in skip]
+    folders = args.folders or declared_folders(top)
     plants = {}
     for p in args.plant:
         file, _, text = p.partition(":")
