@@ -41,7 +41,8 @@ void close_metafile() {
 
 void BM_Polyline(benchmark::State& state) {
     const int mode = static_cast<int>(state.range(0));
-    bench::polyline_case(state, kvgl::cgm::CGM_DRIVER, [&] { open_metafile(mode); }, [] { close_metafile(); });
+    bench::polyline_case(
+        state, kvgl::cgm::CGM_DRIVER, [&] { open_metafile(mode); }, [] { close_metafile(); });
 }
 
 void BM_FillArea(benchmark::State& state) {

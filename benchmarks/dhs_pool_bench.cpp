@@ -82,7 +82,8 @@ void random_access(benchmark::State& state, bool write, bool hot, bool pooled = 
     std::vector<std::int32_t> w(1, 5);
     std::int64_t n = 0;
     for (auto _ : state) {
-        const int a = pooled ? all(rng) % (100 * NWR) : hot && pick(rng) != 0 ? hot_part(rng) : all(rng);
+        const int a = pooled ? all(rng) % (100 * NWR) : hot && pick(rng) != 0 ? hot_part(rng)
+                                                                              : all(rng);
         ++n;
         int ip = a + 1;
         const int s = write ? IBWT02(M, 1, w, ip) : IBRD02(M, 1, w, ip);

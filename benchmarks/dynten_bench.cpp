@@ -95,7 +95,7 @@ void BM_Dynten(benchmark::State& state) {
         }
         if (status != 0) state.SkipWithError("DYNTEN failed");
         state.counters["per_line"] = benchmark::Counter(static_cast<double>(state.iterations()) * lines,
-                                                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+                                                        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
         state.counters["fairlead_kN"] = TFAIR[20] / 1000.0f;
     } catch (const std::exception& e) {
         state.SkipWithError(e.what());

@@ -22,7 +22,6 @@ void send(int cls, int subtype, int n, std::initializer_list<std::int32_t> data)
     bench::send(hp::HPGL2_DRIVER, cls, subtype, n, data);
 }
 
-
 void picture(int n) {
     kvgl::DEVICE_INTERFACE& d = kvgl::device_interface();
     d.word(1) = 10 + 16 * n;
@@ -52,12 +51,14 @@ void close_job() {
 }
 
 void BM_Polyline(benchmark::State& state) {
-    bench::polyline_case(state, hp::HPGL2_DRIVER, [] { open_job(); }, [] { close_job(); });
+    bench::polyline_case(
+        state, hp::HPGL2_DRIVER, [] { open_job(); }, [] { close_job(); });
 }
 
 void BM_Labels(benchmark::State& state) {
     const std::string text = "Line 7 tension 1234.5 kN at fairlead, safety factor 1.67 (intact), moored.....";
-    bench::texts_case(state, hp::HPGL2_DRIVER, text, [] { open_job(); }, [] { close_job(); });
+    bench::texts_case(
+        state, hp::HPGL2_DRIVER, text, [] { open_job(); }, [] { close_job(); });
 }
 
 BENCHMARK(BM_Polyline)->Unit(benchmark::kMillisecond);

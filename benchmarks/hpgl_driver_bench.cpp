@@ -19,14 +19,13 @@ void send(int cls, int subtype, int n, std::initializer_list<std::int32_t> data)
     bench::send(kvgl::hpgl::HPGL_DRIVER_T18, cls, subtype, n, data);
 }
 
-
 void open_plot() {
     kvgl::reset_device_interface();
     kvgl::DEVICE_INTERFACE& d = kvgl::device_interface();
     d.param(3) = 18 * 256 + 2;
     d.param(7) = output_descriptor();
-    d.param(9) = 1;       // off-line
-    d.param(10) = 4;      // A4
+    d.param(9) = 1;   // off-line
+    d.param(10) = 4;  // A4
     d.param(11) = 7580;
     d.control_word = kvgl::CTRL_OPEN;
     int op = kvgl::OP_CONTROL;
@@ -49,7 +48,8 @@ void close_plot() {
 }
 
 void BM_Polyline(benchmark::State& state) {
-    bench::polyline_case(state, kvgl::hpgl::HPGL_DRIVER_T18, [] { open_plot(); }, [] { close_plot(); });
+    bench::polyline_case(
+        state, kvgl::hpgl::HPGL_DRIVER_T18, [] { open_plot(); }, [] { close_plot(); });
 }
 
 BENCHMARK(BM_Polyline)->Unit(benchmark::kMillisecond);

@@ -175,10 +175,10 @@ void install_recording_double() {
 }
 
 struct Setup {
-    int lines = 8;         // 8: the semi-submersible as read; more: a generated spread
-    bool current = false;  // the three-level current acts on the lines
-    bool fem = false;      // the characteristic computed by finite elements
-    bool stand_in = false; // the recording double in place of the line statics
+    int lines = 8;          // 8: the semi-submersible as read; more: a generated spread
+    bool current = false;   // the three-level current acts on the lines
+    bool fem = false;       // the characteristic computed by finite elements
+    bool stand_in = false;  // the recording double in place of the line statics
 };
 
 void run(benchmark::State& state, Setup setup) {

@@ -49,8 +49,7 @@ Fixture model(int n) {
                 const double c = i == j ? 1.0 : 0.02 * std::sin(i + j);
                 f.M(i, j) = static_cast<float>(c * std::sqrt(md[i - 1] * md[j - 1]));
                 f.K(i, j) = static_cast<float>(c * std::sqrt(kd[i - 1] * kd[j - 1]));
-                f.B(i, j) = static_cast<float>(0.05 * c * 2 * std::sqrt(std::sqrt(md[i - 1] * kd[i - 1]) *
-                                                                        std::sqrt(md[j - 1] * kd[j - 1])));
+                f.B(i, j) = static_cast<float>(0.05 * c * 2 * std::sqrt(std::sqrt(md[i - 1] * kd[i - 1]) * std::sqrt(md[j - 1] * kd[j - 1])));
             }
     }
     const int nf = 100;

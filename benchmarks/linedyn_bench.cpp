@@ -294,9 +294,9 @@ struct SeaStateCase {
             for (std::size_t g = 0; g < vdir.size(); ++g) {
                 const float a = 1.0f / (1.0f + vfreq[r] * vfreq[r]);
                 auto at = [&](std::size_t dof) { return 2 * (g + vdir.size() * (r + vfreq.size() * dof)); };
-                vrao[at(0)] = a;                 // surge
-                vrao[at(2) + 1] = 0.8f * a;      // heave
-                vrao[at(4)] = 0.02f * a;         // pitch
+                vrao[at(0)] = a;             // surge
+                vrao[at(2) + 1] = 0.8f * a;  // heave
+                vrao[at(4)] = 0.02f * a;     // pitch
             }
         std::vector<float> sfreq, sdens;
         const int NF = 200;

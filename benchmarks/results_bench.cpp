@@ -97,9 +97,9 @@ struct ResultsFile {
                 int nwmax = SHORT;
                 PRES73("W1MOTION", SHORT, rec, nwmax, IERR);
                 if (IERR != 0) {
-            why("PRES73 W1MOTION", IERR);
-            return;
-        }
+                    why("PRES73 W1MOTION", IERR);
+                    return;
+                }
             }
         for (int r = 1; r <= LONG_RECORDS; ++r) {
             rec[0] = LONG;
@@ -107,16 +107,16 @@ struct ResultsFile {
             int nwmax = ARRAY;
             PRES73("LONGREC", ARRAY, rec, nwmax, IERR);
             if (IERR != 0) {
-            why("PRES73 LONGREC", IERR);
-            return;
-        }
+                why("PRES73 LONGREC", IERR);
+                return;
+            }
             for (int ipos = ARRAY + 1; ipos <= LONG; ipos += ARRAY) {
                 int n = std::min(ARRAY, LONG - ipos + 1);
                 PREM73("LONGREC", LONG, {r, 0, 0}, 1, ipos, rec, n, IERR);
                 if (IERR != 0 && IERR != 7304) {
-            why("PREM73 LONGREC", IERR);
-            return;
-        }
+                    why("PREM73 LONGREC", IERR);
+                    return;
+                }
             }
         }
         int in = 1, out = 0;

@@ -34,8 +34,8 @@ void open_screen() {
     reset_screen_state();
     reset_device_interface();
     DEVICE_INTERFACE& d = device_interface();
-    d.device_options.integers[2] = 0;      // x from 0 % ...
-    d.device_options.integers[3] = 125;    // ... to 125 % of 1023 pixels
+    d.device_options.integers[2] = 0;    // x from 0 % ...
+    d.device_options.integers[3] = 125;  // ... to 125 % of 1023 pixels
     d.device_options.integers[4] = 0;
     d.device_options.integers[5] = 100;
     d.param(3) = SCREEN_TYPE * 256 + 2;

@@ -57,8 +57,8 @@ inline constexpr float PI = 3.1415927f;
 inline constexpr float DEG = PI / 180.0f;
 inline constexpr int IN_UNIT = 150;
 
-using bench::ScratchDir;
 using bench::read_system;
+using bench::ScratchDir;
 
 // The dialogue in line mode: empty answers for every pause, the screen in
 // TALVEX.LIS.
@@ -114,12 +114,12 @@ inline void fixture_vessel() {
     auto shape = [](float beta, int q, float fx, float fy, float mz, float arm) {
         const float c = std::cos(beta), s = std::sin(beta);
         switch (q) {
-        case 1: return fx * c;
-        case 2: return fy * s;
-        case 3: return 0.0f;
-        case 4: return -arm * fy * s;
-        case 5: return arm * fx * c;
-        default: return mz * std::sin(2.0f * beta);
+            case 1: return fx * c;
+            case 2: return fy * s;
+            case 3: return 0.0f;
+            case 4: return -arm * fy * s;
+            case 5: return arm * fx * c;
+            default: return mz * std::sin(2.0f * beta);
         }
     };
     // Current: N / (m/s)^2 and N / (m/s); linear and quadratic damping.
@@ -192,7 +192,6 @@ inline void environment() {
 
 // ---- mooring ------------------------------------------------------------------
 
-
 // The semi-submersible's lines with their characteristics from the mooring
 // initialisation.
 inline void semisub_mooring() {
@@ -208,13 +207,16 @@ inline void semisub_mooring() {
 // horizontal tension 1000 + 5 (x - 500) kN, vertical 0.75 of it.
 inline void table_mooring(int n) {
     std::ostringstream s;
-    s << "VESSEL POSITION\n" << n << " lines on tabulated characteristics\n0.0 0.0 0.0 0.0\n";
+    s << "VESSEL POSITION\n"
+      << n << " lines on tabulated characteristics\n0.0 0.0 0.0 0.0\n";
     for (int l = 1; l <= n; ++l) {
         const double a = 2.0 * 3.14159265358979 * (l - 0.5) / n;
-        s << "LINE DATA\n" << l << " " << l << " 3 1 1\n";
+        s << "LINE DATA\n"
+          << l << " " << l << " 3 1 1\n";
         s << 40.0 * std::cos(a) << " " << 40.0 * std::sin(a) << "\n";
         s << 540.0 * std::cos(a) << " " << 540.0 * std::sin(a) << " 0\n";
-        s << "LINE CHARACTERISTICS\n" << l << "\n1 9\n";
+        s << "LINE CHARACTERISTICS\n"
+          << l << "\n1 9\n";
         for (int p = 0; p < 9; ++p) {
             const double x = 400.0 + 25.0 * p, H = 1000.0 + 5.0 * (x - 500.0);
             s << x << " " << 1.25 * H << " " << H << " 0 " << 0.75 * H << " " << 450.0 + 0.5 * (x - 400.0) << " "

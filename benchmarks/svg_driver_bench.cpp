@@ -20,7 +20,6 @@ void send(int cls, int subtype, int n, std::initializer_list<std::int32_t> data)
     bench::send(kvgl::svg::SVG_DRIVER, cls, subtype, n, data);
 }
 
-
 void open_document() {
     kvgl::reset_device_interface();
     kvgl::DEVICE_INTERFACE& d = kvgl::device_interface();
@@ -45,12 +44,14 @@ void close_document() {
 }
 
 void BM_Polyline(benchmark::State& state) {
-    bench::polyline_case(state, kvgl::svg::SVG_DRIVER, [] { open_document(); }, [] { close_document(); });
+    bench::polyline_case(
+        state, kvgl::svg::SVG_DRIVER, [] { open_document(); }, [] { close_document(); });
 }
 
 void BM_Texts(benchmark::State& state) {
     const std::string text = "Line 7 tension 1234.5 kN at fairlead, safety factor 1.67 <intact> & moored...";
-    bench::texts_case(state, kvgl::svg::SVG_DRIVER, text, [] { open_document(); }, [] { close_document(); });
+    bench::texts_case(
+        state, kvgl::svg::SVG_DRIVER, text, [] { open_document(); }, [] { close_document(); });
 }
 
 BENCHMARK(BM_Polyline)->Unit(benchmark::kMillisecond);

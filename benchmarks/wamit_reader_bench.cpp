@@ -205,7 +205,8 @@ void numpy_loadtxt(benchmark::State& state, const fs::path& file) {
         "numpy.loadtxt(sys.argv[1])\n"
         "t = time.perf_counter()\n"
         "for k in range(20): numpy.loadtxt(sys.argv[1])\n"
-        "print((time.perf_counter() - t) / 20)\" '" + file.string() + "' 2>/dev/null";
+        "print((time.perf_counter() - t) / 20)\" '" +
+        file.string() + "' 2>/dev/null";
     for (auto _ : state) {
         std::FILE* p = popen(command.c_str(), "r");
         double seconds = 0.0;

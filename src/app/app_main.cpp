@@ -240,38 +240,38 @@ int AppMain() {
     while (st.RUN_STATUS >= 0 && st.TOP_MENU_STATE != STATE_END) {
         const int six_dof = vessel_hydro_data().DOF6;
         switch (st.TOP_MENU_STATE) {
-        case STATE_RESPONSE:
-            if (six_dof != 0) {
-                RESPONSE_MENU(units, position, st.SHORT_TERM_DURATION, reference, st.TOP_MENU_STATE,
-                              st.RUN_STATUS);
-            } else {
-                std::array<float, 3> p3{position[0], position[1], position[5]};
-                RESPONSE_MENU(units, p3, st.SHORT_TERM_DURATION, reference, st.TOP_MENU_STATE, st.RUN_STATUS);
-                position[0] = p3[0];
-                position[1] = p3[1];
-                position[5] = p3[2];
-            }
-            break;
-        case STATE_SINGLE_LINE:
-            // The line and buoy counts of LINE_VIEWS are the MOORING_SIZES
-            // words themselves.
-            if (line_views().nlin() >= 1) {
-                SILICO(position, st.TOP_MENU_STATE, st.RUN_STATUS);
-            } else {
-                write_lines(out_unit, {"", "", " ** NO MOORING SYSTEM EXISTS **", "", ""});
-                int ifile = 0, iresu = 0, status = 0;
-                ResultUnits ru{0, 0};
-                PRESS_RETURN(ifile, iresu, ru, 1, status);
+            case STATE_RESPONSE:
+                if (six_dof != 0) {
+                    RESPONSE_MENU(units, position, st.SHORT_TERM_DURATION, reference, st.TOP_MENU_STATE,
+                                  st.RUN_STATUS);
+                } else {
+                    std::array<float, 3> p3{position[0], position[1], position[5]};
+                    RESPONSE_MENU(units, p3, st.SHORT_TERM_DURATION, reference, st.TOP_MENU_STATE, st.RUN_STATUS);
+                    position[0] = p3[0];
+                    position[1] = p3[1];
+                    position[5] = p3[2];
+                }
+                break;
+            case STATE_SINGLE_LINE:
+                // The line and buoy counts of LINE_VIEWS are the MOORING_SIZES
+                // words themselves.
+                if (line_views().nlin() >= 1) {
+                    SILICO(position, st.TOP_MENU_STATE, st.RUN_STATUS);
+                } else {
+                    write_lines(out_unit, {"", "", " ** NO MOORING SYSTEM EXISTS **", "", ""});
+                    int ifile = 0, iresu = 0, status = 0;
+                    ResultUnits ru{0, 0};
+                    PRESS_RETURN(ifile, iresu, ru, 1, status);
+                    SYSTM(units, position, st.SHORT_TERM_DURATION, reference, st.TOP_MENU_STATE, st.RUN_STATUS);
+                }
+                break;
+            case STATE_MOORING:
+                MOORING_MENU(position, six_dof, st.TOP_MENU_STATE, st.SHORT_TERM_DURATION, reference, units,
+                             st.RUN_STATUS);
+                break;
+            default:
                 SYSTM(units, position, st.SHORT_TERM_DURATION, reference, st.TOP_MENU_STATE, st.RUN_STATUS);
-            }
-            break;
-        case STATE_MOORING:
-            MOORING_MENU(position, six_dof, st.TOP_MENU_STATE, st.SHORT_TERM_DURATION, reference, units,
-                         st.RUN_STATUS);
-            break;
-        default:
-            SYSTM(units, position, st.SHORT_TERM_DURATION, reference, st.TOP_MENU_STATE, st.RUN_STATUS);
-            break;
+                break;
         }
     }
 

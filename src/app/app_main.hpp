@@ -6,7 +6,6 @@
 
 namespace talvex {
 
-
 // The water depth (m) of the motion transfer functions: 1000 until the
 // transfer-function import sets it.  Held with the vessel's hydrodynamic
 // data (wfm_depth).

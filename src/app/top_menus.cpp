@@ -27,7 +27,6 @@
 namespace talvex {
 namespace {
 
-
 int output_unit() { return io_units().unit(UV_OUTPUT); }
 int input_unit() { return io_units().unit(UV_INPUT); }
 
@@ -147,66 +146,67 @@ void SYSTM(UnitVector units, std::span<float, 6> position, float& short_term_dur
             continue;
         }
         switch (choice) {
-        case 1:
-            cmd.REASYS(units, std::span<float>(position), status);
-            mooring_sizes()(MS_NCURLEV) = current_levels();
-            if (status < 0 && batch_ends_menu(status, run_status)) return;
-            break;
-        case 2: {
-            precal(position, single_line, status);
-            if (status < 0) {
-                if (batch_ends_menu(status, run_status)) return;
+            case 1:
+                cmd.REASYS(units, std::span<float>(position), status);
+                mooring_sizes()(MS_NCURLEV) = current_levels();
+                if (status < 0 && batch_ends_menu(status, run_status)) return;
+                break;
+            case 2: {
+                precal(position, single_line, status);
+                if (status < 0) {
+                    if (batch_ends_menu(status, run_status)) return;
+                    break;
+                }
+                const std::array<int, 4> caller_state{0, 0, 0, 0};
+                cmd.ENVIRO(ENV_FORCES_VALID(), caller_state, run_status);
+                if (run_status < 0) return;
+                mooring_sizes()(MS_NCURLEV) = current_levels();
+                int ifile = 0, iresu = 0, answer = 0;
+                ResultUnits ru{0, 0};
+                YESNO(ifile, iresu, ru, "Print environment data to file ?", 0, answer, status);
+                if (status < 0) break;
+                if (answer == 1 && DLG_GET_SWITCH(SW_IFILE) > 0) cmd.PRINT_ENVIRONMENT(units[UV_REPORT - 1], 0);
                 break;
             }
-            const std::array<int, 4> caller_state{0, 0, 0, 0};
-            cmd.ENVIRO(ENV_FORCES_VALID(), caller_state, run_status);
-            if (run_status < 0) return;
-            mooring_sizes()(MS_NCURLEV) = current_levels();
-            int ifile = 0, iresu = 0, answer = 0;
-            ResultUnits ru{0, 0};
-            YESNO(ifile, iresu, ru, "Print environment data to file ?", 0, answer, status);
-            if (status < 0) break;
-            if (answer == 1 && DLG_GET_SWITCH(SW_IFILE) > 0) cmd.PRINT_ENVIRONMENT(units[UV_REPORT - 1], 0);
-            break;
-        }
-        case 3:
-            precal(position, single_line, status);
-            if (status < 0) {
-                if (batch_ends_menu(status, run_status)) return;
+            case 3:
+                precal(position, single_line, status);
+                if (status < 0) {
+                    if (batch_ends_menu(status, run_status)) return;
+                    break;
+                }
+                cmd.MODSYS(units, work_real, work_int, six_dof, std::span<float>(position), reference_point,
+                           short_term_duration);
                 break;
-            }
-            cmd.MODSYS(units, work_real, work_int, six_dof, std::span<float>(position), reference_point,
-                       short_term_duration);
-            break;
-        case 4:
-            precal(position, single_line, status);
-            if (status < 0) {
-                if (batch_ends_menu(status, run_status)) return;
+            case 4:
+                precal(position, single_line, status);
+                if (status < 0) {
+                    if (batch_ends_menu(status, run_status)) return;
+                    break;
+                }
+                // The line count of LINE_VIEWS is element 2 of MOORING_SIZES
+                // itself; the current profile takes its level count from there.
+                cmd.set_current_profile_levels(mooring_sizes()(MS_NCURLEV));
+                cmd.PRINT_SYSTEM_MENU(work_real, std::span<float>(position), TRANSFER_FUNCTION_DEPTH());
                 break;
-            }
-            // The line count of LINE_VIEWS is element 2 of MOORING_SIZES
-            // itself; the current profile takes its level count from there.
-            cmd.set_current_profile_levels(mooring_sizes()(MS_NCURLEV));
-            cmd.PRINT_SYSTEM_MENU(work_real, std::span<float>(position), TRANSFER_FUNCTION_DEPTH());
-            break;
-        case 5:
-        case 6:
-        case 7:
-            top_menu_state = choice == 5 ? STATE_RESPONSE : choice == 6 ? STATE_SINGLE_LINE : STATE_MOORING;
-            if (choice == 6) single_line = 1;
-            precal(position, single_line, status);
-            if (status < 0) {
-                // The chosen menu cannot run on a failed precalculation.
-                top_menu_state = STATE_SYSTEM;
-                if (batch_ends_menu(status, run_status)) return;
+            case 5:
+            case 6:
+            case 7:
+                top_menu_state = choice == 5 ? STATE_RESPONSE : choice == 6 ? STATE_SINGLE_LINE
+                                                                            : STATE_MOORING;
+                if (choice == 6) single_line = 1;
+                precal(position, single_line, status);
+                if (status < 0) {
+                    // The chosen menu cannot run on a failed precalculation.
+                    top_menu_state = STATE_SYSTEM;
+                    if (batch_ends_menu(status, run_status)) return;
+                    break;
+                }
+                return;
+            case 99:
+                top_menu_state = STATE_END;
+                return;
+            default:
                 break;
-            }
-            return;
-        case 99:
-            top_menu_state = STATE_END;
-            return;
-        default:
-            break;
         }
     }
 }
@@ -232,35 +232,35 @@ void RESPONSE_MENU(UnitVector units, std::span<float> position, float& short_ter
             continue;
         }
         switch (choice) {
-        case 1:
-            motions.VESSEL_MOTION_STATS(units, position, short_term_duration, status);
-            if (status != 0 && batch_ends_menu(status, run_status)) return;
-            break;
-        case 2:
-            motions.SPEC_FORCE(units, position, short_term_duration, status);
-            break;
-        case 3: {
-            std::vector<float> discarded(position.size(), 0.0f);
-            loads_commands().EXTFOR(position, reference_point, discarded, units);
-            break;
-        }
-        case 4:
-            say(" *** Routine FORMOM is temporarily removed *** ");
-            break;
-        case 5:
-            top_menu_state = STATE_SYSTEM;
-            return;
-        case 6:
-            top_menu_state = STATE_SINGLE_LINE;
-            return;
-        case 7:
-            top_menu_state = STATE_MOORING;
-            return;
-        case 99:
-            top_menu_state = STATE_END;
-            return;
-        default:
-            break;
+            case 1:
+                motions.VESSEL_MOTION_STATS(units, position, short_term_duration, status);
+                if (status != 0 && batch_ends_menu(status, run_status)) return;
+                break;
+            case 2:
+                motions.SPEC_FORCE(units, position, short_term_duration, status);
+                break;
+            case 3: {
+                std::vector<float> discarded(position.size(), 0.0f);
+                loads_commands().EXTFOR(position, reference_point, discarded, units);
+                break;
+            }
+            case 4:
+                say(" *** Routine FORMOM is temporarily removed *** ");
+                break;
+            case 5:
+                top_menu_state = STATE_SYSTEM;
+                return;
+            case 6:
+                top_menu_state = STATE_SINGLE_LINE;
+                return;
+            case 7:
+                top_menu_state = STATE_MOORING;
+                return;
+            case 99:
+                top_menu_state = STATE_END;
+                return;
+            default:
+                break;
         }
     }
 }
@@ -387,8 +387,7 @@ void line_data_command(int line, std::span<float, 6> position) {
     std::vector<float> depth, along, across;
     if (c >= 1 && c <= MAX_CHARS && ms.icurli(c) != 0) {
         const CurrentProfileLevels cp = system_menu_commands().current_profile();
-        nlev = std::clamp(cp.n, 0, static_cast<int>(std::min({cp.depth.size(), cp.speed.size(),
-                                                                 cp.direction.size()})));
+        nlev = std::clamp(cp.n, 0, static_cast<int>(std::min({cp.depth.size(), cp.speed.size(), cp.direction.size()})));
         depth.assign(cp.depth.begin(), cp.depth.begin() + nlev);
         along.assign(static_cast<std::size_t>(nlev), 0.0f);
         across.assign(static_cast<std::size_t>(nlev), 0.0f);
@@ -416,8 +415,10 @@ void SILICO(std::span<float, 6> position, int& top_menu_state, int& run_status) 
         if (status < 0) {
             // Without the mooring force the menu cannot run; coming back to
             // it at once would fail again.
-            if (DLG_GET_SWITCH(SW_IBATCH) != 0) run_status = -1;
-            else top_menu_state = STATE_SYSTEM;
+            if (DLG_GET_SWITCH(SW_IBATCH) != 0)
+                run_status = -1;
+            else
+                top_menu_state = STATE_SYSTEM;
             return;
         }
     }
@@ -435,26 +436,26 @@ void SILICO(std::span<float, 6> position, int& top_menu_state, int& run_status) 
         }
         int line = 0;
         switch (choice) {
-        case 1:
-            if (select_line(false, line)) characteristics_command(line);
-            break;
-        case 2:
-            if (select_line(true, line)) line_data_command(line, position);
-            break;
-        case 3:
-            top_menu_state = STATE_SYSTEM;
-            return;
-        case 4:
-            top_menu_state = STATE_RESPONSE;
-            return;
-        case 5:
-            top_menu_state = STATE_MOORING;
-            return;
-        case 99:
-            top_menu_state = STATE_END;
-            return;
-        default:
-            break;
+            case 1:
+                if (select_line(false, line)) characteristics_command(line);
+                break;
+            case 2:
+                if (select_line(true, line)) line_data_command(line, position);
+                break;
+            case 3:
+                top_menu_state = STATE_SYSTEM;
+                return;
+            case 4:
+                top_menu_state = STATE_RESPONSE;
+                return;
+            case 5:
+                top_menu_state = STATE_MOORING;
+                return;
+            case 99:
+                top_menu_state = STATE_END;
+                return;
+            default:
+                break;
         }
     }
 }
@@ -543,94 +544,96 @@ void MOORING_MENU(std::span<float, 6> position, int six_dof, int& top_menu_state
             continue;
         }
         switch (choice) {
-        case 1:
-            if (system_exists()) loads.PDRES(six_dof, std::span<float>(position));
-            else no_system_warning();
-            break;
-        case 2:
-            loads.MOORING_STATIC_FORCE(std::span<float>(position), status);
-            break;
-        case 3:
-            external_forces(position, six_dof, reference_point, units);
-            break;
-        case 4:
-            with_position(position, six_dof,
-                          [&](std::span<float> p) { loads.MOVE(p, reference_point, units, status); });
-            refresh_position_copy(position);
-            break;
-        case 5:
-            with_position(position, six_dof,
-                          [&](std::span<float> p) { loads.EQPOS(p, reference_point, units, status); });
-            if (status < 0) {
-                if (batch_ends_menu(status, run_status)) return;
+            case 1:
+                if (system_exists())
+                    loads.PDRES(six_dof, std::span<float>(position));
+                else
+                    no_system_warning();
+                break;
+            case 2:
+                loads.MOORING_STATIC_FORCE(std::span<float>(position), status);
+                break;
+            case 3:
+                external_forces(position, six_dof, reference_point, units);
+                break;
+            case 4:
+                with_position(position, six_dof,
+                              [&](std::span<float> p) { loads.MOVE(p, reference_point, units, status); });
+                refresh_position_copy(position);
+                break;
+            case 5:
+                with_position(position, six_dof,
+                              [&](std::span<float> p) { loads.EQPOS(p, reference_point, units, status); });
+                if (status < 0) {
+                    if (batch_ends_menu(status, run_status)) return;
+                    break;
+                }
+                refresh_position_copy(position);
+                if (ENV_FORCES_VALID() == 0) external_forces(position, six_dof, reference_point, units);
+                break;
+            case 6:
+            case 7:
+                tension.MAXTEN(units, choice == 6 ? "MAX" : "MIN", std::span<float>(position), six_dof,
+                               short_term_duration, status);
+                if (status < 0 && batch_ends_menu(status, run_status)) return;
+                break;
+            case 8: {
+                std::array<float, 6> env{}, thr{}, cur{}, wind{}, fixed{}, drift{};
+                const std::size_t n = six_dof != 0 ? 6 : 3;
+                with_position(position, six_dof, [&](std::span<float> p) {
+                    loads.ENVIRONMENT_FORCE(std::span<float>(env.data(), n), p, std::span<float>(cur.data(), n),
+                                            std::span<float>(wind.data(), n), std::span<float>(fixed.data(), n),
+                                            std::span<float>(drift.data(), n), run_status);
+                });
+                if (run_status != 0) return;
+                with_position(position, six_dof, [&](std::span<float> p) {
+                    loads.FMTHRU(p, std::span<float>(thr.data(), n), run_status);
+                });
+                if (run_status != 0) return;
+                if (six_dof != 0) {
+                    for (std::size_t i = 0; i < 6; ++i) kept.external_force[i] = env[i] + thr[i];
+                } else {
+                    kept.external_force[0] = env[0] + thr[0];
+                    kept.external_force[1] = env[1] + thr[1];
+                    kept.external_force[5] = env[2] + thr[2];
+                }
+                const float fx = kept.external_force[0], fy = kept.external_force[1];
+                const float magnitude = std::sqrt(fx * fx + fy * fy);
+                const float direction = ATAN2_0_2PI(PI_F, fy, fx);
+                tension.TENOPT(magnitude, direction, kept.external_force[5], kept.position_copy, kept.work);
                 break;
             }
-            refresh_position_copy(position);
-            if (ENV_FORCES_VALID() == 0) external_forces(position, six_dof, reference_point, units);
-            break;
-        case 6:
-        case 7:
-            tension.MAXTEN(units, choice == 6 ? "MAX" : "MIN", std::span<float>(position), six_dof,
-                           short_term_duration, status);
-            if (status < 0 && batch_ends_menu(status, run_status)) return;
-            break;
-        case 8: {
-            std::array<float, 6> env{}, thr{}, cur{}, wind{}, fixed{}, drift{};
-            const std::size_t n = six_dof != 0 ? 6 : 3;
-            with_position(position, six_dof, [&](std::span<float> p) {
-                loads.ENVIRONMENT_FORCE(std::span<float>(env.data(), n), p, std::span<float>(cur.data(), n),
-                                        std::span<float>(wind.data(), n), std::span<float>(fixed.data(), n),
-                                        std::span<float>(drift.data(), n), run_status);
-            });
-            if (run_status != 0) return;
-            with_position(position, six_dof, [&](std::span<float> p) {
-                loads.FMTHRU(p, std::span<float>(thr.data(), n), run_status);
-            });
-            if (run_status != 0) return;
-            if (six_dof != 0) {
-                for (std::size_t i = 0; i < 6; ++i) kept.external_force[i] = env[i] + thr[i];
-            } else {
-                kept.external_force[0] = env[0] + thr[0];
-                kept.external_force[1] = env[1] + thr[1];
-                kept.external_force[5] = env[2] + thr[2];
-            }
-            const float fx = kept.external_force[0], fy = kept.external_force[1];
-            const float magnitude = std::sqrt(fx * fx + fy * fy);
-            const float direction = ATAN2_0_2PI(PI_F, fy, fx);
-            tension.TENOPT(magnitude, direction, kept.external_force[5], kept.position_copy, kept.work);
-            break;
-        }
-        case 9:
-            if (system_exists()) {
-                std::string text(80, ' ');
-                loads.OPTADM_WRAP(std::span<float>(position), kept.optadm_words, units, kept.optadm_work, text,
-                                  80);
-            } else {
-                no_system_warning();
-            }
-            break;
-        case 10:
-            if (vessel_hydro_data().mass_status == 1 && vessel_hydro_data().ccur_status == 1) {
-                motions_commands().TRAADM(units, std::span<float>(position));
-                if (ENV_FORCES_VALID() == 0) external_forces(position, six_dof, reference_point, units);
-            } else {
-                no_vessel_data_warning();
-            }
-            break;
-        case 11:
-            top_menu_state = STATE_SYSTEM;
-            return;
-        case 12:
-            top_menu_state = STATE_SINGLE_LINE;
-            return;
-        case 13:
-            top_menu_state = STATE_RESPONSE;
-            return;
-        case 99:
-            top_menu_state = STATE_END;
-            return;
-        default:
-            break;
+            case 9:
+                if (system_exists()) {
+                    std::string text(80, ' ');
+                    loads.OPTADM_WRAP(std::span<float>(position), kept.optadm_words, units, kept.optadm_work, text,
+                                      80);
+                } else {
+                    no_system_warning();
+                }
+                break;
+            case 10:
+                if (vessel_hydro_data().mass_status == 1 && vessel_hydro_data().ccur_status == 1) {
+                    motions_commands().TRAADM(units, std::span<float>(position));
+                    if (ENV_FORCES_VALID() == 0) external_forces(position, six_dof, reference_point, units);
+                } else {
+                    no_vessel_data_warning();
+                }
+                break;
+            case 11:
+                top_menu_state = STATE_SYSTEM;
+                return;
+            case 12:
+                top_menu_state = STATE_SINGLE_LINE;
+                return;
+            case 13:
+                top_menu_state = STATE_RESPONSE;
+                return;
+            case 99:
+                top_menu_state = STATE_END;
+                return;
+            default:
+                break;
         }
     }
 }

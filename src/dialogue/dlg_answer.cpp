@@ -51,7 +51,8 @@ std::string word_text(const std::string& w) { return rtrim(w); }
 
 // Number forms .5 / 0.5 and -.5 / -0.5 are made alike before comparing.
 void normalise_pair(std::string& a, const std::string& b) {
-    if (!a.empty() && a[0] == '.' && !b.empty() && b[0] == '0') a = "0" + a;
+    if (!a.empty() && a[0] == '.' && !b.empty() && b[0] == '0')
+        a = "0" + a;
     else if (a.size() >= 2 && a[0] == '-' && a[1] == '.' && b.size() >= 2 && b[0] == '-' &&
              b[1] == '0')
         a = "-0" + a.substr(1);

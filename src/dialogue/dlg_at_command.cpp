@@ -50,8 +50,25 @@ const char* const HELP_TEXT[] = {
 };
 
 enum class Cmd {
-    Help, Open, Create, Close, Do, List, Ident, Spawn, Pause, Wait, Display, File, Result, Range,
-    Batch, Status, Back, MsgF, Msg
+    Help,
+    Open,
+    Create,
+    Close,
+    Do,
+    List,
+    Ident,
+    Spawn,
+    Pause,
+    Wait,
+    Display,
+    File,
+    Result,
+    Range,
+    Batch,
+    Status,
+    Back,
+    MsgF,
+    Msg
 };
 
 Cmd recognise(const std::string& word) {
@@ -342,8 +359,10 @@ void show_status() {
         const std::string name = rtrim(macro_level(level).name);
         say(" The program operates at macro level :" + fmt_i(level, 3) + "  unit :" +
             fmt_i(macro_unit(level), 3));
-        if (sw[SW_MACRO_IN] == 1) say(" Input is read from file : " + name);
-        else say(" Output is written to file : " + name);
+        if (sw[SW_MACRO_IN] == 1)
+            say(" Input is read from file : " + name);
+        else
+            say(" Output is written to file : " + name);
     }
     say(dashes());
 }
@@ -470,8 +489,15 @@ void at_command(int& ifile, int& iresu, ResultUnits& result_units, int& status,
         case Cmd::Msg: msg_text(line); break;
     }
     switch (cmd) {
-        case Cmd::Wait: case Cmd::Display: case Cmd::Range: case Cmd::Batch: case Cmd::File:
-        case Cmd::Result: case Cmd::Ident: case Cmd::MsgF: case Cmd::Msg:
+        case Cmd::Wait:
+        case Cmd::Display:
+        case Cmd::Range:
+        case Cmd::Batch:
+        case Cmd::File:
+        case Cmd::Result:
+        case Cmd::Ident:
+        case Cmd::MsgF:
+        case Cmd::Msg:
             if (recording && sw[SW_MACRO_OUT] == 1 && sw[SW_LEVEL] == level)
                 record(macro_unit(level), " @ " + command.substr(0, std::min<std::size_t>(77, command.size())));
             break;

@@ -45,9 +45,9 @@ bool DLG_LINE_MODE();
 // State of the line layer (modes decided at the first calls, end-of-file
 // counter, open prompt record of line mode).
 struct DlgLineState {
-    int read_mode = 0;    // KOLPRL: 0 undecided, 1 line mode, 2 window mode
-    int write_mode = 0;   // DLG_WRITE_LINE: the same
-    int eof_count = 0;    // successive ends of file of record reads
+    int read_mode = 0;         // KOLPRL: 0 undecided, 1 line mode, 2 window mode
+    int write_mode = 0;        // DLG_WRITE_LINE: the same
+    int eof_count = 0;         // successive ends of file of record reads
     bool prompt_open = false;  // line mode: a "$" record waits for its answer
 };
 DlgLineState& dlg_line_state();

@@ -112,8 +112,8 @@ std::string fmt_i(long long value, int w);
 // The console output unit.
 int con_out();
 int con_in();
-void say(std::string_view text);             // a normal line on the console output unit
-void prompt(std::string_view text);          // a "$" line on the console output unit
+void say(std::string_view text);               // a normal line on the console output unit
+void prompt(std::string_view text);            // a "$" line on the console output unit
 void record(int unit, std::string_view text);  // a line on a recording unit
 }  // namespace dlg_detail
 

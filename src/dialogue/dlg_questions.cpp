@@ -33,11 +33,11 @@ void refresh(int& ifile, int& iresu, ResultUnits& ru) {
 
 // One answer as the question routines see it.
 struct Reply {
-    int status = 0;   // of DLG_READ_ANSWER
+    int status = 0;  // of DLG_READ_ANSWER
     int abort = 0;
     int recording_unit = 0;
-    std::string line; // the whole line
-    std::string part; // before the first apostrophe, squeezed
+    std::string line;   // the whole line
+    std::string part;   // before the first apostrophe, squeezed
     std::string ident;  // between the first and the second apostrophe, trimmed
     DlgCopies copies;
 };
@@ -501,10 +501,14 @@ void READ_PARAMETERS(int& ifile, int& iresu, ResultUnits& result_units, std::str
     bool fits = types.size() >= un && names.size() >= un && ranges.size() >= 2 * un;
     for (std::size_t k = 0; fits && k < un; ++k) {
         const char t = type_of(types, static_cast<int>(k));
-        if (t == 'I') fits = int_values.size() > k;
-        else if (t == 'R') fits = real_values.size() > k;
-        else if (t == 'C') fits = text_values.size() > k;
-        else fits = false;
+        if (t == 'I')
+            fits = int_values.size() > k;
+        else if (t == 'R')
+            fits = real_values.size() > k;
+        else if (t == 'C')
+            fits = text_values.size() > k;
+        else
+            fits = false;
     }
     if (!fits) {
         say(" *** ERROR IN ROUTINE READ_PARAMETERS: " + fmt_i(n, 3) +
@@ -598,9 +602,12 @@ void READ_PARAMETERS(int& ifile, int& iresu, ResultUnits& result_units, std::str
         if (v.kept) continue;
         const std::size_t k = static_cast<std::size_t>(i);
         const char t = type_of(types, i);
-        if (t == 'I') int_values[k] = v.i;
-        else if (t == 'R') real_values[k] = v.r;
-        else text_values[k] = v.t;
+        if (t == 'I')
+            int_values[k] = v.i;
+        else if (t == 'R')
+            real_values[k] = v.r;
+        else
+            text_values[k] = v.t;
         status = 0;
     }
     refresh(ifile, iresu, result_units);
@@ -677,11 +684,14 @@ void read_text_lines(int& ifile, int& iresu, ResultUnits& result_units, std::str
                 stored = pad(t, static_cast<std::size_t>(std::max(line_length, 0)));
             }
             if (recording(r)) {
-                if (mark) record(r.recording_unit, " *");
-                else if (keep) record(r.recording_unit, " /");
+                if (mark)
+                    record(r.recording_unit, " *");
+                else if (keep)
+                    record(r.recording_unit, " /");
                 else if (dlg_detail::closed_text_needed(rtrim(stored)))
                     record(r.recording_unit, dlg_detail::closed_text(rtrim(stored)));
-                else record(r.recording_unit, " " + rtrim(stored));
+                else
+                    record(r.recording_unit, " " + rtrim(stored));
             }
             break;
         }

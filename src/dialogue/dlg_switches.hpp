@@ -17,25 +17,25 @@ namespace talvex {
 using ResultUnits = std::array<int, 2>;
 
 // Switch indexes.
-inline constexpr int SW_IWAIT = 1;        // 1: pauses wait for the user
-inline constexpr int SW_IDISP = 2;        // 1: replayed answers are shown
-inline constexpr int SW_IFILE = 3;        // detail written to files, 0-5
-inline constexpr int SW_IRESU = 4;        // results shown on the screen, 0-5
-inline constexpr int SW_RESULT_UNIT = 5;  // report unit, default @ MSG destination
-inline constexpr int SW_RESULT_UNIT2 = 6; // kept beside index 5
-inline constexpr int SW_IBATCH = 7;       // 0 interactive, 1 batch, 2+ stop on errors
-inline constexpr int SW_LEVEL = 8;        // macro levels in use
-inline constexpr int SW_NLEVELS = 9;      // maximum macro level
+inline constexpr int SW_IWAIT = 1;         // 1: pauses wait for the user
+inline constexpr int SW_IDISP = 2;         // 1: replayed answers are shown
+inline constexpr int SW_IFILE = 3;         // detail written to files, 0-5
+inline constexpr int SW_IRESU = 4;         // results shown on the screen, 0-5
+inline constexpr int SW_RESULT_UNIT = 5;   // report unit, default @ MSG destination
+inline constexpr int SW_RESULT_UNIT2 = 6;  // kept beside index 5
+inline constexpr int SW_IBATCH = 7;        // 0 interactive, 1 batch, 2+ stop on errors
+inline constexpr int SW_LEVEL = 8;         // macro levels in use
+inline constexpr int SW_NLEVELS = 9;       // maximum macro level
 inline constexpr int SW_FIRST_MACRO_UNIT = 10;
-inline constexpr int SW_MACRO_IN = 11;    // 1: answers come from the current level
-inline constexpr int SW_MACRO_OUT = 12;   // 1: answers are recorded on the current level
-inline constexpr int SW_CON_IN = 13;      // console input unit
-inline constexpr int SW_CON_OUT = 14;     // console output unit
-inline constexpr int SW_IRCK = 15;        // 1: range check of typed values
-inline constexpr int SW_NWCK = 16;        // identification words compared, 0-5
-inline constexpr int SW_SILENT = 17;      // silent flag (0 in this system)
-inline constexpr int SW_MSG_UNIT = 18;    // @ MSG file unit
-inline constexpr int SW_MSG_STATE = 19;   // 0 none, 1 chosen connected file, 2 opened here
+inline constexpr int SW_MACRO_IN = 11;   // 1: answers come from the current level
+inline constexpr int SW_MACRO_OUT = 12;  // 1: answers are recorded on the current level
+inline constexpr int SW_CON_IN = 13;     // console input unit
+inline constexpr int SW_CON_OUT = 14;    // console output unit
+inline constexpr int SW_IRCK = 15;       // 1: range check of typed values
+inline constexpr int SW_NWCK = 16;       // identification words compared, 0-5
+inline constexpr int SW_SILENT = 17;     // silent flag (0 in this system)
+inline constexpr int SW_MSG_UNIT = 18;   // @ MSG file unit
+inline constexpr int SW_MSG_STATE = 19;  // 0 none, 1 chosen connected file, 2 opened here
 
 inline constexpr int DLG_NUMBER_OF_SWITCHES = 19;
 // The macro-level table holds this many levels; DLG_INIT never allows more.

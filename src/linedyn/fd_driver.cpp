@@ -181,9 +181,9 @@ void FD_TVQ(std::span<const int> FE_KEY_DATA, std::span<const int> ASSEMBLY_PARA
         if (st != 0) return sea_state_failure(st);
     }
 
-    const FD_LINE_ARRAYS L{ASSEMBLY_PARAMS, ELEM_NODES,      ELEM_NODE_START, FE_KEY_DATA,    MSKY,
-                           MPMCEQ,          CEQ_DOFS,        CEQ_COEFFS,      NODE_DOF_START, DOF_EQUATION,
-                           FE_INT_PARAMS_2, NODE_COORDS,     FE_REAL_PARAMS,  ELEMENT_AXES,   DRAG_FACTORS,
+    const FD_LINE_ARRAYS L{ASSEMBLY_PARAMS, ELEM_NODES, ELEM_NODE_START, FE_KEY_DATA, MSKY,
+                           MPMCEQ, CEQ_DOFS, CEQ_COEFFS, NODE_DOF_START, DOF_EQUATION,
+                           FE_INT_PARAMS_2, NODE_COORDS, FE_REAL_PARAMS, ELEMENT_AXES, DRAG_FACTORS,
                            SYSTEM_STIFFNESS, PRESCRIBED_RHS, SYSTEM_MASS};
     const std::span<const double> wind_sea(ANALYSIS_REALS.data(), ix(NFREQ));
     int pass = 0;

@@ -13,33 +13,33 @@ namespace talvex {
 // sized there (numbers in allocation order).  Complex values are pairs of
 // doubles, real part first.
 struct FD_WORK {
-    std::vector<int> IELPT;                 // 1: element of every integration point (NIPT)
-    std::vector<double> XYZ;                // 2: point coordinates X, Y, Z (NIPT each)
-    std::vector<double> WAVE_DIRS;          // 3: NWDIR
-    std::vector<double> DIRECTION_WEIGHTS;  // 4: NWDIR
-    std::vector<double> PRESCRIBED_MOTIONS; // 5: complex (NWDIR, NPRES, NFREQ)
-    std::vector<double> PRES_WORK;          // 6: complex NPRES
-    std::vector<double> DAMPING;            // 7: NSKY
-    std::vector<double> DYNAMIC;            // 8: complex NSKY
-    std::vector<double> COUPLING;           // 9: complex (NEQ, NPRES)
-    std::vector<double> DIR_WORK;           // 10: complex NWDIR NDIRW
-    std::vector<double> LOADS;              // 11: complex (NEQ, NWDIR)
-    std::vector<double> DISPLACEMENTS;      // 12: complex (NDOF, NWDIR, NFREQ)
-    std::vector<double> COEFFS;             // 13: c (3, NIPT), then the previous c (3, NIPT)
-    std::vector<double> VARIANCES;          // 14: VARR (3, NIPT), then COVRU (3, NIPT)
-    std::vector<double> AUTOSPECTRA;        // 15: (NNOD, NFREQ, 3)
-    std::vector<double> BLOCKS;             // 16: (NNOD, NFREQ, 3): blocks 10, 11, 12
-    std::vector<double> TF_TABLE;           // 17: (TFREC, NFREQ)
-    std::vector<double> UCUR;               // 18: current at the points (3, NIPT)
-    std::vector<double> POINT_WORK;         // 19: 3 NIPT
-    std::vector<double> ELEN;               // 20: element lengths (NEL)
-    std::vector<double> EWORK;              // 21: element matrix (12 x 12)
-    std::vector<double> RPXYZ;              // 22: RPXYZ, then the interpolation work
-    std::vector<double> RAO_AT_FREQS;       // 23: complex (NRD, NFREQ, 6)
-    std::vector<double> WXI;                // 24: Simpson weights (NIP), then local coordinates
-    std::vector<double> FREQ_WORK;          // 25: complex NFREQ
-    std::vector<double> INTEGRANDS;         // 26: 3 NFREQ NIP
-    std::vector<double> NODE_VARIANCES;     // 27: 3 NNOD
+    std::vector<int> IELPT;                  // 1: element of every integration point (NIPT)
+    std::vector<double> XYZ;                 // 2: point coordinates X, Y, Z (NIPT each)
+    std::vector<double> WAVE_DIRS;           // 3: NWDIR
+    std::vector<double> DIRECTION_WEIGHTS;   // 4: NWDIR
+    std::vector<double> PRESCRIBED_MOTIONS;  // 5: complex (NWDIR, NPRES, NFREQ)
+    std::vector<double> PRES_WORK;           // 6: complex NPRES
+    std::vector<double> DAMPING;             // 7: NSKY
+    std::vector<double> DYNAMIC;             // 8: complex NSKY
+    std::vector<double> COUPLING;            // 9: complex (NEQ, NPRES)
+    std::vector<double> DIR_WORK;            // 10: complex NWDIR NDIRW
+    std::vector<double> LOADS;               // 11: complex (NEQ, NWDIR)
+    std::vector<double> DISPLACEMENTS;       // 12: complex (NDOF, NWDIR, NFREQ)
+    std::vector<double> COEFFS;              // 13: c (3, NIPT), then the previous c (3, NIPT)
+    std::vector<double> VARIANCES;           // 14: VARR (3, NIPT), then COVRU (3, NIPT)
+    std::vector<double> AUTOSPECTRA;         // 15: (NNOD, NFREQ, 3)
+    std::vector<double> BLOCKS;              // 16: (NNOD, NFREQ, 3): blocks 10, 11, 12
+    std::vector<double> TF_TABLE;            // 17: (TFREC, NFREQ)
+    std::vector<double> UCUR;                // 18: current at the points (3, NIPT)
+    std::vector<double> POINT_WORK;          // 19: 3 NIPT
+    std::vector<double> ELEN;                // 20: element lengths (NEL)
+    std::vector<double> EWORK;               // 21: element matrix (12 x 12)
+    std::vector<double> RPXYZ;               // 22: RPXYZ, then the interpolation work
+    std::vector<double> RAO_AT_FREQS;        // 23: complex (NRD, NFREQ, 6)
+    std::vector<double> WXI;                 // 24: Simpson weights (NIP), then local coordinates
+    std::vector<double> FREQ_WORK;           // 25: complex NFREQ
+    std::vector<double> INTEGRANDS;          // 26: 3 NFREQ NIP
+    std::vector<double> NODE_VARIANCES;      // 27: 3 NNOD
 };
 
 // Convergence test of the equivalent drag coefficients C (3, NIPT) against

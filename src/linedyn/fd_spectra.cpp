@@ -58,8 +58,8 @@ void FORM_DYNAMIC_MATRIX(std::span<double> SYS, std::span<double> COUP, std::spa
 #define TALVEX_ALSO_AVX
 #endif
 TALVEX_ALSO_AVX void FORM_DYNAMIC_LANES(std::span<double> SYS, std::span<const double> K, std::span<const double> M,
-                        std::span<const double> C, std::span<const float> COEFFS,
-                        std::span<const double, COMSOL_LANE_COUNT> OMEGA, int NSKY) {
+                                        std::span<const double> C, std::span<const float> COEFFS,
+                                        std::span<const double, COMSOL_LANE_COUNT> OMEGA, int NSKY) {
     constexpr int L = COMSOL_LANE_COUNT;
     const double alpha = COEFFS[1], beta = COEFFS[2];
     // FORM_DYNAMIC_MATRIX's products of the frequency, taken once a lane.
@@ -109,7 +109,7 @@ inline double column_weight(int NLDIR, int NLRV, std::span<const double> S, int 
 // weights W(j - C0) given.  (Scalar sums, so that they stay in registers:
 // sums in an array went through memory at every column.)
 [[gnu::always_inline]] inline void direction_sums(const int* POS, int C0, int LDR, int NLRV,
-                                                 std::span<const double> R, const double* W, double* SUMS) {
+                                                  std::span<const double> R, const double* W, double* SUMS) {
     double sx = 0.0, sy = 0.0, sz = 0.0, sxy = 0.0, sxz = 0.0, syz = 0.0;
     for (int j = C0; j <= C0 + NLRV - 1; ++j) {
         const double w = W[j - C0];
@@ -272,7 +272,7 @@ void RESVA2(int RULE, int NEL, int NIPT, int NNODES, int LB, int NFREQ, int NIP,
                 // computed with fraction 0 and not kept).
                 const double* t = fraction.data() + (k0 - 1);
                 double sum[3][POINTS_AT_ONCE];
-                auto terms = [&](int i, double (&out)[3][POINTS_AT_ONCE]) {
+                auto terms = [&](int i, double(&out)[3][POINTS_AT_ONCE]) {
                     for (int b = 0; b < 3; ++b) {
                         const double ba = B[b][ix(na - 1 + static_cast<long>(LB) * i)];
                         const double bb = B[b][ix(nb - 1 + static_cast<long>(LB) * i)];

@@ -28,7 +28,9 @@ void LINE_SPECTRAL_MOMENTS(std::span<const double> S, std::span<const double> W,
 }
 
 double ELEMENT_FORCE_DOT(const double* column, const double* part, int E) {
-    const int L = E <= 3 ? 3 : E <= 6 ? 6 : E <= 9 ? 9 : 12;
+    const int L = E <= 3 ? 3 : E <= 6 ? 6
+                           : E <= 9   ? 9
+                                      : 12;
     double s = 0.0;
     for (int k = 0; k < L; ++k) s += column[k] * part[k];
     return s;

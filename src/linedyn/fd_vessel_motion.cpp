@@ -145,8 +145,8 @@ void CREPMA(int /*print_level*/, int NWDIR2, int NFREQ, int NPRES, int NNOD, std
                     double q[6];
                     for (int m = 1; m <= 6; ++m)
                         q[m - 1] = RPXYZ[2 * ix((d - 1) + static_cast<long>(NWDIR) *
-                                                               ((f - 1) + static_cast<long>(NFREQ) *
-                                                                              ((m - 1) + 6L * (v - 1)))) +
+                                                              ((f - 1) + static_cast<long>(NFREQ) *
+                                                                             ((m - 1) + 6L * (v - 1)))) +
                                          ix(part)];
                     const double motion[6] = {q[0] + q[4] * rz - q[5] * ry, q[1] + q[5] * rx - q[3] * rz,
                                               q[2] + q[3] * ry - q[4] * rx, q[3], q[4], q[5]};
@@ -155,7 +155,7 @@ void CREPMA(int /*print_level*/, int NWDIR2, int NFREQ, int NPRES, int NNOD, std
                         if (eq >= 0) continue;
                         const int c = -eq;
                         PRESCRIBED_MOTIONS[2 * ix((d - 1) + static_cast<long>(NWDIR) *
-                                                               ((c - 1) + static_cast<long>(NPRES) * (f - 1))) +
+                                                                ((c - 1) + static_cast<long>(NPRES) * (f - 1))) +
                                            ix(part)] = motion[k - 1];
                     }
                 }
@@ -215,8 +215,8 @@ void TRADIR(int print_level, int NVES, int NWDIR, int NFREQ, int NPRES, int NNOD
                 }
                 for (int d = 1; d <= NWDIR; ++d) {
                     const std::size_t o = 2 * ix((d - 1) + static_cast<long>(NWDIR) *
-                                                                ((f - 1) + static_cast<long>(NFREQ) *
-                                                                               ((m - 1) + 6L * (v - 1))));
+                                                               ((f - 1) + static_cast<long>(NFREQ) *
+                                                                              ((m - 1) + 6L * (v - 1))));
                     RPXYZ[o] = re_out[ix(d - 1)];
                     RPXYZ[o + 1] = im_out[ix(d - 1)];
                 }

@@ -13,7 +13,6 @@
 
 namespace talvex {
 
-
 // Linear interpolation of the table X (single, NX), Y (NX) at XI (NXI) into
 // YI, extrapolating through the end intervals.  A nonzero CHECK skips the
 // order checks (done before); NX < 2 fills Y(1).  Abscissae not strictly

@@ -351,7 +351,7 @@ void BUILDFEM(std::span<const int> KD, std::span<int> AP, std::span<int> ELEM_NO
 
     int ierr = 0;
     linedyn_services().PRASS(NODE_DOF_START, ELEM_NODE_START, ELEM_NODES, MSC, MPMCEQ, CEQ_DOFS, unit, AP, DOF_EQUATION, MSKY,
-          ierr);
+                             ierr);
     if (ierr < 0) {
         fio::write_line(unit, "   *** ERROR RETURN FROM ROUTINE - BUILDFEM ***");
         status = -1;

@@ -54,34 +54,34 @@ struct FE_LINE_MODEL {
     // tension hands it over, in model axes: the lever arm of the fairlead
     // motion is the node position minus this vector.
     std::vector<double> FAIRLEAD_OFFSET = std::vector<double>(6);
-    std::vector<int> SEGMENT_TABLE;         // (24, NSEG)
-    std::vector<float> SEGMENT_PROPERTIES;  // (36, NSEG)
-    std::vector<int> EA_TABLE_START;        // NSEG + 1
-    std::vector<float> EA_TABLE;            // NEA
-    std::vector<int> ELEMENT_SEGMENT;       // NEL
-    std::vector<double> ELEMENT_GEOMETRY;   // (10, NEL)
-    std::vector<double> ELEMENT_AXES;       // (9, NEL)
-    std::vector<double> ELEMENT_STATE;      // (16, NEL)
-    std::vector<float> INERTIA_COEFFS;      // (3, NEL)
-    std::vector<float> DRAG_FACTORS;        // 6 NEL, first 3 NEL as (3, NEL)
-    std::vector<int> BUOY_ATTACH;           // (3, NB)
-    std::vector<float> BUOY_PROPERTIES;     // (9, NB)
-    std::vector<double> NODE_COORDS;        // (3, NNOD)
-    std::vector<double> NODE_STATIC_VECTORS;  // (3, NNOD) current at the nodes
-    std::vector<int> ELEMENT_MARKS;         // NEL
-    std::vector<int> NODE_MARKS;            // NNOD
+    std::vector<int> SEGMENT_TABLE;                                             // (24, NSEG)
+    std::vector<float> SEGMENT_PROPERTIES;                                      // (36, NSEG)
+    std::vector<int> EA_TABLE_START;                                            // NSEG + 1
+    std::vector<float> EA_TABLE;                                                // NEA
+    std::vector<int> ELEMENT_SEGMENT;                                           // NEL
+    std::vector<double> ELEMENT_GEOMETRY;                                       // (10, NEL)
+    std::vector<double> ELEMENT_AXES;                                           // (9, NEL)
+    std::vector<double> ELEMENT_STATE;                                          // (16, NEL)
+    std::vector<float> INERTIA_COEFFS;                                          // (3, NEL)
+    std::vector<float> DRAG_FACTORS;                                            // 6 NEL, first 3 NEL as (3, NEL)
+    std::vector<int> BUOY_ATTACH;                                               // (3, NB)
+    std::vector<float> BUOY_PROPERTIES;                                         // (9, NB)
+    std::vector<double> NODE_COORDS;                                            // (3, NNOD)
+    std::vector<double> NODE_STATIC_VECTORS;                                    // (3, NNOD) current at the nodes
+    std::vector<int> ELEMENT_MARKS;                                             // NEL
+    std::vector<int> NODE_MARKS;                                                // NNOD
     std::vector<double> ELEMENT_STIFFNESS, ELEMENT_MASS, ELEMENT_FORCE_MATRIX;  // (36, NEL) each
-    std::vector<double> SYSTEM_STIFFNESS, SYSTEM_MASS;  // skyline length each
-    std::vector<double> PRESCRIBED_RHS;     // (NEQ, 6)
-    std::vector<int> ELEM_NODES;            // 2 NEL
-    std::vector<int> ELEM_NODE_START;       // NEL + 1
-    std::vector<int> NODE_DOF_START;        // NNOD + 1
-    std::vector<int> MSC;                   // NDOF
-    std::vector<int> MPMCEQ;                // 7
-    std::vector<int> CEQ_DOFS;              // 6
-    std::vector<double> CEQ_COEFFS;         // 6
-    std::vector<int> DOF_EQUATION;          // NDOF
-    std::vector<int> MSKY;                  // NEQ
+    std::vector<double> SYSTEM_STIFFNESS, SYSTEM_MASS;                          // skyline length each
+    std::vector<double> PRESCRIBED_RHS;                                         // (NEQ, 6)
+    std::vector<int> ELEM_NODES;                                                // 2 NEL
+    std::vector<int> ELEM_NODE_START;                                           // NEL + 1
+    std::vector<int> NODE_DOF_START;                                            // NNOD + 1
+    std::vector<int> MSC;                                                       // NDOF
+    std::vector<int> MPMCEQ;                                                    // 7
+    std::vector<int> CEQ_DOFS;                                                  // 6
+    std::vector<double> CEQ_COEFFS;                                             // 6
+    std::vector<int> DOF_EQUATION;                                              // NDOF
+    std::vector<int> MSKY;                                                      // NEQ
     std::vector<int> ASSEMBLY_PARAMS = std::vector<int>(50);
     std::vector<double> ANALYSIS_FREQS, ANALYSIS_REALS;
 };

@@ -36,28 +36,28 @@ void SKYLINE_ERROR_REPORT(int code, int a, int b, int unit, int& IERR) {
     std::vector<std::string> text;
     std::string by = "Detected by subroutine PRASS, directly or indirectly";
     switch (code) {
-    case 1: text = {"Illegal status code encountered for  d o f  no." + i8(a)}; break;
-    case 2:
-        text = {"D o f  no." + i8(a) + " is coupled to too many (=" + fio::edit_I(b, 4) +
-                " master  d o f s"};
-        break;
-    case 3: text = {"Illegal  d o f  (no.=" + i8(a) + " ) is constrained"}; break;
-    case 4: text = {"D o f  no." + i8(a) + " is constrained but not specified (in MSC)"}; break;
-    case 5: text = {"Control matrix  MPMCEQ  in error"}; break;
-    case 6: text = {"D o f  no." + i8(a) + " is coupled to a specified  d o f"}; break;
-    case 7: text = {"Illegal or inconsistent no. of  d o f s (=" + i8(a) + " )"}; break;
-    case 11:
-        text = {"Inconsistent control information encountered", "during assembly of element no." + i8(a)};
-        by = "Detected by subroutine ADDEM";
-        break;
-    case 17:
-        text = {"Incorrect value of argument NSV (=" + i8(b) + ")",
-                "when calling  ADDEM  for element " + i8(a)};
-        by.clear();
-        break;
-    default:
-        if (code > 10) by.clear();
-        break;
+        case 1: text = {"Illegal status code encountered for  d o f  no." + i8(a)}; break;
+        case 2:
+            text = {"D o f  no." + i8(a) + " is coupled to too many (=" + fio::edit_I(b, 4) +
+                    " master  d o f s"};
+            break;
+        case 3: text = {"Illegal  d o f  (no.=" + i8(a) + " ) is constrained"}; break;
+        case 4: text = {"D o f  no." + i8(a) + " is constrained but not specified (in MSC)"}; break;
+        case 5: text = {"Control matrix  MPMCEQ  in error"}; break;
+        case 6: text = {"D o f  no." + i8(a) + " is coupled to a specified  d o f"}; break;
+        case 7: text = {"Illegal or inconsistent no. of  d o f s (=" + i8(a) + " )"}; break;
+        case 11:
+            text = {"Inconsistent control information encountered", "during assembly of element no." + i8(a)};
+            by = "Detected by subroutine ADDEM";
+            break;
+        case 17:
+            text = {"Incorrect value of argument NSV (=" + i8(b) + ")",
+                    "when calling  ADDEM  for element " + i8(a)};
+            by.clear();
+            break;
+        default:
+            if (code > 10) by.clear();
+            break;
     }
     fio::write_line(unit, "");
     fio::write_line(unit, "");
@@ -529,7 +529,7 @@ struct LaneFailure {
 // The number of failed lanes out, fail[l] for each.
 template <int K>
 [[gnu::always_inline]] inline int skyline_lanes(double* a, double* b, const int* MSKY, int n, int NRHS, double EPS, int IFLAG, double* rd,
-                  LaneFailure* fail) {
+                                                LaneFailure* fail) {
     using T = Lanes<K>;
     constexpr std::ptrdiff_t S = 2 * K;
     auto ap = [a](int p) { return a + S * (p - 1); };  // 1-based skyline position
@@ -748,15 +748,16 @@ int skyline_lanes_baseline(double* a, double* b, const int* MSKY, int n, int NRH
 // (AVX-512 brings fused multiply-add with it: contraction is switched off,
 // so that every product is rounded as in the other copies.)
 [[gnu::target("avx512f"), TALVEX_NO_CONTRACT]] int skyline_lanes_avx512(double* a, double* b, const int* MSKY, int n, int NRHS,
-                                                                               double EPS, double* rd,
-                                                                               LaneFailure* fail) {
+                                                                        double EPS, double* rd,
+                                                                        LaneFailure* fail) {
     return skyline_lanes<COMSOL_LANE_COUNT>(a, b, MSKY, n, NRHS, EPS, 3, rd, fail);
 }
 #endif
 int skyline_lanes_solve(double* a, double* b, const int* MSKY, int n, int NRHS, double EPS, double* rd,
                         LaneFailure* fail) {
 #if defined(__x86_64__) && defined(__GNUC__)
-    static const int width = __builtin_cpu_supports("avx512f") ? 512 : __builtin_cpu_supports("avx") ? 256 : 128;
+    static const int width = __builtin_cpu_supports("avx512f") ? 512 : __builtin_cpu_supports("avx") ? 256
+                                                                                                     : 128;
     if (width == 512) return skyline_lanes_avx512(a, b, MSKY, n, NRHS, EPS, rd, fail);
     if (width == 256) return skyline_lanes_avx(a, b, MSKY, n, NRHS, EPS, rd, fail);
 #endif
@@ -811,7 +812,7 @@ void COMSOL(std::span<double> A, std::span<double> B, std::span<const int> MSKY,
     } else {
         fio::write_line(unit, "     EQUATION" + fio::edit_I(f.equation, 6) + "  FAILED THE STABILITY TEST");
         fio::write_line(unit, "     EPS =" + fio::edit_E(EPS, 12, 4) + "     ABS(A(I,I)) =" + fio::edit_E(f.absa, 12, 4) +
-                      "     ABS(D(I,I)) =" + fio::edit_E(f.absd, 12, 4));
+                                  "     ABS(D(I,I)) =" + fio::edit_E(f.absd, 12, 4));
     }
 }
 

@@ -53,10 +53,10 @@ void EQL_LIMIT_STEP(std::span<float> v, std::span<const float> s);
 // Statistics of the last EQLSOLVE call (passes and force evaluations), for
 // benchmarks and tests.
 struct EquilibriumSolverStats {
-    int count = 0;          // iteration count as the solver counts it
-    int evaluations = 0;    // force evaluations, Jacobian columns included
-    int jacobians = 0;      // Jacobians formed
-    int marches = 0;        // force-direction march steps taken
+    int count = 0;        // iteration count as the solver counts it
+    int evaluations = 0;  // force evaluations, Jacobian columns included
+    int jacobians = 0;    // Jacobians formed
+    int marches = 0;      // force-direction march steps taken
 };
 const EquilibriumSolverStats& equilibrium_solver_stats();
 

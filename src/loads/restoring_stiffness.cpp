@@ -8,7 +8,6 @@ namespace talvex {
 
 namespace {
 
-
 }  // namespace
 
 void MOORING_STIFFNESS(std::span<const float, 6> p0, StiffnessMatrix& K, int unit, int& status) {

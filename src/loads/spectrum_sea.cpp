@@ -307,7 +307,7 @@ void SPEC(int& wave, int& swell, int& type, float& theta0, int& ncos, EnvParamet
                 fio::write_line(report_unit, "");
                 fio::write_line(report_unit, "     Jonswap spectrum");
                 fio::write_line(report_unit, "     Alfa =" + F(alpha, 8, 5) + " m   Gamma =" + F(gamma, 5, 2) +
-                                     "     Tp =" + F(tp, 6, 2) + " s");
+                                                 "     Tp =" + F(tp, 6, 2) + " s");
             }
         } else if (type == 5) {
             float tp = p.Tp();

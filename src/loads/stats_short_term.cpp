@@ -54,18 +54,18 @@ void SHORT_TERM_EXTREME(int kind, float quantile, float m0, float m2, float T, f
     significant = 2.0f * sigma;
     tz = period;
     switch (kind) {
-    case 0:
-        // Expected largest maximum (0.2886 is half of Euler's constant).
-        // With exactly one cycle (L = 0) the correction term has no limit;
-        // the most probable value, 0, is returned.
-        extreme = L > 0.0f ? s * (std::sqrt(L) + 0.2886f / std::sqrt(L)) : 0.0f;
-        break;
-    case 1:
-        extreme = s * std::sqrt(L);
-        break;
-    default:
-        extreme = sigma * std::sqrt(-2.0f * std::log(1.0f - std::pow(quantile, 1.0f / cycles)));
-        break;
+        case 0:
+            // Expected largest maximum (0.2886 is half of Euler's constant).
+            // With exactly one cycle (L = 0) the correction term has no limit;
+            // the most probable value, 0, is returned.
+            extreme = L > 0.0f ? s * (std::sqrt(L) + 0.2886f / std::sqrt(L)) : 0.0f;
+            break;
+        case 1:
+            extreme = s * std::sqrt(L);
+            break;
+        default:
+            extreme = sigma * std::sqrt(-2.0f * std::log(1.0f - std::pow(quantile, 1.0f / cycles)));
+            break;
     }
 }
 

@@ -29,7 +29,6 @@ std::array<float, DP_WORK_WORDS>& dp_work() {
     return work;
 }
 
-
 }  // namespace
 
 int thrusters_present_flag() { return THRUSTERS_PRESENT(); }
@@ -40,7 +39,8 @@ void THRUSTER_FORCE_SUM(int T, const float* tforce, const float* tdir, const flo
                         float& M) {
     F1 = F2 = M = 0.0f;
     for (int i = 0; i < T; ++i) {
-        const bool take = selector == 3 ? true : selector == 2 ? ithrdp[i] == 2 : ithrdp[i] == 1;
+        const bool take = selector == 3 ? true : selector == 2 ? ithrdp[i] == 2
+                                                               : ithrdp[i] == 1;
         if (!take) continue;
         const ThrusterTurn turn = THRUSTER_TURN(i, tdir[i]);
         const float c = turn.c, s = turn.s;

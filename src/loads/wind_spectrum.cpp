@@ -8,7 +8,6 @@ namespace talvex {
 
 namespace {
 
-
 // U10 from U at height z on the ISO profile U = U10 (1 + C ln(z/10)),
 // C = 0.0573 sqrt(1 + 0.15 U10).  The Newton iteration runs in double
 // precision: its end test asks for the two estimates of U10 to agree to

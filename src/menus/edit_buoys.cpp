@@ -17,7 +17,6 @@
 
 namespace talvex {
 
-
 void IBCHCK(MOORING_SYSTEM& m, int ib, int nchar, int nsegused) {
     if (nchar <= 0 || nsegused <= 0) return;
     nchar = std::min(nchar, MAX_CHARS);

@@ -14,7 +14,6 @@
 
 namespace talvex {
 
-
 int edit_char_slot_line(const MOORING_SYSTEM& m, int nlin, int c) {
     int slot = 0;
     nlin = std::clamp(nlin, 0, MAX_LINES);
@@ -265,7 +264,8 @@ struct Editor {
         for (int i = 0; i < nsel; ++i) {
             const int c = list[static_cast<std::size_t>(i)];
             if (c < 1 || c > nlchar()) continue;
-            const bool ok = fits == 0 ? true : fits == 1 ? m.linpty(c) == 1 : segmented(c);
+            const bool ok = fits == 0 ? true : fits == 1 ? m.linpty(c) == 1
+                                                         : segmented(c);
             if (!ok) continue;
             any = true;
             edit::show(2, 0, {"Input to line characteristic number " + I3(c)});
@@ -526,81 +526,82 @@ struct Editor {
                 case 2: result = copy(); break;
                 case 3:
                     result = per_char("MODIFY LINE CHARACTERISTICS - COMPUTATION METHOD", lc, 0, nullptr,
-                             false, [&](int c) { return method(c); });
+                                      false, [&](int c) { return method(c); });
                     break;
                 case 4:
                     result = per_char("MODIFY LINE CHARACTERISTICS - DIRECT INPUT DATA", lc, 1,
-                             NOT_POSSIBLE_4, false, [&](int c) { return edit_table(c); });
+                                      NOT_POSSIBLE_4, false, [&](int c) { return edit_table(c); });
                     break;
                 case 5:
                     result = per_char("MODIFY LINE CHARACTERISTICS - BOTTOM TANGENT DATA", lc, 2,
-                             NOT_POSSIBLE_5, true,
-                             [&](int c) { return ask_bottom(c, "Model cable/seafloor contact ?"); });
+                                      NOT_POSSIBLE_5, true,
+                                      [&](int c) { return ask_bottom(c, "Model cable/seafloor contact ?"); });
                     break;
                 case 6:
-                    result = per_char("MODIFY LINE CHARACTERISTICS - CURRENT FORCE IN COMPUTATION OF LINE "
-                             "GEOMETRY",
-                             lc, 2, NOT_POSSIBLE_5, true, [&](int c) { return ask_current(c); });
+                    result = per_char(
+                        "MODIFY LINE CHARACTERISTICS - CURRENT FORCE IN COMPUTATION OF LINE "
+                        "GEOMETRY",
+                        lc, 2, NOT_POSSIBLE_5, true, [&](int c) { return ask_current(c); });
                     break;
                 case 7:
                     result = per_char("MODIFY LINE CHARACTERISTIC - FAIRLEAD Z-COORDINATE", lc, 2,
-                             NOT_POSSIBLE_5, true, [&](int c) {
-                                 return ask_length(m.tpx3(c), "Z-coordinate of fairlead (m)", 0.0f);
-                             });
+                                      NOT_POSSIBLE_5, true, [&](int c) {
+                                          return ask_length(m.tpx3(c), "Z-coordinate of fairlead (m)", 0.0f);
+                                      });
                     break;
                 case 8:
                     result = per_char("MODIFY LINE CHARACTERISTICS - ANCHOR Z-COORDINATE", lc, 2,
-                             NOT_POSSIBLE_5, true, [&](int c) {
-                                 return ask_length(m.x3ganc(c), "Z-coordinate of anchor (m)", 100.0f);
-                             });
+                                      NOT_POSSIBLE_5, true, [&](int c) {
+                                          return ask_length(m.x3ganc(c), "Z-coordinate of anchor (m)", 100.0f);
+                                      });
                     break;
                 case 9:
                     result = per_char("MODIFY LINE CHARACTERISTICS - MAX TENSION IN LINE CHAR. TABLE", lc, 2,
-                             nullptr, true, [&](int c) { return ask_tmax(c); });
+                                      nullptr, true, [&](int c) { return ask_tmax(c); });
                     break;
                 case 10:
                     result = per_char("MODIFY LINE CHARACTERISTICS - SELECT NUMBER OF SEGMENTS", lc, 2,
-                             NOT_POSSIBLE_4, true, [&](int c) {
-                                 m.chamod(c) = 1;
-                                 return ask_segments(c);
-                             });
+                                      NOT_POSSIBLE_4, true, [&](int c) {
+                                          m.chamod(c) = 1;
+                                          return ask_segments(c);
+                                      });
                     break;
                 case 11:
                     result = per_char("MODIFY LINE CHARACTERISTICS - NUMBER OF ELEMENETS", lc, 2,
-                             NOT_POSSIBLE_5, true, [&](int c) {
-                                 const int s = segment_item(c, 1, {});
-                                 sum_elements(c);
-                                 return s;
-                             });
+                                      NOT_POSSIBLE_5, true, [&](int c) {
+                                          const int s = segment_item(c, 1, {});
+                                          sum_elements(c);
+                                          return s;
+                                      });
                     break;
                 case 12:
                     result = per_char("MODIFY LINE CHARACTERISTICS - BUOY CONNECTED TO END 1 OF THE SEGMENT",
-                             "Line char acteristic", 2, NOT_POSSIBLE_5, true,
-                             [&](int c) { return segment_item(c, 2, {}); });
+                                      "Line char acteristic", 2, NOT_POSSIBLE_5, true,
+                                      [&](int c) { return segment_item(c, 2, {}); });
                     break;
                 case 13:
                     result = per_char("MODIFY LINE CHARACTERISTICS - LENGTH OF SEGMENT", lc, 2,
-                             NOT_POSSIBLE_5, true, [&](int c) { return segment_item(c, 0, {1}); });
+                                      NOT_POSSIBLE_5, true, [&](int c) { return segment_item(c, 0, {1}); });
                     break;
                 case 14:
                     result = per_char("MODIFY LINE CHARACTERISTICS - DIAMETER OF SEGMENT", lc, 2,
-                             NOT_POSSIBLE_4, true, [&](int c) { return segment_item(c, 0, {2}); });
+                                      NOT_POSSIBLE_4, true, [&](int c) { return segment_item(c, 0, {2}); });
                     break;
                 case 15:
                     result = per_char("MODIFY LINE CHARACTERISTICS - ELASTICITY DATA", lc, 2, NOT_POSSIBLE_5,
-                             true, [&](int c) { return segment_item(c, 0, {3, 4}); });
+                                      true, [&](int c) { return segment_item(c, 0, {3, 4}); });
                     break;
                 case 16:
                     result = per_char("MODIFY LINE CHARACTERISTICS - WEIGHT DATA", lc, 2, NOT_POSSIBLE_5,
-                             true, [&](int c) { return segment_item(c, 0, {5, 6}); });
+                                      true, [&](int c) { return segment_item(c, 0, {5, 6}); });
                     break;
                 case 17:
                     result = per_char("MODIFY LINE CHARACTERISTICS - DRAG COEFFICIENTS", lc, 2,
-                             NOT_POSSIBLE_5, true, [&](int c) { return segment_item(c, 0, {7, 8}); });
+                                      NOT_POSSIBLE_5, true, [&](int c) { return segment_item(c, 0, {7, 8}); });
                     break;
                 case 18:
                     result = per_char("MODIFY LINE CHARACTERISTICS - BREAKING LOAD", lc, 0, nullptr, false,
-                             [&](int c) { return segmented(c) ? segment_item(c, 0, {9}) : 0; });
+                                      [&](int c) { return segmented(c) ? segment_item(c, 0, {9}) : 0; });
                     break;
                 default: break;
             }

@@ -17,14 +17,14 @@ struct SelectTexts {
     std::string new_or_old_tail;  // after "You may select " + maxsel
     std::string first_old;
     std::string afterwards;
-    std::string numbered_head;    // before NLCHAR + 1
-    std::string numbered_tail;    // after NLCHAR + 2
+    std::string numbered_head;  // before NLCHAR + 1
+    std::string numbered_tail;  // after NLCHAR + 2
     std::string help[3];
-    std::string multi_prompt;     // the text question of the multiple form
+    std::string multi_prompt;  // the text question of the multiple form
     std::string no_old;
     std::string not_possible_new;
     std::string how_many_new;
-    std::string refused_head;     // "**ERROR INPUT ... NUMBER = "
+    std::string refused_head;  // "**ERROR INPUT ... NUMBER = "
     std::string none_selected;
     std::string selected;
 };

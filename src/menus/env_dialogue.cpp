@@ -24,11 +24,9 @@
 
 namespace talvex {
 
-
 namespace {
 
 using modify::say;
-
 
 // Defaults of wave questions that are the last answers given.
 struct KeptDefaults {
@@ -50,8 +48,6 @@ DialogueKeep& keep() {
     static DialogueKeep k;
     return k;
 }
-
-
 
 // One dialogue session of ENVIRO.
 class Enviro {
@@ -146,11 +142,11 @@ void Enviro::run(int& status) {
              status);
         if (status < 0 || choice == 0) return;
         switch (choice) {
-        case 1: wind(); break;
-        case 2: current(); break;
-        case 3: wave(); break;
-        case 4: swell(); break;
-        default: break;
+            case 1: wind(); break;
+            case 2: current(); break;
+            case 3: wave(); break;
+            case 4: swell(); break;
+            default: break;
         }
         if (error_) {
             status = -1;
@@ -164,11 +160,11 @@ void Enviro::wind() {
     WindParams& w = wind_params();
     {
         const char t = w.spectrum_type;
-        const std::string name = t == 'D'   ? "Davenport"
-                                 : t == 'H' ? "Harris"
+        const std::string name = t == 'D'                 ? "Davenport"
+                                 : t == 'H'               ? "Harris"
                                  : (t == 'I' || t == 'N') ? "ISO"
-                                 : t == 'A' ? "API"
-                                            : "";
+                                 : t == 'A'               ? "API"
+                                                          : "";
         std::vector<std::string> lines{
             "WIND:  Spectrum type........... : " + name,
             "       Mean speed ............. : " + F(w.mean_speed, 7, 2) + " m/s",
@@ -325,40 +321,40 @@ void Enviro::wave() {
         const std::string dl = "DIR   = " + F(dir * DEG_PER_RAD_F, 7, 2) + " deg";
         const std::string tp = "TP    = " + F(p.Tp(), 6, 3) + " s     (Peak period)";
         switch (type) {
-        case SPECTRUM_PM1:
-            lines = {"WAVE    : PM-1 (One-parameter Pierson-Moskowitz spectrum)", "", hs, dl};
-            break;
-        case SPECTRUM_PM2:
-            lines = {"WAVE    : PM-2 (Two-parameter Pierson-Moskowitz spectrum)", "", hs,
-                     "TZ    = " + F(p.Tz(), 7, 2) + " s   (Zero crossing period)", dl};
-            break;
-        case SPECTRUM_JONSWAP:
-            lines = {"WAVE    : JONSWAP SPECTRUM", "", hs, tp,
-                     "BETA  = " + F(p.beta(), 6, 3) + "       (Form parameter)",
-                     "GAMMA = " + F(p.gamma(), 6, 3) + "       (Peakedness parameter)",
-                     "SIGA  = " + F(p.sigma_a(), 6, 3) + "       (Spectrum width parameter)",
-                     "SIGB  = " + F(p.sigma_b(), 6, 3) + "       (Spectrum width parameter)", dl};
-            break;
-        case SPECTRUM_NUMERIC:
-            lines = {"WAVE    : NUMERIC SPECTRUM", "",
-                     "NDIR  = " + I(static_cast<int>(std::lround(p.directions())), 7),
-                     "NFRE  = " + I(static_cast<int>(std::lround(p.frequencies())), 7)};
-            break;
-        case SPECTRUM_DPS:
-            lines = {"WAVE    : DPS (Double-Peaked Spectrum)", "", hs, tp, dl};
-            break;
-        case SPECTRUM_OH:
-            lines = {"WAVE    : OH (Ochi-Hubble Spectrum)", "",
-                     "HS1     = " + F(p.Hs1(), 6, 2) + " m   (Significant wave height 1)",
-                     "TP1     = " + F(p.Tp1(), 6, 2) + " s   (Peak period 1)",
-                     "LAMBDA1 = " + F(p.lambda1(), 6, 2) + "     (Peakedness 1)",
-                     "DIR1    = " + F(dir * DEG_PER_RAD_F, 6, 2) + " deg (Propagation direction 1)",
-                     "HS2     = " + F(p.Hs2(), 6, 2) + " m   (Significant wave height 2)",
-                     "TP2     = " + F(p.Tp2(), 6, 2) + " s   (Peak period 2)",
-                     "LAMBDA2 = " + F(p.lambda2(), 6, 2) + "     (Peakedness 2)",
-                     "DIR2    = " + F(p.direction2() * DEG_PER_RAD_F, 6, 2) + " deg (Propagation direction 2)"};
-            break;
-        default: break;
+            case SPECTRUM_PM1:
+                lines = {"WAVE    : PM-1 (One-parameter Pierson-Moskowitz spectrum)", "", hs, dl};
+                break;
+            case SPECTRUM_PM2:
+                lines = {"WAVE    : PM-2 (Two-parameter Pierson-Moskowitz spectrum)", "", hs,
+                         "TZ    = " + F(p.Tz(), 7, 2) + " s   (Zero crossing period)", dl};
+                break;
+            case SPECTRUM_JONSWAP:
+                lines = {"WAVE    : JONSWAP SPECTRUM", "", hs, tp,
+                         "BETA  = " + F(p.beta(), 6, 3) + "       (Form parameter)",
+                         "GAMMA = " + F(p.gamma(), 6, 3) + "       (Peakedness parameter)",
+                         "SIGA  = " + F(p.sigma_a(), 6, 3) + "       (Spectrum width parameter)",
+                         "SIGB  = " + F(p.sigma_b(), 6, 3) + "       (Spectrum width parameter)", dl};
+                break;
+            case SPECTRUM_NUMERIC:
+                lines = {"WAVE    : NUMERIC SPECTRUM", "",
+                         "NDIR  = " + I(static_cast<int>(std::lround(p.directions())), 7),
+                         "NFRE  = " + I(static_cast<int>(std::lround(p.frequencies())), 7)};
+                break;
+            case SPECTRUM_DPS:
+                lines = {"WAVE    : DPS (Double-Peaked Spectrum)", "", hs, tp, dl};
+                break;
+            case SPECTRUM_OH:
+                lines = {"WAVE    : OH (Ochi-Hubble Spectrum)", "",
+                         "HS1     = " + F(p.Hs1(), 6, 2) + " m   (Significant wave height 1)",
+                         "TP1     = " + F(p.Tp1(), 6, 2) + " s   (Peak period 1)",
+                         "LAMBDA1 = " + F(p.lambda1(), 6, 2) + "     (Peakedness 1)",
+                         "DIR1    = " + F(dir * DEG_PER_RAD_F, 6, 2) + " deg (Propagation direction 1)",
+                         "HS2     = " + F(p.Hs2(), 6, 2) + " m   (Significant wave height 2)",
+                         "TP2     = " + F(p.Tp2(), 6, 2) + " s   (Peak period 2)",
+                         "LAMBDA2 = " + F(p.lambda2(), 6, 2) + "     (Peakedness 2)",
+                         "DIR2    = " + F(p.direction2() * DEG_PER_RAD_F, 6, 2) + " deg (Propagation direction 2)"};
+                break;
+            default: break;
         }
         lines.push_back(std::string(10, ' ') + "Short-crested representation : COS^(" +
                         I(cos_power, 2) + ")");
@@ -389,79 +385,79 @@ void Enviro::wave() {
     KeptDefaults& kd = keep().defaults;
 
     switch (type) {
-    case SPECTRUM_PM1:
-        if (ask_real("Significant wave height  (m)", p.Hs(), 0.0f, 100.0f) < 0) return;
-        p.Tz() = 5.0f * std::sqrt(p.Hs()) / 1.408f;
-        if (!pick({p.Hs(), p.Tz()}, {"SIGNIFICANT WAVE HEIGHT", "ZERO CROSSING PERIOD"})) return;
-        break;
-    case SPECTRUM_PM2:
-        if (ask_real("Significant wave height (m)", p.Hs(), 0.0f, 100.0f) < 0) return;
-        if (ask_real("Zero crossing period (s)", p.Tz(), 0.0f, 100.0f) < 0) return;
-        if (!pick({p.Hs(), p.Tz()}, {"SIGNIFICANT WAVE HEIGHT", "ZERO CROSSING PERIOD"})) return;
-        break;
-    case SPECTRUM_JONSWAP: {
-        if (ask_real("Significant wave height (m)", p.Hs(), 0.0f, 100.0f) < 0) return;
-        if (ask_real("Peak period (s)", p.Tp(), 0.0f, 100.0f) < 0) return;
-        if (p.Hs() >= 0.01f && p.Tp() < 0.01f) {
-            // alpha would divide by the peak period.
-            p.Tp() = 5.0f;
-            say(" ** WARNING ** Peak period below 0.01 s, 5 s used");
+        case SPECTRUM_PM1:
+            if (ask_real("Significant wave height  (m)", p.Hs(), 0.0f, 100.0f) < 0) return;
+            p.Tz() = 5.0f * std::sqrt(p.Hs()) / 1.408f;
+            if (!pick({p.Hs(), p.Tz()}, {"SIGNIFICANT WAVE HEIGHT", "ZERO CROSSING PERIOD"})) return;
+            break;
+        case SPECTRUM_PM2:
+            if (ask_real("Significant wave height (m)", p.Hs(), 0.0f, 100.0f) < 0) return;
+            if (ask_real("Zero crossing period (s)", p.Tz(), 0.0f, 100.0f) < 0) return;
+            if (!pick({p.Hs(), p.Tz()}, {"SIGNIFICANT WAVE HEIGHT", "ZERO CROSSING PERIOD"})) return;
+            break;
+        case SPECTRUM_JONSWAP: {
+            if (ask_real("Significant wave height (m)", p.Hs(), 0.0f, 100.0f) < 0) return;
+            if (ask_real("Peak period (s)", p.Tp(), 0.0f, 100.0f) < 0) return;
+            if (p.Hs() >= 0.01f && p.Tp() < 0.01f) {
+                // alpha would divide by the peak period.
+                p.Tp() = 5.0f;
+                say(" ** WARNING ** Peak period below 0.01 s, 5 s used");
+            }
+            p.beta() = kd.beta;
+            if (ask_real("Beta ", p.beta(), 0.0f, 10.0f) < 0) return;
+            kd.beta = p.beta();
+            p.gamma() = GAMJON(p.Hs(), p.Tp());
+            if (ask_real("Gamma ", p.gamma(), 0.0f, 10.0f) < 0) return;
+            p.sigma_a() = kd.sigma_a;
+            if (ask_real("Sigma A", p.sigma_a(), 0.0f, 1.0f) < 0) return;
+            kd.sigma_a = p.sigma_a();
+            p.sigma_b() = kd.sigma_b;
+            if (ask_real("Sigma B", p.sigma_b(), 0.0f, 1.0f) < 0) return;
+            kd.sigma_b = p.sigma_b();
+            p.alpha() = JONSWAP_ALPHA(p.Hs(), p.Tp(), p.gamma());
+            if (!pick({p.Hs(), p.Tp(), p.beta(), p.gamma()},
+                      {"SIGNIFICANT WAVE HEIGHT", "PEAK PERIOD", "BETA", "GAMMA"}))
+                return;
+            break;
         }
-        p.beta() = kd.beta;
-        if (ask_real("Beta ", p.beta(), 0.0f, 10.0f) < 0) return;
-        kd.beta = p.beta();
-        p.gamma() = GAMJON(p.Hs(), p.Tp());
-        if (ask_real("Gamma ", p.gamma(), 0.0f, 10.0f) < 0) return;
-        p.sigma_a() = kd.sigma_a;
-        if (ask_real("Sigma A", p.sigma_a(), 0.0f, 1.0f) < 0) return;
-        kd.sigma_a = p.sigma_a();
-        p.sigma_b() = kd.sigma_b;
-        if (ask_real("Sigma B", p.sigma_b(), 0.0f, 1.0f) < 0) return;
-        kd.sigma_b = p.sigma_b();
-        p.alpha() = JONSWAP_ALPHA(p.Hs(), p.Tp(), p.gamma());
-        if (!pick({p.Hs(), p.Tp(), p.beta(), p.gamma()},
-                  {"SIGNIFICANT WAVE HEIGHT", "PEAK PERIOD", "BETA", "GAMMA"}))
+        case SPECTRUM_DPS:
+            if (ask_real("Significant wave height (m)", p.Hs(), 0.0f, 100.0f) < 0) return;
+            if (ask_real("Peak period (s)", p.Tp(), 0.0f, 100.0f) < 0) return;
+            if (!pick({p.Hs(), p.Tp()}, {"SIGNIFICANT WAVE HEIGHT", "PEAK PERIOD"})) return;
+            break;
+        case SPECTRUM_OH: {
+            if (ask_real("Significant wave height 1 (m)", p.Hs1(), 0.0f, 100.0f) < 0) return;
+            if (ask_real("Peak period 1 (s)", p.Tp1(), 0.0f, 100.0f) < 0) return;
+            p.lambda1() = kd.lambda1;
+            if (ask_real("Peakedness parameter Lambda 1", p.lambda1(), 0.0f, 100.0f) < 0) return;
+            kd.lambda1 = p.lambda1();
+            float d1 = dir * DEG_PER_RAD_F;
+            const int sd = ask_real("Direction 1 (deg)", d1, -360.0f, 360.0f);
+            if (sd < 0) return;
+            if (sd == 0) dir = d1 * RAD_PER_DEG_F;
+            p.Hs2() = kd.hs2;
+            if (ask_real("Significant wave height 2 (m)", p.Hs2(), 0.0f, 100.0f) < 0) return;
+            kd.hs2 = p.Hs2();
+            p.Tp2() = kd.tp2;
+            if (ask_real("Peak period 2 (s)", p.Tp2(), 0.0f, 100.0f) < 0) return;
+            kd.tp2 = p.Tp2();
+            p.lambda2() = 6.0f;
+            if (ask_real("Peakedness parameter Lambda 2", p.lambda2(), 0.0f, 100.0f) < 0) return;
+            float d2 = kd.dir2_deg;
+            if (ask_real("Direction 2 (deg)", d2, -360.0f, 360.0f) < 0) return;
+            kd.dir2_deg = d2;
+            p.direction2() = d2 * RAD_PER_DEG_F;
+            if (!pick({p.Hs1(), p.Tp1(), p.lambda1(), dir * DEG_PER_RAD_F, p.Hs2(), p.Tp2(), p.lambda2(),
+                       p.direction2() * DEG_PER_RAD_F},
+                      {"SIGNIFICANT WAVE 1", "PEAK PERIOD 1", "LAMBDA 1", "WAVE DIR 1",
+                       "SIGNIFICANT WAVE 2", "PEAK PERIOD 2", "LAMBDA 2", "WAVE DIR 2"}))
+                return;
+            break;
+        }
+        case SPECTRUM_NUMERIC:
+            numeric_spectrum(p);
             return;
-        break;
-    }
-    case SPECTRUM_DPS:
-        if (ask_real("Significant wave height (m)", p.Hs(), 0.0f, 100.0f) < 0) return;
-        if (ask_real("Peak period (s)", p.Tp(), 0.0f, 100.0f) < 0) return;
-        if (!pick({p.Hs(), p.Tp()}, {"SIGNIFICANT WAVE HEIGHT", "PEAK PERIOD"})) return;
-        break;
-    case SPECTRUM_OH: {
-        if (ask_real("Significant wave height 1 (m)", p.Hs1(), 0.0f, 100.0f) < 0) return;
-        if (ask_real("Peak period 1 (s)", p.Tp1(), 0.0f, 100.0f) < 0) return;
-        p.lambda1() = kd.lambda1;
-        if (ask_real("Peakedness parameter Lambda 1", p.lambda1(), 0.0f, 100.0f) < 0) return;
-        kd.lambda1 = p.lambda1();
-        float d1 = dir * DEG_PER_RAD_F;
-        const int sd = ask_real("Direction 1 (deg)", d1, -360.0f, 360.0f);
-        if (sd < 0) return;
-        if (sd == 0) dir = d1 * RAD_PER_DEG_F;
-        p.Hs2() = kd.hs2;
-        if (ask_real("Significant wave height 2 (m)", p.Hs2(), 0.0f, 100.0f) < 0) return;
-        kd.hs2 = p.Hs2();
-        p.Tp2() = kd.tp2;
-        if (ask_real("Peak period 2 (s)", p.Tp2(), 0.0f, 100.0f) < 0) return;
-        kd.tp2 = p.Tp2();
-        p.lambda2() = 6.0f;
-        if (ask_real("Peakedness parameter Lambda 2", p.lambda2(), 0.0f, 100.0f) < 0) return;
-        float d2 = kd.dir2_deg;
-        if (ask_real("Direction 2 (deg)", d2, -360.0f, 360.0f) < 0) return;
-        kd.dir2_deg = d2;
-        p.direction2() = d2 * RAD_PER_DEG_F;
-        if (!pick({p.Hs1(), p.Tp1(), p.lambda1(), dir * DEG_PER_RAD_F, p.Hs2(), p.Tp2(), p.lambda2(),
-                   p.direction2() * DEG_PER_RAD_F},
-                  {"SIGNIFICANT WAVE 1", "PEAK PERIOD 1", "LAMBDA 1", "WAVE DIR 1",
-                   "SIGNIFICANT WAVE 2", "PEAK PERIOD 2", "LAMBDA 2", "WAVE DIR 2"}))
-            return;
-        break;
-    }
-    case SPECTRUM_NUMERIC:
-        numeric_spectrum(p);
-        return;
-    default: return;
+        default: return;
     }
 
     if (type != SPECTRUM_OH) {
@@ -619,7 +615,7 @@ void Enviro::swell() {
     }
     SET_ENVIRONMENT(type, &p, cos_power, dir, sh, stp, ssd, sdir);
     pick({sh, stp, ssd, sdir * DEG_PER_RAD_F}, {"SIGN SWELL HEIGHT", "SWELL PEAK PERIOD",
-                                      "STANDARD DEVIATION IN PERIOD", "SWELL DIRECTION"});
+                                                "STANDARD DEVIATION IN PERIOD", "SWELL DIRECTION"});
 }
 
 }  // namespace

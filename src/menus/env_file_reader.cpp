@@ -26,11 +26,12 @@
 
 namespace talvex {
 
-
 namespace {
 
-
-enum class Kind { Undecided, Records, Position, Storm };
+enum class Kind { Undecided,
+                  Records,
+                  Position,
+                  Storm };
 
 struct ReaderState {
     Kind kind = Kind::Undecided;
@@ -213,10 +214,10 @@ void Reader::run() {
     try {
         if (!rs().first_line_read) decide_kind();
         switch (rs().kind) {
-        case Kind::Records: record_kind(); break;
-        case Kind::Position: position_block(); break;
-        case Kind::Storm: storm_record(); break;
-        default: break;
+            case Kind::Records: record_kind(); break;
+            case Kind::Position: position_block(); break;
+            case Kind::Storm: storm_record(); break;
+            default: break;
         }
     } catch (const CleanEnd&) {
         clean_end();
@@ -321,7 +322,8 @@ void Reader::data_record() {
         status_ = st;
         return;
     }
-    const int type = choice == 1 ? SPECTRUM_PM2 : choice == 2 ? SPECTRUM_JONSWAP : SPECTRUM_DPS;
+    const int type = choice == 1 ? SPECTRUM_PM2 : choice == 2 ? SPECTRUM_JONSWAP
+                                                              : SPECTRUM_DPS;
     ++rs().record_number;
     float v[12];
     values(12, v);

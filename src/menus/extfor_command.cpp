@@ -29,7 +29,12 @@ const std::string kDashTail =
 const std::string kTotalLabel = std::string("  Total                                         ") + "               ";
 const char* const kLabels[6] = {"  Wind", "  Wave", "  Current", "  Fixed", "  Total", "  Thrusters"};
 
-enum Load { WIND = 0, WAVE = 1, CURRENT = 2, FIXED = 3, TOTAL = 4, THRUST = 5 };
+enum Load { WIND = 0,
+            WAVE = 1,
+            CURRENT = 2,
+            FIXED = 3,
+            TOTAL = 4,
+            THRUST = 5 };
 
 const std::array<std::string, 27> kOrigin6 = {
     "Wind force surge,  kN",
@@ -218,7 +223,7 @@ std::vector<std::string> extfor_print_lines(const ExtforPrintData& d) {
     }
 
     // Six degrees of freedom: a force table and a moment table.
-    auto thruster_block = [&](const float (*loads)[6], const int comp[3], const char* const units[3]) {
+    auto thruster_block = [&](const float(*loads)[6], const int comp[3], const char* const units[3]) {
         if (d.thrusters)
             add_lines(out, {sep, P + kTotalLabel, value_row(THRUST, loads[THRUST], comp, units), sep});
     };

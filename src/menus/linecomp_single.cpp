@@ -49,14 +49,14 @@ void connection_lines(int unit, const LineDataBlock& b) {
             const float below = cat ? c.node_tension : c.beyond;
             const float above = cat ? c.beyond : c.node_tension;
             fio::write_line(unit, kIndent + "Tension at connection between segments" + fio::edit_I(c.lower, 2) + " and" +
-                          fio::edit_I(d, 2) + " :");
+                                      fio::edit_I(d, 2) + " :");
             fio::write_line(unit, kIndent + std::string(35, ' ') + "- segment" + fio::edit_I(c.lower, 2) + " :" +
-                          fio::edit_F(below / 1000.0f, 11, 2) + " kN");
+                                      fio::edit_F(below / 1000.0f, 11, 2) + " kN");
             fio::write_line(unit, kIndent + std::string(35, ' ') + "- segment" + fio::edit_I(d, 2) + " :" +
-                          fio::edit_F(above / 1000.0f, 11, 2) + " kN");
+                                      fio::edit_F(above / 1000.0f, 11, 2) + " kN");
         } else {
             fio::write_line(unit, kIndent + "Tension at connection between segments " + fio::edit_I(c.lower, 2) + " and" +
-                          fio::edit_I(d, 2) + ":" + fio::edit_F(c.node_tension / 1000.0f, 10, 2) + " kN");
+                                      fio::edit_I(d, 2) + ":" + fio::edit_F(c.node_tension / 1000.0f, 10, 2) + " kN");
         }
     }
 }
@@ -67,7 +67,7 @@ void WRITE_LINE_DATA_BLOCK(int unit, const LineDataBlock& b) {
     const bool fem = b.linpty == 3;
     for (int i = 0; i < 4; ++i) fio::write_line(unit, "");
     fio::write_line(unit, kIndent + (fem ? "* COMPUTATION OF LINE DATA (FEM - analysis) *"
-                             : "* COMPUTATION OF LINE DATA (CAT - analysis) *"));
+                                         : "* COMPUTATION OF LINE DATA (CAT - analysis) *"));
     fio::write_line(unit, kIndent + std::string(45, '-'));
     fio::write_line(unit, "");
     fio::write_line(unit, kIndent + "Line number .................................. :" + fio::edit_I(b.line, 7));
@@ -178,8 +178,7 @@ void COLIDA(int IL, int NCUR, const float* V1, const float* V2, const float* ZLE
     for (int k = 1; k <= nseg; ++k) {
         const int nel = segi[static_cast<std::size_t>(SEGI_ROWS * (k - 1) + SEGI_NEL - 1)];
         if (nel < 1 || nel > MAX_ELEMENTS_PER_SEG) {
-            TVQERR("COLIDA", 2, {" Segment" + fio::edit_I(k, 3) + " has" + fio::edit_I(nel, 6) + " elements",
-                                 std::string(" ")},
+            TVQERR("COLIDA", 2, {" Segment" + fio::edit_I(k, 3) + " has" + fio::edit_I(nel, 6) + " elements", std::string(" ")},
                    SEVERITY_ERROR, err_unit);
             return error_exit();
         }
@@ -414,9 +413,9 @@ void PRINT_CHARACTERISTIC(int IL, std::span<const float> TXLC, std::span<const f
                 if (status < 0) return false;
             }
             fio::write_line(unit, "   " + fio::edit_F(XLLC[j], 8, 2) + fio::edit_F(TENSLC[j] / 1000.0f, 12, 1) +
-                          fio::edit_F(TXLC[j] / 1000.0f, 11, 1) + fio::edit_F(TYLC[j] / 1000.0f, 11, 1) +
-                          fio::edit_F(TZLC[j] / 1000.0f, 11, 1) + fio::edit_F(SUSPLC[j], 12, 1) +
-                          fio::edit_F(TENALC[j] / 1000.0f, 10, 1));
+                                      fio::edit_F(TXLC[j] / 1000.0f, 11, 1) + fio::edit_F(TYLC[j] / 1000.0f, 11, 1) +
+                                      fio::edit_F(TZLC[j] / 1000.0f, 11, 1) + fio::edit_F(SUSPLC[j], 12, 1) +
+                                      fio::edit_F(TENALC[j] / 1000.0f, 10, 1));
         }
         return true;
     };

@@ -18,12 +18,12 @@ inline constexpr int COLIDA_MAX_SAVE_SEGMENTS = 90;
 // Line data of one configuration, forces in N, lengths in m, angle in rad.
 struct LineDataBlock {
     int line = 0;
-    int linpty = 2;                  // 2 catenary (CAT block), 3 finite elements (FEM block)
+    int linpty = 2;  // 2 catenary (CAT block), 3 finite elements (FEM block)
     float tension = 0, horizontal = 0, vertical = 0, anchor_tension = 0;
-    float distance = 0;              // CAT: the anchor node's distance; FEM: the computed distance
+    float distance = 0;  // CAT: the anchor node's distance; FEM: the computed distance
     float bottom_length = 0, suspended = 0, xp = 0, zp = 0;
-    float angle = 0;                 // at the upper end, from the vertical
-    float friction = 0;              // seabed friction coefficient when the line touches down with friction
+    float angle = 0;     // at the upper end, from the vertical
+    float friction = 0;  // seabed friction coefficient when the line touches down with friction
     // Connection d - 1 / d for d = 2..nseg: node tension at the connection,
     // whether segment d has a buoy at its lower end, and the tension on the
     // far side of the buoy.
@@ -61,8 +61,8 @@ void PRINT_CHARACTERISTIC(int IL, std::span<const float> TXLC, std::span<const f
 
 // Title and the four caption lines of the characteristic plot.
 struct CharacteristicPlotTexts {
-    std::string title;                    // 50 characters
-    std::array<std::string, 4> caption;   // 64 characters each, ending "*."
+    std::string title;                   // 50 characters
+    std::array<std::string, 4> caption;  // 64 characters each, ending "*."
 };
 CharacteristicPlotTexts characteristic_plot_texts(int IL, int LINPTY, float DEPTH);
 

@@ -83,50 +83,50 @@ void AtaEditor::control_mask() {
 void AtaEditor::run() {
     static const std::vector<std::string> items{
         "STIFFNESS MATRIX", "DAMPING MATRIX", "GLOBAL REFERENCE POSITION", "REFERENCE POSITION IN VESSEL",
-        "STATIC FORCE",     "CONTROL MASK",   "HEADING PRIORITY"};
+        "STATIC FORCE", "CONTROL MASK", "HEADING PRIORITY"};
     const std::vector<std::string> heading{modify::screen_heading("SYSTEM.MODIFY.DP SYSTEM")};
     for (;;) {
         PRINT_TEXT_BLOCK(2, 0, 1, heading);
         int choice = 0;
         if (q_.menu("MODIFY ATA SYSTEM", items, choice) < 0) return;
         switch (choice) {
-        case 0: state_ = ATA_ON; return;
-        case 1:
-            matrix(k_,
-                   {"Units for stiffness matrix (kN/m) (kN/rad) (kNm/rad)", "Diagonal elements are normally positive",
-                    "Elment (3,1) mult. with diff. in Surge position gives Yaw moment"},
-                   "Stiffness element ");
-            break;
-        case 2:
-            matrix(c_,
-                   {"Units for damping matrix (kNs/m) (kNs/rad) (kNms/rad)", "Diagonal elements are normally positive",
-                    "Elment (3,1) mult. with Surge velocity gives Yaw moment"},
-                   "Damping element ");
-            break;
-        case 3:
-            if (scaled("X-coord. global ref. pos.", g_(1), 1.0f, -5000.0f, 5000.0f) < 0) break;
-            if (scaled("Y-coord. global ref. pos.", g_(2), 1.0f, -5000.0f, 5000.0f) < 0) break;
-            {
-                float deg = g_(3) * dpr_;
-                if (q_.real("Heading (deg) global ref. pos.", deg, -360.0f, 360.0f) == 0) g_(3) = deg / dpr_;
+            case 0: state_ = ATA_ON; return;
+            case 1:
+                matrix(k_,
+                       {"Units for stiffness matrix (kN/m) (kN/rad) (kNm/rad)", "Diagonal elements are normally positive",
+                        "Elment (3,1) mult. with diff. in Surge position gives Yaw moment"},
+                       "Stiffness element ");
+                break;
+            case 2:
+                matrix(c_,
+                       {"Units for damping matrix (kNs/m) (kNs/rad) (kNms/rad)", "Diagonal elements are normally positive",
+                        "Elment (3,1) mult. with Surge velocity gives Yaw moment"},
+                       "Damping element ");
+                break;
+            case 3:
+                if (scaled("X-coord. global ref. pos.", g_(1), 1.0f, -5000.0f, 5000.0f) < 0) break;
+                if (scaled("Y-coord. global ref. pos.", g_(2), 1.0f, -5000.0f, 5000.0f) < 0) break;
+                {
+                    float deg = g_(3) * dpr_;
+                    if (q_.real("Heading (deg) global ref. pos.", deg, -360.0f, 360.0f) == 0) g_(3) = deg / dpr_;
+                }
+                break;
+            case 4:
+                if (scaled("X-coord. : Ref. pos. on vessel", v_(1), 1.0f, -1000.0f, 1000.0f) < 0) break;
+                scaled("Y-coord. : Ref. pos. on vessel", v_(2), 1.0f, -1000.0f, 1000.0f);
+                break;
+            case 5:
+                if (scaled("Surge force (kN)", f_(1), 1000.0f, -900000.0f, 900000.0f) < 0) break;
+                if (scaled("Sway force (kN)", f_(2), 1000.0f, -900000.0f, 900000.0f) < 0) break;
+                scaled("Yaw moment (kNm)", f_(3), 1000.0f, -900000.0f, 900000.0f);
+                break;
+            case 6: control_mask(); break;
+            case 7: {
+                int v = prio_;
+                if (q_.integer("Heading priority ? (0=no, 1=yes)", v, 0, 1) == 0) prio_ = v;
+                break;
             }
-            break;
-        case 4:
-            if (scaled("X-coord. : Ref. pos. on vessel", v_(1), 1.0f, -1000.0f, 1000.0f) < 0) break;
-            scaled("Y-coord. : Ref. pos. on vessel", v_(2), 1.0f, -1000.0f, 1000.0f);
-            break;
-        case 5:
-            if (scaled("Surge force (kN)", f_(1), 1000.0f, -900000.0f, 900000.0f) < 0) break;
-            if (scaled("Sway force (kN)", f_(2), 1000.0f, -900000.0f, 900000.0f) < 0) break;
-            scaled("Yaw moment (kNm)", f_(3), 1000.0f, -900000.0f, 900000.0f);
-            break;
-        case 6: control_mask(); break;
-        case 7: {
-            int v = prio_;
-            if (q_.integer("Heading priority ? (0=no, 1=yes)", v, 0, 1) == 0) prio_ = v;
-            break;
-        }
-        default: break;
+            default: break;
         }
     }
 }

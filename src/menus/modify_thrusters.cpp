@@ -41,7 +41,6 @@ void store(THRUSTER_ARRAYS& t, int j, const Thruster& r) {
     t.ithrdp(j) = r.ata;
 }
 
-
 class ThrusterEditor {
 public:
     ThrusterEditor(int maxthr, THRUSTER_ARRAYS& t, std::int32_t& dp, std::string_view typenames,
@@ -136,8 +135,8 @@ int ThrusterEditor::ask_ata(int n, Thruster& r, int default_answer, std::int32_t
 
 void ThrusterEditor::run() {
     static const std::vector<std::string> items{
-        "NUMBER OF THRUSTERS",     "FORCE FROM EACH THRUSTER",
-        "CAPACITY OF THRUSTERS",   "TYPE OF THRUSTER and DIRECTION OF THRUST",
+        "NUMBER OF THRUSTERS", "FORCE FROM EACH THRUSTER",
+        "CAPACITY OF THRUSTERS", "TYPE OF THRUSTER and DIRECTION OF THRUST",
         "COORDINATES OF THRUSTERS", "ATA THRUSTER"};
     const std::vector<std::string> heading{modify::screen_heading("SYSTEM.MODIFY.THRUSTER SYSTEM")};
     for (;;) {
@@ -173,8 +172,10 @@ void ThrusterEditor::number_of_thrusters() {
         if (dp_ == 2) dp_ = 1;
         return;
     }
-    if (n > old_count) add(old_count, n);
-    else remove(old_count, n);
+    if (n > old_count)
+        add(old_count, n);
+    else
+        remove(old_count, n);
 }
 
 // New thrusters are defined on a copy and take effect only when every
@@ -251,16 +252,16 @@ void ThrusterEditor::edit_item(int item) {
     for (int j = 1; j <= n; ++j) {
         std::string line;
         switch (item) {
-        case 2: line = "   " + I3(j) + std::string(17, ' ') + fio::edit_F(t_.tforce(j) / 1000.0f, 7, 1); break;
-        case 3: line = "   " + I3(j) + std::string(17, ' ') + fio::edit_F(t_.ftmax(j) / 1000.0f, 7, 1); break;
-        case 4:
-            line = "  " + I3(j) + "     " + type_name(t_.ithrty(j)) + fio::edit_F(t_.tdir(j) * dpr_, 13, 1);
-            break;
-        case 5:
-            line = "  " + I3(j) + std::string(9, ' ') + fio::edit_F(t_.ttpx1(j), 11, 2) +
-                   fio::edit_F(t_.ttpx2(j), 11, 2);
-            break;
-        default: line = "   " + I3(j) + std::string(17, ' ') + (t_.ithrdp(j) == 2 ? "y" : "n"); break;
+            case 2: line = "   " + I3(j) + std::string(17, ' ') + fio::edit_F(t_.tforce(j) / 1000.0f, 7, 1); break;
+            case 3: line = "   " + I3(j) + std::string(17, ' ') + fio::edit_F(t_.ftmax(j) / 1000.0f, 7, 1); break;
+            case 4:
+                line = "  " + I3(j) + "     " + type_name(t_.ithrty(j)) + fio::edit_F(t_.tdir(j) * dpr_, 13, 1);
+                break;
+            case 5:
+                line = "  " + I3(j) + std::string(9, ' ') + fio::edit_F(t_.ttpx1(j), 11, 2) +
+                       fio::edit_F(t_.ttpx2(j), 11, 2);
+                break;
+            default: line = "   " + I3(j) + std::string(17, ' ') + (t_.ithrdp(j) == 2 ? "y" : "n"); break;
         }
         block.push_back(line);
         if (block.size() == 10 || j == n) {
@@ -281,14 +282,14 @@ void ThrusterEditor::edit_item(int item) {
         std::int32_t dp = dp_;
         int st = 0;
         switch (item) {
-        case 2: st = ask_force(j, r); break;
-        case 3: st = ask_capacity(j, r, false); break;
-        case 4:
-            st = ask_type(j, r);
-            if (st >= 0) st = ask_direction(j, r);
-            break;
-        case 5: st = ask_coordinates(j, r); break;
-        default: st = ask_ata(j, r, 2 - r.ata, dp); break;
+            case 2: st = ask_force(j, r); break;
+            case 3: st = ask_capacity(j, r, false); break;
+            case 4:
+                st = ask_type(j, r);
+                if (st >= 0) st = ask_direction(j, r);
+                break;
+            case 5: st = ask_coordinates(j, r); break;
+            default: st = ask_ata(j, r, 2 - r.ata, dp); break;
         }
         if (st < 0) return;
         store(t_, j, r);

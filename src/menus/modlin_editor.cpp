@@ -25,7 +25,6 @@ namespace {
 constexpr float KN = 1000.0f;
 constexpr int KEPT_DEFAULT = 10;  // READ_PARAMETERS: the present value was kept
 
-
 class LineEditor {
 public:
     LineEditor(float heading, int unit) : heading_(heading), unit_(unit) {}
@@ -155,18 +154,18 @@ private:
 };
 
 const char* const MODLIN_ITEMS[13] = {"DELETE DATA FOR LINE(S)",
-                               "COPY DATA TO (NEW OR OLD) LINE(S) ",
-                               "LINE CHARACTERISTICS NUMBER TO BE USED",
-                               "WINCH MAY (NOT) BE RUN",
-                               "BREAK LINE(S)",
-                               "RESTORE LINE(S)",
-                               "FAIRLEAD COORDINATES (HORIZONTAL)",
-                               "LINE INITIALIZATION PARAMETERS (Listed below)",
-                               "   HORIZONTAL ANGLE (LINE PATTERN)",
-                               "    TENSION AT FAIRLEAD",
-                               "    HORIZONTAL DISTANCE BETWEEN LINE ENDS",
-                               "    GLOBAL ANCHOR COORDINATES (HORIZONTAL)",
-                               "    RUN LENGTH OF WINCH"};
+                                      "COPY DATA TO (NEW OR OLD) LINE(S) ",
+                                      "LINE CHARACTERISTICS NUMBER TO BE USED",
+                                      "WINCH MAY (NOT) BE RUN",
+                                      "BREAK LINE(S)",
+                                      "RESTORE LINE(S)",
+                                      "FAIRLEAD COORDINATES (HORIZONTAL)",
+                                      "LINE INITIALIZATION PARAMETERS (Listed below)",
+                                      "   HORIZONTAL ANGLE (LINE PATTERN)",
+                                      "    TENSION AT FAIRLEAD",
+                                      "    HORIZONTAL DISTANCE BETWEEN LINE ENDS",
+                                      "    GLOBAL ANCHOR COORDINATES (HORIZONTAL)",
+                                      "    RUN LENGTH OF WINCH"};
 const char* const HEADINGS[13] = {
     "MODIFY LINE DATA - DELETE DATA FOR LINE(S)",
     "MODIFY LINE DATA - COPY DATA TO (NEW OR OLD) LINE(S)",
@@ -195,8 +194,7 @@ void LineEditor::run() {
             continue;
         }
         if (nlin() < 0 || nlin() > MAX_LINES) {
-            text(2, 0, {"*** ERROR IN ROUTINE MODLIN ***",
-                        "Number of lines = " + I3(nlin()) + ", Out of range"});
+            text(2, 0, {"*** ERROR IN ROUTINE MODLIN ***", "Number of lines = " + I3(nlin()) + ", Out of range"});
             pause();
             return;
         }
@@ -211,20 +209,20 @@ void LineEditor::run() {
         if (choice < 1 || choice > 13) break;
         text(2, 0, {HEADINGS[choice - 1]});
         switch (choice) {
-        case 1: item_delete(); break;
-        case 2: item_copy(); break;
-        case 3: item_characteristic(); break;
-        case 4: item_winch(); break;
-        case 5: item_break(false); break;
-        case 6: item_break(true); break;
-        case 7: item_fairleads(); break;
-        case 8: item_option(); break;
-        case 9: item_angles(); break;
-        case 10: item_tensions(); break;
-        case 11: item_distances(); break;
-        case 12: item_anchors(); break;
-        case 13: item_run_lengths(); break;
-        default: break;
+            case 1: item_delete(); break;
+            case 2: item_copy(); break;
+            case 3: item_characteristic(); break;
+            case 4: item_winch(); break;
+            case 5: item_break(false); break;
+            case 6: item_break(true); break;
+            case 7: item_fairleads(); break;
+            case 8: item_option(); break;
+            case 9: item_angles(); break;
+            case 10: item_tensions(); break;
+            case 11: item_distances(); break;
+            case 12: item_anchors(); break;
+            case 13: item_run_lengths(); break;
+            default: break;
         }
     }
     set_present();
@@ -266,15 +264,8 @@ void LineEditor::item_copy() {
         m_.xwinch(source) = 0.0f;
         m_.brklin(source) = 6000.0f * KN;
         m_.tabok(source) = 0;
-        text(2, 0, {"*** WARNING ***, No LINE DATA specified. The following default",
-                    "data is set (may be modified later)"});
-        text(2, 0, {"Line characteristic No. " + I3(1),
-                    "Tension and angle are used in initialization", "The winch may be run",
-                    "The line is intact", "X-coordinate of fairlead = 0.0   (m)",
-                    "Y-coordinate of fairlead = 0.0   (m)",
-                    "Breaking strength of line= 6000. (kN)",
-                    "Horizontal line angle    = 0.0   (deg)",
-                    "Tension at fairlead      = 1000. (kN)"});
+        text(2, 0, {"*** WARNING ***, No LINE DATA specified. The following default", "data is set (may be modified later)"});
+        text(2, 0, {"Line characteristic No. " + I3(1), "Tension and angle are used in initialization", "The winch may be run", "The line is intact", "X-coordinate of fairlead = 0.0   (m)", "Y-coordinate of fairlead = 0.0   (m)", "Breaking strength of line= 6000. (kN)", "Horizontal line angle    = 0.0   (deg)", "Tension at fairlead      = 1000. (kN)"});
         pause();
     }
     for (int t : targets) {
@@ -350,8 +341,7 @@ void LineEditor::item_break(bool restore) {
 }
 
 void LineEditor::item_fairleads() {
-    text(2, 1, {"Z - coord. of fairleads are modified in", "- MODIFY LINE CHARACTERISTIC DATA -",
-                "Line number           X (m)      Y (m)"});
+    text(2, 1, {"Z - coord. of fairleads are modified in", "- MODIFY LINE CHARACTERISTIC DATA -", "Line number           X (m)      Y (m)"});
     std::vector<std::string> rows;
     for (int l : lines()) rows.push_back(value_row(l, {m_.tpx1(l), m_.tpx2(l)}));
     show_rows(rows);
@@ -471,8 +461,7 @@ void LineEditor::item_angles() {
     }
     show_rows(rows);
     if (none_changeable(chg, "Not possible to change values to any line(s)")) return;
-    text(1, 0, {"Lines with fixed anchor points as input line data will NOT be",
-                "included in this distribution"});
+    text(1, 0, {"Lines with fixed anchor points as input line data will NOT be", "included in this distribution"});
     int st = 0;
     const int equal = yesno("New angle for all lines and constant angular step ?", 0, st);
     if (st < 0) return;
@@ -566,8 +555,7 @@ void LineEditor::item_distances() {
 }
 
 void LineEditor::item_anchors() {
-    text(2, 1, {"Z - coord. of anchor points are modified in", "MODIFY LINE CHARACTERISTIC DATA ",
-                "Line number           X (m)      Y (m)"});
+    text(2, 1, {"Z - coord. of anchor points are modified in", "MODIFY LINE CHARACTERISTIC DATA ", "Line number           X (m)      Y (m)"});
     std::vector<std::string> rows;
     std::vector<int> chg;
     for (int l : lines()) {

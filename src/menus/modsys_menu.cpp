@@ -54,8 +54,7 @@ class ModifyMenu {
 public:
     ModifyMenu(std::span<int, UNIT_VECTOR_LENGTH> units, std::span<float> rwork, std::span<int> iwork,
                int six_dof, std::span<float> position, std::span<float, 3> refpoint, float& duration)
-        : units_(units), rwork_(rwork), iwork_(iwork), ndof_(six_dof != 0 ? 6 : 3), position_(position),
-          refpoint_(refpoint), duration_(duration) {}
+        : units_(units), rwork_(rwork), iwork_(iwork), ndof_(six_dof != 0 ? 6 : 3), position_(position), refpoint_(refpoint), duration_(duration) {}
 
     void run();
 

@@ -86,7 +86,7 @@ void MOORING_STATIC_FORCE(std::span<const float> pos, int& status) {
         // A direction that rounds to a full turn is printed as 0.0.
         if (direction >= 359.95f) direction = 0.0f;
         fio::write_line(unit, " Horizontal force component: " + fio::edit_G(horizontal, 12, 4) + " kN" +
-                      "   Direction rel. north: " + fio::edit_F(direction, 5, 1) + " deg");
+                                  "   Direction rel. north: " + fio::edit_F(direction, 5, 1) + " deg");
         fio::write_line(unit, " Vertical component        : " + fio::edit_G(G[2] / 1000.0f, 12, 4) + " kN");
         fio::write_line(unit, "");
         if (REPORT_CHARACTERISTIC_EXCURSIONS(unit, unit) > 0) fio::write_line(unit, "");

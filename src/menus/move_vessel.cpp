@@ -109,7 +109,6 @@ std::string line_item(const char* head, int number, const char* tail, int w = 2)
     return s;
 }
 
-
 void reference_point_block(int unit, std::span<const float, 3> rp, float x1, float x2, float psi) {
     if (std::fabs(rp[0]) + std::fabs(rp[1]) <= 0.001f) return;
     float g1 = 0, g2 = 0;
@@ -409,7 +408,7 @@ void MOVE_6DOF(std::span<float> position, std::span<float, 3> reference_point,
         for (int i = 0; i < 6; ++i)
             fio::write_line(out, blanks(5) + "X" + std::to_string(i + 1) + "      =" +
                                      fio::edit_F(i < 3 ? position[static_cast<std::size_t>(i)] : position[static_cast<std::size_t>(i)] * DEG_PER_RAD_F,
-                                       8, 1) +
+                                                 8, 1) +
                                      (i < 3 ? " m" : " deg"));
         fio::write_line(out, "");
     }

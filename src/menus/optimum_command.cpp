@@ -23,7 +23,6 @@
 namespace talvex {
 namespace {
 
-
 constexpr std::string_view OPTIMUM_HEADING = "OPTIMUM FORCES IN POSITIONING SYSTEM";
 constexpr std::string_view TYPE_NAMES = "AZIMUTH FIXED   ";
 

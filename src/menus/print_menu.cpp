@@ -136,7 +136,7 @@ void PRINT_SYSTEM_MENU(std::span<float> work, std::span<float> position, float& 
                     std::string id = vessel_text(vessel_data_texts().wfm_id);
                     id.resize(VESSEL_TEXT_LENGTH, ' ');
                     PRINT_TRANSFER_FUNCS(units, static_cast<int>(h.wfm_fre.size()),
-                                           static_cast<int>(h.wfm_dir.size()), depth, id);
+                                         static_cast<int>(h.wfm_dir.size()), depth, id);
                 }
                 break;
             case 11:
@@ -147,10 +147,8 @@ void PRINT_SYSTEM_MENU(std::span<float> work, std::span<float> position, float& 
                 }
                 break;
             case 12: {
-                text_block(1, 0, {"THE POSITIONING SYSTEM DATA and", "the LINE CHARACTERISTICS data",
-                                  "may be printed in model scale"});
-                text_block(1, 1, {"If the scale is set to 1.0,", "the density of water will also be 1.0",
-                                  "(The input density is then dummy.)"});
+                text_block(1, 0, {"THE POSITIONING SYSTEM DATA and", "the LINE CHARACTERISTICS data", "may be printed in model scale"});
+                text_block(1, 1, {"If the scale is set to 1.0,", "the density of water will also be 1.0", "(The input density is then dummy.)"});
                 std::array<float, 2> values = scale_density;
                 if (values[0] <= 1.0f) values[0] = 50.0f;
                 const std::vector<std::string> names{"Scale (Full/model)", "Density of salt water"};

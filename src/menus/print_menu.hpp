@@ -16,7 +16,7 @@ void PRINT_SYSTEM_MENU(std::span<float> work, std::span<float> position, float& 
 // from element 5m + 6 on (n - 5m - 5 values, `length`) in three areas of
 // `area` values each.  area < 1 when the array is too small.
 struct CurveWorkSplit {
-    long long start = 0;   // 1-based element of the work array
+    long long start = 0;  // 1-based element of the work array
     long long length = 0;
     long long area = 0;
 };

@@ -50,21 +50,19 @@ const char* const ROTATION_HEADER[] = {
     " -----------------------------------------------------------------",
 };
 
-
 std::string padded(std::string s, int w) {
     if (s.size() < static_cast<std::size_t>(w)) s.resize(static_cast<std::size_t>(w), ' ');
     return s;
 }
 
-
 // The eleven steps of one run of the command.
 struct Curves {
-    int mode = 0;             // 0 offsets, 1 rotations
-    bool thrust = false;      // thruster force included
-    float direction = 0.0f;   // offset direction as typed, deg
+    int mode = 0;            // 0 offsets, 1 rotations
+    bool thrust = false;     // thruster force included
+    float direction = 0.0f;  // offset direction as typed, deg
     std::array<float, NSTEP> a{}, f1{}, f2{}, m{}, tmax{};
     std::array<int, NSTEP> lmax{};
-    std::vector<int> lines;   // the line list, in list order
+    std::vector<int> lines;  // the line list, in list order
     // Tension of listed line j at step k: tension[k][j], N.
     std::array<std::array<float, MAX_LINES>, NSTEP> tension{};
     float thrust_magnitude = 0.0f, thrust_direction = 0.0f, thrust_moment = 0.0f;

@@ -35,8 +35,19 @@ constexpr const char* ENV_NAME = "ENV.DAT";
 constexpr float INFINITE_DEPTH = 100000.0f;
 
 enum Item {
-    I_MASS = 1, I_CURRENT, I_WIND, I_TRANSFER, I_DRIFT, I_ALL, I_MOORING, I_LINE_RAO,
-    I_THRUSTERS, I_ATA, I_CURVES, I_ENVIRONMENT, I_RESPONSE
+    I_MASS = 1,
+    I_CURRENT,
+    I_WIND,
+    I_TRANSFER,
+    I_DRIFT,
+    I_ALL,
+    I_MOORING,
+    I_LINE_RAO,
+    I_THRUSTERS,
+    I_ATA,
+    I_CURVES,
+    I_ENVIRONMENT,
+    I_RESPONSE
 };
 
 const std::vector<std::string> SYSREAD_ITEMS = {
@@ -109,7 +120,9 @@ void close_file(const Pass& p) {
 }
 
 // Outcome of one vessel-data item inside the ALL DATA sequence.
-enum class Next { Go, Stop, Leave };
+enum class Next { Go,
+                  Stop,
+                  Leave };
 
 // After a failed read: in batch mode the menu is left with status -1.
 Next after_failure(int& status) {
@@ -167,10 +180,7 @@ Next read_current(Pass& p, int& status) {
     if (!p.all_data) input_file_line(p);
     kind_lines(p, "* Current force coefficients", vessel_text(vessel_data_texts().ccurd_id));
 
-    text_block(1, 1, {"For slender vessels a \"strip\" model is available for the",
-                      "calculation of quadratic drag forces. ", " ",
-                      "The drag force of each ship section is calculated based on",
-                      "the instantaneous cross-flow velocity at each \"strip\"."});
+    text_block(1, 1, {"For slender vessels a \"strip\" model is available for the", "calculation of quadratic drag forces. ", " ", "The drag force of each ship section is calculated based on", "the instantaneous cross-flow velocity at each \"strip\"."});
     int ifile = 0, iresu = 0, answer = 0;
     ResultUnits ru{};
     st = 0;
@@ -414,8 +424,8 @@ void REASYS(std::span<int, UNIT_VECTOR_LENGTH> units, std::span<float> position,
             case I_WIND:
             case I_TRANSFER:
             case I_DRIFT: {
-                auto step = choice == I_CURRENT ? read_current
-                            : choice == I_WIND  ? read_wind
+                auto step = choice == I_CURRENT    ? read_current
+                            : choice == I_WIND     ? read_wind
                             : choice == I_TRANSFER ? read_transfer
                                                    : read_drift;
                 next = step(p, status);

@@ -56,7 +56,6 @@ void write_lines(int unit, const Lines& lines) {
     for (const std::string& l : lines) fio::write_line(unit, l);
 }
 
-
 // The long-term items of a command; a full list is reported under name.
 void pick_items(std::string_view name, const std::vector<float>& values, const Lines& names, int msg_unit) {
     if (LTS_ACTIVE() == 0) return;
@@ -198,8 +197,8 @@ bool dynamic_tension(std::span<const int, UNIT_VECTOR_LENGTH> units, int line, s
     bool llf = lf;
     int st = 0;
     transient_services().DYNTEN(line, "MAX", units, 0, 0, wf, llf, method, p, vessel_hydro_data().dof6(), newlin,
-                                 false, DURATION, xmot, angrel, elev, tfair, tanch,
-                                 StridedView2<float>(tseg.data(), DYNTEN_FAIR_SLOTS, 2), true, st);
+                                false, DURATION, xmot, angrel, elev, tfair, tanch,
+                                StridedView2<float>(tseg.data(), DYNTEN_FAIR_SLOTS, 2), true, st);
     if (st < 0) return false;
     s_lf = tfair[SLOT_LF_SIGNIFICANT - 1];
     s_wf = tfair[SLOT_WF_SIGNIFICANT - 1];

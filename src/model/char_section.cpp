@@ -16,7 +16,6 @@
 
 namespace talvex {
 
-
 namespace {
 
 int count_fields(std::string_view record, int maximum) {

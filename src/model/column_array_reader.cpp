@@ -44,9 +44,15 @@ struct Out {
         line("       NCOL    Number of columns (series) at file");
         line("       NROW    Number of rows (number of samples in each series)");
         line("       SAMP    Time step");
-        line("    " "  Arbitrary number of comment lines");
-        line("    " "  (First significant character must be non-numeric)");
-        line("    " "  ----- Last line in file head ----------");
+        line(
+            "    "
+            "  Arbitrary number of comment lines");
+        line(
+            "    "
+            "  (First significant character must be non-numeric)");
+        line(
+            "    "
+            "  ----- Last line in file head ----------");
         line("           Arr(1,1)     Arr(1,2)     .    .   Arr(1,NCOL)");
         line("           Arr(2,1)     Arr(2,3)     .    .   Arr(2,NCOL)");
         line("             .            .          .    .     .     ");

@@ -16,7 +16,6 @@ namespace talvex {
 
 namespace {
 
-
 struct Printer {
     int unit;
     void line(const std::string& s) const { fio::write_line(unit, s); }
@@ -55,11 +54,11 @@ void PRINT_ENVIRONMENT(int unit, int pause) {
         p.line("");
     } else {
         const char t = w.spectrum_type;
-        const char* title = t == 'D'                ? "WIND           DAVENPORT SPECTRUM"
-                            : t == 'H'              ? "WIND           HARRIS SPECTRUM"
+        const char* title = t == 'D'                 ? "WIND           DAVENPORT SPECTRUM"
+                            : t == 'H'               ? "WIND           HARRIS SPECTRUM"
                             : (t == 'I' || t == 'N') ? "WIND           ISO SPECTRUM"
-                            : t == 'A'              ? "WIND           API SPECTRUM"
-                                                    : nullptr;
+                            : t == 'A'               ? "WIND           API SPECTRUM"
+                                                     : nullptr;
         if (title) {
             p.title(title);
             p.value("Mean speed ........................ : " + F(w.mean_speed, 7, 2) + " m/s");
@@ -128,79 +127,79 @@ void PRINT_ENVIRONMENT(int unit, int pause) {
         p.line("");
     };
     switch (type) {
-    case SPECTRUM_PM1:
-        if (q.Hs() <= 0.0f) {
-            no_waves();
-        } else {
-            p.title("WAVE           PM-1 (One parameter Pierson-Moskowitz spectrum)");
-            p.value(hs);
-            p.value("Direction.......................... : " + F(dir * DEG_PER_RAD_F, 7, 2) + " deg");
-            waves = true;
-        }
-        break;
-    case SPECTRUM_PM2:
-        if (q.Hs() <= 0.0f) {
-            no_waves();
-        } else {
-            p.title("WAVE           PM-2 (Two parameter Pierson-Moskowitz spectrum)");
-            p.value(hs);
-            p.value("Zero up-crossing period (TZ) ...... : " + F(q.Tz(), 7, 2) + " s");
-            p.value(dl);
-            waves = true;
-        }
-        break;
-    case SPECTRUM_JONSWAP:
-        if (q.Hs() <= 0.0f) {
-            no_waves();
-        } else {
-            p.title("WAVE           JONSWAP SPECTRUM,");
-            p.value(hs);
-            p.value("Peak period (TP) .................. : " + F(q.Tp(), 7, 3) + " s");
-            p.value("Phillip constant (ALPHA) .......... : " + F(q.alpha(), 7, 5));
-            p.value("Form parameter (BETA) ............. : " + F(q.beta(), 7, 3));
-            p.value("Peakedness parameter (GAMMA) ...... : " + F(q.gamma(), 7, 3));
-            p.value("Spectrum width parameter (SIGA) ... : " + F(q.sigma_a(), 7, 3));
-            p.value("Spectrum width parameter (SIGB) ... : " + F(q.sigma_b(), 7, 3));
-            p.value(dl);
-            waves = true;
-        }
-        break;
-    case SPECTRUM_NUMERIC:
-        p.title("WAVE           NUMERIC SPECTRUM");
-        p.value("Number of directions .............. : " +
-                fio::edit_I(std::lround(q.directions()), 7));
-        p.value("Number of frequencies  .............: " +
-                fio::edit_I(std::lround(q.frequencies()), 7));
-        break;
-    case SPECTRUM_DPS:
-        if (q.Hs() <= 0.0f) {
-            no_waves();
-        } else {
-            p.title("WAVE           DPS(Double-Peaked Spectrum)");
-            p.value(hs);
-            p.value("Peak period (TP) .................. : " + F(q.Tp(), 7, 2) + " s");
-            p.value(dl);
-            waves = true;
-        }
-        break;
-    case SPECTRUM_OH:
-        if (q.Hs1() <= 0.0f && q.Hs2() <= 0.0f) {
-            no_waves();
-        } else {
-            p.title("WAVE           OCHI-HUBBLE SPECTRUM,");
-            p.value("Significant wave height HS1 ....... : " + F(q.Hs1(), 7, 2) + " m");
-            p.value("Peak period TP1 ................... : " + F(q.Tp1(), 7, 3) + " s");
-            p.value("Peakedness parameter LAMBDA1 ...... : " + F(q.lambda1(), 7, 5));
-            p.value("Direction 1 ....................... : " + F(dir * DEG_PER_RAD_F, 7, 3));
-            p.value("Significant wave height HS2 ....... : " + F(q.Hs2(), 7, 3));
-            p.value("Peak period TP2 ................... : " + F(q.Tp2(), 7, 3));
-            p.value("Peakedness parameter LAMBDA2 ...... : " + F(q.lambda2(), 7, 3));
-            p.value("Direction 2 ....................... : " + F(ANGLE_0_2PI(q.direction2()) * DEG_PER_RAD_F, 7, 2) +
-                    " deg");
-            waves = true;
-        }
-        break;
-    default: break;
+        case SPECTRUM_PM1:
+            if (q.Hs() <= 0.0f) {
+                no_waves();
+            } else {
+                p.title("WAVE           PM-1 (One parameter Pierson-Moskowitz spectrum)");
+                p.value(hs);
+                p.value("Direction.......................... : " + F(dir * DEG_PER_RAD_F, 7, 2) + " deg");
+                waves = true;
+            }
+            break;
+        case SPECTRUM_PM2:
+            if (q.Hs() <= 0.0f) {
+                no_waves();
+            } else {
+                p.title("WAVE           PM-2 (Two parameter Pierson-Moskowitz spectrum)");
+                p.value(hs);
+                p.value("Zero up-crossing period (TZ) ...... : " + F(q.Tz(), 7, 2) + " s");
+                p.value(dl);
+                waves = true;
+            }
+            break;
+        case SPECTRUM_JONSWAP:
+            if (q.Hs() <= 0.0f) {
+                no_waves();
+            } else {
+                p.title("WAVE           JONSWAP SPECTRUM,");
+                p.value(hs);
+                p.value("Peak period (TP) .................. : " + F(q.Tp(), 7, 3) + " s");
+                p.value("Phillip constant (ALPHA) .......... : " + F(q.alpha(), 7, 5));
+                p.value("Form parameter (BETA) ............. : " + F(q.beta(), 7, 3));
+                p.value("Peakedness parameter (GAMMA) ...... : " + F(q.gamma(), 7, 3));
+                p.value("Spectrum width parameter (SIGA) ... : " + F(q.sigma_a(), 7, 3));
+                p.value("Spectrum width parameter (SIGB) ... : " + F(q.sigma_b(), 7, 3));
+                p.value(dl);
+                waves = true;
+            }
+            break;
+        case SPECTRUM_NUMERIC:
+            p.title("WAVE           NUMERIC SPECTRUM");
+            p.value("Number of directions .............. : " +
+                    fio::edit_I(std::lround(q.directions()), 7));
+            p.value("Number of frequencies  .............: " +
+                    fio::edit_I(std::lround(q.frequencies()), 7));
+            break;
+        case SPECTRUM_DPS:
+            if (q.Hs() <= 0.0f) {
+                no_waves();
+            } else {
+                p.title("WAVE           DPS(Double-Peaked Spectrum)");
+                p.value(hs);
+                p.value("Peak period (TP) .................. : " + F(q.Tp(), 7, 2) + " s");
+                p.value(dl);
+                waves = true;
+            }
+            break;
+        case SPECTRUM_OH:
+            if (q.Hs1() <= 0.0f && q.Hs2() <= 0.0f) {
+                no_waves();
+            } else {
+                p.title("WAVE           OCHI-HUBBLE SPECTRUM,");
+                p.value("Significant wave height HS1 ....... : " + F(q.Hs1(), 7, 2) + " m");
+                p.value("Peak period TP1 ................... : " + F(q.Tp1(), 7, 3) + " s");
+                p.value("Peakedness parameter LAMBDA1 ...... : " + F(q.lambda1(), 7, 5));
+                p.value("Direction 1 ....................... : " + F(dir * DEG_PER_RAD_F, 7, 3));
+                p.value("Significant wave height HS2 ....... : " + F(q.Hs2(), 7, 3));
+                p.value("Peak period TP2 ................... : " + F(q.Tp2(), 7, 3));
+                p.value("Peakedness parameter LAMBDA2 ...... : " + F(q.lambda2(), 7, 3));
+                p.value("Direction 2 ....................... : " + F(ANGLE_0_2PI(q.direction2()) * DEG_PER_RAD_F, 7, 2) +
+                        " deg");
+                waves = true;
+            }
+            break;
+        default: break;
     }
     if (waves) {
         if (cos_power == 0)

@@ -136,9 +136,9 @@ void reset_gamjon();
 inline constexpr int MAX_CURRENT_LEVELS = 30;
 
 struct CurrentProfile {
-    float current_speed = 0.0f;      // m/s, on the vessel
-    float current_direction = 0.0f;  // rad, propagation direction
-    int NLCUR = 0;                   // profile levels, 0..MAX_CURRENT_LEVELS
+    float current_speed = 0.0f;                      // m/s, on the vessel
+    float current_direction = 0.0f;                  // rad, propagation direction
+    int NLCUR = 0;                                   // profile levels, 0..MAX_CURRENT_LEVELS
     std::array<float, MAX_CURRENT_LEVELS> ZLEV{};    // m, positive downwards
     std::array<float, MAX_CURRENT_LEVELS> CURVEL{};  // m/s
     std::array<float, MAX_CURRENT_LEVELS> CURDIR{};  // rad

@@ -20,13 +20,13 @@ inline constexpr int LINE_RAO_TABLE_FREQUENCIES = LINE_RAO_MAX_FREQUENCIES + 1;
 inline constexpr int LINE_RAO_TEXT_LENGTH = 80;
 
 struct LINE_RAO_DATA {
-    std::int32_t n1 = 0;  // static tensions, 0..8
-    std::int32_t n2 = 0;  // motion standard deviations, 0..6
-    std::int32_t n3 = 0;  // depths, 0..3
-    std::int32_t nf = 0;  // frequencies, 0..10
-    Vec1<float, LINE_RAO_MAX_TENSIONS> tensions;      // kN, rising
-    Vec1<float, LINE_RAO_MAX_MOTIONS> motions;        // m, rising
-    Vec1<float, LINE_RAO_MAX_DEPTHS> depths;          // m, rising
+    std::int32_t n1 = 0;                                // static tensions, 0..8
+    std::int32_t n2 = 0;                                // motion standard deviations, 0..6
+    std::int32_t n3 = 0;                                // depths, 0..3
+    std::int32_t nf = 0;                                // frequencies, 0..10
+    Vec1<float, LINE_RAO_MAX_TENSIONS> tensions;        // kN, rising
+    Vec1<float, LINE_RAO_MAX_MOTIONS> motions;          // m, rising
+    Vec1<float, LINE_RAO_MAX_DEPTHS> depths;            // m, rising
     Vec1<float, LINE_RAO_MAX_FREQUENCIES> frequencies;  // rad/s, rising
     // kN per m at (tension, motion, depth, frequency), tension fastest.
     std::array<float, static_cast<std::size_t>(LINE_RAO_MAX_TENSIONS) * LINE_RAO_MAX_MOTIONS *

@@ -55,7 +55,7 @@ void REAMIL(TensionDialogue& dlg, int MXLIN, int NLIST, const int* LIST, int& NS
         fio::write_line(IUNIT, "            *** ERROR IN ROUTINE REAMIL ***");
         fio::write_line(IUNIT, "         INPUT PARAMETERS OUT OF RANGE:");
         fio::write_line(IUNIT, "         MXRLIN = " + fio::edit_I(MXRLIN, 3) + " ILCHCK = " +
-                       fio::edit_I(ILCHCK, 3));
+                                   fio::edit_I(ILCHCK, 3));
         dlg.press_return();
         return;
     }

@@ -81,8 +81,8 @@ void LINK_LINE_VIEWS() {
     v.nelsum.base = m.char_int.column(CI_NELSUM).data();
     v.nvl.base = m.char_int.column(CI_NVL).data();
     View1<float, MAX_LINES>* reals[LINE_REAL_FIELDS] = {
-        &v.alfa,   &v.tens,   &v.line_work3, &v.xhor,   &v.line_work5, &v.line_work6,
-        &v.tpx1,   &v.tpx2,   &v.x1ganc,     &v.x2ganc, &v.xwinch,     &v.brklin};
+        &v.alfa, &v.tens, &v.line_work3, &v.xhor, &v.line_work5, &v.line_work6,
+        &v.tpx1, &v.tpx2, &v.x1ganc, &v.x2ganc, &v.xwinch, &v.brklin};
     for (int f = 1; f <= LINE_REAL_FIELDS; ++f) reals[f - 1]->base = m.line_real.column(f).data();
     v.tpx3.base = m.char_real.column(CR_TPX3).data();
     v.x3ganc.base = m.char_real.column(CR_X3GANC).data();

@@ -21,11 +21,11 @@
 namespace talvex {
 
 // ---- limits of the store ----------------------------------------------------
-inline constexpr int MAX_LINES = 100;              // line numbers 1..100
-inline constexpr int MAX_CHARS = 100;              // characteristic numbers 1..100
-inline constexpr int MAX_TABLE_POINTS = 40;        // points of a characteristic table (npocha)
+inline constexpr int MAX_LINES = 100;        // line numbers 1..100
+inline constexpr int MAX_CHARS = 100;        // characteristic numbers 1..100
+inline constexpr int MAX_TABLE_POINTS = 40;  // points of a characteristic table (npocha)
 inline constexpr int MIN_TABLE_POINTS = 3;
-inline constexpr int MAX_SEG_SLOTS = 200;          // segment slots of all characteristics
+inline constexpr int MAX_SEG_SLOTS = 200;  // segment slots of all characteristics
 inline constexpr int MAX_BUOYS = 20;
 inline constexpr int MAX_SEGS_PER_CHAR = 20;       // segments of one characteristic (nseg)
 inline constexpr int MAX_STRESS_POINTS = 10;       // stress-strain points of a segment (nea)
@@ -107,7 +107,7 @@ struct MOORING_SIZES {
 // The start-up values of the 30 words.
 inline constexpr std::int32_t MOORING_SIZES_DEFAULTS[MOORING_SIZES_WORDS] = {
     100, 0, 100, 0, 40, 200, 0, 20, 0, 0, 20, 30, 0, 10, 6,
-    12,  9, 5,   5, 29, 2,  17, 10, 0, 500, 0, 4, 2, 0, 0};
+    12, 9, 5, 5, 29, 2, 17, 10, 0, 500, 0, 4, 2, 0, 0};
 
 MOORING_SIZES& mooring_sizes();
 // Sets the start-up values.

@@ -12,7 +12,6 @@
 
 namespace talvex {
 
-
 void ParseWork::set_int(int i, std::int32_t def, float lo_, float hi_, bool guard) {
     const std::size_t k = static_cast<std::size_t>(i - 1);
     types[k] = 'I';

@@ -22,7 +22,6 @@
 
 namespace talvex {
 
-
 namespace {
 
 constexpr int KW_POSITION = 0, KW_LINE = 1, KW_CHAR = 2, KW_BUOY = 3, KW_END = 4;

@@ -16,10 +16,10 @@
 namespace talvex {
 
 // ---- field parser -------------------------------------------------------------
-inline constexpr int PARSE_RECORD_LENGTH = 80;  // columns of a record that are parsed
-inline constexpr int PARSE_MAX_WORDS = 12;      // fields of a record that are used
-inline constexpr int PARSE_WORD_LENGTH = 16;    // characters of a field
-inline constexpr int PARSE_WORK_SIZE = 8;       // entries of the shared work arrays
+inline constexpr int PARSE_RECORD_LENGTH = 80;    // columns of a record that are parsed
+inline constexpr int PARSE_MAX_WORDS = 12;        // fields of a record that are used
+inline constexpr int PARSE_WORD_LENGTH = 16;      // characters of a field
+inline constexpr int PARSE_WORK_SIZE = 8;         // entries of the shared work arrays
 inline constexpr int SYSTEM_RECORD_LENGTH = 132;  // record buffer of the readers
 inline constexpr int POSITION_TEXT_LENGTH = 72;
 
@@ -73,10 +73,10 @@ void PARSE_DATA_FIELDS(std::string_view record, int inderr, int out_unit, int n,
 struct SystemReadState {
     int in_unit = 5;
     int out_unit = 6;
-    std::string record;        // record buffer (132 characters at most)
+    std::string record;  // record buffer (132 characters at most)
     ParseWork work;
-    int slots_used = 0;        // segment slots in use
-    int max_nelsum = 0;        // largest nelsum seen
+    int slots_used = 0;  // segment slots in use
+    int max_nelsum = 0;  // largest nelsum seen
 };
 
 // Reads the mooring-system groups from in_unit into MOORING_SYSTEM and

@@ -55,9 +55,9 @@ inline constexpr int ATA_REALS = 26;
 struct ATA_SYSTEM {
     Grid2<float, 3, 3> ata_stiffness;  // column by column
     Grid2<float, 3, 3> ata_damping;
-    Vec1<float, 3> ata_global_ref;     // x1, x2 (m), heading (rad)
-    Vec1<float, 2> ata_vessel_ref;     // x, y (m)
-    Vec1<float, 3> ata_static_force;   // N, N, N m
+    Vec1<float, 3> ata_global_ref;    // x1, x2 (m), heading (rad)
+    Vec1<float, 2> ata_vessel_ref;    // x, y (m)
+    Vec1<float, 3> ata_static_force;  // N, N, N m
     std::int32_t ata_state = ATA_NOT_DEFINED;
 };
 

@@ -22,20 +22,20 @@
 namespace talvex {
 
 struct VESSEL_HYDRO_DATA {
-    std::int32_t wddc_extra = 0;          // 1: drift force also corrected with wddc_rate
-    std::array<float, 2> wddc_rate{};     // relative change rate with current speed, surge and sway (1/(m/s))
-    float wddc_length = 0.0f;             // characteristic length of the wave-drift damping estimate (m)
-    std::int32_t wfm_isympr = 0;          // symmetry code of wfm (0 full circle after import)
+    std::int32_t wddc_extra = 0;       // 1: drift force also corrected with wddc_rate
+    std::array<float, 2> wddc_rate{};  // relative change rate with current speed, surge and sway (1/(m/s))
+    float wddc_length = 0.0f;          // characteristic length of the wave-drift damping estimate (m)
+    std::int32_t wfm_isympr = 0;       // symmetry code of wfm (0 full circle after import)
     std::int32_t wff_isympr = 0;
-    std::int32_t wfm_count = 0;           // successful transfer-function imports in this run
-    std::int32_t precal_state = 0;        // 2 after the slender-model precalculation stored its results
-    std::int32_t wfm_status = 0;          // 0 none, 2 transfer functions present
-    std::int32_t wddc_status = 0;         // 0 none, 1 present, 2 to be estimated after the next drift import
-    std::int32_t cwad_status = 0;         // 1 drift coefficients present
-    std::int32_t cwin_status = 0;         // 1 wind coefficients present
-    std::int32_t ccur_status = 0;         // 1 current and damping coefficients present
-    std::int32_t mass_status = 0;         // 1 mass data present
-    std::int32_t DOF6 = 0;                // -1 (all bits) in a 6-degree-of-freedom run, 0 otherwise
+    std::int32_t wfm_count = 0;     // successful transfer-function imports in this run
+    std::int32_t precal_state = 0;  // 2 after the slender-model precalculation stored its results
+    std::int32_t wfm_status = 0;    // 0 none, 2 transfer functions present
+    std::int32_t wddc_status = 0;   // 0 none, 1 present, 2 to be estimated after the next drift import
+    std::int32_t cwad_status = 0;   // 1 drift coefficients present
+    std::int32_t cwin_status = 0;   // 1 wind coefficients present
+    std::int32_t ccur_status = 0;   // 1 current and damping coefficients present
+    std::int32_t mass_status = 0;   // 1 mass data present
+    std::int32_t DOF6 = 0;          // -1 (all bits) in a 6-degree-of-freedom run, 0 otherwise
 
     HydroArray<std::complex<float>> wfm;  // (frequency, direction, 6) motion per unit wave amplitude
     HydroArray<std::complex<float>> wff;  // (6, direction, frequency) precalculation grid forces
@@ -55,7 +55,7 @@ struct VESSEL_HYDRO_DATA {
     HydroArray<float> cwin_dir;
     HydroArray<float> ccurl_dir;
     HydroArray<float> ccurq_dir;
-    HydroArray<float> cdmpq;              // (NDOF) quadratic damping
+    HydroArray<float> cdmpq;  // (NDOF) quadratic damping
 
     bool dof6() const { return (DOF6 & 1) != 0; }
     int ndof() const { return dof6() ? 6 : 3; }
@@ -79,13 +79,13 @@ struct VESSEL_DATA_TEXTS {
     VesselText wfm_id{};
     VesselText cwad_id{};
     VesselText ccurd_id{};
-    std::array<float, 3> cdmpl_r{};   // reference point of the linear damping (m)
-    std::array<float, 3> cdmpq_r{};   // X1, X2 of the quadratic damping and a third value read with them
+    std::array<float, 3> cdmpl_r{};  // reference point of the linear damping (m)
+    std::array<float, 3> cdmpq_r{};  // X1, X2 of the quadratic damping and a third value read with them
     VesselText mass_id{};
     std::array<float, 3> mass_r{};
     VesselText stif_id{};
     std::array<float, 2> stif_r{};
-    std::array<float, 9> stif{};      // 3 x 3 heave/roll/pitch restoring matrix, column by column
+    std::array<float, 9> stif{};  // 3 x 3 heave/roll/pitch restoring matrix, column by column
 };
 
 VESSEL_DATA_TEXTS& vessel_data_texts();

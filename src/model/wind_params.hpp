@@ -5,13 +5,13 @@
 namespace talvex {
 
 struct WindParams {
-    float mean_speed = 0.0f;           // m/s
-    float reference_height = 10.0f;    // m
-    float direction = 0.0f;            // rad, propagation from north towards east
-    float scale_length = 1200.0f;      // m (Davenport, Harris)
-    float surface_drag = 0.0025f;      // surface drag coefficient (Davenport, Harris)
-    float frequency_factor = 0.025f;   // API frequency parameter
-    char spectrum_type = 'H';          // D Davenport, H Harris, I ISO, A API
+    float mean_speed = 0.0f;          // m/s
+    float reference_height = 10.0f;   // m
+    float direction = 0.0f;           // rad, propagation from north towards east
+    float scale_length = 1200.0f;     // m (Davenport, Harris)
+    float surface_drag = 0.0025f;     // surface drag coefficient (Davenport, Harris)
+    float frequency_factor = 0.025f;  // API frequency parameter
+    char spectrum_type = 'H';         // D Davenport, H Harris, I ISO, A API
 };
 
 WindParams& wind_params();

@@ -46,10 +46,10 @@ float LF_DRIFT_EXTREME(float r, float N, int kind, float q) {
     const float e = 1.0f + 0.8f * r * b - rc * rc * (b / 3.0f) * (3.0f * c - 2.0f * a) / c;
     const float mp = d * (e + std::log(N)) - sr;
     switch (kind) {
-    case 0: return mp + 0.577f * d;
-    case 1: return mp;
-    case 2: return mp - d * std::log(-std::log(q));
-    default: return 0.0f;
+        case 0: return mp + 0.577f * d;
+        case 1: return mp;
+        case 2: return mp - d * std::log(-std::log(q));
+        default: return 0.0f;
     }
 }
 
@@ -340,7 +340,8 @@ void EXTCTS(int IUNIT, int NDOF, const LfMatrix& AMASS, const LfMatrix& BLIN, co
         const std::size_t u = static_cast<std::size_t>(w);
         RESPBW[u] = sumsq[u] == 0.0 ? 0.0f : static_cast<float>(summ[u] * summ[u] / sumsq[u]);
         if (BF[u] == 0.0f) BF[u] = mean_bf;
-        R[u] = BF[u] == 0.0f ? 0.0f : RESPBW[u] == 0.0f ? 1.0e10f : BF[u] / RESPBW[u];
+        R[u] = BF[u] == 0.0f ? 0.0f : RESPBW[u] == 0.0f ? 1.0e10f
+                                                        : BF[u] / RESPBW[u];
     }
     const int report_unit = io_units().unit(UV_REPORT);
     for (int w = 0; w < P; ++w) {

@@ -15,8 +15,8 @@
 
 namespace talvex {
 
-using LfMatrix = HydroArray<float>;                  // (N, N)
-using LfComplex = HydroArray<std::complex<float>>;   // vectors and matrices of the modes
+using LfMatrix = HydroArray<float>;                 // (N, N)
+using LfComplex = HydroArray<std::complex<float>>;  // vectors and matrices of the modes
 
 // Eigen-solution of the state matrix A = [[0, I], [-M^-1 K, -M^-1 B]] and
 // the modal force matrix MODFRC = Psi^-1 P, P = [0; M^-1].  EIGVAL (2N) and

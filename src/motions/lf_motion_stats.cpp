@@ -353,8 +353,10 @@ void LFSTAT(std::span<const int, UNIT_VECTOR_LENGTH> IUNITS, int NDOF, bool& NEW
             written_note(out, "motion");
         }
         if (PRTLIN && iresu > 0) coefficient_matrices(out, m, h.mass, n);
-        if (!STABLE) unstable(out, m, h.mass, n);
-        else damping_floor_warnings(out, m, h.mass, n);
+        if (!STABLE)
+            unstable(out, m, h.mass, n);
+        else
+            damping_floor_warnings(out, m, h.mass, n);
         if (!PRTLIN) {
             if (!STABLE) {
                 unstable(report, m, h.mass, n);

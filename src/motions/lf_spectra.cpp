@@ -294,10 +294,10 @@ void FOSPLF(float psi, std::span<float> mu, HydroArray<float>& SF, HydroArray<fl
             float w = mu[static_cast<std::size_t>(i - 1)];
             float su = 0.0f;
             switch (letter) {
-            case 'D': su = WIND_SPECTRUM_DAVENPORT(w, U, z, kappa, L); break;
-            case 'H': su = WIND_SPECTRUM_HARRIS(w, U, z, kappa, L); break;
-            case 'I': su = WIND_SPECTRUM_ISO(w, U, z); break;
-            default: su = WIND_SPECTRUM_API(w, U, z, c); break;
+                case 'D': su = WIND_SPECTRUM_DAVENPORT(w, U, z, kappa, L); break;
+                case 'H': su = WIND_SPECTRUM_HARRIS(w, U, z, kappa, L); break;
+                case 'I': su = WIND_SPECTRUM_ISO(w, U, z); break;
+                default: su = WIND_SPECTRUM_API(w, U, z, c); break;
             }
             const float f = 4.0f * U * U * su;
             for (int b = 1; b <= ndof; ++b)

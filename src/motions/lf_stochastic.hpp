@@ -10,7 +10,7 @@
 
 namespace talvex {
 
-inline constexpr int LFLINRZ_MAXITE = 100;       // update steps of one call
+inline constexpr int LFLINRZ_MAXITE = 100;  // update steps of one call
 inline constexpr float LFLINRZ_TOLERANCE = 0.01f;
 inline constexpr float LFLINRZ_NO_RESPONSE = 1.0e-14f;
 

@@ -9,8 +9,9 @@ MotionsServices defaults() {
     return MotionsServices{[](std::span<float> force, std::span<const float> position,
                               std::span<const float> velocity, int unit, int& status,
                               std::span<float> tensions) {
-        FMTOT(force, position, velocity, unit, status, tensions);
-    }, {}};
+                               FMTOT(force, position, velocity, unit, status, tensions);
+                           },
+                           {}};
 }
 }  // namespace
 

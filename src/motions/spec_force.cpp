@@ -172,7 +172,9 @@ bool lf_statistics(std::span<float> position, const std::array<float, 3>& X, flo
     return true;
 }
 
-enum Kind { WF_BLOCK, LF_BLOCK, BOTH_BLOCK };
+enum Kind { WF_BLOCK,
+            LF_BLOCK,
+            BOTH_BLOCK };
 
 std::vector<std::string> block(Kind kind, const std::array<float, 3>& X, int minutes, const Stats3& s) {
     std::vector<std::string> L{"", ""};

@@ -37,7 +37,10 @@ void reset_vessel_motion_kept() { vessel_motion_kept() = VesselMotionKept{}; }
 namespace {
 
 const std::string P9(9, ' ');
-enum Place { ORIGIN = 1, POINT = 2, DIRECTION = 3, FAIRLEAD = 4 };
+enum Place { ORIGIN = 1,
+             POINT = 2,
+             DIRECTION = 3,
+             FAIRLEAD = 4 };
 
 struct Component {
     std::string name, unit;  // 11 and 9 characters
@@ -79,7 +82,8 @@ bool ask_real(Session& s, std::string_view prompt, float lo, float hi, float& va
 std::string extreme_label() {
     STATS_SETTINGS& ss = stats_settings();
     const int kind = ss(SS_EXTREME_KIND);
-    std::string l = kind == 0 ? "EXPECTED MAX." : kind == 1 ? "MOST PROBABLE" : fio::edit_F(ss.QUANTILE, 7, 3) + " QUANTILE";
+    std::string l = kind == 0 ? "EXPECTED MAX." : kind == 1 ? "MOST PROBABLE"
+                                                            : fio::edit_F(ss.QUANTILE, 7, 3) + " QUANTILE";
     l.resize(20, ' ');
     return l;
 }
@@ -250,8 +254,10 @@ void VESSEL_MOTION_STATS(std::span<int, UNIT_VECTOR_LENGTH> units, std::span<flo
                 }
                 iexpd = std::clamp(iv[0], 0, 2);
             }
-            const std::string statistic = iexpd == 0 ? "POSITION" : iexpd == 1 ? "VELOCITY" : "ACCELERATION";
-            const std::string suffix = iexpd == 0 ? "" : iexpd == 1 ? "/s" : "/s^2";
+            const std::string statistic = iexpd == 0 ? "POSITION" : iexpd == 1 ? "VELOCITY"
+                                                                               : "ACCELERATION";
+            const std::string suffix = iexpd == 0 ? "" : iexpd == 1 ? "/s"
+                                                                    : "/s^2";
 
             std::vector<Component> W(static_cast<std::size_t>(kWF)), Lc(static_cast<std::size_t>(kLF));
             for (int k = 0; k < kWF; ++k) {
@@ -398,9 +404,7 @@ void VESSEL_MOTION_STATS(std::span<int, UNIT_VECTOR_LENGTH> units, std::span<flo
                     std::string lbl = label;
                     while (!lbl.empty() && lbl.back() == ' ') lbl.pop_back();
                     Block off;
-                    off.lines = {"", "", P9 + lbl + " LF offset, " +
-                                             (ss(SS_RAYLEIGH_LF) == 1 ? std::string("Rayleigh-based    ")
-                                                                      : std::string("Non-Rayleigh based")),
+                    off.lines = {"", "", P9 + lbl + " LF offset, " + (ss(SS_RAYLEIGH_LF) == 1 ? std::string("Rayleigh-based    ") : std::string("Non-Rayleigh based")),
                                  ""};
                     out_blocks.push_back(std::move(off));
                 }
@@ -447,8 +451,7 @@ void VESSEL_MOTION_STATS(std::span<int, UNIT_VECTOR_LENGTH> units, std::span<flo
                 if (wf)
                     for (const Component& c : W) {
                         const std::string head = "WF " + rtrim(c.name) + " " + abbr + " ";
-                        for (auto [word, v] : {std::pair<const char*, float>{"MAX     ", c.maximum}, {"TZ      ", c.tz},
-                                               {"SP WIDTH", c.width}, {"STD DEV ", c.sd}}) {
+                        for (auto [word, v] : {std::pair<const char*, float>{"MAX     ", c.maximum}, {"TZ      ", c.tz}, {"SP WIDTH", c.width}, {"STD DEV ", c.sd}}) {
                             names.push_back(head + word + " " + loc);
                             values.push_back(v);
                         }

@@ -21,35 +21,35 @@ namespace talvex {
 inline constexpr int MSG_MAX_LINES = 24;
 inline constexpr int MSG_LINE_LENGTH = 80;
 inline constexpr int MSG_BUFFER_SIZE = MSG_MAX_LINES * MSG_LINE_LENGTH;  // 1920
-inline constexpr int MSG_MAX_LEVEL = 10;       // highest possible MSTARU
-inline constexpr int MSG_OUTPUT_LINE = 100;    // width of an emitted line with its margin
+inline constexpr int MSG_MAX_LEVEL = 10;                                 // highest possible MSTARU
+inline constexpr int MSG_OUTPUT_LINE = 100;                              // width of an emitted line with its margin
 
 // End codes handed to MSG_OUTPUT after the lines of a message.
 inline constexpr int MSG_END_INFORMATION = 0;
 inline constexpr int MSG_END_WARNING = 1;
 inline constexpr int MSG_END_ERROR = 2;
-inline constexpr int MSG_END_BOX = 100;        // added when ISEV >= 99
+inline constexpr int MSG_END_BOX = 100;  // added when ISEV >= 99
 inline constexpr int MSG_END_HELP = 110;
-inline constexpr int MSG_LINE_CODE = -1;       // one line of a message
+inline constexpr int MSG_LINE_CODE = -1;  // one line of a message
 
 struct MessageState {
-    int unit = 0;                   // message unit; 0 or negative writes nothing
-    int nstars = 0;                 // width of the star margin
-    int mstaru = 0;                 // highest usable level, 0..10
-    int lstaru = 0;                 // default level
-    int line_count = 0;             // buffer lines in use, 0..24
-    int field_position = 1;         // where the next field search starts (1..1920)
-    std::array<char, MSG_BUFFER_SIZE> buffer{};            // 24 lines of 80, blank-padded
-    std::array<int, MSG_MAX_LEVEL + 1> level_off{};        // counter per level; on while 0
-    int iwar = 2;                   // warning threshold
-    int ierr = 4;                   // error threshold (always iwar < ierr)
+    int unit = 0;                                    // message unit; 0 or negative writes nothing
+    int nstars = 0;                                  // width of the star margin
+    int mstaru = 0;                                  // highest usable level, 0..10
+    int lstaru = 0;                                  // default level
+    int line_count = 0;                              // buffer lines in use, 0..24
+    int field_position = 1;                          // where the next field search starts (1..1920)
+    std::array<char, MSG_BUFFER_SIZE> buffer{};      // 24 lines of 80, blank-padded
+    std::array<int, MSG_MAX_LEVEL + 1> level_off{};  // counter per level; on while 0
+    int iwar = 2;                                    // warning threshold
+    int ierr = 4;                                    // error threshold (always iwar < ierr)
     bool initialised = false;
-    bool abort_next = true;         // the next misuse report stops the run
+    bool abort_next = true;  // the next misuse report stops the run
 
     // Output stage: the first lines of the message being emitted.
     std::array<std::string, MSG_MAX_LINES> held{};
     int held_count = 0;
-    int last_end_code = -1;         // the end code of the last message that ended
+    int last_end_code = -1;  // the end code of the last message that ended
 
     // Message unit: asked once per run whether it is open.
     bool unit_checked = false;

@@ -81,7 +81,7 @@ void XLTEN(int IPRINT, int LINE, float x, int MODE, const float* A, const float*
             fio::write_line(IOUT, "");
             fio::write_line(IOUT, " ***** Module XLTEN ");
             fio::write_line(IOUT, "     ATTEMPT TO PLACE UPPER TERMINAL POINT OF LINE" + fio::edit_I(LINE, 3) +
-                          fio::edit_E(x, 15, 5) + " M");
+                                      fio::edit_E(x, 15, 5) + " M");
             fio::write_line(IOUT, "     AWAY FROM ANCHOR.");
             fio::write_line(IOUT, "MAX DISTANCE IS" + fio::edit_E(d(n), 15, 5) + " M ");
         }

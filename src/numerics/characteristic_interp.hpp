@@ -18,7 +18,7 @@ void QUAD_INTERP_3PT(int mode, float x1, float y1, float x2, float y2, float x3,
 // ordinate columns over the same three abscissas: the part of the abscissas
 // and x, formed once,
 struct QuadInterpPlace {
-    float h1, h2, t;  // x2 - x1, x3 - x1, x - x1
+    float h1, h2, t;   // x2 - x1, x3 - x1, x - x1
     float df, dg, dl;  // the divisors of y2, y1 and y3
 };
 inline QuadInterpPlace QUAD_INTERP_3PT_PLACE(float x1, float x2, float x3, float x) {

@@ -159,7 +159,6 @@ void ROTATE_6DOF(float* out, const float* v, const VesselRotation& r) {
     out[2] = tilted[2];
 }
 
-
 void ROTATE_6DOF(float* out, const float* v, float roll, float pitch, float yaw) {
     ROTATE_6DOF(out, v, VESSEL_ROTATION(roll, pitch, yaw));
 }

@@ -191,8 +191,7 @@ struct Direction {
     std::vector<int> ix;
     std::vector<float> w1, w2;
     explicit Direction(std::ptrdiff_t m)
-        : ix(static_cast<std::size_t>(m), 0), w1(static_cast<std::size_t>(m), 0.0f),
-          w2(static_cast<std::size_t>(m), 0.0f) {}
+        : ix(static_cast<std::size_t>(m), 0), w1(static_cast<std::size_t>(m), 0.0f), w2(static_cast<std::size_t>(m), 0.0f) {}
     std::ptrdiff_t size() const { return static_cast<std::ptrdiff_t>(ix.size()); }
     StridedView<int> ix_view() { return StridedView<int>(ix.data(), size()); }
     StridedView<float> w1_view() { return StridedView<float>(w1.data(), size()); }

@@ -27,7 +27,7 @@ void report_out_of_range(int unit, bool upper, float x, int i, float xi, int n) 
         fio::write_line(unit, "     Lower side extrapolation not allowed (IEXL=0)");
     }
     fio::write_line(unit, "X= " + fio::edit_E(x, 10, 4) + " I= " + fio::edit_I(i, 8) + " XX(I)= " +
-                  fio::edit_E(xi, 10, 4) + " N= " + fio::edit_I(n, 8));
+                              fio::edit_E(xi, 10, 4) + " N= " + fio::edit_I(n, 8));
 }
 
 void report_undefined_mode(int unit, bool upper, int mode) {
@@ -147,8 +147,8 @@ int NWFUNC(int n, const float* table, float value, int unit, int& status) {
             fio::write_line(unit, "       ***** ERROR IN ROUTINE NWFUNC *****");
             fio::write_line(unit, "");
             fio::write_line(unit, "       NWFUNC = " + fio::edit_I(0, 20) + "       NNW    = " +
-                          fio::edit_I(n, 20) + "       EPS    = " + fio::edit_E(value, 12, 5) +
-                          "       IERR=" + fio::edit_I(0, 5));
+                                      fio::edit_I(n, 20) + "       EPS    = " + fio::edit_E(value, 12, 5) +
+                                      "       IERR=" + fio::edit_I(0, 5));
         }
         return 0;
     }

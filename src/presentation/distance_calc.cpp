@@ -504,9 +504,7 @@ void DISTCA(std::span<int> units, int length, std::span<float> work, float x1, f
     if (st < 0) return distca_error(out, status);
     if (calc < 1 || calc > 3) return;
     if (calc == 3) {
-        text_block(1, 0, {"TALVEX will calculate the horizontal distance between",
-                          "a point (P) on curve 1 and the curve described by CURVE 2.",
-                          "Point (P) is the first or last point at CURVE1."});
+        text_block(1, 0, {"TALVEX will calculate the horizontal distance between", "a point (P) on curve 1 and the curve described by CURVE 2.", "Point (P) is the first or last point at CURVE1."});
     }
     int capacity = length;
     CurveChoice c1, c2;

@@ -43,10 +43,10 @@ DistanceResult HORIZONTAL_DISTANCE_SEARCH(const PointList& p, int first1, int c1
 
 // One chosen curve.
 struct CurveChoice {
-    int v = 1;      // node number of the curve's first point
-    int w = 0;      // points taken
-    int c = 1;      // start node
-    float d = 0.0f; // length along the secants from node v to node c
+    int v = 1;         // node number of the curve's first point
+    int w = 0;         // points taken
+    int c = 1;         // start node
+    float d = 0.0f;    // length along the secants from node v to node c
     std::string text;  // identifying text (72 characters)
 };
 

@@ -230,8 +230,7 @@ void LINE_PROFILE_PLOT(std::span<int> units, std::string& prompt, int line, std:
     check_profile(segments, words, N, S, {distance, elevation});
     reset_plot_caption();
     std::string& cap = plot_caption().text;
-    set_caption_line(cap, 1, "    Profile of line No." + fio::edit_I(line, 3) + " for tension" +
-                                 fio::edit_F(line_tension / 1000.0f, 9, 1) + " kN.*.");
+    set_caption_line(cap, 1, "    Profile of line No." + fio::edit_I(line, 3) + " for tension" + fio::edit_F(line_tension / 1000.0f, 9, 1) + " kN.*.");
     set_caption_line(cap, 2, "    Horizontal distance to anchor" + fio::edit_F(distance[0], 8, 1) + " m.*.");
     set_caption_line(cap, 3, "    Water depth" + fio::edit_F(-elevation[0], 8, 1) + " m.*.");
     set_caption_line(cap, 4, "*.");

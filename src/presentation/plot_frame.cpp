@@ -39,7 +39,6 @@ PLOT_CAPTION blank_caption() {
     return c;
 }
 
-
 void check_units(std::span<int> units) {
     if (units.size() < static_cast<std::size_t>(UNIT_VECTOR_LENGTH))
         throw std::logic_error("plot frame: the unit vector has fewer than 11 elements");
@@ -75,7 +74,9 @@ bool plot_format_is(std::string_view format) {
 // replace (kept as name + ".bak"), or something that may not be replaced:
 // a folder, a symbolic link (which would be followed to another file), a
 // file the user may not write.
-enum class NameUse { Free, Replaceable, Blocked };
+enum class NameUse { Free,
+                     Replaceable,
+                     Blocked };
 
 NameUse name_use(const std::string& name) {
     struct stat st {};

@@ -135,7 +135,8 @@ void ENDPLO(std::span<int> units, int code, int file_number, int plot_number);
 
 // ---- the whole frame -------------------------------------------------------
 
-enum class PlotKind { Screen, Numbered };
+enum class PlotKind { Screen,
+                      Numbered };
 
 // The plot's own drawing: orientation flag and drawing box.
 using PlotDrawing = std::function<void(int orientation, const PlotBox& drawing)>;

@@ -35,7 +35,9 @@ ProjectionServices projection_defaults() {
 
 void too_few_points(const char* name, int n, int unit) {
     const std::string line =
-        fio::list_directed({"NUMBER OF POINTS, NPL MUST BE GREATER THAN ZERO" "NPL = ", n});
+        fio::list_directed({"NUMBER OF POINTS, NPL MUST BE GREATER THAN ZERO"
+                            "NPL = ",
+                            n});
     TVQERR(name, 1, {std::string_view(line)}, SEVERITY_ERROR, unit);
 }
 

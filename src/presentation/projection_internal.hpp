@@ -47,8 +47,8 @@ int line_nodes(int line);
 // configuration (mode 2).  coord receives 3 x nodes values.
 struct LineShape {
     std::vector<float> coord;
-    float distance = 0;   // fairlead to anchor, horizontal
-    float direction = 0;  // of the anchor seen from the fairlead
+    float distance = 0;               // fairlead to anchor, horizontal
+    float direction = 0;              // of the anchor seen from the fairlead
     std::array<float, 3> fairlead{};  // in global axes
 };
 // relative_direction: the current components are taken along the anchor's

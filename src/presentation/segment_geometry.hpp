@@ -11,10 +11,10 @@ namespace talvex {
 
 using Vec3 = std::array<float, 3>;
 
-Vec3 VECP12(const Vec3& p, const Vec3& q);              // q - p
-Vec3 VECADD(const Vec3& p, const Vec3& v, float t);     // p + t v
-Vec3 UNIVEC(const Vec3& v);                             // v / |v|, zero for the zero vector
-float SVECPR(const Vec3& u, const Vec3& v);             // u . v
+Vec3 VECP12(const Vec3& p, const Vec3& q);           // q - p
+Vec3 VECADD(const Vec3& p, const Vec3& v, float t);  // p + t v
+Vec3 UNIVEC(const Vec3& v);                          // v / |v|, zero for the zero vector
+float SVECPR(const Vec3& u, const Vec3& v);          // u . v
 // VCOPY is an entry point of the vector helpers; the geometry copies in place.
 void VCOPY(const float* source, float* destination, int n);
 float PLAN_DISTANCE(const Vec3& p, const Vec3& q);

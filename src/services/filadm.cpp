@@ -27,11 +27,11 @@ constexpr int LAST_KIND = FILE_EXTERNAL_PRINT;
 
 // Descriptions and name prompts of kinds 3 to 9.
 constexpr std::array<std::string_view, 7> kDescriptions = {
-    "External read file", "Report file",   "Response ID file",   "",
-    "Environment file",   "Response file", "External print file"};
+    "External read file", "Report file", "Response ID file", "",
+    "Environment file", "Response file", "External print file"};
 constexpr std::array<std::string_view, 7> kPrompts = {
     "External read file name", "Name of report file ", "File for identification of stored data", "",
-    "Environment file ",       "Response file ",       "External print file name"};
+    "Environment file ", "Response file ", "External print file name"};
 
 constexpr std::string_view kAppendQuestion = "Append data to file if it already exists ?";
 constexpr std::string_view kScratchName = "MTEMPO";
@@ -121,43 +121,43 @@ void pause_after_report() {
 // Reports error number err and sets status.
 void report(int err, const CallView& c, int& status, std::optional<int> iostat = std::nullopt) {
     switch (err) {
-    case 1:
-        TVQERR("FILADM", 1, {"Input parameters out of range"}, SEVERITY_ERROR, c.msg_unit);
-        write_dump(c, std::nullopt);
-        status = FILADM_BAD_PARAMETERS;
-        break;
-    case 2:
-        TVQERR("FILADM", 2, {"File number out of range"}, SEVERITY_ERROR, c.msg_unit);
-        write_dump(c, std::nullopt);
-        status = FILADM_BAD_FILE_KIND;
-        break;
-    case 3:
-        TVQERR("FILADM", 3, {"Wrong routine option number, IOP"}, SEVERITY_ERROR, c.msg_unit);
-        write_dump(c, std::nullopt);
-        status = FILADM_BAD_OPERATION;
-        break;
-    case 4:
-        TVQERR("FILADM", 4, {"Error opening file - confer operative system manuals"}, SEVERITY_ERROR,
-               c.msg_unit);
-        write_dump(c, iostat);
-        status = FILADM_IO_FAILURE;
-        break;
-    case 5:  // a file written on while it is connected elsewhere
-        TVQERR("FILADM", 5,
-               {written_file_refusal(WRITTEN_FILE_IN_USE, squeezed(c.name, FILADM_NAME_LENGTH))},
-               SEVERITY_ERROR, c.msg_unit);
-        status = FILADM_IO_FAILURE;
-        break;
-    case 7: {
-        const std::string first20 = pad(c.name, FILADM_DESCRIPTION_LENGTH);
-        TVQERR("FILADM", 7, {"System data file is not found : " + first20}, SEVERITY_ERROR, c.msg_unit);
-        status = FILADM_FILE_MISSING;
-        break;
-    }
-    default:  // 8: the dialogue was aborted below us
-        TVQERR("FILADM", 8, {"Error returned from KOLP routine"}, SEVERITY_PASSED_UP, c.msg_unit);
-        status = FILADM_BAD_PARAMETERS;
-        break;
+        case 1:
+            TVQERR("FILADM", 1, {"Input parameters out of range"}, SEVERITY_ERROR, c.msg_unit);
+            write_dump(c, std::nullopt);
+            status = FILADM_BAD_PARAMETERS;
+            break;
+        case 2:
+            TVQERR("FILADM", 2, {"File number out of range"}, SEVERITY_ERROR, c.msg_unit);
+            write_dump(c, std::nullopt);
+            status = FILADM_BAD_FILE_KIND;
+            break;
+        case 3:
+            TVQERR("FILADM", 3, {"Wrong routine option number, IOP"}, SEVERITY_ERROR, c.msg_unit);
+            write_dump(c, std::nullopt);
+            status = FILADM_BAD_OPERATION;
+            break;
+        case 4:
+            TVQERR("FILADM", 4, {"Error opening file - confer operative system manuals"}, SEVERITY_ERROR,
+                   c.msg_unit);
+            write_dump(c, iostat);
+            status = FILADM_IO_FAILURE;
+            break;
+        case 5:  // a file written on while it is connected elsewhere
+            TVQERR("FILADM", 5,
+                   {written_file_refusal(WRITTEN_FILE_IN_USE, squeezed(c.name, FILADM_NAME_LENGTH))},
+                   SEVERITY_ERROR, c.msg_unit);
+            status = FILADM_IO_FAILURE;
+            break;
+        case 7: {
+            const std::string first20 = pad(c.name, FILADM_DESCRIPTION_LENGTH);
+            TVQERR("FILADM", 7, {"System data file is not found : " + first20}, SEVERITY_ERROR, c.msg_unit);
+            status = FILADM_FILE_MISSING;
+            break;
+        }
+        default:  // 8: the dialogue was aborted below us
+            TVQERR("FILADM", 8, {"Error returned from KOLP routine"}, SEVERITY_PASSED_UP, c.msg_unit);
+            status = FILADM_BAD_PARAMETERS;
+            break;
     }
     pause_after_report();
 }
@@ -301,46 +301,46 @@ void FILADM(int iop, int ifil, int lfu, int iquest, std::string& name, int& ifty
 
     int code = 0;
     switch (ifil) {
-    case FILE_EXTERNAL_READ:
-        if (!existed) {
-            report(7, view(), status);
-            return;
-        }
-        // Read only: a file on a read-only medium is read as any other.
-        OPEN_TEXT_FILE(lfu, file, "READ", code);
-        break;
-    case FILE_SCRATCH:
-        OPEN_TEXT_FILE(lfu, file, "SCRATCH", code);
-        break;
-    case FILE_ENVIRONMENT:
-        iftyp = 1;
-        if (environment_file_connected(lfu, file)) return;
-        OPEN_TEXT_FILE(lfu, file, "READ", code);
-        break;
-    case FILE_RESPONSE: {
-        const fio::UnitInfo info = fio::inquire_unit(lfu);
-        if (info.connected && info.name == file) {
-            if (iftyp == 0) nrec = info.recl / BYTES_PER_WORD;
-            return;
-        }
-        if (iftyp == 1) {
-            code = OPEN_WRITTEN_FILE(lfu, file, true);
-        } else if (iftyp == 0) {
-            code = writable_with_copy(file, true);
-            if (code == 0) BACKUP_OPEN(lfu, "", file, "", "UNKNOWN", nrec, "UNFORMATTED", code);
-            if (code == 0 && fio::inquire_unit(lfu).read_only) {
-                fio::close(lfu);
-                code = fio::IOS_READ_ONLY;
+        case FILE_EXTERNAL_READ:
+            if (!existed) {
+                report(7, view(), status);
+                return;
             }
-        } else {
-            report(1, view(), status);
-            return;
+            // Read only: a file on a read-only medium is read as any other.
+            OPEN_TEXT_FILE(lfu, file, "READ", code);
+            break;
+        case FILE_SCRATCH:
+            OPEN_TEXT_FILE(lfu, file, "SCRATCH", code);
+            break;
+        case FILE_ENVIRONMENT:
+            iftyp = 1;
+            if (environment_file_connected(lfu, file)) return;
+            OPEN_TEXT_FILE(lfu, file, "READ", code);
+            break;
+        case FILE_RESPONSE: {
+            const fio::UnitInfo info = fio::inquire_unit(lfu);
+            if (info.connected && info.name == file) {
+                if (iftyp == 0) nrec = info.recl / BYTES_PER_WORD;
+                return;
+            }
+            if (iftyp == 1) {
+                code = OPEN_WRITTEN_FILE(lfu, file, true);
+            } else if (iftyp == 0) {
+                code = writable_with_copy(file, true);
+                if (code == 0) BACKUP_OPEN(lfu, "", file, "", "UNKNOWN", nrec, "UNFORMATTED", code);
+                if (code == 0 && fio::inquire_unit(lfu).read_only) {
+                    fio::close(lfu);
+                    code = fio::IOS_READ_ONLY;
+                }
+            } else {
+                report(1, view(), status);
+                return;
+            }
+            break;
         }
-        break;
-    }
-    default:  // report, identification and print files
-        code = OPEN_WRITTEN_FILE(lfu, file, append != 1);
-        break;
+        default:  // report, identification and print files
+            code = OPEN_WRITTEN_FILE(lfu, file, append != 1);
+            break;
     }
     if (code == WRITTEN_FILE_IN_USE) {
         report(5, view(), status);

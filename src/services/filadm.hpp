@@ -33,11 +33,11 @@ inline constexpr int FILADM_NAME_LENGTH = 72;
 inline constexpr int FILADM_DESCRIPTION_LENGTH = 20;
 
 // Statuses FILADM returns on failure.
-inline constexpr int FILADM_BAD_PARAMETERS = -1;   // error 1; also error 8 (dialogue aborted)
-inline constexpr int FILADM_BAD_FILE_KIND = -2;    // error 2
-inline constexpr int FILADM_BAD_OPERATION = -3;    // error 3
-inline constexpr int FILADM_IO_FAILURE = -10;      // error 4
-inline constexpr int FILADM_FILE_MISSING = -11;    // error 7
+inline constexpr int FILADM_BAD_PARAMETERS = -1;  // error 1; also error 8 (dialogue aborted)
+inline constexpr int FILADM_BAD_FILE_KIND = -2;   // error 2
+inline constexpr int FILADM_BAD_OPERATION = -3;   // error 3
+inline constexpr int FILADM_IO_FAILURE = -10;     // error 4
+inline constexpr int FILADM_FILE_MISSING = -11;   // error 7
 
 // The 20-character description of a file kind (blank for kinds without one).
 std::string filadm_description(int ifil);

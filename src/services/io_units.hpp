@@ -17,12 +17,12 @@ inline constexpr int IO_UNITS_WORDS = 12;
 inline constexpr int UNIT_VECTOR_LENGTH = 11;
 
 // Elements of the unit vector, 1-based as the callers index it.
-inline constexpr int UV_INPUT = 1;         // dialogue input unit (5)
-inline constexpr int UV_OUTPUT = 2;        // output unit (6)
-inline constexpr int UV_FILE = 3;          // file and plot-file unit (10)
-inline constexpr int UV_REPORT = 4;        // report file unit (20)
-inline constexpr int UV_NEXT_PLOT = 5;     // code of the next numbered plot (-2190)
-inline constexpr int UV_FILE_1 = 6;        // further file units 14 to 17
+inline constexpr int UV_INPUT = 1;      // dialogue input unit (5)
+inline constexpr int UV_OUTPUT = 2;     // output unit (6)
+inline constexpr int UV_FILE = 3;       // file and plot-file unit (10)
+inline constexpr int UV_REPORT = 4;     // report file unit (20)
+inline constexpr int UV_NEXT_PLOT = 5;  // code of the next numbered plot (-2190)
+inline constexpr int UV_FILE_1 = 6;     // further file units 14 to 17
 inline constexpr int UV_FILE_2 = 7;
 inline constexpr int UV_FILE_3 = 8;
 inline constexpr int UV_FILE_4 = 9;

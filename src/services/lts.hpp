@@ -23,8 +23,8 @@ struct LtsSavedValues {
     int count = 0;  // saved values, 0 to LTS_MAX_VALUES
     std::array<float, LTS_MAX_VALUES> values{};
     std::array<std::string, LTS_MAX_VALUES> names{};  // item names, 64 characters
-    std::string response_name;                         // at most 80 characters
-    std::string id_name;                               // "ID_" + response name
+    std::string response_name;                        // at most 80 characters
+    std::string id_name;                              // "ID_" + response name
     int values_per_record = LTS_DEFAULT_VALUES_PER_RECORD;
     bool first_store_done = false;
     bool id_written = false;

@@ -12,7 +12,7 @@ namespace talvex {
 
 inline constexpr int REPORT_NAME_LENGTH = 72;
 inline constexpr int RUN_TEXT_LENGTH = 100;
-inline constexpr float DEFAULT_SHORT_TERM_DURATION = 10800.0f;  // s (3 hours)
+inline constexpr float DEFAULT_SHORT_TERM_DURATION = 10800.0f;     // s (3 hours)
 inline constexpr float DEFAULT_TRANSFER_FUNCTION_DEPTH = 1000.0f;  // m
 
 // The run-wide values of the main program, handed by reference through the

@@ -12,15 +12,15 @@ namespace talvex {
 
 inline constexpr int STATS_SETTINGS_WORDS = 14;
 // Integer word numbers (1-based).
-inline constexpr int SS_PRECAL_STATE = 4;        // 2: WF motion transfer functions read
-inline constexpr int SS_THRUSTERS_PRESENT = 6;   // 1: thrusters defined
-inline constexpr int SS_MOORING_PRESENT = 7;     // 1: a mooring system with lines is defined
-inline constexpr int SS_LINE_RAO_PRESENT = 8;    // 1: line transfer functions (RAO - LINE) read
-inline constexpr int SS_DP_FLAG = 9;             // copy of ata_state: -1 not defined, 0 off, 1 on, 2 on with thrusters
+inline constexpr int SS_PRECAL_STATE = 4;       // 2: WF motion transfer functions read
+inline constexpr int SS_THRUSTERS_PRESENT = 6;  // 1: thrusters defined
+inline constexpr int SS_MOORING_PRESENT = 7;    // 1: a mooring system with lines is defined
+inline constexpr int SS_LINE_RAO_PRESENT = 8;   // 1: line transfer functions (RAO - LINE) read
+inline constexpr int SS_DP_FLAG = 9;            // copy of ata_state: -1 not defined, 0 off, 1 on, 2 on with thrusters
 inline constexpr int SS_ENV_FORCES_VALID = 10;
-inline constexpr int SS_RAYLEIGH_LF = 12;        // 1: Rayleigh-distributed LF motion peaks
-inline constexpr int SS_RAYLEIGH_WF = 13;        // 1: Rayleigh-distributed WF tension peaks
-inline constexpr int SS_EXTREME_KIND = 14;       // 0 expected, 1 most probable, 2 from the quantile
+inline constexpr int SS_RAYLEIGH_LF = 12;   // 1: Rayleigh-distributed LF motion peaks
+inline constexpr int SS_RAYLEIGH_WF = 13;   // 1: Rayleigh-distributed WF tension peaks
+inline constexpr int SS_EXTREME_KIND = 14;  // 0 expected, 1 most probable, 2 from the quantile
 
 struct STATS_SETTINGS {
     float QUANTILE = 0.9f;

@@ -13,7 +13,7 @@ namespace {
 
 struct ParserState {
     std::vector<ArgEntry> store;
-    std::string message;   // pending parser message (ends with a new line)
+    std::string message;  // pending parser message (ends with a new line)
     int log_level = 1;
     bool overwrite = true;
     int positional = 0;
@@ -86,15 +86,10 @@ const std::array<OptionRecord, OPTION_COUNT>& OPTION_TABLE() {
         {"ARGFILE", true, OPT_FILE, {}},
         {"INTERFACE", false, OPT_KEYWORD, {"LINE", "WINDOWS", "PICK", "COMMAND"}},
         {"COMPANY-NAME", true, OPT_TEXT, {}},
-        {"DISPLAY-DEVICE", false, OPT_KEYWORD,
-         {"3279", "APOLLO", "CDC-721", "DUMMY", "EGA", "SVGA-600x800", "SVGA-1024x768", "TDV-2200",
-          "TPAZ-MONO", "TPAZ-COLOUR", "TX4014-15-16-54", "TX4105", "TX4107-09-13-15", "VT125", "VT240",
-          "VT340", "VGA", "WESTWARD-3219", "WESTWARD-3220", "X-WINDOW"}},
+        {"DISPLAY-DEVICE", false, OPT_KEYWORD, {"3279", "APOLLO", "CDC-721", "DUMMY", "EGA", "SVGA-600x800", "SVGA-1024x768", "TDV-2200", "TPAZ-MONO", "TPAZ-COLOUR", "TX4014-15-16-54", "TX4105", "TX4107-09-13-15", "VT125", "VT240", "VT340", "VGA", "WESTWARD-3219", "WESTWARD-3220", "X-WINDOW"}},
         {"DISPLAY-COLOUR", false, OPT_KEYWORD, {"ON", "OFF"}},
         {"PLOT-COLOUR", false, OPT_KEYWORD, {"ON", "OFF", "GREYSCALE"}},
-        {"PLOT-FORMAT", false, OPT_KEYWORD,
-         {"CGM-BINARY", "HPGL-2", "HPGL-7470", "HPGL-7550", "LN03-PLUS", "POSTSCRIPT", "VANDU-NEUTRAL",
-          "WINDOWS-PRINTER", "CGM-CHARACTER", "HPGL-2-PCL"}},
+        {"PLOT-FORMAT", false, OPT_KEYWORD, {"CGM-BINARY", "HPGL-2", "HPGL-7470", "HPGL-7550", "LN03-PLUS", "POSTSCRIPT", "VANDU-NEUTRAL", "WINDOWS-PRINTER", "CGM-CHARACTER", "HPGL-2-PCL"}},
         {"PLOT-PAGE-SIZE", false, OPT_KEYWORD, {"A0", "A1", "A2", "A3", "A4", "A5"}},
         {"PLOT-ORIENTATION", false, OPT_KEYWORD, {"PORTRAIT", "LANDSCAPE"}},
         {"READ-SUPERELEMENT", true, OPT_INTEGER, {}},

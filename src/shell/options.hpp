@@ -17,16 +17,16 @@
 namespace talvex {
 
 // Option types.
-inline constexpr int OPT_SWITCH = 1;    // "ON" / "OFF"
-inline constexpr int OPT_KEYWORD = 2;   // one of the option's keywords
-inline constexpr int OPT_FILE = 3;      // file or path name
+inline constexpr int OPT_SWITCH = 1;   // "ON" / "OFF"
+inline constexpr int OPT_KEYWORD = 2;  // one of the option's keywords
+inline constexpr int OPT_FILE = 3;     // file or path name
 inline constexpr int OPT_TEXT = 4;
 inline constexpr int OPT_INTEGER = 5;
 inline constexpr int OPT_REAL = 6;
 
 struct OptionRecord {
     const char* name;
-    bool negatable;   // "/NO" + name allowed
+    bool negatable;  // "/NO" + name allowed
     int type;
     std::vector<std::string> keywords;  // type 2
 };

@@ -313,7 +313,7 @@ void BCAFE3(CABLE_MODEL& m, std::vector<double>& resid, double tol, bool springs
                  VNORM(m.step.data(), neq, 3) > kSmallStep;
     double alpha = 1.0;
     double g0 = predicted;
-    double lo = 0.0, glo = g0;  // lower end of the bracket: g(lo) > 0
+    double lo = 0.0, glo = g0;   // lower end of the bracket: g(lo) > 0
     double hi = 1.0, ghi = 0.0;  // upper end: the last overshoot
     int backtracks = 0;
     double last_test = 0.0;

@@ -23,7 +23,6 @@ using catenary_listing::real_line;
 
 namespace {
 
-
 // One segment's data through CABDAT.
 struct Seg {
     int iel1 = 0, iel2 = 0, nea = 0, nsel = 0, ieltyp = 0, ipeaf = 0, ipelo = 0, ibuoy = 0;

@@ -44,8 +44,8 @@ CharGrid* store_table(const LINE_VIEWS& v, int column) {
     }
 }
 
-constexpr int PUBLIC_ORDER[CHAR_TABLE_COLUMNS] = {CT_XLLC,  CT_TENSLC, CT_TXLC,  CT_TYLC,
-                                                  CT_TZLC,  CT_TENALC, CT_SUSPLC};
+constexpr int PUBLIC_ORDER[CHAR_TABLE_COLUMNS] = {CT_XLLC, CT_TENSLC, CT_TXLC, CT_TYLC,
+                                                  CT_TZLC, CT_TENALC, CT_SUSPLC};
 
 }  // namespace
 

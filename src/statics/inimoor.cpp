@@ -290,7 +290,7 @@ void Initialiser::compute(int line, int c) {
             const LineCurrent current{
                 .NCUR = ncur, .ZLEV = zlev.data(), .U = along.data(), .V = across.data()};
             float* const tables[8] = {
-                w.level(CT_XLLC, k), w.level(CT_TENSLC, k), w.level(CT_TXLC, k),   w.level(CT_TYLC, k),
+                w.level(CT_XLLC, k), w.level(CT_TENSLC, k), w.level(CT_TXLC, k), w.level(CT_TYLC, k),
                 w.level(CT_TZLC, k), w.level(CT_SUSPLC, k), w.level(CT_TENALC, k), aux.data()};
             if (request == 0 &&
                 take_ahead(line, k, offset_[c][static_cast<std::size_t>(k - 1)], current, tables))

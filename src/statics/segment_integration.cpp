@@ -20,7 +20,6 @@ using catenary_listing::real_line;
 
 namespace {
 
-
 // Node n (1-based) of the segment's node arrays.
 struct Nodes {
     float* coord;

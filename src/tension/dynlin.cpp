@@ -228,7 +228,7 @@ void DYNLIN_LINE_MODEL(int LINE, float RHO, float TSTAT, float X, float A, float
         error_header(IUNIT);
         fio::write_line(IUNIT, "             Degenerate line geometry or motion period:");
         fio::write_line(IUNIT, "             LV =" + fio::edit_E(lv, 12, 4) + " XR =" + fio::edit_E(xr, 12, 4) +
-                       " TZ =" + fio::edit_E(TZ, 12, 4));
+                                   " TZ =" + fio::edit_E(TZ, 12, 4));
         status = -1;
         return;
     }

@@ -160,7 +160,7 @@ void SIMPLEDYN(int LINE, std::span<const int, UNIT_VECTOR_LENGTH> IUNITS, int IT
     }
 
     for (int i = 0; i < NF; ++i) ST[static_cast<std::size_t>(i)] = T[static_cast<std::size_t>(i)] *
-                                                                    T[static_cast<std::size_t>(i)] * Sx[i];
+                                                                   T[static_cast<std::size_t>(i)] * Sx[i];
     if (IPRINT == 1) {
         fio::write_line(IPUNIT, "");
         fio::write_line(IPUNIT, "");
@@ -173,7 +173,7 @@ void SIMPLEDYN(int LINE, std::span<const int, UNIT_VECTOR_LENGTH> IUNITS, int IT
         for (int i = 0; i < NF; ++i) {
             const std::size_t k = static_cast<std::size_t>(i);
             fio::write_line(IPUNIT, "     " + fio::edit_E(omega[i], 15, 5) + fio::edit_E(Sx[i], 15, 5) +
-                            fio::edit_E(T[k] / 1000.0f, 15, 5) + fio::edit_E(ST[k] / 1.0e6f, 15, 5));
+                                        fio::edit_E(T[k] / 1000.0f, 15, 5) + fio::edit_E(ST[k] / 1.0e6f, 15, 5));
         }
     }
 

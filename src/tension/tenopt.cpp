@@ -26,8 +26,8 @@
 namespace talvex {
 namespace {
 
-constexpr int BUDGET = 200;              // trials and passes together
-constexpr int MAX_LTS_ITEMS = 100;       // items offered for long-term saving
+constexpr int BUDGET = 200;         // trials and passes together
+constexpr int MAX_LTS_ITEMS = 100;  // items offered for long-term saving
 constexpr int LTS_NAME_LENGTH = 64;
 constexpr float COEF_SHIFT = 0.000001f;  // keeps every coefficient away from zero
 constexpr float MIN_STEP = -1000.0f;     // a pass must move at least 1 kN
@@ -131,7 +131,7 @@ void TENOPT(const int* IOPT, float ANGDEF, float /*POS1*/, float /*POS2*/, float
         size_error(out, in, "REAL", NRWORK, 2 * NLIN);
         return;
     }
-    auto L = [&](int i) { return LIST[i - 1]; };                 // line at list position i
+    auto L = [&](int i) { return LIST[i - 1]; };  // line at list position i
     auto lw = [](const auto* words, int line) { return words[line - 1]; };
     const int per_line = NTAB * NVAR;
     auto col = [&](const float* c, int line) { return c + static_cast<std::ptrdiff_t>(line - 1) * per_line; };
@@ -425,8 +425,8 @@ void TENOPT(const int* IOPT, float ANGDEF, float /*POS1*/, float /*POS2*/, float
                 continue;
             }
             fio::write_line(unit, "     " + fio::edit_I(l, 3) + fio::edit_F(HNEW[i - 1] / 1000.0f, 11, 1) +
-                          fio::edit_F(tnew[i - 1] / 1000.0f, 12, 1) + "  " + fio::edit_F(WINCHED[i - 1], 10, 1) +
-                          "       (" + fio::edit_F(total[i - 1], 8, 1) + " )");
+                                      fio::edit_F(tnew[i - 1] / 1000.0f, 12, 1) + "  " + fio::edit_F(WINCHED[i - 1], 10, 1) +
+                                      "       (" + fio::edit_F(total[i - 1], 8, 1) + " )");
         }
     };
     if (DLG_GET_SWITCH(SWITCH_IRESU) > 0) table_out(out, false);

@@ -52,9 +52,9 @@ int motion(const TensionResults& r) { return r.wf && r.lf ? 3 : (r.lf ? 2 : 1); 
 std::string heading_title(const TensionResults& r) {
     const std::string word = r.mode == "MIN" ? "MINIMUM" : "MAXIMUM";
     switch (motion(r)) {
-    case 1: return "     * " + word + " LINE TENSIONS. WF MOTION *";
-    case 2: return "     * " + word + " LINE TENSIONS. LF MOTION *";
-    default: return "   * " + word + " LINE TENSIONS. LF AND WF MOTION *";
+        case 1: return "     * " + word + " LINE TENSIONS. WF MOTION *";
+        case 2: return "     * " + word + " LINE TENSIONS. LF MOTION *";
+        default: return "   * " + word + " LINE TENSIONS. LF AND WF MOTION *";
     }
 }
 
@@ -63,28 +63,28 @@ std::array<std::string, 2> column_headers(const TensionResults& r) {
     const std::string x = min ? "Min" : "Max";
     if (!r.segments) {
         switch (motion(r)) {
-        case 1:
-            return {" Line   ------- Top tension (kN) -------  Safety  Segm.  ",
-                    "  No.  Static   StD WF   " + x + " WF  " + x + " Tot  factor   No."};
-        case 2:
-            return {" Line  ------- Top tension (kN) --------  Safety  Segm.  ",
-                    "  No.  Static   StD LF   " + x + " LF  " + x + " Tot  factor   No."};
-        default:
-            return {" Line  ----------------- Top tension (kN) -----------------------  Safety Segm.",
-                    "  No.  Static  StD LF   " + x + " LF  WF Base  StD WF   " + x + " WF  " + x + " Tot  factor  No."};
+            case 1:
+                return {" Line   ------- Top tension (kN) -------  Safety  Segm.  ",
+                        "  No.  Static   StD WF   " + x + " WF  " + x + " Tot  factor   No."};
+            case 2:
+                return {" Line  ------- Top tension (kN) --------  Safety  Segm.  ",
+                        "  No.  Static   StD LF   " + x + " LF  " + x + " Tot  factor   No."};
+            default:
+                return {" Line  ----------------- Top tension (kN) -----------------------  Safety Segm.",
+                        "  No.  Static  StD LF   " + x + " LF  WF Base  StD WF   " + x + " WF  " + x + " Tot  factor  No."};
         }
     }
     switch (motion(r)) {
-    case 1:
-        return {" Line Seg.  -------- Tensions (kN) ---------- Safety",
-                min ? "  No.  No. Static   StD WF   Min WF  Min_Tot  factor"
-                    : "  No.  No. Static   StD_WF   Max_WF  Max_Tot  factor"};
-    case 2:
-        return {" Line Seg.  --------- Tensions (kN) --------- Safety",
-                "  No.  No. Static   StD_LF   " + x + "_LF  " + x + "_Tot  factor"};
-    default:
-        return {" Line Seg.  ------------------- Tensions (kN) ------------------------ Safety",
-                "  No.  No. Static  StD LF   " + x + " LF  WF Base   StD_WF   " + x + "_WF  " + x + "_Tot factor"};
+        case 1:
+            return {" Line Seg.  -------- Tensions (kN) ---------- Safety",
+                    min ? "  No.  No. Static   StD WF   Min WF  Min_Tot  factor"
+                        : "  No.  No. Static   StD_WF   Max_WF  Max_Tot  factor"};
+        case 2:
+            return {" Line Seg.  --------- Tensions (kN) --------- Safety",
+                    "  No.  No. Static   StD_LF   " + x + "_LF  " + x + "_Tot  factor"};
+        default:
+            return {" Line Seg.  ------------------- Tensions (kN) ------------------------ Safety",
+                    "  No.  No. Static  StD LF   " + x + " LF  WF Base   StD_WF   " + x + "_WF  " + x + "_Tot factor"};
     }
 }
 
@@ -93,11 +93,11 @@ std::array<std::string, 2> column_headers(const TensionResults& r) {
 template <class Slot>
 std::string value_columns(const TensionResults& r, Slot s) {
     switch (motion(r)) {
-    case 1: return F(kN(s(1)), 9, 1) + F(kN(s(12)), 9, 1) + F(kN(s(14)), 9, 1) + F(kN(s(21)), 9, 1) + F(s(22), 8, 2);
-    case 2: return F(kN(s(1)), 9, 1) + F(kN(s(2)), 9, 1) + F(kN(s(4)), 9, 1) + F(kN(s(21)), 9, 1) + F(s(22), 8, 2);
-    default:
-        return F(kN(s(1)), 9, 1) + F(kN(s(2)), 8, 1) + F(kN(s(4)), 9, 1) + F(kN(s(11)), 9, 1) + F(kN(s(12)), 8, 1) +
-               F(kN(s(14)), 9, 1) + F(kN(s(21)), 9, 1) + F(s(22), 7, 2);
+        case 1: return F(kN(s(1)), 9, 1) + F(kN(s(12)), 9, 1) + F(kN(s(14)), 9, 1) + F(kN(s(21)), 9, 1) + F(s(22), 8, 2);
+        case 2: return F(kN(s(1)), 9, 1) + F(kN(s(2)), 9, 1) + F(kN(s(4)), 9, 1) + F(kN(s(21)), 9, 1) + F(s(22), 8, 2);
+        default:
+            return F(kN(s(1)), 9, 1) + F(kN(s(2)), 8, 1) + F(kN(s(4)), 9, 1) + F(kN(s(11)), 9, 1) + F(kN(s(12)), 8, 1) +
+                   F(kN(s(14)), 9, 1) + F(kN(s(21)), 9, 1) + F(s(22), 7, 2);
     }
 }
 
@@ -148,21 +148,21 @@ Lines anchor_table_lines(const TensionResults& r) {
     int dashes = 52;
     std::vector<int> slots;
     switch (motion(r)) {
-    case 1:
-        title = "     * MAXIMUM ANCHOR LOAD (kN). WF MOTION *     ";
-        header = "Line No.   Static   StD WF   Max WF  Max Tot   ";
-        slots = {1, 12, 14, 21};
-        break;
-    case 2:
-        title = "     * MAXIMUM ANCHOR LOAD (kN). LF MOTION *     ";
-        header = "Line No.   Static   StD LF   Max LF  Max Tot   ";
-        slots = {1, 2, 4, 21};
-        break;
-    default:
-        title = "   * MAXIMUM ANCHOR LOAD (kN). LF AND WF MOTION *   ";
-        header = "Line No.   Static   StD LF   Max LF  WF Base   StD WF   Max WF  Max Tot";
-        dashes = 55;
-        slots = {1, 2, 4, 11, 12, 14, 21};
+        case 1:
+            title = "     * MAXIMUM ANCHOR LOAD (kN). WF MOTION *     ";
+            header = "Line No.   Static   StD WF   Max WF  Max Tot   ";
+            slots = {1, 12, 14, 21};
+            break;
+        case 2:
+            title = "     * MAXIMUM ANCHOR LOAD (kN). LF MOTION *     ";
+            header = "Line No.   Static   StD LF   Max LF  Max Tot   ";
+            slots = {1, 2, 4, 21};
+            break;
+        default:
+            title = "   * MAXIMUM ANCHOR LOAD (kN). LF AND WF MOTION *   ";
+            header = "Line No.   Static   StD LF   Max LF  WF Base   StD WF   Max WF  Max Tot";
+            dashes = 55;
+            slots = {1, 2, 4, 11, 12, 14, 21};
     }
     // The dynamic models hand the anchor the WF tension less the friction
     // reserve of the grounded line: its deviation column is no standard
@@ -302,28 +302,25 @@ std::vector<TensionQuantity> tension_line_quantities(const TensionResults& r) {
     const std::string x = min ? "Min" : "Max";
     std::vector<TensionQuantity> q;
     switch (motion(r)) {
-    case 1:
-        q = {{"Static Ten", 1},     {"Base   Ten WF", 11}, {"StDev  Ten WF", 12}, {"Sign   Ten WF", 13},
-             {x + " Ten WF", 14},   {"Tz  Ten WF", 15},    {x + " Ten Tot", 21},
-             {r.segments ? "Safety fact" : "Min Sfact", 22}};
-        break;
-    case 2:
-        q = {{"Static Ten", 1},   {"StDev  Ten LF", 2}, {"Sign   Ten LF", 3}, {x + " Ten LF", 4},
-             {"Tz  Ten LF", 5},   {x + " Ten Tot", 21}, {r.segments ? "Safety fact" : "Min Sfact", 22}};
-        break;
-    default:
-        q = {{"Static Ten", 1},
-             {"StDev  Ten LF", 2},
-             {"Sign   Ten LF", 3},
-             {min ? "Min   Ten LF" : "Max Ten LF", 4},
-             {"Tz    Ten LF", 5},
-             {"Base  Ten WF", 11},
-             {"StDev Ten WF", 12},
-             {"Sign  Ten WF", 13},
-             {x + " Ten WF", 14},
-             {"Tz  Ten WF", 15},
-             {x + " Ten Tot", 21},
-             {r.segments ? "Safety fact" : " Min Sfact", 22}};
+        case 1:
+            q = {{"Static Ten", 1}, {"Base   Ten WF", 11}, {"StDev  Ten WF", 12}, {"Sign   Ten WF", 13}, {x + " Ten WF", 14}, {"Tz  Ten WF", 15}, {x + " Ten Tot", 21}, {r.segments ? "Safety fact" : "Min Sfact", 22}};
+            break;
+        case 2:
+            q = {{"Static Ten", 1}, {"StDev  Ten LF", 2}, {"Sign   Ten LF", 3}, {x + " Ten LF", 4}, {"Tz  Ten LF", 5}, {x + " Ten Tot", 21}, {r.segments ? "Safety fact" : "Min Sfact", 22}};
+            break;
+        default:
+            q = {{"Static Ten", 1},
+                 {"StDev  Ten LF", 2},
+                 {"Sign   Ten LF", 3},
+                 {min ? "Min   Ten LF" : "Max Ten LF", 4},
+                 {"Tz    Ten LF", 5},
+                 {"Base  Ten WF", 11},
+                 {"StDev Ten WF", 12},
+                 {"Sign  Ten WF", 13},
+                 {x + " Ten WF", 14},
+                 {"Tz  Ten WF", 15},
+                 {x + " Ten Tot", 21},
+                 {r.segments ? "Safety fact" : " Min Sfact", 22}};
     }
     for (auto& e : q) e.name = pad(e.name, 20);
     return q;
@@ -332,14 +329,12 @@ std::vector<TensionQuantity> tension_line_quantities(const TensionResults& r) {
 std::vector<TensionQuantity> tension_anchor_quantities(const TensionResults& r) {
     std::vector<TensionQuantity> q;
     switch (motion(r)) {
-    case 1: q = {{"Static TenAnc", 1}, {"StDev TenAnc", 12}, {"Max TenAnc WF", 14}, {"Max TenAnc", 21}}; break;
-    case 2:
-        q = {{"Static TenAnc", 1}, {"StDev  TenAnc LF", 2}, {"Max    TenAnc LF", 4}, {"Max    TenAnc", 21}};
-        break;
-    default:
-        q = {{"Static TenAnc", 1},     {"StDev  TenAnc LF", 2},  {"Max    TenAnc LF", 4},
-             {"Base   TenAnc", 11},    {"StDev  TenAnc WF", 12}, {"Max    TenAnc WF", 14},
-             {"Max    TenAnc Tot", 21}};
+        case 1: q = {{"Static TenAnc", 1}, {"StDev TenAnc", 12}, {"Max TenAnc WF", 14}, {"Max TenAnc", 21}}; break;
+        case 2:
+            q = {{"Static TenAnc", 1}, {"StDev  TenAnc LF", 2}, {"Max    TenAnc LF", 4}, {"Max    TenAnc", 21}};
+            break;
+        default:
+            q = {{"Static TenAnc", 1}, {"StDev  TenAnc LF", 2}, {"Max    TenAnc LF", 4}, {"Base   TenAnc", 11}, {"StDev  TenAnc WF", 12}, {"Max    TenAnc WF", 14}, {"Max    TenAnc Tot", 21}};
     }
     for (auto& e : q) e.name = pad(e.name, 20);
     return q;

@@ -150,7 +150,12 @@ private:
     std::vector<std::string> lines_;
 };
 
-enum class Style { None, Short, ShortSmall, Narrow, NarrowSmall, Wide };
+enum class Style { None,
+                   Short,
+                   ShortSmall,
+                   Narrow,
+                   NarrowSmall,
+                   Wide };
 
 Style decode_style(std::string_view style, bool batch) {
     std::string_view s = trim_right(style);
@@ -165,9 +170,9 @@ Style decode_style(std::string_view style, bool batch) {
 
 // Narrow layout line numbers per style.
 struct NarrowLines {
-    int banner;      // first banner line, 0 for none
+    int banner;  // first banner line, 0 for none
     int box_top;
-    int spaced;      // spaced family name, 0 for none
+    int spaced;  // spaced family name, 0 for none
     int name;
     int title;
     int box_bottom;
@@ -303,8 +308,7 @@ std::vector<std::string> HEADER_PAGE_RECORDS(std::string_view program_name, std:
     page.put(t, right, "Computer         : " + std::string(field(id.computer_type, 25)));
     page.put(t + 1, left, "Release date : " + std::string(field(release_date, 11)));
     page.put(t + 1, right, "Impl. update     : " + std::string(field(implementation_update, 10)));
-    page.put(t + 2, left, "Access time  : " + std::string(field(id.date_text, 11)) + " " +
-                              std::string(field(id.time_text, 8)));
+    page.put(t + 2, left, "Access time  : " + std::string(field(id.date_text, 11)) + " " + std::string(field(id.time_text, 8)));
     page.put(t + 2, right, "Operating system : " + std::string(field(id.operating_system, 25)));
     const std::string_view user = field(id.user_name, 20);
     if (!user.empty()) page.put(t + 3, left, "User id      : " + std::string(user));

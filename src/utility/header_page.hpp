@@ -27,15 +27,15 @@ void BIG_LETTERS(std::string_view text, char fill, BigLetterRows& rows, int& wid
 // the run.  Gathered from the system services by HEADER_PAGE; tests build
 // it by hand.
 struct HeaderIdentity {
-    std::string computer_type;      // texts of 25 characters
+    std::string computer_type;  // texts of 25 characters
     std::string operating_system;
     std::string installation;
     long long machine_number = 0;
-    std::string user_name;          // 20 characters
+    std::string user_name;  // 20 characters
     std::string account;
-    std::string date_text;          // DD-MMM-YYYY
-    std::string time_text;          // hh:mm:ss
-    bool batch_run = false;         // decides the layout of an unknown style
+    std::string date_text;   // DD-MMM-YYYY
+    std::string time_text;   // hh:mm:ss
+    bool batch_run = false;  // decides the layout of an unknown style
 };
 
 // The identity of this computer and run now (the system identification,

@@ -15,7 +15,7 @@ inline constexpr int PROGRAM_NAME_LENGTH = 20;
 
 struct ParamTable {
     int count = 0;
-    std::string names[PARAM_MAX_ENTRIES];   // each PARAM_TEXT_LENGTH, blank-padded
+    std::string names[PARAM_MAX_ENTRIES];  // each PARAM_TEXT_LENGTH, blank-padded
     std::string values[PARAM_MAX_ENTRIES];
 };
 const ParamTable& param_table();

@@ -13,7 +13,7 @@
 namespace talvex {
 
 // Exit codes of the program.
-inline constexpr int EXIT_ORDERLY = 0;  // after an orderly "Terminate"
+inline constexpr int EXIT_ORDERLY = 0;      // after an orderly "Terminate"
 inline constexpr int EXIT_FAILURE_END = 1;  // every failure end
 
 class StopRun : public std::exception {

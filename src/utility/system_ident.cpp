@@ -21,9 +21,9 @@ struct IdentState {
     std::optional<std::string> user_name;       // 20
     std::optional<int> machine_number;
     bool ident_made = false;
-    std::string installation;                   // 50
-    std::string computer_type;                  // 50
-    std::string operating_system;               // 50
+    std::string installation;      // 50
+    std::string computer_type;     // 50
+    std::string operating_system;  // 50
     int ident_machine = 0;
     bool ident_letter_case = false;
 };
@@ -246,21 +246,21 @@ void CONVERT_DATE(std::string_view date_in, std::string& result) {
         return dd;
     };
     std::string out;
-    if (len == 8 && room > 10) {          // YYYYMMDD -> DD-MMM-YYYY
+    if (len == 8 && room > 10) {  // YYYYMMDD -> DD-MMM-YYYY
         if (!all_digits(date.substr(0, 8))) return;
         int month = std::stoi(date.substr(4, 2));
         if (month < 1 || month > 12) return;
         out = date.substr(6, 2) + "-" + month_letters(month) + "-" + date.substr(0, 4);
-    } else if (len == 6 && room > 8) {    // YYMMDD -> DD-MMM-YY
+    } else if (len == 6 && room > 8) {  // YYMMDD -> DD-MMM-YY
         if (!all_digits(date.substr(0, 6))) return;
         int month = std::stoi(date.substr(2, 2));
         if (month < 1 || month > 12) return;
         out = date.substr(4, 2) + "-" + month_letters(month) + "-" + date.substr(0, 2);
-    } else if (len == 11 && room > 7) {   // DD-MMM-YYYY -> YYYYMMDD
+    } else if (len == 11 && room > 7) {  // DD-MMM-YYYY -> YYYYMMDD
         int month = month_number(date.substr(3, 3));
         if (month == 0) return;
         out = date.substr(7, 4) + two_digits(month) + day_digits(date.substr(0, 2));
-    } else if (len == 9 && room >= 6) {   // DD-MMM-YY -> YYMMDD
+    } else if (len == 9 && room >= 6) {  // DD-MMM-YY -> YYMMDD
         int month = month_number(date.substr(3, 3));
         if (month == 0) return;
         out = date.substr(7, 2) + two_digits(month) + day_digits(date.substr(0, 2));

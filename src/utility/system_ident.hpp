@@ -15,11 +15,11 @@
 
 namespace talvex {
 
-inline constexpr int IDENT_TEXT_LENGTH = 80;      // computer name, type, system text, account
+inline constexpr int IDENT_TEXT_LENGTH = 80;  // computer name, type, system text, account
 inline constexpr int USER_NAME_LENGTH = 20;
-inline constexpr int COMPUTER_NAME_MAX = 50;      // characters taken from the host name
-inline constexpr int SYSTEM_IDENT_LENGTH = 50;    // installation, type and system texts
-inline constexpr int ENV_NAME_LIMIT = 80;         // names of 80 characters or more give blank
+inline constexpr int COMPUTER_NAME_MAX = 50;    // characters taken from the host name
+inline constexpr int SYSTEM_IDENT_LENGTH = 50;  // installation, type and system texts
+inline constexpr int ENV_NAME_LIMIT = 80;       // names of 80 characters or more give blank
 inline constexpr int ENV_VALUE_LIMIT = 255;
 
 // Installation text, computer type and operating-system text (50 characters
@@ -27,11 +27,11 @@ inline constexpr int ENV_VALUE_LIMIT = 255;
 void SYSTEM_IDENT(std::string& installation, std::string& computer_type,
                   std::string& operating_system, int& machine_number, bool& letter_case);
 
-void COMPUTER_NAME(std::string& text);      // host name (at most 50 characters), blank on failure
-void PROCESSOR_TYPE(std::string& text);     // processor type number in decimal, or blank
-void OS_VERSION_TEXT(std::string& text);    // "Linux major.minor [patch]"
-void USER_NAME(std::string& text);          // effective user, blank on failure (20 characters kept)
-void ACCOUNT_NAME(std::string& text);       // always blank
+void COMPUTER_NAME(std::string& text);    // host name (at most 50 characters), blank on failure
+void PROCESSOR_TYPE(std::string& text);   // processor type number in decimal, or blank
+void OS_VERSION_TEXT(std::string& text);  // "Linux major.minor [patch]"
+void USER_NAME(std::string& text);        // effective user, blank on failure (20 characters kept)
+void ACCOUNT_NAME(std::string& text);     // always blank
 
 // Non-negative number identifying the computer: from the hardware address
 // of the network adapters, else the year and month yyyymm of the first call.
@@ -45,9 +45,9 @@ std::int32_t adapter_machine_value(const winsys::HardwareAddress& address);
 // more.
 void GET_ENV_VAR(std::string_view name, std::string& value);
 
-void TODAY_DIGITS(std::string& text);   // YYYYMMDD
-void TODAY_TEXT(std::string& text);     // DD-MMM-YYYY, e.g. 12-DEC-2026
-void TIME_TEXT(std::string& text);      // hh:mm:ss
+void TODAY_DIGITS(std::string& text);  // YYYYMMDD
+void TODAY_TEXT(std::string& text);    // DD-MMM-YYYY, e.g. 12-DEC-2026
+void TIME_TEXT(std::string& text);     // hh:mm:ss
 
 // Converts YYYYMMDD <-> DD-MMM-YYYY and YYMMDD <-> DD-MMM-YY (by the
 // length of the date); any other length, an unknown month or a result

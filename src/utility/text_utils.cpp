@@ -118,8 +118,10 @@ void JUSTIFY_TEXT(std::string& text, std::string_view mode) {
         if (first < 0) return;
         for (int i = first; i < last; ++i) {
             char& c = text[static_cast<std::size_t>(i - 1)];
-            if (m0 == '+' && c == ' ') c = '-';
-            else if (m0 == '-' && c == '-') c = ' ';
+            if (m0 == '+' && c == ' ')
+                c = '-';
+            else if (m0 == '-' && c == '-')
+                c = ' ';
         }
     } else if (m0 == 'X' && m1 == ':') {
         const std::string_view remove = mode.substr(2);

@@ -99,8 +99,10 @@ void SPLIT_WORDS(std::string_view line, int& n, std::vector<std::string>& words,
         if (!in_word) {
             if (c == ' ') continue;
             if (c == ',') {
-                if (comma_pending) start_word('\0');  // an empty word
-                else comma_pending = true;
+                if (comma_pending)
+                    start_word('\0');  // an empty word
+                else
+                    comma_pending = true;
                 continue;
             }
             start_word(c);
@@ -135,9 +137,12 @@ bool parse_decimal(std::string_view s, double& value, bool allow_exponent) {
     std::size_t digits = 0;
     bool point = false;
     for (; i < s.size(); ++i) {
-        if (std::isdigit(static_cast<unsigned char>(s[i]))) ++digits;
-        else if (s[i] == '.' && !point) point = true;
-        else break;
+        if (std::isdigit(static_cast<unsigned char>(s[i])))
+            ++digits;
+        else if (s[i] == '.' && !point)
+            point = true;
+        else
+            break;
     }
     if (digits == 0) return false;
     std::string copy(s.substr(0, i));

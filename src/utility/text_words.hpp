@@ -43,8 +43,8 @@ void DECODE_NUMBER(float& real_value, int& integer_value, std::string_view text,
                    bool* fits_integer = nullptr);
 
 // Helpers for the dialogue's own use.
-std::string rtrim(std::string_view text);           // without trailing blanks and NULs
-std::string pad(std::string_view text, std::size_t length);  // cut or blank-filled
+std::string rtrim(std::string_view text);                          // without trailing blanks and NULs
+std::string pad(std::string_view text, std::size_t length);        // cut or blank-filled
 std::string squeezed(std::string_view text, std::size_t maximum);  // SQUEEZE_BLANKS, trimmed
 std::string upper(std::string_view text);
 

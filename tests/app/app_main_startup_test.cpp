@@ -24,8 +24,8 @@ TEST_F(AppRun, StartUpWritesTheDefaultsOfTheSharedBlocks) {
     EXPECT_EQ(run(app_test::kStart + "99\n"), 0);
 
     const int expected_sizes[MOORING_SIZES_WORDS] = {100, 0, 100, 0, 40, 200, 0, 20, 0, 0,
-                                                     20,  30, 0, 10, 6, 12, 9, 5, 5, 29,
-                                                     2,   17, 10, 0, 500, 0, 4, 2, 0, 0};
+                                                     20, 30, 0, 10, 6, 12, 9, 5, 5, 29,
+                                                     2, 17, 10, 0, 500, 0, 4, 2, 0, 0};
     for (int i = 1; i <= MOORING_SIZES_WORDS; ++i) EXPECT_EQ(mooring_sizes()(i), expected_sizes[i - 1]) << i;
     const ATA_SYSTEM& ata = ata_system();
     EXPECT_EQ(ata.ata_state, ATA_NOT_DEFINED);
@@ -60,8 +60,7 @@ struct DofCase {
 
 TEST_F(AppRun, StartQuestionsSetTheDegreesOfFreedomAndTheLongTermFlag) {
     const DofCase cases[] = {
-        {"N\n3\n", 1, 0, 0},  {"N\n6\n", 1, -1, 0},    {"N\n4\n5\n6\n", 3, -1, 0},
-        {"Y\n5\n3\n", 2, 0, -1}, {"Y\n\n", 1, 0, -1},  // empty answer: default 3
+        {"N\n3\n", 1, 0, 0}, {"N\n6\n", 1, -1, 0}, {"N\n4\n5\n6\n", 3, -1, 0}, {"Y\n5\n3\n", 2, 0, -1}, {"Y\n\n", 1, 0, -1},  // empty answer: default 3
     };
     for (const DofCase& c : cases) {
         SCOPED_TRACE(c.answers);

@@ -17,8 +17,8 @@ namespace talvex {
 namespace {
 
 struct Target {
-    const char* name;                  // the fuzz target
-    std::vector<const char*> seeds;    // its seed folders, below the source folder
+    const char* name;                // the fuzz target
+    std::vector<const char*> seeds;  // its seed folders, below the source folder
     int (*harness)(const std::uint8_t*, std::size_t);
 };
 
@@ -43,7 +43,7 @@ TEST_P(FuzzReachReplay, SeedsCorpusAndRegressionsRunClean) {
     const int n = fuzz::replay(folders, t.harness);
     EXPECT_GE(n, 1) << t.name;                        // the seed folders are there and were read
     EXPECT_EQ(std::filesystem::current_path(), cwd);  // the harness leaves the directory as it was
-    EXPECT_EQ(dlg_switches()[SW_LEVEL], 0);          // no macro level is left open
+    EXPECT_EQ(dlg_switches()[SW_LEVEL], 0);           // no macro level is left open
 }
 
 INSTANTIATE_TEST_SUITE_P(Readers, FuzzReachReplay, ::testing::ValuesIn(kTargets),

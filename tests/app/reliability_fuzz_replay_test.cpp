@@ -37,9 +37,9 @@ TEST_P(FuzzReplay, SeedsAndRegressionsRunClean) {
     const auto cwd = std::filesystem::current_path();
     const auto root = fuzz::fuzz_folder();
     const int n = fuzz::replay({root / "seeds" / t.seeds, root / "regressions" / t.name}, t.harness);
-    EXPECT_GE(n, 2) << t.name;                          // the seed folder is there and was read
+    EXPECT_GE(n, 2) << t.name;                        // the seed folder is there and was read
     EXPECT_EQ(std::filesystem::current_path(), cwd);  // the harness leaves the directory as it was
-    EXPECT_EQ(dlg_switches()[SW_LEVEL], 0);          // no macro level is left open
+    EXPECT_EQ(dlg_switches()[SW_LEVEL], 0);           // no macro level is left open
 }
 
 INSTANTIATE_TEST_SUITE_P(FrameAndModel, FuzzReplay, ::testing::ValuesIn(kTargets),

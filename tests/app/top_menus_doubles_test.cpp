@@ -9,8 +9,8 @@ using app_test::AppRun;
 using app_test::kMooringHeading;
 using app_test::kResponseHeading;
 using app_test::kSingleLineHeading;
-using app_test::kSystemHeading;
 using app_test::kStart;
+using app_test::kSystemHeading;
 
 namespace {
 
@@ -155,7 +155,7 @@ TEST_F(AppRun, FailingEquilibriumShowsTheMenuAgainInteractively) {
     // The successful equilibrium leaves the external forces stale: they are
     // computed again at once.
     loads_commands().EQPOS = [&, inner = loads_commands().EQPOS](std::span<float> p, std::span<float, 3> r,
-                                                                std::span<int, UNIT_VECTOR_LENGTH> u, int& status) {
+                                                                 std::span<int, UNIT_VECTOR_LENGTH> u, int& status) {
         inner(p, r, u, status);
         if (status == 0) ENV_FORCES_VALID() = 0;
     };

@@ -39,8 +39,8 @@ protected:
 // Texts with the characters the reading rules give a meaning are recorded
 // so that the replay gives them back exactly; plain texts keep their form.
 TEST_F(FrameDialogue, RecordedTextsReplayVerbatim) {
-    const std::vector<std::string> typed{"Wind & waves",      "Buoy's chain & anchor", "Tag @ 5 m",
-                                         "! not a list mark", "Ends with '",           "Plain text"};
+    const std::vector<std::string> typed{"Wind & waves", "Buoy's chain & anchor", "Tag @ 5 m",
+                                         "! not a list mark", "Ends with '", "Plain text"};
     std::string script = "@ CREATE T\n";
     for (const auto& t : typed) script += t + "\n";
     start(script + "@ CLOSE\nlast\n");

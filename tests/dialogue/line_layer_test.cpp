@@ -233,8 +233,7 @@ TEST_F(WindowMode, DirectWritesReachTheWindowBeforeTheNextLine) {
     DLG_WRITE_LINE("$", 6, " Question ? (N) :");
     DLG_WRITE_LINE(" ", 6, " third dialogue line");
     const std::vector<std::pair<int, std::string>> expected{
-        {0, " first dialogue line"}, {0, " direct 1"}, {0, " direct 2"},
-        {0, std::string(132, 'L')}, {-1, " Question ? (N) :"}, {0, " third dialogue line"}};
+        {0, " first dialogue line"}, {0, " direct 1"}, {0, " direct 2"}, {0, std::string(132, 'L')}, {-1, " Question ? (N) :"}, {0, " third dialogue line"}};
     EXPECT_EQ(window.echoed, expected);
     EXPECT_EQ(lis(), "") << "the print file holds nothing of the echoed lines";
 }

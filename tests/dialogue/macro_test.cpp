@@ -390,8 +390,9 @@ TEST_F(Macro, ListMarkedOneByOneIsAskedOneByOne) {
 // ---- @-commands -------------------------------------------------------------
 
 TEST_F(Macro, SwitchCommands) {
-    start("@ FILE 9\n@ RESULT 0\n@ RESULT -\n@ WAIT OFF\n@ WAIT\n@ DISPLAY OFF\n@ IDENT +\n"
-          "@ IDENT 3000000000\n@ RANGE OFF\nY\n");
+    start(
+        "@ FILE 9\n@ RESULT 0\n@ RESULT -\n@ WAIT OFF\n@ WAIT\n@ DISPLAY OFF\n@ IDENT +\n"
+        "@ IDENT 3000000000\n@ RANGE OFF\nY\n");
     int st = 0;
     EXPECT_EQ(yesno("Q ?", 0, st), 1);
     EXPECT_EQ(ifile, 5);

@@ -50,8 +50,7 @@ TEST_F(Questions, YesNoAnswers) {
         int deflt;
         int expected;
     };
-    const Case cases[] = {{"N", 1, 0}, {"n", 1, 0}, {"YES", 0, 1}, {"", 1, 1}, {"", 0, 0},
-                          {"/", 1, 1}, {"", -3, 0}, {"", 7, 1}};
+    const Case cases[] = {{"N", 1, 0}, {"n", 1, 0}, {"YES", 0, 1}, {"", 1, 1}, {"", 0, 0}, {"/", 1, 1}, {"", -3, 0}, {"", 7, 1}};
     std::string script;
     for (const auto& c : cases) script += c.answer + "\n";
     start(script);
@@ -289,8 +288,8 @@ TEST_F(Questions, IdentificationMatching) {
         {5, "Wave .5 height", "Wave 0.5 height m", 1},
         {5, "Wave 0.5 height", "Wave .5 height m", 1},
         {5, "Shift -.5 m", "Shift -0.5 m", 1},
-        {5, "A B C D E F", "A B C D E X", 1},   // compared on 5 words only
-        {5, "A B C", "A B", 0},                 // fewer question words
+        {5, "A B C D E F", "A B C D E X", 1},  // compared on 5 words only
+        {5, "A B C", "A B", 0},                // fewer question words
         {2, "A B C", "A B", 1},
         {5, "* B", "Anything B", 1},
     };

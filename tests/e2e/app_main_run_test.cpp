@@ -235,8 +235,8 @@ TEST(AppMainRun, TopLevelMenusWithoutAMooringSystem) {
     e2e::RunOptions o;
     o.files["TALVEX.INP"] =
         "N\n3\n\nN\nRun one\nSecond line\n"
-        "6\n\n"           // SINGLE LINE: no mooring system, pause, SYSTEM again
-        "5\n4\n5\n"       // VESSEL RESPONSE: MAXIMUM FORCE notice, back to SYSTEM
+        "6\n\n"                        // SINGLE LINE: no mooring system, pause, SYSTEM again
+        "5\n4\n5\n"                    // VESSEL RESPONSE: MAXIMUM FORCE notice, back to SYSTEM
         "7\nN\n1\n\n9\n\n10\n\n99\n";  // MOORING: static forces not to file, warnings with their pauses
     auto r = e2e::run_talvex(dir, o);
     ASSERT_FALSE(r.timed_out);

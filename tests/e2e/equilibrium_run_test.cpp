@@ -18,10 +18,10 @@ TEST(EquilibriumRun, SymmetricSpreadReturnsToTheInitialPoint) {
     o.files["TALVEX.INP"] =
         "N\n3\n\nN\nRun one\nSecond line\n"
         "1\n7\nsemisub.tvq\n\n0\n"
-        "7\nN\n"                               // MOORING; static external forces not to file
-        "4\nr20\nr-10\nr5\nN\nY\nN\n"          // MOVE: relative, no winches, use it, not to file
-        "5\nY\nY\n"                            // EQUILIBRIUM: move there, to file
-        "N\n"                                  // the external forces shown again
+        "7\nN\n"                       // MOORING; static external forces not to file
+        "4\nr20\nr-10\nr5\nN\nY\nN\n"  // MOVE: relative, no winches, use it, not to file
+        "5\nY\nY\n"                    // EQUILIBRIUM: move there, to file
+        "N\n"                          // the external forces shown again
         "99\n";
     auto r = e2e::run_talvex(dir, o);
     ASSERT_FALSE(r.timed_out);

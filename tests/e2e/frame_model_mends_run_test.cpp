@@ -43,7 +43,8 @@ TEST(FrameModelMendsRun, GrownBuoyTableOffersItsOwnForces) {
     for (const char* line : {" Vertical force for point no 1 (kN)   (      250.000     ) : ",
                              " Vertical force for point no 2 (kN)   (      250.000     ) : ",
                              " Vertical force for point no 3 (kN)   (      250.000     ) : "})
-        EXPECT_TRUE(has(lis, line)) << line << "\n" << lis;
+        EXPECT_TRUE(has(lis, line)) << line << "\n"
+                                    << lis;
     EXPECT_FALSE(has(lis, "Illegal value of par.: Vertical force"));
 }
 
@@ -73,9 +74,10 @@ TEST(FrameModelMendsRun, MacroAndMessageFilesInFolders) {
     std::filesystem::create_directory(dir / "macros");
     std::filesystem::create_directory(dir / "logs");
     const auto r = run(dir,
-                       kPre + "@ CREATE macros/rec\n@ STATUS\n@ CLOSE\n@ DO macros/cm.mac\n"
-                              "@ MSG_F logs/msg.txt\n@ MSG into the log\n@ MSG_F CLOSE\n"
-                              "@ MSG_F nofolder/msg.txt\n99\n",
+                       kPre +
+                           "@ CREATE macros/rec\n@ STATUS\n@ CLOSE\n@ DO macros/cm.mac\n"
+                           "@ MSG_F logs/msg.txt\n@ MSG into the log\n@ MSG_F CLOSE\n"
+                           "@ MSG_F nofolder/msg.txt\n99\n",
                        {{"macros/cm.mac", " @ STATUS\n"}});
     ASSERT_FALSE(r.timed_out);
     EXPECT_EQ(r.exit_code, 0) << r.err;

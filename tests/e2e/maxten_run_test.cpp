@@ -23,8 +23,8 @@ TEST(MaxtenRun, OptionsSelectionAndLfWithoutDriftCoefficients) {
     o.files["semisub.tvq"] = e2e::example("semisub/semisub.tvq");
     o.files["TALVEX.INP"] =
         "N\n3\n\nN\nSemisub\nLine tensions\n"
-        "1\n7\nsemisub.tvq\n\n0\n"  // READ SYSTEM
-        "7\nN\n"                    // MOORING; static external forces not to file
+        "1\n7\nsemisub.tvq\n\n0\n"     // READ SYSTEM
+        "7\nN\n"                       // MOORING; static external forces not to file
         "6\n2\n1\n2\nE\n4\nN\nY\n0\n"  // MAXIMUM: lines 1 and 2, options, Return
         "7\n1\n4\n\n\n2\n\n"           // MINIMUM: all lines, options kept, LF motion, pause
         "99\n";

@@ -67,27 +67,14 @@ TEST(MotionsTensionMendsRun, EachMissingPartIsNamedAndTheRunGoesOn) {
     };
     const std::string sea = waves("4");
     const std::vector<Case> cases{
-        {"tension, WF, no transfer functions", MASS + CURRENT + DRIFT, sea, MAXIMUM + "1\n",
-         {"WARNING  8 from MAXTEN", "No WF transfer functions have been read: read the vessel's motion",
-          "transfer functions (SYSTEM READ) first"}},
-        {"tension, LF, no drift coefficients", MASS + CURRENT + TRANSFER, sea, MAXIMUM + "2\n",
-         {"WARNING  7 from MAXTEN", "No wave-drift coefficients: LF motion cannot be included"}},
-        {"tension, LF, no mass", CURRENT + TRANSFER + DRIFT, sea, MAXIMUM + "2\n",
-         {"WARNING 10 from MAXTEN", "No vessel mass has been read: read the vessel's mass (SYSTEM READ, MASS) first",
-          "LF motion cannot be included"}},
-        {"tension, WF, calm sea", ALL_PARTS, "", MAXIMUM + "1\n1\nN\nN\nN\nN\nN\n",
-         {"WARNING  9 from MAXTEN", "No sea state: no waves or swell are defined, so the WF motion is zero;"}},
-        {"motion, WF, no transfer functions", MASS + CURRENT + DRIFT, sea, MOTION + "1\n1\n0\n0\n",
-         {"WARNING 21 from MOTION", "No transfer functions read - Motion calculation impossible"}},
-        {"motion, LF, no mass", CURRENT + TRANSFER + DRIFT, sea, MOTION + "2\n1\n0\n0\n",
-         {"ERROR  5 in LFSTAT", "No vessel mass has been read: read the vessel's mass (SYSTEM READ, MASS) first",
-          "WARNING 41 from MOTION"}},
-        {"motion, WF, calm sea", ALL_PARTS, "", MOTION + "1\n1\n0\nN\n0\n0\n",
-         {"WARNING 22 from MOTION", "No sea state: no waves or swell are defined, so the WF motion is zero;",
-          "define them with SYSTEM, DEFINE ENVIRONMENT"}},
-        {"motion, LF, hardly any damping", MASS + TRANSFER + DRIFT, sea, MOTION + "2\n1\nN\nN\nN\n0\n0\n",
-         {"WARNING  6 from LFSTAT", "LF damping of the SURGE mode:", "floor used:  0.10E-03",
-          "its LF variance is computed with the floor and is underestimated"}},
+        {"tension, WF, no transfer functions", MASS + CURRENT + DRIFT, sea, MAXIMUM + "1\n", {"WARNING  8 from MAXTEN", "No WF transfer functions have been read: read the vessel's motion", "transfer functions (SYSTEM READ) first"}},
+        {"tension, LF, no drift coefficients", MASS + CURRENT + TRANSFER, sea, MAXIMUM + "2\n", {"WARNING  7 from MAXTEN", "No wave-drift coefficients: LF motion cannot be included"}},
+        {"tension, LF, no mass", CURRENT + TRANSFER + DRIFT, sea, MAXIMUM + "2\n", {"WARNING 10 from MAXTEN", "No vessel mass has been read: read the vessel's mass (SYSTEM READ, MASS) first", "LF motion cannot be included"}},
+        {"tension, WF, calm sea", ALL_PARTS, "", MAXIMUM + "1\n1\nN\nN\nN\nN\nN\n", {"WARNING  9 from MAXTEN", "No sea state: no waves or swell are defined, so the WF motion is zero;"}},
+        {"motion, WF, no transfer functions", MASS + CURRENT + DRIFT, sea, MOTION + "1\n1\n0\n0\n", {"WARNING 21 from MOTION", "No transfer functions read - Motion calculation impossible"}},
+        {"motion, LF, no mass", CURRENT + TRANSFER + DRIFT, sea, MOTION + "2\n1\n0\n0\n", {"ERROR  5 in LFSTAT", "No vessel mass has been read: read the vessel's mass (SYSTEM READ, MASS) first", "WARNING 41 from MOTION"}},
+        {"motion, WF, calm sea", ALL_PARTS, "", MOTION + "1\n1\n0\nN\n0\n0\n", {"WARNING 22 from MOTION", "No sea state: no waves or swell are defined, so the WF motion is zero;", "define them with SYSTEM, DEFINE ENVIRONMENT"}},
+        {"motion, LF, hardly any damping", MASS + TRANSFER + DRIFT, sea, MOTION + "2\n1\nN\nN\nN\n0\n0\n", {"WARNING  6 from LFSTAT", "LF damping of the SURGE mode:", "floor used:  0.10E-03", "its LF variance is computed with the floor and is underestimated"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -97,7 +84,8 @@ TEST(MotionsTensionMendsRun, EachMissingPartIsNamedAndTheRunGoesOn) {
         ASSERT_FALSE(r.timed_out);
         EXPECT_EQ(r.exit_code, 0) << r.err << r.lis;
         const std::string& lis = r.lis;
-        for (const std::string& line : c.said) EXPECT_NE(lis.find(line), std::string::npos) << line << "\n" << lis;
+        for (const std::string& line : c.said) EXPECT_NE(lis.find(line), std::string::npos) << line << "\n"
+                                                                                            << lis;
         EXPECT_EQ(lis.find("Error:"), std::string::npos);
         EXPECT_EQ(r.err.find("Error:"), std::string::npos) << r.err;
         const auto last = lis.rfind("Select option : 99");
@@ -114,7 +102,7 @@ TEST(MotionsTensionMendsRun, CalmSeaGivesZeroWfTensionByEveryMethod) {
         SCOPED_TRACE(method);
         const std::string dynamic = std::string(method) == "1" ? "" : "N\n";  // transfer function to file
         const Outcome r = run(START + ALL_PARTS + "0\n" + waves("0") + MAXIMUM + "1\n" + method + "\n" +
-                                     dynamic + "N\nN\nN\nN\nN\n99\n");
+                              dynamic + "N\nN\nN\nN\nN\n99\n");
         ASSERT_FALSE(r.timed_out);
         EXPECT_EQ(r.exit_code, 0) << r.err;
         const std::string& lis = r.lis;
@@ -123,7 +111,8 @@ TEST(MotionsTensionMendsRun, CalmSeaGivesZeroWfTensionByEveryMethod) {
         // Static 980.1 kN, StD WF and Max WF zero, the total the static.
         for (const char* row : {"   1    980.1      0.0      0.0    980.1", "   2    980.1      0.0      0.0    980.1",
                                 "   3    980.1      0.0      0.0    980.1"})
-            EXPECT_NE(lis.find(row, table), std::string::npos) << row << "\n" << lis.substr(table, 800);
+            EXPECT_NE(lis.find(row, table), std::string::npos) << row << "\n"
+                                                               << lis.substr(table, 800);
         EXPECT_EQ(lis.find("Computation failed"), std::string::npos);
         EXPECT_EQ(lis.find("ERROR IN SUBROUTINE"), std::string::npos);
         EXPECT_EQ(lis.find("Error return"), std::string::npos);
@@ -138,7 +127,8 @@ TEST(MotionsTensionMendsRun, CalmSeaGivesZeroWfTensionByEveryMethod) {
             EXPECT_NE(lis.find("\n  Stiffness-proportional damping 0.050 s\n", note), std::string::npos);
             for (const char* line : {"  Line   1:   40 elements, seabed springs    25.23 kN/m/m normal,   0.252 kN/m/m along",
                                      "  Line   3:   40 elements, seabed springs    25.23 kN/m/m normal,   0.252 kN/m/m along"})
-                EXPECT_NE(lis.find(line, note), std::string::npos) << line << "\n" << lis.substr(note, 600);
+                EXPECT_NE(lis.find(line, note), std::string::npos) << line << "\n"
+                                                                   << lis.substr(note, 600);
         }
     }
 }
@@ -212,8 +202,9 @@ TEST(MotionsTensionMendsRun, AnExhaustedAnswerFileEndsTheRunAtOnce) {
     EXPECT_EQ(r.err, "Error: End of the answer file TALVEX.INP: the run stops\n");
     const std::string& lis = r.lis;
     EXPECT_EQ(occurrences(lis, "Peak period (s)"), 1) << lis;
-    const std::string tail = " Peak period (s)                      (      5.00000     ) : \n"
-                             " End of the answer file TALVEX.INP: the run stops\n";
+    const std::string tail =
+        " Peak period (s)                      (      5.00000     ) : \n"
+        " End of the answer file TALVEX.INP: the run stops\n";
     ASSERT_GE(lis.size(), tail.size());
     EXPECT_EQ(lis.substr(lis.size() - tail.size()), tail) << lis.substr(lis.size() - 400);
 }

@@ -42,7 +42,8 @@ TEST(NumericSpectrumRun, FrequenciesOnlyIsRefusedAndTheRunGoesOn) {
         o.files["numspec.dat"] = numspec(c.ndir);
         auto r = e2e::run_talvex(dir, o);
         ASSERT_FALSE(r.timed_out);
-        EXPECT_EQ(r.exit_code, 0) << "directions " << c.ndir << "\n" << r.err;
+        EXPECT_EQ(r.exit_code, 0) << "directions " << c.ndir << "\n"
+                                  << r.err;
         const std::string lis = r.file("TALVEX.LIS");
         EXPECT_EQ(lis.find(kMessage) != std::string::npos, c.refused) << "directions " << c.ndir;
         EXPECT_NE(lis.find("T E R M I N A T E D"), std::string::npos);

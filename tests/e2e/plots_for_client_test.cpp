@@ -48,7 +48,11 @@ struct Format {
 };
 
 const Format kFormats[] = {
-    {"EPS", 90, ".eps"}, {"SVG", 95, ".svg"}, {"CGM", 35, ".cgm"}, {"HP-GL", 4, ".hgl"}, {"HP-GL/2", 93, ".hgl"},
+    {"EPS", 90, ".eps"},
+    {"SVG", 95, ".svg"},
+    {"CGM", 35, ".cgm"},
+    {"HP-GL", 4, ".hgl"},
+    {"HP-GL/2", 93, ".hgl"},
 };
 
 TEST(PlotsForClient, EveryPlotKindInEveryFormatOpensUprightInItsReader) {
@@ -99,8 +103,10 @@ TEST(PlotsForClient, EveryPlotKindInEveryFormatOpensUprightInItsReader) {
     {
         std::string files;
         for (const std::string& s : by_format["EPS"]) files += " " + s + ".eps";
-        ASSERT_TRUE(shell("gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=pnggray -r40 -sPAPERSIZE=a4 -dFIXEDMEDIA "
-                          "-sOutputFile=eps-%02d.png" + files))
+        ASSERT_TRUE(shell(
+            "gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=pnggray -r40 -sPAPERSIZE=a4 -dFIXEDMEDIA "
+            "-sOutputFile=eps-%02d.png" +
+            files))
             << read_file(readers.path() / "reader.out");
         EXPECT_EQ(read_file(readers.path() / "reader.out"), "");
         int page = 1;
@@ -137,8 +143,10 @@ TEST(PlotsForClient, EveryPlotKindInEveryFormatOpensUprightInItsReader) {
             EXPECT_EQ((static_cast<unsigned char>(bytes[at]) << 8 | static_cast<unsigned char>(bytes[at + 1])) >> 5, 1)
                 << s;
         }
-        ASSERT_TRUE(shell("soffice --headless --norestore -env:UserInstallation=file://$PWD/lo-profile "
-                          "--convert-to pdf --outdir ." + files))
+        ASSERT_TRUE(shell(
+            "soffice --headless --norestore -env:UserInstallation=file://$PWD/lo-profile "
+            "--convert-to pdf --outdir ." +
+            files))
             << read_file(readers.path() / "reader.out");
         for (const std::string& s : by_format["CGM"]) {
             ASSERT_TRUE(std::filesystem::exists(readers.path() / (s + ".pdf"))) << read_file(readers.path() / "reader.out");
@@ -187,7 +195,7 @@ TEST(PlotsForClient, ProfileNarrowerThanTheLineStaysInItsAxesBox) {
         "N\n3\n\nN\nSemi-submersible, 8 lines\nResult plots\n"
         "1\n7\nsemisub.tvq\n\n0\n6\n\n\n"
         "2\n1\n1\n1200\nN\nY\n\n\n\n\n\nN\n"
-        "N\nY\n\n1000\nN\n0\n"    // to file, 1000 m wide, unequal scales
+        "N\nY\n\n1000\nN\n0\n"  // to file, 1000 m wide, unequal scales
         "99\n";
     const auto r = e2e::run_talvex(dir, o);
     ASSERT_FALSE(r.timed_out);

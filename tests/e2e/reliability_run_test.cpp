@@ -135,7 +135,7 @@ TEST(Reliability, FailedReportWritesEndTheRunAsAFailure) {
 TEST(Reliability, OverwrittenReportAndMessageFilesKeepTheirPredecessors) {
     e2e::ScratchDir dir;
     const auto r = e2e::run_script(dir, start() + "@ MSG_F log.txt\n@ MSG new message\n@ MSG_F CLOSE\n99\n",
-                       {{"REPORT.DAT", "earlier results\n"}, {"log.txt", "earlier messages\n"}});
+                                   {{"REPORT.DAT", "earlier results\n"}, {"log.txt", "earlier messages\n"}});
     ASSERT_FALSE(r.timed_out);
     EXPECT_EQ(r.exit_code, 0) << r.err;
     EXPECT_EQ(r.file("REPORT.DAT.bak"), "earlier results\n");
@@ -223,11 +223,9 @@ TEST_F(CharacteristicTension, TablesAndMaximaBelowThePretensionAreRefused) {
     ASSERT_EQ(kBelowPretension.size(), 47u);
     const Case cases[] = {
         {"table below the pretension", kBelowPretension, -1, "     below the pretension       800.0 kN of line  2"},
-        {"maximum tension 0", vessel_group() + line_group(1, 1) + seg_char_group(1).replace(
-                                  seg_char_group(1).find("0 10 100 5000 1"), 15, "0 10 100 0 1") + "END\n",
+        {"maximum tension 0", vessel_group() + line_group(1, 1) + seg_char_group(1).replace(seg_char_group(1).find("0 10 100 5000 1"), 15, "0 10 100 0 1") + "END\n",
          -1, "     A characteristic must reach a tension above 0"},
-        {"maximum below the pretension", vessel_group() + line_group(1, 1, "10 0", "45 6000 0") + seg_char_group(1) +
-                                             "END\n",
+        {"maximum below the pretension", vessel_group() + line_group(1, 1, "10 0", "45 6000 0") + seg_char_group(1) + "END\n",
          -1, "     below the pretension      6000.0 kN of line  1"},
         {"sound characteristic", vessel_group() + line_group(1, 1) + seg_char_group(1) + "END\n", 0, ""},
         // A line given by its distance needs no pretension from the table.

@@ -26,9 +26,9 @@ TEST(RestoringRun, FourLineFixtureCurveFilesGiveTheClosedForm) {
         "N\n3\n\nN\nRun one\nSecond line\n"
         "1\n7\nmooring_four_lines.txt\n\n\n\n\n\n0\n"
         "@ FILE 5\n@ RESULT 0\n"
-        "7\n1\n"               // MOORING SYSTEM COMPUTATIONS, RESTORING FORCE/MOMENT
-        "N\n0\n10\n"           // offsets, direction 0, up to 10 m
-        "Y\nN\nN\n"            // to file, no plots
+        "7\n1\n"      // MOORING SYSTEM COMPUTATIONS, RESTORING FORCE/MOMENT
+        "N\n0\n10\n"  // offsets, direction 0, up to 10 m
+        "Y\nN\nN\n"   // to file, no plots
         "99\n";
     auto r = e2e::run_talvex(dir, o);
     ASSERT_FALSE(r.timed_out);

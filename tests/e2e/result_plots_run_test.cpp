@@ -19,7 +19,6 @@ bool have_tool(const std::string& tool) {
     return std::system(("command -v " + tool + " > /dev/null 2>&1").c_str()) == 0;
 }
 
-
 int count_of(const std::string& text, const std::string& what) {
     int n = 0;
     for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
@@ -32,14 +31,14 @@ TEST(ResultPlotsRun, SemisubCharacteristicProfileAndRestoringPlots) {
     o.files["semisub.tvq"] = e2e::example("semisub/semisub.tvq");
     o.files["TALVEX.INP"] =
         "N\n3\n\nN\nSemi-submersible, 8 lines\nResult plots\n"
-        "1\n7\nsemisub.tvq\n\n0\n"     // READ SYSTEM, MOORING SYSTEM
-        "6\n\n\n"                      // SINGLE LINE COMPUTATION, default tension range
-        "1\n1\nN\nN\nY\n\n"            // CHARACTERISTICS of line 1: plot to file, default code
-        "2\n1\n1\n1200\nN\n"           // LINE DATA of line 1 at 1200 kN, not to file
-        "Y\n\n\n\n\n\nN\n"             // print profile: 91 rows pause 5 times; not to file
-        "N\nY\n\n\n\n0\n"              // plot to file with the defaults; back
-        "5\nN\n1\n\n\n\n"              // MOORING SYSTEM COMPUTATION, RESTORING FORCE/MOMENT
-        "N\nN\nY\n\n"                  // not to file, plot to file
+        "1\n7\nsemisub.tvq\n\n0\n"  // READ SYSTEM, MOORING SYSTEM
+        "6\n\n\n"                   // SINGLE LINE COMPUTATION, default tension range
+        "1\n1\nN\nN\nY\n\n"         // CHARACTERISTICS of line 1: plot to file, default code
+        "2\n1\n1\n1200\nN\n"        // LINE DATA of line 1 at 1200 kN, not to file
+        "Y\n\n\n\n\n\nN\n"          // print profile: 91 rows pause 5 times; not to file
+        "N\nY\n\n\n\n0\n"           // plot to file with the defaults; back
+        "5\nN\n1\n\n\n\n"           // MOORING SYSTEM COMPUTATION, RESTORING FORCE/MOMENT
+        "N\nN\nY\n\n"               // not to file, plot to file
         "99\n";
     auto r = e2e::run_talvex(dir, o);
     ASSERT_FALSE(r.timed_out);

@@ -16,9 +16,10 @@ namespace {
 TEST(SpecificForceRun, WithoutTransferFunctionsTheErrorAndTheMenuAgain) {
     e2e::ScratchDir dir;
     e2e::RunOptions o;
-    o.files["TALVEX.INP"] = "N\n3\n\nN\nRun one\nSecond line\n"
-                            "5\n2\n1\n0\n0\n0\n"  // VESSEL RESPONSE, SPECIFIC FORCE, WF MOTION, the point
-                            "99\n";
+    o.files["TALVEX.INP"] =
+        "N\n3\n\nN\nRun one\nSecond line\n"
+        "5\n2\n1\n0\n0\n0\n"  // VESSEL RESPONSE, SPECIFIC FORCE, WF MOTION, the point
+        "99\n";
     const auto r = e2e::run_talvex(dir, o);
     ASSERT_FALSE(r.timed_out);
     EXPECT_EQ(r.exit_code, 0) << r.err;

@@ -31,8 +31,8 @@ TEST(VesselExportRun, ReadWriteAndReadAgain) {
             e2e::read_file(std::string(TALVEX_SOURCE_DIR) + "/tests/presentation/fixtures/" + c.fixture);
         o.files["TALVEX.INP"] = std::string("@ WAIT OFF\nN\n") + c.dof + "\n\nN\nRun one\nSecond line\n" +
                                 "1\n6\n" + c.fixture + "\n\n0\n" +  // SYSTEM READ, ALL DATA
-                                "4\n11\nout.tzo\n0\n" +              // PRINT/DRAW/STORE, TARNO file
-                                "1\n6\nout.tzo\n\n0\n99\n";          // ALL DATA from out.tzo
+                                "4\n11\nout.tzo\n0\n" +             // PRINT/DRAW/STORE, TARNO file
+                                "1\n6\nout.tzo\n\n0\n99\n";         // ALL DATA from out.tzo
         const auto r = e2e::run_talvex(dir, o);
         ASSERT_FALSE(r.timed_out);
         EXPECT_EQ(r.exit_code, 0) << r.err;

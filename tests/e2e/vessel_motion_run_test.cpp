@@ -15,10 +15,11 @@ namespace {
 TEST(VesselMotionRun, WithoutTransferFunctionsTheWarningAndTheMenuAgain) {
     e2e::ScratchDir dir;
     e2e::RunOptions o;
-    o.files["TALVEX.INP"] = "N\n3\n\nN\nRun one\nSecond line\n"
-                            "5\n1\n1\n1\n0\n"  // VESSEL RESPONSE, VESSEL MOTION, WF MOTION, VESSEL ORIGIN, IEXPD 0
-                            "\n"               // the pause
-                            "99\n";
+    o.files["TALVEX.INP"] =
+        "N\n3\n\nN\nRun one\nSecond line\n"
+        "5\n1\n1\n1\n0\n"  // VESSEL RESPONSE, VESSEL MOTION, WF MOTION, VESSEL ORIGIN, IEXPD 0
+        "\n"               // the pause
+        "99\n";
     const auto r = e2e::run_talvex(dir, o);
     ASSERT_FALSE(r.timed_out);
     EXPECT_EQ(r.exit_code, 0) << r.err;

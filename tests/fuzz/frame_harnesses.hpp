@@ -177,29 +177,29 @@ inline int fuzz_answer_reader(const std::uint8_t* data, std::size_t size) {
         for (int q = 0; q < MAX_QUESTIONS; ++q) {
             int status = 0;
             switch (q % 4) {
-            case 0: {
-                int choice = 1;
-                MENU(ifile, iresu, ru, "FUZZ MENU", 3, items, MENU_WITH_RETURN, choice, status);
-                break;
-            }
-            case 1: {
-                int answer = 0;
-                YESNO(ifile, iresu, ru, "Continue ?", 0, answer, status);
-                break;
-            }
-            case 2: {
-                float reals[3] = {0.0f, 1.0f, 0.0f};
-                int ints[3] = {1, 0, 0};
-                std::vector<std::string> texts(3, std::string(16, ' '));
-                READ_PARAMETERS(ifile, iresu, ru, "Fuzz parameters", 3, "IRC", names, ranges, reals, ints,
-                                texts, status);
-                break;
-            }
-            default: {
-                std::vector<std::string> lines(2, std::string(70, ' '));
-                READ_TEXT_LINES(ifile, iresu, ru, "Give a text.", 2, 70, lines, status);
-                break;
-            }
+                case 0: {
+                    int choice = 1;
+                    MENU(ifile, iresu, ru, "FUZZ MENU", 3, items, MENU_WITH_RETURN, choice, status);
+                    break;
+                }
+                case 1: {
+                    int answer = 0;
+                    YESNO(ifile, iresu, ru, "Continue ?", 0, answer, status);
+                    break;
+                }
+                case 2: {
+                    float reals[3] = {0.0f, 1.0f, 0.0f};
+                    int ints[3] = {1, 0, 0};
+                    std::vector<std::string> texts(3, std::string(16, ' '));
+                    READ_PARAMETERS(ifile, iresu, ru, "Fuzz parameters", 3, "IRC", names, ranges, reals, ints,
+                                    texts, status);
+                    break;
+                }
+                default: {
+                    std::vector<std::string> lines(2, std::string(70, ' '));
+                    READ_TEXT_LINES(ifile, iresu, ru, "Give a text.", 2, 70, lines, status);
+                    break;
+                }
             }
             if (status < 0 && dlg_switches()[SW_IBATCH] > 0) break;
         }

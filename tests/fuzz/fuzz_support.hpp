@@ -88,9 +88,9 @@ private:
         }();
         // Registered after the path's own destruction, so it runs first.
         static const bool removed_at_exit = std::atexit([] {
-            std::error_code ec;
-            std::filesystem::remove_all(dir, ec);
-        }) == 0;
+                                                std::error_code ec;
+                                                std::filesystem::remove_all(dir, ec);
+                                            }) == 0;
         (void)removed_at_exit;
         return dir;
     }

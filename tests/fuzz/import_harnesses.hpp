@@ -60,8 +60,10 @@ void system_read_run(const FuzzFiles& files, std::string_view script, bool six, 
     });
     brakor::dhs_control().IERR = 0;
     brakor::MACL02(0);
-    if (kept) setenv("TMPDIR", kept->c_str(), 1);
-    else unsetenv("TMPDIR");
+    if (kept)
+        setenv("TMPDIR", kept->c_str(), 1);
+    else
+        unsetenv("TMPDIR");
 }
 
 inline void system_read_run(const FuzzFiles& files, std::string_view script, bool six) {
@@ -132,8 +134,10 @@ inline int fuzz_vessel_export(const std::uint8_t* data, std::size_t size) {
     FuzzFiles files(data, size);
     const bool six = six_dof(size);
     system_read_run(files, "6\ninput.dat\n\n0\nout.tzo\n6\nout.tzo\n\n0\n", six, [six] {
-        if (six) EXPORT_TARNO_MASS();
-        else EXPORT_TARNO_DAMPING();
+        if (six)
+            EXPORT_TARNO_MASS();
+        else
+            EXPORT_TARNO_DAMPING();
         run_system_read_menu();
     });
     return 0;

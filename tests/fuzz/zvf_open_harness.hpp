@@ -98,8 +98,10 @@ inline int fuzz_zvf_open(const std::uint8_t* data, std::size_t size) {
     brakor::dhs_control().IERR = 0;
     brakor::MACL02(0);
     zvf_test::reset_readers_state();
-    if (kept) setenv("TMPDIR", kept->c_str(), 1);
-    else unsetenv("TMPDIR");
+    if (kept)
+        setenv("TMPDIR", kept->c_str(), 1);
+    else
+        unsetenv("TMPDIR");
     reset_file_names();
     return 0;
 }

@@ -55,10 +55,10 @@ TEST(LayerCheck, PlantedTreeWithoutFaultsPasses) {
 TEST(LayerCheck, RefusesPlantedFaultsWithFileAndLine) {
     struct Case {
         const char* what;
-        const char* file;     // planted file (under the tree)
-        const char* content;  // its text
-        const char* folders;  // declarations (nullptr: the three floors)
-        const char* expected; // a line of the report
+        const char* file;      // planted file (under the tree)
+        const char* content;   // its text
+        const char* folders;   // declarations (nullptr: the three floors)
+        const char* expected;  // a line of the report
     };
     const Case cases[] = {
         {"include that runs up", "src/base/up.cpp", "// one line first\n#include \"middle/m.hpp\"\n", nullptr,

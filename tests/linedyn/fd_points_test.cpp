@@ -77,8 +77,9 @@ TEST(Bernt, PointsWeightsCurrentAndFrequencyGrid) {
     int st = 0;
     const std::string out = captured([&](int u) { st = s.bernt(5, 4, 1, 0.0f, 2.0f, u); });
     EXPECT_EQ(st, -1);
-    EXPECT_EQ(out, "\n   *** ERROR RETURN FROM ROUTINE - BERNT - ***\n   *** AT OR NEAR LABEL  100, IERR =   -1   ***\n\n"
-                   "       *** NIP MUST BE 3, 5, 7 OR 9, NIP =   4\n");
+    EXPECT_EQ(out,
+              "\n   *** ERROR RETURN FROM ROUTINE - BERNT - ***\n   *** AT OR NEAR LABEL  100, IERR =   -1   ***\n\n"
+              "       *** NIP MUST BE 3, 5, 7 OR 9, NIP =   4\n");
 }
 
 TEST(Hydamp, UniformCoefficientsDryElementsAndTooShortElements) {
@@ -110,8 +111,9 @@ TEST(Hydamp, UniformCoefficientsDryElementsAndTooShortElements) {
                    c, s.z, s.elen, ework, damp, u, status);
         });
         EXPECT_EQ(status, -1);
-        EXPECT_EQ(out, "\n   *** ERROR RETURN FROM ROUTINE - HYDAMP - ***\n   *** AT OR NEAR LABEL  910, IERR =   -1   ***\n\n"
-                       "       *** ELEMENT LENGTH IS TOO SMALL\n       *** ELEMENT NUMBER :    2\n\n\n");
+        EXPECT_EQ(out,
+                  "\n   *** ERROR RETURN FROM ROUTINE - HYDAMP - ***\n   *** AT OR NEAR LABEL  910, IERR =   -1   ***\n\n"
+                  "       *** ELEMENT LENGTH IS TOO SMALL\n       *** ELEMENT NUMBER :    2\n\n\n");
     }
 }
 
@@ -165,8 +167,10 @@ TEST(Hydamp, TenElementLineSumsToTheInteriorLengthsAndAThirdOfTheEnds) {
         const int h = s.m.MSKY[static_cast<std::size_t>(col - 1)] - (col > 1 ? s.m.MSKY[static_cast<std::size_t>(col - 2)] : 0);
         for (int r = col - h + 1; r <= col; ++r) {
             const double v = damp[static_cast<std::size_t>(s.m.MSKY[static_cast<std::size_t>(col - 1)] - (col - r) - 1)];
-            if ((r - 1) % 3 == (col - 1) % 3) sum[(col - 1) % 3] += r == col ? v : 2.0 * v;
-            else EXPECT_EQ(v, 0.0);  // directions do not couple with R = identity
+            if ((r - 1) % 3 == (col - 1) % 3)
+                sum[(col - 1) % 3] += r == col ? v : 2.0 * v;
+            else
+                EXPECT_EQ(v, 0.0);  // directions do not couple with R = identity
         }
     }
     double interior = 0.0;

@@ -73,7 +73,8 @@ TEST(SeaStateKernels, MatvecLoadsAndExpandedDisplacements) {
         COMPLEX_MATVEC(y, a, xv, 2, 1, 2, mode);
         for (int r = 0; r < 2; ++r) {
             const cd s = A[static_cast<std::size_t>(r)] * x[0] + A[static_cast<std::size_t>(r + 2)] * x[1];
-            const cd want = mode < 0 ? y0[r] - s : mode == 0 ? s : y0[r] + s;
+            const cd want = mode < 0 ? y0[r] - s : mode == 0 ? s
+                                                             : y0[r] + s;
             EXPECT_NEAR(y[static_cast<std::size_t>(2 * r)], want.real(), 1e-14) << mode;
             EXPECT_NEAR(y[static_cast<std::size_t>(2 * r + 1)], want.imag(), 1e-14) << mode;
         }
@@ -108,9 +109,10 @@ TEST(Fd1sea, WrongElementTypeIsRefusedWithItsRecord) {
     int iter = 9, status = 9;
     const std::string out = captured([&](int u) { FD1SEA(0, L, {}, {}, W, iter, u, status); });
     EXPECT_EQ(status, -1);
-    EXPECT_EQ(out, "\n   *** ERROR RETURN FROM ROUTINE - FD1SEA - ***\n   *** AT OR NEAR LABEL 7010, IERR =   -1   ***\n\n"
-                   "       WRONG ELEMENT TYPE - NNODIS =    4\n       LEGAL VALUES 3, 6 AND 12 ( BAR AND BEAM )\n"
-                   "       CHECK FEM PROGRAM OF KALDUR INTERFACE !\n\n");
+    EXPECT_EQ(out,
+              "\n   *** ERROR RETURN FROM ROUTINE - FD1SEA - ***\n   *** AT OR NEAR LABEL 7010, IERR =   -1   ***\n\n"
+              "       WRONG ELEMENT TYPE - NNODIS =    4\n       LEGAL VALUES 3, 6 AND 12 ( BAR AND BEAM )\n"
+              "       CHECK FEM PROGRAM OF KALDUR INTERFACE !\n\n");
 }
 
 class SeaState : public LineAnalysisTest {};

@@ -104,12 +104,16 @@ TEST(Prispc, DirectionSumsWeightsAndGroups) {
     const std::string tail = "\n   *** ERROR RETURN FROM ROUTINE - PRISPC - ***\n   *** AT OR NEAR LABEL  900, IERR =   -1   ***\n\n";
     const Spectra no_columns = prispc(1, 1, 0, 0, f1, f2);
     EXPECT_EQ(no_columns.status, -1);
-    EXPECT_EQ(no_columns.out, "\n   *** ERROR RETURN FROM ROUTINE - DIRINT - ***\n   *** AT OR NEAR LABEL  910, IERR =   -1   ***\n\n"
-                              "       *** INCONSISTENCE: NLRV =    0  NLDIR =    1\n" + tail);
+    EXPECT_EQ(no_columns.out,
+              "\n   *** ERROR RETURN FROM ROUTINE - DIRINT - ***\n   *** AT OR NEAR LABEL  910, IERR =   -1   ***\n\n"
+              "       *** INCONSISTENCE: NLRV =    0  NLDIR =    1\n" +
+                  tail);
     const Spectra no_dirs = prispc(1, 0, 1, 0, f1, f2);
     EXPECT_EQ(no_dirs.status, -1);
-    EXPECT_EQ(no_dirs.out, "\n   *** ERROR RETURN FROM ROUTINE - DIRINT - ***\n   *** AT OR NEAR LABEL  910, IERR =   -2   ***\n\n"
-                           "       *** INCONSISTENCE: NLRV =    1  NLDIR =    0\n" + tail);
+    EXPECT_EQ(no_dirs.out,
+              "\n   *** ERROR RETURN FROM ROUTINE - DIRINT - ***\n   *** AT OR NEAR LABEL  910, IERR =   -2   ***\n\n"
+              "       *** INCONSISTENCE: NLRV =    1  NLDIR =    0\n" +
+                  tail);
 }
 
 const std::string kIntspFailure =
@@ -197,8 +201,9 @@ TEST(Resva2, ConstantSpectraGiveHandVariancesInterpolatedAlongTheElements) {
                covru, varr, u, status);
     });
     EXPECT_EQ(status, -1);
-    EXPECT_EQ(one_freq, kIntspFailure + "\n   *** ERROR RETURN FROM ROUTINE - RESVA2 - ***\n"
-                                        "   *** AT OR NEAR LABEL  910, IERR =   -1   ***\n\n");
+    EXPECT_EQ(one_freq, kIntspFailure +
+                            "\n   *** ERROR RETURN FROM ROUTINE - RESVA2 - ***\n"
+                            "   *** AT OR NEAR LABEL  910, IERR =   -1   ***\n\n");
 }
 
 // Varying spectra: the trapezoidal variances equal, to the last bit, the
@@ -235,7 +240,8 @@ TEST(Resva2, TrapezoidalVariancesEqualIntspPointByPoint) {
                 for (int i = 0; i < NFREQ; ++i) {
                     const double w = om[static_cast<std::size_t>(i)];
                     f[static_cast<std::size_t>(i)] = ((1.0 - t) * b[m][static_cast<std::size_t>(e + LB * i)] +
-                                                      t * b[m][static_cast<std::size_t>(e + 1 + LB * i)]) * (w * w);
+                                                      t * b[m][static_cast<std::size_t>(e + 1 + LB * i)]) *
+                                                     (w * w);
                 }
                 double r = 0;
                 INTSP(f, om, r, 1, NFREQ, -1, status);

@@ -84,7 +84,6 @@ LineRun driver(FE_LINE_MODEL m, const std::vector<float>& sfreq, const std::vect
     return r;
 }
 
-
 // n evenly spaced frequencies from w0 by dw with the wind-sea densities
 // s0 + ds i and no swell.
 struct Spectrum {
@@ -186,7 +185,6 @@ TEST_F(TautLine, AxialTensionStatisticsFollowTheExactDiscreteSolution) {
     ASSERT_EQ(r0.status, 0) << r0.out;
     EXPECT_GT(r0.sigma[0], 10.0f * r.sigma[0]);
     check(r0, 0.0, "beta 0");
-
 }
 
 // Sway at the fairlead: the line moves across under its tension alone
@@ -406,8 +404,9 @@ TEST_F(TautLine, IterationLimitWarnsAndATooShortElementFailsThroughTheDriver) {
     linedyn_services().sea_state_pass = nullptr;
     EXPECT_EQ(damping, 0.0);
     EXPECT_EQ(limited.status, 0);
-    EXPECT_EQ(limited.out, "\n   *** WARNING FROM ROUTINE - FD1SEA -      ***\n   *** AT OR NEAR LABEL 7200, IERR =    1   ***\n\n"
-                           "       Iteration no    1\n");
+    EXPECT_EQ(limited.out,
+              "\n   *** WARNING FROM ROUTINE - FD1SEA -      ***\n   *** AT OR NEAR LABEL 7200, IERR =    1   ***\n\n"
+              "       Iteration no    1\n");
     for (float v : limited.sigma) EXPECT_TRUE(std::isfinite(v) && v > 0.0f);
 
     // Two nodes 5e-7 m apart: the damping step fails, FD1SEA reports its

@@ -187,8 +187,9 @@ TEST(Crepma, RigidBodyMotionAboutTheVesselReferencePoint) {
         CREPMA(0, 2, 1, 6, 3, n.eq, n.start, n.marks, n.coords, rp, pm, n.offset, 0, u, status);
     });
     EXPECT_EQ(status, -1);
-    EXPECT_EQ(text, "\n *** Too many dofs at intermediate node     3\n"
-                    "\n   *** ERROR RETURN FROM ROUTINE - CREPMA - ***\n   *** AT OR NEAR LABEL 1000, IERR =   -1   ***\n\n");
+    EXPECT_EQ(text,
+              "\n *** Too many dofs at intermediate node     3\n"
+              "\n   *** ERROR RETURN FROM ROUTINE - CREPMA - ***\n   *** AT OR NEAR LABEL 1000, IERR =   -1   ***\n\n");
 }
 
 TEST(Tradir, ShiftsTheWaveDirectionInterpolatesAndMovesTheNode) {

@@ -86,26 +86,28 @@ TEST(BarStiff, StrainTableExtendsItsLastIntervalAndTooShortElementsAreRefused) {
     const double y2[3] = {5e-7, 0, 0};
     const std::string out = captured([&](int u) { BARSTIFF(1.0, segtab, ea, 6, x1, y2, state, K, u, status); });
     EXPECT_EQ(status, -2);
-    EXPECT_EQ(out, "   *** DEFORMED ELEMENT LENGTH IS TOO SMALL ***\n"
-                   "   ELDEF =   0.500000E-06\n"
-                   "   *** ERROR RETURN FROM ROUTINE - BARSTIFF ***\n");
+    EXPECT_EQ(out,
+              "   *** DEFORMED ELEMENT LENGTH IS TOO SMALL ***\n"
+              "   ELDEF =   0.500000E-06\n"
+              "   *** ERROR RETURN FROM ROUTINE - BARSTIFF ***\n");
     const double z2[3] = {2e12, 0, 0};
     const std::string big = captured([&](int u) { BARSTIFF(1.0, segtab, ea, 6, x1, z2, state, K, u, status); });
     EXPECT_EQ(status, -2);
-    EXPECT_EQ(big, "   *** OVERFLOW DETECTED DURING ANALYSIS, DEFORMED ELEMENT LENGTH IS TOO LARGE ***\n"
-                   "   ELDEF =   0.200000E+13\n"
-                   "   *** ERROR RETURN FROM ROUTINE - BARSTIFF ***\n");
+    EXPECT_EQ(big,
+              "   *** OVERFLOW DETECTED DURING ANALYSIS, DEFORMED ELEMENT LENGTH IS TOO LARGE ***\n"
+              "   ELDEF =   0.200000E+13\n"
+              "   *** ERROR RETURN FROM ROUTINE - BARSTIFF ***\n");
     segtab[3] = 0;
     const std::string iea = captured([&](int u) { BARSTIFF(10.0, segtab, ea, 6, x1, x2, state, K, u, status); });
     EXPECT_EQ(status, -2);
-    EXPECT_EQ(iea, "   *** ERROR ***,IEA OUT OF RANGE, IEA =     0\n"
-                   "   *** ERROR RETURN FROM ROUTINE - AXIALSTIFF ***\n"
-                   "   *** ERROR RETURN FROM ROUTINE - BARSTIFF ***\n");
+    EXPECT_EQ(iea,
+              "   *** ERROR ***,IEA OUT OF RANGE, IEA =     0\n"
+              "   *** ERROR RETURN FROM ROUTINE - AXIALSTIFF ***\n"
+              "   *** ERROR RETURN FROM ROUTINE - BARSTIFF ***\n");
 }
 
 TEST(ElementAxes, OrthonormalRightHandedWithTheTangentFirst) {
-    const double dirs[][3] = {{1, 0, 0}, {-3, 0.5, 0}, {0, 0, 1}, {0.05, 0.02, 1}, {0, 0.01, 1}, {2, 0, -1},
-                              {0, 0, -1}, {-1, -2, -3}, {-4, 0, 1}};
+    const double dirs[][3] = {{1, 0, 0}, {-3, 0.5, 0}, {0, 0, 1}, {0.05, 0.02, 1}, {0, 0.01, 1}, {2, 0, -1}, {0, 0, -1}, {-1, -2, -3}, {-4, 0, 1}};
     for (const auto& d : dirs) {
         const double x1[3] = {5, 6, 7}, x2[3] = {5 + d[0], 6 + d[1], 7 + d[2]};
         double R[9];

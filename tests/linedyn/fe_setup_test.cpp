@@ -109,7 +109,7 @@ TEST(Inisys, TwoSegmentLineAgainstHandTables) {
     const float* sp = m.SEGMENT_PROPERTIES.data();
     EXPECT_FLOAT_EQ(sp[2], 200.0f);
     EXPECT_FLOAT_EQ(sp[3], 100.0f / 1025.0f);
-    EXPECT_FLOAT_EQ(sp[6], 51.25f);   // 512.5 * 0.5 * 0.2
+    EXPECT_FLOAT_EQ(sp[6], 51.25f);  // 512.5 * 0.5 * 0.2
     EXPECT_FLOAT_EQ(sp[7], 102.5f);
     EXPECT_FLOAT_EQ(sp[11], 32.2013256f);  // 1025 pi / 4 * 0.04
     EXPECT_EQ(sp[10], 0.0f);
@@ -183,8 +183,7 @@ TEST(FemControlInit, ParameterTables) {
     std::vector<int> p1(50), p2(50);
     const int p1v[][2] = {{1, 3}, {2, 3}, {3, 100}, {4, 1}, {5, 4}, {8, 4}, {9, 6}, {10, 1}};
     for (auto [i, v] : p1v) p1[static_cast<std::size_t>(i - 1)] = v;
-    const int p2v[][2] = {{1, 1}, {2, 1}, {3, 2}, {4, 1}, {6, 3}, {8, 1}, {9, 1}, {11, 1}, {12, 1}, {14, 100},
-                          {15, 3}, {16, 12}, {17, 9}, {18, 3}, {19, 6}, {20, 6}, {21, 1}};
+    const int p2v[][2] = {{1, 1}, {2, 1}, {3, 2}, {4, 1}, {6, 3}, {8, 1}, {9, 1}, {11, 1}, {12, 1}, {14, 100}, {15, 3}, {16, 12}, {17, 9}, {18, 3}, {19, 6}, {20, 6}, {21, 1}};
     for (auto [i, v] : p2v) p2[static_cast<std::size_t>(i - 1)] = v;
     EXPECT_EQ(m.FE_INT_PARAMS_1, p1);
     EXPECT_EQ(m.FE_INT_PARAMS_2, p2);

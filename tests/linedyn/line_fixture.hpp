@@ -19,8 +19,8 @@ struct Segment {
 
 struct Line {
     int NSEG = 0;
-    std::vector<int> segi;     // (5, NSEG)
-    std::vector<float> segr;   // (29, NSEG)
+    std::vector<int> segi;    // (5, NSEG)
+    std::vector<float> segr;  // (29, NSEG)
     std::vector<int> buoyi = std::vector<int>(2 * 20);
     std::vector<float> buoyr = std::vector<float>(17 * 20);
     std::vector<float> coords, tens, curr;  // (3, NNOD), NNOD, (3, NNOD)

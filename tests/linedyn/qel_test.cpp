@@ -244,9 +244,10 @@ TEST(Prass, ErrorsAreCountedAndWrittenOnlyOnAPositiveUnit) {
                   m.ASSEMBLY_PARAMS, m.DOF_EQUATION, m.MSKY, ierr);
         });
         EXPECT_EQ(ierr, -2);
-        const std::string one = "\n\n\n *** ERROR return from a QEL library routine\n\n"
-                                "     Illegal status code encountered for  d o f  no.       5\n\n"
-                                "     Detected by subroutine PRASS, directly or indirectly\n";
+        const std::string one =
+            "\n\n\n *** ERROR return from a QEL library routine\n\n"
+            "     Illegal status code encountered for  d o f  no.       5\n\n"
+            "     Detected by subroutine PRASS, directly or indirectly\n";
         std::string two = one;
         two.replace(two.find("       5"), 8, "       8");
         EXPECT_EQ(out, one + two);
@@ -358,9 +359,10 @@ TEST(Addem, SixPrescribedColumnsAndAWrongColumnCount) {
               m.ELEM_NODES, m.MPMCEQ, m.CEQ_DOFS, m.MSKY, 2, 6, u, 2, sm, rhs, ierr);
     });
     EXPECT_EQ(ierr, -1);
-    EXPECT_EQ(out, "\n\n\n *** ERROR return from a QEL library routine\n\n"
-                   "     Incorrect value of argument NSV (=       2)\n"
-                   "     when calling  ADDEM  for element        2\n");
+    EXPECT_EQ(out,
+              "\n\n\n *** ERROR return from a QEL library routine\n\n"
+              "     Incorrect value of argument NSV (=       2)\n"
+              "     when calling  ADDEM  for element        2\n");
 }
 
 }  // namespace

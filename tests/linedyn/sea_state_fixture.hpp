@@ -47,7 +47,7 @@ struct SeaStateRun {
 // FREADM on line l in the sea of frequencies sfreq and densities sdens
 // (both spectral columns), the vessel in a unit surge.
 inline SeaStateRun run_sea_state(Line& l, const std::vector<float>& sfreq, const std::vector<float>& sdens,
-                  const std::vector<float>& vfreq = kSurgeFreqs) {
+                                 const std::vector<float>& vfreq = kSurgeFreqs) {
     SeaStateRun r;
     const auto n = static_cast<std::size_t>(l.NNOD);
     r.sigma.assign(n, -1.0f);
@@ -55,7 +55,7 @@ inline SeaStateRun run_sea_state(Line& l, const std::vector<float>& sfreq, const
     const std::vector<float> rao = surge_rao();
     r.out = e2e::captured([&](int u) {
         talvex::FREADM(r.sigma, r.signif, r.extreme, r.tz, 10800.0f, l.vespos, 0.0f, l.NSEG, l.segi, l.segr, l.coords, l.tens,
-               l.buoyi, l.buoyr, l.curr, 7, rao, vfreq, kSurgeDirs, sfreq, sdens, 1000.0f, 200.0f, 0, u, r.status);
+                       l.buoyi, l.buoyr, l.curr, 7, rao, vfreq, kSurgeDirs, sfreq, sdens, 1000.0f, 200.0f, 0, u, r.status);
     });
     return r;
 }

@@ -52,12 +52,9 @@ TEST_F(SeaStateTrailer, GivesTheSeaStateAsDefined) {
         std::string lines;  // after the block number
     };
     const std::vector<Case> cases{
-        {"JONSWAP, Tp 10 s", SPECTRUM_JONSWAP, {4.0f, 10.0f, 1.25f, 3.3f, 0.07f, 0.09f, 0.0f}, 0.0f, 10.0f,
-         "        Hs =      4.000 Tp =     10.000\n\n"},
-        {"Pierson-Moskowitz by Tz", SPECTRUM_PM2, {3.0f, 8.0f, 1.25f, 3.3f, 0.07f, 0.09f, 0.0f}, 0.0f, 10.0f,
-         "        Hs =      3.000 Tz =      8.000\n\n"},
-        {"JONSWAP with swell", SPECTRUM_JONSWAP, {6.0f, 11.0f, 1.25f, 3.3f, 0.07f, 0.09f, 0.0f}, 2.5f, 15.0f,
-         "        Hs =      6.000 Tp =     11.000\n        Swell Hs =      2.500 Tp =     15.000\n\n"},
+        {"JONSWAP, Tp 10 s", SPECTRUM_JONSWAP, {4.0f, 10.0f, 1.25f, 3.3f, 0.07f, 0.09f, 0.0f}, 0.0f, 10.0f, "        Hs =      4.000 Tp =     10.000\n\n"},
+        {"Pierson-Moskowitz by Tz", SPECTRUM_PM2, {3.0f, 8.0f, 1.25f, 3.3f, 0.07f, 0.09f, 0.0f}, 0.0f, 10.0f, "        Hs =      3.000 Tz =      8.000\n\n"},
+        {"JONSWAP with swell", SPECTRUM_JONSWAP, {6.0f, 11.0f, 1.25f, 3.3f, 0.07f, 0.09f, 0.0f}, 2.5f, 15.0f, "        Hs =      6.000 Tp =     11.000\n        Swell Hs =      2.500 Tp =     15.000\n\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

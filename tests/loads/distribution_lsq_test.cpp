@@ -93,7 +93,7 @@ bool reference(const Problem& p, std::vector<double>& y, double& condition) {
         x0(static_cast<std::size_t>(n), 0.0);
     auto col = [&](int k, double a, double b, double c) {
         A[static_cast<std::size_t>(3 * k)] = a, A[static_cast<std::size_t>(3 * k + 1)] = b,
-                                   A[static_cast<std::size_t>(3 * k + 2)] = c;
+                                       A[static_cast<std::size_t>(3 * k + 2)] = c;
     };
     for (int i = 0; i < T; ++i) {
         const auto u = static_cast<std::size_t>(i);
@@ -137,7 +137,7 @@ bool reference(const Problem& p, std::vector<double>& y, double& condition) {
     y.resize(static_cast<std::size_t>(n));
     for (int k = 0; k < n; ++k)
         y[static_cast<std::size_t>(k)] = x0[static_cast<std::size_t>(k)] +
-                                        std::sqrt(d[static_cast<std::size_t>(k)]) * b[static_cast<std::size_t>(k)];
+                                         std::sqrt(d[static_cast<std::size_t>(k)]) * b[static_cast<std::size_t>(k)];
     return true;
 }
 
@@ -221,10 +221,10 @@ TEST_F(Distribution, ZeroWeightLinesKeepTheirStartAndLargerFactorTakesMore) {
     Problem p;
     p.add_thruster(1, 30, 0, 800e3f);
     p.add_thruster(1, -30, 0, 800e3f);
-    p.add_line(0.3f, 20, 10, 1.0f, 500e3f, 500e3f);        // capacity = level: weight 0
-    p.add_line(2.0f, -20, 10, 1.0f, 400e3f, 400e3f, 0);    // broken, weight 0: stays at 0
+    p.add_line(0.3f, 20, 10, 1.0f, 500e3f, 500e3f);      // capacity = level: weight 0
+    p.add_line(2.0f, -20, 10, 1.0f, 400e3f, 400e3f, 0);  // broken, weight 0: stays at 0
     p.add_line(PI, -20, -5, 1.0f, 300e3f, 900e3f);
-    p.add_line(PI, -20, -5, 3.0f, 300e3f, 900e3f);         // same line, larger factor
+    p.add_line(PI, -20, -5, 3.0f, 300e3f, 900e3f);  // same line, larger factor
     p.force[0] = -600e3f;
     p.force[1] = 200e3f;
     p.force[2] = 1000e3f;

@@ -133,9 +133,12 @@ double largest_fraction(int kind, double F1, double F2, double F3, double cap) {
             const double y3[2] = {-ys[i] * F3 / 10000.0, xs[i] * F3 / 10000.0};
             double p[2], P[2];
             for (int k = 0; k < 2; ++k) {
-                if (kind == 1) p[k] = y1[k], P[k] = y2[k] + s * y3[k];
-                else if (kind == 2) p[k] = y2[k], P[k] = y1[k] + s * y3[k];
-                else p[k] = y1[k] + y2[k], P[k] = s * y3[k];
+                if (kind == 1)
+                    p[k] = y1[k], P[k] = y2[k] + s * y3[k];
+                else if (kind == 2)
+                    p[k] = y2[k], P[k] = y1[k] + s * y3[k];
+                else
+                    p[k] = y1[k] + y2[k], P[k] = s * y3[k];
             }
             const double A = p[0] * p[0] + p[1] * p[1], B = 2 * (p[0] * P[0] + p[1] * P[1]),
                          C = P[0] * P[0] + P[1] * P[1] - cap * cap;

@@ -67,7 +67,7 @@ inline void coefficients() {
 // damping term of the relative water velocity), times the density, by the
 // trapezoidal rule, twice; then the current interaction.
 inline std::array<double, 6> direct(const Sea& sea, double psi, const float V[6], double Uc, double betac,
-                             const std::array<float, 2>& rates) {
+                                    const std::array<float, 2>& rates) {
     const VESSEL_HYDRO_DATA& h = vessel_hydro_data();
     const double ur[3] = {Uc * std::cos(betac - psi) - V[0], Uc * std::sin(betac - psi) - V[1], -V[5]};
     auto coef = [&](double om, double beta, int q) {

@@ -25,8 +25,10 @@ protected:
         const VESSEL_HYDRO_DATA& h = vessel_hydro_data();
         WAFOR(f, V, psi, Uc, betac, s.freq(), s.dirs(), s.dens(), h.cwad_dir, h.cwad_fre, h.cwad, h.wddc,
               wddmp_on, rates, wdcur_on, unit, status);
-        if (status_out) *status_out = status;
-        else EXPECT_EQ(status, 0);
+        if (status_out)
+            *status_out = status;
+        else
+            EXPECT_EQ(status, 0);
         return f;
     }
 };

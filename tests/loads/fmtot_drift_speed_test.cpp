@@ -96,12 +96,12 @@ protected:
             for (std::size_t q = 0; q < f.size() && q < 6; ++q) term_sizes()[q] += std::fabs(f[q]);
         };
         s.FMTHRU = [thru = s.FMTHRU, record](std::span<const float> x, std::span<const float> v, std::span<float> f,
-                                              int unit, int& status) {
+                                             int unit, int& status) {
             thru(x, v, f, unit, status);
             record(f);
         };
         s.FMMOOR = [moor = s.FMMOOR, record](std::span<const float> x, std::span<float> f, int unit, int& status,
-                                              std::span<float> tensions) {
+                                             std::span<float> tensions) {
             moor(x, f, unit, status, tensions);
             record(f);
         };

@@ -355,8 +355,8 @@ TEST_F(ModelFixture, SegmentedLineByCharacteristicType) {
     EXPECT_FALSE(IS_SEGMENTED_LINE(1));
     EXPECT_TRUE(IS_SEGMENTED_LINE(2));
     EXPECT_TRUE(IS_SEGMENTED_LINE(3));
-    EXPECT_FALSE(IS_SEGMENTED_LINE(4));    // no characteristic
-    EXPECT_FALSE(IS_SEGMENTED_LINE(0));    // outside the store
+    EXPECT_FALSE(IS_SEGMENTED_LINE(4));  // no characteristic
+    EXPECT_FALSE(IS_SEGMENTED_LINE(0));  // outside the store
     EXPECT_FALSE(IS_SEGMENTED_LINE(101));
 }
 

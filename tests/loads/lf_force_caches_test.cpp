@@ -40,8 +40,7 @@ TEST_F(DriftHeadingBrackets, HeadingsVelocitiesAndDirectionsThatChangeAreSeen) {
     const struct {
         float psi;
         const float* V;
-    } calls[] = {{0.4f, still}, {0.4f, moving}, {0.4f, still}, {0.9f, still},
-                 {0.4f, moving}, {6.1f, moving}, {-0.2f, still}, {0.4f, still}};
+    } calls[] = {{0.4f, still}, {0.4f, moving}, {0.4f, still}, {0.9f, still}, {0.4f, moving}, {6.1f, moving}, {-0.2f, still}, {0.4f, still}};
     for (const auto& c : calls) {
         SCOPED_TRACE(c.psi);
         expect_direct(sea, c.psi, c.V);
@@ -62,8 +61,7 @@ TEST(ThrusterTurn, EqualsCosineAndSineWhateverWasKept) {
     const struct {
         int slot;
         float angle;
-    } turns[] = {{0, 0.3f},  {0, 0.3f},  {0, 1.9f},  {1, 1.9f},  {0, 0.3f},  {1, -2.5f},
-                 {0, -0.0f}, {0, 0.0f},  {31, 4.0f}, {32, 4.0f}, {-1, 2.0f}, {0, 1.9f}};
+    } turns[] = {{0, 0.3f}, {0, 0.3f}, {0, 1.9f}, {1, 1.9f}, {0, 0.3f}, {1, -2.5f}, {0, -0.0f}, {0, 0.0f}, {31, 4.0f}, {32, 4.0f}, {-1, 2.0f}, {0, 1.9f}};
     for (const auto& t : turns) {
         SCOPED_TRACE(t.slot);
         const ThrusterTurn r = THRUSTER_TURN(t.slot, t.angle);
@@ -111,8 +109,7 @@ TEST(KeptTurns, EqualThePlainFormsWhateverWasAskedBefore) {
         EXPECT_EQ(std::bit_cast<std::uint32_t>(t.c), std::bit_cast<std::uint32_t>(std::cos(a)));
         EXPECT_EQ(std::bit_cast<std::uint32_t>(t.s), std::bit_cast<std::uint32_t>(std::sin(a)));
     }
-    const float rotations[][3] = {{0.01f, -0.02f, 0.5f}, {0.01f, -0.02f, 0.5f}, {0.01f, -0.02f, 0.6f},
-                                  {0.02f, -0.02f, 0.6f}, {0.02f, 0.03f, 0.6f},  {0.01f, -0.02f, 0.5f}};
+    const float rotations[][3] = {{0.01f, -0.02f, 0.5f}, {0.01f, -0.02f, 0.5f}, {0.01f, -0.02f, 0.6f}, {0.02f, -0.02f, 0.6f}, {0.02f, 0.03f, 0.6f}, {0.01f, -0.02f, 0.5f}};
     for (const auto& r : rotations) {
         const VesselRotation& kept = kept_vessel_rotation(r[0], r[1], r[2]);
         const VesselRotation plain = VESSEL_ROTATION(r[0], r[1], r[2]);

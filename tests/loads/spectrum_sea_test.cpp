@@ -124,8 +124,7 @@ TEST(SpectrumJonswap, ContinuousVarianceOverGamma) {
         float gamma;
         double ratio;
     };
-    const Case cases[] = {{1.0f, 1.0000}, {1.5f, 1.0026}, {2.0f, 1.0029}, {3.3f, 1.0015},
-                          {5.0f, 1.0000}, {7.0f, 0.9998}, {10.0f, 1.0017}};
+    const Case cases[] = {{1.0f, 1.0000}, {1.5f, 1.0026}, {2.0f, 1.0029}, {3.3f, 1.0015}, {5.0f, 1.0000}, {7.0f, 0.9998}, {10.0f, 1.0017}};
     for (const Case& c : cases) {
         Sea sea;
         sea.p = {5.0f, 10.0f, 1.25f, c.gamma, 0.07f, 0.09f, 0.0f};

@@ -36,10 +36,10 @@ TEST(SpectralMoments, HandCases) {
 
     // Unequal steps, S = omega on 0, 1, 3: trapezoids interval by interval.
     const Moments u = moments({0.0f, 1.0f, 3.0f}, {0.0f, 1.0f, 3.0f}, 3);
-    EXPECT_FLOAT_EQ(u.m0, 4.5f);   // (0 + 1)/2 + (1 + 3) 2/2
-    EXPECT_FLOAT_EQ(u.m1, 10.5f);  // (0 + 1)/2 + (1 + 9) 2/2
-    EXPECT_FLOAT_EQ(u.m2, 28.5f);  // (0 + 1)/2 + (1 + 27) 2/2
-    EXPECT_FLOAT_EQ(u.m4, 244.5f); // (0 + 1)/2 + (1 + 243) 2/2
+    EXPECT_FLOAT_EQ(u.m0, 4.5f);    // (0 + 1)/2 + (1 + 3) 2/2
+    EXPECT_FLOAT_EQ(u.m1, 10.5f);   // (0 + 1)/2 + (1 + 9) 2/2
+    EXPECT_FLOAT_EQ(u.m2, 28.5f);   // (0 + 1)/2 + (1 + 27) 2/2
+    EXPECT_FLOAT_EQ(u.m4, 244.5f);  // (0 + 1)/2 + (1 + 243) 2/2
 }
 
 TEST(SpectralMoments, DegenerateTablesGiveZeros) {
@@ -64,7 +64,7 @@ TEST(ShortTermExtreme, RayleighClosedForms) {
     };
     const Case cases[] = {
         {0, 4.0094, std::sqrt(2 * L) + euler / std::sqrt(2 * L)},  // expected largest maximum
-        {1, 3.8599, std::sqrt(2 * L)},                              // most probable
+        {1, 3.8599, std::sqrt(2 * L)},                             // most probable
         {2, 4.4046, std::sqrt(-2 * std::log(1 - std::pow(0.9, 1 / N)))},
     };
     for (const Case& c : cases) {
@@ -88,7 +88,7 @@ TEST(ShortTermExtreme, ZerosAndTheSingleCycle) {
         float m0, m2, T;
     };
     const Case zeros[] = {
-        {0, 1.0f, 1.0f, 3.0f},    // fewer than one cycle
+        {0, 1.0f, 1.0f, 3.0f},  // fewer than one cycle
         {3, 1.0f, 1.0f, 10800.0f},
         {-1, 1.0f, 1.0f, 10800.0f},
         {1, 1.0f, 0.0f, 10800.0f},  // infinite period

@@ -43,7 +43,7 @@ protected:
         set_fixedforce(std::span<const float>(F, static_cast<std::size_t>(n)), std::span<const float>(a));
         stats_settings()(7) = 1;  // a mooring system exists
         total_force_services().FMMOOR = [this](std::span<const float>, std::span<float> f, int, int& status,
-                                            std::span<float> tensions) {
+                                               std::span<float> tensions) {
             ++mooring_calls;
             tensions_seen = tensions.size();
             for (std::size_t k = 0; k < f.size(); ++k) f[k] = mooring[k];

@@ -198,8 +198,9 @@ TEST_F(Eqpos, LongTermItems) {
     st = 5;
     EQPOS(pos, std::span<float, 3>(rp), units, st);
     EXPECT_EQ(st, -1);
-    EXPECT_EQ(count_of(lis(), "\n *********** ERROR 11 in EQPOS ************\n"
-                              "  Number of values that can be saved is exceeded\n \n"),
+    EXPECT_EQ(count_of(lis(),
+                       "\n *********** ERROR 11 in EQPOS ************\n"
+                       "  Number of values that can be saved is exceeded\n \n"),
               1);
 }
 

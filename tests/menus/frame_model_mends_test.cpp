@@ -57,8 +57,16 @@ TEST(FrameModelMends, BareEIsNotANumber) {
         float value;
     };
     const Case cases[] = {
-        {"E", 1, 0.0f},    {"1E", 1, 0.0f},    {"E5", 1, 0.0f},     {"-E", 1, 0.0f},   {"1E-", 1, 0.0f},
-        {"1E5", 0, 1.0e5f}, {"1.E+2", 0, 100.0f}, {"1D2", 0, 100.0f}, {"-2.5e-1", 0, -0.25f}, {"7", 0, 7.0f},
+        {"E", 1, 0.0f},
+        {"1E", 1, 0.0f},
+        {"E5", 1, 0.0f},
+        {"-E", 1, 0.0f},
+        {"1E-", 1, 0.0f},
+        {"1E5", 0, 1.0e5f},
+        {"1.E+2", 0, 100.0f},
+        {"1D2", 0, 100.0f},
+        {"-2.5e-1", 0, -0.25f},
+        {"7", 0, 7.0f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -66,8 +74,10 @@ TEST(FrameModelMends, BareEIsNotANumber) {
         int integer = -99, status = -99;
         talvex::DECODE_NUMBER(real, integer, std::string_view(c.text), status);
         EXPECT_EQ(status, c.status);
-        if (c.status == 0) EXPECT_FLOAT_EQ(real, c.value);
-        else EXPECT_EQ(real, -99.0f);
+        if (c.status == 0)
+            EXPECT_FLOAT_EQ(real, c.value);
+        else
+            EXPECT_EQ(real, -99.0f);
     }
 
     e2e::ScratchDir dir;
@@ -134,10 +144,11 @@ TEST_F(FrameModelBuoys, LongerForceTableKeepsItsPoints) {
 // second level.
 TEST_F(FrameModelBuoys, TableTypedAnewCarriesNoStaleColumns) {
     // Method of characteristic 1: direct input, 3 entries, all data given.
-    start("3\n1\n1\n3\ny\n"
-          "100\n500\n400\n10\n50\n"
-          "200\n900\n800\n20\n90\n"
-          "300\n1500\n1400\n30\n150\nE\n0\n");
+    start(
+        "3\n1\n1\n3\ny\n"
+        "100\n500\n400\n10\n50\n"
+        "200\n900\n800\n20\n90\n"
+        "300\n1500\n1400\n30\n150\nE\n0\n");
     add_cat(1, 1);
     add_line(4, 1);
     m.nvl(1) = 2;

@@ -143,7 +143,7 @@ TEST(LineDataBlock, SaveListNamesAndSegmentCap) {
     LINE_DATA_SAVE_LIST(b, std::vector<float>{1000.0f, 3000.0f, 5000.0f}, values, names);
     const std::vector<std::string> want{" Line 7 TENSION, kN", " Line 7 HTENS0, kN", " Line 7 VTENS0, kN",
                                         " Line 7 TENSA0, kN", " Line 7 DIST.ANCH.", " Line 7 BTM.LGTH. ",
-                                        " Line 7 SUSPL ",     " Line 7 XCHORD ",    " Line 7 ZCHORD ",
+                                        " Line 7 SUSPL ", " Line 7 XCHORD ", " Line 7 ZCHORD ",
                                         " Line 7 CATANG, deg", " Line 7 Seg 1 AXFCAT, kN ",
                                         " Line 7 Seg 2 AXFCAT, kN ", " Line 7 Seg 3 AXFCAT, kN "};
     ASSERT_EQ(names.size(), want.size());

@@ -23,7 +23,7 @@ const std::string kDash55 = "  " + std::string(55, '-');
 struct GoldenCase {
     std::string name, mode, answers, title;
     std::function<void(MaxtenRun*)> setup;
-    Lines expected;  // from the title to the line before "Results to file ?"
+    Lines expected;             // from the title to the line before "Results to file ?"
     std::vector<int> computed;  // lines handed to DYNTEN
 };
 

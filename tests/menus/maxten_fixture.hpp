@@ -41,9 +41,9 @@ struct DyntenCall {
 class MaxtenRun : public dlgtest::LineMode {
 protected:
     std::vector<DyntenCall> calls;
-    std::vector<int> failing;           // lines whose DYNTEN fails
-    std::vector<int> zero_total;        // lines whose slot 21 stays 0
-    float scale = 1.0f;                 // multiplies every value of the double
+    std::vector<int> failing;     // lines whose DYNTEN fails
+    std::vector<int> zero_total;  // lines whose slot 21 stays 0
+    float scale = 1.0f;           // multiplies every value of the double
     std::array<float, 6> pos{};
     int status = 99;
     int output_unit = 6;

@@ -91,18 +91,18 @@ TEST(TensionQuantities, NamesByMotionModeAndSegments) {
     r.mode = "MAX";
     r.segments = true;
     EXPECT_EQ(names(), (std::vector<std::string>{p("Static Ten", 1), p("Base   Ten WF", 11), p("StDev  Ten WF", 12),
-                                                  p("Sign   Ten WF", 13), p("Max Ten WF", 14), p("Tz  Ten WF", 15),
-                                                  p("Max Ten Tot", 21), p("Safety fact", 22),
-                                                  p("Static TenAnc", 1), p("StDev TenAnc", 12),
-                                                  p("Max TenAnc WF", 14), p("Max TenAnc", 21)}));
+                                                 p("Sign   Ten WF", 13), p("Max Ten WF", 14), p("Tz  Ten WF", 15),
+                                                 p("Max Ten Tot", 21), p("Safety fact", 22),
+                                                 p("Static TenAnc", 1), p("StDev TenAnc", 12),
+                                                 p("Max TenAnc WF", 14), p("Max TenAnc", 21)}));
     r.wf = false;
     r.lf = true;
     r.segments = false;
     EXPECT_EQ(names(), (std::vector<std::string>{p("Static Ten", 1), p("StDev  Ten LF", 2), p("Sign   Ten LF", 3),
-                                                  p("Max Ten LF", 4), p("Tz  Ten LF", 5), p("Max Ten Tot", 21),
-                                                  p("Min Sfact", 22), p("Static TenAnc", 1),
-                                                  p("StDev  TenAnc LF", 2), p("Max    TenAnc LF", 4),
-                                                  p("Max    TenAnc", 21)}));
+                                                 p("Max Ten LF", 4), p("Tz  Ten LF", 5), p("Max Ten Tot", 21),
+                                                 p("Min Sfact", 22), p("Static TenAnc", 1),
+                                                 p("StDev  TenAnc LF", 2), p("Max    TenAnc LF", 4),
+                                                 p("Max    TenAnc", 21)}));
 }
 
 // The highest and second highest total tension over the lines computed

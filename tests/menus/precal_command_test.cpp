@@ -180,11 +180,11 @@ TEST_F(Precal, UnwritableListingIsAWarningOnly) {
     fill_transfer_functions();
     MOORING_PRESENT() = 1;
     EXPECT_EQ(precal(5), 0);
-    EXPECT_EQ(messages(), "\n *********** WARNING from PRECAL ************\n"
-                          " Could not write file wfmtran.out\n \n");
+    EXPECT_EQ(messages(),
+              "\n *********** WARNING from PRECAL ************\n"
+              " Could not write file wfmtran.out\n \n");
     EXPECT_EQ(calls_.size(), 1u) << "the mooring is initialised all the same";
     EXPECT_TRUE(std::filesystem::is_directory(dir_.path() / WFMTRAN_FILE));
 }
-
 
 }  // namespace

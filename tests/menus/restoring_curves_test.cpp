@@ -249,11 +249,13 @@ TEST_F(Restoring, TwelveLinesWrapLineTensionRows) {
     sys << "VESSEL POSITION\nTwelve lines\n0.0 0.0 0.0 0.0\n";
     for (int n = 1; n <= 12; ++n) {
         const double th = (n - 1) * PI / 6.0;
-        sys << "LINE DATA\n" << n << " " << n << " 3 1 1\n";
+        sys << "LINE DATA\n"
+            << n << " " << n << " 3 1 1\n";
         sys.precision(10);
         sys << 10.0 * std::cos(th) << " " << 10.0 * std::sin(th) << "\n";
         sys << 510.0 * std::cos(th) << " " << 510.0 * std::sin(th) << " 0\n";
-        sys << "LINE CHARACTERISTICS\n" << n << "\n1 5\n"
+        sys << "LINE CHARACTERISTICS\n"
+            << n << "\n1 5\n"
             << "400 625 500 0 375 450 500\n450 937.5 750 0 562.5 475 750\n500 1250 1000 0 750 500 1000\n"
             << "550 1562.5 1250 0 937.5 525 1250\n600 1875 1500 0 1125 550 1500\n";
     }
@@ -309,9 +311,9 @@ TEST_F(Restoring, TwelveLinesWrapLineTensionRows) {
 TEST_F(Restoring, ThrustersIncludedOrNot) {
     THRUSTER_ARRAYS& th = thruster_arrays();
     th.nthrus = 1;
-    th.tforce(1) = 100.0e3f;             // 100 kN
-    th.tdir(1) = 3.1415927f / 2.0f;      // towards starboard
-    th.ttpx1(1) = 10.0f;                 // 10 m forward: 1000 kNm
+    th.tforce(1) = 100.0e3f;         // 100 kN
+    th.tdir(1) = 3.1415927f / 2.0f;  // towards starboard
+    th.ttpx1(1) = 10.0f;             // 10 m forward: 1000 kNm
     th.ttpx2(1) = 0.0f;
     th.ithrdp(1) = 1;
     THRUSTERS_PRESENT() = 1;

@@ -54,11 +54,16 @@ TEST(SysreadFileType, CodesFromTheFileNamePartOnly) {
         const char* base;
     };
     const Case cases[] = {
-        {"wamit.out", 3, "wamit"},       {"wamit.OUT", 1, "wamit"},
-        {"run.8", 3, "run"},             {"run.9x", 3, "run"},
-        {"vessel.ZVU", 2, "vessel"},     {"a.b.out", 1, "a"},
-        {"./run/vessel.zvf", 2, "./run/vessel"}, {"run.9/INFILE.DAT", 1, "run.9/INFILE"},
-        {"vessel.zvn", 2, "vessel"},     {"INFILE.DAT", 1, "INFILE"},
+        {"wamit.out", 3, "wamit"},
+        {"wamit.OUT", 1, "wamit"},
+        {"run.8", 3, "run"},
+        {"run.9x", 3, "run"},
+        {"vessel.ZVU", 2, "vessel"},
+        {"a.b.out", 1, "a"},
+        {"./run/vessel.zvf", 2, "./run/vessel"},
+        {"run.9/INFILE.DAT", 1, "run.9/INFILE"},
+        {"vessel.zvn", 2, "vessel"},
+        {"INFILE.DAT", 1, "INFILE"},
     };
     for (const auto& c : cases) {
         std::string base, ext;
@@ -130,7 +135,7 @@ protected:
         };
         v.CALC_WDDC = [this] { calls.push_back("CALC_WDDC"); };
         v.WZVFIN = [this](int, const std::array<int, 4>& u, const std::string&, const std::string& base,
-                                const std::string& ext, int& st) {
+                          const std::string& ext, int& st) {
             calls.push_back("WZVFIN " + base + " " + ext + " " + std::to_string(u[0]));
             st = 0;
         };
@@ -188,8 +193,9 @@ TEST_F(SysreadMenu, ThrustersDpAndCurvesThenTheDpCheck) {
 }
 
 TEST_F(SysreadMenu, ControlMaskOfZerosKeepsTheDataWithoutTheQuestion) {
-    dir.write("ata.dat", "AUTOMATIC THRUSTER ASSISTANCE DATA\nDP\n1 0 0\n0 1 0\n0 0 1\n0 0 0\n0 0 0\n0 0 0\n"
-                         "0 0 0\n0 0\n0 0 0\n0 0 0\n1\n");
+    dir.write("ata.dat",
+              "AUTOMATIC THRUSTER ASSISTANCE DATA\nDP\n1 0 0\n0 1 0\n0 0 1\n0 0 0\n0 0 0\n0 0 0\n"
+              "0 0 0\n0 0\n0 0 0\n0 0 0\n1\n");
     begin("10\nata.dat\n0\n");
     EXPECT_EQ(reasys(), 0);
     EXPECT_EQ(count_containing("Is ATA system ON ?"), 0);

@@ -123,7 +123,8 @@ TEST_F(TransientCommand, SummaryAndNoKeepsThePositionAndLineState) {
          {summary_tension_line(3, 0.0f), B5 + "Maximum tension =   1375.0 kN",
           B5 + "Minimum safety factor during transient occurs in line  3 at t =   0.0 s",
           B5 + "Minimum safety factor =    3.64"}) {
-        EXPECT_TRUE(has_line(lis, line)) << line << "\n" << lis;
+        EXPECT_TRUE(has_line(lis, line)) << line << "\n"
+                                         << lis;
         EXPECT_TRUE(has_line(rep, line)) << line;
     }
     EXPECT_NE(lis.find("NOTE !"), std::string::npos);
@@ -277,7 +278,8 @@ TEST_F(TransientMotion, PrintResultsGivesTheHandOffsetsAndDistances) {
         B6 + "   0.00 m, after    0.0 s"};
     const std::string lis = this->lis(), rep = report();
     for (const std::string& line : want) {
-        EXPECT_TRUE(has_line(lis, line)) << line << "\n" << lis;
+        EXPECT_TRUE(has_line(lis, line)) << line << "\n"
+                                         << lis;
         EXPECT_TRUE(has_line(rep, line)) << line;
     }
 }
@@ -478,7 +480,8 @@ TEST_F(TransientTension, MaximumTensionAddsTheSignificantDynamicTensions) {
              B9 + "Corresponding safety factor .......................... :    3.51",
              B9 + "Max. tension incl. sign. LF and sign. WF motion ...... :  1486.8 kN",
              B9 + "Corresponding safety factor .......................... :    3.36"})
-        EXPECT_TRUE(has_line(lis, line)) << line << "\n" << lis;
+        EXPECT_TRUE(has_line(lis, line)) << line << "\n"
+                                         << lis;
     // Rows: tmax = 3 s at dt 1 s is row 4 (X1 = 17 m); the LF model at row 1.
     ASSERT_EQ(calls_.size(), 3u);
     const std::vector<DyntenCall> want{{"MAX", "QEL", true, false, true, true, 3600.0f, 17.0f, 3},
@@ -510,8 +513,7 @@ struct FailureCase {
 TEST_F(TransientTension, FailedDynamicTensionsOfferOnlyWhatWasComputed) {
     const std::vector<FailureCase> cases{
         {true, true, true, true, {"TRANSIENT Safety T_static"}, {"sign_WF incl", "sign_LF incl", "LF and WF incl"}},
-        {true, false, true, false, {"TRANSIENT T_max sign_LF incl", "TRANSIENT Safety LF and WF incl"},
-         {"sign_WF incl"}},
+        {true, false, true, false, {"TRANSIENT T_max sign_LF incl", "TRANSIENT Safety LF and WF incl"}, {"sign_WF incl"}},
         {false, true, false, true, {"TRANSIENT Safety sign_WF incl"}, {"sign_LF incl", "LF and WF incl"}},
     };
     int n = 0;

@@ -191,8 +191,10 @@ TEST_F(EditorTest, AnAbortedQuestionLeavesTheModelAsItWas) {
         m.chamod(1) = 0;
         const std::string before = talvex::test::model_dump();
         start(c.script);
-        if (c.buoys) MODBUO(6);
-        else MODCHA(6);
+        if (c.buoys)
+            MODBUO(6);
+        else
+            MODCHA(6);
         EXPECT_NE(lis().find(squeezed(c.last, 80)), std::string::npos);
         EXPECT_EQ(talvex::test::model_dump(), before);
     }

@@ -349,9 +349,9 @@ TEST_F(Reamic, Selections) {
         std::vector<int> want;
     };
     const Case cases[] = {
-        {"\n", 1, 1, 1, {1}},             // single form, default 1
-        {"3\n", 0, 100, 0, {1, 2, 3}},    // none old, new allowed
-        {"A\n", 5, 3, 0, {1, 2, 3}},      // all, cut at MXRCHA; no new question
+        {"\n", 1, 1, 1, {1}},                  // single form, default 1
+        {"3\n", 0, 100, 0, {1, 2, 3}},         // none old, new allowed
+        {"A\n", 5, 3, 0, {1, 2, 3}},           // all, cut at MXRCHA; no new question
         {"2\n2\nE\n1\n", 3, 5, 0, {2, 2, 4}},  // a number twice, then one new
         {"E\n3\n2\n", 98, 100, 0, {99, 100}},  // 3 new refused: only 2 left
     };

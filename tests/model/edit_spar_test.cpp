@@ -19,11 +19,11 @@ const std::string kSpar = std::string(TALVEX_SOURCE_DIR) + "/examples/spar/spar.
 // stress-strain curve of segment 2 and its nea).
 std::string part_of_dump() {
     static const std::set<std::string> names = {
-        "linpty", "npocha", "nseg",  "ifseg", "nelsum", "ibotco", "icurli", "chamod", "nvl",
-        "anbot",  "tpx3",   "x3ganc", "tmax", "fric",   "ieltyp", "nel",    "ibuoy",  "nea",
-        "sleng",  "dia",    "emod",  "emfact", "uwiw",  "watfac", "cdn",    "cdl",    "brkstr",
-        "seg_real", "nfz",  "ibdty", "zbuoy", "fbuoy",  "cdh",    "cdv",    "bmass",  "cmh",
-        "cmv",    "buoy_real"};
+        "linpty", "npocha", "nseg", "ifseg", "nelsum", "ibotco", "icurli", "chamod", "nvl",
+        "anbot", "tpx3", "x3ganc", "tmax", "fric", "ieltyp", "nel", "ibuoy", "nea",
+        "sleng", "dia", "emod", "emfact", "uwiw", "watfac", "cdn", "cdl", "brkstr",
+        "seg_real", "nfz", "ibdty", "zbuoy", "fbuoy", "cdh", "cdv", "bmass", "cmh",
+        "cmv", "buoy_real"};
     static const std::set<std::string> sizes = {"mooring_sizes(4)", "mooring_sizes(7)",
                                                 "mooring_sizes(9)", "mooring_sizes(10)"};
     std::istringstream in(talvex::test::model_dump());
@@ -41,15 +41,15 @@ TEST_F(EditorTest, TheEditorsBuildTheSparsCharacteristicAndBuoy) {
     const std::string seg1 = "20\n0\n500\n0.12\n0.5437E+08\n2.0\n2.446\n0.87\n2.4\n1.15\n13573\n";
     const std::string seg2 = "60\n1\n1700\n0.2\n0.1000E+07\n1.0\n0.065\n0.277\n1.2\n0.01\n12000\n";
     const std::string seg3 = "10\n0\n100\n0.12\n0.5437E+08\n2.0\n2.446\n0.87\n2.4\n1.15\n13573\n";
-    start(std::string("y\n1\n") +        // create characteristic 1
-          "3\n1\n2\n30\n1\n" +          // CAT, 30 points, 1 level
-          "5\n1\ny\n0\n1\n" +           // contact, slope 0, friction 1
-          "6\n1\nn\n" +                 // no current
+    start(std::string("y\n1\n") +  // create characteristic 1
+          "3\n1\n2\n30\n1\n" +     // CAT, 30 points, 1 level
+          "5\n1\ny\n0\n1\n" +      // contact, slope 0, friction 1
+          "6\n1\nn\n" +            // no current
           "7\n1\n90\n" + "8\n1\n1000\n" + "9\n1\n8000\n" +
           "10\n1\n3\n" + seg1 + seg2 + seg3 + "0\n" +
-          "y\n1\n" +                    // create buoy 1
-          "3\n1\n1\n250\n" +            // one point, 250 kN
-          "4\n1\n2\n2\n15\n1\n1\n" +    // cdh, cdv, mass, cmh, cmv
+          "y\n1\n" +                  // create buoy 1
+          "3\n1\n1\n250\n" +          // one point, 250 kN
+          "4\n1\n2\n2\n15\n1\n1\n" +  // cdh, cdv, mass, cmh, cmv
           "0\n");
     MODCHA(6);
     MODBUO(6);

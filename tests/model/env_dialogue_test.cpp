@@ -353,7 +353,8 @@ TEST_F(Enviro, NumericalSpectrumRefusals) {
         EXPECT_EQ(type, 3) << c.what;
         EXPECT_EQ(changes(), 0) << c.what;
         EXPECT_EQ(stored_spectrum_count(), 0) << c.what;
-        EXPECT_GE(count_containing(c.message), 1) << c.what << "\n" << lis();
+        EXPECT_GE(count_containing(c.message), 1) << c.what << "\n"
+                                                  << lis();
     }
     // Frequencies without a direction column are read, but the spectrum
     // store refuses the table: nothing is stored and the dialogue goes on.

@@ -279,8 +279,8 @@ TEST_F(Reaenv, PositionBlocksAreConvertedResampledAndTheFileEnds) {
     ASSERT_EQ(S.rows, 101);
     ASSERT_EQ(S.cols, 13);
     EXPECT_NEAR(S(2, 1), 0.5 * 2 * kPi / 100, 1e-6);
-    EXPECT_NEAR(S(1, 2), kPi, 1e-6);           // from 0: towards 180
-    EXPECT_NEAR(S(1, 8), 0.0, 1e-6);           // from 180: towards 0
+    EXPECT_NEAR(S(1, 2), kPi, 1e-6);  // from 0: towards 180
+    EXPECT_NEAR(S(1, 8), 0.0, 1e-6);  // from 180: towards 0
     double m = 0;
     for (int i = 2; i < S.rows; ++i) {
         double a = 0, b = 0;
@@ -334,7 +334,8 @@ TEST_F(Reaenv, PositionBlockErrors) {
         int status = 0;
         EXPECT_FALSE(call(status)) << c.what;
         EXPECT_EQ(status, -1) << c.what;
-        EXPECT_GE(count_containing(c.message), 1) << c.what << "\n" << lis();
+        EXPECT_GE(count_containing(c.message), 1) << c.what << "\n"
+                                                  << lis();
         EXPECT_EQ(stored_spectrum_count(), 0) << c.what;
     }
 }
@@ -346,7 +347,8 @@ TEST_F(Reaenv, PositionBlockErrors) {
 std::string storm_record(double wind_from, double speed) {
     std::ostringstream s;
     s.precision(17);
-    s << "5.0 60.0\n2024 1 1 0\n2024 1 1 6\n6\n0.5 90\n" << speed << " " << wind_from << "\n";
+    s << "5.0 60.0\n2024 1 1 0\n2024 1 1 6\n6\n0.5 90\n"
+      << speed << " " << wind_from << "\n";
     s << "0";
     for (int j = 0; j < 36; ++j) s << " " << j * 10;
     s << "\n";

@@ -98,8 +98,7 @@ TEST_F(EnvState, Gamjon) {
         float hs, tp, gamma;
     };
     // exp(5.75 - 1.15 tp/sqrt(hs)) by hand, clamped to [1, 5].
-    const Case cases[] = {{4, 8, 3.158193f}, {4, 6, 5.0f},        {1, 10, 1.0f},
-                          {6, 11, 1.796170f}, {12, 14, 3.011171f}, {2.5f, 8, 1.0f}};
+    const Case cases[] = {{4, 8, 3.158193f}, {4, 6, 5.0f}, {1, 10, 1.0f}, {6, 11, 1.796170f}, {12, 14, 3.011171f}, {2.5f, 8, 1.0f}};
     for (const auto& c : cases) {
         reset_gamjon();
         EXPECT_NEAR(GAMJON(c.hs, c.tp), c.gamma, 2e-5f * c.gamma) << c.hs << " " << c.tp;
@@ -138,8 +137,7 @@ TEST_F(EnvState, JonswapWithDerivedAlphaHasItsSignificantHeight) {
         double m0 = 0;
         const double dw = 0.0005;
         for (double w = 0.05; w < 6.0; w += dw)
-            m0 += 0.5 * dw * (jonswap_density(w, c.hs, c.tp, g, a) +
-                              jonswap_density(w + dw, c.hs, c.tp, g, a));
+            m0 += 0.5 * dw * (jonswap_density(w, c.hs, c.tp, g, a) + jonswap_density(w + dw, c.hs, c.tp, g, a));
         EXPECT_NEAR(4 * std::sqrt(m0), c.hs, 0.005 * c.hs) << c.hs << " " << c.tp;
     }
 }

@@ -19,7 +19,7 @@ const std::string kSemisub = std::string(TALVEX_SOURCE_DIR) + "/examples/semisub
 const std::string kSpar = std::string(TALVEX_SOURCE_DIR) + "/examples/spar/spar.tvq";
 
 // Relative tolerance 1e-6 on single-precision values.
-#define EXPECT_REL(actual, expected)                                                    \
+#define EXPECT_REL(actual, expected)                                                   \
     EXPECT_NEAR((actual), (expected), 1e-6 * std::fabs(static_cast<double>(expected))) \
         << #actual
 
@@ -40,12 +40,12 @@ TEST_F(ReaderTest, SemisubmersibleHandValues) {
     EXPECT_EQ(sz(MS_MAXNELSUM), 90);  // 40 + 40 + 10 elements
     MOORING_SYSTEM& m = mooring_system();
     EXPECT_REL(m.alfa(1), 0.6981317);  // 40 / 57.29578
-    EXPECT_REL(m.tens(1), 1.2e6);       // 1200 kN
-    EXPECT_REL(m.brklin(1), 5.866e6);   // brkstr of the last segment, 5866 kN
-    EXPECT_REL(m.alfa(5), -2.443461);   // -140 / 57.29578
+    EXPECT_REL(m.tens(1), 1.2e6);      // 1200 kN
+    EXPECT_REL(m.brklin(1), 5.866e6);  // brkstr of the last segment, 5866 kN
+    EXPECT_REL(m.alfa(5), -2.443461);  // -140 / 57.29578
     EXPECT_EQ(m.tpx1(3), -37.5f);
-    EXPECT_REL(m.emod(1), 5.437e10);    // 5.437E7 kN/m2
-    EXPECT_REL(m.uwiw(1), 1198.0);      // 1.198 kN/m
+    EXPECT_REL(m.emod(1), 5.437e10);  // 5.437E7 kN/m2
+    EXPECT_REL(m.uwiw(1), 1198.0);    // 1.198 kN/m
     EXPECT_REL(m.tmax(1), 5.0e6);
     EXPECT_EQ(m.nvl(1), 2);
     EXPECT_EQ(m.npocha(1), 30);

@@ -32,9 +32,9 @@ struct Call {
     Call(std::string w = {}, int l = 0) : what(std::move(w)), line(l) {}
     std::string what;  // "LICHA1", "LICHA2", "set", "copy", "LININI", "link"
     int line = 0;
-    int other = 0;     // copy: source line; LINI: inilin
-    float zoff = 0;    // LICHA1 level offset
-    float zl = 0;      // LICHA2 level height
+    int other = 0;   // copy: source line; LINI: inilin
+    float zoff = 0;  // LICHA1 level offset
+    float zl = 0;    // LICHA2 level height
     int ncur = 0;
     int request = 0;
     std::vector<float> along, across, zlev, heights;

@@ -38,14 +38,14 @@ inline std::string model_dump() {
     for (int i = 1; i <= MAX_LINES; ++i) put(idx("line_list", i), m.line_list(i));
 
     static const char* line_int_names[] = {"lichar", "inilin", "iwirun", "intact", "inireq", "tabok"};
-    static const char* line_real_names[] = {"alfa",   "tens",   "line_real3", "xhor",
+    static const char* line_real_names[] = {"alfa", "tens", "line_real3", "xhor",
                                             "line_real5", "line_real6", "tpx1", "tpx2",
                                             "x1ganc", "x2ganc", "xwinch", "brklin"};
     for (int l = 1; l <= MAX_LINES; ++l) {
         for (int f = 1; f <= LINE_INT_FIELDS; ++f) put(idx(line_int_names[f - 1], l), m.line_int(l, f));
         for (int f = 1; f <= LINE_REAL_FIELDS; ++f) put(idx(line_real_names[f - 1], l), m.line_real(l, f));
     }
-    static const char* char_int_names[] = {"linpty", "npocha", "nseg",   "ifseg", "nelsum",
+    static const char* char_int_names[] = {"linpty", "npocha", "nseg", "ifseg", "nelsum",
                                            "ibotco", "icurli", "chamod", "nvl"};
     static const char* char_real_names[] = {"anbot", "tpx3", "x3ganc", "tmax", "fric"};
     for (int c = 1; c <= MAX_CHARS; ++c) {
@@ -60,10 +60,14 @@ inline std::string model_dump() {
         const int nea = m.nea(k);
         for (int f = 1; f <= SEG_REAL_FIELDS; ++f) {
             std::string name;
-            if (f <= 9) name = idx(seg_real_names[f - 1], k);
-            else if (f - 9 <= nea) name = idx2("stress", k, f - 9);
-            else if (f - 9 - nea <= nea) name = idx2("strain", k, f - 9 - nea);
-            else name = idx2("seg_real", k, f);
+            if (f <= 9)
+                name = idx(seg_real_names[f - 1], k);
+            else if (f - 9 <= nea)
+                name = idx2("stress", k, f - 9);
+            else if (f - 9 - nea <= nea)
+                name = idx2("strain", k, f - 9 - nea);
+            else
+                name = idx2("seg_real", k, f);
             put(name, m.seg_real(k, f));
         }
     }
@@ -74,10 +78,14 @@ inline std::string model_dump() {
         const int nfz = m.nfz(b);
         for (int f = 1; f <= BUOY_REAL_FIELDS; ++f) {
             std::string name;
-            if (f <= nfz) name = idx2("zbuoy", b, f);
-            else if (f <= 2 * nfz) name = idx2("fbuoy", b, f - nfz);
-            else if (f - 2 * nfz <= 5) name = idx(buoy_tail[f - 2 * nfz - 1], b);
-            else name = idx2("buoy_real", b, f);
+            if (f <= nfz)
+                name = idx2("zbuoy", b, f);
+            else if (f <= 2 * nfz)
+                name = idx2("fbuoy", b, f - nfz);
+            else if (f - 2 * nfz <= 5)
+                name = idx(buoy_tail[f - 2 * nfz - 1], b);
+            else
+                name = idx2("buoy_real", b, f);
             put(name, m.buoy_real(b, f));
         }
     }

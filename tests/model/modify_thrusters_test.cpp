@@ -174,7 +174,8 @@ TEST_F(VesselEditors, DpFlagTransitions) {
             EXPECT_EQ(thruster_arrays().ithrdp(1), c.ata_after) << c.what;
         }
         if (*c.line) {
-            EXPECT_GE(find_line(c.line), 0) << c.what << "\n" << lis();
+            EXPECT_GE(find_line(c.line), 0) << c.what << "\n"
+                                            << lis();
         }
     }
 }
@@ -233,7 +234,8 @@ TEST_F(VesselEditors, ListLinesOfItemsTwoToSix) {
         "      2                 n",
     };
     const auto v = lis_lines();
-    for (const auto& g : golden) EXPECT_GE(find_line(g), 0) << "missing: [" << g << "]\n" << lis();
+    for (const auto& g : golden) EXPECT_GE(find_line(g), 0) << "missing: [" << g << "]\n"
+                                                            << lis();
     EXPECT_EQ(thruster_arrays().ithrty(1), 1);
     EXPECT_GE(find_line(" Neg. number => RETURN"), 0);
     EXPECT_GE(find_line(" Neg. number  = > RETURN"), 0);
@@ -303,7 +305,8 @@ TEST(ThrusterEditorBatch, EndOfInputEndsTheItemWithTablesUnchanged) {
         d.write("TALVEX.INP", c.script);
         const auto r = dlgtest::run_child(d, "modify_batch_thrusters", "-L", "", 10);
         EXPECT_FALSE(r.timed_out) << c.what;
-        EXPECT_EQ(r.exit_code, 7) << c.what << "\n" << r.out << r.err;
+        EXPECT_EQ(r.exit_code, 7) << c.what << "\n"
+                                  << r.out << r.err;
     }
 }
 

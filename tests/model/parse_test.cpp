@@ -52,13 +52,13 @@ TEST(ParseDataRecord, FieldsDefaultsAndSeparators) {
     } cases[] = {
         {"3 4.5 ABC 12", 4, 3, 4.5f, "ABC             ", 12.0f},
         {"  3,4.5 , ABC,12", 4, 3, 4.5f, "ABC             ", 12.0f},  // blanks and commas
-        {"/ / / /", 4, 7, 2.5f, "default", 0.5f},                    // "/" keeps every default
-        {"3", 4, 3, 2.5f, "default", 0.5f},                          // missing trailing fields
-        {"3,,XYZ", 4, 3, 2.5f, "XYZ             ", 0.5f},            // empty field keeps default
+        {"/ / / /", 4, 7, 2.5f, "default", 0.5f},                     // "/" keeps every default
+        {"3", 4, 3, 2.5f, "default", 0.5f},                           // missing trailing fields
+        {"3,,XYZ", 4, 3, 2.5f, "XYZ             ", 0.5f},             // empty field keeps default
         {"1E1 -1.5E0 A 1E2", 4, 10, -1.5f, "A               ", 100.0f},
         {"3 4.5 VERYLONGTEXTFIELD12345 1", 4, 3, 4.5f, "VERYLONGTEXTFIEL", 1.0f},
         {"3 4.5 A 1 9 9 9 9 9 9 9 9 9", 4, 3, 4.5f, "A               ", 1.0f},  // 13 fields
-        {"3 4.5 A 1 junk", 2, 3, 4.5f, "default", 0.5f},             // only n fields are looked at
+        {"3 4.5 A 1 junk", 2, 3, 4.5f, "default", 0.5f},                        // only n fields are looked at
     };
     for (const Case& c : cases) {
         Parsed p = parse(c.record, c.n);

@@ -78,9 +78,14 @@ TEST_F(ReaderTest, GroupFilesTable) {
     for (Case& c : cases) {
         reset_model_store();
         ReadResult r = read_system(c.file);
-        if (c.status == 0) EXPECT_EQ(r.status, 0) << c.name << "\n" << r.out;
-        else EXPECT_LT(r.status, 0) << c.name << "\n" << r.out;
-        EXPECT_NE(r.out.find(c.message), std::string::npos) << c.name << "\n" << r.out;
+        if (c.status == 0)
+            EXPECT_EQ(r.status, 0) << c.name << "\n"
+                                   << r.out;
+        else
+            EXPECT_LT(r.status, 0) << c.name << "\n"
+                                   << r.out;
+        EXPECT_NE(r.out.find(c.message), std::string::npos) << c.name << "\n"
+                                                            << r.out;
         EXPECT_EQ(mooring_sizes()(MS_NLIN), c.nlin) << c.name;
         EXPECT_EQ(mooring_sizes()(MS_NCHAR), c.nchar) << c.name;
         EXPECT_EQ(mooring_sizes()(MS_NBUOY), c.nbuoy) << c.name;
@@ -125,7 +130,8 @@ TEST_F(ReaderTest, TabulatedCharacteristics) {
                            line_group(2, 1, "10 0", "45 30 0") +
                            "LINE CHARACTERISTICS\n1\n1 3 2\n" + (cols == 7 ? rows7 + rows7 : rows5 + rows5) + kEnd;
         ReadResult r = read_system(file);
-        ASSERT_EQ(r.status, 0) << cols << "\n" << r.out;
+        ASSERT_EQ(r.status, 0) << cols << "\n"
+                               << r.out;
         MOORING_SYSTEM& m = mooring_system();
         EXPECT_FLOAT_EQ(m.xllc(2, 1, 2), 200.0f);
         EXPECT_FLOAT_EQ(m.tenslc(3, 2, 2), 40.0e3f);
@@ -308,7 +314,8 @@ TEST_F(ReaderTest, BreakingLoadCompletion) {
     for (const Case& c : cases) {
         reset_model_store();
         ReadResult r = read_system(vessel_group() + line_group(1, 1, c.fairlead) + seg_char_group(1, c.seg_a) + kEnd);
-        EXPECT_EQ(r.status, 0) << c.name << "\n" << r.out;
+        EXPECT_EQ(r.status, 0) << c.name << "\n"
+                               << r.out;
         EXPECT_FLOAT_EQ(mooring_system().brklin(1), c.brklin) << c.name;
         EXPECT_FLOAT_EQ(mooring_system().brkstr(1), c.brkstr) << c.name;
     }
@@ -404,8 +411,10 @@ TEST_F(ReaderTest, FixedTablesAreGuarded) {
             reset_model_store();
             DLG_SET_SWITCH(SW_IRCK, irck);
             ReadResult r = read_system(c.file);
-            EXPECT_EQ(r.status, -1) << c.name << " IRCK " << irck << "\n" << r.out;
-            EXPECT_NE(r.out.find(c.message), std::string::npos) << c.name << " IRCK " << irck << "\n" << r.out;
+            EXPECT_EQ(r.status, -1) << c.name << " IRCK " << irck << "\n"
+                                    << r.out;
+            EXPECT_NE(r.out.find(c.message), std::string::npos) << c.name << " IRCK " << irck << "\n"
+                                                                << r.out;
             EXPECT_LE(mooring_sizes()(MS_NLIN), 100) << c.name;
             EXPECT_LE(mooring_sizes()(MS_SEGUSED), 200) << c.name;
         }
@@ -446,9 +455,9 @@ TEST_F(ReaderTest, ReferenceCheck) {
         m.lichar(i + 10) = 4;
     }
     m.line_list(4) = 20;
-    m.lichar(20) = 0;   // a characteristic 0 is a broken reference too
+    m.lichar(20) = 0;  // a characteristic 0 is a broken reference too
     m.ibuoy(1) = 0;
-    m.ibuoy(2) = 2;     // slot 2 is above NUSED: not checked
+    m.ibuoy(2) = 2;  // slot 2 is above NUSED: not checked
     int status = 5;
     RECHCK(out, 4, 100, 3, 1, 1, status);
     fio::close(out);

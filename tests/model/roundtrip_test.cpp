@@ -151,7 +151,8 @@ void round_trip(const std::string& first_file) {
     const std::string written = write_system(r1.x1, r1.x2, r1.x3, r1.heading, r1.text);
     reset_model_store();
     ReadResult r2 = read_system(written);
-    ASSERT_EQ(r2.status, 0) << r2.out << "\n" << written;
+    ASSERT_EQ(r2.status, 0) << r2.out << "\n"
+                            << written;
     expect_same_model(before, model_dump());
     EXPECT_EQ(r2.text, r1.text);
     EXPECT_NEAR(r2.heading, r1.heading, 1e-6);

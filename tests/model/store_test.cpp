@@ -19,7 +19,7 @@ protected:
 
 TEST_F(StoreTest, SizesStartWithTheirDefaults) {
     const int expected[30] = {100, 0, 100, 0, 40, 200, 0, 20, 0, 0, 20, 30, 0, 10, 6,
-                              12,  9, 5,   5, 29, 2,  17, 10, 0, 500, 0, 4, 2, 0, 0};
+                              12, 9, 5, 5, 29, 2, 17, 10, 0, 500, 0, 4, 2, 0, 0};
     mooring_sizes()(2) = 7;
     reset_mooring_sizes();
     for (int i = 1; i <= 30; ++i) EXPECT_EQ(mooring_sizes()(i), expected[i - 1]) << "element " << i;

@@ -334,7 +334,8 @@ TEST_F(SectionReaders, CurveFileInTheWrittenLayoutReadsBack) {
         file += text72("'icnod     xnod       ynod       znod");
         for (int i = 0; i < 3; ++i) {
             file += fio::format("(1X,I6,2X,3(G10.4,2X))",
-                                {3 + i, pts[s][i][0], pts[s][i][1], pts[s][i][2]}) + "\n";
+                                {3 + i, pts[s][i][0], pts[s][i][1], pts[s][i][2]}) +
+                    "\n";
         }
     }
     file += text72("END");

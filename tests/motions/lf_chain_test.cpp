@@ -224,8 +224,10 @@ TEST_F(LfChain, ExcitationSpectraAddTheWindGusts) {
                     1e-5f * e.SFw(2, 1, 1) * e.SFw(2, 3, 3));
         EXPECT_EQ(e.SFw(2, 2, 2), 0.0f);
         EXPECT_EQ(e.SF(2, 1, 1), e.SFd(2, 1, 1) + e.SFw(2, 1, 1));
-        if (letter == 'D') EXPECT_EQ(e.SFw(1, 1, 1), 0.0f);
-        else EXPECT_GT(e.SFw(1, 1, 1), 0.0f);
+        if (letter == 'D')
+            EXPECT_EQ(e.SFw(1, 1, 1), 0.0f);
+        else
+            EXPECT_GT(e.SFw(1, 1, 1), 0.0f);
     }
 
     // Mean speed 0: no gusts.

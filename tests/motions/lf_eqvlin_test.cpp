@@ -134,7 +134,8 @@ TEST(GaussHermite, ErrorsLeaveTheOutputsAlone) {
         r.out = e2e::captured([&](int unit) { GAUSHERM(c.d, c.n, r.p, r.w, unit, r.status); });
         EXPECT_EQ(r.status, -1) << c.d << " " << c.n;
         EXPECT_NE(r.out.find("GAUSHERM"), std::string::npos);
-        for (const auto& l : c.lines) EXPECT_NE(r.out.find(l), std::string::npos) << l << "\n" << r.out;
+        for (const auto& l : c.lines) EXPECT_NE(r.out.find(l), std::string::npos) << l << "\n"
+                                                                                  << r.out;
         EXPECT_EQ(r.p.size(), 1u);
         EXPECT_EQ(r.p(1, 1), 42.0f);
         EXPECT_EQ(r.w(1), 43.0f);
@@ -143,10 +144,10 @@ TEST(GaussHermite, ErrorsLeaveTheOutputsAlone) {
 
 // ---- EQVLIN ---------------------------------------------------------------------
 
-using lftest::Mat;
-using lftest::mat;
 using lftest::diagonal;
 using lftest::install_linear;
+using lftest::Mat;
+using lftest::mat;
 
 // A full symmetric positive definite matrix: G G^T + diag(0.1), G fixed.
 Mat spd(int n, double scale) {
@@ -321,7 +322,8 @@ TEST_F(Eqvlin, ChecksOfTheArguments) {
             EXPECT_NEAR(o.K(2, 2), 1.0f * (3 + 2) + 0.0f, 1e-4f) << c.what;
         } else {
             EXPECT_EQ(o.status, -1) << c.what;
-            EXPECT_NE(errors.find(c.message), std::string::npos) << c.what << "\n" << errors;
+            EXPECT_NE(errors.find(c.message), std::string::npos) << c.what << "\n"
+                                                                 << errors;
             EXPECT_EQ(o.B(1, 1), 7.0f) << c.what;
             EXPECT_EQ(ERRFLAG_TEST(), -1) << c.what;
         }

@@ -35,7 +35,7 @@ inline Mat diagonal(const std::vector<double>& d) {
 // position X and returned in the vessel axes of the sample position.
 inline void install_linear(const std::vector<float>& X, const Mat& K0, const Mat& B0, int* calls = nullptr) {
     motions_services().FMTOT = [X, K0, B0, calls](std::span<float> F, std::span<const float> x, std::span<const float> v,
-                                           int, int& st, std::span<float>) {
+                                                  int, int& st, std::span<float>) {
         if (calls) ++*calls;
         const int n = static_cast<int>(X.size());
         const int nt = n == 6 ? 3 : 2;

@@ -126,7 +126,8 @@ struct Oscillators {
         for (int i = 0; i <= n; ++i) {
             const double w = a + i * h;
             const double v = std::pow(response(c, w), q) * std::pow(w, p);
-            s += v * (i == 0 || i == n ? 1 : i % 2 == 1 ? 4 : 2);
+            s += v * (i == 0 || i == n ? 1 : i % 2 == 1 ? 4
+                                                        : 2);
         }
         return s * h / 3;
     }

@@ -197,12 +197,10 @@ TEST_F(LfModel, CoupledFixtureWithConstantAndLinearSpectra) {
     const Result c = covcal(m, {0.0f, 0.25f, 0.5f}, spectra(S0, {1.0f, 1.0f, 1.0f}));
     ASSERT_EQ(c.status, 0) << c.errors;
     expect_matrix(c.Cxx,
-                  {{0.0668855, 0.00519168, -5.44578e-4}, {0.00519168, 0.0291461, 2.89224e-4},
-                   {-5.44578e-4, 2.89224e-4, 1.08012e-4}},
+                  {{0.0668855, 0.00519168, -5.44578e-4}, {0.00519168, 0.0291461, 2.89224e-4}, {-5.44578e-4, 2.89224e-4, 1.08012e-4}},
                   1e-4, "Cxx");
     expect_matrix(c.Cvv,
-                  {{3.21522e-4, 3.10907e-5, -5.7728e-7}, {3.10907e-5, 1.71347e-4, -1.43635e-6},
-                   {-5.7728e-7, -1.43635e-6, 2.28741e-7}},
+                  {{3.21522e-4, 3.10907e-5, -5.7728e-7}, {3.10907e-5, 1.71347e-4, -1.43635e-6}, {-5.7728e-7, -1.43635e-6, 2.28741e-7}},
                   1e-4, "Cvv");
     // The infinite band (Lyapunov equation) lies within 1e-4 of the band.
     const double lyap[3] = {0.0668882, 0.0291478, 1.08014e-4};
@@ -217,8 +215,7 @@ TEST_F(LfModel, CoupledFixtureWithConstantAndLinearSpectra) {
     const Result p = covcal(m, {0.0f, 0.5f}, spectra(S0, {1.0f, 0.0f}));
     ASSERT_EQ(p.status, 0) << p.errors;
     expect_matrix(p.Cxx,
-                  {{0.0578257, 4.35857e-3, -5.05256e-4}, {4.35857e-3, 0.0248295, 2.93939e-4},
-                   {-5.05256e-4, 2.93939e-4, 9.85353e-5}},
+                  {{0.0578257, 4.35857e-3, -5.05256e-4}, {4.35857e-3, 0.0248295, 2.93939e-4}, {-5.05256e-4, 2.93939e-4, 9.85353e-5}},
                   1e-4, "Cxx linear");
     const double vv[3] = {2.73232e-4, 1.42150e-4, 2.02768e-7};
     for (int i = 1; i <= 3; ++i) EXPECT_NEAR(p.Cvv(i, i), vv[i - 1], 1e-4 * vv[i - 1]) << i;
@@ -279,7 +276,8 @@ TEST_F(LfModel, CovcalFailuresLeaveTheCovariancesAlone) {
             COVCAL(c.model.M, c.model.B, c.model.K, c.freq, S, r.Cxx, r.Cvv, r.lam, r.psi, r.gam, 6, r.status);
         });
         EXPECT_EQ(r.status, -1) << c.what;
-        EXPECT_NE(r.errors.find(c.message), std::string::npos) << c.what << "\n" << r.errors;
+        EXPECT_NE(r.errors.find(c.message), std::string::npos) << c.what << "\n"
+                                                               << r.errors;
         EXPECT_EQ(ERRFLAG_TEST(), -1) << c.what;
         EXPECT_EQ(r.Cxx(1, 1), 7.0f) << c.what;
         EXPECT_EQ(r.Cxx.size(), 9u) << c.what;

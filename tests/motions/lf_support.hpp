@@ -64,7 +64,7 @@ inline void set_wf_fixture() {
     set_fixture_sea();
     envtest::fill_wfm({0.1f, 1.0f}, {0.0f, 2.0f * PI}, [](int, int, int c) {
         return c == 5 ? std::complex<float>(0.1f, 0.0f) : c == 3 ? std::complex<float>(1.0f, 0.0f)
-                                                                : std::complex<float>(0.0f, 0.0f);
+                                                                 : std::complex<float>(0.0f, 0.0f);
     });
     PRECAL_STATE() = 2;
 }

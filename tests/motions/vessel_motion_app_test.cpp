@@ -22,7 +22,10 @@ TEST_F(AppRun, VesselMotionOfWaveAndLowFrequencyMotion) {
                                                 float& T, int& status) {
         lftest::set_fixture_sea();
         envtest::fill_wfm({0.1f, 1.0f}, {0.0f, 2.0f * lftest::PI}, [](int, int, int c) {
-            return std::complex<float>(c == 1 ? 1.0f : c == 3 ? 0.5f : c == 4 ? 0.02f : 0.0f, 0.0f);
+            return std::complex<float>(c == 1 ? 1.0f : c == 3 ? 0.5f
+                                                   : c == 4   ? 0.02f
+                                                              : 0.0f,
+                                       0.0f);
         });
         PRECAL_STATE() = 2;
         lftest::set_lf_surge_fixture();

@@ -52,7 +52,9 @@ protected:
     static void raos() {
         set_fixture_sea();
         envtest::fill_wfm({0.1f, 1.0f}, {0.0f, 2.0f * PI}, [](int, int, int c) {
-            return c == 1 ? cf(1.0f, 0.0f) : c == 3 ? cf(0.5f, 0.0f) : c == 4 ? cf(0.02f, 0.0f) : cf(0.0f, 0.0f);
+            return c == 1 ? cf(1.0f, 0.0f) : c == 3 ? cf(0.5f, 0.0f)
+                                         : c == 4   ? cf(0.02f, 0.0f)
+                                                    : cf(0.0f, 0.0f);
         });
         PRECAL_STATE() = 2;
     }

@@ -114,8 +114,8 @@ TEST(Intlin, CasesOfTheTable) {
         std::vector<float> x, y, xi;
         int flag;
         int status;
-        std::vector<float> yi;      // expected (for a failure: the untouched values)
-        const char* message;        // a line the report must hold ("" none)
+        std::vector<float> yi;  // expected (for a failure: the untouched values)
+        const char* message;    // a line the report must hold ("" none)
     };
     const std::vector<float> X{1.0f, 2.0f, 4.0f}, Y{10.0f, 20.0f, 0.0f};
     const Case cases[] = {
@@ -126,15 +126,12 @@ TEST(Intlin, CasesOfTheTable) {
         {"above, extrapolated", X, Y, {5.0f}, 1, 0, {-10.0f}, ""},
         {"inside and at the last point", X, Y, {1.5f, 3.0f, 4.0f}, 0, 0, {15.0f, 10.0f, 0.0f}, ""},
         {"repeated queries", X, Y, {3.0f, 3.0f, 3.0f}, 0, 0, {10.0f, 10.0f, 10.0f}, ""},
-        {"equal neighbours inside", {1.0f, 2.0f, 2.0f, 3.0f}, {1.0f, 2.0f, 5.0f, 6.0f}, {2.0f, 2.5f}, 1, 0,
-         {5.0f, 5.5f}, ""},
-        {"equal end pair, held", {1.0f, 1.0f, 2.0f}, {3.0f, 4.0f, 6.0f}, {0.5f, 1.0f, 1.5f}, 0, 0,
-         {3.0f, 4.0f, 5.0f}, ""},
+        {"equal neighbours inside", {1.0f, 2.0f, 2.0f, 3.0f}, {1.0f, 2.0f, 5.0f, 6.0f}, {2.0f, 2.5f}, 1, 0, {5.0f, 5.5f}, ""},
+        {"equal end pair, held", {1.0f, 1.0f, 2.0f}, {3.0f, 4.0f, 6.0f}, {0.5f, 1.0f, 1.5f}, 0, 0, {3.0f, 4.0f, 5.0f}, ""},
         {"one point", {1.0f}, {1.0f}, {1.0f}, 0, -1, {-7.0f}, "Number of arguments in array :  1"},
         {"decreasing abscissae", {1.0f, 3.0f, 2.0f}, Y, {1.5f}, 0, -1, {-7.0f}, "Arguments not in increasing order"},
         {"decreasing queries", X, Y, {2.0f, 1.5f}, 0, -1, {-7.0f, -7.0f}, "Arguments not in increasing order"},
-        {"equal end pair, extrapolated", {1.0f, 1.0f, 2.0f}, {3.0f, 4.0f, 6.0f}, {0.5f}, 1, -1, {-7.0f},
-         "Arguments not in increasing order"},
+        {"equal end pair, extrapolated", {1.0f, 1.0f, 2.0f}, {3.0f, 4.0f, 6.0f}, {0.5f}, 1, -1, {-7.0f}, "Arguments not in increasing order"},
     };
     for (const Case& c : cases) {
         std::vector<float> yi(c.xi.size(), -7.0f);
@@ -147,7 +144,8 @@ TEST(Intlin, CasesOfTheTable) {
         ASSERT_EQ(yi.size(), c.yi.size()) << c.what;
         for (std::size_t k = 0; k < yi.size(); ++k) EXPECT_FLOAT_EQ(yi[k], c.yi[k]) << c.what << " " << k;
         if (*c.message != '\0') {
-            EXPECT_NE(out.find(c.message), std::string::npos) << c.what << "\n" << out;
+            EXPECT_NE(out.find(c.message), std::string::npos) << c.what << "\n"
+                                                              << out;
             EXPECT_NE(out.find("INTLIN"), std::string::npos) << c.what;
         } else {
             EXPECT_EQ(out, "") << c.what;
@@ -160,10 +158,10 @@ TEST(Intlin, CasesOfTheTable) {
 TEST(RaoPoint, RigidBodyTranslationsAtHandPoints) {
     struct Case {
         const char* what;
-        int rotation;          // component set to value
+        int rotation;  // component set to value
         cf value;
         std::array<float, 3> point;
-        int component;         // translation that changes
+        int component;  // translation that changes
         cf added;
     };
     const Case cases[] = {

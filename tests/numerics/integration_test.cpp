@@ -110,7 +110,7 @@ TEST(Simpue, ExactCases) {
     // Both neighbours available: the mean of the two estimates, here on an
     // unequally spaced cubic where the two differ.
     const std::vector<float> x4{0, 1, 2, 4}, cube{0, 1, 8, 64};
-    const float before = 1.0f / 12 * (5 * 8 + 8 * 1 - 0);          // parabola through 0, 1, 2
+    const float before = 1.0f / 12 * (5 * 8 + 8 * 1 - 0);  // parabola through 0, 1, 2
     const float after = 1.0f / 12 * (5 * 1 + 8 * 8 - 64 - (4 - 2 - 1) * (1 - 64) / (4 - 1.0f));
     EXPECT_NEAR(SIMPUE(1, 4, 2, 3, x4, cube), 0.5f * (before + after), 1e-5f);
     EXPECT_EQ(SIMPUE(1, 3, 2, 2, x2, sq), 0.0f);
@@ -204,8 +204,7 @@ TEST(Pol, LinearBilinearTrilinearInsideAndOutside) {
         for (int j = 0; j < 3; ++j)
             for (int i = 0; i < 4; ++i)
                 ft[static_cast<std::size_t>(i + ld1 * (j + ld2 * l))] = f3(xt[static_cast<std::size_t>(i)], yt[static_cast<std::size_t>(j)], zt[static_cast<std::size_t>(l)]);
-    const float pts[][3] = {{0.5f, 1.0f, 1.0f}, {-1.0f, -2.0f, -1.0f}, {5.0f, 3.0f, 3.0f},
-                            {3.0f, 0.0f, 2.0f}, {2.2f, 1.7f, 0.3f},    {4.0f, 2.0f, 0.0f}};
+    const float pts[][3] = {{0.5f, 1.0f, 1.0f}, {-1.0f, -2.0f, -1.0f}, {5.0f, 3.0f, 3.0f}, {3.0f, 0.0f, 2.0f}, {2.2f, 1.7f, 0.3f}, {4.0f, 2.0f, 0.0f}};
     for (const auto& p : pts) {
         float f = 0;
         int ierr = 5;

@@ -46,7 +46,7 @@ TEST_F(EngineTest, SearchRulesAndRememberedIndex) {
     EXPECT_EQ(search({0}), (std::vector<int>{1}));  // a first point at XT(1) is inside
     EXPECT_EQ(search({3}), (std::vector<int>{3}));  // a first point at XT(NT) gets NT - 1 ...
     EXPECT_EQ(search({5}), (std::vector<int>{4}));
-    EXPECT_EQ(search({3, 2}), (std::vector<int>{4, 4}));  // ... unless NT was remembered
+    EXPECT_EQ(search({3, 2}), (std::vector<int>{4, 4}));        // ... unless NT was remembered
     EXPECT_EQ(search({2.5f, 0.5f}), (std::vector<int>{3, 3}));  // the walk never moves back
     // Empty query: nothing changes.
     EXPECT_TRUE(search({}).empty());
@@ -78,7 +78,8 @@ TEST_F(EngineTest, RandomSearchesAgreeWithTheRules) {
         for (std::size_t k = 0; k < x.size(); ++k) {
             int expect;
             if (k == 0) {
-                expect = x[0] < 0 ? 0 : x[0] > 10 ? 11 : std::min(10, static_cast<int>(std::floor(x[0])) + 1);
+                expect = x[0] < 0 ? 0 : x[0] > 10 ? 11
+                                                  : std::min(10, static_cast<int>(std::floor(x[0])) + 1);
             } else {
                 expect = std::max(ix[k - 1], std::min(11, static_cast<int>(std::ceil(x[k]))));
             }
@@ -295,14 +296,22 @@ struct Member2D {
 };
 
 const Member2D members2d[] = {
-    {"REAL", false, false, false, false},          {"REAL_POINT", false, false, true, true},
-    {"REAL_XPOINT", false, false, true, false},    {"REAL_YPOINT", false, false, false, true},
-    {"COMPLEX", true, false, false, false},        {"COMPLEX_POINT", true, false, true, true},
-    {"COMPLEX_XPOINT", true, false, true, false},  {"COMPLEX_YPOINT", true, false, false, true},
-    {"REAL_COLUMNS", false, true, false, false},   {"REAL_COLUMNS_POINT", false, true, true, true},
-    {"REAL_COLUMNS_XPOINT", false, true, true, false}, {"REAL_COLUMNS_YPOINT", false, true, false, true},
-    {"TABLE_INTERP_2D", true, true, false, false}, {"COMPLEX_COLUMNS_POINT", true, true, true, true},
-    {"COMPLEX_COLUMNS_XPOINT", true, true, true, false}, {"COMPLEX_COLUMNS_YPOINT", true, true, false, true},
+    {"REAL", false, false, false, false},
+    {"REAL_POINT", false, false, true, true},
+    {"REAL_XPOINT", false, false, true, false},
+    {"REAL_YPOINT", false, false, false, true},
+    {"COMPLEX", true, false, false, false},
+    {"COMPLEX_POINT", true, false, true, true},
+    {"COMPLEX_XPOINT", true, false, true, false},
+    {"COMPLEX_YPOINT", true, false, false, true},
+    {"REAL_COLUMNS", false, true, false, false},
+    {"REAL_COLUMNS_POINT", false, true, true, true},
+    {"REAL_COLUMNS_XPOINT", false, true, true, false},
+    {"REAL_COLUMNS_YPOINT", false, true, false, true},
+    {"TABLE_INTERP_2D", true, true, false, false},
+    {"COMPLEX_COLUMNS_POINT", true, true, true, true},
+    {"COMPLEX_COLUMNS_XPOINT", true, true, true, false},
+    {"COMPLEX_COLUMNS_YPOINT", true, true, false, true},
 };
 
 struct Grid2D {
@@ -663,8 +672,16 @@ TEST_F(TwoDTest, SpecificForceScaleAgainstNaiveBilinear) {
 
     auto locate = [](const std::vector<float>& t, float q, int& lo, double& w) {
         const int n = static_cast<int>(t.size());
-        if (q <= t.front()) { lo = 0; w = 0; return; }
-        if (q >= t.back()) { lo = n - 2; w = 1; return; }
+        if (q <= t.front()) {
+            lo = 0;
+            w = 0;
+            return;
+        }
+        if (q >= t.back()) {
+            lo = n - 2;
+            w = 1;
+            return;
+        }
         lo = 0;
         while (t[static_cast<std::size_t>(lo + 1)] < q) ++lo;
         w = (double(q) - t[static_cast<std::size_t>(lo)]) / (double(t[static_cast<std::size_t>(lo + 1)]) - t[static_cast<std::size_t>(lo)]);

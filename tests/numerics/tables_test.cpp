@@ -18,8 +18,16 @@ TEST(BisectTable, EdgeTablesRisingAndFalling) {
         float x;
         int j;
     } cases[] = {
-        {&up, 0.5f, 0}, {&up, 1.0f, 1}, {&up, 2.5f, 2},   {&up, 3.0f, 3},   {&up, 4.0f, 3},
-        {&down, 4.0f, 0}, {&down, 3.0f, 1}, {&down, 2.5f, 1}, {&down, 1.0f, 3}, {&down, 0.0f, 3},
+        {&up, 0.5f, 0},
+        {&up, 1.0f, 1},
+        {&up, 2.5f, 2},
+        {&up, 3.0f, 3},
+        {&up, 4.0f, 3},
+        {&down, 4.0f, 0},
+        {&down, 3.0f, 1},
+        {&down, 2.5f, 1},
+        {&down, 1.0f, 3},
+        {&down, 0.0f, 3},
     };
     for (const Case& c : cases) {
         int j = -7;
@@ -76,8 +84,7 @@ TEST(FindBracket, EdgeCases) {
         float x;
         int ix;
         float w;
-    } cases[] = {{-5, 1, 1.0f}, {0, 1, 1.0f}, {5, 1, 0.5f}, {10, 2, 1.0f},
-                 {15, 2, 0.5f}, {20, 2, 0.0f}, {25, 2, 0.0f}};
+    } cases[] = {{-5, 1, 1.0f}, {0, 1, 1.0f}, {5, 1, 0.5f}, {10, 2, 1.0f}, {15, 2, 0.5f}, {20, 2, 0.0f}, {25, 2, 0.0f}};
     for (const Case& c : cases) {
         int ix = -1;
         float w = -1;
@@ -108,10 +115,15 @@ TEST(InterpTable1D, EndOptions) {
         int low, high;
         float expect;
     } cases[] = {
-        {2, 1, 1, 20},   {2, 1, 2, 10},  {2, 1, 3, -99},  // beyond: linear, end value, YHIGH
-        {1, 1, 1, 10},   {1, 1, 2, 10},  {1, 1, 3, -99},  // the last key counts as beyond
-        {-1, 1, 1, -10}, {-1, 2, 1, 0},  {-1, 3, 1, 77},  // before
-        {0.25f, 3, 3, 2.5f}, {0, 3, 3, 0},                // inside, first key inside
+        {2, 1, 1, 20}, {2, 1, 2, 10}, {2, 1, 3, -99},  // beyond: linear, end value, YHIGH
+        {1, 1, 1, 10},
+        {1, 1, 2, 10},
+        {1, 1, 3, -99},  // the last key counts as beyond
+        {-1, 1, 1, -10},
+        {-1, 2, 1, 0},
+        {-1, 3, 1, 77},  // before
+        {0.25f, 3, 3, 2.5f},
+        {0, 3, 3, 0},  // inside, first key inside
     };
     for (const Case& c : cases) {
         float yv = 1e30f;
@@ -156,9 +168,12 @@ TEST_F(ColumnFixture, ClampedEdgeCases) {
         float x;
         float y1, y2, d1, d2;
     } cases[] = {
-        {-1, 0, 5, 0, 0},  {0, 0, 5, 0, 0},      // at and below the first key: zero slopes
-        {0.5f, 5, 4, 10, -2}, {1, 10, 3, 10, 0}, {2, 20, 3, 10, 0},
-        {3, 30, 3, 0, 0},  {4, 30, 3, 0, 0},     // at and beyond the last key
+        {-1, 0, 5, 0, 0}, {0, 0, 5, 0, 0},  // at and below the first key: zero slopes
+        {0.5f, 5, 4, 10, -2},
+        {1, 10, 3, 10, 0},
+        {2, 20, 3, 10, 0},
+        {3, 30, 3, 0, 0},
+        {4, 30, 3, 0, 0},  // at and beyond the last key
     };
     for (const Case& c : cases) {
         INTERP_COLUMN_CLAMPED(yout, dydx, c.x, xtab, table, 3);
@@ -176,10 +191,11 @@ TEST_F(ColumnFixture, HintEdgeCases) {
         float y1, d1;
         int hint_out;
     } cases[] = {
-        {1, -1, 0, 0, 1},     // below the table
-        {1, 0, 0, 10, 1},     // at the first key: slope of the first interval
-        {1, 2, 20, 10, 2},    {2, 2.5f, 25, 10, 2},
-        {1, 3, 30, 0, 3},     // at the last key: end row, zero slope
+        {1, -1, 0, 0, 1},  // below the table
+        {1, 0, 0, 10, 1},  // at the first key: slope of the first interval
+        {1, 2, 20, 10, 2},
+        {2, 2.5f, 25, 10, 2},
+        {1, 3, 30, 0, 3},  // at the last key: end row, zero slope
         {2, 5, 30, 0, 3},
         {3, 0.5f, 5, 10, 2},  // hint 3 and x below XTAB(2): rows 2 and 3 extrapolated
         {3, -1, -10, 10, 2},

@@ -25,8 +25,8 @@
 namespace {
 
 using namespace talvex;
-using result_plots_test::Recorded;
 using kvgl::testing::ends_run;
+using result_plots_test::Recorded;
 
 std::string line64(const std::string& s) { return s + std::string(64 - s.size(), ' '); }
 
@@ -55,19 +55,10 @@ TEST(RestoringCaption, FourKindsByteForByte) {
         std::array<std::string, 4> lines;
     };
     const Case cases[] = {
-        {0, 0,
-         {"  Restoring force due to offset in global direction   45.0 deg*.", "  from current position :*.", pos,
-          "  Restoring force / max. line tension (solid / dashed line)*."}},
-        {0, 1,
-         {"  Restoring force incl. thrust due to offset in*.",
-          "  global direction   45.0 deg from current position :*.", pos,
-          "  Restoring force / max. line tension (solid / dashed line)*."}},
-        {1, 0,
-         {"  Restoring moment due to rotation from current heading:*.", pos, "*.",
-          "  Restoring moment / max. line tension (solid / dashed line)*."}},
-        {1, 1,
-         {"  Restoring moment incl. thrust due to rotation from:*.", "  current heading:*.", pos,
-          "  Restoring moment / max. line tension (solid / dashed line)*."}},
+        {0, 0, {"  Restoring force due to offset in global direction   45.0 deg*.", "  from current position :*.", pos, "  Restoring force / max. line tension (solid / dashed line)*."}},
+        {0, 1, {"  Restoring force incl. thrust due to offset in*.", "  global direction   45.0 deg from current position :*.", pos, "  Restoring force / max. line tension (solid / dashed line)*."}},
+        {1, 0, {"  Restoring moment due to rotation from current heading:*.", pos, "*.", "  Restoring moment / max. line tension (solid / dashed line)*."}},
+        {1, 1, {"  Restoring moment incl. thrust due to rotation from:*.", "  current heading:*.", pos, "  Restoring moment / max. line tension (solid / dashed line)*."}},
         {0, 2, {"", "", "", "  Restoring force / max. line tension (solid / dashed line)*."}},
         {2, 0, {"", "", "", ""}},
     };

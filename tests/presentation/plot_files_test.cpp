@@ -79,24 +79,34 @@ TEST_F(PlotFiles, BlockedNamesPassToTheNextNumberAndAnOldPlotIsKept) {
 
 struct FormatCase {
     int type;
-    const char* format;      // PLOT-FORMAT, "" none
-    const char* extension;   // "" no file of its own
+    const char* format;     // PLOT-FORMAT, "" none
+    const char* extension;  // "" no file of its own
     int option3;
 };
 
 TEST_F(PlotFiles, FileNamedByWhatItHoldsAndTheFormatOptionChoosesTheEncoding) {
     const FormatCase cases[] = {
-        {90, "", ".eps", 1},         {95, "", ".svg", 1},         {35, "", ".cgm", 3},
-        {35, "cgm-character", ".cgm", 2}, {93, "", ".hgl", 1},   {93, "HPGL-2-PCL", ".pcl", 0},
-        {35, "HPGL-2-PCL", ".cgm", 3}, {4, "", ".hgl", 1},        {18, "", ".hgl", 1},
-        {13, "", ".pen", 1},         {8, "", ".vkvg", 1},         {6, "", "", 0},
+        {90, "", ".eps", 1},
+        {95, "", ".svg", 1},
+        {35, "", ".cgm", 3},
+        {35, "cgm-character", ".cgm", 2},
+        {93, "", ".hgl", 1},
+        {93, "HPGL-2-PCL", ".pcl", 0},
+        {35, "HPGL-2-PCL", ".cgm", 3},
+        {4, "", ".hgl", 1},
+        {18, "", ".hgl", 1},
+        {13, "", ".pen", 1},
+        {8, "", ".vkvg", 1},
+        {6, "", "", 0},
         {72, "", "", 0},
     };
     begin("");
     for (const FormatCase& c : cases) {
         SCOPED_TRACE(std::to_string(c.type) + " " + c.format);
-        if (*c.format != 0) set_arg("PLOT-FORMAT", std::string(c.format));
-        else set_arg("PLOT-FORMAT", std::string("POSTSCRIPT"));
+        if (*c.format != 0)
+            set_arg("PLOT-FORMAT", std::string(c.format));
+        else
+            set_arg("PLOT-FORMAT", std::string("POSTSCRIPT"));
         EXPECT_EQ(plot_file_extension(c.type), c.extension);
         EXPECT_EQ(plot_file_extension(-c.type), c.extension);
         if (*c.extension == 0) continue;
@@ -113,12 +123,18 @@ TEST_F(PlotFiles, FileNamedByWhatItHoldsAndTheFormatOptionChoosesTheEncoding) {
     // one the A4 landscape sheet, each in its driver's own options.
     using Options = std::array<int, PLOT_FILE_OPTIONS>;
     const std::pair<int, Options> pages[] = {
-        {-90, {12, 0, 1, 1, 0, 0, 0, 0}},     {90, {12, 0, 1, 1, 0, 297, 210, 0}},
-        {-95, {12, 0, 1, 4, 0, 210, 297, 0}}, {95, {12, 0, 1, 4, 0, 297, 210, 0}},
-        {-35, {12, 0, 3, 4, 0, 100, 141, 1}}, {35, {12, 0, 3, 4, 0, 141, 100, 1}},
-        {-93, {12, 0, 1, 4, 0, 210, 297, 0}}, {93, {12, 0, 1, 4, 0, 297, 210, 0}},
-        {-4, {12, 0, 1, 4, 0, 0, 0, 1}},      {80, {12, 0, 1, 4, 0, 0, 0, 2}},
-        {-13, {12, 0, 1, 4, 0, 0, 0, 0}},     {-8, {12, 0, 1, 4, 0, 0, 0, 0}},
+        {-90, {12, 0, 1, 1, 0, 0, 0, 0}},
+        {90, {12, 0, 1, 1, 0, 297, 210, 0}},
+        {-95, {12, 0, 1, 4, 0, 210, 297, 0}},
+        {95, {12, 0, 1, 4, 0, 297, 210, 0}},
+        {-35, {12, 0, 3, 4, 0, 100, 141, 1}},
+        {35, {12, 0, 3, 4, 0, 141, 100, 1}},
+        {-93, {12, 0, 1, 4, 0, 210, 297, 0}},
+        {93, {12, 0, 1, 4, 0, 297, 210, 0}},
+        {-4, {12, 0, 1, 4, 0, 0, 0, 1}},
+        {80, {12, 0, 1, 4, 0, 0, 0, 2}},
+        {-13, {12, 0, 1, 4, 0, 0, 0, 0}},
+        {-8, {12, 0, 1, 4, 0, 0, 0, 0}},
     };
     for (const auto& [device, expected] : pages) EXPECT_EQ(plot_file_options(device, 12), expected) << device;
     // The PCL job turns the printer's page instead.

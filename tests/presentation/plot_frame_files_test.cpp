@@ -30,8 +30,8 @@
 namespace {
 
 using namespace talvex;
-using plot_frame_test::square;
 using kvgl::testing::have_tool;
+using plot_frame_test::square;
 
 class PlotFrameFiles : public plot_frame_test::CleanLineMode {
 protected:
@@ -176,12 +176,12 @@ TEST_F(PlotFrameFiles, OtherFileDriversPassTheirReaders) {
 // (reported by the library), nothing reaches standard output, and the run
 // goes on with the device itself as the next numbered code.
 dlgtest::ScenarioRegistration no_file{"plot_frame_no_file", [](const std::vector<std::string>&) {
-    install_graphics_drivers();
-    dlgtest::start_run_dialogue();
-    int status = 0;
-    plot_in_frame(io_units().unit_vector(), PlotKind::Numbered, pad("NO FILE", 48) + "*.", square, status);
-    fio::write_line(6, " STATUS" + std::to_string(status) + " NEXT CODE " + std::to_string(io_units().unit(UV_NEXT_PLOT)));
-}};
+                                          install_graphics_drivers();
+                                          dlgtest::start_run_dialogue();
+                                          int status = 0;
+                                          plot_in_frame(io_units().unit_vector(), PlotKind::Numbered, pad("NO FILE", 48) + "*.", square, status);
+                                          fio::write_line(6, " STATUS" + std::to_string(status) + " NEXT CODE " + std::to_string(io_units().unit(UV_NEXT_PLOT)));
+                                      }};
 
 TEST(PlotFrameRun, FileDeviceWithoutFileNumberIsRefusedQuietly) {
     e2e::ScratchDir dir;

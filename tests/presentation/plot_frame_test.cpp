@@ -33,8 +33,8 @@
 namespace {
 
 using namespace talvex;
-using plot_frame_test::square;
 using kvgl::testing::RecordingDriver;
+using plot_frame_test::square;
 
 constexpr float PS_WIDTH = 791.0f / 555.0f;  // the PostScript surface, W by 1
 
@@ -69,9 +69,9 @@ struct SeriesCase {
     const char* what;
     PLOT_FILE_SERIES before;
     int code;
-    int decoded;          // code after UNIPLO
-    int file;             // file made, -1 none
-    int file_number;      // returned
+    int decoded;      // code after UNIPLO
+    int file;         // file made, -1 none
+    int file_number;  // returned
     PLOT_FILE_SERIES after;
 };
 
@@ -519,14 +519,14 @@ TEST_F(PlotFrame, UnwritableDirectoryLeavesThePlot) {
 // A batch run whose input ends at the device question leaves the plot and
 // goes on to its next command.
 dlgtest::ScenarioRegistration batch_end{"plot_frame_batch_end", [](const std::vector<std::string>&) {
-    install_graphics_drivers();
-    dlgtest::start_run_dialogue();
-    dlg_switches()[SW_IBATCH] = 1;
-    int status = 0;
-    plot_in_frame(io_units().unit_vector(), PlotKind::Numbered, pad("T", 48) + "*.", square, status);
-    fio::write_line(6, status < 0 ? " PLOT LEFT" : " PLOT MADE");
-    fio::write_line(6, " NEXT COMMAND");
-}};
+                                            install_graphics_drivers();
+                                            dlgtest::start_run_dialogue();
+                                            dlg_switches()[SW_IBATCH] = 1;
+                                            int status = 0;
+                                            plot_in_frame(io_units().unit_vector(), PlotKind::Numbered, pad("T", 48) + "*.", square, status);
+                                            fio::write_line(6, status < 0 ? " PLOT LEFT" : " PLOT MADE");
+                                            fio::write_line(6, " NEXT COMMAND");
+                                        }};
 
 TEST(PlotFrameRun, BatchEndOfInputAtTheDeviceQuestionGoesOn) {
     e2e::ScratchDir dir;

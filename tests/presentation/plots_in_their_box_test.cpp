@@ -148,7 +148,8 @@ TEST_F(PlotsInTheirBox, TransientCurvesAreCutAtTheirAxesBox) {
     }
     open_bare();
     for (int plot : {1, 2, 3}) {
-        SCOPED_TRACE(plot == 1 ? "tension" : plot == 2 ? "time series" : "track");
+        SCOPED_TRACE(plot == 1 ? "tension" : plot == 2 ? "time series"
+                                                       : "track");
         rec.clear();
         // Each curve's part of the stream, the page box it was drawn
         // against and whether the cut was on.

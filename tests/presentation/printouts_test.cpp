@@ -111,9 +111,9 @@ TEST_F(Printouts, HandValuesOfTheScaleConversions) {
 
     char_buoy("Y\n", 50.0f);
     r = report();
-    EXPECT_NE(r.find("       10.000\n"), std::string::npos) << r;                    // F13.3 breaking load
-    EXPECT_NE(r.find("\n       1        2.00"), std::string::npos);                   // F12.2 diameter (mm)
-    EXPECT_NE(r.find("    0.468    47.66"), std::string::npos);                       // N/m and p/m
+    EXPECT_NE(r.find("       10.000\n"), std::string::npos) << r;    // F13.3 breaking load
+    EXPECT_NE(r.find("\n       1        2.00"), std::string::npos);  // F12.2 diameter (mm)
+    EXPECT_NE(r.find("    0.468    47.66"), std::string::npos);      // N/m and p/m
 }
 
 TEST_F(Printouts, DialogueOfThePositioningPrintout) {

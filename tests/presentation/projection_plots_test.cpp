@@ -65,7 +65,8 @@ TEST_F(Projections, VerticalProjectionOfALineByRotz) {
             TRVPRO(nodes, 3, ab, de, f, a * DEG, pos, cs.rotz_deg * DEG, 6, st);
             EXPECT_EQ(st, 0);
             for (int i = 0; i < 3; ++i) {
-                const float want = cs.which == 1 ? x1[i] : cs.which == 2 ? x2[i] : -x2[i];
+                const float want = cs.which == 1 ? x1[i] : cs.which == 2 ? x2[i]
+                                                                         : -x2[i];
                 EXPECT_NEAR(ab[std::size_t(i)], want, 1e-3) << cs.rotz_deg << " node " << i;
                 EXPECT_FLOAT_EQ(de[std::size_t(i)], nodes[std::size_t(3 * i + 2)]);
             }
@@ -226,7 +227,6 @@ TEST(ProjectionRanges, HorizontalDefaults) {
         EXPECT_GE(r[3], c.in[3]);
     }
 }
-
 
 // ---- whole commands through the recording driver ---------------------------------
 

@@ -36,8 +36,7 @@ TEST(SegmentGeometry, PlanLineEdgeCases) {
         Vec3 p;
         bool in;
     };
-    const Lens lens[] = {{{0, 0, 9}, true}, {{10, 0, -3}, true}, {{10.001f, 0, 0}, false}, {{5, 8, 0}, true},
-                         {{5, 8.7f, 0}, false}, {{-0.001f, 0, 0}, false}};
+    const Lens lens[] = {{{0, 0, 9}, true}, {{10, 0, -3}, true}, {{10.001f, 0, 0}, false}, {{5, 8, 0}, true}, {{5, 8.7f, 0}, false}, {{-0.001f, 0, 0}, false}};
     for (const Lens& l : lens) EXPECT_EQ(ONELXY({0, 0, 0}, {10, 0, 0}, l.p), l.in);
     EXPECT_TRUE(ONELEM({0, 0, 0}, {0, 0, 10}, {0, 0, 10}));
     EXPECT_FALSE(ONELEM({0, 0, 0}, {0, 0, 10}, {0, 0, 10.01f}));
@@ -146,10 +145,10 @@ TEST(SegmentGeometry, SegmentDistanceClosedForms) {
     };
     const float h = 7.5f;
     const Case cases[] = {
-        {{-1, 0, 0}, {1, 0, 0}, {0, -1, h}, {0, 1, h}, h},     // skew, perpendicular meets both
-        {{0, 0, 0}, {10, 0, 0}, {2, 3, 0}, {12, 3, 0}, 3.0f},  // parallel side by side
-        {{0, 0, 0}, {10, 0, 0}, {14, 0, 0}, {20, 0, 0}, 4.0f}, // collinear with a gap
-        {{0, 0, 0}, {10, 10, 0}, {0, 10, 0}, {10, 0, 0}, 0.0f} // crossing
+        {{-1, 0, 0}, {1, 0, 0}, {0, -1, h}, {0, 1, h}, h},      // skew, perpendicular meets both
+        {{0, 0, 0}, {10, 0, 0}, {2, 3, 0}, {12, 3, 0}, 3.0f},   // parallel side by side
+        {{0, 0, 0}, {10, 0, 0}, {14, 0, 0}, {20, 0, 0}, 4.0f},  // collinear with a gap
+        {{0, 0, 0}, {10, 10, 0}, {0, 10, 0}, {10, 0, 0}, 0.0f}  // crossing
     };
     for (const Case& c : cases) {
         float dist = -1;

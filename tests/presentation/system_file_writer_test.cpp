@@ -136,13 +136,13 @@ TEST_F(SystemWriter, RoundTripThroughTheReaderGivesTheSameFile) {
     EXPECT_EQ(m.nea(2), 3);
     EXPECT_TRUE(sig5(m.stress(2, 3), 3.0e8f));
     EXPECT_FLOAT_EQ(m.strain(2, 3), 0.03f);
-    EXPECT_NEAR(m.dia(1), 0.0766f, 5e-5f);            // F8.4
+    EXPECT_NEAR(m.dia(1), 0.0766f, 5e-5f);                                 // F8.4
     EXPECT_TRUE(std::fabs(m.emod(1) - 0.1636e12f) <= 5e-4f * 0.1636e12f);  // G11.4
-    EXPECT_NEAR(m.uwiw(1), 973.7f, 0.05f);            // F7.4 of kN/m
+    EXPECT_NEAR(m.uwiw(1), 973.7f, 0.05f);                                 // F7.4 of kN/m
     EXPECT_EQ(m.linpty(3), 1);
     EXPECT_EQ(m.nvl(3), 1);
-    EXPECT_NEAR(m.xllc(3, 1, 2), 300.25f, 0.005f);      // F10.2
-    EXPECT_NEAR(m.tenslc(3, 1, 2), 800.5e3f, 50.0f);    // F10.1 of kN
+    EXPECT_NEAR(m.xllc(3, 1, 2), 300.25f, 0.005f);    // F10.2
+    EXPECT_NEAR(m.tenslc(3, 1, 2), 800.5e3f, 50.0f);  // F10.1 of kN
     EXPECT_NEAR(m.susplc(3, 1, 2), 270.75f, 0.005f);
     EXPECT_EQ(m.nfz(1), 2);
     EXPECT_TRUE(sig5(m.bmass(1), 50000.0f));

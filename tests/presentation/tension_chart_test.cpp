@@ -148,8 +148,7 @@ TEST_F(Drawing, ColumnChartGeometryByHand) {
         if (std::fabs(s[1] - s[3]) < 1e-6f && std::fabs((s[2] - s[0]) - 0.195f) < 1e-5f)
             levels.push_back({0.5f * (s[0] + s[2]), s[1]});
     }
-    const std::vector<std::pair<float, float>> want{{0.29f, ndc_y(500)}, {0.29f, ndc_y(750)},
-                                                    {0.81f, ndc_y(400)}, {0.81f, ndc_y(600)}};
+    const std::vector<std::pair<float, float>> want{{0.29f, ndc_y(500)}, {0.29f, ndc_y(750)}, {0.81f, ndc_y(400)}, {0.81f, ndc_y(600)}};
     ASSERT_EQ(levels.size(), want.size());
     for (std::size_t k = 0; k < want.size(); ++k) {
         EXPECT_NEAR(levels[k].first, want[k].first, 1e-5f);
@@ -252,9 +251,9 @@ protected:
         m.nseg(5) = 2;
         m.nelsum(5) = 4;
         result_plot_services().LICON1 = [this](int, int ibcond, float, float, int, int, int, float* TSEG, int,
-                                                const float*, const float*, const float*, float*, float*,
-                                                float* ANGLE, float*, float&, float& T, float&, float&, float&,
-                                                float&, float& TANCH, int, float&, int&, int, int& status) {
+                                               const float*, const float*, const float*, float*, float*,
+                                               float* ANGLE, float*, float&, float& T, float&, float&, float&,
+                                               float&, float& TANCH, int, float&, int&, int, int& status) {
             ++calls;
             EXPECT_EQ(ibcond, 1);
             given_t = T;

@@ -23,7 +23,7 @@ struct Call {
     std::vector<float> f;  // real arguments (then real results)
     std::vector<int> i;    // integer arguments (then integer results)
     std::string text;
-    std::size_t n = 0;     // table length handed over
+    std::size_t n = 0;         // table length handed over
     const float* x = nullptr;  // first table handed over
     const float* y = nullptr;  // second table
 };

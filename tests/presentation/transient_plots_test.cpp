@@ -130,7 +130,7 @@ TEST_F(TransientPlots, HeadingArrowsEveryTenthStepPointAlongTheHeading) {
 
 struct ScaleCase {
     const char* what;
-    float x1_end, x2_end;  // tracks from (0, 0) straight to (x1_end, x2_end)
+    float x1_end, x2_end;              // tracks from (0, 0) straight to (x1_end, x2_end)
     float x1_lo, x1_hi, x2_lo, x2_hi;  // ranges handed to pre_niclab
 };
 
@@ -376,8 +376,8 @@ TEST_F(TransientPlots, TimeSeriesPanelsUprightAndTurned) {
                 EXPECT_TRUE(q.f[0] == 0.0f || q.f[0] == -std::numbers::pi_v<float> / 2);
             }
         }
-        const std::vector<std::string> panel{"AXIS1",  "AXALAB", "AXIS2", "quarter back",
-                                             "AXALAB", "level",  "AXIS-2"};
+        const std::vector<std::string> panel{"AXIS1", "AXALAB", "AXIS2", "quarter back",
+                                             "AXALAB", "level", "AXIS-2"};
         std::vector<std::string> three;
         for (int p = 0; p < 3; ++p) three.insert(three.end(), panel.begin(), panel.end());
         EXPECT_EQ(axes, three);
@@ -577,7 +577,7 @@ TEST_F(TransientPlots, FrameStepsInOrderWithPlotNumbers) {
     std::vector<float> t(3), y{1, 2, 3};
     std::string text(80, ' ');
     const std::vector<std::string> frame{"ASK_PLOT_DEVICE", "PAGE_LINES", "INIPLO", "OPEN_PLOT_DEVICE", "A4VIEW",
-                                         "RUNPL",           "TITLE",      "FIGURE", "ENDPLO"};
+                                         "RUNPL", "TITLE", "FIGURE", "ENDPLO"};
     auto frame_calls = [&] {
         std::vector<std::string> v;
         for (const std::string& n : rec.names())

@@ -31,7 +31,8 @@ protected:
         const auto v = lis_lines();
         for (std::size_t i = 0; i < v.size(); ++i)
             if (v[i] == first) return {v.begin() + static_cast<long>(i), v.end()};
-        ADD_FAILURE() << "no line '" << first << "' in\n" << lis();
+        ADD_FAILURE() << "no line '" << first << "' in\n"
+                      << lis();
         return {};
     }
     static std::vector<std::string> dump(int iop, int ifil, const std::string& kind, int lfu, int iquest,
@@ -180,8 +181,10 @@ TEST_F(Filadm, ScratchFileIsGoneAfterClose) {
     EXPECT_EQ(call(FILADM_CLOSE, FILE_SCRATCH, 0, name), 0);
     EXPECT_FALSE(fio::inquire_unit(kUnit).connected);
     EXPECT_EQ(count(), 0);
-    if (old_tmp) setenv("TMPDIR", saved.c_str(), 1);
-    else unsetenv("TMPDIR");
+    if (old_tmp)
+        setenv("TMPDIR", saved.c_str(), 1);
+    else
+        unsetenv("TMPDIR");
 }
 
 TEST_F(Filadm, EnvironmentFileAlreadyConnectedKeepsItsPosition) {
@@ -196,9 +199,9 @@ TEST_F(Filadm, EnvironmentFileAlreadyConnectedKeepsItsPosition) {
     };
     const std::vector<Case> cases = {
         {"ENV.DAT", "ENV.DAT", true},
-        {"sub/ENV.DAT", "ENV.DAT", true},               // within the first 8 positions
-        {"subdirectory/ENV.DAT", "ENV.DAT", false},     // too far right
-        {"ENV.DAT", "ENV", false},                       // more follows the given name
+        {"sub/ENV.DAT", "ENV.DAT", true},            // within the first 8 positions
+        {"subdirectory/ENV.DAT", "ENV.DAT", false},  // too far right
+        {"ENV.DAT", "ENV", false},                   // more follows the given name
         {"OTHER.DAT", "ENV.DAT", false},
         {"", "ENV.DAT", false},
     };

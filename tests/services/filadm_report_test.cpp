@@ -124,8 +124,8 @@ TEST_F(ReportFile, PrintFileIsExtendedFromItsEndMark) {
         {"A\nB\nC\nD\nEND\nF\nG\n", "A\nB\nC\nD\nX\n"},
         {"A\n  end of run\nC\n", "A\nX\n"},          // first word begins with END, any case
         {"A\n' END\nENDING\nC\n", "A\n' END\nX\n"},  // comments are skipped
-        {"A\nTHE END\nC\n", "A\nTHE END\nC\nX\n"},    // only the first word counts
-        {"A\nB\n", "A\nB\nX\n"},                      // no mark: at the end
+        {"A\nTHE END\nC\n", "A\nTHE END\nC\nX\n"},   // only the first word counts
+        {"A\nB\n", "A\nB\nX\n"},                     // no mark: at the end
     };
     for (int nwck : {5, 0}) {
         for (const Case& c : cases) {

@@ -16,8 +16,8 @@ using namespace dlgtest;
 namespace {
 
 const std::vector<float> kValues{1.0f, -2.5f, 1234.5f, 0.001f, 1.0e6f, 0.0f, 12345.67f};
-const std::vector<std::string> kNames{"Wind force surge, kN", "Wind force sway, kN",  "Total moment roll,  kNm",
-                                      "Offset, m",            "Line 1 tension, kN",   "Heading, deg",
+const std::vector<std::string> kNames{"Wind force surge, kN", "Wind force sway, kN", "Total moment roll,  kNm",
+                                      "Offset, m", "Line 1 tension, kN", "Heading, deg",
                                       "Max tension, kN"};
 
 class Lts : public LineMode {

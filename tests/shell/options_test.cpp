@@ -52,11 +52,11 @@ TEST_F(OptionsTest, TableOrderTypesAndKeywords) {
 TEST_F(OptionsTest, OptionCases) {
     struct Case {
         const char* text;
-        const char* name;           // entry expected (nullptr: none checked)
+        const char* name;  // entry expected (nullptr: none checked)
         int type;
         int int_value;
         std::optional<std::string> value;
-        std::string output;         // everything written on standard output
+        std::string output;  // everything written on standard output
     };
     const std::string err1 = "Cmd.Line: 1 error in parsing of command line arguments.\n";
     const Case cases[] = {
@@ -175,10 +175,10 @@ TEST_F(OptionsTest, StoreLimitAndGetArgText) {
         {"PLOT-FORMAT", 4, "POST", -4},
         {"PLOT-FORMAT", 12, "POSTSCRIPT  ", 0},
         {"PLOT-FORMAT   ", 10, "POSTSCRIPT", 0},
-        {"PL-F", 10, "POSTSCRIPT", 0},     // abbreviations find the entry
+        {"PL-F", 10, "POSTSCRIPT", 0},  // abbreviations find the entry
         {"ABSENT", 6, "      ", 1},
-        {"COMPANY-NAME", 3, "   ", 1},    // stored without text
-        {"A", 5, "     ", 2},             // ARGFILE and ARGINFO
+        {"COMPANY-NAME", 3, "   ", 1},  // stored without text
+        {"A", 5, "     ", 2},           // ARGFILE and ARGINFO
     };
     for (const auto& c : cases) {
         std::string text(c.length, '#');
@@ -209,11 +209,11 @@ protected:
 
 TEST_F(ArgFileTest, SectionsAndTheCommandLineFirst) {
     const std::string file =
-        "/PLOT-PAGE-SIZE=A1\n"          // before any section: skipped
+        "/PLOT-PAGE-SIZE=A1\n"  // before any section: skipped
         "[talvex]\n"
         "/PLOT-FORMAT=HPGL-2\n"
         "\n"
-        "PLOT-PAGE-SIZE=A3\n"           // no "/": one is put in front
+        "PLOT-PAGE-SIZE=A3\n"  // no "/": one is put in front
         "  /EYEDIR-Z=2.5 /WINDOW-SIZE=800\r\n"
         "[OTHER]\n"
         "/PLOT-ORIENTATION=LANDSCAPE\n"
@@ -238,9 +238,10 @@ TEST_F(ArgFileTest, BadLinesAreReportedAndSkipped) {
     const std::string file = "[TALVEX]\n" + long_line + "\n/WINDOW-SIZE=big\n/STATUS=OLD\n";
     int result = 0;
     const std::string out = run("", file, &result);
-    EXPECT_EQ(out, "Cmd.Line: Cannot interpret: " + long_line.substr(0, 255) + "\n"
-                   "Cmd.Line: /WINDOW-SIZE(=big) must have an integer value.\n"
-                   "Cmd.Line: Cannot interpret: /WINDOW-SIZE=big\n");
+    EXPECT_EQ(out, "Cmd.Line: Cannot interpret: " + long_line.substr(0, 255) +
+                       "\n"
+                       "Cmd.Line: /WINDOW-SIZE(=big) must have an integer value.\n"
+                       "Cmd.Line: Cannot interpret: /WINDOW-SIZE=big\n");
     EXPECT_EQ(result, 2);
     EXPECT_EQ(entry("COMPANY-NAME"), nullptr);
     EXPECT_EQ(entry("STATUS")->text, "OLD");

@@ -71,8 +71,9 @@ TEST(PlotFormatOption, TheProgramSaysSoAndPlotsInTheFormatItHad) {
     o.args = {"-L", "/PLOT-FORMAT=CGM-CHARACTR"};
     o.files["moor.tvq"] = e2e::read_file(std::string(TALVEX_SOURCE_DIR) + "/tests/presentation/fixtures/three_line_catenary.tvq");
     // The horizontal projection to a CGM file.
-    o.files["TALVEX.INP"] = "N\n3\n\nN\nRun one\nSecond line\n1\n7\nmoor.tvq\n\n0\n4\n"
-                            "4\nA\n\n\n\n\n\n\nN\nY\n-2135\nN\n0\n99\n";
+    o.files["TALVEX.INP"] =
+        "N\n3\n\nN\nRun one\nSecond line\n1\n7\nmoor.tvq\n\n0\n4\n"
+        "4\nA\n\n\n\n\n\n\nN\nY\n-2135\nN\n0\n99\n";
     const e2e::RunResult r = e2e::run_talvex(dir, o);
     ASSERT_FALSE(r.timed_out);
     EXPECT_EQ(r.exit_code, 0) << r.err;

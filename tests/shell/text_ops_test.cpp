@@ -25,7 +25,7 @@ TEST(KeywordMatch, ExactAbbreviationHyphenAndExit) {
         {"PLOT-FORMAT", "PL-F-X", 0},        // no further hyphen
         {"EXIT", "EX", 0},                   // never abbreviated
         {"EXIT", "exit", -1},
-        {"LINE DATA", "L-D", 0},             // a keyword with a blank: no hyphen rule
+        {"LINE DATA", "L-D", 0},  // a keyword with a blank: no hyphen rule
         {"HEADER", "", 0},
         {"X-WINDOW", "X-W", 8},
     };
@@ -77,9 +77,16 @@ TEST(NumberTexts, IntegersAreWholeAndInsideTheRange) {
         int value;
     };
     const Case cases[] = {
-        {"12", 1, 12},        {"1.2E1", 1, 12},    {"12.0", 1, 12},         {"-2147483646", 1, -2147483646},
-        {"12.5", 0, 0},       {"12x", 0, 0},       {"", 0, 0},              {"2147483647", 0, 0},
-        {"-2147483647", 0, 0}, {"3E9", 0, 0},
+        {"12", 1, 12},
+        {"1.2E1", 1, 12},
+        {"12.0", 1, 12},
+        {"-2147483646", 1, -2147483646},
+        {"12.5", 0, 0},
+        {"12x", 0, 0},
+        {"", 0, 0},
+        {"2147483647", 0, 0},
+        {"-2147483647", 0, 0},
+        {"3E9", 0, 0},
     };
     for (const auto& c : cases) {
         int v = 0;
@@ -106,7 +113,7 @@ TEST(TextFields, TrimCopyAndCompare) {
     EXPECT_FALSE(talvex::cstr_equal_nocase("AppMain", "APPMAINX"));
     EXPECT_TRUE(talvex::cstr_prefix_nocase("PLOTTER", "plotXYZ", 4));
     EXPECT_FALSE(talvex::cstr_prefix_nocase("PLOTTER", "plotXYZ", 5));
-    EXPECT_TRUE(talvex::cstr_prefix_nocase("AB", "ab", 5));   // both end at the same place
+    EXPECT_TRUE(talvex::cstr_prefix_nocase("AB", "ab", 5));  // both end at the same place
     EXPECT_FALSE(talvex::cstr_prefix_nocase("AB", "abc", 5));
 }
 

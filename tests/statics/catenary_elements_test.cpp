@@ -151,7 +151,7 @@ TEST(Cabel2, PureGravityEqualsTheCatenaryFromTheStartState) {
 TEST(Cabel1, FailuresAndTheirListings) {
     float chord = -1, chdir = -1, phi2 = -1, t2 = 77.0f, slen = -1;
     int status = 5;
-    {   // the tangential load takes the whole tension
+    {  // the tangential load takes the whole tension
         e2e::CapturedUnit out;
         CABEL1(0.2f, 1000.0f, 10.0f, 100.0f, 0.0f, 0.0f, 1e8f, 1, chord, chdir, phi2, t2, slen, 1,
                out.unit(), status);
@@ -161,7 +161,7 @@ TEST(Cabel1, FailuresAndTheirListings) {
                   "     T1    = 0.1000E+04\n     T2    = 0.0000E+00\n"
                   "     S     = 0.1000E+02\n     QT    = 0.1000E+03\n");
     }
-    {   // zero tension: the T2 line shows what T2 held
+    {  // zero tension: the T2 line shows what T2 held
         e2e::CapturedUnit out;
         t2 = 77.0f;
         CABEL1(0.2f, 0.0f, 10.0f, 1.0f, 0.0f, 0.0f, 1e8f, 1, chord, chdir, phi2, t2, slen, 0,
@@ -170,7 +170,7 @@ TEST(Cabel1, FailuresAndTheirListings) {
         EXPECT_EQ(t2, 77.0f);
         EXPECT_EQ(out.text(), "");  // print switch 0
     }
-    {   // FN/2 above T2 but not above T1: chord and stretched length written first
+    {  // FN/2 above T2 but not above T1: chord and stretched length written first
         e2e::CapturedUnit out;
         status = 5;
         chord = slen = -1.0f;
@@ -187,7 +187,7 @@ TEST(Cabel1, FailuresAndTheirListings) {
                   0u);
         EXPECT_NE(text.find("     SINALF= 0.1875E+01\n"), std::string::npos);
     }
-    {   // success leaves the status alone; a small k takes the series chord
+    {  // success leaves the status alone; a small k takes the series chord
         status = 5;
         CABEL1(0.0f, 1e6f, 10.0f, 0.0f, 10.0f, 0.0f, 1e12f, 1, chord, chdir, phi2, t2, slen, 1, -1,
                status);

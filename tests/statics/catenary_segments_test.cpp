@@ -23,8 +23,7 @@ constexpr float SENTINEL = 123.0f;
 
 // Node arrays of one segment, nodes 1..nsel+1, filled with a sentinel.
 struct Seg {
-    explicit Seg(int nsel) : n(nsel), coord(3 * (nsel + 1), SENTINEL), tens(nsel + 1, SENTINEL),
-                             ang(nsel + 1, SENTINEL) {}
+    explicit Seg(int nsel) : n(nsel), coord(3 * (nsel + 1), SENTINEL), tens(nsel + 1, SENTINEL), ang(nsel + 1, SENTINEL) {}
     int n;
     std::vector<float> coord, tens, ang;
     float& x(int i) { return coord[3 * (i - 1)]; }
@@ -83,8 +82,8 @@ TEST(Grvseg, SubmergedSegmentInOnePieceAndItsInteriorNodes) {
     EXPECT_NEAR(r.phiend, end.phi, 1e-5);
     EXPECT_NEAR(r.slen, end.stretched, 1e-5 * S);
     EXPECT_FLOAT_EQ(g.ang[0], phi);
-    EXPECT_EQ(g.tens[2], -10.0f);      // node before the last marked
-    EXPECT_EQ(g.tens[1], SENTINEL);    // interior untouched
+    EXPECT_EQ(g.tens[2], -10.0f);    // node before the last marked
+    EXPECT_EQ(g.tens[1], SENTINEL);  // interior untouched
     EXPECT_EQ(g.x(2), SENTINEL);
 
     // The interior nodes, each straight from the known first node.
@@ -286,7 +285,7 @@ TEST(Curseg, ImpossibleInputAndElementFailure) {
         const std::string text = out.text();
         EXPECT_EQ(text.rfind("\n     ** Error in routine CURSEG **\n\n\n     IMPOSSIBLE INPUT DATA :\n\n     SSEG   = ", 0), 0u);
     }
-    {   // a slack line sinking under its weight: the arc element fails with -10 at node 3
+    {  // a slack line sinking under its weight: the arc element fails with -10 at node 3
         Seg g(4);
         g.start(1, 0.0f, -100.0f, 2500.0f);
         CapturedUnit out;
@@ -439,8 +438,9 @@ TEST(Cabdat, SegmentDataAndImpossibleInput) {
         EXPECT_EQ(iel1, -7);
         EXPECT_EQ(nsel, -7);
         EXPECT_EQ(sseg, -7.0f);
-        EXPECT_EQ(out.text(), "\n     ** Error in routine CABDAT **\n\n"
-                              "     IMPOSSIBLE INPUT PARAMETER , ISEG =        0\n");
+        EXPECT_EQ(out.text(),
+                  "\n     ** Error in routine CABDAT **\n\n"
+                  "     IMPOSSIBLE INPUT PARAMETER , ISEG =        0\n");
     }
     {
         t.isegda[3] = 3;  // cross-section beyond NCRS
@@ -471,7 +471,7 @@ TEST(Grvpos, FillsMarkedFlexibleSegmentsOnTheirCatenary) {
     const float T = 2e5f, phi = 0.6f;
     Seg line(5);  // nodes 1..4 flexible segment, 4..6 rigid segment
     line.start(1, 0.0f, -500.0f, T);
-    {   // segment 1 in one piece
+    {  // segment 1 in one piece
         float phiend = 0.0f, slen = 0.0f;
         int status = 9;
         GRVSEG(t.crsdat.data(), 1, 1e9f, nullptr, nullptr, 300.0f, 3, 0.0f, phi, 1,
@@ -503,7 +503,7 @@ TEST(Grvpos, FillsMarkedFlexibleSegmentsOnTheirCatenary) {
 }
 
 TEST(Conseg, WeightlessSegmentAndTabulatedStiffness) {
-    {   // straight, equally spaced by the stretched element length
+    {  // straight, equally spaced by the stretched element length
         Seg g(4);
         g.start(1, 0.0f, -100.0f, 5e5f, 0.6435011f);  // direction with sin 0.6, cos 0.8
         const float EA = 1e8f;
@@ -517,7 +517,7 @@ TEST(Conseg, WeightlessSegmentAndTabulatedStiffness) {
         }
         EXPECT_EQ(g.x(5), SENTINEL);
     }
-    {   // zero start tension: the secant stiffness of the last table point
+    {  // zero start tension: the secant stiffness of the last table point
         // (3e5 N at strain 0.003 gives 1e8 N)
         const float table[] = {1e5f, 2e5f, 3e5f, 0.001f, 0.002f, 0.003f};
         Seg g(2), ref(2);
@@ -532,7 +532,7 @@ TEST(Conseg, WeightlessSegmentAndTabulatedStiffness) {
         EXPECT_FLOAT_EQ(g.tens[1], ref.tens[1]);
         EXPECT_EQ(g.x(1), SENTINEL);
     }
-    {   // one element: nothing to place
+    {  // one element: nothing to place
         Seg g(1);
         g.start(1, 0.0f, 0.0f, 1e4f, 0.0f);
         const float EA = 1e8f;

@@ -96,7 +96,10 @@ inline Result licon1(int ibcond, float value, float anchor_depth, float fairlead
     r.angle.assign(n, 0.0f);
     r.defic.assign(n, 0.0f);
     r.tseg.assign(2 * 20, 0.0f);
-    if (ibcond == 1) r.T = value; else r.X = value;
+    if (ibcond == 1)
+        r.T = value;
+    else
+        r.X = value;
     r.A = a;
     static const float none[1] = {0.0f};
     LICON1(1, ibcond, anchor_depth, fairlead_depth, 0, 0, 1, r.tseg.data(), ncur,

@@ -189,7 +189,9 @@ TEST(Oc4, DeepCwindLine) {
 
 // Line S3: chain 500 m, wire 500 m, chain 100 m; a clump weight on the
 // wire's lower end or a buoy on the upper chain's lower end.
-enum class S3 { plain, clump, buoy };
+enum class S3 { plain,
+                clump,
+                buoy };
 void build_s3(S3 v) {
     build_line({{500, 1200, 600e6f, 0.084f, 10, 0},
                 {500, 300, 800e6f, 0.09f, 25, v == S3::clump ? 1 : 0},
@@ -214,7 +216,8 @@ TEST_P(S3Rows, PiecewiseClosedForm) {
     ASSERT_EQ(r.status, 0);
     // Tolerance from the local slope of the tension curve.
     const float dTdX = (licon1(2, row.X + 0.5f, 300.0f, 15.0f).T -
-                        licon1(2, row.X - 0.5f, 300.0f, 15.0f).T) / 1.0f;
+                        licon1(2, row.X - 0.5f, 300.0f, 15.0f).T) /
+                       1.0f;
     const float tol = 1e-4f * row.T + std::fabs(dTdX) / 1000.0f * 0.02f + 0.005f;
     EXPECT_NEAR(r.T / 1000.0f, row.T, tol);
     EXPECT_NEAR(r.TX / 1000.0f, row.TX, tol);

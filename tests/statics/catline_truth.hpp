@@ -8,8 +8,8 @@
 namespace catline_truth {
 
 struct Line {
-    double L, w, EA;   // unstretched length, weight in water per metre, stiffness
-    double CB = 0.0;   // seabed friction coefficient
+    double L, w, EA;  // unstretched length, weight in water per metre, stiffness
+    double CB = 0.0;  // seabed friction coefficient
     bool seabed = true;
 };
 

@@ -78,8 +78,7 @@ struct Characteristic {
     Table xl, ten, tx, ty, tz, susp, tena;
     std::vector<float> zl;
     Characteristic(int p, int l)
-        : xl(p, l), ten(p, l), tx(p, l), ty(p, l), tz(p, l), susp(p, l), tena(p, l),
-          zl(static_cast<std::size_t>(l), 0.0f) {}
+        : xl(p, l), ten(p, l), tx(p, l), ty(p, l), tz(p, l), susp(p, l), tena(p, l), zl(static_cast<std::size_t>(l), 0.0f) {}
     int P() const { return xl.P; }
     int L() const { return xl.L; }
 };
@@ -144,10 +143,10 @@ inline Lookup xlzlten_inverse(const Characteristic& c, int mode, float t, float 
 // may rest on the seabed.  Solved in double precision by Newton's method on
 // the fairlead tension components (H, V).
 struct CatenaryState {
-    double H = 0, V = 0;                  // fairlead components, N
+    double H = 0, V = 0;  // fairlead components, N
     double T() const { return std::hypot(H, V); }
-    double anchor = 0;                    // tension at the anchor, N
-    double suspended = 0;                 // unstretched suspended length, m
+    double anchor = 0;     // tension at the anchor, N
+    double suspended = 0;  // unstretched suspended length, m
 };
 
 struct ElasticCatenary {

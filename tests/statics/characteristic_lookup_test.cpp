@@ -171,12 +171,12 @@ TEST(Xlzlten, LevelsAreMixedLinearlyInZl) {
         double factor;
     };
     const Case cases[] = {
-        {49.0f, 1.5},      // 0.5 / 0.5
-        {47.0f, 2.5},      // -0.5 / 1.5: extrapolation past level 2
-        {51.0f, 0.5},      // 1.5 / -0.5: extrapolation past level 1
-        {48.0f, 2.0},      // level 2 alone
+        {49.0f, 1.5},  // 0.5 / 0.5
+        {47.0f, 2.5},  // -0.5 / 1.5: extrapolation past level 2
+        {51.0f, 0.5},  // 1.5 / -0.5: extrapolation past level 1
+        {48.0f, 2.0},  // level 2 alone
         {50.0f, 1.0},
-        {50.0005f, 1.0},   // level 1 only, weight exactly 1
+        {50.0005f, 1.0},  // level 1 only, weight exactly 1
         {49.9995f, 1.0},
         {49.998f, 1.001},  // just outside the tolerance: both levels
     };
@@ -263,8 +263,8 @@ TEST(Xlzlten, ResultsDoNotDependOnTheHint) {
 
     auto bits = [](const Lookup& r) {
         return std::vector<std::uint32_t>{
-            std::bit_cast<std::uint32_t>(r.ten),  std::bit_cast<std::uint32_t>(r.tx),
-            std::bit_cast<std::uint32_t>(r.ty),   std::bit_cast<std::uint32_t>(r.tz),
+            std::bit_cast<std::uint32_t>(r.ten), std::bit_cast<std::uint32_t>(r.tx),
+            std::bit_cast<std::uint32_t>(r.ty), std::bit_cast<std::uint32_t>(r.tz),
             std::bit_cast<std::uint32_t>(r.susp), std::bit_cast<std::uint32_t>(r.tena),
             static_cast<std::uint32_t>(r.outside)};
     };
@@ -349,10 +349,14 @@ struct Oc3Row {
     double x, t, h, v, anchor;
 };
 const Oc3Row OC3_ROWS[] = {
-    {840.00, 721.098, 546.862, 470.026, 546.862},   {845.00, 821.476, 647.285, 505.811, 647.285},
-    {848.00, 893.563, 719.405, 530.011, 719.405},   {848.50, 906.589, 732.437, 534.266, 732.437},
-    {849.00, 919.927, 745.781, 538.587, 745.781},   {849.50, 933.585, 759.445, 542.977, 759.445},
-    {850.00, 947.574, 773.441, 547.436, 773.441},   {855.00, 1107.927, 933.866, 596.151, 933.866},
+    {840.00, 721.098, 546.862, 470.026, 546.862},
+    {845.00, 821.476, 647.285, 505.811, 647.285},
+    {848.00, 893.563, 719.405, 530.011, 719.405},
+    {848.50, 906.589, 732.437, 534.266, 732.437},
+    {849.00, 919.927, 745.781, 538.587, 745.781},
+    {849.50, 933.585, 759.445, 542.977, 759.445},
+    {850.00, 947.574, 773.441, 547.436, 773.441},
+    {855.00, 1107.927, 933.866, 596.151, 933.866},
 };
 
 TEST(Oc3Line, ClosedFormMatchesThePublishedRows) {

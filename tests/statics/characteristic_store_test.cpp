@@ -102,13 +102,9 @@ TEST_F(Store, PartialStoresKeepTheRest) {
         std::vector<std::pair<int, int>> changed;
     };
     const std::vector<Case> cases = {
-        {"(30, 2): both levels", [&] { store_all(2, c); },
-         {{0, 1}, {0, 2}, {1, 1}, {1, 2}, {2, 1}, {2, 2}, {3, 1}, {3, 2}, {4, 1}, {4, 2}, {5, 1},
-          {5, 2}, {6, 1}, {6, 2}, {7, 1}, {7, 2}}},
-        {"(30, 1): level 1 only", [&] { store_all(2, one); },
-         {{0, 1}, {1, 1}, {2, 1}, {3, 1}, {4, 1}, {5, 1}, {6, 1}, {7, 1}}},
-        {"xl alone", [&] { talvex::set_characteristic(2, std::nullopt, c.xl.in()); },
-         {{1, 1}, {1, 2}}},
+        {"(30, 2): both levels", [&] { store_all(2, c); }, {{0, 1}, {0, 2}, {1, 1}, {1, 2}, {2, 1}, {2, 2}, {3, 1}, {3, 2}, {4, 1}, {4, 2}, {5, 1}, {5, 2}, {6, 1}, {6, 2}, {7, 1}, {7, 2}}},
+        {"(30, 1): level 1 only", [&] { store_all(2, one); }, {{0, 1}, {1, 1}, {2, 1}, {3, 1}, {4, 1}, {5, 1}, {6, 1}, {7, 1}}},
+        {"xl alone", [&] { talvex::set_characteristic(2, std::nullopt, c.xl.in()); }, {{1, 1}, {1, 2}}},
         {"susp alone, by its place",
          [&] {
              talvex::set_characteristic(2, std::nullopt, c.xl.in(), std::nullopt, std::nullopt,

@@ -251,8 +251,7 @@ TEST(GroundedLines, ClosedFormFromItsOwnStartHandsOutItsSlopesAtTheSolution) {
     };
     for (const MoorpyCase& c : kCases) {
         SCOPED_TRACE(c.what);
-        const CatenaryLine u{.L = c.length, .w = c.weight, .EA = c.ea, .seabed = true,
-                             .slope = c.slope_deg * std::numbers::pi / 180.0};
+        const CatenaryLine u{.L = c.length, .w = c.weight, .EA = c.ea, .seabed = true, .slope = c.slope_deg * std::numbers::pi / 180.0};
         const double h = c.anchor_depth - fairlead_depth(c);
         double H = 0.0, V = 0.0, J[4] = {}, dip = 0.0;
         ASSERT_TRUE(catenary_forces_for_tension(u, std::hypot(c.HF, c.VF), h, H, V, 0.0, J, &dip));

@@ -26,7 +26,8 @@ Config configure(int mode, float given, float zanc, float zfair, int unit = -1) 
     c.tens.assign(n, 0.0f);
     c.angle.assign(n, 0.0f);
     c.extra.assign(n, 0.0f);
-    if (mode == 2) c.X = given;
+    if (mode == 2)
+        c.X = given;
     else {
         c.T = given;
         c.FX = given;
@@ -144,8 +145,8 @@ TEST(FNode, NodeCountThatDoesNotFitTheSegmentsIsRefused) {
 // side of the connection; the two sides differ by the buoy force.
 struct S3Case {
     const char* name;
-    int segment;      // segment whose lower end carries the buoy
-    float force;      // N
+    int segment;         // segment whose lower end carries the buoy
+    float force;         // N
     float below, above;  // kN, the segments below and above the connection
 };
 
@@ -172,11 +173,11 @@ TEST_P(FNodeS3, BothSidesOfTheConnectionMatchThePiecewiseCatenary) {
         const int d = k.segment;
         const float tol_cat = 0.3f, tol = type == 2 ? tol_cat : 0.01f * k.above;
         if (type == 2) {
-            EXPECT_NEAR(node_t, k.below, tol);                                    // segment d - 1
+            EXPECT_NEAR(node_t, k.below, tol);                                                  // segment d - 1
             EXPECT_NEAR(fnode[static_cast<std::size_t>(2 * (d - 1))] / 1000.0f, k.above, tol);  // segment d
         } else {
             EXPECT_NEAR(fnode[static_cast<std::size_t>(2 * (d - 2))] / 1000.0f, k.below, tol);  // segment d - 1
-            EXPECT_NEAR(node_t, k.above, tol);                                    // segment d
+            EXPECT_NEAR(node_t, k.above, tol);                                                  // segment d
         }
     }
 }

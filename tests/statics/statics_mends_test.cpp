@@ -76,7 +76,8 @@ TEST(StaticsMendsSlope, TableOfSlopesOnTheSemisubLine) {
                 << text;
             continue;
         }
-        ASSERT_EQ(t.status, 0) << c.anbot_deg << "\n" << text;
+        ASSERT_EQ(t.status, 0) << c.anbot_deg << "\n"
+                               << text;
         const float slope = c.anbot_deg * 3.14159265f / 180.0f;
         for (int j = 0; j < 30; ++j) {
             EXPECT_NEAR(t.ten[j], std::hypot(t.tx[j], t.tz[j]), 1e-4f * t.ten[j]) << c.anbot_deg << " " << j;

@@ -14,11 +14,11 @@
 namespace e2e {
 
 struct RunResult {
-    int exit_code = -1;          // the process's exit status (128 + signal when killed)
-    bool timed_out = false;      // killed because it ran past the time limit
-    std::string out;             // standard output
-    std::string err;             // standard error
-    std::filesystem::path dir;   // the scratch directory (kept while the ScratchDir lives)
+    int exit_code = -1;         // the process's exit status (128 + signal when killed)
+    bool timed_out = false;     // killed because it ran past the time limit
+    std::string out;            // standard output
+    std::string err;            // standard error
+    std::filesystem::path dir;  // the scratch directory (kept while the ScratchDir lives)
 
     bool has(const std::string& name) const;
     // The contents of a file the run left in its directory ("" when missing).
@@ -28,11 +28,11 @@ struct RunResult {
 };
 
 struct RunOptions {
-    std::vector<std::string> args{"-L"};            // line mode by default
-    std::map<std::string, std::string> files;       // name -> contents, written before the run
-    std::string stdin_text;                          // fed on standard input (then end of file)
+    std::vector<std::string> args{"-L"};       // line mode by default
+    std::map<std::string, std::string> files;  // name -> contents, written before the run
+    std::string stdin_text;                    // fed on standard input (then end of file)
     int timeout_seconds = 60;
-    std::map<std::string, std::string> env;          // extra environment (TMPDIR is the scratch dir)
+    std::map<std::string, std::string> env;  // extra environment (TMPDIR is the scratch dir)
 };
 
 // Runs talvex in scratch.path() (scratch must outlive the result's use).
@@ -76,8 +76,8 @@ struct Ghostscript {
     bool available = false;  // gs found on the path
     bool box_found = false;
     std::array<double, 4> drawn{};
-    bool rendered = false;   // both runs ended with 0 and no "Error" message
-    std::string messages;    // what gs said, for failure output
+    bool rendered = false;  // both runs ended with 0 and no "Error" message
+    std::string messages;   // what gs said, for failure output
     // The drawn box lies on the A4 sheet (595 x 842 points).
     bool inside_a4() const {
         return drawn[0] >= 0.0 && drawn[1] >= 0.0 && drawn[2] <= 595.0 && drawn[3] <= 842.0;

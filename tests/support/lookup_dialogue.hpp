@@ -16,7 +16,7 @@ class ScriptedDialogue : public talvex::TensionDialogue {
 public:
     std::deque<std::string> answers;  // "" keeps the present value; "!abort" aborts
     int idisp = 1;
-    std::vector<std::string> log;     // questions, shown lines and pauses in order
+    std::vector<std::string> log;  // questions, shown lines and pauses in order
     int questions = 0;
     int pauses = 0;
     std::vector<std::string> defaults;  // present value offered at each question

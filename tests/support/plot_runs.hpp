@@ -14,9 +14,9 @@ namespace e2e {
 
 struct PlotRun {
     const char* what;
-    std::string script;                         // "%C" stands for the plot code
-    std::map<std::string, std::string> files;   // input files beside TALVEX.INP
-    std::vector<std::string> kinds;             // the plots, in file order
+    std::string script;                        // "%C" stands for the plot code
+    std::map<std::string, std::string> files;  // input files beside TALVEX.INP
+    std::vector<std::string> kinds;            // the plots, in file order
 };
 
 std::vector<PlotRun> plot_runs();

@@ -32,9 +32,9 @@ inline std::filesystem::path semisub_hydro() {
 // Sets `path` to the file or folder `relative` of the semi-submersible's
 // hydrodynamic run in the tree ("" for the folder itself).  It is part of
 // the repository, so its absence is a broken checkout: the test fails.
-#define TALVEX_REQUIRE_HYDRO(path, relative)                                                            \
-    do {                                                                                               \
-        path = e2e::semisub_hydro() / std::string(relative);                                           \
-        if (std::string(relative).empty()) path = e2e::semisub_hydro();                                \
+#define TALVEX_REQUIRE_HYDRO(path, relative)                                                              \
+    do {                                                                                                  \
+        path = e2e::semisub_hydro() / std::string(relative);                                              \
+        if (std::string(relative).empty()) path = e2e::semisub_hydro();                                   \
         ASSERT_TRUE(std::filesystem::exists(path)) << "fixture missing from the tree: " << path.string(); \
     } while (0)

@@ -17,7 +17,7 @@
 namespace talvex::wamit_test {
 
 struct ScanCounts {
-    int status = 0;  // of the last pass run
+    int status = 0;     // of the last pass run
     bool read = false;  // the read pass ran
     int title_flag = 0, periods = 0, headings = 0, block = 0, period_order = 0, heading_order = 0;
     std::string title;

@@ -150,8 +150,8 @@ public:
         const std::string fd = std::to_string(fds[1]);
         // 96 dots per inch: the 339 mm wide screen of the virtual desktop,
         // so that both lay their windows out alike.
-        std::vector<std::string> args = {exe,  "-displayfd", fd,    "-screen", "0", "1280x1024x24",
-                                          "-dpi", "96",        "-nolisten", "tcp"};
+        std::vector<std::string> args = {exe, "-displayfd", fd, "-screen", "0", "1280x1024x24",
+                                         "-dpi", "96", "-nolisten", "tcp"};
         std::vector<char*> argv;
         for (auto& a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
@@ -231,7 +231,8 @@ public:
                                n == 1;
             if (data) XFree(data);
             return found;
-        }, 15000, 50);
+        },
+                                   15000, 50);
         if (!up) {
             why_ = "openbox did not take the screen within 15 s";
             return false;

@@ -285,9 +285,13 @@ TEST_F(FemDynten, SpectrumTrimmingAndDirections) {
     const std::vector<float> f{0.3f, 0.4f, 0.5f, 0.6f, 0.7f};
     const std::vector<Case> cases{
         {"leading zeros and a tiny density are dropped with the first that counts",
-         {0.0f, 1e-9f, 0.5f, 1.0f, 0.3f}, {0.6f, 0.7f}, {1.0f, 0.3f, 0.0f, 0.0f}},
+         {0.0f, 1e-9f, 0.5f, 1.0f, 0.3f},
+         {0.6f, 0.7f},
+         {1.0f, 0.3f, 0.0f, 0.0f}},
         {"a first density at the peak drops only the first frequency",
-         {1.0f, 0.5f, 0.25f, 0.1f, 0.05f}, {0.4f, 0.5f, 0.6f, 0.7f}, {0.5f, 0.25f, 0.1f, 0.05f, 0, 0, 0, 0}},
+         {1.0f, 0.5f, 0.25f, 0.1f, 0.05f},
+         {0.4f, 0.5f, 0.6f, 0.7f},
+         {0.5f, 0.25f, 0.1f, 0.05f, 0, 0, 0, 0}},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
@@ -353,9 +357,9 @@ TEST_F(FemDynten, FairleadAndAnchorSlotsFromTheEndNodes) {
     EXPECT_FLOAT_EQ(anch(14), 70e3f);
     EXPECT_FLOAT_EQ(anch(15), 7.5f);
     EXPECT_NEAR(anch(21), 70e3, 1.0);  // the reserve taken once, in anch(14)
-    EXPECT_EQ(fair(16), 0.0f);  // the motion's deviation is a quasi-static slot
-    EXPECT_EQ(ELEV, -5.0f);     // not set by the element method
-    EXPECT_EQ(XMOT, 0.0f);      // no motion statistics: both combinations 0
+    EXPECT_EQ(fair(16), 0.0f);         // the motion's deviation is a quasi-static slot
+    EXPECT_EQ(ELEV, -5.0f);            // not set by the element method
+    EXPECT_EQ(XMOT, 0.0f);             // no motion statistics: both combinations 0
 
     // MIN on a line whose reference tension (100 kN) is below the extreme,
     // its anchor loaded with 100 kN (no reserve).

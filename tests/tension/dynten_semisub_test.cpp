@@ -54,10 +54,10 @@ protected:
             const float w = fre[static_cast<std::size_t>(f - 1)], b = dirs[static_cast<std::size_t>(d - 1)];
             const float level = 1.0e4f * w * w / (1.0f + w * w);
             switch (q) {
-            case 1: return level * std::cos(b);
-            case 2: return 1.2f * level * std::sin(b);
-            case 6: return 8.0f * level * std::sin(2 * b);
-            default: return 0.0f;
+                case 1: return level * std::cos(b);
+                case 2: return 1.2f * level * std::sin(b);
+                case 6: return 8.0f * level * std::sin(2 * b);
+                default: return 0.0f;
             }
         });
         envtest::fill_wddc(6, [&](int f, int, int, int k) {

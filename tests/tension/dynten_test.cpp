@@ -35,16 +35,11 @@ constexpr float NA = NAN;
 
 TEST_F(Dynten, CombinationRuleByHandOnALinearCharacteristic) {
     const std::vector<CombinationCase> cases{
-        {"LF extreme with WF significant", "MAX", {2, 4, 7.5f, 100}, {0.5f, 1.0f, 1.9f, 9}, false, 100000, 200000,
-         375000, 1330000, 25000, 50000, 95000, 1425000, 1140000, 8.5f},
-        {"motions swapped: LF significant with WF extreme", "MAX", {0.5f, 1.0f, 1.9f, 100}, {2, 4, 7.5f, 9}, false,
-         NA, NA, NA, 1050000, NA, NA, NA, 1425000, NA, 8.5f},
-        {"a tie takes the LF significant position", "MAX", {1, 2, 4, 100}, {1, 2, 4, 9}, false, NA, NA, NA, 1100000,
-         NA, NA, NA, 1300000, NA, 6.0f},
-        {"MIN moves towards the anchor", "MIN", {2, 4, 7.5f, 100}, {0.5f, 1.0f, 1.9f, 9}, false, 100000, 200000,
-         -375000, 670000, 25000, 50000, -95000, 575000, 460000, 8.5f},
-        {"LCOMB: the LF significant position without sign", "MAX", {2, 4, 7.5f, 100}, {0.5f, 1.0f, 1.9f, 9}, true,
-         NA, NA, NA, 1200000, NA, NA, NA, 1295000, NA, 0.0f},
+        {"LF extreme with WF significant", "MAX", {2, 4, 7.5f, 100}, {0.5f, 1.0f, 1.9f, 9}, false, 100000, 200000, 375000, 1330000, 25000, 50000, 95000, 1425000, 1140000, 8.5f},
+        {"motions swapped: LF significant with WF extreme", "MAX", {0.5f, 1.0f, 1.9f, 100}, {2, 4, 7.5f, 9}, false, NA, NA, NA, 1050000, NA, NA, NA, 1425000, NA, 8.5f},
+        {"a tie takes the LF significant position", "MAX", {1, 2, 4, 100}, {1, 2, 4, 9}, false, NA, NA, NA, 1100000, NA, NA, NA, 1300000, NA, 6.0f},
+        {"MIN moves towards the anchor", "MIN", {2, 4, 7.5f, 100}, {0.5f, 1.0f, 1.9f, 9}, false, 100000, 200000, -375000, 670000, 25000, 50000, -95000, 575000, 460000, 8.5f},
+        {"LCOMB: the LF significant position without sign", "MAX", {2, 4, 7.5f, 100}, {0.5f, 1.0f, 1.9f, 9}, true, NA, NA, NA, 1200000, NA, NA, NA, 1295000, NA, 0.0f},
     };
     for (const CombinationCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -55,8 +50,7 @@ TEST_F(Dynten, CombinationRuleByHandOnALinearCharacteristic) {
         ASSERT_EQ(ISTAT, 0);
         EXPECT_NEAR(fair(1), 1e6, 1.0);
         EXPECT_NEAR(anch(1), 8e5, 1.0);
-        const std::vector<std::pair<int, float>> fs{{2, c.f2},   {3, c.f3},   {4, c.f4},   {11, c.f11},
-                                                    {12, c.f12}, {13, c.f13}, {14, c.f14}, {21, c.f21}};
+        const std::vector<std::pair<int, float>> fs{{2, c.f2}, {3, c.f3}, {4, c.f4}, {11, c.f11}, {12, c.f12}, {13, c.f13}, {14, c.f14}, {21, c.f21}};
         for (auto [k, want] : fs)
             if (!std::isnan(want)) {
                 EXPECT_NEAR(fair(k), want, 2.0) << "slot " << k;
@@ -68,7 +62,7 @@ TEST_F(Dynten, CombinationRuleByHandOnALinearCharacteristic) {
         EXPECT_FLOAT_EQ(fair(5), c.lf.tz);
         EXPECT_FLOAT_EQ(fair(15), c.wf.tz);
         EXPECT_FLOAT_EQ(fair(16), c.wf.sigma);
-        EXPECT_FLOAT_EQ(ELEV, 0.0f);       // horizontal gradient
+        EXPECT_FLOAT_EQ(ELEV, 0.0f);      // horizontal gradient
         EXPECT_NEAR(ANGREL, 0.0f, 1e-6);  // the anchor lies ahead
     }
 }
@@ -267,8 +261,7 @@ TEST_F(Dynten, EntryChecksLeaveTheResultsAsTheCallerHadThem) {
         const char* method;
         bool lwf;
     };
-    for (const Case& c : std::vector<Case>{{"MAX", "QSX", true}, {"MAX", "QS", true}, {"AVG", "QS ", true},
-                                          {"MAX", "QEL", false}, {"MIN", "FEM", false}}) {
+    for (const Case& c : std::vector<Case>{{"MAX", "QSX", true}, {"MAX", "QS", true}, {"AVG", "QS ", true}, {"MAX", "QEL", false}, {"MIN", "FEM", false}}) {
         SCOPED_TRACE(std::string(c.mode) + "/" + c.method);
         ERRFLAG_CLEAR();
         call(c.mode, c.method, c.lwf, true);

@@ -21,8 +21,7 @@ namespace {
 struct Call {
     Call(std::vector<int> list_, int mxrlin_, int ilchck_, std::vector<std::string> answers_,
          int mxlin_ = 10, int idisp_ = 1)
-        : mxlin(mxlin_), list(std::move(list_)), mxrlin(mxrlin_), ilchck(ilchck_),
-          answers(std::move(answers_)), idisp(idisp_) {}
+        : mxlin(mxlin_), list(std::move(list_)), mxrlin(mxrlin_), ilchck(ilchck_), answers(std::move(answers_)), idisp(idisp_) {}
     int mxlin;
     std::vector<int> list;
     int mxrlin;
@@ -68,25 +67,25 @@ TEST(ReamilSingle, DefaultsZeroAndRange) {
         EXPECT_TRUE(c.shown("S10|The following line(s) is read, but any line no. can be selected:"));
         EXPECT_EQ(c.unit_text, "    4    6\n");
     }
-    {   // the first listed line outside 1..MXLIN: default 1
+    {  // the first listed line outside 1..MXLIN: default 1
         Call c(std::vector<int>{40}, 1, 0, std::vector<std::string>{""});
         c.run();
         EXPECT_EQ(c.isel, std::vector<int>{1});
     }
-    {   // only listed lines: the range ends at the last listed line
+    {  // only listed lines: the range ends at the last listed line
         Call c(std::vector<int>{2, 5}, 1, 1, std::vector<std::string>{"5"});
         c.run();
         EXPECT_EQ(c.dlg.log.at(1), "Q Line number [0,5]");
         EXPECT_EQ(c.isel, std::vector<int>{5});
         EXPECT_EQ(c.status, 0);
     }
-    {   // listed lines excluded: the lowest free number is the default
+    {  // listed lines excluded: the lowest free number is the default
         Call c(std::vector<int>{1, 2}, 1, 2, std::vector<std::string>{""});
         c.run();
         EXPECT_EQ(c.dlg.defaults.at(0), "3");
         EXPECT_EQ(c.isel, std::vector<int>{3});
     }
-    {   // answer 0 after a rejection: no line, no error ending
+    {  // answer 0 after a rejection: no line, no error ending
         Call c(std::vector<int>{2, 5}, 1, 1, std::vector<std::string>{"3", "0"});
         c.run();
         EXPECT_EQ(c.nsel, 0);
@@ -95,7 +94,7 @@ TEST(ReamilSingle, DefaultsZeroAndRange) {
         EXPECT_EQ(c.unit_text,
                   "    2    5\n         **ERROR INPUT LINE NUMBER =   3 NOT ACCEPTED\n");
     }
-    {   // a rejection followed by a good answer ends with the error ending
+    {  // a rejection followed by a good answer ends with the error ending
         Call c(std::vector<int>{2, 5}, 1, 1, std::vector<std::string>{"3", "2"});
         c.run();
         EXPECT_EQ(c.isel, std::vector<int>{2});
@@ -104,7 +103,7 @@ TEST(ReamilSingle, DefaultsZeroAndRange) {
         EXPECT_EQ(c.unit_text, "    2    5\n         **ERROR INPUT LINE NUMBER =   3 NOT ACCEPTED\n" +
                                    ERROR_END);
     }
-    {   // every line excluded: nothing to offer, nothing asked
+    {  // every line excluded: nothing to offer, nothing asked
         Call c(std::vector<int>{1, 2, 3}, 1, 2, std::vector<std::string>{}, 3);
         c.run();
         EXPECT_EQ(c.nsel, 0);
@@ -112,7 +111,7 @@ TEST(ReamilSingle, DefaultsZeroAndRange) {
         EXPECT_EQ(c.dlg.questions, 0);
         EXPECT_TRUE(c.shown("S10|No lines are selected"));
     }
-    {   // a number beyond MXLIN (range check off) is refused
+    {  // a number beyond MXLIN (range check off) is refused
         Call c(std::vector<int>{}, 1, 0, std::vector<std::string>{"11", "0"});
         c.run();
         EXPECT_EQ(c.nsel, 0);
@@ -135,33 +134,33 @@ TEST(ReamilMultiple, AllAfterANumberSkipsChosenLines) {
 }
 
 TEST(ReamilMultiple, EndsAndDefaults) {
-    {   // "E" with nothing chosen
+    {  // "E" with nothing chosen
         Call c(std::vector<int>{1, 2}, 5, 1, std::vector<std::string>{"e"});
         c.run();
         EXPECT_EQ(c.nsel, 0);
         EXPECT_EQ(c.status, 0);
         EXPECT_TRUE(c.shown("S10|No lines are selected"));
     }
-    {   // "A" in increasing line order, stopping at MXRLIN
+    {  // "A" in increasing line order, stopping at MXRLIN
         Call c(std::vector<int>{7, 3, 5, 1}, 3, 1, std::vector<std::string>{"a"});
         c.run();
         EXPECT_EQ(c.isel, (std::vector<int>{1, 3, 5}));
     }
-    {   // the selection ends by itself at MXRLIN; after MXLIN the default search restarts at 1
+    {  // the selection ends by itself at MXRLIN; after MXLIN the default search restarts at 1
         Call c(std::vector<int>{}, 3, 0, std::vector<std::string>{"5", "", "4"}, 5);
         c.run();
         EXPECT_EQ(c.isel, (std::vector<int>{5, 1, 4}));
         EXPECT_EQ(c.dlg.questions, 3);
         EXPECT_EQ(c.dlg.defaults, (std::vector<std::string>{"  1", "  1", "  2"}));
     }
-    {   // excluded lines: "A" is not offered and the help has two lines
+    {  // excluded lines: "A" is not offered and the help has two lines
         Call c(std::vector<int>{1, 2}, 2, 2, std::vector<std::string>{"", ""}, 4);
         c.run();
         EXPECT_EQ(c.isel, (std::vector<int>{3, 4}));
         EXPECT_TRUE(c.shown(
             "S21|IL = integer  : Line number IL will be selected|IL = E        : End of input"));
     }
-    {   // no acceptable line left: default "E"
+    {  // no acceptable line left: default "E"
         Call c(std::vector<int>{1, 2, 3}, 3, 1, std::vector<std::string>{"A"}, 3);
         c.run();
         EXPECT_EQ(c.isel, (std::vector<int>{1, 2, 3}));
@@ -185,7 +184,7 @@ TEST(ReamilMultiple, RejectionsKeepTheSelectionAndFail) {
         EXPECT_NE(c.unit_text.find("**ERROR INPUT LINE NUMBER = "), std::string::npos);
         EXPECT_EQ(c.unit_text.substr(c.unit_text.size() - ERROR_END.size()), ERROR_END);
     }
-    {   // without display nothing but the error ending is written
+    {  // without display nothing but the error ending is written
         Call c(std::vector<int>{1, 2}, 10, 1, std::vector<std::string>{"4", "E"}, 10, 0);
         c.run();
         EXPECT_EQ(c.status, -1);
@@ -204,7 +203,8 @@ TEST(Reamil, InvalidParametersAndEmptyList) {
         char tail[64];
         std::snprintf(tail, sizeof tail, "         MXRLIN = %3d ILCHCK = %3d\n", mxrlin, ilchck);
         EXPECT_EQ(c.unit_text, std::string("\n\n            *** ERROR IN ROUTINE REAMIL ***\n"
-                                           "         INPUT PARAMETERS OUT OF RANGE:\n") + tail);
+                                           "         INPUT PARAMETERS OUT OF RANGE:\n") +
+                                   tail);
     }
     Call c(std::vector<int>{}, 4, 1, std::vector<std::string>{});
     c.run();

@@ -256,8 +256,9 @@ TEST_F(Dynlin, FailuresWriteTheirLinesAndLeaveTheResults) {
     std::vector<float> T;
     const std::string head = "\n\n       ***** ERROR IN ROUTINE DYNLIN *****\n\n";
     EXPECT_EQ(run(501, 10.0f, 300.0f, 10.0f, T),
-              head + "             Number of frequencies greater than\n"
-                     "             maximum number of frequencies ! MAXFRE =  500\n");
+              head +
+                  "             Number of frequencies greater than\n"
+                  "             maximum number of frequencies ! MAXFRE =  500\n");
     EXPECT_EQ(status, -1);
     EXPECT_EQ(line.calls, 0);
     EXPECT_EQ(T[0], -7.0f);
@@ -265,8 +266,9 @@ TEST_F(Dynlin, FailuresWriteTheirLinesAndLeaveTheResults) {
 
     // The reference point level with the fairlead: no lever.
     EXPECT_EQ(run(20, 300.0f, 300.0f, 10.0f, T),
-              head + "             Degenerate line geometry or motion period:\n"
-                     "             LV =  0.0000E+00 XR =  0.1001E+04 TZ =  0.1000E+02\n");
+              head +
+                  "             Degenerate line geometry or motion period:\n"
+                  "             LV =  0.0000E+00 XR =  0.1001E+04 TZ =  0.1000E+02\n");
     EXPECT_EQ(status, -1);
     EXPECT_EQ(gdampq, -1.0f);
     // No motion period.

@@ -45,7 +45,7 @@ void expect_rel(double got, double want, double tol) {
 TEST(QuadInterp3pt, ParabolaAndLinearFallback) {
     float y = 0.0f;
     QUAD_INTERP_3PT(0, 0.0f, 1.0f, 1.0f, 0.0f, 2.0f, 1.0f, 0.5f, y);
-    EXPECT_FLOAT_EQ(y, 0.5f);   // dipping parabola dropped: the line through points 1 and 2
+    EXPECT_FLOAT_EQ(y, 0.5f);  // dipping parabola dropped: the line through points 1 and 2
     QUAD_INTERP_3PT(1, 0.0f, 1.0f, 1.0f, 0.0f, 2.0f, 1.0f, 0.5f, y);
     EXPECT_FLOAT_EQ(y, 0.25f);  // (x - 1)^2 kept in mode 1
     // A rising parabola is reproduced in either mode, also between points 2 and 3.
@@ -82,17 +82,17 @@ protected:
 TEST_F(XltenHand, BelowClampsAndBeyondExtrapolates) {
     Result r = lookup(t, 0.0f, 1);  // column mode does not matter outside
     EXPECT_EQ(r.status, -1);
-    EXPECT_FLOAT_EQ(r.A, 50.0f);    // A1 - B1 wins over the linear 0
-    EXPECT_FLOAT_EQ(r.B, 0.0f);     // never negative
-    EXPECT_FLOAT_EQ(r.C, 0.0f);     // plain linear: 1 - (2 - 1)
+    EXPECT_FLOAT_EQ(r.A, 50.0f);  // A1 - B1 wins over the linear 0
+    EXPECT_FLOAT_EQ(r.B, 0.0f);   // never negative
+    EXPECT_FLOAT_EQ(r.C, 0.0f);   // plain linear: 1 - (2 - 1)
     EXPECT_FLOAT_EQ(r.D, 0.0f);
 
-    r = lookup(t, 5.0f);            // t = -0.5: linear values above the clamps
+    r = lookup(t, 5.0f);  // t = -0.5: linear values above the clamps
     EXPECT_EQ(r.status, -1);
     EXPECT_FLOAT_EQ(r.A, 50.0f);
     EXPECT_FLOAT_EQ(r.B, 0.0f);
 
-    r = lookup(t, 8.0f);            // t = -0.2: A = 80, B = 30
+    r = lookup(t, 8.0f);  // t = -0.2: A = 80, B = 30
     EXPECT_FLOAT_EQ(r.A, 80.0f);
     EXPECT_FLOAT_EQ(r.B, 30.0f);
 

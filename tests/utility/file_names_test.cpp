@@ -45,7 +45,7 @@ TEST(FileNames, BuildFileName) {
         {" ", "TALVEX", ".INP", 20, padded("TALVEX.INP", 20)},
         {"/data/  ", "RES   ", ".DAT  ", 16, "/data/RES.DAT   "},
         {"", "LONGNAME", ".EXT", 10, "LONGNAME.E"},  // cut at the result's length
-        {"ABCDEFGH", "IJ", ".K", 8, "ABCDEFGH"},      // parts after a full result dropped
+        {"ABCDEFGH", "IJ", ".K", 8, "ABCDEFGH"},     // parts after a full result dropped
         {"", "", "", 4, "    "},
     };
     for (const auto& c : cases) {

@@ -34,13 +34,13 @@ protected:
 TEST_F(ParamsTest, PutAndGet) {
     talvex::PARAM_STORE("PUT", "OUTNAME", "TALVEX.LIS");
     EXPECT_EQ(get("OUTNAME", 20), padded("TALVEX.LIS", 20));
-    EXPECT_EQ(get("OUTNAME   ", 4), "TALV");          // trailing blanks of the name ignored; cut
+    EXPECT_EQ(get("OUTNAME   ", 4), "TALV");              // trailing blanks of the name ignored; cut
     EXPECT_EQ(get("outname", 20), std::string(20, ' '));  // names are case-sensitive
     EXPECT_EQ(get("NEVER", 7), std::string(7, ' '));
-    talvex::PARAM_STORE("PUT  ", "OUTNAME", "NOOPEN");   // an existing name is replaced
+    talvex::PARAM_STORE("PUT  ", "OUTNAME", "NOOPEN");  // an existing name is replaced
     EXPECT_EQ(get("OUTNAME", 10), padded("NOOPEN", 10));
     std::string v = "unchanged";
-    talvex::PARAM_STORE("put", "OUTNAME", v);           // unknown operation: nothing
+    talvex::PARAM_STORE("put", "OUTNAME", v);  // unknown operation: nothing
     talvex::PARAM_STORE("SET", "OUTNAME", v);
     EXPECT_EQ(v, "unchanged");
     EXPECT_EQ(get("OUTNAME", 10), padded("NOOPEN", 10));

@@ -65,16 +65,16 @@ TEST_F(IdentTest, MachineNumberRulesOverSeveralAdapters) {
         std::vector<winsys::HardwareAddress> adapters;
         int expected;
     };
-    const winsys::HardwareAddress a1{0, 0, 0, 0, 0, 1};      // value 1 * 2^8 = 256
-    const winsys::HardwareAddress a2{0, 0, 0, 0, 2, 0};      // value 2
+    const winsys::HardwareAddress a1{0, 0, 0, 0, 0, 1};       // value 1 * 2^8 = 256
+    const winsys::HardwareAddress a2{0, 0, 0, 0, 2, 0};       // value 2
     const winsys::HardwareAddress zero{9, 9, 0, 0x80, 0, 0};  // b0, b1 and the top bit of b3 only: 0
     const Case cases[] = {
-        {{a1, a2}, 2},             // the last adapter wins
-        {{a1, zero}, 256},         // the last gives 0: the first non-zero
-        {{zero, a2, a1}, 256},     // the last again
+        {{a1, a2}, 2},          // the last adapter wins
+        {{a1, zero}, 256},      // the last gives 0: the first non-zero
+        {{zero, a2, a1}, 256},  // the last again
         {{zero, a1, a2, zero}, 256},
-        {{zero}, 202612},          // nothing usable: yyyymm of today
-        {{}, 202612},              // no adapter at all
+        {{zero}, 202612},  // nothing usable: yyyymm of today
+        {{}, 202612},      // no adapter at all
     };
     for (const auto& c : cases) {
         talvex::reset_system_ident();
@@ -253,18 +253,18 @@ TEST(ConvertDate, FormsAndLimits) {
     const Case cases[] = {
         {"20261212", 11, "12-DEC-2026"},
         {"20260105", 12, "05-JAN-2026 "},
-        {"20261212", 10, nullptr},           // result too short for DD-MMM-YYYY
+        {"20261212", 10, nullptr},  // result too short for DD-MMM-YYYY
         {"261212", 9, "12-DEC-26"},
         {"261212", 8, nullptr},
         {"12-DEC-2026", 8, "20261212"},
         {"12-DEC-2026", 7, nullptr},
-        {" 5-MAR-2026", 8, "20260305"},      // a day with a leading blank gets "0"
+        {" 5-MAR-2026", 8, "20260305"},  // a day with a leading blank gets "0"
         {"05-MAR-26", 6, "260305"},
         {"05-MAR-26", 5, nullptr},
         {"12-DEC-2026 09:00", 8, "20261212"},  // only the first word counts
-        {"2026121", 11, nullptr},            // length 7: no form
-        {"12-Dec-2026", 8, nullptr},         // month letters must be upper case
-        {"20261312", 11, nullptr},           // no 13th month
+        {"2026121", 11, nullptr},              // length 7: no form
+        {"12-Dec-2026", 8, nullptr},           // month letters must be upper case
+        {"20261312", 11, nullptr},             // no 13th month
         {"", 11, nullptr},
     };
     for (const auto& c : cases) {

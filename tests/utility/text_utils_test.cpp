@@ -39,10 +39,10 @@ TEST(MatchKeyword, AbbreviationsHyphensAndAmbiguity) {
         int expected;
     };
     const Case cases[] = {
-        {&z, "zv", -2},       // fits two, none exactly
-        {&z, "zvf", 1},       // exact
+        {&z, "zv", -2},  // fits two, none exactly
+        {&z, "zvf", 1},  // exact
         {&z, "TAR", 3},
-        {&z, "TARNOX", 3},    // a keyword equal to the word's beginning also matches
+        {&z, "TARNOX", 3},  // a keyword equal to the word's beginning also matches
         {&z, "Q", 0},
         {&line, "L-D", 1},
         {&line, "LD", 0},
@@ -68,20 +68,20 @@ TEST(JustifyText, EveryMode) {
         std::string expected;
     };
     const Case cases[] = {
-        {"AB     ", "C", "  AB   "},            // free 5: two before, three after
-        {"AB     ", "CENTRELeft", "   AB  "},   // seventh character L: one later
+        {"AB     ", "C", "  AB   "},           // free 5: two before, three after
+        {"AB     ", "CENTRELeft", "   AB  "},  // seventh character L: one later
         {"AB     ", "centrel", "   AB  "},
         {"    AB ", "C", "  AB   "},
-        {"AB    ", "C     L", "  AB  "},        // even free space: L changes nothing
+        {"AB    ", "C     L", "  AB  "},  // even free space: L changes nothing
         {"ONE TWO", "I", "One Two"},
-        {"ONE two", "INITIAL", "ONE two"},     // a lower-case letter: unchanged
-        {"(A.B-C)", "I", "(a.b-c)"},           // capitals after any non-blank
+        {"ONE two", "INITIAL", "ONE two"},  // a lower-case letter: unchanged
+        {"(A.B-C)", "I", "(a.b-c)"},        // capitals after any non-blank
         {"MiXeD 1", "LOWER", "mixed 1"},
         {"  AB  ", "LEFT", "AB    "},
         {"  AB  ", "right", "    AB"},
         {"ab c ", "UPPER", "AB C "},
         {" A B  C ", "+H", " A-B--C "},
-        {" A-B--C-", "-HYPHEN", " A B  C-"},    // the last significant character stays
+        {" A-B--C-", "-HYPHEN", " A B  C-"},  // the last significant character stays
         {"A-B-C  ", "X:-", "ABC    "},
         {"A-B.C  ", "X:-.", "ABC    "},
         {"A\tB\t ", "-TAB", "A B\t "},

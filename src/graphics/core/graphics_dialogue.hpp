@@ -90,14 +90,14 @@ WindowDialogue& window_dialogue();
 // ---- state -----------------------------------------------------------------
 
 inline constexpr int DLG_WINDOWS = 8;
-inline constexpr int DLG_LINE_LENGTH = 80;      // pending prompt, history lines
-inline constexpr int DLG_ANSWER_LENGTH = 132;   // answer buffer
+inline constexpr int DLG_LINE_LENGTH = 80;     // pending prompt, history lines
+inline constexpr int DLG_ANSWER_LENGTH = 132;  // answer buffer
 inline constexpr int HISTORY_LINES = 1000;
 inline constexpr int DLG_EVENT_TOOLS = 211;     // INWAIT tool list of the read loop
 inline constexpr int TOOL_WINDOW_EVENTS = 911;  // WRITOL: report window events
 inline constexpr int TOOL_MOVE_CONTENTS = 912;  // WRITOL: move a window's contents
 
-inline constexpr int DLG_PICTURE = 1;           // the picture of every dialogue element
+inline constexpr int DLG_PICTURE = 1;  // the picture of every dialogue element
 // Index of device window n (or of its hidden, negative number) in the
 // per-window tables.
 inline std::size_t dlg_index(int window) { return static_cast<std::size_t>((window < 0 ? -window : window) - 1); }
@@ -106,33 +106,33 @@ inline std::size_t dlg_index(int window) { return static_cast<std::size_t>((wind
 using DialogueRects = std::array<std::array<float, 4>, DLG_WINDOWS>;
 
 struct GRAPHICS_INPUT_STATE {
-    std::string pending_line;          // last "$" prompt, at most 80 characters
-    float graphics_aspect = 1.0f;      // sign: GRAPHICS switch
-    float dlg_base_height = -1.0f;     // pixels, unrounded
+    std::string pending_line;       // last "$" prompt, at most 80 characters
+    float graphics_aspect = 1.0f;   // sign: GRAPHICS switch
+    float dlg_base_height = -1.0f;  // pixels, unrounded
     float dlg_base_width = -1.0f;
-    float dlg_char_height = 0.0f;      // truncated to whole pixels
+    float dlg_char_height = 0.0f;  // truncated to whole pixels
     float dlg_char_width = 0.0f;
-    DialogueRects dlg_rect{};          // x, y, width, height (pixels)
-    DialogueRects dlg_viewport{};      // xmin, xmax, ymin, ymax (NDC)
-    DialogueRects dlg_window{};        // xmin, xmax, ymin, ymax (pixels)
-    DialogueRects dlg_scroll{};        // lower arrow top, upper arrow bottom, thumb bottom, top
-    int history_height = 6;            // text lines wanted
-    int visible_lines = 0;             // text lines shown, at most 1000
-    int pick_width = 10;               // sign: COMMANDS switch
+    DialogueRects dlg_rect{};      // x, y, width, height (pixels)
+    DialogueRects dlg_viewport{};  // xmin, xmax, ymin, ymax (NDC)
+    DialogueRects dlg_window{};    // xmin, xmax, ymin, ymax (pixels)
+    DialogueRects dlg_scroll{};    // lower arrow top, upper arrow bottom, thumb bottom, top
+    int history_height = 6;        // text lines wanted
+    int visible_lines = 0;         // text lines shown, at most 1000
+    int pick_width = 10;           // sign: COMMANDS switch
     int colour_base = 0;
     int win_main = 1;
-    int win_graphics = 8;              // negative while hidden
+    int win_graphics = 8;  // negative while hidden
     int win_history = 5;
     int win_history_bar = 4;
     int win_strip = 3;
     int win_input = 2;
-    int win_pick = 7;                  // negative while hidden
-    int win_pick_bar = 6;              // negative while hidden
-    int line_pending = 0;              // -1 while pending_line is not in the history
-    int dialogue_font = 0;             // >= 0 hardware font; f < 0 software font -f-1
+    int win_pick = 7;       // negative while hidden
+    int win_pick_bar = 6;   // negative while hidden
+    int line_pending = 0;   // -1 while pending_line is not in the history
+    int dialogue_font = 0;  // >= 0 hardware font; f < 0 software font -f-1
     int second_font = 0;
     int dialogue_language = 1;
-    int text_mode = -1;                // -1 unset, 0 application's attributes, 1 dialogue's
+    int text_mode = -1;  // -1 unset, 0 application's attributes, 1 dialogue's
     std::array<int, DLG_WINDOWS> dlg_shown{};
     // The window titles, kept for the opening of the screen workstation.
     std::string title1;
@@ -143,11 +143,11 @@ void reset_graphics_input_state();
 
 struct HISTORY_STORE {
     std::array<std::string, HISTORY_LINES> lines;  // each at most 80 characters
-    int stored = 0;       // lines held, at most 1000
-    int newest = 0;       // index of the newest line, 1..1000 (0 before the first)
-    bool wrapped = false; // the index has wrapped from 1000 to 1
-    int offset = 0;       // 0 newest lines at the bottom, -k the view k lines back
-    int undrawn = 0;      // appended lines not yet drawn (kept negative)
+    int stored = 0;                                // lines held, at most 1000
+    int newest = 0;                                // index of the newest line, 1..1000 (0 before the first)
+    bool wrapped = false;                          // the index has wrapped from 1000 to 1
+    int offset = 0;                                // 0 newest lines at the bottom, -k the view k lines back
+    int undrawn = 0;                               // appended lines not yet drawn (kept negative)
     bool up_to_date = false;
 };
 HISTORY_STORE& history_store();
@@ -155,9 +155,9 @@ void reset_history_store();
 
 // What GRAPHICS_READ_LINE keeps from call to call.
 struct READ_LINE_STORE {
-    std::string answer;         // at most 132 characters
-    std::string prompt;         // at most 80 characters
-    std::string shown_prompt;   // the whole prompt last handed to the window
+    std::string answer;        // at most 132 characters
+    std::string prompt;        // at most 80 characters
+    std::string shown_prompt;  // the whole prompt last handed to the window
     int pick_offset = 0;
     int pick_rows = 0;
     float row_height = 0.0f;

@@ -232,7 +232,7 @@ void LAYOUT_DIALOGUE_WINDOWS() {
     if (s.graphics_aspect > 0.0f && graphics) rect_of(8) = {0.0f, H - FH, FW, FH};
 
     // 10. Size, place, show and prepare every window in use.
-    const std::array<int, 7> windows{s.win_input,   s.win_strip, s.win_history_bar, s.win_history,
+    const std::array<int, 7> windows{s.win_input, s.win_strip, s.win_history_bar, s.win_history,
                                      s.win_pick_bar, s.win_pick, s.win_graphics};
     for (const int n : windows) {
         if (n < 0) continue;
@@ -392,49 +392,49 @@ void ECHO_HISTORY(int mode, int count, std::string_view text) {
     int shift = 0;
     bool full = false;
     switch (mode) {
-    case 1: {
-        const int moved = std::min(0, std::max(hs.offset + count, vl - hs.stored));
-        if (count == 0) {
-            full = true;
-            shift = vl;
-        } else {
-            shift = hs.offset - moved;
+        case 1: {
+            const int moved = std::min(0, std::max(hs.offset + count, vl - hs.stored));
+            if (count == 0) {
+                full = true;
+                shift = vl;
+            } else {
+                shift = hs.offset - moved;
+            }
+            hs.offset = moved;
+            break;
         }
-        hs.offset = moved;
-        break;
-    }
-    case -3:
-        if (hs.up_to_date) return;
-        shift = 0;
-        break;
-    case -1:
-        shift = hs.offset;
-        hs.offset = 0;
-        s.pending_line.assign(text.substr(0, DLG_LINE_LENGTH));
-        s.line_pending = -1;
-        break;
-    case 0:
-    case -2: {
-        advance(hs);
-        shift = -1;
-        if (mode == 0 && s.line_pending == -1) {
-            store_line(hs, s.pending_line);
+        case -3:
+            if (hs.up_to_date) return;
+            shift = 0;
+            break;
+        case -1:
+            shift = hs.offset;
+            hs.offset = 0;
+            s.pending_line.assign(text.substr(0, DLG_LINE_LENGTH));
+            s.line_pending = -1;
+            break;
+        case 0:
+        case -2: {
             advance(hs);
-            shift = -2;
+            shift = -1;
+            if (mode == 0 && s.line_pending == -1) {
+                store_line(hs, s.pending_line);
+                advance(hs);
+                shift = -2;
+            }
+            store_line(hs, text);
+            shift += hs.offset;
+            hs.offset = 0;
+            s.line_pending = 0;
+            hs.up_to_date = false;
+            // Appended lines are drawn in batches.
+            hs.undrawn += shift;
+            if (std::abs(hs.undrawn) < vl - 1) return;
+            shift = 0;
+            break;
         }
-        store_line(hs, text);
-        shift += hs.offset;
-        hs.offset = 0;
-        s.line_pending = 0;
-        hs.up_to_date = false;
-        // Appended lines are drawn in batches.
-        hs.undrawn += shift;
-        if (std::abs(hs.undrawn) < vl - 1) return;
-        shift = 0;
-        break;
-    }
-    default:
-        return;
+        default:
+            return;
     }
 
     // Drawing, only while the screen shows the dialogue; otherwise the

@@ -676,9 +676,9 @@ void DATCHR(std::span<int> integers, int ni, std::span<float> reals, int nr) {
     // The escape character followed by three blanks, as four bytes of a word.
     const int escape = static_cast<int>(static_cast<std::uint32_t>(d.escape_char & 255) | 0x20202000u);
     const std::array<int, 4> ints{d.software_chars, escape, d.language_requested, d.font_requested};
-    const std::array<float, 10> rs{d.char_width,      d.char_height,    d.glyph_width_factor, d.glyph_height_factor,
-                                   d.rotation_sine,   d.rotation_cosine, d.char_shear,         d.rotation_angle,
-                                   d.just_h,          d.just_v};
+    const std::array<float, 10> rs{d.char_width, d.char_height, d.glyph_width_factor, d.glyph_height_factor,
+                                   d.rotation_sine, d.rotation_cosine, d.char_shear, d.rotation_angle,
+                                   d.just_h, d.just_v};
     const auto ki = std::min({ni, 4, static_cast<int>(integers.size())});
     for (int k = 0; k < ki; ++k) integers[static_cast<std::size_t>(k)] = ints[static_cast<std::size_t>(k)];
     const auto kr = std::min({nr, 10, static_cast<int>(reals.size())});

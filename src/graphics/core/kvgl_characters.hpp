@@ -19,9 +19,9 @@ namespace kvgl {
 
 // ---- public routines -------------------------------------------------------
 
-void SOFCHA(int mode);                 // 90: 1 stroke characters, 0 device characters
-void CESCAP(std::string_view text);    // 91: the escape character (code 32..127)
-void CHARI(int value, int width);      // 142: integer right-aligned in width (1..30)
+void SOFCHA(int mode);                             // 90: 1 stroke characters, 0 device characters
+void CESCAP(std::string_view text);                // 91: the escape character (code 32..127)
+void CHARI(int value, int width);                  // 142: integer right-aligned in width (1..30)
 void CHARF(float value, int width, int decimals);  // 144: fixed-point real
 void CHARC(std::string_view text, int length);     // 145
 void CHARC(std::string_view text);

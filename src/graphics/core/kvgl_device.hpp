@@ -88,7 +88,7 @@ void SELECT_WORKSTATION(int id);
 void RESET_DEVICE_TABLE();
 // The workstation types by device index (1-based index into the table).
 inline constexpr std::array<int, DEVICE_COUNT> DEVICE_TABLE_TYPES{
-    0,  1,  2,  3,  4,  5,  6,  94, 8,  9,  10, 11, 12, 13, 14, 15, 16, 18, 19, 20, 21,
+    0, 1, 2, 3, 4, 5, 6, 94, 8, 9, 10, 11, 12, 13, 14, 15, 16, 18, 19, 20, 21,
     22, 95, 33, 40, 41, 51, 52, 53, 54, 55, 57, 58, 59, 61, 62, 63, 64, 65, 66, 67, 68,
     69, 80, 81, 82, 83, 84, 85, 86, 87, 70, 88, 71, 89, 35, 72, 90, 74, 92, 91, 93};
 

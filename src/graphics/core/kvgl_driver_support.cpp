@@ -94,7 +94,8 @@ void GET_WINDOW_HANDLE(std::int64_t& handle) { handle = device_interface().windo
 // ---- pause and byte streams ---------------------------------------------------
 
 int sleep_ms(int n) {
-    const int ms = n == 0 ? 1000 : (n < 0 || n > 10000) ? 10000 : n;
+    const int ms = n == 0 ? 1000 : (n < 0 || n > 10000) ? 10000
+                                                        : n;
     if (driver_io().sleeper)
         driver_io().sleeper(ms);
     else

@@ -125,15 +125,16 @@ private:
 // ---- the dynamic word store -----------------------------------------------------
 
 // The fixed areas handed over as blocks of the store.
-enum class FixedArea { WORKSPACE_CHAIN_HEAD, LIBRARY_TRANSFER_BUFFER };
+enum class FixedArea { WORKSPACE_CHAIN_HEAD,
+                       LIBRARY_TRANSFER_BUFFER };
 inline constexpr int LIBRARY_TRANSFER_WORDS = 200;
 
 struct WORD_STORE {
-    std::vector<std::int32_t> words{0};        // word 0 unused: indices from 1
-    std::vector<std::pair<int, int>> blocks;   // (first, length) of live blocks
-    std::vector<std::pair<int, int>> free;     // released runs, reused first fit
-    std::int64_t cap_words = 1 << 26;          // the store never grows beyond this
-    int chain_head = 0;                        // fixed areas, 0 until first asked
+    std::vector<std::int32_t> words{0};       // word 0 unused: indices from 1
+    std::vector<std::pair<int, int>> blocks;  // (first, length) of live blocks
+    std::vector<std::pair<int, int>> free;    // released runs, reused first fit
+    std::int64_t cap_words = 1 << 26;         // the store never grows beyond this
+    int chain_head = 0;                       // fixed areas, 0 until first asked
     int transfer_buffer = 0;
 };
 WORD_STORE& word_store();

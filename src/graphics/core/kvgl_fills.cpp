@@ -162,7 +162,7 @@ void PATTERN_FILL(std::span<float> x, std::span<float> y, std::span<float> z, in
     }
     // To the raster, the modelling transformation first; rows are whole.
     const Matrix4 m = MULTIPLY_MATRIX4(RASTER_MATRIX(), g.transform_active ? g.modelling_matrix
-                                                                         : IDENTITY_MATRIX4);
+                                                                           : IDENTITY_MATRIX4);
     for (int i = 0; i < n; ++i) {
         const Point4 p = TRANSFORM_POINT4({x[at(i)], y[at(i)], z[at(i)], 1.0f}, m);
         x[at(i)] = p[0] / p[3];

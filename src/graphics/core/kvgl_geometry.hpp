@@ -77,10 +77,10 @@ struct ClipPlane {
     bool has_first = false;
 };
 struct POLYGON_CLIPPER {
-    int plane_count = 4;           // 4 for a 2D window, else 6
-    int current_plane = 1;         // the plane CLIP_PLANE_SIDE/INTERSECT work on
+    int plane_count = 4;                // 4 for a 2D window, else 6
+    int current_plane = 1;              // the plane CLIP_PLANE_SIDE/INTERSECT work on
     std::array<ClipPlane, 7> planes{};  // 1..6 used
-    bool first_output = true;      // the next output point is the polygon's first
+    bool first_output = true;           // the next output point is the polygon's first
     std::array<float, 3> first_point{};
 };
 POLYGON_CLIPPER& polygon_clipper();

@@ -39,8 +39,8 @@ void INPUT_TOOL_REQUEST(int direction, int base, int tool, std::span<int> intege
 // used); the position of the tool in the list, or 0 when none came.
 int INWAIT(int wait, std::span<const int> tools, std::span<int> integers, int ni, std::span<float> reals, int nr);
 void WRITOL(int tool, std::span<const int> integers, int ni, std::span<const float> reals, int nr);  // 82
-void READWI(int& window);                                                                          // 245
-void INPDWI(int a, int b);                                                                         // 412
+void READWI(int& window);                                                                            // 245
+void INPDWI(int a, int b);                                                                           // 412
 
 // ---- device windows --------------------------------------------------------
 
@@ -48,12 +48,12 @@ void INPDWI(int a, int b);                                                      
 // the window with its data words and reads the device's status; result 0
 // carried out, 1 refused (the device's code reported).
 void DEVICE_WINDOW_REQUEST(int routine, int window, int request, std::span<const int> data, int& result);
-int NITDWI(int window, int kind, int parent);                  // 400
-int CLRDWI(int window);                                        // 402
-int SELDWI(int window);                                        // 403
-int VISDWI(int window, int visible);                           // 404
-int MOVDWI(int window, int x, int y, int flag, int mode);      // 407
-int RSZDWI(int window, int width, int height, int flag);       // 408
+int NITDWI(int window, int kind, int parent);              // 400
+int CLRDWI(int window);                                    // 402
+int SELDWI(int window);                                    // 403
+int VISDWI(int window, int visible);                       // 404
+int MOVDWI(int window, int x, int y, int flag, int mode);  // 407
+int RSZDWI(int window, int width, int height, int flag);   // 408
 // 411: the window's data, ni integers and nr reals, from input tool 812.
 void DATDWI(int window, std::span<int> integers, int ni, std::span<float> reals, int nr);
 

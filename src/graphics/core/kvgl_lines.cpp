@@ -74,7 +74,8 @@ void OUTPUT_POINT() {
         g.current_line_code = d.pen_code;
         SEND_INSTRUCTION(8, 1, d.pen_code);
     }
-    const int subtype = d.point_kind == 2 ? 5 : d.point_kind == 3 ? 9 : 3;
+    const int subtype = d.point_kind == 2 ? 5 : d.point_kind == 3 ? 9
+                                                                  : 3;
     send_line_point(subtype, end);
     g.move_pending = false;
     if (d.point_kind == 3) return;
@@ -152,7 +153,9 @@ void POLYGON_COMMON(std::span<const float> x, std::span<const float> y, int n, i
         if (clip) {
             if (full) continue;
             if (g.transform_active) d.new_point = TRANSFORM_POINT4(d.new_point, g.modelling_matrix);
-            CLIP_POLYGON_VERTEX(k == 0 ? 0 : k < n ? 1 : -1, collect ? 1 : 0, cx, cy, cz);
+            CLIP_POLYGON_VERTEX(k == 0 ? 0 : k < n ? 1
+                                                   : -1,
+                                collect ? 1 : 0, cx, cy, cz);
             if (collect && d.clip_point_count >= POLYGON_VERTICES) {
                 REPORT_GRAPHICS_ERROR(512, k + 1);
                 full = true;

@@ -20,8 +20,8 @@ void OUTPUT_POINT();
 
 // Moves (code 0) or draws (1..255) to a point, absolute or relative; the
 // current user point moves even when no picture is open.
-void LINE(float x, float y, int code);    // routine 106, at the current z
-void LINER(float dx, float dy, int code);  // 107
+void LINE(float x, float y, int code);            // routine 106, at the current z
+void LINER(float dx, float dy, int code);         // 107
 void LINE3(float x, float y, float z, int code);  // 104
 // Common body: routine, relative flag, the point (or displacement).
 void LINE_COMMON(int routine, bool relative, float x, float y, float z, int code);
@@ -33,9 +33,9 @@ inline constexpr int POLYGON_VERTICES = 10000;
 void POLY(std::span<const float> x, std::span<const float> y, int n, int code);
 void POLYGON_COMMON(std::span<const float> x, std::span<const float> y, int n, int code);
 
-void MARKER(int type);       // routine 146
-void MSIZE(float size);      // 198
+void MARKER(int type);                      // routine 146
+void MSIZE(float size);                     // 198
 void DATUSR(float& x, float& y, float& z);  // 320
-void DATMAR(float& size);    // 318
+void DATMAR(float& size);                   // 318
 
 }  // namespace kvgl

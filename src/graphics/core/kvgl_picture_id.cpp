@@ -17,7 +17,6 @@
 namespace kvgl {
 namespace {
 
-
 int trunc_units(float v, float scale) {
     return static_cast<int>(std::clamp<double>(std::trunc(static_cast<double>(v) * scale), -1e9, 1e9));
 }
@@ -46,9 +45,9 @@ struct HitTest {
     PICTURE_RECORDER& r;
     RecordReader in;
     int dx = 0, dy = 0;
-    int cx = 0, cy = 0;          // current point
-    int c1x = 0, c1y = 0;        // first corner point (class 5 subtype 5)
-    int c2x = 0, c2y = 0;        // second corner point (subtype 9)
+    int cx = 0, cy = 0;    // current point
+    int c1x = 0, c1y = 0;  // first corner point (class 5 subtype 5)
+    int c2x = 0, c2y = 0;  // second corner point (subtype 9)
     int line_mode = 0;
     bool detectable = true;
     int depth = 0;
@@ -61,8 +60,8 @@ struct HitTest {
     bool fill_drawn = false;
     bool fill_all_in_box = true;
     bool fill_spoiled = false;
-    int instruction = 0;      // instructions read so far
-    int skip_until = 0;       // resume: tests stay off until a group at or after this instruction
+    int instruction = 0;  // instructions read so far
+    int skip_until = 0;   // resume: tests stay off until a group at or after this instruction
     bool skipping = false;
     bool pixel_known = false;
     float r5 = 0, r7 = 0;  // the device's raster step
@@ -200,134 +199,134 @@ struct HitTest {
             ++instruction;
             const int cls = w & 15, subtype = (w >> 4) & 15, index = w / 256;
             switch (cls) {
-            case 0:
-            case 12:
-                break;
-            case 3: {
-                const int g = w / 16;
-                if (g != 0) {
-                    if (skipping && instruction > skip_until) skipping = false;
-                    depth = std::min(depth + 1, GROUP_DEPTH);
-                    r.result[static_cast<std::size_t>(depth + 1)] = g;
-                    every_inside[static_cast<std::size_t>(depth)] = true;
-                    found_inside[static_cast<std::size_t>(depth)] = false;
-                } else if (depth > 0) {
-                    if (!skipping && r.group_mode && every_inside[static_cast<std::size_t>(depth)] &&
-                        found_inside[static_cast<std::size_t>(depth)])
-                        return 1;
-                    --depth;
-                }
-                update_testing();
-                break;
-            }
-            case 4:
-                if (subtype == 4 || subtype == 7) {
-                    if (!in.get(v.data(), 2)) return -1;
-                } else if (subtype == 6) {
-                    if (!in.get(v.data(), 1)) return -1;
-                } else {
-                    return -1;
-                }
-                break;
-            case 5: {
-                int X = 0, Y = 0;
-                if (!read_point(w, X, Y)) return -1;
-                if (subtype == 5) {
-                    c1x = X;
-                    c1y = Y;
-                } else if (subtype == 9) {
-                    c2x = X;
-                    c2y = Y;
-                } else if (subtype == 3) {
-                    if (fill_open) {
-                        fill_drawn = true;
-                        if (APERTURE_OUTCODE(cx, cy) != 0 || APERTURE_OUTCODE(X, Y) != 0) {
-                            fill_all_in_box = false;
-                            if (r.inside_mode) fill_spoiled = true;
-                        }
-                        if (fill_mode != 2 && !r.inside_mode) CROSSING_PARITY(cx, cy, X, Y, parity);
-                    }
-                    if (testing && !(fill_open && fill_spoiled)) {
-                        const bool hit = line_mode == 2 ? point_test(X, Y) : segment_test(cx, cy, X, Y);
-                        if (hit) return 1;
-                    }
-                }
-                cx = X;
-                cy = Y;
-                break;
-            }
-            case 7: {
-                const int n = index;
-                if (!in.get(v.data(), std::min((n + 1) / 2, 45))) return -1;
-                if (testing && text_test(n)) return 1;
-                break;
-            }
-            case 8:
-                switch (subtype) {
                 case 0:
-                    if (testing && point_test(cx, cy)) return 1;
+                case 12:
                     break;
-                case 1:
-                    line_mode = index;
-                    break;
-                case 7:
-                    detectable = index >= 1;
+                case 3: {
+                    const int g = w / 16;
+                    if (g != 0) {
+                        if (skipping && instruction > skip_until) skipping = false;
+                        depth = std::min(depth + 1, GROUP_DEPTH);
+                        r.result[static_cast<std::size_t>(depth + 1)] = g;
+                        every_inside[static_cast<std::size_t>(depth)] = true;
+                        found_inside[static_cast<std::size_t>(depth)] = false;
+                    } else if (depth > 0) {
+                        if (!skipping && r.group_mode && every_inside[static_cast<std::size_t>(depth)] &&
+                            found_inside[static_cast<std::size_t>(depth)])
+                            return 1;
+                        --depth;
+                    }
                     update_testing();
                     break;
-                case 8:
-                case 9:
-                    if (testing && arc_test(index)) return 1;
-                    break;
-                case 11:
-                    if (index >= 1) {
-                        fill_open = true;
-                        fill_mode = index;
-                        parity = 0;
-                        fill_drawn = false;
-                        fill_all_in_box = true;
-                        fill_spoiled = false;
-                    } else if (fill_open) {
-                        fill_open = false;
-                        if (!testing) break;
-                        if (!fill_drawn) {
-                            mark(false);
-                            break;
-                        }
-                        if (fill_spoiled) {
-                            mark(false);
-                            break;
-                        }
-                        if (!r.polygon_kind) {
-                            if (primitive(parity != 0, true)) return 1;
-                        } else if (r.inside_mode || fill_all_in_box) {
-                            const bool in_poly = POINT_IN_POLYGON(cx, cy);
-                            if (primitive(in_poly, in_poly)) return 1;
-                        } else if (primitive(parity != 0, parity != 0)) {
-                            return 1;
-                        }
-                    }
-                    break;
-                case 14:
-                    if (testing && !r.polygon_kind) {
-                        const bool overlap = !(c2x < r.box_left || c1x > r.box_right || c2y < r.box_bottom || c1y > r.box_top);
-                        if (primitive(overlap, overlap)) return 1;
-                    }
-                    break;
+                }
                 case 4:
-                case 10:
-                    return -1;
-                default:
+                    if (subtype == 4 || subtype == 7) {
+                        if (!in.get(v.data(), 2)) return -1;
+                    } else if (subtype == 6) {
+                        if (!in.get(v.data(), 1)) return -1;
+                    } else {
+                        return -1;
+                    }
+                    break;
+                case 5: {
+                    int X = 0, Y = 0;
+                    if (!read_point(w, X, Y)) return -1;
+                    if (subtype == 5) {
+                        c1x = X;
+                        c1y = Y;
+                    } else if (subtype == 9) {
+                        c2x = X;
+                        c2y = Y;
+                    } else if (subtype == 3) {
+                        if (fill_open) {
+                            fill_drawn = true;
+                            if (APERTURE_OUTCODE(cx, cy) != 0 || APERTURE_OUTCODE(X, Y) != 0) {
+                                fill_all_in_box = false;
+                                if (r.inside_mode) fill_spoiled = true;
+                            }
+                            if (fill_mode != 2 && !r.inside_mode) CROSSING_PARITY(cx, cy, X, Y, parity);
+                        }
+                        if (testing && !(fill_open && fill_spoiled)) {
+                            const bool hit = line_mode == 2 ? point_test(X, Y) : segment_test(cx, cy, X, Y);
+                            if (hit) return 1;
+                        }
+                    }
+                    cx = X;
+                    cy = Y;
                     break;
                 }
-                break;
-            case 11: {
-                const int n = std::min(index, INSTRUCTION_WORDS - 1);
-                if (!in.get(v.data(), n)) return -1;
-                if (subtype >= 6 && subtype <= 8 && n >= 3 && testing && run_test(v[0], v[1], v[2])) return 1;
-                break;
-            }
-            default:
-                return -1;
+                case 7: {
+                    const int n = index;
+                    if (!in.get(v.data(), std::min((n + 1) / 2, 45))) return -1;
+                    if (testing && text_test(n)) return 1;
+                    break;
+                }
+                case 8:
+                    switch (subtype) {
+                        case 0:
+                            if (testing && point_test(cx, cy)) return 1;
+                            break;
+                        case 1:
+                            line_mode = index;
+                            break;
+                        case 7:
+                            detectable = index >= 1;
+                            update_testing();
+                            break;
+                        case 8:
+                        case 9:
+                            if (testing && arc_test(index)) return 1;
+                            break;
+                        case 11:
+                            if (index >= 1) {
+                                fill_open = true;
+                                fill_mode = index;
+                                parity = 0;
+                                fill_drawn = false;
+                                fill_all_in_box = true;
+                                fill_spoiled = false;
+                            } else if (fill_open) {
+                                fill_open = false;
+                                if (!testing) break;
+                                if (!fill_drawn) {
+                                    mark(false);
+                                    break;
+                                }
+                                if (fill_spoiled) {
+                                    mark(false);
+                                    break;
+                                }
+                                if (!r.polygon_kind) {
+                                    if (primitive(parity != 0, true)) return 1;
+                                } else if (r.inside_mode || fill_all_in_box) {
+                                    const bool in_poly = POINT_IN_POLYGON(cx, cy);
+                                    if (primitive(in_poly, in_poly)) return 1;
+                                } else if (primitive(parity != 0, parity != 0)) {
+                                    return 1;
+                                }
+                            }
+                            break;
+                        case 14:
+                            if (testing && !r.polygon_kind) {
+                                const bool overlap = !(c2x < r.box_left || c1x > r.box_right || c2y < r.box_bottom || c1y > r.box_top);
+                                if (primitive(overlap, overlap)) return 1;
+                            }
+                            break;
+                        case 4:
+                        case 10:
+                            return -1;
+                        default:
+                            break;
+                    }
+                    break;
+                case 11: {
+                    const int n = std::min(index, INSTRUCTION_WORDS - 1);
+                    if (!in.get(v.data(), n)) return -1;
+                    if (subtype >= 6 && subtype <= 8 && n >= 3 && testing && run_test(v[0], v[1], v[2])) return 1;
+                    break;
+                }
+                default:
+                    return -1;
             }
         }
     }

@@ -51,22 +51,27 @@ void STORE_DRIVER_EXECUTE() {
         s.instruction_class = cls;
         bool compressed = false;
         switch (cls) {
-        case 1: case 2: case 3: case 4: case 7: case 12:
-            break;
-        case 5:
-            compressed = index == 0 && subtype <= 11;
-            break;
-        case 8:
-            if (subtype == 10) return;
-            break;
-        case 10:
-            reset_last_point(s);
-            return;
-        case 11:
-            if (subtype != 0 && subtype != 2 && subtype != 3) return;
-            break;
-        default:
-            return;
+            case 1:
+            case 2:
+            case 3:
+            case 4:
+            case 7:
+            case 12:
+                break;
+            case 5:
+                compressed = index == 0 && subtype <= 11;
+                break;
+            case 8:
+                if (subtype == 10) return;
+                break;
+            case 10:
+                reset_last_point(s);
+                return;
+            case 11:
+                if (subtype != 0 && subtype != 2 && subtype != 3) return;
+                break;
+            default:
+                return;
         }
         if (compressed) {
             s.compressed_word = w;
@@ -108,34 +113,34 @@ void STORE_DRIVER_CONTROL() {
     DEVICE_INTERFACE& d = device_interface();
     STORE_DRIVER_STATE& s = store_driver_state();
     switch (control_code()) {
-    case CTRL_OPEN:
-        s = STORE_DRIVER_STATE{};
-        s.compressed_count = 1;
-        d.param(4) = 1;  // storage kind
-        d.param(5) = 0;  // flag word
-        d.param(6) = 1;  // capability word
-        break;
-    case CTRL_CAPABILITIES: {
-        d.word(8) = 1;
-        d.word(16) = 5;
-        constexpr std::array<float, 6> reals{1.0f, 1.0f, 10000.0f, 1.0f, 0.00001f, 1.0f};
-        const int n = std::min(d.param(3), static_cast<int>(reals.size()));
-        for (int k = 1; k <= n; ++k) d.set_real(ANSWER_REAL_FIRST - 1 + k, reals[static_cast<std::size_t>(k - 1)]);
-        break;
-    }
-    case CTRL_PICTURE_STATE:
-        s.recording = d.param(HANDOVER_KIND) & 7;
-        s.start = d.param(HANDOVER_FIRST);
-        s.block = d.param(HANDOVER_BLOCK);
-        s.end = s.start + d.param(HANDOVER_FREE);
-        s.write_position = s.start + d.param(HANDOVER_USED);
-        s.fill = 0;
-        break;
-    case CTRL_END_STORED_PICTURE:
-        d.param(1) = s.write_position - s.start;
-        break;
-    default:
-        break;
+        case CTRL_OPEN:
+            s = STORE_DRIVER_STATE{};
+            s.compressed_count = 1;
+            d.param(4) = 1;  // storage kind
+            d.param(5) = 0;  // flag word
+            d.param(6) = 1;  // capability word
+            break;
+        case CTRL_CAPABILITIES: {
+            d.word(8) = 1;
+            d.word(16) = 5;
+            constexpr std::array<float, 6> reals{1.0f, 1.0f, 10000.0f, 1.0f, 0.00001f, 1.0f};
+            const int n = std::min(d.param(3), static_cast<int>(reals.size()));
+            for (int k = 1; k <= n; ++k) d.set_real(ANSWER_REAL_FIRST - 1 + k, reals[static_cast<std::size_t>(k - 1)]);
+            break;
+        }
+        case CTRL_PICTURE_STATE:
+            s.recording = d.param(HANDOVER_KIND) & 7;
+            s.start = d.param(HANDOVER_FIRST);
+            s.block = d.param(HANDOVER_BLOCK);
+            s.end = s.start + d.param(HANDOVER_FREE);
+            s.write_position = s.start + d.param(HANDOVER_USED);
+            s.fill = 0;
+            break;
+        case CTRL_END_STORED_PICTURE:
+            d.param(1) = s.write_position - s.start;
+            break;
+        default:
+            break;
     }
 }
 
@@ -371,71 +376,71 @@ void RECORD_INSTRUCTION() {
     const int cls = w & 15;
     const int subtype = (w >> 4) & 15;
     const auto a_high = static_cast<int>(static_cast<std::uint32_t>(w) / 16u);  // classes 3, 9 and up
-    const int index = w / 256;                                                 // classes 2, 4 to 8
+    const int index = w / 256;                                                  // classes 2, 4 to 8
     const bool rec = r.recording != 0;
     switch (cls) {
-    case 2:
-        if (subtype == 5) redraw_window(index);
-        break;
-    case 3:
-        if (rec) put({w});
-        break;
-    case 4:
-        if (!rec) break;
-        if (subtype == 6) {
-            put({w, static_cast<std::int32_t>(d.real(2) * DEVICE_UNITS)});
-        } else if (subtype == 4 || subtype == 7) {
-            put({w, static_cast<std::int32_t>(d.real(2) * DEVICE_UNITS), static_cast<std::int32_t>(d.real(3) * DEVICE_UNITS)});
-        } else if (subtype == 8 || subtype == 9) {
-            r.conversion_valid = false;
-        } else if (subtype == 10 || subtype == 11) {
-            SET_PICTURE_CONVERSION();
-        }
-        break;
-    case 5:
-        if (rec && subtype <= 9) record_point(w);
-        break;
-    case 6:
-        if (subtype <= 1) move_picture();
-        break;
-    case 7:
-        if (rec && subtype == 1) record_words();
-        break;
-    case 8:
-        if (subtype == 10)
-            refresh(index);
-        else if (rec)
-            put({w});
-        break;
-    case 9:
-        if (r.announced_block != 0) {
-            const std::int32_t tag = announced_word(2);
-            if ((tag & LIVE_TAG) != 0) {
-                set_announced_word(2, static_cast<std::int32_t>(static_cast<std::uint32_t>(tag) & 0x3FFFFFFFu));
-                if (!d.recording_with_output) REPLAY_PICTURE_MODE(a_high, 0);
+        case 2:
+            if (subtype == 5) redraw_window(index);
+            break;
+        case 3:
+            if (rec) put({w});
+            break;
+        case 4:
+            if (!rec) break;
+            if (subtype == 6) {
+                put({w, static_cast<std::int32_t>(d.real(2) * DEVICE_UNITS)});
+            } else if (subtype == 4 || subtype == 7) {
+                put({w, static_cast<std::int32_t>(d.real(2) * DEVICE_UNITS), static_cast<std::int32_t>(d.real(3) * DEVICE_UNITS)});
+            } else if (subtype == 8 || subtype == 9) {
+                r.conversion_valid = false;
+            } else if (subtype == 10 || subtype == 11) {
+                SET_PICTURE_CONVERSION();
             }
-        }
-        break;
-    case 10:
-        if (a_high > 0)
-            begin_picture(a_high);
-        else
-            end_picture();
-        break;
-    case 11:
-        if (rec && subtype != 1) record_words();
-        break;
-    case 12:
-        if (rec && subtype <= 3) record_words();
-        break;
-    case 14:
-        if ((d.word(2) & 1) != 0 && !d.recording_with_output) REPLAY_PICTURE_MODE(a_high, (d.word(2) / 256) & 1);
-        break;
-    case 15:
-        if (r.announced_block != 0) set_announced_word(4, d.word(2));
-        break;
-    default:
-        break;
+            break;
+        case 5:
+            if (rec && subtype <= 9) record_point(w);
+            break;
+        case 6:
+            if (subtype <= 1) move_picture();
+            break;
+        case 7:
+            if (rec && subtype == 1) record_words();
+            break;
+        case 8:
+            if (subtype == 10)
+                refresh(index);
+            else if (rec)
+                put({w});
+            break;
+        case 9:
+            if (r.announced_block != 0) {
+                const std::int32_t tag = announced_word(2);
+                if ((tag & LIVE_TAG) != 0) {
+                    set_announced_word(2, static_cast<std::int32_t>(static_cast<std::uint32_t>(tag) & 0x3FFFFFFFu));
+                    if (!d.recording_with_output) REPLAY_PICTURE_MODE(a_high, 0);
+                }
+            }
+            break;
+        case 10:
+            if (a_high > 0)
+                begin_picture(a_high);
+            else
+                end_picture();
+            break;
+        case 11:
+            if (rec && subtype != 1) record_words();
+            break;
+        case 12:
+            if (rec && subtype <= 3) record_words();
+            break;
+        case 14:
+            if ((d.word(2) & 1) != 0 && !d.recording_with_output) REPLAY_PICTURE_MODE(a_high, (d.word(2) / 256) & 1);
+            break;
+        case 15:
+            if (r.announced_block != 0) set_announced_word(4, d.word(2));
+            break;
+        default:
+            break;
     }
 }
 
@@ -443,63 +448,63 @@ void REPLAY_PICTURE(int& operation) {
     DEVICE_INTERFACE& d = device_interface();
     PICTURE_RECORDER& r = picture_recorder();
     switch (operation) {
-    case 2:
-        r.resume = false;
-        if (r.skip_next) {
-            r.skip_next = false;
+        case 2:
+            r.resume = false;
+            if (r.skip_next) {
+                r.skip_next = false;
+                return;
+            }
+            RECORD_INSTRUCTION();
             return;
-        }
-        RECORD_INSTRUCTION();
-        return;
-    case 4:
-        break;
-    case 5:
-    case 7:
-    case 9:
-        IDENTIFY_PICTURE(operation);
-        return;
-    case 6:
-        REPLAY_CURRENT_WINDOW();
-        return;
-    case 8:
-        REPLAY_ONE_RECORD();
-        return;
-    default:
-        return;
+        case 4:
+            break;
+        case 5:
+        case 7:
+        case 9:
+            IDENTIFY_PICTURE(operation);
+            return;
+        case 6:
+            REPLAY_CURRENT_WINDOW();
+            return;
+        case 8:
+            REPLAY_ONE_RECORD();
+            return;
+        default:
+            return;
     }
     switch (control_code()) {
-    case CTRL_PICTURE_STATE:
-        r.block = d.param(HANDOVER_BLOCK);
-        r.first_position = d.param(HANDOVER_FIRST);
-        r.last_usable = r.first_position + d.param(HANDOVER_FREE) - 1;
-        r.last_used = r.first_position + d.param(HANDOVER_USED) - 1;
-        r.recording = d.param(HANDOVER_KIND) & 7;
-        r.resume = false;
-        r.write_fill = -1;
-        if (r.recording != 0 && r.carry_count != 0) {
-            const int count = r.carry_count;
-            if (count > 0) {
-                const std::array<std::int32_t, STORE_BUFFER_WORDS> carried = r.carry;
-                PUT_PICTURE_VALUES(carried.data(), count);
-            } else {
-                const int from = std::clamp(r.carry_index, 1, INSTRUCTION_WORDS);
-                const int n = std::clamp(static_cast<int>(d.count_word()) - from + 1, 0, INSTRUCTION_WORDS);
-                PUT_PICTURE_VALUES(&d.instruction_block[static_cast<std::size_t>(from)], n);
+        case CTRL_PICTURE_STATE:
+            r.block = d.param(HANDOVER_BLOCK);
+            r.first_position = d.param(HANDOVER_FIRST);
+            r.last_usable = r.first_position + d.param(HANDOVER_FREE) - 1;
+            r.last_used = r.first_position + d.param(HANDOVER_USED) - 1;
+            r.recording = d.param(HANDOVER_KIND) & 7;
+            r.resume = false;
+            r.write_fill = -1;
+            if (r.recording != 0 && r.carry_count != 0) {
+                const int count = r.carry_count;
+                if (count > 0) {
+                    const std::array<std::int32_t, STORE_BUFFER_WORDS> carried = r.carry;
+                    PUT_PICTURE_VALUES(carried.data(), count);
+                } else {
+                    const int from = std::clamp(r.carry_index, 1, INSTRUCTION_WORDS);
+                    const int n = std::clamp(static_cast<int>(d.count_word()) - from + 1, 0, INSTRUCTION_WORDS);
+                    PUT_PICTURE_VALUES(&d.instruction_block[static_cast<std::size_t>(from)], n);
+                }
+                r.skip_next = true;
             }
-            r.skip_next = true;
-        }
-        r.carry_count = 0;
-        break;
-    case CTRL_PICTURE_STORE:
-        r.announced_block = d.param(2);
-        r.announced_position = d.param(3);
-        r.resume = false;
-        break;
-    case CTRL_END_STORED_PICTURE:
-        d.param(1) = r.words_at_end;
-        break;
-    default:
-        break;
+            r.carry_count = 0;
+            break;
+        case CTRL_PICTURE_STORE:
+            r.announced_block = d.param(2);
+            r.announced_position = d.param(3);
+            r.resume = false;
+            break;
+        case CTRL_END_STORED_PICTURE:
+            d.param(1) = r.words_at_end;
+            break;
+        default:
+            break;
     }
 }
 

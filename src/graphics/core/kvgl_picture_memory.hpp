@@ -36,8 +36,8 @@ struct STORE_DRIVER_STATE {
     int write_position = 0;             // P + U after a hand-over
     int resume_index = 0;               // next word of an interrupted copy, 0 none
     int word_count = 0;
-    int source = 0;                     // 1 the compressed point, 0 the instruction block
-    int instruction_class = 0;          // class of the instruction being copied
+    int source = 0;             // 1 the compressed point, 0 the instruction block
+    int instruction_class = 0;  // class of the instruction being copied
     std::array<std::int32_t, STORE_BUFFER_WORDS> buffer{};
     int fill = 0;
 };
@@ -83,11 +83,11 @@ struct PICTURE_RECORDER {
     int resume_count = 0;
     int resume_block = 0, resume_position = 0;
     int id_window = 0;
-    int ax = 0, ay = 0, hx = 0, hy = 0;           // aperture centre and half sizes
+    int ax = 0, ay = 0, hx = 0, hy = 0;  // aperture centre and half sizes
     int box_left = 0, box_right = 0, box_bottom = 0, box_top = 0;
     bool polygon_kind = false, inside_mode = false, group_mode = false;
     std::array<int, POLYGON_POINTS + 1> px{}, py{};  // 1-based
-    int polygon_end = 0;                            // point count + 1
+    int polygon_end = 0;                             // point count + 1
     int ref_x = 0, ref_y = 0;
     int poly_left = 10000, poly_right = -10000, poly_bottom = 10000, poly_top = -10000;
     std::array<int, RESULT_WORDS + 1> result{};

@@ -53,28 +53,28 @@ private:
 
 // ---- pages and axes --------------------------------------------------------
 
-void DEFPAG(float pmin, float pmax, int dir);                  // 600
-void DEFAX(float start, float end, float step, int axis);      // 601
-void SELAX(int k);                                             // 603
-void AXIS(int code, int k);                                    // 610
-void AXLAB(int kind, int width, int decimals);                 // 611
-void AXTIT(std::string_view text, int length);                 // 614
+void DEFPAG(float pmin, float pmax, int dir);              // 600
+void DEFAX(float start, float end, float step, int axis);  // 601
+void SELAX(int k);                                         // 603
+void AXIS(int code, int k);                                // 610
+void AXLAB(int kind, int width, int decimals);             // 611
+void AXTIT(std::string_view text, int length);             // 614
 void AXTIT(std::string_view text);
-void NICLAB(float xmin, float xmax, int n, float& nmin, float& nmax, float& step);  // 642
+void NICLAB(float xmin, float xmax, int n, float& nmin, float& nmax, float& step);       // 642
 void NICFMT(float first, float last, float step, int& kind, int& width, int& decimals);  // 644
-void PLOPAG(float x, float y, float& px, float& py);           // 650
-void DEFAXA(std::span<const float> table, int n, int axis);    // 670
-void AXALAB();                                                 // 672
+void PLOPAG(float x, float y, float& px, float& py);                                     // 650
+void DEFAXA(std::span<const float> table, int n, int axis);                              // 670
+void AXALAB();                                                                           // 672
 // Units of the named system ("PLO", "PAG", "WIN" or "NDC") per millimetre
 // on the device, along x and y; an unknown name leaves them unchanged.
-void MMLENG(std::string_view name, float& ux, float& uy);      // 699
+void MMLENG(std::string_view name, float& ux, float& uy);  // 699
 
 // ---- curves, tables and markers ----------------------------------------------
 
-void PLOTAB(std::span<const float> x, std::span<const float> y, int n, int code);          // 621
-void PLOSMO(std::span<const float> x, std::span<const float> y, int n, int k, int code);   // 622
-void PLOMAR(std::span<const float> x, std::span<const float> y, int n, int type);          // 624
-void PLOLIN(float x, float y, int code);                                                    // 625
+void PLOTAB(std::span<const float> x, std::span<const float> y, int n, int code);              // 621
+void PLOSMO(std::span<const float> x, std::span<const float> y, int n, int k, int code);       // 622
+void PLOMAR(std::span<const float> x, std::span<const float> y, int n, int type);              // 624
+void PLOLIN(float x, float y, int code);                                                       // 625
 void MIMATB(std::span<const float> table, int n, int stride, float& minimum, float& maximum);  // 640
 // 1: the lines of the curves, tables, markers and PLOLIN are cut at the
 // axes box (the page limits of x and y), so that nothing runs out of it;

@@ -24,21 +24,18 @@ int usable(std::span<const float> x, std::span<const float> y, int n) {
 // ---- marker tables -----------------------------------------------------------
 
 constexpr std::array<int, MARKER_TYPES> kMarkerTypes{
-    0,    1,    51,   7,    8,    2,    3,    4,    708,  703,  700,  901,  5951, 1205, 3730, 702,  703,  704,
-    904,  5904, 800,  901,  5951, 5,    30,   802,  1003, 1104, 104,  5104, 1300, 1301, 1351, 1305, 1330, 1302,
-    1303, 1304, 504,  3004, 0,    1,    51,   5,    30,   2,    3,    4,    1702, 4202, 0,    1401, 6551, 2105,
-    630,  1602, 2203, 2304, 1804, 4304, 0,    1501, 6451, 7105, 5630, 6602, 7203, 7304, 104,  5104, 0,    1901,
-    7051, 8105, 9630, 9102, 9703, 9804, 504,  3004, 0,    2001, 6951, 3105, 4630, 4102, 4703, 4804, 502,  3002};
+    0, 1, 51, 7, 8, 2, 3, 4, 708, 703, 700, 901, 5951, 1205, 3730, 702, 703, 704,
+    904, 5904, 800, 901, 5951, 5, 30, 802, 1003, 1104, 104, 5104, 1300, 1301, 1351, 1305, 1330, 1302,
+    1303, 1304, 504, 3004, 0, 1, 51, 5, 30, 2, 3, 4, 1702, 4202, 0, 1401, 6551, 2105,
+    630, 1602, 2203, 2304, 1804, 4304, 0, 1501, 6451, 7105, 5630, 6602, 7203, 7304, 104, 5104, 0, 1901,
+    7051, 8105, 9630, 9102, 9703, 9804, 504, 3004, 0, 2001, 6951, 3105, 4630, 4102, 4703, 4804, 502, 3002};
 
 using P = MarkerPoint;
 constexpr P kShape0[]{{-20, -20, ' '}, {-20, 20, ' '}, {20, 20, ' '}, {20, -20, '#'}};
 constexpr P kShape1[]{{-34, -20, ' '}, {34, -20, ' '}, {0, 40, '#'}};
 constexpr P kShape2[]{{-40, -40, ' '}, {40, -40, ' '}, {40, 40, ' '}, {-40, 40, '#'}};
 constexpr P kShape3[]{{0, -40, ' '}, {40, 0, ' '}, {0, 40, ' '}, {-40, 0, '#'}};
-constexpr P kShape4[]{{-37, -15, ' '}, {-28, -28, ' '}, {-15, -37, ' '}, {0, -40, ' '}, {15, -37, ' '},
-                      {28, -28, ' '},  {37, -15, ' '},  {40, 0, ' '},    {37, 15, ' '},  {28, 28, ' '},
-                      {15, 37, ' '},   {0, 40, ' '},    {-15, 37, ' '},  {-28, 28, ' '}, {-37, 15, ' '},
-                      {-40, 0, '#'}};
+constexpr P kShape4[]{{-37, -15, ' '}, {-28, -28, ' '}, {-15, -37, ' '}, {0, -40, ' '}, {15, -37, ' '}, {28, -28, ' '}, {37, -15, ' '}, {40, 0, ' '}, {37, 15, ' '}, {28, 28, ' '}, {15, 37, ' '}, {0, 40, ' '}, {-15, 37, ' '}, {-28, 28, ' '}, {-37, 15, ' '}, {-40, 0, '#'}};
 constexpr P kShape5[]{{0, -25, ' '}, {40, 0, ' '}, {0, 25, ' '}, {-40, 0, '#'}};
 constexpr P kShape6[]{{25, 0, ' '}, {0, 40, ' '}, {-25, 0, '#'}};
 constexpr P kShape7[]{{0, -40, ' '}, {0, 40, '/'}, {-40, 0, ' '}, {40, 0, '/'}};
@@ -52,19 +49,16 @@ constexpr P kShape14[]{{23, 0, ' '}, {0, 40, ' '}, {-23, 0, '#'}};
 constexpr P kShape15[]{{-23, 0, ' '}, {-34, -20, ' '}, {34, -20, ' '}, {23, 0, '#'}};
 constexpr P kShape16[]{{40, 0, ' '}, {40, 40, ' '}, {-40, 40, ' '}, {-40, 0, '#'}};
 constexpr P kShape17[]{{-40, -40, ' '}, {40, -40, ' '}, {0, 0, ' '}, {40, 40, ' '}, {-40, 40, ' '}, {0, 0, '#'}};
-constexpr P kShape18[]{{28, 28, ' '},   {15, 37, ' '},   {0, 40, ' '},   {-15, 37, ' '},
-                       {-28, 28, ' '},  {0, 0, ' '},     {-28, -28, ' '}, {-15, -37, ' '},
-                       {0, -40, ' '},   {15, -37, ' '},  {28, -28, ' '}, {0, 0, '#'}};
+constexpr P kShape18[]{{28, 28, ' '}, {15, 37, ' '}, {0, 40, ' '}, {-15, 37, ' '}, {-28, 28, ' '}, {0, 0, ' '}, {-28, -28, ' '}, {-15, -37, ' '}, {0, -40, ' '}, {15, -37, ' '}, {28, -28, ' '}, {0, 0, '#'}};
 constexpr P kShape19[]{{-34, -20, ' '}, {0, -20, ' '}, {0, 40, '#'}};
 constexpr P kShape20[]{{0, -20, ' '}, {34, -20, ' '}, {0, 40, '#'}};
 constexpr P kShape21[]{{40, 0, ' '}, {0, 25, ' '}, {-40, 0, '#'}};
 constexpr P kShape22[]{{40, 0, ' '}, {0, 40, ' '}, {-40, 0, '#'}};
-constexpr P kShape23[]{{40, 0, ' '},   {37, 15, ' '},  {28, 28, ' '},  {15, 37, ' '}, {0, 40, ' '},
-                       {-15, 37, ' '}, {-28, 28, ' '}, {-37, 15, ' '}, {-40, 0, '#'}};
+constexpr P kShape23[]{{40, 0, ' '}, {37, 15, ' '}, {28, 28, ' '}, {15, 37, ' '}, {0, 40, ' '}, {-15, 37, ' '}, {-28, 28, ' '}, {-37, 15, ' '}, {-40, 0, '#'}};
 
 const std::array<std::span<const MarkerPoint>, MARKER_SHAPES> kShapes{
-    kShape0,  kShape1,  kShape2,  kShape3,  kShape4,  kShape5,  kShape6,  kShape7,  kShape8,
-    kShape9,  kShape10, kShape11, kShape12, kShape13, kShape14, kShape15, kShape16, kShape17,
+    kShape0, kShape1, kShape2, kShape3, kShape4, kShape5, kShape6, kShape7, kShape8,
+    kShape9, kShape10, kShape11, kShape12, kShape13, kShape14, kShape15, kShape16, kShape17,
     kShape18, kShape19, kShape20, kShape21, kShape22, kShape23, std::span<const MarkerPoint>{}};
 
 // ---- spline of a window ------------------------------------------------------
@@ -146,10 +140,10 @@ void SPLINE_DRAW(const SplineWindow& w, int i, int k, int code) {
 void turn(int q, float& dx, float& dy) {
     const float x = dx, y = dy;
     switch (q & 3) {
-    case 1: dx = y, dy = -x; break;
-    case 2: dx = -x, dy = -y; break;
-    case 3: dx = -y, dy = x; break;
-    default: break;
+        case 1: dx = y, dy = -x; break;
+        case 2: dx = -x, dy = -y; break;
+        case 3: dx = -y, dy = x; break;
+        default: break;
     }
 }
 
@@ -281,8 +275,8 @@ void PLOSMO(std::span<const float> x, std::span<const float> y, int n, int k, in
     n = usable(x, y, n);
 
     SplineWindow w;
-    bool fixed = false;   // start condition of the window
-    bool started = false; // the piece has moved to its first point
+    bool fixed = false;    // start condition of the window
+    bool started = false;  // the piece has moved to its first point
     Vec2 carried;
     // Draws what the window holds when its piece ends, then starts afresh.
     auto end_piece = [&] {

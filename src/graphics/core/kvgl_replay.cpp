@@ -192,81 +192,81 @@ int REPLAY_RECORD(int block, int position) {
         const int cls = w & 15, subtype = (w >> 4) & 15;
         bool ok = true;
         switch (cls) {
-        case 0:
-        case 3:
-            break;
-        case 4:
-            if (subtype == 6 && (ok = in.get(v.data(), 1))) {
-                d.set_real(2, static_cast<float>(v[0]) / DEVICE_UNITS);
-                send_straight(w, 2);
-            } else if ((subtype == 4 || subtype == 7) && (ok = in.get(v.data(), 2))) {
-                d.set_real(2, static_cast<float>(v[0]) / DEVICE_UNITS);
-                d.set_real(3, static_cast<float>(v[1]) / DEVICE_UNITS);
-                send_straight(w, 3);
-            } else if (subtype != 6 && subtype != 4 && subtype != 7) {
-                ok = false;
-            }
-            break;
-        case 5: {
-            if (subtype > 9) {
-                ok = false;
+            case 0:
+            case 3:
                 break;
-            }
-            std::int64_t X = 0, Y = 0;
-            if (w > 1024) {
-                w -= 1024;
-                if (!(ok = in.get(v.data(), 4))) break;
-                X = std::int64_t{v[0]} * 16384 + v[1];
-                Y = std::int64_t{v[2]} * 16384 + v[3];
-            } else {
-                if (!(ok = in.get(v.data(), 2))) break;
-                X = v[0];
-                Y = v[1];
-            }
-            d.set_real(2, static_cast<float>(X + dx) * RX + OX);
-            d.set_real(3, static_cast<float>(Y + dy) * RY + OY);
-            d.set_real(4, 0.0f);
-            send_straight(w, 4);
-            break;
-        }
-        case 7: {
-            if (subtype != 1) {
-                ok = false;
-                break;
-            }
-            const int n = w / 256;
-            const int count = std::min((n + 3) / 2, INSTRUCTION_WORDS);
-            if (!(ok = in.get(v.data(), count - 1))) break;
-            for (int k = 0; k < count - 1; ++k) d.word(k + 2) = v[static_cast<std::size_t>(k)];
-            send_straight(w, count);
-            break;
-        }
-        case 8:
-        case 12:
-            send_straight(w, 1);
-            break;
-        case 11: {
-            const int n = std::min(w / 256, INSTRUCTION_WORDS - 1);
-            if (!(ok = in.get(v.data(), n))) break;
-            if (subtype >= 4 && subtype <= 8 && n >= 2) {
-                if (!pixel_offset_known) {
-                    // The device's raster step, to move pixel runs with the picture.
-                    float r5 = 0, r7 = 0;
-                    DEVICE_RASTER_STEP(r5, r7);
-                    PX = r5 > 0 ? static_cast<int>((static_cast<float>(dx) / DEVICE_UNITS) / r5) : 0;
-                    PY = r7 > 0 ? static_cast<int>((static_cast<float>(dy) / DEVICE_UNITS) / r7) : 0;
-                    pixel_offset_known = true;
+            case 4:
+                if (subtype == 6 && (ok = in.get(v.data(), 1))) {
+                    d.set_real(2, static_cast<float>(v[0]) / DEVICE_UNITS);
+                    send_straight(w, 2);
+                } else if ((subtype == 4 || subtype == 7) && (ok = in.get(v.data(), 2))) {
+                    d.set_real(2, static_cast<float>(v[0]) / DEVICE_UNITS);
+                    d.set_real(3, static_cast<float>(v[1]) / DEVICE_UNITS);
+                    send_straight(w, 3);
+                } else if (subtype != 6 && subtype != 4 && subtype != 7) {
+                    ok = false;
                 }
-                v[0] += PX;
-                v[1] += PY;
+                break;
+            case 5: {
+                if (subtype > 9) {
+                    ok = false;
+                    break;
+                }
+                std::int64_t X = 0, Y = 0;
+                if (w > 1024) {
+                    w -= 1024;
+                    if (!(ok = in.get(v.data(), 4))) break;
+                    X = std::int64_t{v[0]} * 16384 + v[1];
+                    Y = std::int64_t{v[2]} * 16384 + v[3];
+                } else {
+                    if (!(ok = in.get(v.data(), 2))) break;
+                    X = v[0];
+                    Y = v[1];
+                }
+                d.set_real(2, static_cast<float>(X + dx) * RX + OX);
+                d.set_real(3, static_cast<float>(Y + dy) * RY + OY);
+                d.set_real(4, 0.0f);
+                send_straight(w, 4);
+                break;
             }
-            for (int k = 0; k < n; ++k) d.word(k + 2) = v[static_cast<std::size_t>(k)];
-            send_straight(w, n + 1);
-            break;
-        }
-        default:
-            ok = false;
-            break;
+            case 7: {
+                if (subtype != 1) {
+                    ok = false;
+                    break;
+                }
+                const int n = w / 256;
+                const int count = std::min((n + 3) / 2, INSTRUCTION_WORDS);
+                if (!(ok = in.get(v.data(), count - 1))) break;
+                for (int k = 0; k < count - 1; ++k) d.word(k + 2) = v[static_cast<std::size_t>(k)];
+                send_straight(w, count);
+                break;
+            }
+            case 8:
+            case 12:
+                send_straight(w, 1);
+                break;
+            case 11: {
+                const int n = std::min(w / 256, INSTRUCTION_WORDS - 1);
+                if (!(ok = in.get(v.data(), n))) break;
+                if (subtype >= 4 && subtype <= 8 && n >= 2) {
+                    if (!pixel_offset_known) {
+                        // The device's raster step, to move pixel runs with the picture.
+                        float r5 = 0, r7 = 0;
+                        DEVICE_RASTER_STEP(r5, r7);
+                        PX = r5 > 0 ? static_cast<int>((static_cast<float>(dx) / DEVICE_UNITS) / r5) : 0;
+                        PY = r7 > 0 ? static_cast<int>((static_cast<float>(dy) / DEVICE_UNITS) / r7) : 0;
+                        pixel_offset_known = true;
+                    }
+                    v[0] += PX;
+                    v[1] += PY;
+                }
+                for (int k = 0; k < n; ++k) d.word(k + 2) = v[static_cast<std::size_t>(k)];
+                send_straight(w, n + 1);
+                break;
+            }
+            default:
+                ok = false;
+                break;
         }
         if (!ok) {
             error = true;

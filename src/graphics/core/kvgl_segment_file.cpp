@@ -36,8 +36,14 @@ void chain_init() {
 void unlink(int i) {
     SEGMENT_FILE_STATE& s = segment_file_state();
     const int next = hw(i, B_NEXT), prev = hw(i, B_PREV);
-    if (prev != 0) hw(prev, B_NEXT) = next; else s.head = next;
-    if (next != 0) hw(next, B_PREV) = prev; else s.tail = prev;
+    if (prev != 0)
+        hw(prev, B_NEXT) = next;
+    else
+        s.head = next;
+    if (next != 0)
+        hw(next, B_PREV) = prev;
+    else
+        s.tail = prev;
 }
 
 void to_front(int i) {
@@ -50,7 +56,8 @@ void to_front(int i) {
     if (s.tail == 0) s.tail = i;
 }
 
-int io_status(int iostat) { return iostat == 0 ? IO_DONE : iostat == fio::IOS_EOF ? IO_END : IO_ERROR; }
+int io_status(int iostat) { return iostat == 0 ? IO_DONE : iostat == fio::IOS_EOF ? IO_END
+                                                                                  : IO_ERROR; }
 
 // The descriptor's count of page transfers stops at the largest number
 // (a damaged descriptor may start it there).
@@ -431,59 +438,59 @@ void G1LIB(int code, int argument) {
     DEVICE_INTERFACE& d = device_interface();
     SEGMENT_FILE_STATE& s = segment_file_state();
     switch (code) {
-    case 2: {
-        const int words = d.param(1);
-        if (words > 0 && s.current_segment != 0 && !append_transfer_buffer(words))
-            REPORT_GRAPHICS_ERROR(384, g.library_unit);
-        s.current_segment = 0;
-        break;
-    }
-    case 3: {
-        const int st = delete_key(g.library_unit, argument);
-        if (st == -4)
-            REPORT_GRAPHICS_ERROR(92, argument);
-        else if (st != 0)
-            REPORT_GRAPHICS_ERROR(352, g.library_unit);
-        break;
-    }
-    case 4:
-        if (s.current_segment == 0 || !append_transfer_buffer(LIBRARY_TRANSFER_WORDS)) {
-            REPORT_GRAPHICS_ERROR(384, g.library_unit);
-            break;
-        }
-        hand_over_transfer_buffer(0);
-        SEND_CONTROL(6, CTRL_PICTURE_STATE);
-        break;
-    case 5:
-        // Every open library file, whatever its unit number: units chosen
-        // at run time lie above 99, and a file left out would lose its
-        // buffered pages and its descriptor.
-        for (auto& desc : s.descriptors)
-            if (desc[DESC_STATE] == LIBRARY_OPEN) close_unit(desc.data());
-        break;
-    case 6:
-        PRINT_ERROR_LINE("G1LIB: Illegal code", 0, 0, 19);
-        break;
-    default: {
-        int st = store_new_key(g.library_unit, argument);
-        if (st == -2) {
-            REPORT_GRAPHICS_ERROR(102, argument);
-            G1LIB(3, argument);
-            st = store_new_key(g.library_unit, argument);
-        }
-        if (st != 0) {
+        case 2: {
+            const int words = d.param(1);
+            if (words > 0 && s.current_segment != 0 && !append_transfer_buffer(words))
+                REPORT_GRAPHICS_ERROR(384, g.library_unit);
             s.current_segment = 0;
-            REPORT_GRAPHICS_ERROR(373, g.library_unit);
             break;
         }
-        const int block = location_of(FixedArea::LIBRARY_TRANSFER_BUFFER);
-        const int slot = g.current_slot;
-        std::array<std::int32_t, 1> type{slot >= 1 && slot <= SLOTS ? d.current_type : 0};
-        copy_store_words(block, 1, std::span<std::int32_t>(type), 1, 1);
-        hand_over_transfer_buffer(1);
-        s.current_segment = argument;
-        break;
-    }
+        case 3: {
+            const int st = delete_key(g.library_unit, argument);
+            if (st == -4)
+                REPORT_GRAPHICS_ERROR(92, argument);
+            else if (st != 0)
+                REPORT_GRAPHICS_ERROR(352, g.library_unit);
+            break;
+        }
+        case 4:
+            if (s.current_segment == 0 || !append_transfer_buffer(LIBRARY_TRANSFER_WORDS)) {
+                REPORT_GRAPHICS_ERROR(384, g.library_unit);
+                break;
+            }
+            hand_over_transfer_buffer(0);
+            SEND_CONTROL(6, CTRL_PICTURE_STATE);
+            break;
+        case 5:
+            // Every open library file, whatever its unit number: units chosen
+            // at run time lie above 99, and a file left out would lose its
+            // buffered pages and its descriptor.
+            for (auto& desc : s.descriptors)
+                if (desc[DESC_STATE] == LIBRARY_OPEN) close_unit(desc.data());
+            break;
+        case 6:
+            PRINT_ERROR_LINE("G1LIB: Illegal code", 0, 0, 19);
+            break;
+        default: {
+            int st = store_new_key(g.library_unit, argument);
+            if (st == -2) {
+                REPORT_GRAPHICS_ERROR(102, argument);
+                G1LIB(3, argument);
+                st = store_new_key(g.library_unit, argument);
+            }
+            if (st != 0) {
+                s.current_segment = 0;
+                REPORT_GRAPHICS_ERROR(373, g.library_unit);
+                break;
+            }
+            const int block = location_of(FixedArea::LIBRARY_TRANSFER_BUFFER);
+            const int slot = g.current_slot;
+            std::array<std::int32_t, 1> type{slot >= 1 && slot <= SLOTS ? d.current_type : 0};
+            copy_store_words(block, 1, std::span<std::int32_t>(type), 1, 1);
+            hand_over_transfer_buffer(1);
+            s.current_segment = argument;
+            break;
+        }
     }
 }
 

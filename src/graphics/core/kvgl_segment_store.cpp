@@ -677,26 +677,26 @@ void PURGE_WINDOW_SEGMENTS(int slot, int window) {
 void SEGMENT_CONTROL(int code, int& argument) {
     GRAPHICS_STATE& g = graphics_state();
     switch (code) {
-    case 2:
-        close_segment();
-        break;
-    case 3:
-        if (g.picture_memory_handle != 0) delete_segment(argument);
-        break;
-    case 4:
-        clear_slot(argument);
-        break;
-    case 5: {
-        int operation = argument;
-        REPLAY_PICTURE(operation);
-        break;
-    }
-    case 6:
-        move_segment(argument);
-        break;
-    default:
-        if (g.picture_memory_handle != 0) open_segment(argument);
-        break;
+        case 2:
+            close_segment();
+            break;
+        case 3:
+            if (g.picture_memory_handle != 0) delete_segment(argument);
+            break;
+        case 4:
+            clear_slot(argument);
+            break;
+        case 5: {
+            int operation = argument;
+            REPLAY_PICTURE(operation);
+            break;
+        }
+        case 6:
+            move_segment(argument);
+            break;
+        default:
+            if (g.picture_memory_handle != 0) open_segment(argument);
+            break;
     }
 }
 

@@ -39,9 +39,9 @@ inline constexpr int BLOCK_HEADER_WORDS = 8;
 inline constexpr int FIRST_RECORD_POSITION = 9;
 // A block whose free words fall below this takes no new segment.
 inline constexpr int MIN_SEGMENT_WORDS = 10;
-inline constexpr std::int32_t SLOT_KEY_SPAN = 1 << 28;  // keys per slot
+inline constexpr std::int32_t SLOT_KEY_SPAN = 1 << 28;           // keys per slot
 inline constexpr std::int32_t PICTURE_MASK = SLOT_KEY_SPAN - 1;  // the picture number in a key
-inline constexpr std::int32_t LIVE_TAG = 1 << 30;       // tag bit 30: visible / live
+inline constexpr std::int32_t LIVE_TAG = 1 << 30;                // tag bit 30: visible / live
 
 // The path of an index search and the position a walk goes on from.
 struct IndexCursor {

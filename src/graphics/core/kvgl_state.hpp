@@ -97,9 +97,9 @@ struct GRAPHICS_STATE {
     // Coordinate pipeline.
     bool transform_active = false;
     std::array<float, 16> modelling_matrix{};  // column by column
-    int transform_stack_word = 0;  // the saved composition modes, one binary digit per level
+    int transform_stack_word = 0;              // the saved composition modes, one binary digit per level
     int compose_mode = 0;
-    int transform_depth = 0;       // levels saved by BGNTRN, 0..TRANSFORM_LEVELS
+    int transform_depth = 0;  // levels saved by BGNTRN, 0..TRANSFORM_LEVELS
     std::array<std::array<float, 16>, TRANSFORM_LEVELS> transform_stack{};
     std::array<bool, TRANSFORM_LEVELS> transform_stack_active{};
     bool clip_on = false;
@@ -118,10 +118,10 @@ struct GRAPHICS_STATE {
     std::array<float, 16> kept_inverse{1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
 
     // Workstation and picture.
-    int current_slot = 0;          // 1..4; 0 = no workstation current
-    int picture_number = 0;        // 0 = no picture open
+    int current_slot = 0;    // 1..4; 0 = no workstation current
+    int picture_number = 0;  // 0 = no picture open
     int picture_memory_state = 0;
-    int picture_error_flag = -1;   // -1 none since set-up/ENDPIC, 0 begun, 1 error 008 reported
+    int picture_error_flag = -1;       // -1 none since set-up/ENDPIC, 0 begun, 1 error 008 reported
     int picture_memory_handle = 0;     // the workspace chain head, 0 none
     int segment_storage_selector = 0;  // 0 none, 1 workspace, 2 library file
     int workspace_mode = 0;            // 1 one fixed block, 2 blocks may be added
@@ -182,15 +182,15 @@ struct GRAPHICS_STATE {
     std::array<float, 2> first_tick_offset{};
     std::array<std::array<bool, 3>, 2> axis_drawn{};
     std::array<float, 10> text_attribute_copy{};  // the ten reals of DATCHR
-    int marker_fill_pattern = 0;        // 0: filled markers are hatched
-    float marker_hatch_spacing = 0.3f;  // millimetres
-    int marker_hatch_lines = 1;         // lines per band
+    int marker_fill_pattern = 0;                  // 0: filled markers are hatched
+    float marker_hatch_spacing = 0.3f;            // millimetres
+    int marker_hatch_lines = 1;                   // lines per band
     float marker_hatch_angle = 0.0f;
     int axis_line_code = 1;
 
     ErrorBlock error_block() const {
         return {error_number, error_routine, error_argument, error_severity,
-                call_count,   error_value,   library_version};
+                call_count, error_value, library_version};
     }
 };
 
@@ -199,9 +199,9 @@ void reset_graphics_state();
 
 // ---- DEVICE_INTERFACE ------------------------------------------------------
 
-inline constexpr int INSTRUCTION_WORDS = 120;     // words after the count word
-inline constexpr int ANSWER_INTEGERS = 80;        // integer answers from word 1
-inline constexpr int ANSWER_REAL_FIRST = 81;      // real answers from word 81
+inline constexpr int INSTRUCTION_WORDS = 120;  // words after the count word
+inline constexpr int ANSWER_INTEGERS = 80;     // integer answers from word 1
+inline constexpr int ANSWER_REAL_FIRST = 81;   // real answers from word 81
 inline constexpr int ANSWER_REALS = 40;
 inline constexpr int OPTION_TEXTS = 10;
 inline constexpr int OPTION_TEXT_LENGTH = 40;
@@ -245,11 +245,11 @@ struct DEVICE_INTERFACE {
     // Word 0 is the count word; words 1..120 follow it.
     std::array<std::int32_t, INSTRUCTION_WORDS + 1> instruction_block{};
     std::array<std::array<char, OPTION_TEXT_LENGTH>, OPTION_TEXTS> option_texts{};
-    int device_index = 0;                           // 1..62; 0 = none
-    std::array<int, SLOTS> slot_device{};           // device index per slot, 0 = free
+    int device_index = 0;                  // 1..62; 0 = none
+    std::array<int, SLOTS> slot_device{};  // device index per slot, 0 = free
     std::array<std::array<int, SLOT_INFO_WORDS>, SLOTS> slot_info{};
     int device_count = 0;
-    std::array<int, DEVICE_COUNT> device_types{};   // workstation type per device index
+    std::array<int, DEVICE_COUNT> device_types{};  // workstation type per device index
     int current_type = -1;
     std::array<int, SLOTS> slot_window{};
     bool device_output = true;
@@ -257,7 +257,7 @@ struct DEVICE_INTERFACE {
     bool recording_with_output = false;
     bool replay_into_picture = false;  // replays become pictures of their own
     int storing_switch = -1;
-    int control_word = 0;                           // code + 256 x qualifier
+    int control_word = 0;  // code + 256 x qualifier
     std::array<std::int32_t, CONTROL_PARAMS> control_params{};
     DeviceOptions device_options;
     std::array<std::array<int, PEN_TABLE_SIZE>, SLOTS> pen_table{};

@@ -17,7 +17,7 @@ namespace kvgl {
 
 inline constexpr int STROKE_INDEX_ENTRIES = 192;  // codes 32..127, then 160..255
 inline constexpr int STROKE_SETS = 11;
-inline constexpr int STROKE_VARIANTS = 12;        // the national positions -1..-12
+inline constexpr int STROKE_VARIANTS = 12;  // the national positions -1..-12
 // Calls open at once while a glyph is drawn (the font needs 3 at most).
 inline constexpr int STROKE_CALL_LIMIT = 5;
 

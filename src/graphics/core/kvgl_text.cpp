@@ -115,7 +115,7 @@ void TEXT_OUTPUT() {
             g.clip_on = clip;
             return;
         }
-        if (box == 0) g.clip_on = false;      // wholly inside: no clipping needed
+        if (box == 0) g.clip_on = false;        // wholly inside: no clipping needed
         if (box == 1) device_may_draw = false;  // partly outside: strokes, clipped
     }
     const int slot = g.current_slot;

@@ -10,8 +10,8 @@
 
 namespace kvgl {
 
-inline constexpr int TEXT_FONTS = 8;                 // 0..7; font 0 is the kernel font
-inline constexpr int TEXT_FONT_INDEX_HALF = 1136;    // starts, then widths
+inline constexpr int TEXT_FONTS = 8;               // 0..7; font 0 is the kernel font
+inline constexpr int TEXT_FONT_INDEX_HALF = 1136;  // starts, then widths
 inline constexpr int TEXT_FONT_INDEX_ENTRIES = 2 * TEXT_FONT_INDEX_HALF;
 inline constexpr int TEXT_FONT_GLYPH_TABLES = 5;     // 0 has no national positions
 inline constexpr int TEXT_FONT_SUBSTITUTIONS = 132;  // 11 sets x 12 positions

@@ -12,7 +12,6 @@
 namespace kvgl::cgm {
 namespace {
 
-
 // The element without parameters.
 void bare_element(int cls, int id) {
     CGM_ELEMENT_HEADER(cls, id);
@@ -103,21 +102,21 @@ void CGM_CONTROL() {
     DEVICE_INTERFACE& d = device_interface();
     CGM_DRIVER_STATE& s = st();
     switch (d.control_word & 63) {
-    case 0:
-        CGM_OPEN();
-        break;
-    case 1:
-        CGM_CAPABILITIES();
-        break;
-    case 3:
-        answer_status(s.status);
-        break;
-    case 7:
-        // The vertices of an open fill area stay for its end.
-        if (!s.polygon) cgm_write_pending();
-        break;
-    default:
-        break;
+        case 0:
+            CGM_OPEN();
+            break;
+        case 1:
+            CGM_CAPABILITIES();
+            break;
+        case 3:
+            answer_status(s.status);
+            break;
+        case 7:
+            // The vertices of an open fill area stay for its end.
+            if (!s.polygon) cgm_write_pending();
+            break;
+        default:
+            break;
     }
 }
 
@@ -254,11 +253,15 @@ void CGM_BEGIN_METAFILE(int colour_scheme) {
     CGM_PUT_STRING("KVGL-F: CGM driver 1994-06");
     CGM_END_ELEMENT();
     enum_element(1, 3, 1, "REAL");
-    if (m == 4) integer_element(1, 4, {-32767, 32767});
-    else integer_element(1, 4, {16});
+    if (m == 4)
+        integer_element(1, 4, {-32767, 32767});
+    else
+        integer_element(1, 4, {16});
     real_precision(1, 5);
-    if (m == 4) integer_element(1, 6, {-8191, 8191});
-    else integer_element(1, 6, {m == 2 ? 14 : 16});
+    if (m == 4)
+        integer_element(1, 6, {-8191, 8191});
+    else
+        integer_element(1, 6, {m == 2 ? 14 : 16});
     integer_element(1, 7, {m == 4 ? 255 : 8});
     integer_element(1, 8, {m == 4 ? 32767 : 16});
     integer_element(1, 9, {s.max_colour_index});
@@ -267,9 +270,12 @@ void CGM_BEGIN_METAFILE(int colour_scheme) {
     CGM_PUT_COLOUR(255, 255, 255);
     CGM_END_ELEMENT();
     CGM_ELEMENT_HEADER(1, 11);
-    if (m == 2) CGM_PUT_STRING("A");
-    else if (m == 3) CGM_PUT_INTEGERS(std::array<int, 3>{1, -1, 1});
-    else CGM_PUT_STRING("DRAWINGPLUS");
+    if (m == 2)
+        CGM_PUT_STRING("A");
+    else if (m == 3)
+        CGM_PUT_INTEGERS(std::array<int, 3>{1, -1, 1});
+    else
+        CGM_PUT_STRING("DRAWINGPLUS");
     CGM_END_ELEMENT();
     CGM_ELEMENT_HEADER(1, 14);
     for (char designation : std::string_view("B`GKfAYZL`H")) {
@@ -319,8 +325,10 @@ void CGM_BEGIN_PICTURE(int code) {
     reset_picture_caches();
     ++s.picture_count;
     char digits[16];
-    if (s.picture_count <= 999) std::snprintf(digits, sizeof digits, "%03d", s.picture_count);
-    else std::snprintf(digits, sizeof digits, "***");
+    if (s.picture_count <= 999)
+        std::snprintf(digits, sizeof digits, "%03d", s.picture_count);
+    else
+        std::snprintf(digits, sizeof digits, "***");
     CGM_ELEMENT_HEADER(0, 3);
     CGM_PUT_STRING(std::string("PICTURE ") + digits);
     CGM_END_ELEMENT();
@@ -331,8 +339,10 @@ void CGM_BEGIN_PICTURE(int code) {
         CGM_ELEMENT_HEADER(2, 1);
         CGM_PUT_ENUM(1, "METRIC");
         // ISO 8632-3 writes this factor as a 32-bit IEEE real.
-        if (s.mode == 3) cgm_put_ieee_real(10.0f);
-        else CGM_PUT_REAL(10.0f);
+        if (s.mode == 3)
+            cgm_put_ieee_real(10.0f);
+        else
+            CGM_PUT_REAL(10.0f);
         CGM_END_ELEMENT();
     }
     bare_element(0, 4);

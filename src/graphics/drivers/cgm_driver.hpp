@@ -44,15 +44,15 @@ struct CgmPoint {
 
 struct CGM_DRIVER_STATE {
     // ---- encoder ----
-    int mode = 2;                          // 2 character, 3 binary, 4 clear text
+    int mode = 2;  // 2 character, 3 binary, 4 clear text
     DeviceOutput output;
-    std::vector<std::int32_t> bytes;       // CGM_BYTE_BUFFER, one byte per cell
+    std::vector<std::int32_t> bytes;  // CGM_BYTE_BUFFER, one byte per cell
     int threshold = CGM_FLUSH_THRESHOLD;
     std::size_t header_position = 0, parameter_start = 0;
     std::size_t saved_header_position = 0, saved_parameter_start = 0;
-    bool element_open = false;             // a header was written, its end not yet
+    bool element_open = false;  // a header was written, its end not yet
     bool length_done = false;
-    int announced_length = -1;             // CGM_SET_ELEMENT_LENGTH, -1 none
+    int announced_length = -1;  // CGM_SET_ELEMENT_LENGTH, -1 none
     bool defaults_open = false;
     int status = 0;
 
@@ -65,14 +65,14 @@ struct CGM_DRIVER_STATE {
     bool metric = false;
     bool vdc_extent = true;
     float page_width = 1.42f, page_height = 1.0f;
-    float margin_x = 0.0f;                 // the page's place in a picture widened to 16 : 9
+    float margin_x = 0.0f;  // the page's place in a picture widened to 16 : 9
     int character_set = 2;
 
     // ---- page and mapping ----
     float unit = 1.0f;
     int resolution_x = 512, resolution_y = 512;
     float device_unit_x = 1.0f / 512.0f, device_unit_y = 1.0f / 512.0f;
-    KernelMapping mapping;                 // kernel points to VDC
+    KernelMapping mapping;  // kernel points to VDC
 
     // ---- attribute caches (last written in the picture) ----
     int cache_line_type = 1;
@@ -103,13 +103,13 @@ struct CGM_DRIVER_STATE {
     float width_factor = 0.7f, height_factor = 1.0f;
     int fill_kind = 0, pattern_bank = 0;
     int pattern_width = -1, pattern_height = -1;
-    std::vector<CgmPoint> points;          // CGM_POINT_LIST
+    std::vector<CgmPoint> points;  // CGM_POINT_LIST
     CgmPoint current, end, centre;
     int pen = CGM_PEN_DOWN;
     bool polygon = false;
-    std::array<int, CGM_SHADE_SLOTS> shade_cache{};   // CGM_SHADE_CACHE
-    std::array<bool, CGM_USER_PATTERNS> pattern_defined{};   // in this metafile
-    bool pattern_open = false;             // a PATTERN TABLE awaits its colours
+    std::array<int, CGM_SHADE_SLOTS> shade_cache{};         // CGM_SHADE_CACHE
+    std::array<bool, CGM_USER_PATTERNS> pattern_defined{};  // in this metafile
+    bool pattern_open = false;                              // a PATTERN TABLE awaits its colours
     int pattern_expected = 0, pattern_written = 0;
 };
 

@@ -18,23 +18,23 @@ namespace {
 // Clear-text element names by class, ids from 1.
 constexpr std::array<std::string_view, 5> kNames0{"Beg_MF", "End_MF", "BegPic", "BegPicBody", "EndPic"};
 constexpr std::array<std::string_view, 15> kNames1{
-    "MF_Version",   "MF_Desc",       "VDC_Type",         "INTEGER_Prec", "REAL_Prec",
-    "INDEX_Prec",   "ColrPrec",      "ColrIndexPrec",    "MaxColrIndex", "ColrValueExt",
-    "MF_ElemList",  "BegMF_Defaults ;", "FontList",     "CharSetList",  "CharCoding"};
-constexpr std::array<std::string_view, 7> kNames2{"ScaleMode",      "ColrMode", "LineWidthMode", "MarkerSizeMode",
-                                                  "EdgeWidthMode", "VDC_Ext",  "BackColr"};
+    "MF_Version", "MF_Desc", "VDC_Type", "INTEGER_Prec", "REAL_Prec",
+    "INDEX_Prec", "ColrPrec", "ColrIndexPrec", "MaxColrIndex", "ColrValueExt",
+    "MF_ElemList", "BegMF_Defaults ;", "FontList", "CharSetList", "CharCoding"};
+constexpr std::array<std::string_view, 7> kNames2{"ScaleMode", "ColrMode", "LineWidthMode", "MarkerSizeMode",
+                                                  "EdgeWidthMode", "VDC_Ext", "BackColr"};
 constexpr std::array<std::string_view, 6> kNames3{"VDC_IntegerPrec", "VDC_RealPrec", "AUX_Colr",
-                                                  "Transparency",    "ClipRect",     "Clip"};
+                                                  "Transparency", "ClipRect", "Clip"};
 constexpr std::array<std::string_view, 19> kNames4{
-    "Line",   "DisjtLine", "Marker", "Text",        "RestrText", "ApndText", "Polygon",
-    "PolygonSet", "CellArray", "GDP", "Rect",       "Circle",    "Arc3pt",   "Arc3ptClose",
+    "Line", "DisjtLine", "Marker", "Text", "RestrText", "ApndText", "Polygon",
+    "PolygonSet", "CellArray", "GDP", "Rect", "Circle", "Arc3pt", "Arc3ptClose",
     "ArcCtr", "ArcCtrClose", "Ellipse", "EllipArc", "EllipArcClose"};
 constexpr std::array<std::string_view, 35> kNames5{
-    "LineIndex",   "LineType",     "LineWidth",  "LineColr",  "MarkerIndex", "MarkerType",    "MarkerSize",
-    "MarkerColr",  "TextIndex",    "TextFontIndex", "TextPrec", "CharExpan", "CharSpace",     "TextColr",
-    "CharHeight",  "CharOri",      "TextPath",   "TextAlign", "CharSetIndex", "AltCharSetIndex", "FillIndex",
-    "IntStyle",    "FillColr",     "HatchIndex", "PatIndex",  "EdgeIndex",   "EdgeType",      "EdgeWidth",
-    "EdgeColr",    "EdgeVis",      "FillRefPt",  "PatTable",  "PatSize",     "ColrTable",     "ASF"};
+    "LineIndex", "LineType", "LineWidth", "LineColr", "MarkerIndex", "MarkerType", "MarkerSize",
+    "MarkerColr", "TextIndex", "TextFontIndex", "TextPrec", "CharExpan", "CharSpace", "TextColr",
+    "CharHeight", "CharOri", "TextPath", "TextAlign", "CharSetIndex", "AltCharSetIndex", "FillIndex",
+    "IntStyle", "FillColr", "HatchIndex", "PatIndex", "EdgeIndex", "EdgeType", "EdgeWidth",
+    "EdgeColr", "EdgeVis", "FillRefPt", "PatTable", "PatSize", "ColrTable", "ASF"};
 constexpr std::array<std::string_view, 1> kNames6{"ESCAPE"};
 constexpr std::array<std::string_view, 2> kNames7{"Message", "ApplData"};
 
@@ -45,18 +45,17 @@ std::string_view pick(const std::array<std::string_view, N>& names, int id) {
 
 std::string_view element_name(int cls, int id) {
     switch (cls) {
-    case 0: return pick(kNames0, id);
-    case 1: return pick(kNames1, id);
-    case 2: return pick(kNames2, id);
-    case 3: return pick(kNames3, id);
-    case 4: return pick(kNames4, id);
-    case 5: return pick(kNames5, id);
-    case 6: return pick(kNames6, id);
-    case 7: return pick(kNames7, id);
-    default: return {};
+        case 0: return pick(kNames0, id);
+        case 1: return pick(kNames1, id);
+        case 2: return pick(kNames2, id);
+        case 3: return pick(kNames3, id);
+        case 4: return pick(kNames4, id);
+        case 5: return pick(kNames5, id);
+        case 6: return pick(kNames6, id);
+        case 7: return pick(kNames7, id);
+        default: return {};
     }
 }
-
 
 void put_byte(int b) { st().bytes.push_back(b & 0xFF); }
 
@@ -183,27 +182,58 @@ void CGM_ELEMENT_HEADER(int cls, int id) {
         flush_above_threshold();
         int first = 0, second = -1;
         switch (cls) {
-        case 0: first = 0x30; second = id + 0x1F; break;
-        case 1:
-            first = 0x31;
-            if (id <= 11) second = id + 0x1F;
-            else if (id == 12) second = s.defaults_open ? 0x2C : 0x2B;
-            else second = id + 0x20;
-            break;
-        case 2: first = 0x32; second = id + 0x1F; break;
-        case 3: first = 0x33; second = id + 0x1F; break;
-        case 4:
-            if (id <= 11) first = id + 0x1F;
-            else { first = 0x34; second = id + 0x14; }
-            break;
-        case 5:
-            if (id <= 8) { first = 0x35; second = id + 0x1F; }
-            else if (id <= 20) { first = 0x35; second = id + 0x27; }
-            else if (id <= 33) { first = 0x36; second = id + 0x0B; }
-            else { first = 0x36; second = id + 0x0E; }
-            break;
-        case 6: first = 0x37; second = id < 0 ? 0x30 : id + 0x1F; break;
-        default: first = 0x37; second = id + 0x20; break;
+            case 0:
+                first = 0x30;
+                second = id + 0x1F;
+                break;
+            case 1:
+                first = 0x31;
+                if (id <= 11)
+                    second = id + 0x1F;
+                else if (id == 12)
+                    second = s.defaults_open ? 0x2C : 0x2B;
+                else
+                    second = id + 0x20;
+                break;
+            case 2:
+                first = 0x32;
+                second = id + 0x1F;
+                break;
+            case 3:
+                first = 0x33;
+                second = id + 0x1F;
+                break;
+            case 4:
+                if (id <= 11)
+                    first = id + 0x1F;
+                else {
+                    first = 0x34;
+                    second = id + 0x14;
+                }
+                break;
+            case 5:
+                if (id <= 8) {
+                    first = 0x35;
+                    second = id + 0x1F;
+                } else if (id <= 20) {
+                    first = 0x35;
+                    second = id + 0x27;
+                } else if (id <= 33) {
+                    first = 0x36;
+                    second = id + 0x0B;
+                } else {
+                    first = 0x36;
+                    second = id + 0x0E;
+                }
+                break;
+            case 6:
+                first = 0x37;
+                second = id < 0 ? 0x30 : id + 0x1F;
+                break;
+            default:
+                first = 0x37;
+                second = id + 0x20;
+                break;
         }
         put_byte(first);
         if (second >= 0) put_byte(second);
@@ -213,7 +243,7 @@ void CGM_ELEMENT_HEADER(int cls, int id) {
             put_byte('\\');
         }
         if (defaults) {
-            s.element_open = s.defaults_open;   // the end element follows
+            s.element_open = s.defaults_open;  // the end element follows
             s.defaults_open = !s.defaults_open;
         } else {
             s.element_open = true;
@@ -227,8 +257,10 @@ void CGM_ELEMENT_HEADER(int cls, int id) {
             s.element_open = true;
             return;
         }
-        if (defaults) write_out();
-        else flush_above_threshold();
+        if (defaults)
+            write_out();
+        else
+            flush_above_threshold();
         s.header_position = s.bytes.size();
         s.length_done = false;
         s.announced_length = -1;

@@ -13,7 +13,6 @@
 namespace kvgl::cgm {
 namespace {
 
-
 // Interior styles as the attribute cache takes them.
 constexpr int HOLLOW = 1, SOLID = 2, PATTERN = 3, HATCH = 4;
 

@@ -89,21 +89,21 @@ void control() {
     COMMAND_FILE_STATE& s = command_file_state();
     DEVICE_INTERFACE& d = device_interface();
     switch (d.control_word & 63) {
-    case 0:
-        d.param(6) = 9;
-        if (d.param(9) == 1) s.two_d = false;
-        open_file();
-        break;
-    case 1: {
-        const std::array<float, CAPABILITY_REALS> reals{1.0f, 1.0f, 1.0f, 1.0f, 0.0019565641f, 0.001f};
-        answer_capabilities({}, reals);
-        break;
-    }
-    case 3:
-        answer_status(s.pending_status);
-        break;
-    default:
-        break;
+        case 0:
+            d.param(6) = 9;
+            if (d.param(9) == 1) s.two_d = false;
+            open_file();
+            break;
+        case 1: {
+            const std::array<float, CAPABILITY_REALS> reals{1.0f, 1.0f, 1.0f, 1.0f, 0.0019565641f, 0.001f};
+            answer_capabilities({}, reals);
+            break;
+        }
+        case 3:
+            answer_status(s.pending_status);
+            break;
+        default:
+            break;
     }
 }
 
@@ -134,27 +134,27 @@ void reset_command_file_state() {
 void COMMAND_FILE_DRIVER(int& operation) {
     COMMAND_FILE_STATE& s = command_file_state();
     switch (operation) {
-    case OP_EXECUTE:
-        store();
-        break;
-    case OP_CLOSE:
-        write_record();
-        if (s.open) {
-            s.open = false;
-            const int status = fio::close(s.unit, fio::Disposition::Keep);
-            if (status != fio::IOS_OK) REPORT_GRAPHICS_ERROR(WRITE_FAILURE_CODE, status);
-        }
-        clear_record();
-        break;
-    case OP_CONTROL:
-        control();
-        break;
-    default:
-        clear_record();
-        s.record_length = COMMAND_RECORD_WORDS;
-        s.two_d = true;
-        s.mask = COMMAND_TWO_D_BIT;
-        break;
+        case OP_EXECUTE:
+            store();
+            break;
+        case OP_CLOSE:
+            write_record();
+            if (s.open) {
+                s.open = false;
+                const int status = fio::close(s.unit, fio::Disposition::Keep);
+                if (status != fio::IOS_OK) REPORT_GRAPHICS_ERROR(WRITE_FAILURE_CODE, status);
+            }
+            clear_record();
+            break;
+        case OP_CONTROL:
+            control();
+            break;
+        default:
+            clear_record();
+            s.record_length = COMMAND_RECORD_WORDS;
+            s.two_d = true;
+            s.mask = COMMAND_TWO_D_BIT;
+            break;
     }
 }
 

@@ -33,7 +33,7 @@ struct COMMAND_FILE_STATE {
     int unit = COMMAND_FILE_UNIT;
     std::string name;
     int pending_status = 0;
-    bool open = false;      // the file is connected and output goes to it
+    bool open = false;  // the file is connected and output goes to it
 };
 COMMAND_FILE_STATE& command_file_state();
 void reset_command_file_state();

@@ -46,19 +46,46 @@ void append_plotter_real(std::string& out, float value) {
 
 std::span<const MarkerStep> marker_figure(int figure) {
     constexpr bool M = false, D = true;
-    static constexpr std::array<MarkerStep, 40> kSteps{{
-        {1, 1, M}, {1, 3, D}, {3, 3, D}, {3, 1, D}, {1, 1, D},                                   // square
-        {0, 0, M}, {4, 0, D}, {2, 4, D}, {0, 0, D},                                              // triangle
-        {2, 0, M}, {4, 4, D}, {0, 4, D}, {2, 0, D},                                              // down
-        {2, 0, M}, {2, 4, D}, {0, 2, M}, {4, 2, D},                                              // plus
-        {0, 0, M}, {4, 4, D}, {0, 4, M}, {4, 0, D},                                              // cross
-        {0, 0, M}, {4, 0, D}, {4, 4, D}, {0, 4, D}, {0, 0, D},                                   // square
-        {2, 0, M}, {4, 2, D}, {2, 4, D}, {0, 2, D}, {2, 0, D},                                   // diamond
-        {1, 0, M}, {3, 0, D}, {4, 1, D}, {4, 3, D}, {3, 4, D}, {1, 4, D}, {0, 3, D}, {0, 1, D}, {1, 0, D}}};
+    static constexpr std::array<MarkerStep, 40> kSteps{{{1, 1, M}, {1, 3, D}, {3, 3, D}, {3, 1, D}, {1, 1, D},  // square
+                                                        {0, 0, M},
+                                                        {4, 0, D},
+                                                        {2, 4, D},
+                                                        {0, 0, D},  // triangle
+                                                        {2, 0, M},
+                                                        {4, 4, D},
+                                                        {0, 4, D},
+                                                        {2, 0, D},  // down
+                                                        {2, 0, M},
+                                                        {2, 4, D},
+                                                        {0, 2, M},
+                                                        {4, 2, D},  // plus
+                                                        {0, 0, M},
+                                                        {4, 4, D},
+                                                        {0, 4, M},
+                                                        {4, 0, D},  // cross
+                                                        {0, 0, M},
+                                                        {4, 0, D},
+                                                        {4, 4, D},
+                                                        {0, 4, D},
+                                                        {0, 0, D},  // square
+                                                        {2, 0, M},
+                                                        {4, 2, D},
+                                                        {2, 4, D},
+                                                        {0, 2, D},
+                                                        {2, 0, D},  // diamond
+                                                        {1, 0, M},
+                                                        {3, 0, D},
+                                                        {4, 1, D},
+                                                        {4, 3, D},
+                                                        {3, 4, D},
+                                                        {1, 4, D},
+                                                        {0, 3, D},
+                                                        {0, 1, D},
+                                                        {1, 0, D}}};
     static constexpr std::array<int, MARKER_FIGURES + 1> kFirst{0, 5, 9, 13, 17, 21, 26, 31, 40};
     if (figure < 0 || figure >= MARKER_FIGURES) return {};
     return std::span<const MarkerStep>(kSteps).subspan(at(kFirst[at(figure)]),
-                                                      at(kFirst[at(figure + 1)] - kFirst[at(figure)]));
+                                                       at(kFirst[at(figure + 1)] - kFirst[at(figure)]));
 }
 
 void put_capabilities(std::span<const int> integers, int ni, std::span<const float> reals, int nr) {

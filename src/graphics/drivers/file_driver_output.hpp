@@ -27,21 +27,21 @@ inline constexpr int WRITE_FAILURE_CODE = 352;
 // The default colours (red, green, blue) of indices 0..15 of the file
 // drivers.
 inline constexpr std::array<std::array<int, 3>, 16> DRIVER_DEFAULT_COLOURS{{{255, 255, 255},
-                                                                         {0, 0, 0},
-                                                                         {255, 0, 0},
-                                                                         {0, 255, 0},
-                                                                         {0, 0, 255},
-                                                                         {0, 255, 255},
-                                                                         {255, 0, 255},
-                                                                         {255, 255, 0},
-                                                                         {219, 147, 112},
-                                                                         {35, 107, 142},
-                                                                         {255, 127, 0},
-                                                                         {219, 112, 219},
-                                                                         {204, 127, 50},
-                                                                         {204, 50, 50},
-                                                                         {142, 35, 107},
-                                                                         {165, 42, 42}}};
+                                                                            {0, 0, 0},
+                                                                            {255, 0, 0},
+                                                                            {0, 255, 0},
+                                                                            {0, 0, 255},
+                                                                            {0, 255, 255},
+                                                                            {255, 0, 255},
+                                                                            {255, 255, 0},
+                                                                            {219, 147, 112},
+                                                                            {35, 107, 142},
+                                                                            {255, 127, 0},
+                                                                            {219, 112, 219},
+                                                                            {204, 127, 50},
+                                                                            {204, 50, 50},
+                                                                            {142, 35, 107},
+                                                                            {165, 42, 42}}};
 
 // The kernel's window mapped onto its viewport on the device: the frames of
 // instruction class 4 (x extent, x centre, y extent, y centre) and the

@@ -13,7 +13,6 @@
 namespace kvgl::hpgl2 {
 namespace {
 
-
 constexpr std::array<int, 7> kShadeLevels{2, 5, 15, 30, 40, 60, 90};
 // Symbol sets by character-set index, typeface, weight, style and spacing
 // by font index.

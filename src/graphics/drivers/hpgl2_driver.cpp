@@ -11,7 +11,6 @@
 namespace kvgl::hpgl2 {
 namespace {
 
-
 struct Frame {
     int first, second;
 };
@@ -20,16 +19,16 @@ struct Frame {
 Frame paper_frame(int paper, int colour_mode) {
     const bool mode2 = colour_mode == 2;
     switch (paper) {
-    case 10:
-        return {46080, 33200};
-    case 1:
-        return {32160, 22280};
-    case 2:
-        return {23320, 15320};
-    case 3:
-        return mode2 ? Frame{15320, 11440} : Frame{16000, 11200};
-    default:
-        return mode2 ? Frame{10440, 7800} : Frame{11200, 7800};
+        case 10:
+            return {46080, 33200};
+        case 1:
+            return {32160, 22280};
+        case 2:
+            return {23320, 15320};
+        case 3:
+            return mode2 ? Frame{15320, 11440} : Frame{16000, 11200};
+        default:
+            return mode2 ? Frame{10440, 7800} : Frame{11200, 7800};
     }
 }
 
@@ -76,8 +75,8 @@ void capabilities() {
     const HPGL2_STATE& s = hpgl2_state();
     static constexpr std::array<std::array<int, 4>, 4> kByMode{{{3, 1, 1, 1}, {3, 0, 255, 1}, {1, 0, 7, 0}, {3, 1, 255, 1}}};
     const auto& w = kByMode[at(std::clamp(s.colour_mode, 0, 3))];
-    const std::array<int, HPGL2_CAPABILITY_INTEGERS> table{0, 0, 0, 0, 0,    0,    0,    0, 0, 1, 0, 1,
-                                                            33, 8, 1, w[0], w[1], s.highest_pen, w[3], 1, 8, 0, 0, 0};
+    const std::array<int, HPGL2_CAPABILITY_INTEGERS> table{0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 1,
+                                                           33, 8, 1, w[0], w[1], s.highest_pen, w[3], 1, 8, 0, 0, 0};
     answer_capabilities(table, s.capability_reals);
 }
 
@@ -169,23 +168,23 @@ void HPGL2_CONTROL() {
     DEVICE_INTERFACE& d = device_interface();
     HPGL2_STATE& s = hpgl2_state();
     switch (d.control_word & 63) {
-    case 0:
-        HPGL2_OPEN();
-        break;
-    case 1:
-        capabilities();
-        break;
-    case 3:
-        answer_status(s.pending_status);
-        break;
-    case 7:
-        WRITE_OUT();
-        break;
-    case 9:
-        if (s.output.active()) write_to_tool();
-        break;
-    default:
-        break;
+        case 0:
+            HPGL2_OPEN();
+            break;
+        case 1:
+            capabilities();
+            break;
+        case 3:
+            answer_status(s.pending_status);
+            break;
+        case 7:
+            WRITE_OUT();
+            break;
+        case 9:
+            if (s.output.active()) write_to_tool();
+            break;
+        default:
+            break;
     }
 }
 

@@ -72,13 +72,13 @@ struct HPGL2_STATE {
     float s = 7800.0f;
     std::array<float, HPGL2_CAPABILITY_REALS> capability_reals{};
 
-    KernelMapping mapping;               // kernel points to plotter units
+    KernelMapping mapping;  // kernel points to plotter units
 
     // Points.
     int target_x = 0, target_y = 0;
     int cur_x = 0, cur_y = 0;
     float cur_rx = 0.0f, cur_ry = 0.0f;
-    int sent_x = 0, sent_y = 0;          // survives an open
+    int sent_x = 0, sent_y = 0;  // survives an open
     float end_x = 0.0f, end_y = 0.0f;
     float ref_x = 0.0f, ref_y = 0.0f;
     int move_state = MOVE_NONE;
@@ -86,26 +86,26 @@ struct HPGL2_STATE {
     // Attributes requested and sent (-1: none sent).
     int pen_requested = 1, pen_sent = -1;
     int colour_index = 1;
-    int saved_pen = -1;                  // pen saved by a shaded fill, -1 none
+    int saved_pen = -1;  // pen saved by a shaded fill, -1 none
     int line_type_requested = 1, line_type_sent = -1;
     float scale_requested = 1.0f, scale_sent = -1.0f;
     float width_requested = HPGL2_BASE_WIDTH, width_sent = -1.0f;
     float marker_size = 80.0f;
     float width_factor = 0.67f, height_factor = 0.5f;
     int character_set = 2;
-    int font = 0;                        // survives an open
+    int font = 0;  // survives an open
     std::array<int, 4> font_sent{-1, -1, -1, -1};
     float size_w_sent = 0.0f, size_h_sent = 0.0f;
     float run_sent = -1.0f, rise_sent = -1.0f;
     float extra_sent = 0.0f, slant_sent = 0.0f;
     int fill_state = FILL_NONE;
     int fill_code_sent = -1;
-    bool pattern_open = false;           // a raster pattern continues
+    bool pattern_open = false;  // a raster pattern continues
 
     // Flags.
-    bool pending = false;                // attributes to write
-    bool owed = false;                   // an encoded polyline is open
-    bool absolute = false;               // the next point goes out absolute
+    bool pending = false;   // attributes to write
+    bool owed = false;      // an encoded polyline is open
+    bool absolute = false;  // the next point goes out absolute
     bool pen_down = false;
 };
 

@@ -102,7 +102,7 @@ void capabilities() {
         if (s.picture == 0 && s.descriptor == 1) HPGL_SWITCH_PLOTTER(0);
     }
     const int w15 = (s.model == 7470 || (s.model == 7440 && !s.enhanced)) ? 0 : 1;
-    const std::array<int, HPGL_CAPABILITY_INTEGERS> table{0, 0, 0, 0, 1, 0, 0,      0, 0, 1, 0, 0,
+    const std::array<int, HPGL_CAPABILITY_INTEGERS> table{0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0,
                                                           33, 1, w15, 1, 0, s.pens, 0, 0, 0, 0, 0, 0};
     // The small plotters' fixed A4 sheet, wider than high; a portrait plot
     // area stands it on end (a real plotter then clips what lies beyond
@@ -178,17 +178,17 @@ void write_tool() {
 void operate(int& operation) {
     HPGL_STATE& s = hpgl_state();
     switch (operation) {
-    case OP_EXECUTE:
-        if (s.output.active()) HPGL_EXECUTE();
-        break;
-    case OP_CLOSE:
-        if (s.output.active()) HPGL_CLOSE();
-        break;
-    case OP_CONTROL:
-        HPGL_CONTROL();
-        break;
-    default:
-        break;
+        case OP_EXECUTE:
+            if (s.output.active()) HPGL_EXECUTE();
+            break;
+        case OP_CLOSE:
+            if (s.output.active()) HPGL_CLOSE();
+            break;
+        case OP_CONTROL:
+            HPGL_CONTROL();
+            break;
+        default:
+            break;
     }
 }
 
@@ -216,16 +216,16 @@ Driver& hpgl_driver(int device_index) {
     // One object per entry, all with the same body.
     static std::array<HpglDriver, 5> drivers;
     switch (device_index) {
-    case HPGL_DEVICE_INDEX_T9:
-        return drivers[1];
-    case HPGL_DEVICE_INDEX_T18:
-        return drivers[2];
-    case HPGL_DEVICE_INDEX_T80:
-        return drivers[3];
-    case HPGL_DEVICE_INDEX_T83:
-        return drivers[4];
-    default:
-        return drivers[0];
+        case HPGL_DEVICE_INDEX_T9:
+            return drivers[1];
+        case HPGL_DEVICE_INDEX_T18:
+            return drivers[2];
+        case HPGL_DEVICE_INDEX_T80:
+            return drivers[3];
+        case HPGL_DEVICE_INDEX_T83:
+            return drivers[4];
+        default:
+            return drivers[0];
     }
 }
 
@@ -233,33 +233,33 @@ void HPGL_CONTROL() {
     DEVICE_INTERFACE& d = device_interface();
     HPGL_STATE& s = hpgl_state();
     switch (d.control_word & 63) {
-    case 0:
-        HPGL_OPEN();
-        break;
-    case 1:
-        capabilities();
-        break;
-    case 3:
-        // The status of the open (a descriptor that cannot be used).
-        answer_status(s.pending_status);
-        break;
-    case 6:
-        if (s.output.active())
-            input_request();
-        else
-            d.param(3) = 0;
-        break;
-    case 7:
-        if (s.output.active()) end_burst();
-        break;
-    case 8:
-        if (s.output.active()) read_tool();
-        break;
-    case 9:
-        if (s.output.active()) write_tool();
-        break;
-    default:
-        break;
+        case 0:
+            HPGL_OPEN();
+            break;
+        case 1:
+            capabilities();
+            break;
+        case 3:
+            // The status of the open (a descriptor that cannot be used).
+            answer_status(s.pending_status);
+            break;
+        case 6:
+            if (s.output.active())
+                input_request();
+            else
+                d.param(3) = 0;
+            break;
+        case 7:
+            if (s.output.active()) end_burst();
+            break;
+        case 8:
+            if (s.output.active()) read_tool();
+            break;
+        case 9:
+            if (s.output.active()) write_tool();
+            break;
+        default:
+            break;
     }
 }
 
@@ -293,24 +293,24 @@ void HPGL_OPEN() {
     d.param(6) = 1;
     // 4. Model and pens.
     switch (type) {
-    case 4:
-        s.model = 7475, s.pens = 6;
-        break;
-    case 9:
-        s.model = 7470, s.pens = 2;
-        break;
-    case 18:
-        s.model = 7580, s.pens = 8;
-        break;
-    case 80:
-        s.model = 7550, s.pens = 8;
-        break;
-    case 83:
-        s.model = 7440, s.pens = 8;
-        break;
-    default:
-        s.model = 0, s.pens = 0;
-        break;
+        case 4:
+            s.model = 7475, s.pens = 6;
+            break;
+        case 9:
+            s.model = 7470, s.pens = 2;
+            break;
+        case 18:
+            s.model = 7580, s.pens = 8;
+            break;
+        case 80:
+            s.model = 7550, s.pens = 8;
+            break;
+        case 83:
+            s.model = 7440, s.pens = 8;
+            break;
+        default:
+            s.model = 0, s.pens = 0;
+            break;
     }
     s.pattern_fitted = option(6) == 0;
     s.orientation = option(8) == HPGL_AREA_PORTRAIT || option(8) == HPGL_AREA_LANDSCAPE ? option(8) : HPGL_AREA_AS_PAPER;

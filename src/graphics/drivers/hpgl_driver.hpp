@@ -52,8 +52,8 @@ struct HPGL_STATE {
     bool offline = true;
     int paper_code = 4;
     bool paper_advance = false;
-    bool enhanced = false;           // 7440 graphics enhancement
-    bool pattern_fitted = true;      // option 6 = 0
+    bool enhanced = false;       // 7440 graphics enhancement
+    bool pattern_fitted = true;  // option 6 = 0
     // Option 8: the plot area as the paper gives it (0), higher than wide
     // (1) or wider than high (2); a file reader then shows the page as the
     // plot code asked, whatever way the plotter takes its paper.
@@ -72,20 +72,20 @@ struct HPGL_STATE {
     int origin_x = 0, origin_y = 0;
     float extent_x = 1.0f, extent_y = 1.0f;
     std::array<float, HPGL_CAPABILITY_REAL_COUNT> capability_reals{};
-    float pattern_length = 1.623f;   // percent of the diagonal
+    float pattern_length = 1.623f;  // percent of the diagonal
 
-    KernelMapping mapping;           // kernel points to plotter units
+    KernelMapping mapping;  // kernel points to plotter units
 
     // Points.
     int target_x = 0, target_y = 0;
     float target_rx = 0.0f, target_ry = 0.0f;
     int current_x = 0, current_y = 0;
     float current_rx = 0.0f, current_ry = 0.0f;
-    int last_x = 0, last_y = 0;      // base of relative coordinates
+    int last_x = 0, last_y = 0;  // base of relative coordinates
     float p5_x = 0.0f, p5_y = 0.0f;
     float p9_x = 0.0f, p9_y = 0.0f;
-    int move_state = 0;              // 0 none, 1 after a text, 2 a move is pending
-    int coordinate_mode = 1;         // 0 in a "PR" list, 1 absolute next, 2 "PR" next
+    int move_state = 0;       // 0 none, 1 after a text, 2 a move is pending
+    int coordinate_mode = 1;  // 0 in a "PR" list, 1 absolute next, 2 "PR" next
     bool pen_down = false;
 
     // Pending changes.
@@ -99,7 +99,7 @@ struct HPGL_STATE {
     float pattern_scale_requested = 1.0f, pattern_scale_sent = 1.0f;
     float marker_size = 80.0f;
     float width_factor = 0.67f;
-    float height_factor = 0.5f;      // until the kernel sends its own
+    float height_factor = 0.5f;  // until the kernel sends its own
     int language = 2;
     int charset_sent = HPGL_NONE;
     float size_w_sent = 0.0f, size_h_sent = 0.0f;
@@ -107,14 +107,14 @@ struct HPGL_STATE {
     float extra_x_sent = 0.0f, extra_y_sent = 0.0f;
     float slant_sent = 0.0f;
     bool alternate_selected = false;
-    bool later_charsets = true;      // later-model or old-model character sets
+    bool later_charsets = true;  // later-model or old-model character sets
 
     // Replies.
     int digitized_x = 0, digitized_y = 0, digitized_pen = 0;
     std::array<int, HPGL_REPLY_LIMIT> reply{};
     int reply_length = 0;
 
-    bool operator_pen = false;       // 7470: pen changed by hand
+    bool operator_pen = false;  // 7470: pen changed by hand
     int picture = 0;
 
     // Reply time-out: the limit and the clock (milliseconds; empty = the

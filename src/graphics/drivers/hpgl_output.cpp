@@ -121,28 +121,28 @@ bool offline_corners(int model, int paper, Corners& c) {
     if (model < 7580) return false;
     int x = 0, y = 0;
     switch (paper) {
-    case 0:
-        x = 22790, y = 16340;
-        break;
-    case 1:
-        x = 15720, y = 11360;
-        break;
-    case 2:
-        if (model == 7580)
-            x = 10880, y = 7860;
-        else
-            x = 7475, y = 11385;
-        break;
-    case 3:
-        x = 7380, y = 5430;
-        break;
-    case 4:
-        x = 3300, y = 5430;
-        break;
-    default:
-        // A user size of 100 x width + height centimetres.
-        x = 200 * (paper / 100), y = 200 * (paper % 100);
-        break;
+        case 0:
+            x = 22790, y = 16340;
+            break;
+        case 1:
+            x = 15720, y = 11360;
+            break;
+        case 2:
+            if (model == 7580)
+                x = 10880, y = 7860;
+            else
+                x = 7475, y = 11385;
+            break;
+        case 3:
+            x = 7380, y = 5430;
+            break;
+        case 4:
+            x = 3300, y = 5430;
+            break;
+        default:
+            // A user size of 100 x width + height centimetres.
+            x = 200 * (paper / 100), y = 200 * (paper % 100);
+            break;
     }
     c = Corners{-x, -y, x, y};
     return true;
@@ -238,21 +238,21 @@ int HPGL_PARSE_REPLY() {
     if (k < slot.size()) slot[k] *= sign;
     auto value = [&](std::size_t j) { return static_cast<int>(slot[j]); };
     switch (separators) {
-    case 0:
-        return value(0);
-    case 1:
-        return 0;
-    case 2:
-        s.digitized_x = value(0);
-        s.digitized_y = value(1);
-        s.digitized_pen = value(2);
-        s.pen_down = value(2) != 0;
-        return 0;
-    case 3:
-        s.xmin = value(0), s.ymin = value(1), s.xmax = value(2), s.ymax = value(3);
-        return 0;
-    default:
-        return value(0);
+        case 0:
+            return value(0);
+        case 1:
+            return 0;
+        case 2:
+            s.digitized_x = value(0);
+            s.digitized_y = value(1);
+            s.digitized_pen = value(2);
+            s.pen_down = value(2) != 0;
+            return 0;
+        case 3:
+            s.xmin = value(0), s.ymin = value(1), s.xmax = value(2), s.ymax = value(3);
+            return 0;
+        default:
+            return value(0);
     }
 }
 

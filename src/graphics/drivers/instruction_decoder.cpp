@@ -8,105 +8,105 @@ namespace {
 void reals(InstructionHooks& device, const DEVICE_INTERFACE& d, int subtype) {
     const std::array<float, 4> frame{d.real(2), d.real(3), d.real(4), d.real(5)};
     switch (subtype) {
-    case 4:
-        device.text_alignment(d.real(2));
-        break;
-    case 6:
-        device.marker_size(d.real(2));
-        break;
-    case 7:
-        device.character_factors(d.real(2), d.real(3));
-        break;
-    case 8:
-    case 9:
-        if (KernelMapping* m = device.mapping()) {
-            m->viewport = frame;
-            m->valid = false;
-        }
-        break;
-    case 10:
-    case 11:
-        if (KernelMapping* m = device.mapping()) {
-            m->window = frame;
-            m->valid = false;
-            device.remap();
-        }
-        break;
-    default:
-        break;
+        case 4:
+            device.text_alignment(d.real(2));
+            break;
+        case 6:
+            device.marker_size(d.real(2));
+            break;
+        case 7:
+            device.character_factors(d.real(2), d.real(3));
+            break;
+        case 8:
+        case 9:
+            if (KernelMapping* m = device.mapping()) {
+                m->viewport = frame;
+                m->valid = false;
+            }
+            break;
+        case 10:
+        case 11:
+            if (KernelMapping* m = device.mapping()) {
+                m->window = frame;
+                m->valid = false;
+                device.remap();
+            }
+            break;
+        default:
+            break;
     }
 }
 
 void point(InstructionHooks& device, const DEVICE_INTERFACE& d, int subtype) {
     const float x = d.real(2), y = d.real(3);
     switch (device.point_kind(subtype)) {
-    case PointKind::move:
-        device.move_to(x, y);
-        break;
-    case PointKind::draw:
-        device.draw_to(x, y);
-        break;
-    case PointKind::end:
-        device.end_point(x, y);
-        break;
-    case PointKind::third:
-        device.third_point(x, y);
-        break;
-    case PointKind::none:
-        break;
+        case PointKind::move:
+            device.move_to(x, y);
+            break;
+        case PointKind::draw:
+            device.draw_to(x, y);
+            break;
+        case PointKind::end:
+            device.end_point(x, y);
+            break;
+        case PointKind::third:
+            device.third_point(x, y);
+            break;
+        case PointKind::none:
+            break;
     }
 }
 
 void attribute(InstructionHooks& device, int subtype, int index) {
     switch (subtype) {
-    case 0:
-        device.marker(index);
-        break;
-    case 1:
-        device.line_type(index);
-        break;
-    case 2:
-        device.line_width_index(index);
-        break;
-    case 4:
-        device.page_end(index);
-        break;
-    case 8:
-    case 9:
-        device.arc(index);
-        break;
-    case 11:
-        device.fill_area(index);
-        break;
-    case 12:
-        device.character_set(index);
-        break;
-    case 13:
-        device.font(index);
-        break;
-    default:
-        break;
+        case 0:
+            device.marker(index);
+            break;
+        case 1:
+            device.line_type(index);
+            break;
+        case 2:
+            device.line_width_index(index);
+            break;
+        case 4:
+            device.page_end(index);
+            break;
+        case 8:
+        case 9:
+            device.arc(index);
+            break;
+        case 11:
+            device.fill_area(index);
+            break;
+        case 12:
+            device.character_set(index);
+            break;
+        case 13:
+            device.font(index);
+            break;
+        default:
+            break;
     }
 }
 
 void colours(InstructionHooks& device, const DEVICE_INTERFACE& d, int subtype) {
     switch (subtype) {
-    case 0:
-        device.colour(d.word(2));
-        break;
-    case 1:
-        device.colour_table();
-        break;
-    case 2:
-        device.pattern_definition();
-        break;
-    case 4:
-    case 5:
-    case 6:
-        device.raster(subtype);
-        break;
-    default:
-        break;
+        case 0:
+            device.colour(d.word(2));
+            break;
+        case 1:
+            device.colour_table();
+            break;
+        case 2:
+            device.pattern_definition();
+            break;
+        case 4:
+        case 5:
+        case 6:
+            device.raster(subtype);
+            break;
+        default:
+            break;
     }
 }
 
@@ -143,32 +143,32 @@ void execute_instruction(InstructionHooks& device) {
     const DecodedInstruction ins = decode_instruction(word);
     device.before(ins.cls, ins.subtype, ins.n);
     switch (ins.cls) {
-    case 4:
-        reals(device, d, ins.subtype);
-        break;
-    case 5:
-        point(device, d, ins.subtype);
-        break;
-    case 7:
-        if (ins.subtype == 1) device.text(ins.n);
-        break;
-    case 8:
-        attribute(device, ins.subtype, ins.n);
-        break;
-    case 10:
-        if (ins.picture > 0)
-            device.begin_picture(ins.picture);
-        else
-            device.end_picture();
-        break;
-    case 11:
-        colours(device, d, ins.subtype);
-        break;
-    case 12:
-        further(device, ins.subtype, ins.n);
-        break;
-    default:
-        break;
+        case 4:
+            reals(device, d, ins.subtype);
+            break;
+        case 5:
+            point(device, d, ins.subtype);
+            break;
+        case 7:
+            if (ins.subtype == 1) device.text(ins.n);
+            break;
+        case 8:
+            attribute(device, ins.subtype, ins.n);
+            break;
+        case 10:
+            if (ins.picture > 0)
+                device.begin_picture(ins.picture);
+            else
+                device.end_picture();
+            break;
+        case 11:
+            colours(device, d, ins.subtype);
+            break;
+        case 12:
+            further(device, ins.subtype, ins.n);
+            break;
+        default:
+            break;
     }
 }
 

@@ -16,7 +16,11 @@
 namespace kvgl {
 
 // What a point instruction (class 5) asks for.
-enum class PointKind { none, move, draw, end, third };
+enum class PointKind { none,
+                       move,
+                       draw,
+                       end,
+                       third };
 
 // Subtypes 0..2 move, 3 draws, 5 is the end point (of a text base line or
 // an arc), 9 the third point (the up point of a text, the centre of an

@@ -37,7 +37,6 @@ constexpr std::array<DashElement, 8> DASHES{{{0.02f, PEN_PLOT_DRAW, 2},
 
 const DashElement& dash(int element) { return DASHES[static_cast<std::size_t>(element - 1)]; }
 
-
 // Every written point is clamped to the paper (x from 0, y from 0 to the height).
 void put_point(float x, float y, int code) {
     const PEN_PLOT_STATE& s = pen_plot_state();
@@ -78,7 +77,8 @@ void dashed(float qx, float qy) {
     const float ux = dx / length, uy = dy / length;
     if (s.dash_type != s.line_type) {
         s.dash_type = s.line_type;
-        s.dash_element = s.line_type == 3 ? 1 : s.line_type == 4 ? 3 : 5;
+        s.dash_element = s.line_type == 3 ? 1 : s.line_type == 4 ? 3
+                                                                 : 5;
         s.dash_left = dash(s.dash_element).length * s.dash_scale;
     }
     float along = 0.0f, rest = length;
@@ -303,47 +303,47 @@ void control() {
     PEN_PLOT_STATE& s = pen_plot_state();
     DEVICE_INTERFACE& d = device_interface();
     switch (d.control_word & 63) {
-    case 0: {
-        const int descriptor = d.param(7);
-        if (usable_descriptor(descriptor)) {
-            PLOTS(0, descriptor);
-            s.connected = true;
-            s.pending_status = 0;
-        } else {
-            pen_plot_disconnect();
-            s.connected = false;
-            s.pending_status = FILE_ACCESS_STATUS;
+        case 0: {
+            const int descriptor = d.param(7);
+            if (usable_descriptor(descriptor)) {
+                PLOTS(0, descriptor);
+                s.connected = true;
+                s.pending_status = 0;
+            } else {
+                pen_plot_disconnect();
+                s.connected = false;
+                s.pending_status = FILE_ACCESS_STATUS;
+            }
+            s.character_set = d.param(3) & 255;
+            d.param(4) = 0;
+            d.param(5) = 0;
+            d.param(6) = 1;
+            break;
         }
-        s.character_set = d.param(3) & 255;
-        d.param(4) = 0;
-        d.param(5) = 0;
-        d.param(6) = 1;
-        break;
-    }
-    case 1: {
-        std::array<int, CAPABILITY_INTEGERS> integers{};
-        integers[12] = 33;
-        integers[13] = 1;
-        integers[15] = 1;
-        integers[17] = 7;
-        const std::array<float, CAPABILITY_REALS> reals{45.0f, 1.0f, 10000.0f, s.paper_height / 100.0f,
-                                                        0.0000625f, 1.0f};
-        answer_capabilities(integers, reals);
-        break;
-    }
-    case 3:
-        answer_status(s.pending_status);
-        break;
-    case 9:
-        if (d.param(1) == ESCAPE_DASH_SCALE && d.param(4) >= 1) {
-            const float scale = d.real(ANSWER_REAL_FIRST);
-            // A scale of 0 or less (or not a number) would stop the dash walk: it counts as 1.
-            s.dash_scale = scale > 0.0f && std::isfinite(scale) ? scale : 1.0f;
-            s.dash_type = -1;
+        case 1: {
+            std::array<int, CAPABILITY_INTEGERS> integers{};
+            integers[12] = 33;
+            integers[13] = 1;
+            integers[15] = 1;
+            integers[17] = 7;
+            const std::array<float, CAPABILITY_REALS> reals{45.0f, 1.0f, 10000.0f, s.paper_height / 100.0f,
+                                                            0.0000625f, 1.0f};
+            answer_capabilities(integers, reals);
+            break;
         }
-        break;
-    default:
-        break;
+        case 3:
+            answer_status(s.pending_status);
+            break;
+        case 9:
+            if (d.param(1) == ESCAPE_DASH_SCALE && d.param(4) >= 1) {
+                const float scale = d.real(ANSWER_REAL_FIRST);
+                // A scale of 0 or less (or not a number) would stop the dash walk: it counts as 1.
+                s.dash_scale = scale > 0.0f && std::isfinite(scale) ? scale : 1.0f;
+                s.dash_type = -1;
+            }
+            break;
+        default:
+            break;
     }
 }
 
@@ -359,27 +359,27 @@ void reset_pen_plot_state() { pen_plot_state() = PEN_PLOT_STATE{}; }
 void PEN_PLOT_DRIVER(int& operation) {
     PEN_PLOT_STATE& s = pen_plot_state();
     switch (operation) {
-    case OP_EXECUTE: {
-        static PenPlotInstructions instructions;
-        execute_instruction(instructions);
-        break;
-    }
-    case OP_CLOSE:
-        if (s.connected) PEN_PLOT_PUT(0.0f, 0.0f, PEN_PLOT_END);
-        break;
-    case OP_CONTROL:
-        control();
-        break;
-    default: {
-        const int status = s.pending_status;
-        const bool connected = s.connected;
-        const float dash_scale = s.dash_scale;
-        s = PEN_PLOT_STATE{};
-        s.pending_status = status;
-        s.connected = connected;
-        s.dash_scale = dash_scale;
-        break;
-    }
+        case OP_EXECUTE: {
+            static PenPlotInstructions instructions;
+            execute_instruction(instructions);
+            break;
+        }
+        case OP_CLOSE:
+            if (s.connected) PEN_PLOT_PUT(0.0f, 0.0f, PEN_PLOT_END);
+            break;
+        case OP_CONTROL:
+            control();
+            break;
+        default: {
+            const int status = s.pending_status;
+            const bool connected = s.connected;
+            const float dash_scale = s.dash_scale;
+            s = PEN_PLOT_STATE{};
+            s.pending_status = status;
+            s.connected = connected;
+            s.dash_scale = dash_scale;
+            break;
+        }
     }
 }
 

@@ -37,9 +37,9 @@ inline constexpr int PEN_PLOT_END = 999;
 
 // The record writer.
 struct PEN_PLOT_BUFFER {
-    int unit = 0;       // the descriptor in use
-    int state = 0;      // 0 before the first open, 1 open
-    int position = 1;   // next free word, 1..200
+    int unit = 0;      // the descriptor in use
+    int state = 0;     // 0 before the first open, 1 open
+    int position = 1;  // next free word, 1..200
     int record_length = PEN_PLOT_RECORD_WORDS;
     std::array<float, PEN_PLOT_RECORD_WORDS> record{};
     DeviceOutput output;
@@ -58,14 +58,14 @@ void pen_plot_disconnect();
 
 struct PEN_PLOT_STATE {
     float paper_width = 80.0f, paper_height = 80.0f;
-    KernelMapping mapping{.scale_x = 80.0f, .scale_y = 80.0f};   // kernel points to plot units
-    float x_limit = 160.0f;         // no point lies further right
-    float px = 0.0f, py = 0.0f;     // current point P
-    float ax = 0.0f, ay = 0.0f;     // text end point A
-    float bx = 0.0f, by = 0.0f;     // text up point B
+    KernelMapping mapping{.scale_x = 80.0f, .scale_y = 80.0f};  // kernel points to plot units
+    float x_limit = 160.0f;                                     // no point lies further right
+    float px = 0.0f, py = 0.0f;                                 // current point P
+    float ax = 0.0f, ay = 0.0f;                                 // text end point A
+    float bx = 0.0f, by = 0.0f;                                 // text up point B
     bool move_pending = false;
     int line_type = 1;
-    int dash_type = -1;             // line type of the dash phase, -1 none
+    int dash_type = -1;  // line type of the dash phase, -1 none
     int dash_element = 0;
     float dash_left = 0.0f;
     float dash_scale = 1.0f;

@@ -36,7 +36,7 @@ struct PRINTER_STATE {
     // True after every clear, false after every drawing instruction; false
     // at the start of the run and left alone by the open.
     bool page_blank = false;
-    int last_width = 0;         // of the last text measured
+    int last_width = 0;  // of the last text measured
 };
 PRINTER_STATE& printer_state();
 void reset_printer_state();

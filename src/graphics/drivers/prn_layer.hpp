@@ -30,24 +30,24 @@ inline constexpr const char* PRN_DOCUMENT_NAME = "KVGL Printer";
 
 // The layer state for the run.
 struct PRN_STATE {
-    int owner_window = 0;     // kept, not otherwise used
+    int owner_window = 0;  // kept, not otherwise used
     int instance = 0;
     winsys::PrinterId printer = 0;  // 0: no printer open
     bool page_used = false;
-    bool failed = false;      // a page or document end failed: output of this open is dropped
+    bool failed = false;  // a page or document end failed: output of this open is dropped
     // The drawing space after the rotation.
-    int W = 0, H = 0;         // pixels
+    int W = 0, H = 0;  // pixels
     int width_mm = 0, height_mm = 0;
-    int mx = 0, my = 0;       // margins: one millimetre in pixels
-    int mode = 0;             // 0, 1 portrait on landscape paper, -1 landscape on portrait paper
-    int pen_unit = 1;         // pixels
-    int bits_per_pixel = 0;   // capped at 8
+    int mx = 0, my = 0;      // margins: one millimetre in pixels
+    int mode = 0;            // 0, 1 portrait on landscape paper, -1 landscape on portrait paper
+    int pen_unit = 1;        // pixels
+    int bits_per_pixel = 0;  // capped at 8
     int colour_count = 0;
     int planes = 0;
     WIN_COLOUR_TABLE colours{};
     WIN_SPECIAL_COLOURS special{};
     bool palette = false;
-    int font = 0;             // desktop font, 0 none
+    int font = 0;  // desktop font, 0 none
     std::array<int, 4> font_key{-1, -1, -1, -1};
     int text_colour = -1;
     std::string document_name;  // given by the run; "" the layer's own

@@ -245,7 +245,7 @@ void open_driver() {
 
 void capabilities() {
     const PS_STATE& s = ps_state();
-    const std::array<int, PS_CAPABILITY_INTEGERS> table{0, 0, 0, 0, 0, 0,  0, 0,   0, 1,
+    const std::array<int, PS_CAPABILITY_INTEGERS> table{0, 0, 0, 0, 0, 0, 0, 0, 0, 1,
                                                         0, 1, 33, 20, 1, 3, s.colour ? 0 : 1,
                                                         255, 1, 2, 5, 0, 1, 0};
     answer_capabilities(table, s.capability_reals);
@@ -287,7 +287,6 @@ PS_STATE& ps_state() {
 }
 
 void reset_ps_state() { ps_state() = PS_STATE{}; }
-
 
 Driver& postscript_driver() {
     static PostScriptDriver driver;
@@ -407,23 +406,23 @@ void PS_CONTROL() {
     PS_STATE& s = ps_state();
     const int code = d.control_word & 63;
     switch (code) {
-    case 0:
-        open_driver();
-        break;
-    case 1:
-        capabilities();
-        break;
-    case 3:
-        answer_status(s.pending_status);
-        break;
-    case 7:
-        if (s.output.active()) finish_and_flush();
-        break;
-    case 9:
-        if (s.output.active()) escape();
-        break;
-    default:
-        break;
+        case 0:
+            open_driver();
+            break;
+        case 1:
+            capabilities();
+            break;
+        case 3:
+            answer_status(s.pending_status);
+            break;
+        case 7:
+            if (s.output.active()) finish_and_flush();
+            break;
+        case 9:
+            if (s.output.active()) escape();
+            break;
+        default:
+            break;
     }
 }
 

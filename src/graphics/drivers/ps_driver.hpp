@@ -20,7 +20,7 @@ inline constexpr int POSTSCRIPT_DEVICE_INDEX = 58;
 inline constexpr int POSTSCRIPT_TYPE = 90;
 inline constexpr int PS_PATH_POINTS = 100;
 inline constexpr int PS_FONTS = 20;
-inline constexpr int PS_USER_PATTERN_COUNT = 5;   // patterns 3..7
+inline constexpr int PS_USER_PATTERN_COUNT = 5;  // patterns 3..7
 inline constexpr int PS_PATTERN_CELLS = 1024;
 inline constexpr int PS_FLUSH_LIMIT = 300;
 inline constexpr int PS_CAPABILITY_INTEGERS = 24;
@@ -38,8 +38,8 @@ struct PsUserPattern {
 struct PS_STATE {
     // Output.
     DeviceOutput output;
-    std::string line;              // characters not yet written out
-    int line_chars = 0;            // characters since the last line end
+    std::string line;    // characters not yet written out
+    int line_chars = 0;  // characters since the last line end
     int pending_status = 0;
 
     // Page and mapping.
@@ -48,7 +48,7 @@ struct PS_STATE {
     bool colour = false;
     int left_margin = 20;
     int bottom_margin = 25;
-    int sheet_width = 0;           // the sheet the document describes (points)
+    int sheet_width = 0;  // the sheet the document describes (points)
     int sheet_height = 0;
     int drawable_width = 0;
     int drawable_height = 0;
@@ -76,8 +76,8 @@ struct PS_STATE {
     bool image_mode = false;
     bool pixel_block = false;
     int block_pixels = 0;
-    int row_pixels = 0;          // pixels in the current image row
-    int image_row_width = 0;     // pixels per image row
+    int row_pixels = 0;       // pixels in the current image row
+    int image_row_width = 0;  // pixels per image row
     // An image wider than a row string: its rows are held and written in
     // strips at its end.
     bool image_held = false;
@@ -107,10 +107,10 @@ struct PS_STATE {
     int fill_extension = 0;
     int predefined_patterns = 24;
     float fill_min_x = 0.0f, fill_max_x = 0.0f, fill_min_y = 0.0f, fill_max_y = 0.0f;
-    std::array<std::array<int, 3>, 256> colours{};   // red, green, blue; grey value in [0] in grey mode
+    std::array<std::array<int, 3>, 256> colours{};  // red, green, blue; grey value in [0] in grey mode
     std::array<PsUserPattern, PS_USER_PATTERN_COUNT> patterns{};
-    int pattern_in_definition = 0;   // 3..7 while a definition continues
-    int pattern_position = 0;        // next cell (1-based); 0 none
+    int pattern_in_definition = 0;  // 3..7 while a definition continues
+    int pattern_position = 0;       // next cell (1-based); 0 none
     std::array<bool, PS_FONTS> font_defined{};
 
     // Document.

@@ -310,7 +310,10 @@ void PS_EXECUTE_IMAGE(int subtype) {
         PS_CLOSE_PENDING();
         if (s.image_mode) {
             // An image left open is ended before the next begins.
-            if (s.image_held) write_held_image(); else PS_PUT_TEXT("PxE^");
+            if (s.image_held)
+                write_held_image();
+            else
+                PS_PUT_TEXT("PxE^");
         }
         const int n = std::max(d.word(4), 1);
         const int rows = std::max(d.word(5), 0);

@@ -112,99 +112,131 @@ void PS_PROLOG() {
     PS_PUT_TEXT("20 ");
     PS_PUT_TEXT("dict def/FdB{Fdict begin}def Fdict/Gfont ");
     PS_PUT_TEXT("20 ");
-    PS_PUT_TEXT("array put^/Sfont{FdB Gfont exch get findfont exch makefont setfont end}def^/Cfont{FdB/fnum "
-                "exch def/nnam exch def");
-    PS_PUT_TEXT("/bfd exch findfont^def/nfd bfd maxlength dict def bfd{exch dup/FID ne{dup/Encoding^eq{exch "
-                "dup length array copy ");
-    PS_PUT_TEXT("nfd 3 1 roll put}{exch nfd 3 1 roll put}^ifelse}{pop pop}ifelse}forall nfd/FontName nnam "
-                "put Gfont fnum nnam put^");
-    PS_PUT_TEXT("nfd/Encoding ISO-Latin-1 put nnam nfd definefont pop end}def^/MfO{FdB Gfont exch get "
-                "findfont/bfd exch def");
-    PS_PUT_TEXT("/fnum exch def/nnam exch def^Gfont fnum nnam put/dlen bfd maxlength 1 add def bfd "
-                "dup/UniqueID known^");
-    PS_PUT_TEXT("{/UniqueID get 1 add}{pop/dlen dlen 1 add def 1}ifelse/uniqid exch def^/nfd dlen dict def "
-                "bfd{exch dup/FID ne");
-    PS_PUT_TEXT("{exch nfd 3 1 roll put}{pop pop}^ifelse}forall nfd/FontName nnam put nfd/PaintType 2 put "
-                "nfd^/StrokeWidth 50 put ");
+    PS_PUT_TEXT(
+        "array put^/Sfont{FdB Gfont exch get findfont exch makefont setfont end}def^/Cfont{FdB/fnum "
+        "exch def/nnam exch def");
+    PS_PUT_TEXT(
+        "/bfd exch findfont^def/nfd bfd maxlength dict def bfd{exch dup/FID ne{dup/Encoding^eq{exch "
+        "dup length array copy ");
+    PS_PUT_TEXT(
+        "nfd 3 1 roll put}{exch nfd 3 1 roll put}^ifelse}{pop pop}ifelse}forall nfd/FontName nnam "
+        "put Gfont fnum nnam put^");
+    PS_PUT_TEXT(
+        "nfd/Encoding ISO-Latin-1 put nnam nfd definefont pop end}def^/MfO{FdB Gfont exch get "
+        "findfont/bfd exch def");
+    PS_PUT_TEXT(
+        "/fnum exch def/nnam exch def^Gfont fnum nnam put/dlen bfd maxlength 1 add def bfd "
+        "dup/UniqueID known^");
+    PS_PUT_TEXT(
+        "{/UniqueID get 1 add}{pop/dlen dlen 1 add def 1}ifelse/uniqid exch def^/nfd dlen dict def "
+        "bfd{exch dup/FID ne");
+    PS_PUT_TEXT(
+        "{exch nfd 3 1 roll put}{pop pop}^ifelse}forall nfd/FontName nnam put nfd/PaintType 2 put "
+        "nfd^/StrokeWidth 50 put ");
     PS_PUT_TEXT("nfd/UniqueID uniqid put nnam nfd definefont pop end}def^");
     // 7: text procedures.
-    PS_PUT_TEXT("/NxtP{currentpoint /ynxt exch def /xnxt exch def grestore}def^/GtX{moveto gsave rotate show "
-                "NxtP}def^");
-    PS_PUT_TEXT("/GaX{moveto gsave rotate 0 exch ashow NxtP}def^/Gtx2{gsave rotate xnxt ynxt moveto rotate "
-                "show NxtP}def^/Gax2{gsave rotate");
-    PS_PUT_TEXT(" xnxt ynxt moveto rotate 0 exch ashow NxtP}def^/GtxJ{moveto /XjF exch def gsave rotate dup "
-                "stringwidth pop XjF mul^neg 0 ");
-    PS_PUT_TEXT("rmoveto show grestore}def^/GaxJ{moveto /XjF exch def /XoF exch def gsave rotate dup "
-                "stringwidth^pop XoF add XjF mul neg");
-    PS_PUT_TEXT(" 0 rmoveto 0 exch ashow grestore}def^/SlW{setlinewidth}def/SlC{setlinecap}def/SmL{"
-                "setmiterlimit}def^");
+    PS_PUT_TEXT(
+        "/NxtP{currentpoint /ynxt exch def /xnxt exch def grestore}def^/GtX{moveto gsave rotate show "
+        "NxtP}def^");
+    PS_PUT_TEXT(
+        "/GaX{moveto gsave rotate 0 exch ashow NxtP}def^/Gtx2{gsave rotate xnxt ynxt moveto rotate "
+        "show NxtP}def^/Gax2{gsave rotate");
+    PS_PUT_TEXT(
+        " xnxt ynxt moveto rotate 0 exch ashow NxtP}def^/GtxJ{moveto /XjF exch def gsave rotate dup "
+        "stringwidth pop XjF mul^neg 0 ");
+    PS_PUT_TEXT(
+        "rmoveto show grestore}def^/GaxJ{moveto /XjF exch def /XoF exch def gsave rotate dup "
+        "stringwidth^pop XoF add XjF mul neg");
+    PS_PUT_TEXT(
+        " 0 rmoveto 0 exch ashow grestore}def^/SlW{setlinewidth}def/SlC{setlinecap}def/SmL{"
+        "setmiterlimit}def^");
     // 8: colour.
     PS_PUT_TEXT(c ? "/RGB{setrgbcolor}def^" : "/Gv{setgray}def^");
     // 9-10: lines, paths, arcs and markers.
-    PS_PUT_TEXT("/SlJ{setlinejoin}def/Lt1{[] 0 setdash}def^/Ldef{/siz exch def/wid currentlinewidth "
-                "def^dup 3 eq{[wid dup siz exch sub]}");
-    PS_PUT_TEXT("{dup 4 eq{[siz]}^{dup 5 eq{[siz dup wid sub 0.5 mul dup wid exch]}^{dup 7 eq{[siz dup wid "
-                "2 mul sub 3 div dup wid exch 2 ");
-    PS_PUT_TEXT("copy]}^{dup 8 eq{[siz 0.5 mul dup dup 0.5 mul exch dup 1.5 mul]}^{[siz 1.5 mul siz 0.5 "
-                "mul]}^ifelse}ifelse}ifelse}ifelse}");
-    PS_PUT_TEXT("ifelse 0 setdash pop}def^/KvS{newpath moveto}def^/KvV{{rlineto}repeat 1 eq{stroke}if}def^/"
-                "KvP{{rlineto}repeat 1 eq");
-    PS_PUT_TEXT("{closepath eofill}if}def^/KvR{rmoveto{rlineto}repeat 1 eq{stroke}if}def^/Kv2{{rmoveto 0 0 "
-                "rlineto}repeat stroke}def^");
-    PS_PUT_TEXT("/KvE{stroke}def^/GcA{1 eq{newpath}if 0 eq{arc}{arcn}ifelse}def^/Mark{gsave [] 0 "
-                "setdash^translate 2 div dup scale 0.2");
-    PS_PUT_TEXT(" SlW newpath^ dup 0 eq{1 SlC 2.0 SlW 0 0 moveto 0 0 rlineto}^{dup 1 eq{ 0 2 moveto 2 -2 "
-                "-2 -2 2{lineto}repeat closepath}^");
-    PS_PUT_TEXT("{dup 2 eq{ 0 -2 moveto -2 2 2 2 2{lineto}repeat closepath}^{dup 3 eq{ 0 -2 0 2 -2 0 2 0 "
-                "2{moveto lineto}repeat}^{dup 4 ");
-    PS_PUT_TEXT("eq{-2 -2 2 2 -2 2 2 -2 2{moveto lineto}repeat}^{dup 5 eq{-2 -2 moveto -2 2 2 2 2 -2 "
-                "3{lineto}repeat closepath}^{dup 6 eq");
-    PS_PUT_TEXT("{-2 0 moveto 0 2 2 0 0 -2 3{lineto}repeat closepath}^{dup 7 eq{-1 -2 moveto -2 -1 -2 1 -1 "
-                "2 1 2 2 1 2 -1 1 -2 7^{lineto}");
-    PS_PUT_TEXT("repeat closepath}^{0 -2 0 2 -2 0 2 0 -2 -2 2 2 -2 2 2 -2 4{moveto lineto}repeat}^ifelse}"
-                "ifelse}ifelse}ifelse}ifelse}");
-    PS_PUT_TEXT("ifelse}ifelse}ifelse pop^stroke grestore}def^/Pdict 32 dict def/PdB{Pdict begin}def^/ClP{"
-                "closepath gsave eoclip PdB}def ");
+    PS_PUT_TEXT(
+        "/SlJ{setlinejoin}def/Lt1{[] 0 setdash}def^/Ldef{/siz exch def/wid currentlinewidth "
+        "def^dup 3 eq{[wid dup siz exch sub]}");
+    PS_PUT_TEXT(
+        "{dup 4 eq{[siz]}^{dup 5 eq{[siz dup wid sub 0.5 mul dup wid exch]}^{dup 7 eq{[siz dup wid "
+        "2 mul sub 3 div dup wid exch 2 ");
+    PS_PUT_TEXT(
+        "copy]}^{dup 8 eq{[siz 0.5 mul dup dup 0.5 mul exch dup 1.5 mul]}^{[siz 1.5 mul siz 0.5 "
+        "mul]}^ifelse}ifelse}ifelse}ifelse}");
+    PS_PUT_TEXT(
+        "ifelse 0 setdash pop}def^/KvS{newpath moveto}def^/KvV{{rlineto}repeat 1 eq{stroke}if}def^/"
+        "KvP{{rlineto}repeat 1 eq");
+    PS_PUT_TEXT(
+        "{closepath eofill}if}def^/KvR{rmoveto{rlineto}repeat 1 eq{stroke}if}def^/Kv2{{rmoveto 0 0 "
+        "rlineto}repeat stroke}def^");
+    PS_PUT_TEXT(
+        "/KvE{stroke}def^/GcA{1 eq{newpath}if 0 eq{arc}{arcn}ifelse}def^/Mark{gsave [] 0 "
+        "setdash^translate 2 div dup scale 0.2");
+    PS_PUT_TEXT(
+        " SlW newpath^ dup 0 eq{1 SlC 2.0 SlW 0 0 moveto 0 0 rlineto}^{dup 1 eq{ 0 2 moveto 2 -2 "
+        "-2 -2 2{lineto}repeat closepath}^");
+    PS_PUT_TEXT(
+        "{dup 2 eq{ 0 -2 moveto -2 2 2 2 2{lineto}repeat closepath}^{dup 3 eq{ 0 -2 0 2 -2 0 2 0 "
+        "2{moveto lineto}repeat}^{dup 4 ");
+    PS_PUT_TEXT(
+        "eq{-2 -2 2 2 -2 2 2 -2 2{moveto lineto}repeat}^{dup 5 eq{-2 -2 moveto -2 2 2 2 2 -2 "
+        "3{lineto}repeat closepath}^{dup 6 eq");
+    PS_PUT_TEXT(
+        "{-2 0 moveto 0 2 2 0 0 -2 3{lineto}repeat closepath}^{dup 7 eq{-1 -2 moveto -2 -1 -2 1 -1 "
+        "2 1 2 2 1 2 -1 1 -2 7^{lineto}");
+    PS_PUT_TEXT(
+        "repeat closepath}^{0 -2 0 2 -2 0 2 0 -2 -2 2 2 -2 2 2 -2 4{moveto lineto}repeat}^ifelse}"
+        "ifelse}ifelse}ifelse}ifelse}");
+    PS_PUT_TEXT(
+        "ifelse}ifelse}ifelse pop^stroke grestore}def^/Pdict 32 dict def/PdB{Pdict begin}def^/ClP{"
+        "closepath gsave eoclip PdB}def ");
     // 11: the pattern and image dictionary.
     PS_PUT_TEXT("Pdict begin^/PxR 300 ");
     PS_PUT_INT(static_cast<int>(300.0f / s.pixel_size + 0.5f));
     PS_PUT_TEXT("div def^/Ppat [<77afddaf77ffddff><0777777707fffdff><efd7bb6dbbd7effe>^<70afdfaf70777777>");
     PS_PUT_TEXT("<f7f7c1dd1cddc1f7><e3ddbe7f7f7fbedd><e7dbbd7ee7dbbd7e>^");
-    PS_PUT_TEXT("<77bbddeeeeddbb77><e0eeeeee0eeeeeee><007f7f7f00f7f7f7><eef5fbf7efdfbf5f>^<77afdfeff7fbfdfa>"
-                "<8850225088002200>");
-    PS_PUT_TEXT("<f8888888f8000200><1028449244281001>^<8f5020508f888888><08083e22e3223e08><1c22418080804122>"
-                "<1824428118244281>^");
+    PS_PUT_TEXT(
+        "<77bbddeeeeddbb77><e0eeeeee0eeeeeee><007f7f7f00f7f7f7><eef5fbf7efdfbf5f>^<77afdfeff7fbfdfa>"
+        "<8850225088002200>");
+    PS_PUT_TEXT(
+        "<f8888888f8000200><1028449244281001>^<8f5020508f888888><08083e22e3223e08><1c22418080804122>"
+        "<1824428118244281>^");
     PS_PUT_TEXT("<8844221111224488><1f111111f1111111><ff808080ff080808><110a0408102040a0>^<8850201008040205>");
-    PS_PUT_TEXT("<0000000000000000><ffffffffffffffff>] def^/PmX [8 0 0 1 0 0] def/UmX/ImX/SmX 3{matrix "
-                "def}repeat^/Urp [");
+    PS_PUT_TEXT(
+        "<0000000000000000><ffffffffffffffff>] def^/PmX [8 0 0 1 0 0] def/UmX/ImX/SmX 3{matrix "
+        "def}repeat^/Urp [");
     // 12-13.
     if (c) PS_PUT_TEXT("1");
     PS_PUT_TEXT("5{1024 string}repeat]def/Upl 5 array def");
     if (c) {
-        PS_PUT_TEXT("^/rpat/gpat/bpat 3{1024 string def}repeat^/GiM{true 3 colorimage}def^/ncr/ncg/ncb 3{1 "
-                    "def}repeat/lsr/lsg/lsb ");
+        PS_PUT_TEXT(
+            "^/rpat/gpat/bpat 3{1024 string def}repeat^/GiM{true 3 colorimage}def^/ncr/ncg/ncb 3{1 "
+            "def}repeat/lsr/lsg/lsb ");
         PS_PUT_TEXT("3{0 def}repeat^/UnP{/org exch def/ind 0 def/iin 0 def nx{bpat ind gpat ind rpat ind^");
         put_channel('r');
         put_channel('g');
         put_channel('b');
         PS_PUT_TEXT("/ind ind 1 add def}repeat}def end^");
     } else {
-        PS_PUT_TEXT("/rpat 1024 string def^/GiM{image}def^/UnP{/ind 0 def{dup 128 gt{127 and{rpat ind lst "
-                    "put/ind ind 1 add def}^");
-        PS_PUT_TEXT("repeat}{1 bitshift dup 128 gt{1 add}if/lst exch def rpat ind lst put^/ind ind 1 add "
-                    "def}ifelse}forall}def end^");
+        PS_PUT_TEXT(
+            "/rpat 1024 string def^/GiM{image}def^/UnP{/ind 0 def{dup 128 gt{127 and{rpat ind lst "
+            "put/ind ind 1 add def}^");
+        PS_PUT_TEXT(
+            "repeat}{1 bitshift dup 128 gt{1 add}if/lst exch def rpat ind lst put^/ind ind 1 add "
+            "def}ifelse}forall}def end^");
     }
     // 14-16: pattern tiles, user patterns and images.
     PS_PUT_TEXT("/Fpdf{/ny exch def/ind exch def");
     if (c) PS_PUT_TEXT("/idg exch def/idr exch def");
     PS_PUT_TEXT("^PmX 3 ny put translate 8 PxR mul ny PxR mul scale{8 ny 1 PmX^");
     if (c) PS_PUT_TEXT("Ppat idr get Ppat idg get^");
-    PS_PUT_TEXT("Ppat ind get GiM 1 0 translate}repeat end grestore}def^/Fudf{/ny exch def/nx exch def/ind "
-                "exch def UmX 0 nx put UmX 3 ny ");
+    PS_PUT_TEXT(
+        "Ppat ind get GiM 1 0 translate}repeat end grestore}def^/Fudf{/ny exch def/nx exch def/ind "
+        "exch def UmX 0 nx put UmX 3 ny ");
     PS_PUT_TEXT("neg put^translate nx PxR mul ny PxR mul scale");
     if (c)
-        PS_PUT_TEXT("/LeN Upl ind get def^/PbT 10/PgT 5/PrT 0 3{ind add Urp exch get 0 LeN getinterval "
-                    "def}repeat^");
+        PS_PUT_TEXT(
+            "/LeN Upl ind get def^/PbT 10/PgT 5/PrT 0 3{ind add Urp exch get 0 LeN getinterval "
+            "def}repeat^");
     else
         PS_PUT_TEXT("/PrT Urp ind get 0 Upl ind get^getinterval def");
     PS_PUT_TEXT("{nx ny 8 UmX PrT ");
@@ -215,13 +247,15 @@ void PS_PROLOG() {
     else
         PS_PUT_TEXT("^rpat 0 nx getinterval Urp ind get cvs pop ");
     PS_PUT_TEXT("Upl ind nx put end}def^/PxS{/PwS save def PdB}def/PxE{end PwS restore}def^/PsS{PxS ");
-    PS_PUT_TEXT("SmX currentmatrix pop}def^/PxW{/nx exch def UnP translate ImX 0 nx put^nx PxR mul PxR scale "
-                "nx 1 8 ImX rpat ");
+    PS_PUT_TEXT(
+        "SmX currentmatrix pop}def^/PxW{/nx exch def UnP translate ImX 0 nx put^nx PxR mul PxR scale "
+        "nx 1 8 ImX rpat ");
     if (c) PS_PUT_TEXT("gpat bpat ");
     PS_PUT_TEXT("GiM SmX setmatrix}def^/PhP{UnP nx 1 8 ImX rpat ");
     if (c) PS_PUT_TEXT("gpat bpat ");
-    PS_PUT_TEXT("GiM 0 -1 translate}def^/PhS{PxS/nx exch def translate scale ImX 0 nx put}def^end^Kv$Sta^%%"
-                "EndProlog^");
+    PS_PUT_TEXT(
+        "GiM 0 -1 translate}def^/PhS{PxS/nx exch def translate scale ImX 0 nx put}def^end^Kv$Sta^%%"
+        "EndProlog^");
     // The sheet's size for a reader that shows the document as a page of
     // its own (a viewer, a print queue): a landscape sheet would otherwise
     // be cut to the reader's default portrait page.  A document that

@@ -36,7 +36,6 @@ void line_end() {
     }
 }
 
-
 void update_transform() { svg_state().mapping.update(8191.0f, 8191.0f); }
 
 // Creates the owned file of the current name; false when it cannot be made.
@@ -67,9 +66,12 @@ void close_owned_file() {
 // letters, then digits again.
 char next_name_char(char ch) {
     int c = static_cast<unsigned char>(ch) + 1;
-    if (c > 'z') c = '0';
-    else if (c > 'Z' && c < 'a') c = 'a';
-    else if (c > '9' && c <= 'A') c = 'A';
+    if (c > 'z')
+        c = '0';
+    else if (c > 'Z' && c < 'a')
+        c = 'a';
+    else if (c > '9' && c <= 'A')
+        c = 'A';
     return static_cast<char>(c);
 }
 
@@ -89,8 +91,9 @@ void put_escaped(std::string_view text) {
 void write_header() {
     SVG_STATE& s = svg_state();
     SVG_PUT_TEXT("<?xml version=\"1.0\" standalone=\"no\"?>^");
-    SVG_PUT_TEXT("<!DOCTYPE svg PUBLIC \"-//W3C//DTD SVG 1.1//EN\"^  "
-                 "\"http://www.w3.org/Graphics/SVG/1.1/DTD/svg11.dtd\">^");
+    SVG_PUT_TEXT(
+        "<!DOCTYPE svg PUBLIC \"-//W3C//DTD SVG 1.1//EN\"^  "
+        "\"http://www.w3.org/Graphics/SVG/1.1/DTD/svg11.dtd\">^");
     SVG_PUT_TEXT("<svg width=\"");
     SVG_PUT_INT(s.width_mm);
     SVG_PUT_TEXT("mm\" height=\"");
@@ -164,7 +167,7 @@ void open_driver() {
 
 void capabilities() {
     const SVG_STATE& s = svg_state();
-    static constexpr std::array<int, 24> kTable{0, 0, 0, 0, 0, 0, 0, 0, 0,   1, 1, 0,
+    static constexpr std::array<int, 24> kTable{0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 0,
                                                 33, 20, 1, 4, 0, 255, 1, 2, 0, 0, 0, 0};
     const float m = static_cast<float>(std::min(s.width_mm, s.height_mm));
     const std::array<float, 6> reals{static_cast<float>(s.width_mm) / m, static_cast<float>(s.height_mm) / m,
@@ -411,32 +414,32 @@ void SVG_CONTROL() {
     DEVICE_INTERFACE& d = device_interface();
     SVG_STATE& s = svg_state();
     switch (d.control_word & 63) {
-    case 0:
-        open_driver();
-        break;
-    case 1:
-        capabilities();
-        break;
-    case 3:
-        answer_status(s.status);
-        break;
-    case 7:
-        if (!s.output.active()) break;
-        SVG_CLOSE_PENDING();
-        s.pen = SVG_PEN_UP;
-        SVG_FLUSH();
-        break;
-    case 9:
-        if (s.output.active()) escape();
-        break;
-    case 10: {
-        const float f = svg_font_width(s.font);
-        d.param(2) = real_word(word_real(d.param(2)) * f);
-        d.param(3) = real_word(word_real(d.param(3)) * f);
-        break;
-    }
-    default:
-        break;
+        case 0:
+            open_driver();
+            break;
+        case 1:
+            capabilities();
+            break;
+        case 3:
+            answer_status(s.status);
+            break;
+        case 7:
+            if (!s.output.active()) break;
+            SVG_CLOSE_PENDING();
+            s.pen = SVG_PEN_UP;
+            SVG_FLUSH();
+            break;
+        case 9:
+            if (s.output.active()) escape();
+            break;
+        case 10: {
+            const float f = svg_font_width(s.font);
+            d.param(2) = real_word(word_real(d.param(2)) * f);
+            d.param(3) = real_word(word_real(d.param(3)) * f);
+            break;
+        }
+        default:
+            break;
     }
 }
 

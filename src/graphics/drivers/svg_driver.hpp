@@ -30,7 +30,11 @@ inline constexpr int SVG_PEN_DOWN = 0;
 inline constexpr int SVG_PEN_TEXT = 1;
 inline constexpr int SVG_PEN_UP = 2;
 // Element states.
-enum class SvgElement { fresh, subpath, continued, fill, fill_continued };
+enum class SvgElement { fresh,
+                        subpath,
+                        continued,
+                        fill,
+                        fill_continued };
 
 struct SVG_STATE {
     // Output.
@@ -43,7 +47,7 @@ struct SVG_STATE {
     int status = 0;
     int pages = 0;
     bool header_pending = false;
-    std::map<int, int> picture_ids;   // picture number -> uses in this document
+    std::map<int, int> picture_ids;  // picture number -> uses in this document
 
     // Page.
     int width_mm = 150, height_mm = 150;
@@ -71,7 +75,7 @@ struct SVG_STATE {
     int points_written = 0;
     int last_x = 0, last_y = 0;
     bool open_arc = false, open_text = false;
-    std::string fill_opening;        // a fill's element opening, written with its path data
+    std::string fill_opening;  // a fill's element opening, written with its path data
 
     // Text and markers.
     int font = 0;

@@ -96,7 +96,6 @@ void put_characters(const std::string& characters) {
     }
 }
 
-
 }  // namespace
 
 float svg_font_width(int font) { return kFonts[static_cast<std::size_t>(std::clamp(font, 0, SVG_FONTS - 1))].width; }

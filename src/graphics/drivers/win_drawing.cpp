@@ -120,7 +120,10 @@ void draw_to(WIN_DRAWING_STATE& s, const WIN_LAYER& layer, float fx, float fy) {
             }
         } else if (n < 2) {
             s.pen[1] = s.line_type;
-            if (s.pen_state == 0) append(s, fx, fy); else start_new(s, fx, fy);
+            if (s.pen_state == 0)
+                append(s, fx, fy);
+            else
+                start_new(s, fx, fy);
         } else {
             WIN_FLUSH_POLYLINE(s, layer);
             s.pen[1] = s.line_type;
@@ -128,7 +131,10 @@ void draw_to(WIN_DRAWING_STATE& s, const WIN_LAYER& layer, float fx, float fy) {
         }
     } else if (n < 2) {
         s.pen = {s.colour, s.line_type, s.width};
-        if (s.pen_state == 0) append(s, fx, fy); else start_new(s, fx, fy);
+        if (s.pen_state == 0)
+            append(s, fx, fy);
+        else
+            start_new(s, fx, fy);
     } else {
         WIN_FLUSH_POLYLINE(s, layer);
         s.pen = {s.colour, s.line_type, s.width};

@@ -15,8 +15,8 @@
 
 namespace kvgl {
 
-inline constexpr int WIN_POLYLINE_POINTS = 200;   // points per platform polyline
-inline constexpr int WIN_PIXEL_PIECE = 200;       // indices per platform pixel row
+inline constexpr int WIN_POLYLINE_POINTS = 200;  // points per platform polyline
+inline constexpr int WIN_PIXEL_PIECE = 200;      // indices per platform pixel row
 inline constexpr int WIN_CHARACTER_SETS = 11;
 inline constexpr int WIN_NATIONAL_COUNT = 12;
 

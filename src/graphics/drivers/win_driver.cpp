@@ -14,9 +14,24 @@
 namespace kvgl {
 
 const std::array<std::array<int, 3>, 18> WIN_DEFAULT_COLOURS_SCREEN = {{
-    {255, 0, 0},     {0, 255, 0},    {0, 0, 255},     {0, 255, 255},   {255, 0, 255},   {255, 255, 0},
-    {219, 147, 112}, {35, 107, 142}, {255, 127, 0},   {219, 112, 219}, {204, 127, 50},  {204, 50, 50},
-    {142, 35, 107},  {165, 42, 42},  {0, 0, 0},       {192, 192, 192}, {128, 128, 128}, {255, 255, 255},
+    {255, 0, 0},
+    {0, 255, 0},
+    {0, 0, 255},
+    {0, 255, 255},
+    {255, 0, 255},
+    {255, 255, 0},
+    {219, 147, 112},
+    {35, 107, 142},
+    {255, 127, 0},
+    {219, 112, 219},
+    {204, 127, 50},
+    {204, 50, 50},
+    {142, 35, 107},
+    {165, 42, 42},
+    {0, 0, 0},
+    {192, 192, 192},
+    {128, 128, 128},
+    {255, 255, 255},
 }};
 
 namespace screen {
@@ -35,7 +50,6 @@ const WIN_LAYER& layer() {
     static const WIN_LAYER l = screen_layer();
     return l;
 }
-
 
 // Maximum x and y of a window's parent (the screen for parent code 0).
 void parent_size(const SCREEN_WINDOW& w, int& pw, int& ph) {
@@ -438,7 +452,10 @@ void execute() {
     if (ins.cls == 2) {
         device_window(ins, d);
     } else if (ins.cls == 8 && ins.subtype == 4) {
-        if (ins.n < 255) clear_all(); else close_all();
+        if (ins.n < 255)
+            clear_all();
+        else
+            close_all();
     } else {
         keep_instruction(ins, d);
         if (ins.cls == 10)

@@ -42,17 +42,17 @@ extern const std::array<std::array<int, 3>, 18> WIN_DEFAULT_COLOURS_SCREEN;
 struct SCREEN_KEPT_PICTURE {
     std::vector<std::int32_t> words;  // each instruction: its count word, then its words
     WIN_DRAWING_STATE start;
-    bool stale = false;               // the window was cleared by a new layout since
-    bool overflow = false;            // too large to keep: not kept until the next clear
+    bool stale = false;     // the window was cleared by a new layout since
+    bool overflow = false;  // too large to keep: not kept until the next clear
 };
 inline constexpr std::size_t SCREEN_KEPT_WORDS_MAX = 8u << 20;  // 32 MB a window
 
 struct SCREEN_WINDOW {
-    int kind = 0;        // 0 free, 1 top-level, 2 child of a device window, 3 child of a raw window
-    int parent = 0;      // parent's number, minus the raw handle, 0 the screen
+    int kind = 0;    // 0 free, 1 top-level, 2 child of a device window, 3 child of a raw window
+    int parent = 0;  // parent's number, minus the raw handle, 0 the screen
     int max_x = 0;
     int max_y = 0;
-    float scale = 0;     // the smaller maximum
+    float scale = 0;  // the smaller maximum
     int background = 0;
     bool fresh = false;
     SCREEN_KEPT_PICTURE kept;  // plot windows only
@@ -60,7 +60,7 @@ struct SCREEN_WINDOW {
 
 struct SCREEN_STATE {
     WIN_DRAWING_STATE drawing;
-    bool open = false;         // the layer opened
+    bool open = false;  // the layer opened
     int pending_status = 0;
     int highest_colour = 1;
     bool colour = false;
@@ -69,20 +69,20 @@ struct SCREEN_STATE {
     int fifth_capability = 0;
     std::array<SCREEN_WINDOW, SCREEN_WINDOWS + 1> windows{};  // [0] unused
     int current = 1;
-    int active = 0;            // 0 none
+    int active = 0;  // 0 none
     bool keep_window_1 = false;
     int picture = 0;
-    int last_width = 0;        // of the last text drawn or measured
-    bool relayout = false;     // a resize was reported: clears keep the plot windows' pictures
-    bool replaying = false;    // a kept picture is being drawn again
+    int last_width = 0;      // of the last text drawn or measured
+    bool relayout = false;   // a resize was reported: clears keep the plot windows' pictures
+    bool replaying = false;  // a kept picture is being drawn again
 
     // Input.
     std::array<int, SCREEN_WINDOWS> input_list{1};  // windows that may answer
     int input_count = 1;
-    bool follow = true;        // entry 1 follows the current window
-    int input_window = 1;      // the window that answered the last input
-    int inquiry_window = 0;    // for the window data of function 812
-    bool sample = false;       // the next read samples the mouse
+    bool follow = true;      // entry 1 follows the current window
+    int input_window = 1;    // the window that answered the last input
+    int inquiry_window = 0;  // for the window data of function 812
+    bool sample = false;     // the next read samples the mouse
     bool reply_pending = false;
     int locator_echo = -1;
     bool start_given = false;

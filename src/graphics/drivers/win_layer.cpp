@@ -77,10 +77,10 @@ std::string picture_name(int n, int count) {
 }  // namespace win
 
 const std::array<const char*, WIN_FONT_COUNT> WIN_FONT_FACES = {
-    "Courier New",           "Arial",                  "Times New Roman",             "Times New Roman",
-    "Courier New Bold",      "Arial Bold",             "Times New Roman Bold",        "Times New Roman Bold",
-    "Courier New Italic",    "Arial Italic",           "Times New Roman Italic",      "Times New Roman Italic",
-    "Courier New Bold Italic", "Arial Bold Italic",    "Times New Roman Bold Italic", "Times New Roman Bold Italic"};
+    "Courier New", "Arial", "Times New Roman", "Times New Roman",
+    "Courier New Bold", "Arial Bold", "Times New Roman Bold", "Times New Roman Bold",
+    "Courier New Italic", "Arial Italic", "Times New Roman Italic", "Times New Roman Italic",
+    "Courier New Bold Italic", "Arial Bold Italic", "Times New Roman Bold Italic", "Times New Roman Bold Italic"};
 
 void win_open_colours(WIN_COLOUR_TABLE& colours, WIN_SPECIAL_COLOURS& special, bool palette,
                       bool white_background) {
@@ -497,7 +497,7 @@ void win_save_png(int n, int& status) {
         std::error_code where;
         const std::filesystem::path folder = std::filesystem::current_path(where);
         win::say(talvex::BOX_INFORMATION, "No display: screen plots are saved as PNG files in " +
-                                         (where ? std::string(".") : folder.string()) + ", the first as " + name);
+                                              (where ? std::string(".") : folder.string()) + ", the first as " + name);
     }
 }
 

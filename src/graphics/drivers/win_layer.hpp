@@ -47,26 +47,26 @@ inline constexpr int WIN_RESULT_CLOSE = 13;
 
 // One slot of the window table (window numbers 1 ... 30).
 struct WIN_SLOT {
-    int handle = 0;            // desktop window, 0 free
-    int state = 0;             // 0, 1 resized, 2 uncovered without back buffer; +10 close pending
+    int handle = 0;  // desktop window, 0 free
+    int state = 0;   // 0, 1 resized, 2 uncovered without back buffer; +10 close pending
     bool back_buffer = false;
-    int buffer_width = 0;      // back-buffer size in pixels
+    int buffer_width = 0;  // back-buffer size in pixels
     int buffer_height = 0;
-    int max_x = 0;             // stored client width - 1 and height - 1
+    int max_x = 0;  // stored client width - 1 and height - 1
     int max_y = 0;
-    int background = 0;        // colour index -3 ... 256
-    int cursor = -1;           // -1 free, 0 ... 16
-    bool snapshot = false;     // its pictures are saved as PNG files
-    bool drawn = false;        // drawn in since its last save
+    int background = 0;     // colour index -3 ... 256
+    int cursor = -1;        // -1 free, 0 ... 16
+    bool snapshot = false;  // its pictures are saved as PNG files
+    bool drawn = false;     // drawn in since its last save
 };
 
 // The event record of the window procedure.
 struct WIN_EVENT {
     int mouse_x = 0;
     int mouse_y = 0;
-    int mouse_slot = 0;   // slot of the window of the last mouse message
+    int mouse_slot = 0;  // slot of the window of the last mouse message
     int mouse_handle = 0;
-    int left = 0;         // button states, 1 down
+    int left = 0;  // button states, 1 down
     int right = 0;
     int kind = 0;
     int value = 0;
@@ -77,24 +77,24 @@ struct WIN_STATE {
     int application_window = 0;
     int instance = 0;
     std::array<WIN_SLOT, WIN_MAX_WINDOWS + 1> slots{};  // [0] unused
-    int current = 0;           // selected window number, 0 none
-    int flip_base = 0;         // its stored maximum y
+    int current = 0;                                    // selected window number, 0 none
+    int flip_base = 0;                                  // its stored maximum y
     std::array<std::uint32_t, WIN_COLOUR_TABLE_SIZE> colours{};
     std::array<std::uint32_t, 3> special{};  // -1, -2, -3
     bool palette = false;
-    int bits_per_pixel = 0;    // capped at 8
+    int bits_per_pixel = 0;  // capped at 8
     int colour_count = 0;
     int planes = 0;
     int colour_override = -1;
-    int font = 0;              // desktop font, 0 none
+    int font = 0;                                 // desktop font, 0 none
     std::array<int, 4> font_key{-1, -1, -1, -1};  // font index, 2 x size, italic word, angle
     int text_colour = -1;
     bool window_events = false;
-    bool hot_key = false;      // Shift+Esc registered (recorded only)
+    bool hot_key = false;  // Shift+Esc registered (recorded only)
     WIN_EVENT event;
     std::array<int, WIN_MAX_WINDOWS + 1> pictures_saved{};  // PNG count per window number this run
-    bool pictures_said = false;  // where the PNG files go was said
-    bool display_said = false;   // a display that was lost was said
+    bool pictures_said = false;                             // where the PNG files go was said
+    bool display_said = false;                              // a display that was lost was said
 };
 WIN_STATE& win_state();
 void reset_win_state();

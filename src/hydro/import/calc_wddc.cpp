@@ -23,7 +23,6 @@ namespace talvex {
 
 namespace {
 
-
 // Scratch table of the drift table's shape restricted to the three force
 // components used (surge, sway, yaw): index (i, j, c) with c = 0, 1, 2.
 class Work3 {

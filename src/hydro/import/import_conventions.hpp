@@ -28,7 +28,11 @@ using Signs3 = std::array<int, 3>;
 // from the last heading: the symmetry code of the completion (0 full, 1 half,
 // 2 quarter), or Append when a 360-degree heading holding the first
 // heading's values completes the full circle, or None.
-enum class Coverage { Full = 0, Half = 1, Quarter = 2, Append = 3, None = -1 };
+enum class Coverage { Full = 0,
+                      Half = 1,
+                      Quarter = 2,
+                      Append = 3,
+                      None = -1 };
 
 constexpr bool near(float a, float b, float tolerance) {
     const float d = a - b;

@@ -21,7 +21,6 @@
 namespace talvex::rdraco_steps {
 namespace {
 
-
 // Failure after the report: the reading ends without the completion.
 struct Failed {};
 
@@ -163,7 +162,10 @@ float damping_value(Reader& r) {
     return v;
 }
 
-enum class Step { Search, QuadraticDamping, LinearDamping, Complete };
+enum class Step { Search,
+                  QuadraticDamping,
+                  LinearDamping,
+                  Complete };
 
 // Step after the quadratic damping: the records up to 23601 (linear
 // damping) or 24100 (complete); the end of the file completes.

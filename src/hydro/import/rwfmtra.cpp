@@ -208,7 +208,7 @@ void wamit_steps(const std::string& file, HydroArray<cf>& wfm, HydroArray<float>
     int title_flag = 0, nf = 0, nh = 0, period_order = 0, heading_order = 0;
     std::string title;
     const ZvfMessages blank{std::string(80, ' '), std::string(80, ' '), std::string(80, ' '),
-                                std::string(80, ' ')};
+                            std::string(80, ' ')};
     r.READ_WAMIT_RAO(unit, out, 1, length, title_flag, nf, nh, period_order, heading_order, {}, {}, {}, title, st);
     if (st != 0) {
         reader_failure(blank, st, out, status);

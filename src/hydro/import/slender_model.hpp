@@ -23,17 +23,38 @@ using CylinderTable = std::array<std::array<float, CYLINDER_VALUES>, SLENDER_MAX
 
 // Fields of a pontoon record: axis height, the two ends, and the drag
 // factors; fh1 x fh2 acts on horizontal flow, fv1 x fv2 on vertical flow.
-enum PontoonField { PON_Z, PON_X1, PON_Y1, PON_X2, PON_Y2, PON_FH1, PON_FV1, PON_FV2, PON_FH2 };
+enum PontoonField { PON_Z,
+                    PON_X1,
+                    PON_Y1,
+                    PON_X2,
+                    PON_Y2,
+                    PON_FH1,
+                    PON_FV1,
+                    PON_FV2,
+                    PON_FH2 };
 // Fields of a column record: axis position, the two end heights (either
 // order), diameter and drag coefficient.
-enum ColumnField { COL_X, COL_Y, COL_ZA, COL_ZB, COL_D, COL_CD };
+enum ColumnField { COL_X,
+                   COL_Y,
+                   COL_ZA,
+                   COL_ZB,
+                   COL_D,
+                   COL_CD };
 // Fields of a cylinder record: the two ends, diameter, a spare value that
 // is read and never used, drag coefficient.
-enum CylinderField { CYL_X1, CYL_Y1, CYL_Z1, CYL_X2, CYL_Y2, CYL_Z2, CYL_D, CYL_SPARE, CYL_CD };
+enum CylinderField { CYL_X1,
+                     CYL_Y1,
+                     CYL_Z1,
+                     CYL_X2,
+                     CYL_Y2,
+                     CYL_Z2,
+                     CYL_D,
+                     CYL_SPARE,
+                     CYL_CD };
 
 // READ_SLENDER_MODEL statuses (nothing is reported here; the caller reports).
-inline constexpr int SLENDER_READ_ERROR = -1;   // end of file or a value that is no number
-inline constexpr int SLENDER_TOO_MANY = -2;     // a count beyond its table
+inline constexpr int SLENDER_READ_ERROR = -1;  // end of file or a value that is no number
+inline constexpr int SLENDER_TOO_MANY = -2;    // a count beyond its table
 
 // Reads the model from unit, which the caller has opened (and closes): the
 // three counts, zref, then npon pontoons of 9 values, ncol columns of 6 and

@@ -20,7 +20,7 @@ using wamit::LineSource;
 
 constexpr std::size_t kTextLength = 132;
 constexpr int kAddedMassWindow = 20;
-constexpr int kBodyModes = 6;  // the modes of one body in the tables of a log
+constexpr int kBodyModes = 6;         // the modes of one body in the tables of a log
 constexpr float kSeaWater = 1025.0f;  // kg/m3, where the log gives no density
 
 // Thrown after the failure lines were written; RMAWAM returns status 1.
@@ -99,11 +99,12 @@ bool values_of(std::string_view text, float* v, int n) {
 }
 
 // The 6 x 6 positions of the run's degrees of freedom.
-int dof_index(int n, int k) { return n == 6 ? k : (k == 1 ? 1 : k == 2 ? 2 : 6); }
+int dof_index(int n, int k) { return n == 6 ? k : (k == 1 ? 1 : k == 2 ? 2
+                                                                       : 6); }
 
 struct Header {
-    std::string ident;  // identification text, squeezed
-    float reference = 0;  // reference period
+    std::string ident;      // identification text, squeezed
+    float reference = 0;    // reference period
     bool infinite = false;  // the run has the infinite period (zero frequency)
     bool density_given = true;
     float gravity = GRAVITY_F, length = 1.0f, density = 0, factor = 1.0f;
@@ -386,9 +387,9 @@ void read_log(int lun, int n, HydroArray<float>& total, HydroArray<float>& struc
     for (int i = 1; i <= n; ++i)
         for (int j = 1; j <= n; ++j)
             total(i, j) = structure(i, j) + (table ? work[dof_index(n, i) - 1][dof_index(n, j) - 1] : 0.0f);
-    const char* label = !table            ? "WAMIT mass data (struct.)"
-                        : have_structure  ? "WAMIT mass data (struct.+amass_LF)"
-                                          : "WAMIT mass data (amass_LF, no struct.)";
+    const char* label = !table           ? "WAMIT mass data (struct.)"
+                        : have_structure ? "WAMIT mass data (struct.+amass_LF)"
+                                         : "WAMIT mass data (amass_LF, no struct.)";
     mass_id = pad(label, kTextLength);
 }
 

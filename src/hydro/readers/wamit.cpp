@@ -30,8 +30,10 @@ bool same_word(std::string_view a, std::string_view b) {
 // read error.
 bool next_log_line(LineSource& lines, std::string& record, const ParMessages& msg) {
     const int st = lines.read(record);
-    if (st == fio::IOS_EOF) msg.end_of_file(lines.lines());
-    else if (st != 0) msg.read_error(st);
+    if (st == fio::IOS_EOF)
+        msg.end_of_file(lines.lines());
+    else if (st != 0)
+        msg.read_error(st);
     return st == 0;
 }
 

@@ -53,8 +53,10 @@ bool parse_real(std::string_view t, float& value) {
     std::size_t exponent_start = t.size();
     if (i < t.size()) {
         const char c = t[i];
-        if (c == 'E' || c == 'e' || c == 'D' || c == 'd' || c == 'Q' || c == 'q') ++i;
-        else if (c != '+' && c != '-') return false;
+        if (c == 'E' || c == 'e' || c == 'D' || c == 'd' || c == 'Q' || c == 'q')
+            ++i;
+        else if (c != '+' && c != '-')
+            return false;
         exponent_start = i;
         bool down = false;
         if (i < t.size() && (t[i] == '+' || t[i] == '-')) down = t[i++] == '-';

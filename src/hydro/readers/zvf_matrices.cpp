@@ -35,7 +35,8 @@ void RMASZVF(std::span<float> mass, std::array<float, 3>& cog, std::span<float> 
     // F(p, q) by how many of p, q are rotations.
     auto factor = [&](int p, int q) {
         const int r = (p > 3 ? 1 : 0) + (q > 3 ? 1 : 0);
-        return r == 0 ? M : r == 1 ? M * L : M * L * L;
+        return r == 0 ? M : r == 1 ? M * L
+                                   : M * L * L;
     };
 
     ZvfBody b;

@@ -31,10 +31,29 @@ struct DataType {
 // per-body records keep both references when the file has no definition
 // line for it.
 constexpr std::array<DataType, 23> INTERFACE_TYPES{{
-    {"WGLOBDEF", 0}, {"WBODCON ", 1}, {"WDRESREF", 1}, {"WFKPOINT", 1}, {"WFLUIDKN", 2}, {"WBODY   ", 1},
-    {"WSECTION", 2}, {"W1SFORCE", 3}, {"W1EXFORC", 2}, {"W1MOTION", 2}, {"W2HDRIFT", 2}, {"W2MDRIFT", 2},
-    {"W1MATRIX", 1}, {"WGRESPON", 3}, {"WSCATTER", 2}, {"W2EXFDIF", 2}, {"W2EXFSUM", 2}, {"W1PANPRE", 3},
-    {"WSURFACE", 2}, {"GCOORD  ", 1}, {"GELMNT1 ", 1}, {"GNODE   ", 1}, {"W2WDDMAT", 2},
+    {"WGLOBDEF", 0},
+    {"WBODCON ", 1},
+    {"WDRESREF", 1},
+    {"WFKPOINT", 1},
+    {"WFLUIDKN", 2},
+    {"WBODY   ", 1},
+    {"WSECTION", 2},
+    {"W1SFORCE", 3},
+    {"W1EXFORC", 2},
+    {"W1MOTION", 2},
+    {"W2HDRIFT", 2},
+    {"W2MDRIFT", 2},
+    {"W1MATRIX", 1},
+    {"WGRESPON", 3},
+    {"WSCATTER", 2},
+    {"W2EXFDIF", 2},
+    {"W2EXFSUM", 2},
+    {"W1PANPRE", 3},
+    {"WSURFACE", 2},
+    {"GCOORD  ", 1},
+    {"GELMNT1 ", 1},
+    {"GNODE   ", 1},
+    {"W2WDDMAT", 2},
 }};
 
 void failure(const std::string& text, const std::string* file_line) {

@@ -144,12 +144,14 @@ void zvf_find_body(std::string_view reader, int body, int max_words, ZvfBody& fo
     };
     bool matched = false;
     int failed = 0, failed_words = 0;
-    status = each_record("WBODCON ", buf.size(), [&](const std::vector<float>& record, int, int) {
-        if (zvf_int(record[2]) != body) return true;
-        matched = true;
-        found.internal_ref = zvf_int(record[1]);
-        return false;
-    }, &failed, &failed_words);
+    status = each_record(
+        "WBODCON ", buf.size(), [&](const std::vector<float>& record, int, int) {
+            if (zvf_int(record[2]) != body) return true;
+            matched = true;
+            found.internal_ref = zvf_int(record[1]);
+            return false;
+        },
+        &failed, &failed_words);
     if (status < 0) return read_failed("WBODCON", failed, failed_words);
     status = 0;
     if (!matched || found.internal_ref == ZVF_NOT_INTEGER) {
@@ -478,15 +480,17 @@ void ZvfCaseIndex::build() {
     by_index.clear();
     std::vector<std::pair<int, Event>> events;
     int failed = 0;
-    const int status = each_record("WDRESREF", 24, [&](const std::vector<float>& buf, int, int r) {
-        if (zvf_int(buf[2]) != 1 || zvf_int(buf[3]) != 2) return true;
-        const int w5 = zvf_int(buf[4]), w6 = zvf_int(buf[5]), w8 = zvf_int(buf[7]), w9 = zvf_int(buf[8]);
-        const int rc = zvf_int(buf[1]);
-        // The two ways GW1REF takes a record, each for its own index number.
-        if (w5 == 1) events.push_back({w6, Event{r, rc, buf[9], w8 != 2}});
-        if (w8 == 1 && !(w5 == 1 && w6 == w9)) events.push_back({w9, Event{r, rc, buf[6], w5 != 2}});
-        return true;
-    }, &failed);
+    const int status = each_record(
+        "WDRESREF", 24, [&](const std::vector<float>& buf, int, int r) {
+            if (zvf_int(buf[2]) != 1 || zvf_int(buf[3]) != 2) return true;
+            const int w5 = zvf_int(buf[4]), w6 = zvf_int(buf[5]), w8 = zvf_int(buf[7]), w9 = zvf_int(buf[8]);
+            const int rc = zvf_int(buf[1]);
+            // The two ways GW1REF takes a record, each for its own index number.
+            if (w5 == 1) events.push_back({w6, Event{r, rc, buf[9], w8 != 2}});
+            if (w8 == 1 && !(w5 == 1 && w6 == w9)) events.push_back({w9, Event{r, rc, buf[6], w5 != 2}});
+            return true;
+        },
+        &failed);
     if (status < 0) {
         fail_status = status;
         fail_record = failed;

@@ -133,8 +133,8 @@ struct ZvfCaseIndex {
         bool wrong_kind;  // paired with a second triple that is not a frequency
     };
     bool built = false;
-    int fail_status = 0;       // a negative count or read status met in the pass
-    int fail_record = INT_MAX; // the record at which it was met
+    int fail_status = 0;                                       // a negative count or read status met in the pass
+    int fail_record = INT_MAX;                                 // the record at which it was met
     std::vector<std::pair<int, std::vector<Event>>> by_index;  // sorted by index number
     void build();
     // GW1REF("HEAD", index_number, maximum, ...) from the index.

@@ -35,20 +35,22 @@ constexpr int kFirstFreeUnit = 100;
 constexpr int kStdIn = 5;
 constexpr int kStdOut = 6;
 
-enum class LastOp { None, Read, Write };
+enum class LastOp { None,
+                    Read,
+                    Write };
 
 struct Unit {
     std::FILE* f = nullptr;
-    bool owned = false;      // false for the standard streams
+    bool owned = false;  // false for the standard streams
     bool std_stream = false;
-    std::string name;        // name on disk ("" for standard streams)
+    std::string name;  // name on disk ("" for standard streams)
     OpenOptions opt;
     bool scratch = false;
-    bool at_end = true;      // the position is known to be the end of the file
-    bool eof_hit = false;    // end of file was reported by the last read
-    bool partial = false;    // a non-advancing record is open
+    bool at_end = true;    // the position is known to be the end of the file
+    bool eof_hit = false;  // end of file was reported by the last read
+    bool partial = false;  // a non-advancing record is open
     LastOp last = LastOp::None;
-    int write_error = 0;     // status of the first failed write since the open
+    int write_error = 0;  // status of the first failed write since the open
     std::unique_ptr<char[]> buffer;
 
     ~Unit() {
@@ -104,20 +106,20 @@ void connect_standard(int unit) {
 
 int status_from_errno(int err, int fallback) {
     switch (err) {
-    case ENOENT: return IOS_FILE_NOT_FOUND;
-    case EEXIST: return IOS_FILE_EXISTS;
-    case EACCES:
-    case EPERM: return IOS_ACCESS_DENIED;
-    case EROFS: return IOS_READ_ONLY;
-    case ENOSPC:
-    case EDQUOT: return IOS_DISK_FULL;
-    case EMFILE:
-    case ENFILE: return IOS_TOO_MANY_OPEN;
-    case ENAMETOOLONG:
-    case ENOTDIR:
-    case EISDIR:
-    case EINVAL: return IOS_FILE_NAME_ERROR;
-    default: return fallback;
+        case ENOENT: return IOS_FILE_NOT_FOUND;
+        case EEXIST: return IOS_FILE_EXISTS;
+        case EACCES:
+        case EPERM: return IOS_ACCESS_DENIED;
+        case EROFS: return IOS_READ_ONLY;
+        case ENOSPC:
+        case EDQUOT: return IOS_DISK_FULL;
+        case EMFILE:
+        case ENFILE: return IOS_TOO_MANY_OPEN;
+        case ENAMETOOLONG:
+        case ENOTDIR:
+        case EISDIR:
+        case EINVAL: return IOS_FILE_NAME_ERROR;
+        default: return fallback;
     }
 }
 
@@ -309,9 +311,9 @@ int open_unit(int unit, std::string_view file, const OpenOptions& options) {
         if (options.status == OpenStatus::Old || options.read_only) name = resolve_existing_name(name);
         int flags = 0;
         switch (options.status) {
-        case OpenStatus::Old: flags = 0; break;
-        case OpenStatus::New: flags = O_CREAT | O_EXCL; break;
-        default: flags = options.read_only ? 0 : O_CREAT; break;
+            case OpenStatus::Old: flags = 0; break;
+            case OpenStatus::New: flags = O_CREAT | O_EXCL; break;
+            default: flags = options.read_only ? 0 : O_CREAT; break;
         }
         flags |= O_CLOEXEC;
         if (options.read_only) {
@@ -324,8 +326,10 @@ int open_unit(int unit, std::string_view file, const OpenOptions& options) {
                 // permission, a read-only file system) is still connected,
                 // and a later write is refused.
                 fd = ::open(name.c_str(), (flags & ~O_CREAT) | O_RDONLY);
-                if (fd >= 0) u->opt.read_only = true;
-                else errno = err;
+                if (fd >= 0)
+                    u->opt.read_only = true;
+                else
+                    errno = err;
             }
         }
         if (fd < 0) return status_from_errno(errno, IOS_OPEN_FAILURE);

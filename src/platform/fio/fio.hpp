@@ -25,15 +25,15 @@ namespace fio {
 // ---- status numbers -------------------------------------------------------
 inline constexpr int IOS_OK = 0;
 inline constexpr int IOS_EOF = -1;
-inline constexpr int IOS_RECORD_TOO_LONG = 22;     // a formatted record beyond MAX_RECORD_LENGTH
+inline constexpr int IOS_RECORD_TOO_LONG = 22;  // a formatted record beyond MAX_RECORD_LENGTH
 inline constexpr int IOS_BACKSPACE_ERROR = 23;
-inline constexpr int IOS_EOF_DURING_READ = 24;      // read after end of file
+inline constexpr int IOS_EOF_DURING_READ = 24;  // read after end of file
 inline constexpr int IOS_RECORD_OUT_OF_RANGE = 25;
-inline constexpr int IOS_NOT_OPEN = 26;             // unit not connected
+inline constexpr int IOS_NOT_OPEN = 26;  // unit not connected
 inline constexpr int IOS_CLOSE_ERROR = 28;
 inline constexpr int IOS_FILE_NOT_FOUND = 29;
 inline constexpr int IOS_OPEN_FAILURE = 30;
-inline constexpr int IOS_MIXED_ACCESS = 31;          // wrong operation for form/access
+inline constexpr int IOS_MIXED_ACCESS = 31;  // wrong operation for form/access
 inline constexpr int IOS_INVALID_UNIT = 32;
 inline constexpr int IOS_ENDFILE_ERROR = 33;
 inline constexpr int IOS_NONEXISTENT_RECORD = 36;
@@ -46,7 +46,7 @@ inline constexpr int IOS_WRITE_READONLY = 47;
 inline constexpr int IOS_LIST_SYNTAX = 59;
 inline constexpr int IOS_FORMAT_MISMATCH = 61;
 inline constexpr int IOS_FORMAT_SYNTAX = 62;
-inline constexpr int IOS_INPUT_CONVERSION = 64;      // bad number in a formatted read
+inline constexpr int IOS_INPUT_CONVERSION = 64;  // bad number in a formatted read
 inline constexpr int IOS_RECORD_OVERFLOW = 66;
 inline constexpr int IOS_ACCESS_DENIED = 600;
 inline constexpr int IOS_FILE_EXISTS = 601;
@@ -54,24 +54,29 @@ inline constexpr int IOS_TOO_MANY_OPEN = 603;
 inline constexpr int IOS_BAD_UNFORMATTED = 605;
 inline constexpr int IOS_READ_ONLY = 607;
 inline constexpr int IOS_DISK_FULL = 608;
-inline constexpr int IOS_INVALID_NUMBER = 616;       // bad number in list-directed input
+inline constexpr int IOS_INVALID_NUMBER = 616;  // bad number in list-directed input
 
 // The longest formatted record read_line accepts (a file without line ends,
 // binary data or a device named by mistake must not fill the memory).
 inline constexpr std::size_t MAX_RECORD_LENGTH = std::size_t{1} << 20;
 
 // ---- connecting units -----------------------------------------------------
-enum class OpenStatus { Old, New, Unknown, Scratch };
-enum class Form { Formatted, Unformatted };
-enum class Access { Sequential, Direct };
+enum class OpenStatus { Old,
+                        New,
+                        Unknown,
+                        Scratch };
+enum class Form { Formatted,
+                  Unformatted };
+enum class Access { Sequential,
+                    Direct };
 
 struct OpenOptions {
     OpenStatus status = OpenStatus::Unknown;
     Form form = Form::Formatted;
     Access access = Access::Sequential;
-    int recl = 0;           // record length in bytes (direct access: required)
+    int recl = 0;  // record length in bytes (direct access: required)
     bool read_only = false;
-    bool append = false;    // positioned at the end of the file
+    bool append = false;  // positioned at the end of the file
 };
 
 // Connects unit to file.  A read-only open asks for read access only; any
@@ -87,7 +92,9 @@ struct OpenOptions {
 // positive status is returned.
 int open(int unit, std::string_view file, const OpenOptions& options);
 
-enum class Disposition { Default, Keep, Delete };
+enum class Disposition { Default,
+                         Keep,
+                         Delete };
 // Closes the unit (a scratch file is deleted, Keep or not).  Closing an
 // unconnected unit is no error.  The result is the status of the first
 // write (or flush) on the unit that failed since it was connected, when
@@ -127,7 +134,12 @@ int write_partial(int unit, std::string_view text);
 // One item to be filled by a list-directed read.  A text target is a
 // fixed-length blank-padded character field (Fortran CHARACTER*len).
 struct ListItem {
-    enum class Kind { Int, Float, Double, Text, Logical, String };
+    enum class Kind { Int,
+                      Float,
+                      Double,
+                      Text,
+                      Logical,
+                      String };
     Kind kind;
     void* target;
     std::size_t length = 0;  // Text only
@@ -171,7 +183,7 @@ int read_direct_text(int unit, long record_number, std::string& text);
 // ---- inquiry --------------------------------------------------------------
 struct UnitInfo {
     bool connected = false;
-    std::string name;       // file name as opened (blank for standard streams and scratch)
+    std::string name;  // file name as opened (blank for standard streams and scratch)
     Form form = Form::Formatted;
     Access access = Access::Sequential;
     int recl = 0;
@@ -182,9 +194,9 @@ UnitInfo inquire_unit(int unit);
 struct FileInfo {
     bool exists = false;
     bool connected = false;
-    int unit = -1;          // the unit it is connected to, -1 when not
-    std::string name;       // the name found on disk (after the case-insensitive match)
-    bool read_unit = false; // connected to a unit that only reads it (an input file)
+    int unit = -1;           // the unit it is connected to, -1 when not
+    std::string name;        // the name found on disk (after the case-insensitive match)
+    bool read_unit = false;  // connected to a unit that only reads it (an input file)
 };
 FileInfo inquire_file(std::string_view file);
 

@@ -240,29 +240,40 @@ std::string list_real(double v, bool dbl) {
 std::string list_value(const Value& v) {
     char buf[64];
     switch (v.index()) {
-    case 0:
-        std::snprintf(buf, sizeof buf, "%11d", std::get<int>(v));
-        return buf;
-    case 1:
-        std::snprintf(buf, sizeof buf, "%20lld", std::get<long long>(v));
-        return buf;
-    case 2: return list_real(static_cast<double>(std::get<float>(v)), false);
-    case 3: return list_real(std::get<double>(v), true);
-    case 4: return std::string(std::get<std::string_view>(v));
-    default: return std::get<bool>(v) ? "T" : "F";
+        case 0:
+            std::snprintf(buf, sizeof buf, "%11d", std::get<int>(v));
+            return buf;
+        case 1:
+            std::snprintf(buf, sizeof buf, "%20lld", std::get<long long>(v));
+            return buf;
+        case 2: return list_real(static_cast<double>(std::get<float>(v)), false);
+        case 3: return list_real(std::get<double>(v), true);
+        case 4: return std::string(std::get<std::string_view>(v));
+        default: return std::get<bool>(v) ? "T" : "F";
     }
 }
 
 // ---- format strings ---------------------------------------------------------
 
-enum class Op { Data, Literal, X, Slash, Colon, T, TL, TR, Scale, Sign, Blank, Group };
+enum class Op { Data,
+                Literal,
+                X,
+                Slash,
+                Colon,
+                T,
+                TL,
+                TR,
+                Scale,
+                Sign,
+                Blank,
+                Group };
 
 struct Node {
     Op op = Op::Literal;
     int repeat = 1;
-    char code = 0;       // Data: I F E D G A L ; Sign: P(lus) S(uppress)
+    char code = 0;  // Data: I F E D G A L ; Sign: P(lus) S(uppress)
     int w = -1, d = -1, e = -1;
-    std::string text;    // Literal
+    std::string text;  // Literal
     std::vector<Node> children;
 };
 
@@ -381,82 +392,88 @@ private:
         }
         ++pos_;
         switch (c) {
-        case '(':
-            n.op = Op::Group;
-            n.repeat = rep >= 0 ? rep : 1;
-            if (!parse_list(n.children)) return false;
-            break;
-        case 'X':
-            n.op = Op::X;
-            n.w = rep > 0 ? rep : 1;
-            break;
-        case 'H': {
-            if (rep <= 0 || pos_ + static_cast<std::size_t>(rep) > s_.size()) return false;
-            n.op = Op::Literal;
-            n.text = std::string(s_.substr(pos_, static_cast<std::size_t>(rep)));
-            pos_ += static_cast<std::size_t>(rep);
-            break;
-        }
-        case 'P':
-            if (rep < 0) return false;
-            n.op = Op::Scale;
-            n.w = neg ? -rep : rep;
-            break;
-        case 'T': {
-            char c2 = peek();
-            if (c2 == 'L' || c2 == 'R') {
-                ++pos_;
-                n.op = c2 == 'L' ? Op::TL : Op::TR;
-            } else {
-                n.op = Op::T;
+            case '(':
+                n.op = Op::Group;
+                n.repeat = rep >= 0 ? rep : 1;
+                if (!parse_list(n.children)) return false;
+                break;
+            case 'X':
+                n.op = Op::X;
+                n.w = rep > 0 ? rep : 1;
+                break;
+            case 'H': {
+                if (rep <= 0 || pos_ + static_cast<std::size_t>(rep) > s_.size()) return false;
+                n.op = Op::Literal;
+                n.text = std::string(s_.substr(pos_, static_cast<std::size_t>(rep)));
+                pos_ += static_cast<std::size_t>(rep);
+                break;
             }
-            if (!number(n.w)) return false;
-            break;
-        }
-        case 'S': {
-            char c2 = peek();
-            n.op = Op::Sign;
-            n.code = 'S';
-            if (c2 == 'P') {
-                ++pos_;
-                n.code = 'P';
-            } else if (c2 == 'S') {
-                ++pos_;
+            case 'P':
+                if (rep < 0) return false;
+                n.op = Op::Scale;
+                n.w = neg ? -rep : rep;
+                break;
+            case 'T': {
+                char c2 = peek();
+                if (c2 == 'L' || c2 == 'R') {
+                    ++pos_;
+                    n.op = c2 == 'L' ? Op::TL : Op::TR;
+                } else {
+                    n.op = Op::T;
+                }
+                if (!number(n.w)) return false;
+                break;
             }
-            break;
-        }
-        case 'B': {
-            char c2 = peek();
-            if (c2 != 'N' && c2 != 'Z') return false;
-            ++pos_;
-            n.op = Op::Blank;
-            n.code = c2;
-            break;
-        }
-        case 'I': case 'F': case 'E': case 'D': case 'G': case 'A': case 'L': {
-            n.op = Op::Data;
-            n.code = c;
-            n.repeat = rep >= 0 ? rep : 1;
-            if (c == 'E' && peek() == 'S') {  // ES: treated as E with scale 1
-                ++pos_;
+            case 'S': {
+                char c2 = peek();
+                n.op = Op::Sign;
                 n.code = 'S';
+                if (c2 == 'P') {
+                    ++pos_;
+                    n.code = 'P';
+                } else if (c2 == 'S') {
+                    ++pos_;
+                }
+                break;
             }
-            if (number(n.w)) {
-                if (eat('.')) {
-                    if (!number(n.d)) return false;
-                    if (peek() == 'E' && (c == 'E' || c == 'G' || n.code == 'S')) {
-                        ++pos_;
-                        if (!number(n.e)) return false;
+            case 'B': {
+                char c2 = peek();
+                if (c2 != 'N' && c2 != 'Z') return false;
+                ++pos_;
+                n.op = Op::Blank;
+                n.code = c2;
+                break;
+            }
+            case 'I':
+            case 'F':
+            case 'E':
+            case 'D':
+            case 'G':
+            case 'A':
+            case 'L': {
+                n.op = Op::Data;
+                n.code = c;
+                n.repeat = rep >= 0 ? rep : 1;
+                if (c == 'E' && peek() == 'S') {  // ES: treated as E with scale 1
+                    ++pos_;
+                    n.code = 'S';
+                }
+                if (number(n.w)) {
+                    if (eat('.')) {
+                        if (!number(n.d)) return false;
+                        if (peek() == 'E' && (c == 'E' || c == 'G' || n.code == 'S')) {
+                            ++pos_;
+                            if (!number(n.e)) return false;
+                        }
                     }
                 }
+                if ((c == 'F' || c == 'E' || c == 'D' || n.code == 'S') && (n.w < 0 || n.d < 0)) return false;
+                if (c == 'G' && n.w > 0 && n.d < 0) n.d = -1;  // Gw for integers
+                if (c == 'I' && n.w < 0) return false;
+                break;
             }
-            if ((c == 'F' || c == 'E' || c == 'D' || n.code == 'S') && (n.w < 0 || n.d < 0)) return false;
-            if (c == 'G' && n.w > 0 && n.d < 0) n.d = -1;  // Gw for integers
-            if (c == 'I' && n.w < 0) return false;
-            break;
-        }
-        default:
-            return false;
+            default:
+                return false;
         }
         out.push_back(std::move(n));
         return true;
@@ -469,7 +486,7 @@ struct Writer {
     std::size_t next = 0;
     std::vector<std::string> records;
     std::string rec;
-    std::size_t col = 0;   // position where the next character goes
+    std::size_t col = 0;  // position where the next character goes
     int scale = 0;
     bool plus = false;
     int status = 0;
@@ -496,30 +513,30 @@ struct Writer {
         for (std::size_t i = from; i < nodes.size(); ++i) {
             const Node& n = nodes[i];
             switch (n.op) {
-            case Op::Group:
-                for (int r = 0; r < n.repeat; ++r)
-                    if (!run(n.children)) return false;
-                break;
-            case Op::Data:
-                for (int r = 0; r < n.repeat; ++r) {
+                case Op::Group:
+                    for (int r = 0; r < n.repeat; ++r)
+                        if (!run(n.children)) return false;
+                    break;
+                case Op::Data:
+                    for (int r = 0; r < n.repeat; ++r) {
+                        if (next >= values.size()) return false;
+                        if (!edit(n, values[next++])) return false;
+                    }
+                    break;
+                case Op::Literal:
+                    for (int r = 0; r < n.repeat; ++r) put(n.text);
+                    break;
+                case Op::X:
+                case Op::TR: col += static_cast<std::size_t>(n.w); break;
+                case Op::TL: col = col > static_cast<std::size_t>(n.w) ? col - static_cast<std::size_t>(n.w) : 0; break;
+                case Op::T: col = n.w > 0 ? static_cast<std::size_t>(n.w - 1) : 0; break;
+                case Op::Slash: end_record(); break;
+                case Op::Colon:
                     if (next >= values.size()) return false;
-                    if (!edit(n, values[next++])) return false;
-                }
-                break;
-            case Op::Literal:
-                for (int r = 0; r < n.repeat; ++r) put(n.text);
-                break;
-            case Op::X:
-            case Op::TR: col += static_cast<std::size_t>(n.w); break;
-            case Op::TL: col = col > static_cast<std::size_t>(n.w) ? col - static_cast<std::size_t>(n.w) : 0; break;
-            case Op::T: col = n.w > 0 ? static_cast<std::size_t>(n.w - 1) : 0; break;
-            case Op::Slash: end_record(); break;
-            case Op::Colon:
-                if (next >= values.size()) return false;
-                break;
-            case Op::Scale: scale = n.w; break;
-            case Op::Sign: plus = n.code == 'P'; break;
-            case Op::Blank: break;
+                    break;
+                case Op::Scale: scale = n.w; break;
+                case Op::Sign: plus = n.code == 'P'; break;
+                case Op::Blank: break;
             }
         }
         return true;
@@ -535,51 +552,51 @@ struct Writer {
         if (v.index() == 2) rv = static_cast<double>(std::get<float>(v));
         if (v.index() == 3) rv = std::get<double>(v);
         switch (n.code) {
-        case 'I':
-            if (!is_int) break;
-            put(edit_I_sign(iv, n.w, n.d));
-            return true;
-        case 'G':
-            if (is_int) {
-                put(edit_I_sign(iv, n.w, -1));
+            case 'I':
+                if (!is_int) break;
+                put(edit_I_sign(iv, n.w, n.d));
                 return true;
-            }
-            if (is_real) {
-                if (n.d < 0) break;
-                put(do_G(rv, v.index() == 2, n.w, n.d, n.e > 0 ? n.e : 2, n.e > 0, scale, plus));
+            case 'G':
+                if (is_int) {
+                    put(edit_I_sign(iv, n.w, -1));
+                    return true;
+                }
+                if (is_real) {
+                    if (n.d < 0) break;
+                    put(do_G(rv, v.index() == 2, n.w, n.d, n.e > 0 ? n.e : 2, n.e > 0, scale, plus));
+                    return true;
+                }
+                if (v.index() == 4) {
+                    put(edit_A(std::get<std::string_view>(v), n.w));
+                    return true;
+                }
+                if (v.index() == 5) {
+                    put(right_justify(std::get<bool>(v) ? "T" : "F", n.w));
+                    return true;
+                }
+                break;
+            case 'F':
+                if (!is_real) break;
+                put(do_F(rv, n.w, n.d, scale, plus));
                 return true;
-            }
-            if (v.index() == 4) {
+            case 'E':
+            case 'D':
+                if (!is_real) break;
+                put(do_E(rv, n.w, n.d, n.e > 0 ? n.e : 2, n.e > 0, scale, plus, n.code));
+                return true;
+            case 'S':
+                if (!is_real) break;
+                put(do_E(rv, n.w, n.d, n.e > 0 ? n.e : 2, n.e > 0, 1, plus, 'E'));
+                return true;
+            case 'A':
+                if (v.index() != 4) break;
                 put(edit_A(std::get<std::string_view>(v), n.w));
                 return true;
-            }
-            if (v.index() == 5) {
-                put(right_justify(std::get<bool>(v) ? "T" : "F", n.w));
+            case 'L':
+                if (v.index() != 5) break;
+                put(right_justify(std::get<bool>(v) ? "T" : "F", n.w > 0 ? n.w : 2));
                 return true;
-            }
-            break;
-        case 'F':
-            if (!is_real) break;
-            put(do_F(rv, n.w, n.d, scale, plus));
-            return true;
-        case 'E':
-        case 'D':
-            if (!is_real) break;
-            put(do_E(rv, n.w, n.d, n.e > 0 ? n.e : 2, n.e > 0, scale, plus, n.code));
-            return true;
-        case 'S':
-            if (!is_real) break;
-            put(do_E(rv, n.w, n.d, n.e > 0 ? n.e : 2, n.e > 0, 1, plus, 'E'));
-            return true;
-        case 'A':
-            if (v.index() != 4) break;
-            put(edit_A(std::get<std::string_view>(v), n.w));
-            return true;
-        case 'L':
-            if (v.index() != 5) break;
-            put(right_justify(std::get<bool>(v) ? "T" : "F", n.w > 0 ? n.w : 2));
-            return true;
-        default: break;
+            default: break;
         }
         status = IOS_FORMAT_MISMATCH;
         return false;
@@ -589,8 +606,10 @@ struct Writer {
         std::string s = edit_I(iv, w, m);
         if (plus && iv >= 0 && !s.empty() && s[0] == ' ') {
             std::size_t k = s.find_first_not_of(' ');
-            if (k != std::string::npos && k > 0) s[k - 1] = '+';
-            else if (k == std::string::npos) s.back() = '+';  // blank (m = 0) field
+            if (k != std::string::npos && k > 0)
+                s[k - 1] = '+';
+            else if (k == std::string::npos)
+                s.back() = '+';  // blank (m = 0) field
         } else if (plus && iv >= 0) {
             s = stars(w);
         }
@@ -752,8 +771,10 @@ bool real_syntax(std::string_view t, std::string_view& number, std::size_t& expo
     if (a == b) return false;
     auto digit = [&](std::size_t k) { return t[k] >= '0' && t[k] <= '9'; };
     std::size_t i = a;
-    if (t[i] == '+') a = ++i;
-    else if (t[i] == '-') ++i;
+    if (t[i] == '+')
+        a = ++i;
+    else if (t[i] == '-')
+        ++i;
     const std::size_t mant = i;
     while (i < b && digit(i)) ++i;
     std::size_t mant_digits = i - mant;
@@ -778,7 +799,7 @@ bool real_syntax(std::string_view t, std::string_view& number, std::size_t& expo
 }
 
 // Exact powers of ten of a double and of a float.
-constexpr double POW10[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+constexpr double POW10[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11,
                             1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 constexpr float POW10F[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
 
@@ -828,8 +849,10 @@ bool quick_real_as(std::string_view t, Real& value) {
     }
     if (i != b || m > MAX_MANTISSA || scale < -MAX_POWER || scale > MAX_POWER) return false;
     Real v = static_cast<Real>(m);
-    if constexpr (std::is_same_v<Real, float>) v = scale < 0 ? v / POW10F[-scale] : v * POW10F[scale];
-    else v = scale < 0 ? v / POW10[-scale] : v * POW10[scale];
+    if constexpr (std::is_same_v<Real, float>)
+        v = scale < 0 ? v / POW10F[-scale] : v * POW10F[scale];
+    else
+        v = scale < 0 ? v / POW10[-scale] : v * POW10[scale];
     value = negative ? -v : v;
     return true;
 }
@@ -853,8 +876,10 @@ bool parse_real_as(std::string_view text, Real& value) {
         return true;
     }
     errno = 0;
-    if constexpr (std::is_same_v<Real, float>) v = std::strtof(s.c_str(), nullptr);
-    else v = std::strtod(s.c_str(), nullptr);
+    if constexpr (std::is_same_v<Real, float>)
+        v = std::strtof(s.c_str(), nullptr);
+    else
+        v = std::strtod(s.c_str(), nullptr);
     if (errno == ERANGE && std::isinf(v)) return false;
     value = v;
     return true;
@@ -911,14 +936,18 @@ bool read_real_field(std::string_view f, int d, double& v) {
     int nd = 0;
     bool point = false;
     while (i < s.size() && (std::isdigit(static_cast<unsigned char>(s[i])) || (s[i] == '.' && !point))) {
-        if (s[i] == '.') point = true;
-        else ++nd;
+        if (s[i] == '.')
+            point = true;
+        else
+            ++nd;
         mant.push_back(s[i++]);
     }
     if (nd == 0) return false;
     if (i < s.size()) {
-        if (s[i] == 'E' || s[i] == 'e' || s[i] == 'D' || s[i] == 'd' || s[i] == 'Q' || s[i] == 'q') ++i;
-        else if (s[i] != '+' && s[i] != '-') return false;
+        if (s[i] == 'E' || s[i] == 'e' || s[i] == 'D' || s[i] == 'd' || s[i] == 'Q' || s[i] == 'q')
+            ++i;
+        else if (s[i] != '+' && s[i] != '-')
+            return false;
         if (i < s.size() && (s[i] == '+' || s[i] == '-')) expo.push_back(s[i++]);
         int ed = 0;
         while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) {
@@ -968,30 +997,30 @@ struct Reader {
         for (std::size_t i = from; i < nodes.size(); ++i) {
             const Node& n = nodes[i];
             switch (n.op) {
-            case Op::Group:
-                for (int r = 0; r < n.repeat; ++r)
-                    if (!run(n.children)) return false;
-                break;
-            case Op::Data:
-                for (int r = 0; r < n.repeat; ++r) {
+                case Op::Group:
+                    for (int r = 0; r < n.repeat; ++r)
+                        if (!run(n.children)) return false;
+                    break;
+                case Op::Data:
+                    for (int r = 0; r < n.repeat; ++r) {
+                        if (next >= targets.size()) return false;
+                        if (!read_one(n, targets[next++])) return false;
+                    }
+                    break;
+                case Op::Literal: col += n.text.size(); break;
+                case Op::X:
+                case Op::TR: col += static_cast<std::size_t>(n.w); break;
+                case Op::TL: col = col > static_cast<std::size_t>(n.w) ? col - static_cast<std::size_t>(n.w) : 0; break;
+                case Op::T: col = n.w > 0 ? static_cast<std::size_t>(n.w - 1) : 0; break;
+                case Op::Slash:
+                    // One record only: the rest of the fields read as blank.
+                    col = rec.size();
+                    rec = {};
+                    break;
+                case Op::Colon:
                     if (next >= targets.size()) return false;
-                    if (!read_one(n, targets[next++])) return false;
-                }
-                break;
-            case Op::Literal: col += n.text.size(); break;
-            case Op::X:
-            case Op::TR: col += static_cast<std::size_t>(n.w); break;
-            case Op::TL: col = col > static_cast<std::size_t>(n.w) ? col - static_cast<std::size_t>(n.w) : 0; break;
-            case Op::T: col = n.w > 0 ? static_cast<std::size_t>(n.w - 1) : 0; break;
-            case Op::Slash:
-                // One record only: the rest of the fields read as blank.
-                col = rec.size();
-                rec = {};
-                break;
-            case Op::Colon:
-                if (next >= targets.size()) return false;
-                break;
-            default: break;
+                    break;
+                default: break;
             }
         }
         return true;

@@ -21,14 +21,14 @@ using Value = std::variant<int, long long, float, double, std::string_view, bool
 
 // Single edit descriptors (w = field width).  A value that does not fit
 // gives w asterisks.
-std::string edit_I(long long value, int w, int m = -1);   // Iw, Iw.m
-std::string edit_F(double value, int w, int d);           // Fw.d
+std::string edit_I(long long value, int w, int m = -1);     // Iw, Iw.m
+std::string edit_F(double value, int w, int d);             // Fw.d
 std::string edit_E(double value, int w, int d, int e = 2);  // Ew.d[Ee]
 std::string edit_G(double value, int w, int d, int e = 2);  // Gw.d[Ee]
 // G chooses between the F and E forms in the value's own precision, so a
 // single-precision value has its own overload.
 std::string edit_G(float value, int w, int d, int e = 2);
-std::string edit_A(std::string_view text, int w = -1);    // A, Aw
+std::string edit_A(std::string_view text, int w = -1);  // A, Aw
 
 // Writes values through a format string; returns the records (a "/" or the
 // reversion of the format after its last descriptor starts a new record).
@@ -63,7 +63,10 @@ bool parse_int(std::string_view text, int& value);
 // Formatted input of one record through a format (I, F, E, G, D, A, X, T).
 // Blank fields read as zero; a bad field gives IOS_INPUT_CONVERSION.
 struct FmtTarget {
-    enum class Kind { Int, Float, Double, Text };
+    enum class Kind { Int,
+                      Float,
+                      Double,
+                      Text };
     Kind kind;
     void* target;
     std::size_t length = 0;  // Text: fixed-length blank-padded field

@@ -18,7 +18,11 @@ class ListScanner {
 public:
     explicit ListScanner(std::function<int(std::string&)> next_record) : next_(std::move(next_record)) {}
 
-    enum class Tok { Value, Null, Slash, End, Error };
+    enum class Tok { Value,
+                     Null,
+                     Slash,
+                     End,
+                     Error };
 
     // The next value (or null value, slash or end); `text` holds a value.
     Tok next(std::string& text, int& status) {
@@ -135,26 +139,26 @@ private:
 
 bool assign(const ListItem& item, const std::string& text) {
     switch (item.kind) {
-    case ListItem::Kind::Int: return parse_int(text, *static_cast<int*>(item.target));
-    case ListItem::Kind::Float: return parse_real(text, *static_cast<float*>(item.target));
-    case ListItem::Kind::Double: return parse_real(text, *static_cast<double*>(item.target));
-    case ListItem::Kind::Logical: {
-        std::size_t i = 0;
-        if (i < text.size() && text[i] == '.') ++i;
-        if (i >= text.size()) return false;
-        const char c = static_cast<char>(std::toupper(static_cast<unsigned char>(text[i])));
-        if (c != 'T' && c != 'F') return false;
-        *static_cast<bool*>(item.target) = c == 'T';
-        return true;
-    }
-    case ListItem::Kind::String: *static_cast<std::string*>(item.target) = text; return true;
-    case ListItem::Kind::Text: {
-        char* out = static_cast<char*>(item.target);
-        const std::size_t n = std::min(text.size(), item.length);
-        if (n > 0) std::memcpy(out, text.data(), n);
-        if (item.length > n) std::memset(out + n, ' ', item.length - n);
-        return true;
-    }
+        case ListItem::Kind::Int: return parse_int(text, *static_cast<int*>(item.target));
+        case ListItem::Kind::Float: return parse_real(text, *static_cast<float*>(item.target));
+        case ListItem::Kind::Double: return parse_real(text, *static_cast<double*>(item.target));
+        case ListItem::Kind::Logical: {
+            std::size_t i = 0;
+            if (i < text.size() && text[i] == '.') ++i;
+            if (i >= text.size()) return false;
+            const char c = static_cast<char>(std::toupper(static_cast<unsigned char>(text[i])));
+            if (c != 'T' && c != 'F') return false;
+            *static_cast<bool*>(item.target) = c == 'T';
+            return true;
+        }
+        case ListItem::Kind::String: *static_cast<std::string*>(item.target) = text; return true;
+        case ListItem::Kind::Text: {
+            char* out = static_cast<char*>(item.target);
+            const std::size_t n = std::min(text.size(), item.length);
+            if (n > 0) std::memcpy(out, text.data(), n);
+            if (item.length > n) std::memset(out + n, ' ', item.length - n);
+            return true;
+        }
     }
     return false;
 }
@@ -166,15 +170,15 @@ int read_items(ListScanner& sc, std::span<const ListItem> items, bool internal) 
         int status = 0;
         auto tok = sc.next(text, status);
         switch (tok) {
-        case ListScanner::Tok::End:
-            if (status == IOS_EOF) return internal || !started ? IOS_EOF : IOS_EOF_DURING_READ;
-            return status;
-        case ListScanner::Tok::Error: return status;
-        case ListScanner::Tok::Slash: return IOS_OK;
-        case ListScanner::Tok::Null: break;
-        case ListScanner::Tok::Value:
-            if (!assign(item, text)) return IOS_INVALID_NUMBER;
-            break;
+            case ListScanner::Tok::End:
+                if (status == IOS_EOF) return internal || !started ? IOS_EOF : IOS_EOF_DURING_READ;
+                return status;
+            case ListScanner::Tok::Error: return status;
+            case ListScanner::Tok::Slash: return IOS_OK;
+            case ListScanner::Tok::Null: break;
+            case ListScanner::Tok::Value:
+                if (!assign(item, text)) return IOS_INVALID_NUMBER;
+                break;
         }
         started = true;
     }

@@ -54,7 +54,9 @@ struct Font {
 
 // A queued user event before it becomes a message.
 struct Event {
-    enum class Kind { Message, Resize, Destroy } kind = Kind::Message;
+    enum class Kind { Message,
+                      Resize,
+                      Destroy } kind = Kind::Message;
     Message message;
 };
 
@@ -73,11 +75,11 @@ struct Desktop {
     int beeps = 0;
     std::set<std::pair<WindowId, int>> hot_keys;
     WindowProc proc;
-    bool display = false;       // windows are shown on the X display
+    bool display = false;         // windows are shown on the X display
     bool display_failed = false;  // DISPLAY named one that could not be opened
-    WindowId pointer = 0;       // window of the last pointer event from the display
-    WindowId capture = 0;       // window that takes every mouse event
-    bool quit = false;          // the quit message was posted
+    WindowId pointer = 0;         // window of the last pointer event from the display
+    WindowId capture = 0;         // window that takes every mouse event
+    bool quit = false;            // the quit message was posted
 };
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -305,8 +307,10 @@ void take_input(const x11::Input& in) {
                 desktop_post_mouse_move(d.pointer, x, y);
             }
             const WindowId w = d.pointer;
-            if (in.kind == Kind::Char) desktop_post_char(w, in.code);
-            else desktop_post_navigation_key(w, in.code);
+            if (in.kind == Kind::Char)
+                desktop_post_char(w, in.code);
+            else
+                desktop_post_navigation_key(w, in.code);
             break;
         }
         case Kind::Close: desktop_post_close_request(top); break;
@@ -670,7 +674,10 @@ int desktop_create_font(const std::string& face, int height, int escapement, boo
     for (const char* word : {" Bold", " Italic"}) {
         const auto at = family.find(word);
         if (at == std::string::npos) continue;
-        if (std::strcmp(word, " Bold") == 0) bold = true; else italic = true;
+        if (std::strcmp(word, " Bold") == 0)
+            bold = true;
+        else
+            italic = true;
         family.erase(at, std::strlen(word));
     }
     Font f;
@@ -771,7 +778,10 @@ void desktop_post_button(WindowId w, int button, bool down, int x, int y) {
     const int bit = button == 2 ? 2 : 1;
     Msg type = button == 2 ? (down ? Msg::RButtonDown : Msg::RButtonUp)
                            : (down ? Msg::LButtonDown : Msg::LButtonUp);
-    if (down) desk().buttons |= bit; else desk().buttons &= ~bit;
+    if (down)
+        desk().buttons |= bit;
+    else
+        desk().buttons &= ~bit;
     push_message(w, type, desk().buttons, x, y);
 }
 

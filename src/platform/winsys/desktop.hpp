@@ -35,9 +35,9 @@ namespace winsys {
 // The screen of the virtual desktop; tests may change it before the screen
 // layer opens.
 struct DesktopScreen {
-    int width = 1280;          // pixels
-    int height = 1024;         // pixels
-    int width_mm = 339;        // millimetres
+    int width = 1280;    // pixels
+    int height = 1024;   // pixels
+    int width_mm = 339;  // millimetres
     int bits_per_pixel = 24;
     int planes = 1;
 };
@@ -53,18 +53,18 @@ using WindowId = int;  // 0: no window
 enum class Msg {
     Create,
     Destroy,
-    Size,          // wparam size type (0 restored, 1 minimised, 2 maximised), x, y new client size
-    Paint,         // the window was uncovered
-    Close,         // the user asked to close the window
-    KeyDown,       // wparam virtual key
-    Char,          // wparam character code
-    MouseMove,     // wparam button bits (1 left, 2 right), x, y client position
+    Size,       // wparam size type (0 restored, 1 minimised, 2 maximised), x, y new client size
+    Paint,      // the window was uncovered
+    Close,      // the user asked to close the window
+    KeyDown,    // wparam virtual key
+    Char,       // wparam character code
+    MouseMove,  // wparam button bits (1 left, 2 right), x, y client position
     LButtonDown,
     LButtonUp,
     RButtonDown,
     RButtonUp,
     HotKey,
-    User,          // private message: code (1024 + ...), wparam, lparam
+    User,  // private message: code (1024 + ...), wparam, lparam
 };
 
 struct Message {
@@ -132,7 +132,10 @@ struct DevicePointF {
     double x;
     double y;
 };
-enum class LineStyle { Solid, Dotted, Dashed, DashDot };
+enum class LineStyle { Solid,
+                       Dotted,
+                       Dashed,
+                       DashDot };
 
 void desktop_fill_rect(WindowId w, int x, int y, int width, int height, std::uint32_t colour);
 void desktop_polyline(WindowId w, const std::vector<DevicePoint>& points, std::uint32_t colour, int width,

@@ -75,16 +75,26 @@ int modifier_bits(unsigned int state) {
 // Virtual key of a navigation key, 0 for others.
 int navigation_key(KeySym sym) {
     switch (sym) {
-        case XK_Prior: case XK_KP_Prior: return 33;
-        case XK_Next: case XK_KP_Next: return 34;
-        case XK_End: case XK_KP_End: return 35;
-        case XK_Home: case XK_KP_Home: return 36;
-        case XK_Left: case XK_KP_Left: return 37;
-        case XK_Up: case XK_KP_Up: return 38;
-        case XK_Right: case XK_KP_Right: return 39;
-        case XK_Down: case XK_KP_Down: return 40;
-        case XK_Insert: case XK_KP_Insert: return 45;
-        case XK_Delete: case XK_KP_Delete: return 46;
+        case XK_Prior:
+        case XK_KP_Prior: return 33;
+        case XK_Next:
+        case XK_KP_Next: return 34;
+        case XK_End:
+        case XK_KP_End: return 35;
+        case XK_Home:
+        case XK_KP_Home: return 36;
+        case XK_Left:
+        case XK_KP_Left: return 37;
+        case XK_Up:
+        case XK_KP_Up: return 38;
+        case XK_Right:
+        case XK_KP_Right: return 39;
+        case XK_Down:
+        case XK_KP_Down: return 40;
+        case XK_Insert:
+        case XK_KP_Insert: return 45;
+        case XK_Delete:
+        case XK_KP_Delete: return 46;
         default: return 0;
     }
 }
@@ -329,7 +339,10 @@ void show(XWindow xw, bool visible, bool minimised, bool activate) {
             XChangeProperty(d, xw, XInternAtom(d, "_NET_WM_USER_TIME", False), XA_CARDINAL, 32,
                             PropModeReplace, reinterpret_cast<const unsigned char*>(&zero), 1);
         }
-        if (activate) XMapRaised(d, xw); else XMapWindow(d, xw);
+        if (activate)
+            XMapRaised(d, xw);
+        else
+            XMapWindow(d, xw);
     } else if (visible && minimised) {
         XIconifyWindow(d, xw, DefaultScreen(d));
     } else if (visible) {
@@ -349,9 +362,9 @@ void raise(XWindow xw) {
 void set_cursor(XWindow xw, int shape) {
     if (!known(xw) || !usable()) return;
     static constexpr std::array<unsigned int, 17> glyphs = {
-        XC_left_ptr,  XC_crosshair,          XC_crosshair, XC_center_ptr,     XC_crosshair,
-        XC_watch,     XC_X_cursor,           XC_sizing,    XC_xterm,          XC_crosshair,
-        XC_question_arrow, XC_watch,         XC_sizing,    XC_sizing,         XC_fleur,
+        XC_left_ptr, XC_crosshair, XC_crosshair, XC_center_ptr, XC_crosshair,
+        XC_watch, XC_X_cursor, XC_sizing, XC_xterm, XC_crosshair,
+        XC_question_arrow, XC_watch, XC_sizing, XC_sizing, XC_fleur,
         XC_sb_v_double_arrow, XC_sb_h_double_arrow};
     if (shape < 0 || shape >= static_cast<int>(glyphs.size())) shape = 0;
     Connection& c = conn();
@@ -468,7 +481,9 @@ std::string latin1_of_utf8(const unsigned char* p, std::size_t n) {
             ++i;
             continue;
         }
-        const std::size_t length = (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : (c & 0xF8) == 0xF0 ? 4 : 1;
+        const std::size_t length = (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3
+                                                        : (c & 0xF8) == 0xF0   ? 4
+                                                                               : 1;
         unsigned int code = length == 2 ? c & 0x1Fu : 0x100u;
         for (std::size_t k = 1; k < length && i + k < n; ++k) code = (code << 6) | (p[i + k] & 0x3Fu);
         out += length == 2 && code <= 0xFF ? static_cast<char>(code) : '?';
@@ -612,7 +627,8 @@ void draw_icon(cairo_t* cr, int kind, double x, double y) {
         cairo_stroke(cr);
         return;
     }
-    const char* mark = kind == 1 ? "!" : kind == 3 ? "?" : "i";
+    const char* mark = kind == 1 ? "!" : kind == 3 ? "?"
+                                                   : "i";
     cairo_select_font_face(cr, "Liberation Serif", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
     cairo_set_font_size(cr, 24.0);
     cairo_text_extents_t e;

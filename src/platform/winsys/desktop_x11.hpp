@@ -56,13 +56,21 @@ std::string selection_text(int timeout_ms);
 // One user action on a window of ours.  The mouse wheel turns as the up
 // and down arrow keys.
 struct Input {
-    enum class Kind { Nothing, Button, Motion, Char, Key, Close, Resize, Uncovered, Destroyed } kind = Kind::Nothing;
+    enum class Kind { Nothing,
+                      Button,
+                      Motion,
+                      Char,
+                      Key,
+                      Close,
+                      Resize,
+                      Uncovered,
+                      Destroyed } kind = Kind::Nothing;
     XWindow window = 0;
-    int x = 0, y = 0;        // pointer position in the client area; new size for Resize
-    int button = 0;          // 1 left, 2 right
+    int x = 0, y = 0;  // pointer position in the client area; new size for Resize
+    int button = 0;    // 1 left, 2 right
     bool down = false;
-    int code = 0;            // character code (Char) or virtual key (Key)
-    int modifiers = 0;       // 1 Shift, 2 Caps Lock, 4 Ctrl, 8 Alt
+    int code = 0;       // character code (Char) or virtual key (Key)
+    int modifiers = 0;  // 1 Shift, 2 Caps Lock, 4 Ctrl, 8 Alt
 };
 // The next user action, waiting at most timeout_ms milliseconds for it
 // (below 0: until one comes or the connection breaks).  False when none

@@ -28,26 +28,26 @@ namespace fs = std::filesystem;
 
 struct Printer {
     std::string device;
-    std::string port;                  // stem of the PDF files
-    bool cups = false;                 // documents go to the CUPS destination `device`
-    std::string cups_problem;          // why CUPS did not give the destination when the printer was made
+    std::string port;          // stem of the PDF files
+    bool cups = false;         // documents go to the CUPS destination `device`
+    std::string cups_problem;  // why CUPS did not give the destination when the printer was made
     PrinterPaper paper;
-    std::string title;                 // the running document's name
+    std::string title;  // the running document's name
     // The running document.
     bool in_document = false;
     bool failed = false;
-    std::string temporary;             // the document's file until it ends
+    std::string temporary;  // the document's file until it ends
     std::FILE* file = nullptr;
     cairo_surface_t* pdf = nullptr;
-    int pages = 0;                     // pages ended in the document
-    cairo_surface_t* page = nullptr;   // recording of the page being drawn
+    int pages = 0;                    // pages ended in the document
+    cairo_surface_t* page = nullptr;  // recording of the page being drawn
 };
 
 struct Printers {
     PrinterPaper paper;
     std::map<PrinterId, Printer> printers;
     PrinterId next = 1;
-    int files = 0;                     // documents written this run
+    int files = 0;  // documents written this run
     std::string last_file;
     std::vector<std::string> notices;  // for the caller to say
     std::vector<std::string> said;     // notices said once per run
@@ -55,7 +55,7 @@ struct Printers {
     bool default_decided = false;
     bool default_to_cups = false;
     std::string default_destination;
-    std::string default_problem;       // why not CUPS
+    std::string default_problem;  // why not CUPS
     CupsMedia default_media;
 };
 

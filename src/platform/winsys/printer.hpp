@@ -55,9 +55,9 @@ inline constexpr const char* PRINTER_FALLBACK_STEM = "talvex_print";
 // virtual printer (printer_paper) is A4 printable to its edges; tests may
 // change it (a landscape tray) before a printer is created.
 struct PrinterPaper {
-    int width = 4960;          // the printable area, pixels
-    int height = 7015;         // pixels
-    int width_mm = 210;        // the printable area, whole millimetres
+    int width = 4960;    // the printable area, pixels
+    int height = 7015;   // pixels
+    int width_mm = 210;  // the printable area, whole millimetres
     int height_mm = 297;
     int dots_per_inch = 600;
     int bits_per_pixel = 24;
@@ -68,7 +68,7 @@ struct PrinterPaper {
     int sheet_height_hmm = 0;
     int left = 0;
     int top = 0;
-    std::string media;         // PWG name of the sheet ("": by its size)
+    std::string media;  // PWG name of the sheet ("": by its size)
 };
 PrinterPaper& printer_paper();
 

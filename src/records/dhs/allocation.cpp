@@ -25,7 +25,14 @@ using namespace local;
 
 constexpr int ACCOUNTS = 10;  // the CD-array of the accounts
 
-enum Word { STATUS = 1, ISAV, IPSL1, IPSL2, IPL1, IPL2, IPLU, IPRFI };
+enum Word { STATUS = 1,
+            ISAV,
+            IPSL1,
+            IPSL2,
+            IPL1,
+            IPL2,
+            IPLU,
+            IPRFI };
 
 // A failed access to CD-array 10 (the CD-array routines have reported it).
 struct AccessFailure {};
@@ -109,8 +116,10 @@ void FILE_FREE_AREA(int IFILE, int S, int E) {
         if (dhs_control().IERR < 0) return;
         int ip = fresh;
         CDAC01(ACCOUNTS, ip, L, 0);
-        if (last > 0) put(last, fresh);
-        else put(account(IFILE, IPRFI), fresh);
+        if (last > 0)
+            put(last, fresh);
+        else
+            put(account(IFILE, IPRFI), fresh);
         put(fresh + 1, 1);
         put(fresh + 2, S);
         put(fresh + 3, E);
@@ -273,9 +282,12 @@ void ALRE03(int NWR, std::span<const int> MMDFU, std::span<const int> LENGTHS) {
 
 namespace {
 
-enum class Unit { Words, Integers, Items };
+enum class Unit { Words,
+                  Integers,
+                  Items };
 
-const char* name_of(Unit u) { return u == Unit::Words ? "IAMS03" : u == Unit::Integers ? "IAMI03" : "IAMD03"; }
+const char* name_of(Unit u) { return u == Unit::Words ? "IAMS03" : u == Unit::Integers ? "IAMI03"
+                                                                                       : "IAMD03"; }
 
 // The file's sector length in items (1 when it has none) and item width.
 int sector_of(int f) { return NWSI02(f); }
@@ -497,7 +509,8 @@ int release(Unit unit, int IFILE, int IP, int NW) {
     auto& c = dhs_control();
     if (c.IERR < 0) return c.IERR;
     if (c.IERR > 0) c.IERR = 0;
-    const std::string name = unit == Unit::Words ? "REMS03" : unit == Unit::Integers ? "REMI03" : "REMD03";
+    const std::string name = unit == Unit::Words ? "REMS03" : unit == Unit::Integers ? "REMI03"
+                                                                                     : "REMD03";
     const int w1 = 5, w2 = unit == Unit::Integers ? 5 : 15, w3 = unit == Unit::Integers ? 5 : 10;
     const std::string args = " IFILE=" + I(IFILE, w1) + " IP=" + I(IP, w2) + " NW=" + I(NW, w3);
     if (c.IPSWAL >= 3) {
@@ -564,8 +577,10 @@ int release(Unit unit, int IFILE, int IP, int NW) {
             for (const auto& e : entries(IFILE)) {
                 if (e.s <= 0) continue;
                 if (e.s == hi || e.e == lo) {
-                    if (e.s == hi) hi = e.e;
-                    else lo = e.s;
+                    if (e.s == hi)
+                        hi = e.e;
+                    else
+                        lo = e.s;
                     clear_entry(e.block, e.k);
                 }
             }

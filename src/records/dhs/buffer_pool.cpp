@@ -24,7 +24,6 @@ DHS_BUFFER_CONTROL& bc() { return dhs_buffer_control(); }
 // Word w (1 ... 19) of the packet whose node is M.
 int NWHASH() { return W(ctl().W_IXHASH() + 1); }
 
-
 void make_newest(int M, int X) {
     ring_unlink(X);
     ring_link_newest(M, X);
@@ -131,9 +130,12 @@ int indexed_buffer(int M, std::int64_t b) {
 
 void hash_add(int P, int M, std::int64_t b) {
     auto& e = hash_entry(hash_of(M, b));
-    if (e == 0) e = P;
-    else if (e > 0) e = -2;
-    else e -= 1;
+    if (e == 0)
+        e = P;
+    else if (e > 0)
+        e = -2;
+    else
+        e -= 1;
     bc().BLOCK_INDEX[block_key(M, b)] = P;
 }
 
@@ -142,9 +144,12 @@ bool hash_remove(int P, std::int64_t t) {
     const auto it = index.find(block_key(std::abs(W(static_cast<std::int64_t>(P) + 1)), W(P)));
     if (it != index.end() && it->second == P) index.erase(it);
     auto& e = hash_entry(t);
-    if (e == P) e = 0;
-    else if (e < 0) e += 1;
-    else return false;
+    if (e == P)
+        e = 0;
+    else if (e < 0)
+        e += 1;
+    else
+        return false;
     return true;
 }
 
@@ -199,9 +204,12 @@ void BUOP01() {
         talvex::MEMORY_SIZE_SETTING("DHSBUF  ", s);
         std::int64_t bytes = s;
         const int nbyin = std::max(b.NBYIN, 1);
-        if (bytes == 0) bytes = static_cast<std::int64_t>(b.NBYIN) * b.LENEXT;
-        else if (b.LENEXT < 1) b.LENEXT = static_cast<int>(bytes / nbyin);
-        else b.LENEXT = static_cast<int>(std::max<std::int64_t>(bytes / nbyin, b.LENEXT));
+        if (bytes == 0)
+            bytes = static_cast<std::int64_t>(b.NBYIN) * b.LENEXT;
+        else if (b.LENEXT < 1)
+            b.LENEXT = static_cast<int>(bytes / nbyin);
+        else
+            b.LENEXT = static_cast<int>(std::max<std::int64_t>(bytes / nbyin, b.LENEXT));
         if (b.LENEXT > nwr) b.EXTENDED_WORDS = static_cast<std::int64_t>(b.LENEXT) * b.NBYIN / 4;
     }
     if (b.EXTENDED_WORDS > 0) {

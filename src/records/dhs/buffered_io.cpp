@@ -15,7 +15,6 @@ namespace {
 
 using namespace local;
 
-
 void stamp(int P) {
     auto& b = dhs_buffer_control();
     W(static_cast<std::int64_t>(P) + 2) = b.USE_CLOCK;

@@ -21,7 +21,6 @@ using namespace local;
 constexpr int ACCOUNT_ARRAY = 10;
 constexpr int FILL_PIECE = 300;
 
-
 std::int64_t head_of(int IA) { return dhs_cd_control().D + static_cast<std::int64_t>(dhs_cd_control().ENTRY_WIDTH) * IA; }
 bool array_ok(int IA) { return IA >= 1 && IA <= dhs_cd_control().NCDA; }
 

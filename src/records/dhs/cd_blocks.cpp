@@ -19,7 +19,6 @@ namespace {
 
 using namespace local;
 
-
 // A failure of the block access: the code and the status that goes with it.
 struct Failure {
     int code;
@@ -29,8 +28,7 @@ struct Failure {
 class BlockAccess {
 public:
     BlockAccess(int IA, int JJ, int H)
-        : IA_(IA), JJ_(JJ), H_(H), D_(dhs_cd_control().D), master_(dhs_cd_control().MASTER_PACKET),
-          nwr_(dhs_control().W_NWR()), m_(nwr_ - 3) {}
+        : IA_(IA), JJ_(JJ), H_(H), D_(dhs_cd_control().D), master_(dhs_cd_control().MASTER_PACKET), nwr_(dhs_control().W_NWR()), m_(nwr_ - 3) {}
 
     int run();
 

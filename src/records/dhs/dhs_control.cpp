@@ -179,7 +179,8 @@ void dhs_error_frame(std::string_view routine) {
 
 namespace {
 
-enum class Kind { Plain, Logical };
+enum class Kind { Plain,
+                  Logical };
 
 struct Param {
     const char* name;
@@ -194,20 +195,45 @@ std::vector<Param> parameters() {
     auto& c = dhs_control();
     auto& b = dhs_buffer_control();
     return {
-        {"IERR", &c.IERR, true},       {"IW", &c.IW, true},           {"MAXSUB", &c.MAXSUB, true},
-        {"NWORK", &c.NWORK, true},     {"NIWORK", &c.NIWORK, true},   {"IPSW01", &c.IPSW01, true},
-        {"IPSW02", &c.IPSW02, true},   {"IPSW03", &c.IPSW03, true},   {"IPSW04", &c.IPSW04, true},
-        {"IPSW05", &c.IPSW05, true},   {"IPSW06", &c.IPSW06, true},   {"IPSW07", &c.IPSW07, true},
-        {"IPSW08", &c.IPSW08, true},   {"IPSW09", &c.IPSW09, true},   {"IPSWCD", &c.IPSWCD, true},
-        {"IPSWMD", &c.IPSWMD, true},   {"IPSWAL", &c.IPSWAL, true},   {"IPSWSA", &c.IPSWSA, true},
-        {"LENGT", &c.LENGT, true},     {"NWR", &c.NWR, true},         {"NMDF", &c.W_NMDF(), false},
-        {"NSF", &c.W_NSF(), false},    {"NCDF", &c.W_NCDF(), false},  {"NCDA", &c.NCDA, false},
-        {"NWS", &b.NWS, true},         {"NIPRL", &b.NIPRL, true},     {"LENEXT", &b.LENEXT, true},
-        {"NBYIN", &b.NBYIN, true},     {"LMASY", &b.LMASY, true, Kind::Logical},
-        {"LASY", &b.LASY, true, Kind::Logical},                       {"LZERO", &b.LZERO, true, Kind::Logical},
-        {"IZERO", &b.IZERO, true},     {"DIRTRA", &b.DIRTRA, true},   {"FSAVE", &b.FSAVE, true},
-        {"MEMA", &b.MEMA, true},       {"MEMH", &b.MEMH, true},       {"MEMR", &b.MEMR, true},
-        {"MEMP", &b.MEMP, true},       {"MEMV", &b.MEMV, true},
+        {"IERR", &c.IERR, true},
+        {"IW", &c.IW, true},
+        {"MAXSUB", &c.MAXSUB, true},
+        {"NWORK", &c.NWORK, true},
+        {"NIWORK", &c.NIWORK, true},
+        {"IPSW01", &c.IPSW01, true},
+        {"IPSW02", &c.IPSW02, true},
+        {"IPSW03", &c.IPSW03, true},
+        {"IPSW04", &c.IPSW04, true},
+        {"IPSW05", &c.IPSW05, true},
+        {"IPSW06", &c.IPSW06, true},
+        {"IPSW07", &c.IPSW07, true},
+        {"IPSW08", &c.IPSW08, true},
+        {"IPSW09", &c.IPSW09, true},
+        {"IPSWCD", &c.IPSWCD, true},
+        {"IPSWMD", &c.IPSWMD, true},
+        {"IPSWAL", &c.IPSWAL, true},
+        {"IPSWSA", &c.IPSWSA, true},
+        {"LENGT", &c.LENGT, true},
+        {"NWR", &c.NWR, true},
+        {"NMDF", &c.W_NMDF(), false},
+        {"NSF", &c.W_NSF(), false},
+        {"NCDF", &c.W_NCDF(), false},
+        {"NCDA", &c.NCDA, false},
+        {"NWS", &b.NWS, true},
+        {"NIPRL", &b.NIPRL, true},
+        {"LENEXT", &b.LENEXT, true},
+        {"NBYIN", &b.NBYIN, true},
+        {"LMASY", &b.LMASY, true, Kind::Logical},
+        {"LASY", &b.LASY, true, Kind::Logical},
+        {"LZERO", &b.LZERO, true, Kind::Logical},
+        {"IZERO", &b.IZERO, true},
+        {"DIRTRA", &b.DIRTRA, true},
+        {"FSAVE", &b.FSAVE, true},
+        {"MEMA", &b.MEMA, true},
+        {"MEMH", &b.MEMH, true},
+        {"MEMR", &b.MEMR, true},
+        {"MEMP", &b.MEMP, true},
+        {"MEMV", &b.MEMV, true},
     };
 }
 
@@ -230,12 +256,18 @@ void confirm(const std::string& name) {
     const auto& c = dhs_control();
     const auto& b = dhs_buffer_control();
     const std::string f = FIVE;
-    if (name == "IERR") dhs_write(f + "Error Flag:        IERR =" + fio::edit_I(c.IERR, 3));
-    else if (name == "IW") dhs_write(f + "Print unit:        IW     =" + fio::edit_I(c.IW, 6));
-    else if (name == "MAXSUB") dhs_write(f + "Submatrix size:    MAXSUB =" + fio::edit_I(c.MAXSUB, 6));
-    else if (name == "NWORK") dhs_write(f + "Real work area:    NWORK  =" + fio::edit_I(c.NWORK, 8));
-    else if (name == "NIWORK") dhs_write(f + "Integer work area: NIWORK =" + fio::edit_I(c.NIWORK, 8));
-    else if (name == "LENGT") dhs_write(f + "Buffer area:       LENGT  =" + fio::edit_I(c.LENGT, 12));
+    if (name == "IERR")
+        dhs_write(f + "Error Flag:        IERR =" + fio::edit_I(c.IERR, 3));
+    else if (name == "IW")
+        dhs_write(f + "Print unit:        IW     =" + fio::edit_I(c.IW, 6));
+    else if (name == "MAXSUB")
+        dhs_write(f + "Submatrix size:    MAXSUB =" + fio::edit_I(c.MAXSUB, 6));
+    else if (name == "NWORK")
+        dhs_write(f + "Real work area:    NWORK  =" + fio::edit_I(c.NWORK, 8));
+    else if (name == "NIWORK")
+        dhs_write(f + "Integer work area: NIWORK =" + fio::edit_I(c.NIWORK, 8));
+    else if (name == "LENGT")
+        dhs_write(f + "Buffer area:       LENGT  =" + fio::edit_I(c.LENGT, 12));
     else if (name == "NWR") {
         if (c.IPSWAL >= 3) dhs_write(f + "Buffer size:       NWR    =" + fio::edit_I(c.NWR, 6));
     } else if (name == "LENEXT") {

@@ -23,7 +23,7 @@
 
 namespace brakor {
 
-inline constexpr int DHS_LPACK = 19;        // words of a control packet
+inline constexpr int DHS_LPACK = 19;  // words of a control packet
 inline constexpr int DHS_MAX_MD_FILES = 25;
 inline constexpr int DHS_MAX_SAVE_FILES = 25;
 inline constexpr int DHS_MAX_CD_ARRAYS = 200;
@@ -153,13 +153,13 @@ inline constexpr int PK_HWM = 19;
 
 // The control words of the work arrays, set at start-up.
 struct DHS_CD_CONTROL {
-    int MASTER_BLOCKS = 0;   // blocks in use on the master file
-    int CD_BLOCKS = 0;       // blocks in use on the CD-file
-    int MASTER_PACKET = 0;   // index of the master file's control packet
-    int D = 0;               // index of the CD-file's packet, base of the directory
-    int ENTRY_WIDTH = 4;     // words of a directory entry
-    int NCDA = 0;            // number of CD-arrays
-    int LAST_ALLOCATION = 0; // position returned by the last allocation in a CD-array
+    int MASTER_BLOCKS = 0;    // blocks in use on the master file
+    int CD_BLOCKS = 0;        // blocks in use on the CD-file
+    int MASTER_PACKET = 0;    // index of the master file's control packet
+    int D = 0;                // index of the CD-file's packet, base of the directory
+    int ENTRY_WIDTH = 4;      // words of a directory entry
+    int NCDA = 0;             // number of CD-arrays
+    int LAST_ALLOCATION = 0;  // position returned by the last allocation in a CD-array
     // The small-space warning of the word, integer and item allocations, once a run each.
     bool SMALL_SPACE_WARNED[3] = {false, false, false};
 
@@ -194,7 +194,7 @@ struct DHS_BUFFER_CONTROL {
     int LAD = 0;
     int IST = 0;
     int TRACE_LINES = 0;
-    int TRANSFER_MODE = 2;  // CD-arrays: 1 while a write is in progress, 2 otherwise
+    int TRANSFER_MODE = 2;            // CD-arrays: 1 while a write is in progress, 2 otherwise
     bool EXTENDED_REQUESTED = false;  // once per run
     std::int64_t EXTENDED_WORDS = 0;
     // The buffer holding each pooled block: key (packet node << 32) | block

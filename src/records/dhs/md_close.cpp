@@ -17,7 +17,6 @@ namespace {
 
 using namespace local;
 
-
 constexpr int ACCOUNT_WORDS = 10;
 
 // The system is running: start-up has set the pool up.
@@ -127,7 +126,8 @@ void leave() {
 // block setting, -1 when it is open for reading only.
 void close_unit(int M) {
     auto& b = dhs_buffer_control();
-    b.N = PW(M, PK_MAXLEN) < 0 ? -1 : PW(M, PK_SECTOR) < 0 ? 0 : PW(M, PK_HWM);
+    b.N = PW(M, PK_MAXLEN) < 0 ? -1 : PW(M, PK_SECTOR) < 0 ? 0
+                                                           : PW(M, PK_HWM);
     DHS_CLOSE_UNIT(PW(M, PK_UNIT_INDEX));
 }
 
@@ -320,8 +320,10 @@ void MACL02(int IFIL) {
         Item item;
         if (read_item(M, 1, item)) {
             const int type = data_type(item);
-            if (item.n < 4 || type == 1) write_mark(M, 1, item, false);
-            else if (item.n >= 5 && type == 2) write_mark(M, 1, item, true);
+            if (item.n < 4 || type == 1)
+                write_mark(M, 1, item, false);
+            else if (item.n >= 5 && type == 2)
+                write_mark(M, 1, item, true);
             write_account(M, f, type);
         }
     }

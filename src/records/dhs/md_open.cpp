@@ -328,9 +328,12 @@ void Opening::items(int code, bool opener_swapped) {
     (void)code;
     (void)opener_swapped;
     if (PW(M_, PK_SECTOR) < 0) return;
-    if (keyword_ == "OLD" || keyword_ == "EXTEND" || keyword_ == "READ") walk(false);
-    else if (keyword_ == "RESTART") walk(true);
-    else if (keyword_ == "NEW" || keyword_ == "SCRATCH" || keyword_ == "UNKNOWN" || keyword_ == "EMPTY") write_chain();
+    if (keyword_ == "OLD" || keyword_ == "EXTEND" || keyword_ == "READ")
+        walk(false);
+    else if (keyword_ == "RESTART")
+        walk(true);
+    else if (keyword_ == "NEW" || keyword_ == "SCRATCH" || keyword_ == "UNKNOWN" || keyword_ == "EMPTY")
+        write_chain();
 }
 
 }  // namespace
@@ -394,7 +397,8 @@ void MAOP02(int IFILE, int NWS, int IUNIT, std::string& NAME, std::string& STATU
         dhs_write(FIVE + "*** NWS=0 I=" + I(n, 4) + " ILLEGAL FOR STANDARD VERSION ***");
         return error_return(-206);
     }
-    const int block = NWS < 0 ? -NWS : NWS == 1 ? c.W_NWR() : NWS;
+    const int block = NWS < 0 ? -NWS : NWS == 1 ? c.W_NWR()
+                                                : NWS;
     if (keyword == "NEW") {
         const int s = DAOP00(NAME, ST_NEW);
         if (s < 0) {

@@ -21,7 +21,6 @@ namespace {
 
 using namespace local;
 
-
 struct TransferKind {
     const char* name;
     bool write;
@@ -108,7 +107,7 @@ std::int64_t Transfer::direct(std::int64_t p, std::int64_t n, std::span<std::int
         if (s < 1) {
             if (s == -7 && k_.items && k_.write)
                 throw TransferFailure{-7, "Unable to increase file size. IST=" + I(s, 8) + " INDF=" + I(unit, 8) + " MRC=" +
-                                      I(PW(M_, PK_HWM), 12) + " KMAX=" + I(L, 12)};
+                                              I(PW(M_, PK_HWM), 12) + " KMAX=" + I(L, 12)};
             throw TransferFailure{-6, "Error status from direct transfer routine. IST=" + I(s, 8)};
         }
         // A write fills its last sector with zeros; only the words asked for count.
@@ -131,7 +130,7 @@ std::int64_t Transfer::buffered(std::int64_t p, std::int64_t n, std::span<std::i
         if (s < 1) {
             if (k_.items && k_.write && s == -7)
                 throw TransferFailure{-7, "Unable to increase file size. IST=" + I(s, 8) + " INDF=" + I(PW(M_, PK_UNIT_INDEX), 8) +
-                                      " MRC=" + I(PW(M_, PK_HWM), 12) + " KMAX=" + I(PW(M_, PK_MAXLEN), 12)};
+                                              " MRC=" + I(PW(M_, PK_HWM), 12) + " KMAX=" + I(PW(M_, PK_MAXLEN), 12)};
             throw TransferFailure{-1, "Error from buffered transfer. IST=" + I(s, 8)};
         }
     }
@@ -203,7 +202,7 @@ int Transfer::run(int& IPT, std::span<std::int32_t> ARRAY) {
         const std::int64_t n = static_cast<std::int64_t>(nw_in_) * w;
         if (static_cast<std::size_t>(n) > ARRAY.size()) throw std::logic_error("MD transfer: array shorter than NW");
         if (n > INT32_MAX) throw TransferFailure{k_.write ? -4 : -3, k_.write ? "Attempt to write outside file limit."
-                                                                      : "Attempt to read outside written data."};
+                                                                              : "Attempt to read outside written data."};
         const std::int64_t L = PW(M_, PK_MAXLEN);
         if (k_.write && &k_ == &KIND_MAWS02 && L < 0) throw TransferFailure{-219, ""};
         if (k_.write && (p - 1 + n > INT32_MAX || (k_.items && p - 1 + n > L))) throw limit_error(L);

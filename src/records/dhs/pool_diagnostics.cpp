@@ -15,7 +15,6 @@ using namespace local;
 
 const std::string BLANK61(61, ' ');
 
-
 bool is_buffer(std::int64_t P) {
     auto& c = dhs_control();
     return P >= c.W_NEXT() && P + LNGTBF() - 1 <= c.top();
@@ -167,8 +166,9 @@ void DHS_TRACE_TRANSFER(int event) {
     const int nbuf = c.W_NBUF();
     if (op >= 7) {
         if (header)
-            dhs_write(" TEXT OP UNIT INDX    N      IP   IA    INDI    IST       MRC     INDE    IPF    IPB     IPOS "
-                      "NWTR      NWSI");
+            dhs_write(
+                " TEXT OP UNIT INDX    N      IP   IA    INDI    IST       MRC     INDE    IPF    IPB     IPOS "
+                "NWTR      NWSI");
         dhs_write(head + I(W(M - 3), 5) + I(M, 5) + I(b.N, 5) + I(b.IP, 8) + I(b.IA, 5) + I(b.LAD, 7) + I(b.IST, 8) +
                   I(W(M), 10) + std::string(8, ' ') + I(W(M - 2), 8) + I(W(M - 1), 8) + I(W(M - 9), 8) +
                   I(W(M - 8), 5) + std::string(8, ' ') + I(W(M - 5), 8));
@@ -181,8 +181,9 @@ void DHS_TRACE_TRANSFER(int event) {
         return;
     }
     if (header)
-        dhs_write(" TEXT OP UNIT INDX    N      IP   IA    LAD     IST       MRC     L       IRD    ISKR    IBUF NBUF"
-                  "   IACCL LADASY");
+        dhs_write(
+            " TEXT OP UNIT INDX    N      IP   IA    LAD     IST       MRC     L       IRD    ISKR    IBUF NBUF"
+            "   IACCL LADASY");
     dhs_write(head + I(PW(M, PK_UNIT_INDEX), 5) + I(M, 5) + I(b.N, 5) + I(b.IP, 8) + I(b.IA, 5) + I(b.LAD, 7) +
               I(b.IST, 8) + I(PW(M, PK_HWM), 10) + std::string(8, ' ') + I(PW(M, PK_RING_OLD), 8) +
               I(PW(M, PK_RING_NEW), 8) + std::string(21, ' ') + I(PW(M, PK_WRITE_BEHIND), 8));

@@ -28,7 +28,6 @@ namespace {
 
 using namespace local;
 
-
 constexpr int SMALLEST_NWR = 64;  // the control items must fit the first sector
 
 // The build date as day, month in capitals and year: "13-DEC-2026".
@@ -83,7 +82,8 @@ int MDOP00(int NMDF, int NWR, std::span<const int> MNWS, std::span<const int> MM
             continue;
         }
         if (s == 0) return fail(-6, "*** MNWS(I)=0 I=" + I(i, 4) + " ILLEGAL FOR STANDARD VERSION ***");
-        const int block = s < 0 ? -s : s == 1 ? NWR : s;
+        const int block = s < 0 ? -s : s == 1 ? NWR
+                                              : s;
         int unit = u, mx = 0;
         const int code = ICAT00(unit, block, mx);
         if (code < 0) return fail(-1, "*** FILE NOT ESTABLISHED. STATUS:" + I(code, 6) + " WORDS ***");
@@ -311,8 +311,10 @@ void OPEN00(int NCDA, int NMDF, int& NSF, int& NWR, std::span<const int> MNWSR, 
     c.NMDF_REQUESTED = NMDF;
     c.NSF_REQUESTED = NSF;
     const int run_nwr = c.NWR;
-    if (NWR <= 1) NWR = c.NWR;
-    else c.NWR = NWR;
+    if (NWR <= 1)
+        NWR = c.NWR;
+    else
+        c.NWR = NWR;
     if (c.IPSWAL >= 0) dhs_write(FIVE);
     // The work area is laid out afresh: nothing of an earlier start remains.
     reset_dhs_cd_control();
@@ -330,14 +332,16 @@ void OPEN00(int NCDA, int NMDF, int& NSF, int& NWR, std::span<const int> MNWSR, 
         return false;
     };
     int code = 0;
-    if (NCDA < 0 || NCDA > DHS_MAX_CD_ARRAYS) code = -2;
+    if (NCDA < 0 || NCDA > DHS_MAX_CD_ARRAYS)
+        code = -2;
     else if (NMDF < 0 || NMDF > DHS_MAX_MD_FILES || MNWS.size() < static_cast<std::size_t>(NMDF) ||
              MMDFU.size() < static_cast<std::size_t>(NMDF))
         code = -3;
     else if (NSF > DHS_MAX_SAVE_FILES || MNWSR.size() < static_cast<std::size_t>(NSF) ||
              MSFU.size() < static_cast<std::size_t>(NSF))
         code = -4;
-    else if (uses_sectors() && (NWR < SMALLEST_NWR || NWR >= c.LENGT)) code = -5;
+    else if (uses_sectors() && (NWR < SMALLEST_NWR || NWR >= c.LENGT))
+        code = -5;
     else {
         for (int i = 0; i < NSF && code == 0; ++i) {
             const std::int64_t r = MNWSR[static_cast<std::size_t>(i)];
@@ -351,8 +355,10 @@ void OPEN00(int NCDA, int NMDF, int& NSF, int& NWR, std::span<const int> MNWSR, 
     if (code == 0 && NMDF >= 1 && MDOP00(NMDF, NWR, MNWS, MMDFU, lengths) != 0) code = -1;
     if (code == 0 && c.IPSWAL >= 0) dhs_write("");
     if (code == 0 && NSF >= 1) {
-        if (SAOP00(NSF, MNWSR, MSFU) != 0) code = -1;
-        else if (c.IPSWAL >= 0) dhs_write("");
+        if (SAOP00(NSF, MNWSR, MSFU) != 0)
+            code = -1;
+        else if (c.IPSWAL >= 0)
+            dhs_write("");
     }
     if (code == 0 && NCDA >= 1 && CDOP00(restart ? -NCDA : NCDA, NWR, MCDFU) != 0) code = -1;
     if (code == 0) {
@@ -363,10 +369,14 @@ void OPEN00(int NCDA, int NMDF, int& NSF, int& NWR, std::span<const int> MNWSR, 
     }
     // The accounts live in CD-array 10: with fewer arrays there are none.
     if (code == 0 && NCDA >= 10) {
-        if (restart && MCDFU[0] > 0 && MCDFU[1] > 0) ALRE03(NWR, MMDFU.first(static_cast<std::size_t>(NMDF)), lengths);
-        else ALOP03(NWR, MMDFU.first(static_cast<std::size_t>(NMDF)), lengths);
-        if (c.IERR < 0) code = -1;
-        else if (c.IPSWAL >= 0) dhs_write("");
+        if (restart && MCDFU[0] > 0 && MCDFU[1] > 0)
+            ALRE03(NWR, MMDFU.first(static_cast<std::size_t>(NMDF)), lengths);
+        else
+            ALOP03(NWR, MMDFU.first(static_cast<std::size_t>(NMDF)), lengths);
+        if (c.IERR < 0)
+            code = -1;
+        else if (c.IPSWAL >= 0)
+            dhs_write("");
         if (code == 0 && !restart && WRITE_FILE_HEADERS() != 0) code = -1;
     }
     if (code == 0) {

@@ -47,7 +47,7 @@ void FIX_SWAPPED_TEXT(std::string_view NAME, int IFILE, std::span<std::int32_t> 
     const int last = std::min<int>(NW, static_cast<int>(REC.size()));
     while (k <= last) {
         const int m = SWAP_TEXT_WORDS(IFILE, REC.subspan(static_cast<std::size_t>(k - 1),
-                                                        static_cast<std::size_t>(last - k + 1)));
+                                                         static_cast<std::size_t>(last - k + 1)));
         if (m < 1) break;
         k += m;
     }

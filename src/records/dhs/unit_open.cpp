@@ -109,9 +109,9 @@ int ICAT00(int INDU, int NWS, int& MXPHYS, int IUINP, std::string_view CNAME, in
                 int ignored = 0;
                 talvex::RENAME_FILE(name, name + ".bak", ignored);
             }
-            o.status = ISTAT == ST_NEW            ? fio::OpenStatus::New
-                       : ISTAT == ST_UNKNOWN      ? fio::OpenStatus::Unknown
-                                                  : fio::OpenStatus::Old;
+            o.status = ISTAT == ST_NEW       ? fio::OpenStatus::New
+                       : ISTAT == ST_UNKNOWN ? fio::OpenStatus::Unknown
+                                             : fio::OpenStatus::Old;
             iostat = fio::open(IUINP, name, o);
             ISTAT = 0;
         }
@@ -175,8 +175,10 @@ int ICAT00(int INDU, int NWS, int& MXPHYS, int IUINP, std::string_view CNAME, in
         }
         if (c.IPSWMD >= 0) {
             const int mode = DHS_SWAP_MODE(0, file);
-            if (mode == 2) dhs_write(" File is swapped (autodetect)");
-            else if (mode < 0) dhs_write(" File is native");
+            if (mode == 2)
+                dhs_write(" File is swapped (autodetect)");
+            else if (mode < 0)
+                dhs_write(" File is native");
         }
     }
 

@@ -165,8 +165,10 @@ void MRES73(int IOPT, int& IERR) {
             if (blank(name)) continue;
             int code = t.G(IND, NRTAB);
             const int cls = std::max(code / 100, 1), type = (code / 10) % 10, nref = code % 10;
-            if (name == "RVNODDIS") code = cls * 100 + type * 10 + nref;
-            else if (!format16(1)) return;
+            if (name == "RVNODDIS")
+                code = cls * 100 + type * 10 + nref;
+            else if (!format16(1))
+                return;
             if (t.G(IND, IFTAB) != file) continue;
             const bool hierarchy = name == "HIERARCH" || name == "HSUPTRAN";
             if ((opt == 1 && hierarchy) || (opt == 2 && !hierarchy) || t.G(IND, NWTAB) == 0) continue;

@@ -386,8 +386,9 @@ void next_in_order(std::string_view routine, const std::string& name8, int& NW, 
                     digits = order == 1 ? std::array<int, 3>{1, 0, -1} : std::array<int, 3>{0, 1, -1};
                     start = order == 1 ? 0 : 1;
                 } else {
-                    digits = order == 1 ? std::array<int, 3>{2, 1, 0}
-                                        : order == 2 ? std::array<int, 3>{2, 0, 1} : std::array<int, 3>{0, 1, 2};
+                    digits = order == 1   ? std::array<int, 3>{2, 1, 0}
+                             : order == 2 ? std::array<int, 3>{2, 0, 1}
+                                          : std::array<int, 3>{0, 1, 2};
                     start = order == 1 ? 0 : 1;
                 }
                 if (d[static_cast<std::size_t>(start)] == 0) {

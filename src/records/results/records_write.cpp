@@ -37,7 +37,8 @@ void PRES73(std::string_view IDGR, int NW, std::span<const float> REC, int& NWMA
     DATA_GROUP_LOOKUP_W(name8, IND, nref, type, st);
     if (st == 7331) nref = 1;
     if (IND == 0) {
-        const int code = type <= 1 ? nref : type == 4 ? 40 + nref : 10 * type;
+        const int code = type <= 1 ? nref : type == 4 ? 40 + nref
+                                                      : 10 * type;
         int pst = 0;
         PTAB73(name8, {-1, 0, 0}, code, pst);
         if (pst < 0) {

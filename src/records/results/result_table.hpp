@@ -35,7 +35,7 @@ struct RESULT_FILE_TABLE {
     // Work buffer for headers, directory blocks and table entries; its
     // contents do not survive a call.
     std::array<std::int32_t, RESULT_WORK_WORDS> work{};
-    int input_slot = 0;   // 1 ... 10, 0 = none
+    int input_slot = 0;  // 1 ... 10, 0 = none
     int output_slot = 0;
     std::array<int, RESULT_SLOTS + 1> number{};       // MD-file or unit; 0 = free
     std::array<int, RESULT_SLOTS + 1> record_size{};  // unformatted record size
@@ -43,22 +43,22 @@ struct RESULT_FILE_TABLE {
     int read_cache = 0;   // group number found last by DATA_GROUP_LOOKUP
     int write_cache = 0;  // ... by DATA_GROUP_LOOKUP_W
     int default_order = 1;
-    int layer_cd = 0;     // CD-array of the in-memory tables; 0 until the layer starts
+    int layer_cd = 0;  // CD-array of the in-memory tables; 0 until the layer starts
     int NGROUP = 0;
     std::array<std::int32_t, RESULT_MAX_GROUPS * RESULT_GROUP_WORDS> groups{};
     int scratch_count = 0;
     std::array<int, RESULT_MAX_SCRATCH + 1> scratch_cd{};     // negated while in use
     std::array<int, RESULT_MAX_SCRATCH + 1> scratch_group{};  // group number using it
     int scratch_current = 0;
-    std::array<int, RESULT_SLOTS + 1> directory{};    // position of the directory header
+    std::array<int, RESULT_SLOTS + 1> directory{};  // position of the directory header
     std::array<int, RESULT_SLOTS + 1> field_width{};
     std::array<std::vector<float>, RESULT_SLOTS + 1> pending_values{};
-    std::array<int, RESULT_SLOTS + 1> super_read{};   // superelement read last, -1 none
+    std::array<int, RESULT_SLOTS + 1> super_read{};            // superelement read last, -1 none
     std::array<std::string, RESULT_SLOTS + 1> kind{};          // 11 characters, blank = free
     std::array<std::string, RESULT_SLOTS + 1> pending_name{};  // 8 characters
     std::array<std::string, RESULT_MAX_GROUPS + 1> name{};     // 8 characters, blank = free
-    bool slots_emptied = false;  // the first selection of the run has emptied the slots
-    int csel_form = 1;           // the file form kept from the last CSEL73
+    bool slots_emptied = false;                                // the first selection of the run has emptied the slots
+    int csel_form = 1;                                         // the file form kept from the last CSEL73
     // Changes whenever a file of the layer is opened, closed or dropped
     // from its slot, and with every new table: a caller that kept what it
     // left on an open file compares it to know that the file is still the

@@ -99,7 +99,8 @@ std::string refs_text(std::span<const std::int64_t> refs, int n);
 
 // The sequential branches of the reading and writing routines, for a
 // formatted or unformatted slot.
-enum class SequentialReader { GREC73, GREC73_R };
+enum class SequentialReader { GREC73,
+                              GREC73_R };
 void read_sequential_record(SequentialReader who, std::string& IDGR, int& NW, std::span<float> REC, int& NWMAX,
                             int& IERR);
 void write_sequential_record(std::string_view IDGR, int NW, std::span<const float> REC, int& NWMAX, int& IERR);

@@ -90,8 +90,10 @@ struct SeqInput : SeqSlot {
                 const std::size_t at = 8 + static_cast<std::size_t>(k * w);
                 if (at >= rec.size()) break;
                 const int fs = field_value(std::string_view(rec).substr(at, static_cast<std::size_t>(w)), v[k]);
-                if (fs == OVERFLOW_STATUS) status = fs;
-                else if (fs != 0) return fs;
+                if (fs == OVERFLOW_STATUS)
+                    status = fs;
+                else if (fs != 0)
+                    return fs;
             }
             return status;
         }
@@ -151,7 +153,9 @@ struct SeqInput : SeqSlot {
 };
 
 // How a run of sized unformatted records ended.
-enum class SizedRead { done, full, failed };
+enum class SizedRead { done,
+                       full,
+                       failed };
 
 // Reads the words IW, IW + 1, ... of REC from unformatted records of at
 // most R words each until `left` words are in.  Stops with `full` when the
@@ -242,8 +246,10 @@ void read_sequential_record(SequentialReader who, std::string& IDGR, int& NW, st
         } else {
             const int st = in.line(width_of(in.slot), name, v);
             if (st == fio::IOS_EOF) return end_of_data();
-            if (st == OVERFLOW_STATUS) overflow(st);
-            else if (st != 0) return read_error(st, "");
+            if (st == OVERFLOW_STATUS)
+                overflow(st);
+            else if (st != 0)
+                return read_error(st, "");
         }
         name = padded(name, 8);
         IDGR = name;
@@ -371,8 +377,10 @@ void read_sequential_record(SequentialReader who, std::string& IDGR, int& NW, st
             if (n >= 6) {
                 std::int64_t got = 0;
                 const int st = in.values(width_of(in.slot), n - 5, &at(6), got);
-                if (st == OVERFLOW_STATUS) overflow(st);
-                else if (st != 0) return read_error(st, "");
+                if (st == OVERFLOW_STATUS)
+                    overflow(st);
+                else if (st != 0)
+                    return read_error(st, "");
             }
             return;
         }
@@ -460,8 +468,10 @@ void read_sequential_record(SequentialReader who, std::string& IDGR, int& NW, st
                     pv[0] = 0.0F;
                     return;
                 }
-                if (rs == OVERFLOW_STATUS) overflow(rs);
-                else if (rs != 0) return read_error(rs, "");
+                if (rs == OVERFLOW_STATUS)
+                    overflow(rs);
+                else if (rs != 0)
+                    return read_error(rs, "");
                 if (!blank(next)) {
                     t.pending_name[s] = padded(next, 8);
                     std::copy(w, w + 4, pv.begin());
@@ -509,8 +519,10 @@ void read_sequential_record(SequentialReader who, std::string& IDGR, int& NW, st
             std::int64_t got = 0;
             const int rs = in.values(width_of(in.slot), n - 4, &at(5), got);
             NW = static_cast<int>(4 + got);
-            if (rs == OVERFLOW_STATUS) overflow(rs);
-            else if (rs != 0 && rs != fio::IOS_EOF) return read_error(rs, "");
+            if (rs == OVERFLOW_STATUS)
+                overflow(rs);
+            else if (rs != 0 && rs != fio::IOS_EOF)
+                return read_error(rs, "");
             return;
         }
         // Unformatted without a record size: named four-word continuation records.

@@ -89,8 +89,7 @@ void GTXT73(std::string_view IDGR, const std::array<int, 3>& IREF, int NIREF, st
         text.assign(text.size(), ' ');
         if (p > last) return false;
         int nchar = 0, nw = 0;
-        TEXT_WORDS_CODE(text, nchar, std::span<std::int32_t>(words).subspan(static_cast<std::size_t>(p - 1),
-                                                                           static_cast<std::size_t>(last - p + 1)),
+        TEXT_WORDS_CODE(text, nchar, std::span<std::int32_t>(words).subspan(static_cast<std::size_t>(p - 1), static_cast<std::size_t>(last - p + 1)),
                         nw, 2);
         p += nw;
         if (t.trace >= 3) result_line(padded(text, 72));

@@ -30,8 +30,9 @@
 namespace {
 
 int usage() {
-    std::fprintf(stderr, "usage: kvgl_testpic TYPE FILE [OPT2 .. OPT10] [--script S]\n"
-                         "       kvgl_testpic rec [OPT2 .. OPT10] [--script S]\n");
+    std::fprintf(stderr,
+                 "usage: kvgl_testpic TYPE FILE [OPT2 .. OPT10] [--script S]\n"
+                 "       kvgl_testpic rec [OPT2 .. OPT10] [--script S]\n");
     return 2;
 }
 

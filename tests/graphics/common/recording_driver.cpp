@@ -61,93 +61,93 @@ void RecordingDriver::record(std::string line) {
 void RecordingDriver::operate(int operation) {
     DEVICE_INTERFACE& d = device_interface();
     switch (operation) {
-    case OP_OPEN:
-        ++counts_.opens;
-        record("OPEN");
-        return;
-    case OP_CLOSE:
-        ++counts_.closes;
-        record("CLOSE");
-        return;
-    case OP_EXECUTE: {
-        ++counts_.instructions;
-        const DecodedInstruction in = decode_instruction(d.instruction_block[1]);
-        ++counts_.by_class[static_cast<std::size_t>(in.cls & 15)];
-        counts_.data_words += std::max(d.instruction_block[0] - 1, 0);
-        if (!counting_) record(instruction_line(d));
-        if (!execute_status.empty()) {
-            d.instruction_status = execute_status.front();
-            execute_status.pop_front();
-        }
-        return;
-    }
-    case OP_CONTROL: {
-        ++counts_.controls;
-        const int code = d.control_word % 256;
-        const int qualifier = d.control_word / 256;
-        if (!counting_) {
-            std::string line = "CTRL " + std::to_string(code) + " q" + std::to_string(qualifier);
-            const int shown = std::min(qualifier, CONTROL_PARAMS);
-            if (shown > 0) {
-                line += ":";
-                for (int k = 1; k <= shown; ++k) line += " " + std::to_string(d.param(k));
+        case OP_OPEN:
+            ++counts_.opens;
+            record("OPEN");
+            return;
+        case OP_CLOSE:
+            ++counts_.closes;
+            record("CLOSE");
+            return;
+        case OP_EXECUTE: {
+            ++counts_.instructions;
+            const DecodedInstruction in = decode_instruction(d.instruction_block[1]);
+            ++counts_.by_class[static_cast<std::size_t>(in.cls & 15)];
+            counts_.data_words += std::max(d.instruction_block[0] - 1, 0);
+            if (!counting_) record(instruction_line(d));
+            if (!execute_status.empty()) {
+                d.instruction_status = execute_status.front();
+                execute_status.pop_front();
             }
-            record(std::move(line));
+            return;
         }
-        switch (code) {
-        case CTRL_OPEN:
-            d.param(4) = open_answer[0];
-            d.param(5) = open_answer[1];
-            d.param(6) = open_answer[2];
-            break;
-        case CTRL_STATUS:
-            d.param(1) = 0;
-            if (!status_answers.empty()) {
-                d.param(1) = status_answers.front();
-                status_answers.pop_front();
+        case OP_CONTROL: {
+            ++counts_.controls;
+            const int code = d.control_word % 256;
+            const int qualifier = d.control_word / 256;
+            if (!counting_) {
+                std::string line = "CTRL " + std::to_string(code) + " q" + std::to_string(qualifier);
+                const int shown = std::min(qualifier, CONTROL_PARAMS);
+                if (shown > 0) {
+                    line += ":";
+                    for (int k = 1; k <= shown; ++k) line += " " + std::to_string(d.param(k));
+                }
+                record(std::move(line));
             }
-            break;
-        case CTRL_CAPABILITIES: {
-            const int ni = std::clamp(d.param(1), 0, ANSWER_INTEGERS);
-            const int nr = std::clamp(d.param(3), 0, ANSWER_REALS);
-            for (int k = 1; k <= std::min(ni, static_cast<int>(capability_integers.size())); ++k)
-                d.word(k) = capability_integers[static_cast<std::size_t>(k - 1)];
-            for (int k = 1; k <= std::min(nr, static_cast<int>(capability_reals.size())); ++k)
-                d.set_real(ANSWER_REAL_FIRST - 1 + k, capability_reals[static_cast<std::size_t>(k - 1)]);
-            break;
-        }
-        case CTRL_INPUT_REQUEST:
-            if (input_events.empty()) {
-                d.param(3) = -1;
-            } else {
-                current_event_ = input_events.front();
-                input_events.pop_front();
-                d.param(3) = current_event_.position;
+            switch (code) {
+                case CTRL_OPEN:
+                    d.param(4) = open_answer[0];
+                    d.param(5) = open_answer[1];
+                    d.param(6) = open_answer[2];
+                    break;
+                case CTRL_STATUS:
+                    d.param(1) = 0;
+                    if (!status_answers.empty()) {
+                        d.param(1) = status_answers.front();
+                        status_answers.pop_front();
+                    }
+                    break;
+                case CTRL_CAPABILITIES: {
+                    const int ni = std::clamp(d.param(1), 0, ANSWER_INTEGERS);
+                    const int nr = std::clamp(d.param(3), 0, ANSWER_REALS);
+                    for (int k = 1; k <= std::min(ni, static_cast<int>(capability_integers.size())); ++k)
+                        d.word(k) = capability_integers[static_cast<std::size_t>(k - 1)];
+                    for (int k = 1; k <= std::min(nr, static_cast<int>(capability_reals.size())); ++k)
+                        d.set_real(ANSWER_REAL_FIRST - 1 + k, capability_reals[static_cast<std::size_t>(k - 1)]);
+                    break;
+                }
+                case CTRL_INPUT_REQUEST:
+                    if (input_events.empty()) {
+                        d.param(3) = -1;
+                    } else {
+                        current_event_ = input_events.front();
+                        input_events.pop_front();
+                        d.param(3) = current_event_.position;
+                    }
+                    break;
+                case CTRL_READ_TOOL: {
+                    const int ni = std::clamp(d.param(2), 0, ANSWER_INTEGERS - 1);
+                    const int nr = std::clamp(d.param(4), 0, ANSWER_REALS);
+                    for (int k = 1; k <= ni; ++k)
+                        d.word(k) = k <= static_cast<int>(current_event_.integers.size())
+                                        ? current_event_.integers[static_cast<std::size_t>(k - 1)]
+                                        : 0;
+                    for (int k = 1; k <= nr; ++k)
+                        d.set_real(ANSWER_REAL_FIRST - 1 + k,
+                                   k <= static_cast<int>(current_event_.reals.size())
+                                       ? current_event_.reals[static_cast<std::size_t>(k - 1)]
+                                       : 0.0f);
+                    d.word(ni + 1) = current_event_.window;
+                    break;
+                }
+                default:
+                    break;
             }
-            break;
-        case CTRL_READ_TOOL: {
-            const int ni = std::clamp(d.param(2), 0, ANSWER_INTEGERS - 1);
-            const int nr = std::clamp(d.param(4), 0, ANSWER_REALS);
-            for (int k = 1; k <= ni; ++k)
-                d.word(k) = k <= static_cast<int>(current_event_.integers.size())
-                                ? current_event_.integers[static_cast<std::size_t>(k - 1)]
-                                : 0;
-            for (int k = 1; k <= nr; ++k)
-                d.set_real(ANSWER_REAL_FIRST - 1 + k,
-                           k <= static_cast<int>(current_event_.reals.size())
-                               ? current_event_.reals[static_cast<std::size_t>(k - 1)]
-                               : 0.0f);
-            d.word(ni + 1) = current_event_.window;
-            break;
+            return;
         }
         default:
-            break;
-        }
-        return;
-    }
-    default:
-        record("OP " + std::to_string(operation));
-        return;
+            record("OP " + std::to_string(operation));
+            return;
     }
 }
 

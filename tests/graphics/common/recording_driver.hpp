@@ -50,12 +50,12 @@ public:
     ~RecordingDriver() override;
 
     // ---- scripted answers ----
-    std::array<int, 3> open_answer{0, 0, 1};       // words 4, 5, 6 after control 64
-    std::deque<int> status_answers;                // control 67, word 1 (0 when empty)
-    std::vector<int> capability_integers;          // control 65, from word 1
-    std::vector<float> capability_reals;           // control 65, from word 81
-    std::deque<InputEvent> input_events;           // controls 70 and 72 (-1: no event)
-    std::deque<int> execute_status;                // instruction_status per execute (0 when empty)
+    std::array<int, 3> open_answer{0, 0, 1};  // words 4, 5, 6 after control 64
+    std::deque<int> status_answers;           // control 67, word 1 (0 when empty)
+    std::vector<int> capability_integers;     // control 65, from word 1
+    std::vector<float> capability_reals;      // control 65, from word 81
+    std::deque<InputEvent> input_events;      // controls 70 and 72 (-1: no event)
+    std::deque<int> execute_status;           // instruction_status per execute (0 when empty)
 
     // ---- what was recorded ----
     const std::vector<std::string>& lines() const { return lines_; }

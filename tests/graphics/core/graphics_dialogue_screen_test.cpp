@@ -124,21 +124,8 @@ TEST_F(ScreenDialogueTest, LayoutOfTheWindows) {
         bool graphics_shown;
     };
     const std::vector<Case> cases{
-        {"graphics off", -10.0f, false, 1000, 700,
-         {{2, {1000, 32, 0, 0}},
-          {3, {1000, 32, 0, 32}},
-          {4, {16, 635, 806, 64}},
-          {5, {806, 635, 0, 64}},
-          {6, {16, 635, 984, 64}},
-          {7, {162, 635, 822, 64}}},
-         false},
-        {"graphics on, aspect 10", -10.0f, true, 1000, 700,
-         {{4, {16, 142, 984, 64}},
-          {5, {984, 142, 0, 64}},
-          {6, {16, 493, 984, 206}},
-          {7, {162, 493, 822, 206}},
-          {8, {822, 493, 0, 206}}},
-         true},
+        {"graphics off", -10.0f, false, 1000, 700, {{2, {1000, 32, 0, 0}}, {3, {1000, 32, 0, 32}}, {4, {16, 635, 806, 64}}, {5, {806, 635, 0, 64}}, {6, {16, 635, 984, 64}}, {7, {162, 635, 822, 64}}}, false},
+        {"graphics on, aspect 10", -10.0f, true, 1000, 700, {{4, {16, 142, 984, 64}}, {5, {984, 142, 0, 64}}, {6, {16, 493, 984, 206}}, {7, {162, 493, 822, 206}}, {8, {822, 493, 0, 206}}}, true},
         {"aspect 1.5", -1.5f, true, 1000, 700, {{7, {243, 493, 740, 206}}, {8, {740, 493, 0, 206}}}, true},
         {"300 x 200 window", -10.0f, true, 300, 200, {}, false},
     };
@@ -153,10 +140,14 @@ TEST_F(ScreenDialogueTest, LayoutOfTheWindows) {
         if (!c.graphics_on) screen.placed.clear(), LAYOUT_DIALOGUE_WINDOWS();
         for (const auto& [n, p] : c.expected) EXPECT_EQ(screen.placed[n], p) << "window " << n;
         EXPECT_EQ(graphics_input_state().win_graphics > 0, c.graphics_shown);
-        if (!c.graphics_shown) { EXPECT_EQ(screen.placed.count(8), 0u); }
+        if (!c.graphics_shown) {
+            EXPECT_EQ(screen.placed.count(8), 0u);
+        }
         EXPECT_FLOAT_EQ(graphics_input_state().dlg_char_height, 17.0f);
         EXPECT_FLOAT_EQ(graphics_input_state().dlg_char_width, 8.0f);
-        if (std::string(c.name) == "graphics off") { EXPECT_EQ(graphics_input_state().visible_lines, 36); }
+        if (std::string(c.name) == "graphics off") {
+            EXPECT_EQ(graphics_input_state().visible_lines, 36);
+        }
     }
 }
 
@@ -332,9 +323,7 @@ TEST_F(ScreenDialogueTest, DialogueCommands) {
         const char* line;
         int result;
     };
-    const std::vector<Case> cases{{"@PICK SIZE 30", 2}, {"@pick size 30", 1}, {"@CSIZE 0", 1},
-                                  {"@CSIZE 1.5", 2},    {"@CFONT x", 1},      {"@GRAPHICS OFF", 1},
-                                  {"@ WAIT OFF", 0},    {"@PICK SIZE 0", 1},  {"@CFONT 3", 2}};
+    const std::vector<Case> cases{{"@PICK SIZE 30", 2}, {"@pick size 30", 1}, {"@CSIZE 0", 1}, {"@CSIZE 1.5", 2}, {"@CFONT x", 1}, {"@GRAPHICS OFF", 1}, {"@ WAIT OFF", 0}, {"@PICK SIZE 0", 1}, {"@CFONT 3", 2}};
     for (const bool open : {false, true}) {
         SCOPED_TRACE(open ? "screen open" : "terminal");
         talvex::reset_run_state();
@@ -354,7 +343,9 @@ TEST_F(ScreenDialogueTest, DialogueCommands) {
             if (std::string(c.line) == "@PICK SIZE 30") {
                 EXPECT_EQ(graphics_input_state().pick_width, 30);
             }
-            if (std::string(c.line) == "@CSIZE 1.5") { EXPECT_FLOAT_EQ(graphics_input_state().dlg_base_height, base * 1.5f); }
+            if (std::string(c.line) == "@CSIZE 1.5") {
+                EXPECT_FLOAT_EQ(graphics_input_state().dlg_base_height, base * 1.5f);
+            }
         }
         EXPECT_EQ(graphics_input_state().dialogue_font, 3);
         EXPECT_FALSE(!open && screen_dialogue_open()) << "the terminal form opens nothing";
@@ -373,7 +364,9 @@ TEST_F(ScreenDialogueTest, DialogueCommands) {
         EXPECT_EQ(w.reads, 3);
         EXPECT_EQ(std::count(w.echoed.begin(), w.echoed.end(), std::pair<int, std::string>{-1, " Next :"}), 3);
         EXPECT_EQ(graphics_input_state().pick_width, -30);
-        if (open) { EXPECT_GT(count_lines("INSTR 2/4 n7"), 0) << "the pick window hidden by the new layout"; }
+        if (open) {
+            EXPECT_GT(count_lines("INSTR 2/4 n7"), 0) << "the pick window hidden by the new layout";
+        }
         set_dialogue_window(nullptr);
     }
 }

@@ -20,9 +20,7 @@ const ScenarioRegistration mirror("gdlg_mirror", [](const std::vector<std::strin
     std::string line(4, ' ');
     int st = -1;
     kvgl::GRAPHICS_READ_LINE(line, " ", {}, 0, 0, st);
-    kvgl::GRAPHICS_ECHO_LINE(0, 0, "[" + line + "] " + std::to_string(st) + " open " +
-                                       std::to_string(kvgl::screen_dialogue_open()) + " pick " +
-                                       std::to_string(kvgl::graphics_input_state().pick_width));
+    kvgl::GRAPHICS_ECHO_LINE(0, 0, "[" + line + "] " + std::to_string(st) + " open " + std::to_string(kvgl::screen_dialogue_open()) + " pick " + std::to_string(kvgl::graphics_input_state().pick_width));
 });
 
 TEST(GraphicsDialogueTerminal, CommandsAreSwallowedAndTheQuestionComesAgain) {

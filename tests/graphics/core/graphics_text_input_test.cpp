@@ -212,8 +212,12 @@ TEST(TextFormatting, IntegersFillTheirFieldInAnyBaseOrStarsWhenTooWide) {
         int result;
     };
     const std::vector<Case> cases{
-        {-42, 10, 5, "  -42", 2},  {123456, 10, 3, "***", -1}, {255, 16, 4, "  FF", 2},
-        {5, 2, 4, " 101", 1},      {0, 10, 1, "0", 0},         {-2147483647 - 1, 10, 11, "-2147483648", 0},
+        {-42, 10, 5, "  -42", 2},
+        {123456, 10, 3, "***", -1},
+        {255, 16, 4, "  FF", 2},
+        {5, 2, 4, " 101", 1},
+        {0, 10, 1, "0", 0},
+        {-2147483647 - 1, 10, 11, "-2147483648", 0},
         {-7, 10, 1, "*", -1},
     };
     for (const Case& c : cases) {
@@ -235,11 +239,21 @@ TEST(TextFormatting, RealsRoundIntoFixedAndExponentFields) {
         std::string field;
     };
     const std::vector<Case> cases{
-        {3.14159f, 'F', 2, 6, "  3.14"}, {0.5f, 'F', 2, 4, "0.50"},       {0.5f, 'F', 2, 3, ".50"},
-        {-1234.5f, 'E', 2, 8, "-.12E+04"}, {1234.5f, 'E', 2, 8, "1.23E+03"}, {0.125f, 'F', 2, 5, " 0.13"},
-        {-2.5f, 'F', 0, 4, " -3."},        {0.0f, 'F', 2, 5, " 0.00"},      {0.0f, 'E', 1, 7, "0.0E+00"},
-        {1234.5f, 'e', 2, 9, " 1.23e+03"}, {99.96f, 'F', 1, 5, "100.0"},    {99.96f, 'F', 1, 4, "****"},
-        {0.001f, 'F', 2, 5, " 0.00"},      {0.006f, 'F', 2, 5, " 0.01"},    {-0.25f, 'F', 2, 4, "-.25"},
+        {3.14159f, 'F', 2, 6, "  3.14"},
+        {0.5f, 'F', 2, 4, "0.50"},
+        {0.5f, 'F', 2, 3, ".50"},
+        {-1234.5f, 'E', 2, 8, "-.12E+04"},
+        {1234.5f, 'E', 2, 8, "1.23E+03"},
+        {0.125f, 'F', 2, 5, " 0.13"},
+        {-2.5f, 'F', 0, 4, " -3."},
+        {0.0f, 'F', 2, 5, " 0.00"},
+        {0.0f, 'E', 1, 7, "0.0E+00"},
+        {1234.5f, 'e', 2, 9, " 1.23e+03"},
+        {99.96f, 'F', 1, 5, "100.0"},
+        {99.96f, 'F', 1, 4, "****"},
+        {0.001f, 'F', 2, 5, " 0.00"},
+        {0.006f, 'F', 2, 5, " 0.01"},
+        {-0.25f, 'F', 2, 4, "-.25"},
     };
     for (const Case& c : cases) {
         std::string field;
@@ -285,9 +299,12 @@ TEST(TextFormatting, RealsAgreeWithTheCLibrary) {
 TEST_F(TextKernel, NumbersAreDrawnAsTheirFields) {
     SOFCHA(0);
     const std::vector<std::pair<std::function<void()>, std::string>> cases{
-        {[] { CHARI(-42, 5); }, "  -42"},       {[] { CHARI(123456, 3); }, "***"},
-        {[] { CHARF(3.14159f, 6, 2); }, "  3.14"}, {[] { CHARF(0.5f, 4, 2); }, "0.50"},
-        {[] { CHARF(0.5f, 3, 2); }, ".50"},       {[] { CHARF(-1.5f, 5, 1); }, " -1.5"},
+        {[] { CHARI(-42, 5); }, "  -42"},
+        {[] { CHARI(123456, 3); }, "***"},
+        {[] { CHARF(3.14159f, 6, 2); }, "  3.14"},
+        {[] { CHARF(0.5f, 4, 2); }, "0.50"},
+        {[] { CHARF(0.5f, 3, 2); }, ".50"},
+        {[] { CHARF(-1.5f, 5, 1); }, " -1.5"},
     };
     for (const auto& [call, drawn] : cases) {
         rec.clear();
@@ -345,8 +362,11 @@ TEST_F(TextKernel, AttributeArgumentsAreChecked) {
         int argument;
     };
     const std::vector<Case> cases{
-        {[] { SOFCHA(2); }, 1},     {[] { CESCAP("\x1f"); }, 1}, {[] { CHARI(1, 31); }, 2},
-        {[] { CHARF(1, 0, 1); }, 2}, {[] { CLANG(-1); }, 1},
+        {[] { SOFCHA(2); }, 1},
+        {[] { CESCAP("\x1f"); }, 1},
+        {[] { CHARI(1, 31); }, 2},
+        {[] { CHARF(1, 0, 1); }, 2},
+        {[] { CLANG(-1); }, 1},
     };
     for (const Case& c : cases) {
         EXPECT_TRUE(ends_run(c.call));
@@ -409,8 +429,7 @@ TEST(TextFonts, EveryGlyphEndsInsideItsFont) {
 }
 
 TEST(TextFonts, WidthsAreThoseOfTheSourceFiles) {
-    const std::map<int, std::string> family{{1, "futural"}, {2, "futuram"}, {3, "timesr"}, {4, "timesi"},
-                                            {5, "scripts"}, {6, "futural"}, {7, "symbolic"}};
+    const std::map<int, std::string> family{{1, "futural"}, {2, "futuram"}, {3, "timesr"}, {4, "timesi"}, {5, "scripts"}, {6, "futural"}, {7, "symbolic"}};
     for (const auto& [font, name] : family) {
         const auto widths = hershey_widths(name);
         ASSERT_EQ(widths.size(), 96u) << name;
@@ -515,9 +534,12 @@ TEST_F(FontKernel, FontSheets) {
             std::string text;
             for (int k = 0; k < 16; ++k) {
                 const int code = 32 + 16 * row + k;
-                if (code == '*') text += "**";
-                else if (code >= 128) text += "*S" + std::string(1, static_cast<char>(code - 128));
-                else text.push_back(static_cast<char>(code));
+                if (code == '*')
+                    text += "**";
+                else if (code >= 128)
+                    text += "*S" + std::string(1, static_cast<char>(code - 128));
+                else
+                    text.push_back(static_cast<char>(code));
             }
             CHARC(text);
         }
@@ -688,9 +710,7 @@ TEST_F(TextKernel, DeviceWindowRequestsAndRefusals) {
         std::function<void()> call;
         int argument;
     };
-    const std::vector<Bad> bad{{[] { NITDWI(3, 5, 1); }, 2}, {[] { MOVDWI(3, 0, 0, 0, 0); }, 5},
-                               {[] { MOVDWI(3, 0, 0, 2, 1); }, 4}, {[] { VISDWI(3, 2); }, 2},
-                               {[] { RSZDWI(3, 1, 1, -1); }, 4}};
+    const std::vector<Bad> bad{{[] { NITDWI(3, 5, 1); }, 2}, {[] { MOVDWI(3, 0, 0, 0, 0); }, 5}, {[] { MOVDWI(3, 0, 0, 2, 1); }, 4}, {[] { VISDWI(3, 2); }, 2}, {[] { RSZDWI(3, 1, 1, -1); }, 4}};
     for (const Bad& b : bad) {
         EXPECT_TRUE(ends_run(b.call));
         EXPECT_EQ(graphics_state().error_argument, b.argument);

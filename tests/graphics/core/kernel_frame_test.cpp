@@ -43,7 +43,9 @@ using kvgl::testing::ends_run;
 // ---- required states -------------------------------------------------------
 
 TEST_F(KernelFrame, RequiredStateTable) {
-    enum Setup { NONE, WORKSTATION, PICTURE };
+    enum Setup { NONE,
+                 WORKSTATION,
+                 PICTURE };
     struct Case {
         int state;
         Setup setup;
@@ -52,11 +54,21 @@ TEST_F(KernelFrame, RequiredStateTable) {
         bool ends_pic;  // 10/0 sent
     };
     const Case cases[] = {
-        {-1, NONE, 0, true, false},  {-1, WORKSTATION, 0, true, false}, {-1, PICTURE, 0, true, false},
-        {0, NONE, 82, false, false}, {0, WORKSTATION, 82, false, false}, {0, PICTURE, 0, true, false},
-        {1, NONE, 43, false, false}, {1, WORKSTATION, 0, true, false},  {1, PICTURE, 0, true, false},
-        {2, NONE, 43, false, false}, {2, WORKSTATION, 0, true, false},  {2, PICTURE, 72, true, true},
-        {3, NONE, 0, true, false},   {3, WORKSTATION, 0, true, false},  {3, PICTURE, 72, true, true},
+        {-1, NONE, 0, true, false},
+        {-1, WORKSTATION, 0, true, false},
+        {-1, PICTURE, 0, true, false},
+        {0, NONE, 82, false, false},
+        {0, WORKSTATION, 82, false, false},
+        {0, PICTURE, 0, true, false},
+        {1, NONE, 43, false, false},
+        {1, WORKSTATION, 0, true, false},
+        {1, PICTURE, 0, true, false},
+        {2, NONE, 43, false, false},
+        {2, WORKSTATION, 0, true, false},
+        {2, PICTURE, 72, true, true},
+        {3, NONE, 0, true, false},
+        {3, WORKSTATION, 0, true, false},
+        {3, PICTURE, 72, true, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("state " + std::to_string(c.state) + " setup " + std::to_string(c.setup));
@@ -479,7 +491,11 @@ TEST_F(OutputFile, NamesThatWouldBeCutAreRefused) {
         std::string name;
     };
     const Case cases[] = {
-        {90, std::string(80, 'x')}, {90, "a b.ps"}, {90, " lead.ps"}, {8, std::string(41, 'y')}, {3, std::string(41, 'y')},
+        {90, std::string(80, 'x')},
+        {90, "a b.ps"},
+        {90, " lead.ps"},
+        {8, std::string(41, 'y')},
+        {3, std::string(41, 'y')},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -537,8 +553,7 @@ TEST(KernelFrameTables, DefaultFillPatterns) {
     set_default_character_table(t);
     // Cells set, numbered from 1 in sending order; every cell is 0 or 1 (a
     // pixel value of the software fill), pattern 5 is empty.
-    const std::vector<std::vector<int>> set{{2, 3}, {2, 4}, {}, {1, 6, 8, 11}, {1, 6, 11, 14},
-                                            {3, 7, 9, 10, 11, 12, 15}, {1, 11}, {6, 9, 10, 11, 14}};
+    const std::vector<std::vector<int>> set{{2, 3}, {2, 4}, {}, {1, 6, 8, 11}, {1, 6, 11, 14}, {3, 7, 9, 10, 11, 12, 15}, {1, 11}, {6, 9, 10, 11, 14}};
     for (std::size_t p = 0; p < set.size(); ++p) {
         int count = 0;
         for (int c = 0; c < PATTERN_CELLS; ++c) count += t.pattern_cells[p][static_cast<std::size_t>(c)] != 0;

@@ -29,9 +29,9 @@
 using namespace kvgl;
 using kvgl::testing::compare_listing;
 using kvgl::testing::ends_run;
+using kvgl::testing::lines_starting;
 using kvgl::testing::listed_points;
 using kvgl::testing::listed_words;
-using kvgl::testing::lines_starting;
 using kvgl::testing::ListedPoint;
 using kvgl::testing::RecordingDriver;
 

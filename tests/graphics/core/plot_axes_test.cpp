@@ -89,8 +89,12 @@ TEST_F(PlotAxes, LabelFormats) {
         float first, last, step;
         int kind, width, decimals;
     } cases[] = {
-        {0, 3, 0.5f, 2, 3, 1},      {0, 6000, 1000, 1, 4, 0},  {-2.5f, 2.5f, 0.5f, 2, 4, 1},
-        {0, 0.003f, 0.001f, 2, 5, 3}, {0, 1.0e6f, 2.0e5f, 3, 7, 1}, {0, 12, 2, 1, 2, 0},
+        {0, 3, 0.5f, 2, 3, 1},
+        {0, 6000, 1000, 1, 4, 0},
+        {-2.5f, 2.5f, 0.5f, 2, 4, 1},
+        {0, 0.003f, 0.001f, 2, 5, 3},
+        {0, 1.0e6f, 2.0e5f, 3, 7, 1},
+        {0, 12, 2, 1, 2, 0},
         {-100, 100, 50, 1, 4, 0},
     };
     for (const auto& c : cases) {
@@ -108,9 +112,16 @@ TEST_F(PlotAxes, LabelTexts) {
         int kind, width, decimals;
         const char* text;
     } cases[] = {
-        {0.5f, 2, 2, 1, ".5"},   {-0.5f, 2, 3, 1, "-.5"}, {0.5f, 2, 3, 1, "0.5"}, {-2.5f, 2, 4, 1, "-2.5"},
-        {2.5f, 1, 2, 0, "3"},    {-2.5f, 1, 2, 0, "-3"},  {6000, 1, 4, 0, "6000"}, {12345, 1, 3, 0, "***"},
-        {0.003f, 2, 5, 3, "0.003"}, {1.0e6f, 3, 7, 1, "1.0E+06"},
+        {0.5f, 2, 2, 1, ".5"},
+        {-0.5f, 2, 3, 1, "-.5"},
+        {0.5f, 2, 3, 1, "0.5"},
+        {-2.5f, 2, 4, 1, "-2.5"},
+        {2.5f, 1, 2, 0, "3"},
+        {-2.5f, 1, 2, 0, "-3"},
+        {6000, 1, 4, 0, "6000"},
+        {12345, 1, 3, 0, "***"},
+        {0.003f, 2, 5, 3, "0.003"},
+        {1.0e6f, 3, 7, 1, "1.0E+06"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(FORMAT_LABEL(c.value, c.kind, c.width, c.decimals), c.text) << c.value;
@@ -392,14 +403,15 @@ TEST(PlotTraceback, FatalNiceScaleInsideAnAutomaticAxis) {
     KVGL();
     const std::vector<float> t{1.0e30f, 1.0e30f, 1.0e30f};
     EXPECT_TRUE(ends_run([&] { DEFAXA(t, 3, 1); }));
-    EXPECT_EQ(out.text(), " **KVGL ERROR            11\n"
-                          " * SEVERITY               3\n"
-                          " * CALL NO.               2\n"
-                          " * ROUTINE NO.          642\n"
-                          " * ARGUMENT NO.           1\n"
-                          " * VALUE                  0\n"
-                          " **KVGL VERSION        9408\n"
-                          " * Called by           670\n");
+    EXPECT_EQ(out.text(),
+              " **KVGL ERROR            11\n"
+              " * SEVERITY               3\n"
+              " * CALL NO.               2\n"
+              " * ROUTINE NO.          642\n"
+              " * ARGUMENT NO.           1\n"
+              " * VALUE                  0\n"
+              " **KVGL VERSION        9408\n"
+              " * Called by           670\n");
     talvex::reset_run_state();
 }
 

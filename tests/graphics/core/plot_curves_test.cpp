@@ -198,8 +198,7 @@ TEST_F(PlotCurves, SmoothCurveStraightLinesChordsAndCorners) {
         const std::vector<float> x{0.1f, 0.4f, 0.8f, 0.5f, 0.2f}, y{0.1f, 0.6f, 0.3f, 0.9f, 0.4f};
         rec.clear();
         PLOSMO(x, y, 5, 1, 1);
-        expect_points({{true, 0.1f, 0.1f}, {false, 0.4f, 0.6f}, {false, 0.8f, 0.3f}, {false, 0.5f, 0.9f},
-                       {false, 0.2f, 0.4f}},
+        expect_points({{true, 0.1f, 0.1f}, {false, 0.4f, 0.6f}, {false, 0.8f, 0.3f}, {false, 0.5f, 0.9f}, {false, 0.2f, 0.4f}},
                       1e-6f);
     }
     // A repeated point ends the piece (the three-point spline of the table
@@ -245,8 +244,8 @@ TEST_F(PlotCurves, MarkerFigures) {
     const std::vector<Pt> circle{
         grid(true, -37, -15), grid(false, -28, -28), grid(false, -15, -37), grid(false, 0, -40),
         grid(false, 15, -37), grid(false, 28, -28), grid(false, 37, -15), grid(false, 40, 0),
-        grid(false, 37, 15),  grid(false, 28, 28),   grid(false, 15, 37),   grid(false, 0, 40),
-        grid(false, -15, 37), grid(false, -28, 28),  grid(false, -37, 15),  grid(false, -40, 0),
+        grid(false, 37, 15), grid(false, 28, 28), grid(false, 15, 37), grid(false, 0, 40),
+        grid(false, -15, 37), grid(false, -28, 28), grid(false, -37, 15), grid(false, -40, 0),
         grid(false, -37, -15)};
     const struct {
         int type;

@@ -41,16 +41,7 @@ using CgmList = std::vector<CgmElement>;
 // S string; a group in brackets repeats to the end of the element.
 inline std::string cgm_signature(int cls, int id) {
     static const std::map<std::pair<int, int>, std::string> kinds{
-        {{0, 1}, "S"},       {{0, 3}, "S"},          {{1, 1}, "I"},      {{1, 2}, "S"},    {{1, 3}, "I"},
-        {{1, 4}, "[I]"},     {{1, 5}, "[I]"},        {{1, 6}, "[I]"},    {{1, 7}, "I"},    {{1, 8}, "I"},
-        {{1, 9}, "I"},       {{1, 10}, "CC"},        {{1, 11}, "[I]"},   {{1, 14}, "[IS]"}, {{2, 1}, "IF"},
-        {{2, 4}, "I"},       {{2, 6}, "PP"},         {{2, 7}, "C"},      {{3, 2}, "[I]"},  {{4, 1}, "[P]"},
-        {{4, 3}, "[P]"},     {{4, 4}, "PIS"},        {{4, 7}, "[P]"},    {{4, 9}, "PPPIIII[I]"},
-        {{4, 12}, "PR"},     {{4, 15}, "PPPR"},      {{5, 2}, "I"},      {{5, 3}, "R"},    {{5, 4}, "I"},
-        {{5, 6}, "I"},       {{5, 7}, "R"},          {{5, 8}, "I"},      {{5, 10}, "I"},   {{5, 11}, "I"},
-        {{5, 12}, "R"},      {{5, 13}, "R"},         {{5, 14}, "I"},     {{5, 15}, "R"},   {{5, 16}, "RRRR"},
-        {{5, 19}, "I"},      {{5, 22}, "I"},         {{5, 23}, "I"},     {{5, 24}, "I"},   {{5, 25}, "I"},
-        {{5, 32}, "IIII[I]"}, {{5, 33}, "RRRR"},      {{5, 34}, "I[C]"}};
+        {{0, 1}, "S"}, {{0, 3}, "S"}, {{1, 1}, "I"}, {{1, 2}, "S"}, {{1, 3}, "I"}, {{1, 4}, "[I]"}, {{1, 5}, "[I]"}, {{1, 6}, "[I]"}, {{1, 7}, "I"}, {{1, 8}, "I"}, {{1, 9}, "I"}, {{1, 10}, "CC"}, {{1, 11}, "[I]"}, {{1, 14}, "[IS]"}, {{2, 1}, "IF"}, {{2, 4}, "I"}, {{2, 6}, "PP"}, {{2, 7}, "C"}, {{3, 2}, "[I]"}, {{4, 1}, "[P]"}, {{4, 3}, "[P]"}, {{4, 4}, "PIS"}, {{4, 7}, "[P]"}, {{4, 9}, "PPPIIII[I]"}, {{4, 12}, "PR"}, {{4, 15}, "PPPR"}, {{5, 2}, "I"}, {{5, 3}, "R"}, {{5, 4}, "I"}, {{5, 6}, "I"}, {{5, 7}, "R"}, {{5, 8}, "I"}, {{5, 10}, "I"}, {{5, 11}, "I"}, {{5, 12}, "R"}, {{5, 13}, "R"}, {{5, 14}, "I"}, {{5, 15}, "R"}, {{5, 16}, "RRRR"}, {{5, 19}, "I"}, {{5, 22}, "I"}, {{5, 23}, "I"}, {{5, 24}, "I"}, {{5, 25}, "I"}, {{5, 32}, "IIII[I]"}, {{5, 33}, "RRRR"}, {{5, 34}, "I[C]"}};
     const auto it = kinds.find({cls, id});
     return it == kinds.end() ? std::string() : it->second;
 }
@@ -128,32 +119,37 @@ inline CgmList decode_cgm_binary(const std::string& file, std::string* error = n
             return whole + fraction;
         };
         auto next = [&](char kind) {
-            const std::size_t need = kind == 'I' ? 2 : kind == 'R' || kind == 'F' ? 4 : kind == 'P' ? 8
-                                   : kind == 'C' ? 3 : 1;
+            const std::size_t need = kind == 'I' ? 2 : kind == 'R' || kind == 'F' ? 4
+                                                   : kind == 'P'                  ? 8
+                                                   : kind == 'C'                  ? 3
+                                                                                  : 1;
             if (p + need > data.size()) return false;
             switch (kind) {
-            case 'I': e.numbers.push_back(int16()); break;
-            case 'R': e.numbers.push_back(fixed()); break;
-            case 'P': e.numbers.push_back(fixed()); e.numbers.push_back(fixed()); break;
-            case 'C':
-                for (int k = 0; k < 3; ++k) e.numbers.push_back(b(p++));
-                break;
-            case 'F': {
-                std::uint32_t bits = 0;
-                for (int k = 0; k < 4; ++k) bits = bits * 256 + b(p++);
-                float f;
-                std::memcpy(&f, &bits, 4);
-                e.numbers.push_back(f);
-                break;
-            }
-            case 'S': {
-                const std::size_t n = b(p++);
-                if (p + n > data.size()) return false;
-                e.strings.push_back(data.substr(p, n));
-                p += n;
-                break;
-            }
-            default: return false;
+                case 'I': e.numbers.push_back(int16()); break;
+                case 'R': e.numbers.push_back(fixed()); break;
+                case 'P':
+                    e.numbers.push_back(fixed());
+                    e.numbers.push_back(fixed());
+                    break;
+                case 'C':
+                    for (int k = 0; k < 3; ++k) e.numbers.push_back(b(p++));
+                    break;
+                case 'F': {
+                    std::uint32_t bits = 0;
+                    for (int k = 0; k < 4; ++k) bits = bits * 256 + b(p++);
+                    float f;
+                    std::memcpy(&f, &bits, 4);
+                    e.numbers.push_back(f);
+                    break;
+                }
+                case 'S': {
+                    const std::size_t n = b(p++);
+                    if (p + n > data.size()) return false;
+                    e.strings.push_back(data.substr(p, n));
+                    p += n;
+                    break;
+                }
+                default: return false;
             }
             return true;
         };
@@ -187,14 +183,39 @@ inline CgmList decode_cgm_character(const std::string& file, bool steps_as_writt
             const int s = static_cast<int>(byte(at + 1));
             at += 2;
             switch (c) {
-            case 0x30: e.cls = 0; e.id = s - 0x1F; break;
-            case 0x31: e.cls = 1; e.id = s == 0x2B || s == 0x2C ? 12 : s <= 0x2A ? s - 0x1F : s - 0x20; break;
-            case 0x32: e.cls = 2; e.id = s - 0x1F; break;
-            case 0x33: e.cls = 3; e.id = s - 0x1F; break;
-            case 0x34: e.cls = 4; e.id = s - 0x14; break;
-            case 0x35: e.cls = 5; e.id = s <= 0x27 ? s - 0x1F : s - 0x27; break;
-            case 0x36: e.cls = 5; e.id = s <= 0x2C ? s - 0x0B : s - 0x0E; break;
-            default: e.cls = 7; e.id = s - 0x20; break;
+                case 0x30:
+                    e.cls = 0;
+                    e.id = s - 0x1F;
+                    break;
+                case 0x31:
+                    e.cls = 1;
+                    e.id = s == 0x2B || s == 0x2C ? 12 : s <= 0x2A ? s - 0x1F
+                                                                   : s - 0x20;
+                    break;
+                case 0x32:
+                    e.cls = 2;
+                    e.id = s - 0x1F;
+                    break;
+                case 0x33:
+                    e.cls = 3;
+                    e.id = s - 0x1F;
+                    break;
+                case 0x34:
+                    e.cls = 4;
+                    e.id = s - 0x14;
+                    break;
+                case 0x35:
+                    e.cls = 5;
+                    e.id = s <= 0x27 ? s - 0x1F : s - 0x27;
+                    break;
+                case 0x36:
+                    e.cls = 5;
+                    e.id = s <= 0x2C ? s - 0x0B : s - 0x0E;
+                    break;
+                default:
+                    e.cls = 7;
+                    e.id = s - 0x20;
+                    break;
             }
         }
         // The parameter bytes run to the next opcode outside a string.
@@ -234,54 +255,54 @@ inline CgmList decode_cgm_character(const std::string& file, bool steps_as_writt
         auto next = [&](char kind) {
             double v = 0, w = 0;
             switch (kind) {
-            case 'I':
-                if (!basic(v)) return false;
-                e.numbers.push_back(v);
-                if (e.cls == 5 && e.id == 34 && !dropped_zero) {
-                    dropped_zero = true;
+                case 'I':
                     if (!basic(v)) return false;
+                    e.numbers.push_back(v);
+                    if (e.cls == 5 && e.id == 34 && !dropped_zero) {
+                        dropped_zero = true;
+                        if (!basic(v)) return false;
+                    }
+                    return true;
+                case 'R':
+                case 'F':
+                    if (!basic(v)) return false;
+                    e.numbers.push_back(v / 65536.0);
+                    return true;
+                case 'P':
+                    if (!basic(v) || !basic(w)) return false;
+                    v /= 65536.0;
+                    w /= 65536.0;
+                    if (steps && points_read > 0) {
+                        v += e.numbers[e.numbers.size() - 2];
+                        w += e.numbers[e.numbers.size() - 1];
+                    }
+                    ++points_read;
+                    e.numbers.push_back(v);
+                    e.numbers.push_back(w);
+                    return true;
+                case 'C': {
+                    if (p + 4 > data.size()) return false;
+                    int r = 0, g = 0, bl = 0;
+                    for (int i = 0; i < 4; ++i) {
+                        const unsigned x = b(p++);
+                        r = r * 4 + static_cast<int>(((x >> 5) & 1) * 2 + ((x >> 2) & 1));
+                        g = g * 4 + static_cast<int>(((x >> 4) & 1) * 2 + ((x >> 1) & 1));
+                        bl = bl * 4 + static_cast<int>(((x >> 3) & 1) * 2 + (x & 1));
+                    }
+                    e.numbers.push_back(r);
+                    e.numbers.push_back(g);
+                    e.numbers.push_back(bl);
+                    return true;
                 }
-                return true;
-            case 'R':
-            case 'F':
-                if (!basic(v)) return false;
-                e.numbers.push_back(v / 65536.0);
-                return true;
-            case 'P':
-                if (!basic(v) || !basic(w)) return false;
-                v /= 65536.0;
-                w /= 65536.0;
-                if (steps && points_read > 0) {
-                    v += e.numbers[e.numbers.size() - 2];
-                    w += e.numbers[e.numbers.size() - 1];
+                case 'S': {
+                    if (p + 1 >= data.size() || b(p) != 0x1B || data[p + 1] != 'X') return false;
+                    const std::size_t end = data.find("\x1B\\", p + 2);
+                    if (end == std::string::npos) return false;
+                    e.strings.push_back(data.substr(p + 2, end - p - 2));
+                    p = end + 2;
+                    return true;
                 }
-                ++points_read;
-                e.numbers.push_back(v);
-                e.numbers.push_back(w);
-                return true;
-            case 'C': {
-                if (p + 4 > data.size()) return false;
-                int r = 0, g = 0, bl = 0;
-                for (int i = 0; i < 4; ++i) {
-                    const unsigned x = b(p++);
-                    r = r * 4 + static_cast<int>(((x >> 5) & 1) * 2 + ((x >> 2) & 1));
-                    g = g * 4 + static_cast<int>(((x >> 4) & 1) * 2 + ((x >> 1) & 1));
-                    bl = bl * 4 + static_cast<int>(((x >> 3) & 1) * 2 + (x & 1));
-                }
-                e.numbers.push_back(r);
-                e.numbers.push_back(g);
-                e.numbers.push_back(bl);
-                return true;
-            }
-            case 'S': {
-                if (p + 1 >= data.size() || b(p) != 0x1B || data[p + 1] != 'X') return false;
-                const std::size_t end = data.find("\x1B\\", p + 2);
-                if (end == std::string::npos) return false;
-                e.strings.push_back(data.substr(p + 2, end - p - 2));
-                p = end + 2;
-                return true;
-            }
-            default: return false;
+                default: return false;
             }
         };
         std::string signature = cgm_signature(e.cls, e.id);
@@ -296,22 +317,9 @@ inline CgmList decode_cgm_character(const std::string& file, bool steps_as_writt
 
 inline CgmList decode_cgm_clear_text(const std::string& file) {
     static const std::map<std::string, std::pair<int, int>> kNames{
-        {"BEGMF", {0, 1}},         {"ENDMF", {0, 2}},          {"BEGPIC", {0, 3}},       {"BEGPICBODY", {0, 4}},
-        {"ENDPIC", {0, 5}},        {"MFVERSION", {1, 1}},      {"MFDESC", {1, 2}},       {"VDCTYPE", {1, 3}},
-        {"INTEGERPREC", {1, 4}},   {"REALPREC", {1, 5}},       {"INDEXPREC", {1, 6}},    {"COLRPREC", {1, 7}},
-        {"COLRINDEXPREC", {1, 8}}, {"MAXCOLRINDEX", {1, 9}},   {"COLRVALUEEXT", {1, 10}}, {"MFELEMLIST", {1, 11}},
-        {"BEGMFDEFAULTS", {1, 12}}, {"ENDMFDEFAULTS", {1, 12}}, {"CHARSETLIST", {1, 14}}, {"SCALEMODE", {2, 1}},
-        {"MARKERSIZEMODE", {2, 4}}, {"VDCEXT", {2, 6}},         {"BACKCOLR", {2, 7}},     {"VDCREALPREC", {3, 2}},
-        {"LINE", {4, 1}},          {"MARKER", {4, 3}},         {"TEXT", {4, 4}},         {"POLYGON", {4, 7}},
-        {"CELLARRAY", {4, 9}},     {"CIRCLE", {4, 12}},        {"ARCCTR", {4, 15}},      {"LINETYPE", {5, 2}},
-        {"LINEWIDTH", {5, 3}},     {"LINECOLR", {5, 4}},       {"MARKERTYPE", {5, 6}},   {"MARKERSIZE", {5, 7}},
-        {"MARKERCOLR", {5, 8}},    {"TEXTFONTINDEX", {5, 10}}, {"TEXTPREC", {5, 11}},    {"CHAREXPAN", {5, 12}},
-        {"CHARSPACE", {5, 13}},    {"TEXTCOLR", {5, 14}},      {"CHARHEIGHT", {5, 15}},  {"CHARORI", {5, 16}},
-        {"CHARSETINDEX", {5, 19}}, {"INTSTYLE", {5, 22}},      {"FILLCOLR", {5, 23}},    {"HATCHINDEX", {5, 24}},
-        {"PATINDEX", {5, 25}},     {"PATTABLE", {5, 32}},      {"PATSIZE", {5, 33}},     {"COLRTABLE", {5, 34}}};
+        {"BEGMF", {0, 1}}, {"ENDMF", {0, 2}}, {"BEGPIC", {0, 3}}, {"BEGPICBODY", {0, 4}}, {"ENDPIC", {0, 5}}, {"MFVERSION", {1, 1}}, {"MFDESC", {1, 2}}, {"VDCTYPE", {1, 3}}, {"INTEGERPREC", {1, 4}}, {"REALPREC", {1, 5}}, {"INDEXPREC", {1, 6}}, {"COLRPREC", {1, 7}}, {"COLRINDEXPREC", {1, 8}}, {"MAXCOLRINDEX", {1, 9}}, {"COLRVALUEEXT", {1, 10}}, {"MFELEMLIST", {1, 11}}, {"BEGMFDEFAULTS", {1, 12}}, {"ENDMFDEFAULTS", {1, 12}}, {"CHARSETLIST", {1, 14}}, {"SCALEMODE", {2, 1}}, {"MARKERSIZEMODE", {2, 4}}, {"VDCEXT", {2, 6}}, {"BACKCOLR", {2, 7}}, {"VDCREALPREC", {3, 2}}, {"LINE", {4, 1}}, {"MARKER", {4, 3}}, {"TEXT", {4, 4}}, {"POLYGON", {4, 7}}, {"CELLARRAY", {4, 9}}, {"CIRCLE", {4, 12}}, {"ARCCTR", {4, 15}}, {"LINETYPE", {5, 2}}, {"LINEWIDTH", {5, 3}}, {"LINECOLR", {5, 4}}, {"MARKERTYPE", {5, 6}}, {"MARKERSIZE", {5, 7}}, {"MARKERCOLR", {5, 8}}, {"TEXTFONTINDEX", {5, 10}}, {"TEXTPREC", {5, 11}}, {"CHAREXPAN", {5, 12}}, {"CHARSPACE", {5, 13}}, {"TEXTCOLR", {5, 14}}, {"CHARHEIGHT", {5, 15}}, {"CHARORI", {5, 16}}, {"CHARSETINDEX", {5, 19}}, {"INTSTYLE", {5, 22}}, {"FILLCOLR", {5, 23}}, {"HATCHINDEX", {5, 24}}, {"PATINDEX", {5, 25}}, {"PATTABLE", {5, 32}}, {"PATSIZE", {5, 33}}, {"COLRTABLE", {5, 34}}};
     static const std::map<std::string, int> kKeywords{
-        {"HOLLOW", 0}, {"SOLID", 1}, {"PAT", 2}, {"HATCH", 3}, {"EMPTY", 4}, {"REAL", 1},
-        {"STROKE", 2}, {"ABSOLUTE", 0}, {"METRIC", 1}, {"STD94", 0}, {"FINAL", 1}};
+        {"HOLLOW", 0}, {"SOLID", 1}, {"PAT", 2}, {"HATCH", 3}, {"EMPTY", 4}, {"REAL", 1}, {"STROKE", 2}, {"ABSOLUTE", 0}, {"METRIC", 1}, {"STD94", 0}, {"FINAL", 1}};
     CgmList list;
     std::istringstream in(file);
     std::string line;

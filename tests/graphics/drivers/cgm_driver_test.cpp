@@ -114,7 +114,9 @@ TEST_F(CgmDriver, NarrowPageStandsInTheMiddleOfASixteenByNinePicture) {
         SCOPED_TRACE(c.width);
         talvex::reset_run_state();
         DriverHarness g{kvgl::cgm::CGM_DRIVER};
-        for (int k : {2, 3, 6, 7}) g.set_option(k, k == 2 ? 0 : k == 3 ? 3 : k == 6 ? c.width : c.height);
+        for (int k : {2, 3, 6, 7}) g.set_option(k, k == 2 ? 0 : k == 3 ? 3
+                                                            : k == 6   ? c.width
+                                                                       : c.height);
         ASSERT_EQ(g.open(kvgl::cgm::CGM_TYPE), 0);
         const float w = c.width / 100.0f, h = c.height / 100.0f, unit = std::min(w, h);
         g.picture(1);
@@ -144,7 +146,7 @@ TEST_F(CgmDriver, ColourStyleAndTypeChanges) {
     h.draw(0.25f, 0.0f);
     colour(2);
     h.draw(0.5f, 0.0f);
-    h.instruction(8, 1, 2);   // dots
+    h.instruction(8, 1, 2);  // dots
     h.draw(0.5f, 0.25f);
     h.draw(0.5f, 0.5f);
     h.instruction(8, 1, 1);
@@ -188,7 +190,7 @@ TEST_F(CgmDriver, LineTypeAndWidthMaps) {
 }
 
 TEST_F(CgmDriver, MarkerSizes) {
-    start({1, 3});   // metric 27 x 19: unit 19
+    start({1, 3});  // metric 27 x 19: unit 19
     h.reals(4, 6, {0.05f});
     EXPECT_NEAR(kvgl::cgm::cgm_driver_state().marker_size, 0.95f, 1e-6);
     h.reals(4, 6, {0.001f});
@@ -201,7 +203,7 @@ TEST_F(CgmDriver, MarkerSizes) {
     EXPECT_EQ(body_codes(list), (std::vector<int>{401, 506, 507, 403, 401}));
     EXPECT_NEAR(find(list, 5, 7)[0]->numbers[0], 0.3, 1e-4);
     const auto lines = find(list, 4, 1);
-    EXPECT_NEAR(lines[1]->numbers[0], 0.2 * 19, 1e-4);   // from the marker
+    EXPECT_NEAR(lines[1]->numbers[0], 0.2 * 19, 1e-4);  // from the marker
     EXPECT_NEAR(find(list, 4, 3)[0]->numbers[0], 0.2 * 19, 1e-4);
 }
 
@@ -259,7 +261,7 @@ TEST_F(CgmDriver, UpdatesMappingAndIgnoredInstructions) {
     h.instruction(8, 1, 4);
     h.instruction(8, 2, 200);
     h.picture(1);
-    h.move(0.0f, 0.5f);   // the viewport applies now: (0, 0.5) -> (0.125, 0.25)
+    h.move(0.0f, 0.5f);  // the viewport applies now: (0, 0.5) -> (0.125, 0.25)
     h.draw(0.5f, 0.5f);
     const CgmList list = finish();
     const auto lines = find(list, 4, 1);
@@ -284,12 +286,12 @@ TEST_F(CgmDriver, FillAreaStyles) {
         fill(0);
     };
     colour(3);
-    triangle(1);   // solid, fill colour 3
-    triangle(2);   // hollow
-    triangle(5);   // pattern 3 not defined yet: hollow
+    triangle(1);  // solid, fill colour 3
+    triangle(2);  // hollow
+    triangle(5);  // pattern 3 not defined yet: hollow
     h.instruction(11, 2, 0, {5, 2, 2, 1, 2, 3, 4});
-    triangle(5);   // pattern 3
-    h.instruction(12, 1, 1);   // hatch kind
+    triangle(5);              // pattern 3
+    h.instruction(12, 1, 1);  // hatch kind
     triangle(130);
     triangle(50);
     const CgmList list = finish();
@@ -347,11 +349,11 @@ TEST_F(CgmDriver, GeneratedPatterns) {
               (std::vector<double>{3, 0, 0, 0, 3, 0, 0, 0}));
     EXPECT_EQ(tables[2]->numbers[4], 1);
     const auto indices = find(list, 5, 25);
-    ASSERT_EQ(indices.size(), 3u);   // 29, 9 and 29 again in picture 2
+    ASSERT_EQ(indices.size(), 3u);  // 29, 9 and 29 again in picture 2
     EXPECT_EQ(indices[0]->numbers[0], 29);
     EXPECT_EQ(indices[1]->numbers[0], 9);
-    EXPECT_EQ(indices[2]->numbers[0], 29);   // the first written in picture 2
-    EXPECT_EQ(find(list, 5, 33).size(), 1u);   // the size survives the picture
+    EXPECT_EQ(indices[2]->numbers[0], 29);    // the first written in picture 2
+    EXPECT_EQ(find(list, 5, 33).size(), 1u);  // the size survives the picture
 }
 
 TEST_F(CgmDriver, VertexListsKeepEveryVertex) {
@@ -367,7 +369,7 @@ TEST_F(CgmDriver, VertexListsKeepEveryVertex) {
         for (int k = 0; k < n; ++k) {
             const double a = 2.0 * M_PI * k / n;
             g.draw(static_cast<float>(0.5 + 0.4 * std::cos(a)), static_cast<float>(0.5 + 0.4 * std::sin(a)));
-            if (k == n / 2) g.control(71);   // an update inside the fill writes nothing
+            if (k == n / 2) g.control(71);  // an update inside the fill writes nothing
         }
         g.instruction(8, 11, 0);
         g.instruction(8, 4, 255);
@@ -478,7 +480,7 @@ TEST_F(CgmDriver, PatternTables) {
     EXPECT_EQ(tables[0]->numbers.size(), 4u + 256u);
     EXPECT_EQ(tables[0]->numbers[4 + 199], 7);
     EXPECT_EQ(tables[0]->numbers[4 + 200], 9);
-    EXPECT_NE(file.find(std::string("\x54\x1F\x02\x08", 4)), std::string::npos);   // 520 bytes announced
+    EXPECT_NE(file.find(std::string("\x54\x1F\x02\x08", 4)), std::string::npos);  // 520 bytes announced
     ASSERT_EQ(tables[1]->numbers.size(), 4u + 64u);
     EXPECT_EQ(tables[1]->numbers[4 + 49], 5);
     EXPECT_EQ(tables[1]->numbers[4 + 50], 0);
@@ -572,8 +574,9 @@ std::string libreoffice_check(const std::string& binary) {
     dir.write("p.cgm", binary);
     dir.write("s.cgm", without_text(binary));
     const std::string in = "cd '" + dir.path().string() + "' && ";
-    const std::string convert = in + "soffice --headless --norestore -env:UserInstallation=file://$PWD/lo-profile "
-                                     "--convert-to pdf --outdir . p.cgm s.cgm > lo.out 2>&1";
+    const std::string convert = in +
+                                "soffice --headless --norestore -env:UserInstallation=file://$PWD/lo-profile "
+                                "--convert-to pdf --outdir . p.cgm s.cgm > lo.out 2>&1";
     if (std::system(convert.c_str()) != 0 || dir.read("p.pdf").empty() || dir.read("s.pdf").empty())
         return "conversion failed: " + dir.read("lo.out");
     const std::string render = in + "pdftoppm -r 100 -png s.pdf s > pp.out 2>&1 && " + PNG_PROBE_EXE +

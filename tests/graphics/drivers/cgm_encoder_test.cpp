@@ -188,7 +188,7 @@ TEST_F(CgmEncoder, LongColourTableKeepsItsLength) {
     const std::size_t before = h.output().size() + kvgl::cgm::cgm_driver_state().bytes.size();
     std::vector<int> colours;
     for (int k = 0; k < 251; ++k) colours.insert(colours.end(), {k, 255 - k, 7});
-    kvgl::cgm::CGM_COLOUR_TABLE(5, colours, 251);   // indices 5..255: 755 bytes
+    kvgl::cgm::CGM_COLOUR_TABLE(5, colours, 251);  // indices 5..255: 755 bytes
     const std::string file = h.output();
     ASSERT_EQ(file.size(), before + 4 + 755 + 1);
     const std::string element = file.substr(before);
@@ -200,7 +200,7 @@ TEST_F(CgmEncoder, LongColourTableKeepsItsLength) {
     ASSERT_EQ(tables.size(), 2u);
     ASSERT_EQ(tables[1]->numbers.size(), 1u + 3 * 251);
     EXPECT_EQ(tables[1]->numbers[0], 5);
-    EXPECT_EQ(tables[1]->numbers[3 * 250 + 2], 5);   // green of the last: 255 - 250
+    EXPECT_EQ(tables[1]->numbers[3 * 250 + 2], 5);  // green of the last: 255 - 250
     EXPECT_EQ(list.back().cls, 0);
     EXPECT_EQ(list.back().id, 2);
 }
@@ -212,7 +212,7 @@ TEST_F(CgmEncoder, DefaultsReplacementInTheByteEncodings) {
     const std::string c = h.output();
     const std::size_t begin = c.find("\x31\x2B");
     ASSERT_NE(begin, std::string::npos);
-    EXPECT_EQ(c.substr(begin + 2, 2), "\x33\x21");   // VDC REAL PRECISION right after it
+    EXPECT_EQ(c.substr(begin + 2, 2), "\x33\x21");  // VDC REAL PRECISION right after it
     const std::size_t end = c.find("\x31\x2C");
     ASSERT_NE(end, std::string::npos);
     EXPECT_EQ(c[end + 2], '\n');
@@ -232,7 +232,7 @@ TEST_F(CgmEncoder, BinaryDefaultsReplacementIsOneElement) {
     // One BEGIN METAFILE DEFAULTS REPLACEMENT whose length covers the
     // elements inside it (the decoder lists it before and after them).
     EXPECT_EQ(find(outer, 1, 12).size(), 2u);
-    const std::size_t at = file.find(std::string("\x11\x9F", 2));   // class 1 id 12, long form
+    const std::size_t at = file.find(std::string("\x11\x9F", 2));  // class 1 id 12, long form
     ASSERT_NE(at, std::string::npos);
     const std::size_t length = static_cast<unsigned char>(file[at + 2]) * 256u + static_cast<unsigned char>(file[at + 3]);
     const CgmList inner = kvgl::testing::decode_cgm_binary(file.substr(at + 4, length));
@@ -251,20 +251,21 @@ TEST_F(CgmEncoder, ClearTextStart) {
     EXPECT_EQ(t.substr(0, 97),
               " Beg_MF\n    \"CGM Mon Dec 14 01:02:03 2026\"\n ;\n MF_Version\n         1\n ;\n"
               " MF_Desc\n    \"KVGL-F: CGM");
-    const std::vector<std::string> order{" Beg_MF\n",          " MF_Version\n",    " MF_Desc\n",
+    const std::vector<std::string> order{" Beg_MF\n", " MF_Version\n", " MF_Desc\n",
                                          " VDC_Type\n    REAL\n", " INTEGER_Prec\n", " REAL_Prec\n",
-                                         " INDEX_Prec\n",      " ColrPrec\n",      " ColrIndexPrec\n",
+                                         " INDEX_Prec\n", " ColrPrec\n", " ColrIndexPrec\n",
                                          " MaxColrIndex\n       255\n", " ColrValueExt\n", " MF_ElemList\n    \"DRAWINGPLUS\"\n",
                                          " CharSetList\n    STD94\n    \"B\"\n", " BegMF_Defaults ;\n",
-                                         " VDC_RealPrec\n",    " MarkerSizeMode\n    ABSOLUTE\n",
-                                         " VDC_Ext\n",         " TextPrec\n    STROKE\n",
+                                         " VDC_RealPrec\n", " MarkerSizeMode\n    ABSOLUTE\n",
+                                         " VDC_Ext\n", " TextPrec\n    STROKE\n",
                                          " CharSetIndex\n         2\n ;\n", " ColrTable\n         0\n      0,  0,  0\n",
                                          " EndMF_Defaults\n ;\n", " BegPic\n    \"PICTURE 001\"\n",
                                          " BackColr\n      0,  0,  0\n", " BegPicBody\n ;\n"};
     std::size_t at = 0;
     for (const std::string& part : order) {
         const std::size_t found = t.find(part, at);
-        ASSERT_NE(found, std::string::npos) << part << " after " << at << "\n" << t;
+        ASSERT_NE(found, std::string::npos) << part << " after " << at << "\n"
+                                            << t;
         at = found + part.size();
     }
 }
@@ -358,7 +359,7 @@ TEST_F(CgmEncoder, PicturesAndTheMetafileEnd) {
 
 TEST_F(CgmEncoder, OpenOptions) {
     struct Case {
-        std::vector<int> options;   // 2..7
+        std::vector<int> options;  // 2..7
         int mode;
         float width, height, unit;
         bool extent;
@@ -448,7 +449,7 @@ TEST_F(CgmEncoder, AttributeCache) {
         kvgl::cgm::CGM_PUT_ATTRIBUTE("CLWIDT", 0);
         s.line_width = 1.0f + 2e-5f;
         kvgl::cgm::CGM_PUT_ATTRIBUTE("CLWIDT", 0);
-        s.marker_size = 0.5f;   // the picture's first marker size, and no second
+        s.marker_size = 0.5f;  // the picture's first marker size, and no second
         kvgl::cgm::CGM_PUT_ATTRIBUTE("CMARSZ", 0);
         kvgl::cgm::CGM_PUT_ATTRIBUTE("CMARSZ", 0);
         kvgl::cgm::CGM_PUT_ATTRIBUTE("IFAIS", 2);
@@ -458,13 +459,13 @@ TEST_F(CgmEncoder, AttributeCache) {
         kvgl::cgm::CGM_PUT_ATTRIBUTE("CMARSZ", 0);
         g.instruction(8, 4, 255);
         const CgmList list = kvgl::testing::decode_cgm(g.output(), mode);
-        const auto colours = find(list, 5, 4);   // the defaults' 1, then one 3
+        const auto colours = find(list, 5, 4);  // the defaults' 1, then one 3
         ASSERT_EQ(colours.size(), 2u) << mode;
         EXPECT_EQ(colours[1]->numbers, std::vector<double>{3});
         const auto widths = find(list, 5, 3);
         ASSERT_EQ(widths.size(), 1u) << mode;
         EXPECT_NEAR(widths[0]->numbers[0], 1.00002, 2e-5);
-        EXPECT_EQ(find(list, 5, 7).size(), 2u) << mode;   // the second picture writes it again
+        EXPECT_EQ(find(list, 5, 7).size(), 2u) << mode;  // the second picture writes it again
         const auto styles = find(list, 5, 22);
         ASSERT_EQ(styles.size(), 1u);
         EXPECT_EQ(styles[0]->numbers, std::vector<double>{1});
@@ -533,7 +534,7 @@ TEST_F(CgmEncoder, PreparePolylineRestartsAtTheCurrentPoint) {
     s.current = {1, 0};
     s.line_type = 3;
     s.pen = kvgl::cgm::CGM_PEN_DOWN;
-    kvgl::cgm::CGM_PREPARE_POLYLINE(0);   // a type change writes the list, then LINE TYPE
+    kvgl::cgm::CGM_PREPARE_POLYLINE(0);  // a type change writes the list, then LINE TYPE
     ASSERT_EQ(s.points.size(), 1u);
     EXPECT_EQ(s.points[0].x, 1.0f);
     end_metafile();
@@ -602,8 +603,9 @@ TEST_F(CgmEncoder, BinaryFrameConvertsWithLibreOffice) {
     e2e::ScratchDir dir;
     dir.write("p.cgm", h.output());
     const std::string in = "cd '" + dir.path().string() + "' && ";
-    const std::string convert = in + "soffice --headless --norestore -env:UserInstallation=file://$PWD/lo-profile "
-                                     "--convert-to pdf --outdir . p.cgm > lo.out 2>&1";
+    const std::string convert = in +
+                                "soffice --headless --norestore -env:UserInstallation=file://$PWD/lo-profile "
+                                "--convert-to pdf --outdir . p.cgm > lo.out 2>&1";
     ASSERT_EQ(std::system(convert.c_str()), 0) << dir.read("lo.out");
     ASSERT_FALSE(dir.read("p.pdf").empty()) << dir.read("lo.out");
     const std::string render = in + "pdftoppm -r 100 -png p.pdf p > pp.out 2>&1 && " + PNG_PROBE_EXE +

@@ -143,9 +143,7 @@ protected:
 
 TEST_F(Hpgl2Driver, NumberForms) {
     const std::vector<std::pair<float, std::string>> reals{
-        {0.2f, ".2"},       {5.0f, "5.0"},     {0.36f, ".36"},   {0.045f, ".045"}, {12.25f, "12.25"},
-        {0.0f, ".0"},       {-0.5f, "-.5"},    {127.0f, "127.0"}, {0.0004f, ".0"},  {0.0006f, ".001"},
-        {99.9996f, "100.0"}};
+        {0.2f, ".2"}, {5.0f, "5.0"}, {0.36f, ".36"}, {0.045f, ".045"}, {12.25f, "12.25"}, {0.0f, ".0"}, {-0.5f, "-.5"}, {127.0f, "127.0"}, {0.0004f, ".0"}, {0.0006f, ".001"}, {99.9996f, "100.0"}};
     for (const auto& [v, text] : reals) {
         hp::reset_hpgl2_state();
         hp::PUT_REAL(v);
@@ -172,9 +170,7 @@ TEST_F(Hpgl2Driver, NumberForms) {
     EXPECT_EQ(hp::hpgl2_state().line, "PE7<Gef__Pam");
     EXPECT_TRUE(hp::hpgl2_state().owed);
     // The grey rule.
-    const std::vector<std::tuple<int, int, int, int>> greys{{255, 255, 255, 0}, {0, 0, 0, 100},   {255, 0, 0, 70},
-                                                           {0, 255, 0, 41},    {0, 0, 255, 89},   {0, 255, 255, 30},
-                                                           {255, 0, 255, 59},  {255, 255, 0, 11}};
+    const std::vector<std::tuple<int, int, int, int>> greys{{255, 255, 255, 0}, {0, 0, 0, 100}, {255, 0, 0, 70}, {0, 255, 0, 41}, {0, 0, 255, 89}, {0, 255, 255, 30}, {255, 0, 255, 59}, {255, 255, 0, 11}};
     for (const auto& [r, g, b, level] : greys) EXPECT_EQ(hp::grey_level(r, g, b), level) << r << g << b;
 }
 
@@ -198,10 +194,7 @@ TEST_F(Hpgl2Driver, PictureFrameTable) {
         int paper, mode;
         const char* frame;
     };
-    const Row rows[] = {{10, 0, "32851x23719"}, {10, 2, "32851x23719"}, {1, 1, "22981x15977"},
-                        {1, 2, "22981x15977"},  {2, 3, "16714x11042"},  {2, 2, "16714x11042"},
-                        {3, 0, "11524x8121"},   {3, 2, "11042x8291"},   {0, 0, "8121x5710"},
-                        {4, 1, "8121x5710"},    {0, 2, "7582x5710"}};
+    const Row rows[] = {{10, 0, "32851x23719"}, {10, 2, "32851x23719"}, {1, 1, "22981x15977"}, {1, 2, "22981x15977"}, {2, 3, "16714x11042"}, {2, 2, "16714x11042"}, {3, 0, "11524x8121"}, {3, 2, "11042x8291"}, {0, 0, "8121x5710"}, {4, 1, "8121x5710"}, {0, 2, "7582x5710"}};
     for (const Row& r : rows) {
         DriverHarness g{[](int& op) { hp::HPGL2_DRIVER(op); }};
         ASSERT_EQ(open({0, 0, r.paper, r.mode}, &g), 0);
@@ -407,9 +400,7 @@ TEST_F(Hpgl2Driver, Markers) {
     h.reals(4, 6, {78.5f / 7800.0f});  // 78 units: half 39, grid step 19
     move(1000, 1000);
     h.instruction(8, 0, 8);
-    const std::vector<PathPoint> plus_cross{{999, 961, true},   {999, 1037, false}, {961, 999, true},
-                                            {1037, 999, false}, {961, 961, true},   {1037, 1037, false},
-                                            {961, 1037, true},  {1037, 961, false}};
+    const std::vector<PathPoint> plus_cross{{999, 961, true}, {999, 1037, false}, {961, 999, true}, {1037, 999, false}, {961, 961, true}, {1037, 1037, false}, {961, 1037, true}, {1037, 961, false}};
     // The plotter's path so far; pen-up pairs leave a dot, a repeated point
     // the decoder keeps and the comparison drops.
     auto strokes = [&] {
@@ -500,7 +491,9 @@ TEST_F(Hpgl2Driver, WriteToTool) {
     h.control(9, {1, 0, 0, 0});
     EXPECT_EQ(since(), ";");
     draw(300, 100);
-    EXPECT_EQ(since(), "PU" "PA200,100PE7Ge_");
+    EXPECT_EQ(since(),
+              "PU"
+              "PA200,100PE7Ge_");
     // Tool 2324 passes its integers through unchanged, escape included.
     h.instruction(12, 2, 20);  // a pending width goes out first
     kvgl::DEVICE_INTERFACE& d = kvgl::device_interface();
@@ -632,9 +625,7 @@ TEST_F(Hpgl2Driver, Hp2xxReadsEveryStreamAndDrawsTheTestPicture) {
     };
     // Bare colour jobs carry the pens' colours and are probed; the others
     // (PCL-wrapped, grey, eight pens, portrait, A3) must be read.
-    const Job jobs[] = {{{0, 1, 4, 1}, true},       {{0, 1, 4, 3}, true},          {{0, 0, 4, 1}, false},
-                        {{0, 0, 4, 0}, false},      {{0, 1, 4, 0}, false},         {{0, 1, 4, 2}, false},
-                        {{1, 1, 3, 1, 0, 0, 1}, false}, {{1, 0, 0, 1, 0, 0, 1}, false}};
+    const Job jobs[] = {{{0, 1, 4, 1}, true}, {{0, 1, 4, 3}, true}, {{0, 0, 4, 1}, false}, {{0, 0, 4, 0}, false}, {{0, 1, 4, 0}, false}, {{0, 1, 4, 2}, false}, {{1, 1, 3, 1, 0, 0, 1}, false}, {{1, 0, 0, 1, 0, 0, 1}, false}};
     for (const Job& job : jobs) {
         DriverHarness g{[](int& op) { hp::HPGL2_DRIVER(op); }};
         ASSERT_EQ(open(job.options, &g), 0);

@@ -119,9 +119,7 @@ TEST_F(HpglDriver, NumbersPointsAndCommands) {
         float value;
         const char* text;
     };
-    for (const RealCase& c : {RealCase{1.2345f, "1.235"}, {0.0004f, ".0"}, {-3.0f, "-3.0"}, {99.999f, "99.999"},
-                              {99.9996f, "100.0"}, {2.0f, "2.0"}, {0.5f, ".5"}, {-0.25f, "-.25"}, {1.099f, "1.099"},
-                              {20.0f, "20.0"}, {1.0004f, "1.0"}}) {
+    for (const RealCase& c : {RealCase{1.2345f, "1.235"}, {0.0004f, ".0"}, {-3.0f, "-3.0"}, {99.999f, "99.999"}, {99.9996f, "100.0"}, {2.0f, "2.0"}, {0.5f, ".5"}, {-0.25f, "-.25"}, {1.099f, "1.099"}, {20.0f, "20.0"}, {1.0004f, "1.0"}}) {
         hpgl::HPGL_PUT_REAL(c.value);
         EXPECT_EQ(held(), c.text) << c.value;
     }
@@ -152,7 +150,7 @@ TEST_F(HpglDriver, OfflineLimitsByModelAndPaper) {
         {18, 8459, 7580, {-16800, -11800, 16800, 11800}, 23600.0f, -16800, -11800, 1.42373f, 0.59f, 0.50775f},
         {4, 4, 0, {0, 0, 11040, 7721}, 7721.0f, 0, 0, 1.42987f, 0.19206f, 1.623f},
         {4, 3, 0, {0, 0, 16158, 11040}, 11040.0f, 0, 0, 1.46359f, 0.27463f, 1.099f},
-        {4, 9, 0, {0, 0, 11040, 7721}, 7721.0f, 0, 0, 1.42987f, 0.19206f, 1.623f},   // held to 4
+        {4, 9, 0, {0, 0, 11040, 7721}, 7721.0f, 0, 0, 1.42987f, 0.19206f, 1.623f},  // held to 4
         {18, 2, 7586, {-7475, -11385, 7475, 11385}, 14950.0f, -7475, -11385, 1.0f, 0.37375f, 0.0f},
     };
     for (const Case& c : cases) {
@@ -191,7 +189,9 @@ TEST_F(HpglDriver, RepliesByTheirSeparators) {
     EXPECT_EQ((std::array<int, 4>{s.xmin, s.ymin, s.xmax, s.ymax}), (std::array<int, 4>{0, 0, 10365, 7962}));
     // The parity bit is ignored; ACK and an empty line are no answer.
     EXPECT_EQ(parse(std::string("\xb2\xb4", 2)), 24);
-    EXPECT_EQ(parse("\x06" "12"), 0);
+    EXPECT_EQ(parse("\x06"
+                    "12"),
+              0);
     EXPECT_EQ(parse(""), 0);
     EXPECT_EQ(parse("7,"), 0);
     EXPECT_EQ(parse("5,1,2,3,4,6"), 5);
@@ -259,8 +259,7 @@ TEST_F(HpglDriver, CloseByModelAndPaperAdvance) {
         int type, option5;
         std::string end;
     };
-    for (const Case& c : {Case{18, 7586, "SPPG;"}, {18, 9001, "SPAH;"}, {18, 7580, "SPNR;"}, {18, -7586, "SPNR;"},
-                          {80, 0, "SPPG;"}, {4, 0, "SPPA0,0;"}}) {
+    for (const Case& c : {Case{18, 7586, "SPPG;"}, {18, 9001, "SPAH;"}, {18, 7580, "SPNR;"}, {18, -7586, "SPNR;"}, {80, 0, "SPPG;"}, {4, 0, "SPPA0,0;"}}) {
         DriverHarness g{entry_for};
         ASSERT_EQ(offline_open(g, c.type, 4, c.option5), 0);
         const std::size_t mark = g.output().size();
@@ -303,8 +302,7 @@ TEST_F(HpglDriver, LineTypesWithTheFittedLength) {
     hpgl::HPGL_STATE& s = hpgl::hpgl_state();
     ASSERT_FLOAT_EQ(s.pattern_length, 1.623f);
     s.coordinate_mode = 1;
-    for (auto [type, text] : {std::pair{5, "LT5,3.246"}, {6, "LT3,1.623"}, {3, "LT1,.812"}, {55, "LT5,5.0"},
-                              {0, "LT"}, {1, "LT"}, {9, "LT"}, {11, "LT"}, {115, "LT5,11.0"}}) {
+    for (auto [type, text] : {std::pair{5, "LT5,3.246"}, {6, "LT3,1.623"}, {3, "LT1,.812"}, {55, "LT5,5.0"}, {0, "LT"}, {1, "LT"}, {9, "LT"}, {11, "LT"}, {115, "LT5,11.0"}}) {
         hpgl::HPGL_SET_LINE_TYPE(type);
         EXPECT_EQ(held(), text) << type;
     }
@@ -665,8 +663,7 @@ TEST_F(HpglOnline, GraphicsEnhancementOfThe7440) {
 TEST_F(HpglOnline, LaterModelWaitsForReadyStatusAndChangesPaper) {
     // 7550: the status 24 keeps the driver asking; 8 lets it read the limits.
     {
-        FakePlotter plotter({{"\x1b.L", {"0\n", "0\n"}}, {"\x1b.O", {"24\n", "24\n", "8\n"}},
-                             {"OH;", {"0,0,10870,7600\n"}}});
+        FakePlotter plotter({{"\x1b.L", {"0\n", "0\n"}}, {"\x1b.O", {"24\n", "24\n", "8\n"}}, {"OH;", {"0,0,10870,7600\n"}}});
         open_online(plotter, 80);
         EXPECT_EQ(hpgl::hpgl_state().xmax, 10870);
         const std::string sent = plotter.received_after_close();

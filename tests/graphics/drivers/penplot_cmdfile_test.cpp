@@ -110,7 +110,10 @@ std::string listing(const std::vector<Item>& items) {
     s.setf(std::ios::fixed);
     s.precision(4);
     for (const Item& i : items) {
-        const char* name = i.code == 3 ? "M" : i.code == 2 ? "D" : i.code == 12 ? "P" : i.code == 16 ? "F" : "?";
+        const char* name = i.code == 3 ? "M" : i.code == 2 ? "D"
+                                           : i.code == 12  ? "P"
+                                           : i.code == 16  ? "F"
+                                                           : "?";
         s << name << ' ' << i.x << ' ' << i.y << '\n';
     }
     return s.str();
@@ -185,7 +188,9 @@ TEST_F(PenPlot, OpenAnswersAndCapabilities) {
     EXPECT_EQ(d.param(6), 1);
     h.control(kvgl::CTRL_CAPABILITIES, {30, 0, 10});
     for (int k = 1; k <= 24; ++k) {
-        const int expected = k == 13 ? 33 : (k == 14 || k == 16) ? 1 : k == 18 ? 7 : 0;
+        const int expected = k == 13 ? 33 : (k == 14 || k == 16) ? 1
+                                        : k == 18                ? 7
+                                                                 : 0;
         EXPECT_EQ(d.word(k), expected) << "integer " << k;
     }
     const float reals[6] = {45.0f, 1.0f, 10000.0f, 0.8f, 0.0000625f, 1.0f};
@@ -224,9 +229,10 @@ TEST_F(PenPlot, DottedLineOfLengthOne) {
     line_type(3);
     h.move(0.0f, 0.5f);
     h.draw(1.0f / 80.0f, 0.5f);
-    EXPECT_EQ(drawn_after_pen(), "M 0.0000 40.0000\nD 0.0200 40.0000\nM 0.2700 40.0000\nD 0.2900 40.0000\n"
-                                 "M 0.5400 40.0000\nD 0.5600 40.0000\nM 0.8100 40.0000\nD 0.8300 40.0000\n"
-                                 "M 1.0000 40.0000\n");
+    EXPECT_EQ(drawn_after_pen(),
+              "M 0.0000 40.0000\nD 0.0200 40.0000\nM 0.2700 40.0000\nD 0.2900 40.0000\n"
+              "M 0.5400 40.0000\nD 0.5600 40.0000\nM 0.8100 40.0000\nD 0.8300 40.0000\n"
+              "M 1.0000 40.0000\n");
 }
 
 // A dash scale of 0 would make the walk endless: it counts as 1.
@@ -645,7 +651,8 @@ std::string command_svg(const std::vector<std::vector<std::int32_t>>& stream) {
         } else if (cls == 5 && (subtype == 1 || subtype == 3) && w.size() >= 3) {
             const float x = kvgl::word_real(w[1]), y = 1.0f - kvgl::word_real(w[2]);
             if (subtype == 1 && !fill) flush();
-            path += (subtype == 1 && path.empty()) || (subtype == 1 && !fill) ? "M" : path.empty() ? "M" : "L";
+            path += (subtype == 1 && path.empty()) || (subtype == 1 && !fill) ? "M" : path.empty() ? "M"
+                                                                                                   : "L";
             path += std::to_string(x) + " " + std::to_string(y);
         }
     }

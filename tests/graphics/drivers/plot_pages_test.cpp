@@ -44,12 +44,12 @@ bool have(const std::vector<const char*>& tools) {
     return true;
 }
 
-#define NEED_TOOLS(...)                                                                      \
-    do {                                                                                     \
-        if (!have({__VA_ARGS__})) {                                                          \
+#define NEED_TOOLS(...)                                                                     \
+    do {                                                                                    \
+        if (!have({__VA_ARGS__})) {                                                         \
             if (ci()) FAIL() << "a reader is missing (tools/deps.sh installs the readers)"; \
-            GTEST_SKIP() << "a reader is missing (tools/deps.sh)";                           \
-        }                                                                                    \
+            GTEST_SKIP() << "a reader is missing (tools/deps.sh)";                          \
+        }                                                                                   \
     } while (0)
 
 // One plot file and what it holds.
@@ -159,8 +159,7 @@ TEST(PlotPages, EpsReadsWholeAndUprightInGhostscriptPs2pdfAndEpstopdf) {
         const std::string stem = (dir / p.file.stem()).string();
         // Ghostscript as a user calls it: no -q, the EPS on its own page.
         const e2e::RunResult gs = e2e::run_program(
-            dir, {GS, "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=pnggray", "-r30", "-sOutputFile=" + stem + "_gs.png",
-                  p.file.string()},
+            dir, {GS, "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=pnggray", "-r30", "-sOutputFile=" + stem + "_gs.png", p.file.string()},
             {}, "", 120);
         ASSERT_EQ(gs.exit_code, 0) << gs.out << gs.err;
         EXPECT_EQ(gs.out.find("Error"), std::string::npos) << gs.out;

@@ -95,9 +95,7 @@ TEST_F(PsDriver, RealAndIntegerWriters) {
         int d;
         const char* text;
     };
-    const Case cases[] = {{0.04f, 1, "0 "},    {1.25f, 2, "1.25 "}, {3.1f, 1, "3.1 "},    {7.96f, 1, "8 "},
-                          {-0.01f, 1, "-0 "},  {12.0f, 1, "12 "},   {2.613f, 3, "2.613 "}, {0.5f, 2, "0.5 "},
-                          {-41.06f, 1, "-41.1 "}};
+    const Case cases[] = {{0.04f, 1, "0 "}, {1.25f, 2, "1.25 "}, {3.1f, 1, "3.1 "}, {7.96f, 1, "8 "}, {-0.01f, 1, "-0 "}, {12.0f, 1, "12 "}, {2.613f, 3, "2.613 "}, {0.5f, 2, "0.5 "}, {-41.06f, 1, "-41.1 "}};
     for (const Case& c : cases) {
         kvgl::ps::reset_ps_state();
         kvgl::ps::PS_PUT_REAL(c.x, c.d);
@@ -123,10 +121,10 @@ TEST_F(PsDriver, OpenGeometryAndCapabilities) {
         float pixel;
     };
     const Case cases[] = {
-        {{0, 0, 0}, true, 791, 555, 2312, 2.0f},          // A4 landscape by default
-        {{0, 0, 7}, true, 791, 555, 2312, 2.0f},          // paper code above 3
-        {{0, 0, 1, 300}, false, 555, 791, 2312, 1.0f},    // A4 portrait, 300 pixels per inch
-        {{0, 0, 1, 0, 297, 0}, false, 555, 791, 2312, 2.0f},  // one user side only
+        {{0, 0, 0}, true, 791, 555, 2312, 2.0f},                     // A4 landscape by default
+        {{0, 0, 7}, true, 791, 555, 2312, 2.0f},                     // paper code above 3
+        {{0, 0, 1, 300}, false, 555, 791, 2312, 1.0f},               // A4 portrait, 300 pixels per inch
+        {{0, 0, 1, 0, 297, 0}, false, 555, 791, 2312, 2.0f},         // one user side only
         {{0, 0, 3, 0, 100, 50, 10, 10}, false, 227, 85, 354, 2.0f},  // user page, margins in mm
     };
     for (const Case& c : cases) {
@@ -178,8 +176,9 @@ TEST_F(PsDriver, HeaderPrologAndPages) {
                         "%%BoundingBox: 0 0 595 842 \n%%EndComments\n",
                         0),
               0u);
-    EXPECT_TRUE(contains(doc, "%%EndProlog\n%%BeginSetup\n/setpagedevice where{pop<</PageSize[595 842 ]>>setpagedevice}if\n"
-                              "%%EndSetup\n%%Page: ? 1 \n"));
+    EXPECT_TRUE(contains(doc,
+                         "%%EndProlog\n%%BeginSetup\n/setpagedevice where{pop<</PageSize[595 842 ]>>setpagedevice}if\n"
+                         "%%EndSetup\n%%Page: ? 1 \n"));
     EXPECT_TRUE(contains(doc, "/PgSta{/kvag save def 20 25 translate\n0.24 dup scale"));
     EXPECT_TRUE(contains(doc, "/PgEnd{kvag restore showpage}def"));
     EXPECT_TRUE(contains(doc, "/PxR 300 150 div def"));
@@ -293,16 +292,16 @@ TEST_F(PsDriver, AttributesMarkersAndArcs) {
     open({0, 1, 1});
     in_dots();
     const auto mark = h.output().size();
-    h.instruction(8, 1, 6);                // line type 6, dash scale 1
+    h.instruction(8, 1, 6);  // line type 6, dash scale 1
     h.instruction(8, 1, 3);
-    h.instruction(12, 3, 20);              // dash scale 2 with type 3
+    h.instruction(12, 3, 20);  // dash scale 2 with type 3
     h.instruction(8, 2, 255);
     h.instruction(8, 2, 64);
-    h.instruction(11, 0, 0, {300});        // colour 300 is colour 1
+    h.instruction(11, 0, 0, {300});  // colour 300 is colour 1
     h.instruction(11, 0, 0, {2});
     h.reals(4, 6, {0.001f});  // below 3 dots: the default size
     h.move(500, 500);
-    h.instruction(8, 0, 12);               // marker 12 is the dot
+    h.instruction(8, 0, 12);  // marker 12 is the dot
     std::string out = h.output().substr(mark);
     kvgl::ps::PS_FLUSH();
     out = h.output().substr(mark);
@@ -635,7 +634,8 @@ TEST_F(PsDriver, TestPictureRendersWhereDrawn) {
     dir.write("p.ps", doc);
     const std::string run = "cd '" + dir.path().string() +
                             "' && gs -q -dSAFER -dBATCH -dNOPAUSE -sPAPERSIZE=a4 -sDEVICE=png16m -r150 "
-                            "-sOutputFile=p.png p.ps > gs.out 2> gs.err && " PNG_PROBE_EXE " p.png > probe.out 2>&1 "
+                            "-sOutputFile=p.png p.ps > gs.out 2> gs.err && " PNG_PROBE_EXE
+                            " p.png > probe.out 2>&1 "
                             "&& ps2pdf p.ps p.pdf";
     EXPECT_EQ(std::system(run.c_str()), 0) << dir.read("gs.err") << dir.read("probe.out");
     EXPECT_EQ(dir.read("gs.err") + dir.read("gs.out"), "");

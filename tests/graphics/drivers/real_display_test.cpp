@@ -91,7 +91,9 @@ TEST_F(RealDisplay, WindowOneIsARealWindowShowingWhatIsDrawn) {
     ASSERT_TRUE(xtest::wait_until([&] {
         shot = screenshot();
         return shot.width == 1280 && shot.at(x + 300, y + 306) == 0x000000;
-    }, 5000)) << "the line never reached the screen";
+    },
+                                  5000))
+        << "the line never reached the screen";
     EXPECT_EQ(shot.at(x + 61, y + 306), 0x000000u);
     EXPECT_EQ(shot.at(x + 551, y + 306), 0x000000u);
     EXPECT_EQ(shot.at(x + 300, y + 305), 0xFFFFFFu);
@@ -111,7 +113,9 @@ TEST_F(RealDisplay, ResizeAskedByTheProgramChangesTheRealWindow) {
     EXPECT_TRUE(xtest::wait_until([&] {
         x_.geometry(shown_, x, y, w, h);
         return w == 500 && h == 400;
-    }, 5000)) << w << " x " << h;
+    },
+                                  5000))
+        << w << " x " << h;
 }
 
 TEST_F(RealDisplay, ClickAnswersTheLocatorAtItsPosition) {

@@ -103,8 +103,7 @@ TEST_F(SvgDriver, NumberWriters) {
         int d;
         const char* text;
     };
-    const Case cases[] = {{2.5f, 1, "2.5"}, {10.92f, 1, "10.9"}, {1.25f, 1, "1.2"},   {45.0f, 1, "45"},
-                          {-0.04f, 1, "-0"}, {2.613f, 3, "2.613"}, {0.5f, 2, "0.5"}};
+    const Case cases[] = {{2.5f, 1, "2.5"}, {10.92f, 1, "10.9"}, {1.25f, 1, "1.2"}, {45.0f, 1, "45"}, {-0.04f, 1, "-0"}, {2.613f, 3, "2.613"}, {0.5f, 2, "0.5"}};
     for (const Case& c : cases) {
         kvgl::svg::reset_svg_state();
         kvgl::svg::SVG_PUT_REAL(c.x, c.d);
@@ -172,8 +171,9 @@ TEST_F(SvgDriver, Paths) {
     h.instruction(12, 3, 20);  // a dash scale with line type 1: nothing
     h.control(7);
     std::string out = written();
-    EXPECT_TRUE(contains(out, "stroke-width=\"12\" d=\"M100 8091h100\nm-100 -50h100\" />\n<path fill=\"none\" "
-                              "stroke=\"#ff0000\" stroke-width=\"12\" d=\"M100 7891h100\n\" />\n"))
+    EXPECT_TRUE(contains(out,
+                         "stroke-width=\"12\" d=\"M100 8091h100\nm-100 -50h100\" />\n<path fill=\"none\" "
+                         "stroke=\"#ff0000\" stroke-width=\"12\" d=\"M100 7891h100\n\" />\n"))
         << out;
     const auto mark = out.size();
     polyline({{100, 100}, {200, 100}});
@@ -244,13 +244,14 @@ TEST_F(SvgDriver, TextAndCharacters) {
     place(1000, 200, 2, 150.0f / 1.63997f);
     h.text("ab");
     h.control(7);
-    EXPECT_TRUE(contains(written(), "<g transform=\"translate(1000,7991)\" >\n"
-                                    "<text x=\"0\" y=\"0\" font-family=\"Courier New, Courier\"\n"
-                                    "font-size=\"150\"\n"
-                                    "fill=\"#000000\" >\n"
-                                    "ab\n"
-                                    "</text>\n"
-                                    "</g>\n"))
+    EXPECT_TRUE(contains(written(),
+                         "<g transform=\"translate(1000,7991)\" >\n"
+                         "<text x=\"0\" y=\"0\" font-family=\"Courier New, Courier\"\n"
+                         "font-size=\"150\"\n"
+                         "fill=\"#000000\" >\n"
+                         "ab\n"
+                         "</text>\n"
+                         "</g>\n"))
         << written();
     // A second left-aligned text without a move continues the element.
     place(1000, 600, 2, 60);
@@ -302,8 +303,9 @@ TEST_F(SvgDriver, MarkersAndFills) {
     h.instruction(8, 0, 3);
     std::string out = written();
     EXPECT_EQ(count_of(out, "<circle cx=\"100\" cy=\"8091\" r=\"54.6\" stroke=\"none\" fill=\"#000000\" />"), 2);
-    EXPECT_TRUE(contains(out, "<g transform=\"translate(100,8091) scale(20.5)\" >\n<path fill=\"none\" stroke=\"#000000\" "
-                              "stroke-width=\"0.5\" d=\"m-2 0h4m-2 2v-4\" />\n</g>\n"))
+    EXPECT_TRUE(contains(out,
+                         "<g transform=\"translate(100,8091) scale(20.5)\" >\n<path fill=\"none\" stroke=\"#000000\" "
+                         "stroke-width=\"0.5\" d=\"m-2 0h4m-2 2v-4\" />\n</g>\n"))
         << out;
     // Two fills of style 128 write one definition; 1023 is shape 7 in 12 on 8.
     for (int style : {128, 128, 1023, 1}) {
@@ -323,11 +325,13 @@ TEST_F(SvgDriver, MarkersAndFills) {
     out = written();
     EXPECT_EQ(count_of(out, "<pattern id=\"p128\""), 1);
     EXPECT_EQ(count_of(out, "fill=\"url(#p128)\""), 2);
-    EXPECT_TRUE(contains(out, "<path fill=\"#ffffff\" d=\"M0 0h8v8h-8z\" />\n<path fill=\"none\" stroke=\"#000000\" "
-                              "d=\"M1 1l5 5M1 6l5 -5\" />"))
+    EXPECT_TRUE(contains(out,
+                         "<path fill=\"#ffffff\" d=\"M0 0h8v8h-8z\" />\n<path fill=\"none\" stroke=\"#000000\" "
+                         "d=\"M1 1l5 5M1 6l5 -5\" />"))
         << out;
-    EXPECT_TRUE(contains(out, "<path fill=\"#db9370\" d=\"M0 0h8v8h-8z\" />\n<path fill=\"none\" stroke=\"#cc7f32\" "
-                              "d=\"M-1 1l5 5l5 -5\" />"))
+    EXPECT_TRUE(contains(out,
+                         "<path fill=\"#db9370\" d=\"M0 0h8v8h-8z\" />\n<path fill=\"none\" stroke=\"#cc7f32\" "
+                         "d=\"M-1 1l5 5l5 -5\" />"))
         << out;
     EXPECT_EQ(count_of(out, "<path fill=\"#000000\" stroke=\"#000000\""), 1);
     // The next document defines the pattern again.

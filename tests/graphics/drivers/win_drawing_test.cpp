@@ -15,9 +15,9 @@ namespace {
 using namespace kvgl;
 
 struct Call {
-    std::string what;          // "line", "fill", "pixels", "text", "palette"
-    std::vector<int> x, y;     // points, pixel values, characters or triples
-    std::vector<int> args;     // pen, colour and edge, attributes and angle, first index
+    std::string what;       // "line", "fill", "pixels", "text", "palette"
+    std::vector<int> x, y;  // points, pixel values, characters or triples
+    std::vector<int> args;  // pen, colour and edge, attributes and angle, first index
 };
 
 struct FakeLayer {

@@ -77,10 +77,14 @@ TEST_F(ScreenDriver, DeviceWindowChecks) {
         int subtype, n, kind, parent, status;
     };
     const Case cases[] = {
-        {"window 31", 0, 31, 1, 0, 1051},      {"window 0", 3, 0, 0, 0, 1051},
-        {"existing window", 0, 1, 1, 0, 1011}, {"free parent", 0, 2, 2, 7, 1071},
-        {"parent 31", 0, 2, 2, 31, 1071},      {"window 12 kind 1", 0, 12, 1, 0, 1051},
-        {"clear a free slot", 2, 5, 0, 0, 1001}, {"child of window 1", 0, 2, 2, 1, 0},
+        {"window 31", 0, 31, 1, 0, 1051},
+        {"window 0", 3, 0, 0, 0, 1051},
+        {"existing window", 0, 1, 1, 0, 1011},
+        {"free parent", 0, 2, 2, 7, 1071},
+        {"parent 31", 0, 2, 2, 31, 1071},
+        {"window 12 kind 1", 0, 12, 1, 0, 1051},
+        {"clear a free slot", 2, 5, 0, 0, 1001},
+        {"child of window 1", 0, 2, 2, 1, 0},
     };
     for (const Case& c : cases) {
         harness->instruction(2, c.subtype, c.n, {c.kind, c.parent});
@@ -249,8 +253,9 @@ TEST_F(ScreenDriver, TextExtentInNormalisedUnits) {
 TEST_F(ScreenDriver, TestProgramWritesOnePictureOfWindowOne) {
     // The frame and the red-line position of the test picture, through the
     // kernel: one PNG, the frame at 0.02 .. 0.98 of 612 pixels.
-    dir_.write("frame.txt", "BGNPIC 1\nLINE 0.02 0.02 0\nLINE 0.98 0.02 1\nLINE 0.98 0.98 1\n"
-                            "LINE 0.02 0.98 1\nLINE 0.02 0.02 1\nLINE 0.1 0.2 0\nLINE 0.9 0.2 1\nENDPIC\n");
+    dir_.write("frame.txt",
+               "BGNPIC 1\nLINE 0.02 0.02 0\nLINE 0.98 0.02 1\nLINE 0.98 0.98 1\n"
+               "LINE 0.02 0.98 1\nLINE 0.02 0.02 1\nLINE 0.1 0.2 0\nLINE 0.9 0.2 1\nENDPIC\n");
     const std::string command = "cd '" + dir_.path().string() + "' && " + KVGL_TESTPIC_EXE +
                                 " 72 - 0 0 0 0 0 0 0 1 --script frame.txt > out.txt 2>&1";
     ASSERT_EQ(std::system(command.c_str()), 0) << dir_.read("out.txt");

@@ -50,41 +50,140 @@ TEST_F(ScreenInput, EndingEventsTable) {
         {"F5", [](ScreenInput&) {
              winsys::desktop_post_mouse_move(handle_of(2), 5, 6);
              winsys::desktop_post_function_key(handle_of(2), 5);
-         }, 1, {}, {1, 2}, 3, 5, 0, 2, -9, -9, -9, -9},
+         },
+         1,
+         {},
+         {1, 2},
+         3,
+         5,
+         0,
+         2,
+         -9,
+         -9,
+         -9,
+         -9},
         {"left arrow, left button held", [](ScreenInput&) {
              winsys::desktop_post_button(handle_of(1), 1, true, 7, 8);
              winsys::desktop_post_navigation_key(handle_of(1), 37);
-         }, 1, {}, {1}, 4, 1, 37, 1, -9, -9, -9, -9},
+         },
+         1,
+         {},
+         {1},
+         4,
+         1,
+         37,
+         1,
+         -9,
+         -9,
+         -9,
+         -9},
         {"press ends with word 4 = 1", [](ScreenInput&) {
              winsys::desktop_post_button(handle_of(1), 2, true, 11, 12);
-         }, 0, {0, 0, 0, 0, 1}, {1}, 1, 2, 1, 1, 11, 12, -9, -9},
+         },
+         0,
+         {0, 0, 0, 0, 1},
+         {1},
+         1,
+         2,
+         1,
+         1,
+         11,
+         12,
+         -9,
+         -9},
         {"word 4 = 0: only the release", [](ScreenInput&) {
              winsys::desktop_post_button(handle_of(1), 1, true, 11, 12);
              winsys::desktop_post_button(handle_of(1), 1, false, 13, 14);
-         }, 0, {}, {1}, 1, 1, 0, 1, 13, 14, -9, -9},
+         },
+         0,
+         {},
+         {1},
+         1,
+         1,
+         0,
+         1,
+         13,
+         14,
+         -9,
+         -9},
         {"band clamped to the client", [](ScreenInput&) {
              winsys::desktop_post_button(handle_of(2), 1, true, 10, 20);
              winsys::desktop_post_mouse_move(handle_of(2), 300, 400);
              winsys::desktop_post_button(handle_of(2), 1, false, 300, 400);
-         }, 8, {}, {1, 2}, 1, 1, 0, 2, 200, 250, 10, 20},
+         },
+         8,
+         {},
+         {1, 2},
+         1,
+         1,
+         0,
+         2,
+         200,
+         250,
+         10,
+         20},
         {"band from a given anchor", [](ScreenInput&) {
              winsys::desktop_post_button(handle_of(2), 1, true, 10, 20);
              winsys::desktop_post_button(handle_of(2), 1, false, 10, 20);
-         }, 7, {1, 0, 0, 0, 0}, {2}, 1, 1, 0, 1, 10, 20, 99, 249 - 79},
+         },
+         7,
+         {1, 0, 0, 0, 0},
+         {2},
+         1,
+         1,
+         0,
+         1,
+         10,
+         20,
+         99,
+         249 - 79},
         {"every move ends", [](ScreenInput&) {
              winsys::desktop_post_mouse_move(handle_of(1), 30, 40);
-         }, 1, {0, 0, 1, 0, 0}, {1}, 5, 0, 0, 1, 30, 40, -9, -9},
+         },
+         1,
+         {0, 0, 1, 0, 0},
+         {1},
+         5,
+         0,
+         0,
+         1,
+         30,
+         40,
+         -9,
+         -9},
         {"key over an unlisted window is ignored", [](ScreenInput&) {
              winsys::desktop_post_mouse_move(handle_of(3), 1, 1);
              winsys::desktop_post_char(handle_of(3), 'q');
              winsys::desktop_post_mouse_move(handle_of(1), 2, 2);
              winsys::desktop_post_char(handle_of(1), 'k');
-         }, 1, {}, {1}, 2, 'k', 0, 1, -9, -9, -9, -9},
+         },
+         1,
+         {},
+         {1},
+         2,
+         'k',
+         0,
+         1,
+         -9,
+         -9,
+         -9,
+         -9},
         {"buttons do not end echo 1", [](ScreenInput&) {
              winsys::desktop_post_button(handle_of(1), 1, true, 3, 3);
              winsys::desktop_post_button(handle_of(1), 1, false, 3, 3);
              winsys::desktop_post_char(handle_of(1), 'z');
-         }, 1, {0, 0, 0, 0, 1}, {1}, 2, 'z', 0, 1, -9, -9, -9, -9},
+         },
+         1,
+         {0, 0, 0, 0, 1},
+         {1},
+         2,
+         'z',
+         0,
+         1,
+         -9,
+         -9,
+         -9,
+         -9},
         {"no input: window 1 closes", [](ScreenInput&) {}, 0, {}, {1}, 13, 1, 0, 1, -9, -9, -9, -9},
     };
     for (const Case& c : cases) {

@@ -19,8 +19,14 @@ TEST_F(ScreenLayer, OpenAnswersTheScreenAndThePairOfEachMode) {
         Rgb zero, one;
     };
     const Case cases[] = {
-        {256, 0, BLACK, WHITE}, {256, 1, WHITE, BLACK}, {256, 2, WHITE, BLACK}, {256, 3, BLACK, WHITE},
-        {2, 0, WHITE, BLACK},   {2, 1, BLACK, WHITE},   {2, 2, BLACK, WHITE},   {2, 3, WHITE, BLACK},
+        {256, 0, BLACK, WHITE},
+        {256, 1, WHITE, BLACK},
+        {256, 2, WHITE, BLACK},
+        {256, 3, BLACK, WHITE},
+        {2, 0, WHITE, BLACK},
+        {2, 1, BLACK, WHITE},
+        {2, 2, BLACK, WHITE},
+        {2, 3, WHITE, BLACK},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.colours << " colours, mode " << c.mode);
@@ -123,8 +129,8 @@ TEST_F(ScreenLayer, PolygonFillsEvenOddWithItsEdgeColour) {
         window(1 + edge, 100, 100, -3);
         kvgl::win_fill_polygon(x.data(), y.data(), 5, 2, edge);
         const Image image = picture(1 + edge);
-        EXPECT_EQ(image.at(50, 49), GREY);  // the centre: inside twice
-        EXPECT_EQ(image.at(50, 99 - 80), RED);  // the top arm
+        EXPECT_EQ(image.at(50, 49), GREY);                          // the centre: inside twice
+        EXPECT_EQ(image.at(50, 99 - 80), RED);                      // the top arm
         EXPECT_EQ(image.at(50, 99 - 90), edge == 1 ? RED : WHITE);  // its tip, on the edge
     }
     // A polygon of 1000 points is drawn whole: a circle.

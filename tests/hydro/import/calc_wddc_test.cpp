@@ -37,15 +37,15 @@ HydroArray<float> drift(const std::vector<std::vector<std::vector<double>>>& f, 
         for (int i = 1; i <= nf; ++i)
             for (int j = 1; j <= nd; ++j)
                 a(i, j, comps[c]) = static_cast<float>(f[static_cast<std::size_t>(c)][static_cast<std::size_t>(i - 1)]
-                                                           [static_cast<std::size_t>(j - 1)]);
+                                                        [static_cast<std::size_t>(j - 1)]);
     return a;
 }
 
 // Three frequencies 0.4, 0.6, 1.0 rad/s; directions 0, 90, 180, 270, 360 deg.
 const std::vector<std::vector<std::vector<double>>> kF{
-    {{10, 4, -6, 2, 10}, {14, 5, -8, 3, 14}, {20, 7, -12, 5, 20}},          // surge
-    {{1, 8, 2, -6, 1}, {2, 11, 3, -9, 2}, {4, 15, 5, -13, 4}},              // sway
-    {{0.5, 3, -1, -2, 0.5}, {1, 4, -2, -3, 1}, {2, 6, -3, -5, 2}}};         // yaw
+    {{10, 4, -6, 2, 10}, {14, 5, -8, 3, 14}, {20, 7, -12, 5, 20}},   // surge
+    {{1, 8, 2, -6, 1}, {2, 11, 3, -9, 2}, {4, 15, 5, -13, 4}},       // sway
+    {{0.5, 3, -1, -2, 0.5}, {1, 4, -2, -3, 1}, {2, 6, -3, -5, 2}}};  // yaw
 
 class CalcWddc : public ::testing::Test {
 protected:
@@ -109,11 +109,11 @@ TEST_F(CalcWddc, OneFrequencyTwoDirectionsAndSixComponents) {
     CALC_WDDC(wddc, cwad, f1, d2, 12.0f);
     ASSERT_EQ(wddc.extent(3), 6);
     const double wg = 0.5 / 9.81;
-    EXPECT_NEAR(wddc(1, 1, 1, 1), wg * 12, 1e-6);   // 4F cos 0
-    EXPECT_NEAR(wddc(1, 1, 1, 2), 0.0, 1e-6);       // 4F sin 0
+    EXPECT_NEAR(wddc(1, 1, 1, 1), wg * 12, 1e-6);  // 4F cos 0
+    EXPECT_NEAR(wddc(1, 1, 1, 2), 0.0, 1e-6);      // 4F sin 0
     EXPECT_NEAR(wddc(1, 1, 2, 1), wg * -8, 1e-6);
     EXPECT_NEAR(wddc(1, 1, 6, 1), wg * 28, 1e-6);
-    EXPECT_NEAR(wddc(1, 2, 6, 1), wg * 28, 1e-5);   // cos 2 pi
+    EXPECT_NEAR(wddc(1, 2, 6, 1), wg * 28, 1e-5);  // cos 2 pi
     // Yaw rate: sway entry (0 at these headings) * L^2 / 12.
     EXPECT_NEAR(wddc(1, 1, 6, 3), wddc(1, 1, 2, 2) * 12.0, 1e-6);
     for (int k = 3; k <= 5; ++k)
@@ -242,7 +242,8 @@ TEST_F(CalcWddc, EqualGridPointsGiveZeroDerivativesAndOneWarning) {
         const std::string text = e2e::captured([&] { CALC_WDDC(wddc, cwad, f, d, 50.0f); }, 6);
         std::size_t count = 0;
         for (std::size_t at = 0; (at = text.find("derivative set to 0", at)) != std::string::npos; ++at) ++count;
-        EXPECT_EQ(count, 1u) << c.what << "\n" << text;
+        EXPECT_EQ(count, 1u) << c.what << "\n"
+                             << text;
         EXPECT_NE(text.find("Equal frequencies or directions in drift coefficients: derivative set to 0"),
                   std::string::npos)
             << c.what;

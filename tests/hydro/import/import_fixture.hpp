@@ -54,7 +54,8 @@ inline double h6(int d, double b) {
     }
 }
 // Surge, sway, yaw.
-inline double h3(int d, double b) { return d == 1 ? std::cos(b) : d == 2 ? std::sin(b) : std::sin(2 * b); }
+inline double h3(int d, double b) { return d == 1 ? std::cos(b) : d == 2 ? std::sin(b)
+                                                                         : std::sin(2 * b); }
 inline double h_dof(bool dof6, int d, double b) { return dof6 ? h6(d, b) : h3(d, b); }
 // Velocity components surge, sway, yaw rate of the damping.
 inline double u3(int k, double b) { return h3(k, b); }
@@ -70,12 +71,12 @@ struct FileData {
     std::vector<double> headings_deg;  // as the file gives them
     std::vector<double> headings_rad;  // overrides headings_deg when not empty
     std::vector<double> fre{0.3, 0.6, 1.1};
-    bool damping = false;      // drift files: damping records present
+    bool damping = false;         // drift files: damping records present
     int damping_indicator = -99;  // when set (not -99), the indicator returned
-    int reading_status = 0;    // status of the reading call
+    int reading_status = 0;       // status of the reading call
     std::string text = "Symmetric test vessel";
     float depth = 250.0f;
-    bool zero_hrp = false;     // drift: heave, roll and pitch all zero
+    bool zero_hrp = false;  // drift: heave, roll and pitch all zero
     // Value overriding the symmetric function: (d, f, heading index) -> value.
     std::function<double(int, int, int)> value;
 
@@ -126,8 +127,8 @@ inline bool counted(const FileData& data, Calls& calls, int maxf, int maxd, int&
 inline void install_readers(const FileData& data, Calls& calls, int tarno_isympr = 0, float wamit_gravity = 9.81f) {
     ImportReaders& r = import_readers();
     r.RWFMZVF = [&data, &calls](std::span<cf> motion, std::span<float> fre, std::span<float> dir, int, int maxf,
-                               int maxd, int& nf, int& nd, float& depth, int& length, std::string& text,
-                               ZvfMessages& lines, int& st) {
+                                int maxd, int& nf, int& nd, float& depth, int& length, std::string& text,
+                                ZvfMessages& lines, int& st) {
         if (!counted(data, calls, maxf, maxd, nf, nd, lines, st)) return;
         depth = data.depth;
         for (int f = 1; f <= nf; ++f) fre[std::size_t(f - 1)] = static_cast<float>(data.fre[std::size_t(f - 1)]);
@@ -147,7 +148,7 @@ inline void install_readers(const FileData& data, Calls& calls, int tarno_isympr
         if (st != 0) lines = {"Reader line 1", "Reader line 2", "Reader line 3", "Reader line 4"};
     };
     r.WAMPAR = [&calls, wamit_gravity, &data](int, float& g, float& length, float& depth, float& density, int,
-                                               int& st) {
+                                              int& st) {
         ++calls.wampar;
         g = wamit_gravity;
         length = 1.0f;
@@ -156,8 +157,8 @@ inline void install_readers(const FileData& data, Calls& calls, int tarno_isympr
         st = 0;
     };
     r.READ_WAMIT_RAO = [&data, &calls](int, int, int pass, float, int&, int& periods, int& headings, int&, int&,
-                                      std::span<float> fre, std::span<float> dir, std::span<cf> motion,
-                                      std::string& title, int& st) {
+                                       std::span<float> fre, std::span<float> dir, std::span<cf> motion,
+                                       std::string& title, int& st) {
         ++calls.wamit;
         title = data.text;
         if (pass < 2) {
@@ -178,7 +179,7 @@ inline void install_readers(const FileData& data, Calls& calls, int tarno_isympr
         st = data.reading_status;
     };
     r.RWFMTZO = [&data, &calls, tarno_isympr](HydroArray<cf>& wfm, HydroArray<float>& fre, HydroArray<float>& dir,
-                                             float& depth, std::string& title, int& isympr, int, int, int& st) {
+                                              float& depth, std::string& title, int& isympr, int, int, int& st) {
         ++calls.tarno;
         const int nf = data.nf(), nd = data.nh();
         wfm.allocate({nf, nd, 6});
@@ -200,8 +201,8 @@ inline void install_readers(const FileData& data, Calls& calls, int tarno_isympr
         st = 0;
     };
     r.RWDCZVF = [&data, &calls](std::span<float> drift, std::span<float> damping, int& indicator,
-                               std::span<float> fre, std::span<float> dir, int, int maxf, int maxd, int n, int& nf,
-                               int& nd, int& length, std::string& text, ZvfMessages& lines, int& st) {
+                                std::span<float> fre, std::span<float> dir, int, int maxf, int maxd, int n, int& nf,
+                                int& nd, int& length, std::string& text, ZvfMessages& lines, int& st) {
         if (!counted(data, calls, maxf, maxd, nf, nd, lines, st)) return;
         const bool dof6 = n == 6;
         const std::size_t md = std::size_t(maxd), mf = std::size_t(maxf), nn = std::size_t(n);
@@ -226,8 +227,8 @@ inline void install_readers(const FileData& data, Calls& calls, int tarno_isympr
         st = data.reading_status;
     };
     r.READ_WAMIT_DRIFT = [&data, &calls](int, int, int pass, float, float, float, int&, int& periods,
-                                        int& headings, int&, int&, int&, int n, std::span<float> fre,
-                                        std::span<float> dir, std::span<float> drift, std::string& title, int& st) {
+                                         int& headings, int&, int&, int&, int n, std::span<float> fre,
+                                         std::span<float> dir, std::span<float> drift, std::string& title, int& st) {
         ++calls.wamit;
         if (pass < 2) {
             periods = data.nf();

@@ -201,7 +201,8 @@ TEST_F(Irregular, DamagedFilesAreRefusedWithThePlaceNamed) {
             const int status = is_drift ? drift(name) : motions(name);
             EXPECT_LT(status, 0);
             const std::string want = "     " + c.message(path_of(name), is_drift);
-            EXPECT_TRUE(lis_has(want)) << want << "\n" << lis();
+            EXPECT_TRUE(lis_has(want)) << want << "\n"
+                                       << lis();
             EXPECT_FALSE(is_drift ? cwad.allocated() : wfm.allocated());
         }
     }
@@ -215,10 +216,13 @@ e2e::RunResult read_write_read(const e2e::ScratchDir& scratch, const std::string
     o.files[stem + ".4"] = motion;
     o.files[stem + ".9"] = drift;
     o.files[stem + ".out"] = log;
-    o.files["TALVEX.INP"] = "@ WAIT OFF\nN\n6\n\nN\nRun one\nSecond line\n"
-                            "1\n4\n" + stem + ".4\n5\n" + stem + ".9\n1\n" + stem + ".out\n0\n"
-                            "4\n11\nout.tzo\n0\n"
-                            "1\n4\nout.tzo\n5\nout.tzo\n1\nout.tzo\n0\n99\n";
+    o.files["TALVEX.INP"] =
+        "@ WAIT OFF\nN\n6\n\nN\nRun one\nSecond line\n"
+        "1\n4\n" +
+        stem + ".4\n5\n" + stem + ".9\n1\n" + stem +
+        ".out\n0\n"
+        "4\n11\nout.tzo\n0\n"
+        "1\n4\nout.tzo\n5\nout.tzo\n1\nout.tzo\n0\n99\n";
     return e2e::run_talvex(scratch, o);
 }
 

@@ -18,7 +18,6 @@
 namespace talvex::import_test {
 namespace {
 
-
 using Semisub = WamitImportTest;
 
 TEST_F(Semisub, MotionTransferFunctions) {

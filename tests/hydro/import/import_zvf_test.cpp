@@ -94,7 +94,9 @@ TEST_F(ZvfImport, MotionsOfEveryCoverageAndVariantStoreOneTable) {
         const char* variant;
     };
     const Case cases[] = {
-        {degrees(0, 360, 90), "ZVF"}, {degrees(0, 180, 90), "ZVF"}, {degrees(0, 90, 90), "ZVU"},
+        {degrees(0, 360, 90), "ZVF"},
+        {degrees(0, 180, 90), "ZVF"},
+        {degrees(0, 90, 90), "ZVU"},
         {degrees(0, 270, 90), "ZVN"},
     };
     for (const Case& c : cases) {
@@ -104,7 +106,8 @@ TEST_F(ZvfImport, MotionsOfEveryCoverageAndVariantStoreOneTable) {
         int status = 99;
         RWFMTRA("vessel." + std::string(c.variant), FILE_TYPE_ZVF, wfm, wfm_fre, wfm_dir, wfm_id, isympr, depth, 10,
                 6, status);
-        ASSERT_EQ(status, 0) << what << "\n" << lis();
+        ASSERT_EQ(status, 0) << what << "\n"
+                             << lis();
         EXPECT_EQ(depth, 300.0f);
         EXPECT_EQ(vessel_text(wfm_id), "Symmetric ZVF vessel") << what;
         ASSERT_EQ(wfm_fre.extent(1), 3);

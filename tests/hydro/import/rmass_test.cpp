@@ -127,10 +127,12 @@ TEST_F(Rmass, ErrorBlockOfAFailedReader) {
     EXPECT_EQ(run(FILE_TYPE_ZVF, true), -4);
     const std::string pad72 = std::string(72 - 40, ' ');
     const auto line80 = [](const std::string& s) { return " " + s + std::string(80 - s.size(), ' ') + "\n"; };
-    const std::string block = "\n\n       ***** Error in routine RMASS *****\n\n"
-                              " Error in reading mass data from ZVF file" + pad72 + "\n" +
-                              line80("Body identification number 3 is not found on ZVF file") + line80("line two") +
-                              line80("") + line80("line four");
+    const std::string block =
+        "\n\n       ***** Error in routine RMASS *****\n\n"
+        " Error in reading mass data from ZVF file" +
+        pad72 + "\n" +
+        line80("Body identification number 3 is not found on ZVF file") + line80("line two") +
+        line80("") + line80("line four");
     const std::string text = lis();
     EXPECT_NE(text.find(block), std::string::npos) << text;
     // Always reallocated and zeroed: nothing of the earlier table is left.

@@ -69,11 +69,12 @@ TEST_F(Rwacof, EveryCoverageStoresTheSameDriftAndDamping) {
         dof6 = c.dof6;
         data.headings_deg = c.headings;
         data.damping = c.damping;
-        ASSERT_EQ(run(c.code, wamit_file("hull.9")), 0) << c.what << "\n" << lis();
+        ASSERT_EQ(run(c.code, wamit_file("hull.9")), 0) << c.what << "\n"
+                                                        << lis();
         const int n = c.dof6 ? 6 : 3;
         EXPECT_EQ(wddc_status, c.damping ? 1 : 0) << c.what;
         EXPECT_EQ(vessel_text(cwad_id), c.code == FILE_TYPE_ZVF ? "Symmetric test vessel"
-                                                                 : " Identifier : Drift force coeff. from WAMIT file");
+                                                                : " Identifier : Drift force coeff. from WAMIT file");
         ASSERT_EQ(cwad_dir.extent(1), 13) << c.what;
         ASSERT_EQ(cwad.extent(3), n);
         ASSERT_EQ(wddc.extent(2), 13);

@@ -125,8 +125,8 @@ TEST_F(Rwfmtra, DirectionMappingsOfTheExamples) {
     struct Case {
         int code, tarno_code;
         std::vector<double> headings;
-        std::vector<int> from;    // file direction stored at stored direction 1, 2, ...
-        std::vector<int> signs;   // per degree of freedom
+        std::vector<int> from;   // file direction stored at stored direction 1, 2, ...
+        std::vector<int> signs;  // per degree of freedom
     };
     const Case cases[] = {
         // ZVF 0, 90, ..., 360: the file's 360, 270, 180, 90, 0.
@@ -160,8 +160,7 @@ TEST_F(Rwfmtra, NumberOfStoredDirections) {
         std::vector<double> headings;
         int nd;
     };
-    const Case cases[] = {{degrees(0, 180, 30), 13}, {degrees(0, 90, 30), 13}, {degrees(0, 90, 15), 25},
-                          {degrees(0, 330, 30), 13}, {degrees(0, 90, 45), 9}};
+    const Case cases[] = {{degrees(0, 180, 30), 13}, {degrees(0, 90, 30), 13}, {degrees(0, 90, 15), 25}, {degrees(0, 330, 30), 13}, {degrees(0, 90, 45), 9}};
     for (const Case& c : cases) {
         dialogue();
         data.headings_deg = c.headings;
@@ -227,9 +226,12 @@ TEST_F(Rwfmtra, ReaderFailureShowsItsLinesAndPassesItsStatusBack) {
 
 TEST(WamitLogName, FileNamePartUpToItsFirstPoint) {
     const std::pair<const char*, const char*> cases[] = {
-        {"hull.4", "hull.out"},          {"ship.9   ", "ship.out"},
-        {"runs/v1.2/hull.4", "runs/v1.2/hull.out"}, {"runs/hull", "runs/out"},
-        {"hull", "out"},                 {"a.b.8", "a.out"},
+        {"hull.4", "hull.out"},
+        {"ship.9   ", "ship.out"},
+        {"runs/v1.2/hull.4", "runs/v1.2/hull.out"},
+        {"runs/hull", "runs/out"},
+        {"hull", "out"},
+        {"a.b.8", "a.out"},
     };
     for (const auto& [file, log] : cases) EXPECT_EQ(wamit_log_name(file), log) << file;
 }

@@ -66,9 +66,9 @@ TEST_F(RwincoTest, HalfCircleIsMirroredAndTurned) {
     for (int k = 0; k < 9; ++k) EXPECT_NEAR(dir(k + 1), k * 45.0 * M_PI / 180.0, 2e-6) << k;
     EXPECT_EQ(dir(1), 0.0f);
     EXPECT_EQ(dir(9), 6.2831855f);
-    const std::vector<std::vector<float>> want = {f({5, 50, 500}),  f({4, -40, -400}), f({3, -30, -300}),
-                                                  f({2, -20, -200}), f({1, 10, 100}),    f({2, 20, 200}),
-                                                  f({3, 30, 300}),   f({4, 40, 400}),    f({5, 50, 500})};
+    const std::vector<std::vector<float>> want = {f({5, 50, 500}), f({4, -40, -400}), f({3, -30, -300}),
+                                                  f({2, -20, -200}), f({1, 10, 100}), f({2, 20, 200}),
+                                                  f({3, 30, 300}), f({4, 40, 400}), f({5, 50, 500})};
     for (int i = 1; i <= 9; ++i) EXPECT_EQ(row(i), want[static_cast<std::size_t>(i - 1)]) << i;
     EXPECT_EQ(pauses(), 0);
     EXPECT_EQ(messages(), "");
@@ -185,7 +185,8 @@ TEST_F(RwincoTest, FailuresWriteTheirLinesAndLeaveNoTable) {
          text("Wind force coefficients not given for direction180 degrees"), 1},
         {"identifier skipped", "20000 T\n24100 3\n24101 0 1 2 3\n24103 90 1 2 3\n24104 180 1 2 3\n", false,
          "\n\n   ERROR READING WIND FORCE COEFFICIENTS FROM\n   INPUT FILE  ( UNIT =   10)\n"
-         "   IDENTIFIER =  24103\n   WANTED IDENTIFIER =24102\n" + closing,
+         "   IDENTIFIER =  24103\n   WANTED IDENTIFIER =24102\n" +
+             closing,
          "", 1},
         {"end of file after two of five", "20000 T\n24100 5\n24101 0 1 2 3\n24102 45 1 2 3\n", false,
          "\n\n   ERROR CAUSED BY END OF INPUT FILE\n   UNIT=  10 LAST IDENTIFIER :  24102\n" + closing, "", 1},

@@ -200,8 +200,7 @@ protected:
     void SetUp() override {
         reset_io_units();
         reset_dlg_switches();
-        for (auto [u, name] : {std::pair{MESSAGE_UNIT, "messages.txt"}, {ERROR_UNIT, "errors.txt"},
-                               {REPORT_UNIT, "report.txt"}}) {
+        for (auto [u, name] : {std::pair{MESSAGE_UNIT, "messages.txt"}, {ERROR_UNIT, "errors.txt"}, {REPORT_UNIT, "report.txt"}}) {
             fio::OpenOptions o;
             o.status = fio::OpenStatus::Unknown;
             ASSERT_EQ(fio::open(u, (dir_ / name).string(), o), 0);

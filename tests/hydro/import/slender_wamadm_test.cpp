@@ -198,9 +198,9 @@ TEST_F(Wamadm, HalfAndQuarterCirclesAreMirrored) {
     const float both[6] = {-1, -1, 1, -1, -1, 1};
     for (int j = 1; j <= 3; ++j)
         for (int k = 1; k <= 6; ++k) {
-            EXPECT_EQ(wfm(5, 4 + j, k), fa[k - 1] * wfm(5, 4 - j, k));      // pi - beta
-            EXPECT_EQ(wfm(5, 7 + j, k), both[k - 1] * wfm(5, 1 + j, k));    // pi + beta
-            EXPECT_EQ(wfm(5, 10 + j, k), ps[k - 1] * wfm(5, 4 - j, k));     // 2 pi - beta
+            EXPECT_EQ(wfm(5, 4 + j, k), fa[k - 1] * wfm(5, 4 - j, k));    // pi - beta
+            EXPECT_EQ(wfm(5, 7 + j, k), both[k - 1] * wfm(5, 1 + j, k));  // pi + beta
+            EXPECT_EQ(wfm(5, 10 + j, k), ps[k - 1] * wfm(5, 4 - j, k));   // 2 pi - beta
         }
 }
 
@@ -370,8 +370,9 @@ TEST_F(PrecalSlender, SeveralDirectionsAreRefused) {
     EXPECT_EQ(PRECAL_STATE(), 1);
     EXPECT_EQ(vessel_hydro_data().wfm_status, 0);
     EXPECT_FALSE(vessel_hydro_data().wfm.allocated());
-    EXPECT_EQ(errors(), "\n *********** WARNING from PRECAL ************\n"
-                        " Calculation of viscous excitation and damping only for unidirectional sea\n \n");
+    EXPECT_EQ(errors(),
+              "\n *********** WARNING from PRECAL ************\n"
+              " Calculation of viscous excitation and damping only for unidirectional sea\n \n");
 }
 
 TEST_F(PrecalSlender, OtherStatesLeaveThePrecalculationAlone) {

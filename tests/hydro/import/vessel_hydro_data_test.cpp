@@ -15,14 +15,20 @@ TEST(FileTypeCode, DecidedFromTheName) {
         int code;
     } cases[] = {
         {"vessel.ZVF", 2}, {"vessel.zvn", 2}, {"vessel.ZvU", 2},  // interface file in any case
-        {"run.4", 3},      {"run.8x", 3},     {"run.9", 3},       // WAMIT numeric results
-        {"run.out", 3},    {"run.OUT", 1},                        // only the lower-case log
-        {"run.outx", 1},                                          // must end with the three characters
-        {"4dof", 3},                                              // no dot: examined from the start
-        {"INFILE.DAT", 1}, {"vessel.tzo", 1},
-        {"a.b.zvf", 1},    // the extension follows the first dot
+        {"run.4", 3},
+        {"run.8x", 3},
+        {"run.9", 3},  // WAMIT numeric results
+        {"run.out", 3},
+        {"run.OUT", 1},   // only the lower-case log
+        {"run.outx", 1},  // must end with the three characters
+        {"4dof", 3},      // no dot: examined from the start
+        {"INFILE.DAT", 1},
+        {"vessel.tzo", 1},
+        {"a.b.zvf", 1},     // the extension follows the first dot
         {"run.out   ", 3},  // trailing blanks do not count
-        {"./run.d/vessel.zvf", 2}, {"data.v2/4dof", 3}, {"a.zvf/INFILE.DAT", 1},  // directories do not count
+        {"./run.d/vessel.zvf", 2},
+        {"data.v2/4dof", 3},
+        {"a.zvf/INFILE.DAT", 1},  // directories do not count
     };
     for (const auto& c : cases) EXPECT_EQ(FILE_TYPE_CODE(c.name), c.code) << c.name;
 }
@@ -45,7 +51,7 @@ TEST(HydroArray, ColumnMajorOneBasedAndGuarded) {
     EXPECT_THROW(a(1, 1, 5), std::out_of_range);
     EXPECT_THROW(a(0, 1, 1), std::out_of_range);
     EXPECT_THROW(a(1, 1, 1, 2), std::out_of_range);  // beyond the rank only index 1 exists
-    a.allocate({5});  // a new import replaces the shape
+    a.allocate({5});                                 // a new import replaces the shape
     EXPECT_EQ(a.rank(), 1);
     EXPECT_EQ(a.extent(1), 5);
     EXPECT_EQ(a(5), 0.0f);

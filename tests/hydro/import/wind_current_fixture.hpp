@@ -38,8 +38,7 @@ protected:
         ERRFLAG_CLEAR();
         // Enough answers for every pause of a test.
         start(std::string(40, '\n'));
-        for (auto [unit, name] : {std::pair{MESSAGE_UNIT, "messages.txt"}, {ERROR_UNIT, "errors.txt"},
-                                  {NOTICE_UNIT, "notice.txt"}}) {
+        for (auto [unit, name] : {std::pair{MESSAGE_UNIT, "messages.txt"}, {ERROR_UNIT, "errors.txt"}, {NOTICE_UNIT, "notice.txt"}}) {
             fio::OpenOptions o;
             o.status = fio::OpenStatus::Unknown;
             ASSERT_EQ(fio::open(unit, name, o), 0);

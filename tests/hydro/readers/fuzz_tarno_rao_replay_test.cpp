@@ -17,7 +17,7 @@ TEST(FuzzTarnoRao, ReplaysSeedsAndRegressions) {
     const auto root = fuzz::fuzz_folder();
     const int n = fuzz::replay({root / "seeds" / "tarno_rao", root / "regressions" / "fuzz_tarno_rao"},
                                fuzz::fuzz_tarno_rao);
-    EXPECT_GE(n, 5);  // the seed folder is there and was read
+    EXPECT_GE(n, 5);                                 // the seed folder is there and was read
     EXPECT_EQ(io_units().error_unit(), error_unit);  // the run-wide state is back
 }
 

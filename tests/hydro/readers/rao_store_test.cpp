@@ -21,7 +21,8 @@ constexpr double kDeg = M_PI / 180.0;
 
 // Shapes of a 3-component table: surge, sway, yaw.
 double shape3(int l, double beta) {
-    return l == 1 ? std::cos(beta) : l == 2 ? std::sin(beta) : std::sin(2.0 * beta);
+    return l == 1 ? std::cos(beta) : l == 2 ? std::sin(beta)
+                                            : std::sin(2.0 * beta);
 }
 double shape_n(int ncomp, int l, double beta) { return ncomp == 3 ? shape3(l, beta) : shape(l, beta); }
 

@@ -82,7 +82,8 @@ TEST_F(RdracoOld, Reports) {
         {"too many linear directions", "10000 v\n23100 0 41\n", "   NDIRLI=   41   MAX. NDIRLI =   40\n" + closing},
         {"23103 where 23102 is expected", "10000 v\n23100 2 1\n23101 0 1 2 3\n23103 9 1 2 3\n",
          "\n\n   ERROR READING CURRENT FORCE COEFFICIENTS FROM\n   INPUT FILE  ( UNIT =   31)\n"
-         "   IDENTIFIER =  23103\n   WANTED IDENTIFIER =23102\n" + closing},
+         "   IDENTIFIER =  23103\n   WANTED IDENTIFIER =23102\n" +
+             closing},
         {"the first data record is never examined", "23100 1 1\n23101 0 1 2 3\n",
          "\n\n   ERROR CAUSED BY END OF INPUT FILE\n   UNIT=  31 LAST IDENTIFIER :  23101\n" + closing},
         {"a record with too few values", "10000 v\n23100 1 1\n23101 0 1 2\n",

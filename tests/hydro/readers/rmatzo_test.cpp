@@ -111,7 +111,8 @@ TEST_F(Rmatzo, OldKindAndReports) {
          error_report("RMATZO(R_MASS)", "Mass data - too few numbers: 11101 1 2")},
         {"old kind, wrong record", "20000 Old\n22101 1 2 3 4 5\n", false, 1,
          "\n\n   ERROR READING VESSEL MASS FROM\n   INPUT TARNO FILE ( UNIT =   31 )\n   IDENTIFIER =  22101\n"
-         "   WANTED IDENTIFIER = 22100" + closing},
+         "   WANTED IDENTIFIER = 22100" +
+             closing},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

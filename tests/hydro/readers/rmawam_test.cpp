@@ -184,8 +184,9 @@ std::string small_log(const LogSpec& s) {
     }
     bool infinite = false;
     for (const auto& p : s.periods) infinite = infinite || p == "-1.0000";
-    const std::string infinite_block = "\n Wave period = infinite                                 Wavenumber = zero\n"
-                                       "\n    ADDED-MASS COEFFICIENTS\n     I     J         A(I,J)\n\n     1     1   9.9E+09\n\n";
+    const std::string infinite_block =
+        "\n Wave period = infinite                                 Wavenumber = zero\n"
+        "\n    ADDED-MASS COEFFICIENTS\n     I     J         A(I,J)\n\n     1     1   9.9E+09\n\n";
     if (infinite && !s.infinite_last) o << infinite_block;
     for (const auto& p : s.periods) {
         float value = 0;
@@ -193,7 +194,8 @@ std::string small_log(const LogSpec& s) {
         if (value <= 0) continue;
         char line[128];
         std::snprintf(line, sizeof line, " Wave period (sec) =  %.6E        Wavenumber (kL) =  1.0E-01\n", value);
-        o << "\n ************************************************************************\n\n" << line;
+        o << "\n ************************************************************************\n\n"
+          << line;
         o << " ------------------------------------------------------------------------\n\n\n";
         if (s.added) {
             o << "    ADDED-MASS AND DAMPING COEFFICIENTS\n     I     J         A(I,J)         B(I,J)\n\n";
@@ -242,14 +244,14 @@ TEST_F(WamitTest, LengthScaleScalesAddedMassAndRestoringByPowers) {
     ASSERT_EQ(r.status, 0);
     const float rho = 1025.0f, g = 9.81f;
     auto added = [&](int i, int j) { return r.total(i, j) - r.structure(i, j); };
-    EXPECT_FLOAT_EQ(added(1, 1), 10.0f * rho * 8);   // L^3
-    EXPECT_FLOAT_EQ(added(1, 5), 1.0f * rho * 16);   // L^4
-    EXPECT_FLOAT_EQ(added(5, 5), 0.1f * rho * 32);   // L^5
+    EXPECT_FLOAT_EQ(added(1, 1), 10.0f * rho * 8);  // L^3
+    EXPECT_FLOAT_EQ(added(1, 5), 1.0f * rho * 16);  // L^4
+    EXPECT_FLOAT_EQ(added(5, 5), 0.1f * rho * 32);  // L^5
     EXPECT_FLOAT_EQ(added(2, 6), 0.5f * rho * 16);
     EXPECT_FLOAT_EQ(r.restoring(1, 1), 100.0f * rho * g * 4);  // L^2
     EXPECT_FLOAT_EQ(r.restoring(1, 2), 1.0f * rho * g * 8);    // L^3
     EXPECT_FLOAT_EQ(r.restoring(3, 1), 2.0f * rho * g * 8);
-    EXPECT_FLOAT_EQ(r.restoring(2, 2), 3.0f * rho * g * 16);   // L^4
+    EXPECT_FLOAT_EQ(r.restoring(2, 2), 3.0f * rho * g * 16);  // L^4
     EXPECT_FLOAT_EQ(r.restoring(3, 2), 4.0f * rho * g * 16);
     EXPECT_FLOAT_EQ(r.restoring(3, 3), 5.0f * rho * g * 16);
     EXPECT_EQ(r.stif_label(), "Small test body, two columns");
@@ -272,23 +274,35 @@ TEST_F(WamitTest, MassReaderCasesOnSmallLogs) {
     const float rho = 1025.0f;
     const std::vector<Case> cases = {
         {"reference is the largest positive period, matched at four decimals",
-         spec([](LogSpec& s) { s.periods = {"0.0000", "31.4159", "20.0000", "10.0000"}; }), 6, 0,
-         "WAMIT mass data (struct.+amass_LF)", 31.4159f * rho, 0.0f, {}},
-        {"no added mass near the block", spec([](LogSpec& s) { s.added = false; }), 6, 0, "WAMIT mass data (struct.)",
-         0.0f, 0.0f, {}},
-        {"modes of a second body", spec([](LogSpec& s) { s.extra_rows = {"     7     7   1.0   0.0"}; }), 6, 0,
-         "WAMIT mass data (struct.+amass_LF)", 20.0f * rho, 0.0f,
-         {"     WARNING: WAMIT log of 2 bodies: the mass data of body 1 (modes 1 to 6) are read, the others ignored"}},
+         spec([](LogSpec& s) { s.periods = {"0.0000", "31.4159", "20.0000", "10.0000"}; }),
+         6,
+         0,
+         "WAMIT mass data (struct.+amass_LF)",
+         31.4159f * rho,
+         0.0f,
+         {}},
+        {"no added mass near the block", spec([](LogSpec& s) { s.added = false; }), 6, 0, "WAMIT mass data (struct.)", 0.0f, 0.0f, {}},
+        {"modes of a second body", spec([](LogSpec& s) { s.extra_rows = {"     7     7   1.0   0.0"}; }), 6, 0, "WAMIT mass data (struct.+amass_LF)", 20.0f * rho, 0.0f, {"     WARNING: WAMIT log of 2 bodies: the mass data of body 1 (modes 1 to 6) are read, the others ignored"}},
         {"three degrees of freedom", LogSpec{}, 3, 0, "WAMIT mass data (struct.+amass_LF)", 20.0f * rho, 0.0f, {}},
         {"the infinite period listed: its block is taken",
-         spec([](LogSpec& s) { s.periods = {"-1.0000", "0.0000", "5.0000", "10.0000", "20.0000"}; }), 6, 0,
-         "WAMIT mass data (struct.+amass_LF)", 9.9e9f * rho, 0.0f, {}},
+         spec([](LogSpec& s) { s.periods = {"-1.0000", "0.0000", "5.0000", "10.0000", "20.0000"}; }),
+         6,
+         0,
+         "WAMIT mass data (struct.+amass_LF)",
+         9.9e9f * rho,
+         0.0f,
+         {}},
         {"the infinite period's block after the others",
          spec([](LogSpec& s) {
              s.periods = {"5.0000", "10.0000", "20.0000", "-1.0000"};
              s.infinite_last = true;
          }),
-         6, 0, "WAMIT mass data (struct.+amass_LF)", 9.9e9f * rho, 0.0f, {}},
+         6,
+         0,
+         "WAMIT mass data (struct.+amass_LF)",
+         9.9e9f * rho,
+         0.0f,
+         {}},
         {"no POTEN list", spec([](LogSpec& s) { s.poten = false; }), 6, 1, "Mass from WAMIT file", 0, 0,
          missing("POTEN")},
         {"no mass matrix and no added mass",
@@ -296,11 +310,14 @@ TEST_F(WamitTest, MassReaderCasesOnSmallLogs) {
              s.mass = false;
              s.added = false;
          }),
-         6, 1, "Mass from WAMIT file", 0, 0,
+         6,
+         1,
+         "Mass from WAMIT file",
+         0,
+         0,
          {"     WARNING: no mass matrix in the WAMIT log: only the added mass is read", "", "",
           "   **r*  ERROR RETURN FROM RMAWAM  ***", "   ***  Text: <mass matrix> not found"}},
-        {"no block of the reference period", spec([](LogSpec& s) { s.periods = {"5.0000", "7.0000"}; }), 6, 0,
-         "WAMIT mass data (struct.+amass_LF)", 7.0f * rho, 0.0f, {}},
+        {"no block of the reference period", spec([](LogSpec& s) { s.periods = {"5.0000", "7.0000"}; }), 6, 0, "WAMIT mass data (struct.+amass_LF)", 7.0f * rho, 0.0f, {}},
     };
     int k = 0;
     for (const Case& c : cases) {
@@ -315,8 +332,8 @@ TEST_F(WamitTest, MassReaderCasesOnSmallLogs) {
         if (c.status != 0) continue;
         EXPECT_FLOAT_EQ(r.total(1, 1) - r.structure(1, 1), c.added11);
         if (c.n == 3) {
-            EXPECT_EQ(r.structure(1, 3), 16.0f);  // (1,6)
-            EXPECT_EQ(r.structure(3, 2), 62.0f);  // (6,2)
+            EXPECT_EQ(r.structure(1, 3), 16.0f);                                    // (1,6)
+            EXPECT_EQ(r.structure(3, 2), 62.0f);                                    // (6,2)
             EXPECT_FLOAT_EQ(r.total(2, 3) - r.structure(2, 3), 0.5f * rho * 1.0f);  // A(2,6), L^4 with L = 1
             EXPECT_FLOAT_EQ(r.total(3, 3) - r.structure(3, 3), 40.0f * rho);
         }
@@ -329,7 +346,7 @@ TEST_F(WamitTest, MassReaderLogsWithoutDensityInFeetOrWithImpossibleValues) {
         LogSpec spec;
         int status;
         std::vector<std::string> wanted;  // texts the messages must hold
-        float factor;  // of the masses, when read
+        float factor;                     // of the masses, when read
     };
     auto spec = [](auto change) {
         LogSpec s;
@@ -337,17 +354,15 @@ TEST_F(WamitTest, MassReaderLogsWithoutDensityInFeetOrWithImpossibleValues) {
         return s;
     };
     const std::vector<Case> cases = {
-        {"no water density: sea water, said", spec([](LogSpec& s) { s.density_line = false; }), 0,
-         {"Water density not given in file", "1025 kg/m3 taken for the masses"}, 1.0f},
+        {"no water density: sea water, said", spec([](LogSpec& s) { s.density_line = false; }), 0, {"Water density not given in file", "1025 kg/m3 taken for the masses"}, 1.0f},
         {"a log in feet: the masses scaled, said",
-         spec([](LogSpec& s) { s.density = "1.9905"; }), 0,
-         {"was found for the gravitational acceleration", "Not SI unit", "Masses scaled by"}, 1025.0f / 1.9905f},
-        {"density zero", spec([](LogSpec& s) { s.density = "0.0"; }), 1,
-         {"***  Water density of 0 in WAMIT log", "is impossible (it must be above 0)"}, 0.0f},
-        {"length scale zero", spec([](LogSpec& s) { s.length = "0.0"; }), 1,
-         {"***  Length scale of 0 in WAMIT log", "is impossible (it must be above 0)"}, 0.0f},
-        {"length scale negative", spec([](LogSpec& s) { s.length = "-2.5"; }), 1,
-         {"***  Length scale of -2.5 in WAMIT log"}, 0.0f},
+         spec([](LogSpec& s) { s.density = "1.9905"; }),
+         0,
+         {"was found for the gravitational acceleration", "Not SI unit", "Masses scaled by"},
+         1025.0f / 1.9905f},
+        {"density zero", spec([](LogSpec& s) { s.density = "0.0"; }), 1, {"***  Water density of 0 in WAMIT log", "is impossible (it must be above 0)"}, 0.0f},
+        {"length scale zero", spec([](LogSpec& s) { s.length = "0.0"; }), 1, {"***  Length scale of 0 in WAMIT log", "is impossible (it must be above 0)"}, 0.0f},
+        {"length scale negative", spec([](LogSpec& s) { s.length = "-2.5"; }), 1, {"***  Length scale of -2.5 in WAMIT log"}, 0.0f},
     };
     int k = 0;
     for (const Case& c : cases) {
@@ -358,7 +373,8 @@ TEST_F(WamitTest, MassReaderLogsWithoutDensityInFeetOrWithImpossibleValues) {
         const MassResult r = read_mass(LOG_UNIT, 6);
         EXPECT_EQ(r.status, c.status);
         const std::string text = message_text();
-        for (const std::string& w : c.wanted) EXPECT_NE(text.find(w), std::string::npos) << w << "\n" << text;
+        for (const std::string& w : c.wanted) EXPECT_NE(text.find(w), std::string::npos) << w << "\n"
+                                                                                         << text;
         if (c.status != 0) {
             EXPECT_NE(text.find((dir_ / name).string()), std::string::npos) << text;
             continue;
@@ -380,11 +396,12 @@ TEST_F(WamitTest, MassReaderEndOfFileBeforeTheReferenceBlock) {
     ASSERT_EQ(lines.size(), 8u);
     EXPECT_EQ(lines[7], "   ***  WAMIT log: " + (dir_ / "cut.out").string());
     EXPECT_EQ(lines[2], "   End of file reached");
-    EXPECT_EQ(lines[3], "   " + [&] {
-        char b[16];
-        std::snprintf(b, sizeof b, "%6zu", e2e::split_lines(text).size());
-        return std::string(b);
-    }() + " lines read");
+    EXPECT_EQ(
+        lines[3], "   " + [&] {
+            char b[16];
+            std::snprintf(b, sizeof b, "%6zu", e2e::split_lines(text).size());
+            return std::string(b);
+        }() + " lines read");
     EXPECT_EQ(lines[6], "   **r*  ERROR RETURN FROM RMAWAM  ***");
     EXPECT_EQ(r.mass_label(), "Small test body, two columns");  // what was read stays
 }

@@ -52,11 +52,13 @@ struct DriftFile {
     int values = 3;  // values per drift record
     bool damping = false;
     int damping_rows = 3;  // 3: surge, sway, yaw; 6: every degree of freedom
-    std::string keyword;  // fourth word of 40100
+    std::string keyword;   // fourth word of 40100
     std::string comment = "' a comment\n\n";
     std::string text() const {
         std::ostringstream o;
-        o << "10000 Vessel\n" << comment << "40000 Drift test vessel\n" << comment;
+        o << "10000 Vessel\n"
+          << comment << "40000 Drift test vessel\n"
+          << comment;
         o << "40100 " << freqs.size() << ' ' << dirs.size() << (keyword.empty() ? "" : " " + keyword) << '\n';
         write_list(o, 40200, freqs);
         o << comment;
@@ -66,8 +68,7 @@ struct DriftFile {
             for (std::size_t i = 0; i < freqs.size(); ++i) {
                 o << id++;
                 for (int l = 1; l <= values; ++l)
-                    o << ' ' << g9(values == 3 ? drift3(l, static_cast<int>(i + 1), dirs[j] * kDeg)
-                                               : drift6(l, static_cast<int>(i + 1), dirs[j] * kDeg));
+                    o << ' ' << g9(values == 3 ? drift3(l, static_cast<int>(i + 1), dirs[j] * kDeg) : drift6(l, static_cast<int>(i + 1), dirs[j] * kDeg));
                 o << '\n';
                 if (i == 0) o << comment;
             }
@@ -244,7 +245,8 @@ TEST_F(Rwctzo, Reports) {
              closing + error_report("Line:", "1 1.5 0 0")},
         {"a wrong frequency identifier", "40000 t\n40100 2 3\n40202 0.1 0.2\n", false,
          "\n\n   ERROR READING DRIFT COEFFICIENTS FROM\n   INPUT TARNO FILE ( UNIT =   31)\n"
-         "   IDENTIFIER =  40202\n   EXPECTED IDENTIFIER =40201" + closing},
+         "   IDENTIFIER =  40202\n   EXPECTED IDENTIFIER =40201" +
+             closing},
         {"a last direction of 350", d350.text(), false,
          error_report("RWCTZO", "Directions 0, 180 or 360 of wave drift coefficients are missing")},
         {"one frequency", one.text(), false,

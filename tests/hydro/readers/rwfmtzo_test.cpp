@@ -66,10 +66,11 @@ TEST_F(Rwfmtzo, HalfCircleRoundTripEqualsTheAnalyticFullCircle) {
 }
 
 TEST_F(Rwfmtzo, AmplitudeAndPhaseInClosedForm) {
-    read("30000 closed form\n30100 1\n30101 0.5\n30200 3 0\n30201 0 90 180\n"
-         "31101 2 90\n31102 2 0\n31103 1 180\n31104 1 -90\n31105 3 45\n31106 0 0\n"
-         "31107 2 90\n31108 2 0\n31109 1 180\n31110 1 -90\n31111 3 45\n31112 0 0\n"
-         "31113 2 90\n31114 2 0\n31115 1 180\n31116 1 -90\n31117 3 45\n31118 0 0\n");
+    read(
+        "30000 closed form\n30100 1\n30101 0.5\n30200 3 0\n30201 0 90 180\n"
+        "31101 2 90\n31102 2 0\n31103 1 180\n31104 1 -90\n31105 3 45\n31106 0 0\n"
+        "31107 2 90\n31108 2 0\n31109 1 180\n31110 1 -90\n31111 3 45\n31112 0 0\n"
+        "31113 2 90\n31114 2 0\n31115 1 180\n31116 1 -90\n31117 3 45\n31118 0 0\n");
     ASSERT_EQ(status, 0) << reports();
     EXPECT_EQ(value, 1.0e6f);  // no record 30300
     EXPECT_EQ(isympr, 0);

@@ -60,8 +60,13 @@ TEST(DofTag, SixThreeOrRefused) {
         bool flag;
         int status;
     } cases[] = {
-        {"6DOF", true, 0},  {"   6dof run", true, 0}, {"3DOF", false, 0}, {"3dof", false, 0},
-        {"6Dof", false, -1}, {"", false, -1},          {"  4DOF", false, -1},
+        {"6DOF", true, 0},
+        {"   6dof run", true, 0},
+        {"3DOF", false, 0},
+        {"3dof", false, 0},
+        {"6Dof", false, -1},
+        {"", false, -1},
+        {"  4DOF", false, -1},
     };
     for (const Case& c : cases) {
         bool flag = !c.flag;
@@ -92,21 +97,25 @@ TEST_F(Read5, ListsAndTheirReports) {
         std::string next_line;        // the line the unit is positioned at afterwards
     } cases[] = {
         {"12 values in three records",
-         "30101 1 2 3 4 5\n30102 6 7 8 9 10\n30103 11 12\nNEXT\n", 12, 0,
-         {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}, "", "NEXT"},
-        {"10 values in exactly two records", "30101 1 2 3 4 5\n30102 6 7 8 9 10\nNEXT\n", 10, 0,
-         {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, "", "NEXT"},
+         "30101 1 2 3 4 5\n30102 6 7 8 9 10\n30103 11 12\nNEXT\n",
+         12,
+         0,
+         {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12},
+         "",
+         "NEXT"},
+        {"10 values in exactly two records", "30101 1 2 3 4 5\n30102 6 7 8 9 10\nNEXT\n", 10, 0, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, "", "NEXT"},
         {"an empty list reads nothing", "NEXT\n", 0, 0, {}, "", "NEXT"},
         {"a sixth value is ignored", "30101 1 2 3 4 5 99\n30102 6 7\nNEXT\n", 7, 0, {1, 2, 3, 4, 5, 6, 7}, "", "NEXT"},
         {"a short record swallows the next identifier",
-         "30101 1 2 3\n30102 6 7 8 9 10\n30103 11 12\n30104 13 14 15 16 17\n", 12, -1, {1, 2, 3, 30102, 6},
-         error_report("READ5", wrong + "30102 got 30103", 1), ""},
-        {"30101 then 30103", "30101 1 2 3 4 5\n30103 6 7\n", 7, -1, {1, 2, 3, 4, 5},
-         error_report("READ5", wrong + "30102 got 30103", 1), ""},
-        {"end of file inside the list", "30201 0 45 90\n", 7, -1, {},
-         error_report("READ5", "Unexpected end of TARNO-file encountered& reading WF-directions", 1), ""},
-        {"a value that is no number", "30201 0 4x5 90\nNEXT\n", 3, -1, {},
-         error_report("READ5", "ERROR reading TARNO-file, IOSTAT:   616", 1), "NEXT"},
+         "30101 1 2 3\n30102 6 7 8 9 10\n30103 11 12\n30104 13 14 15 16 17\n",
+         12,
+         -1,
+         {1, 2, 3, 30102, 6},
+         error_report("READ5", wrong + "30102 got 30103", 1),
+         ""},
+        {"30101 then 30103", "30101 1 2 3 4 5\n30103 6 7\n", 7, -1, {1, 2, 3, 4, 5}, error_report("READ5", wrong + "30102 got 30103", 1), ""},
+        {"end of file inside the list", "30201 0 45 90\n", 7, -1, {}, error_report("READ5", "Unexpected end of TARNO-file encountered& reading WF-directions", 1), ""},
+        {"a value that is no number", "30201 0 4x5 90\nNEXT\n", 3, -1, {}, error_report("READ5", "ERROR reading TARNO-file, IOSTAT:   616", 1), "NEXT"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

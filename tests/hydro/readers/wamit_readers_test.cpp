@@ -53,18 +53,13 @@ TEST_F(WamitTest, WamparEdgeTable) {
         return v;
     };
     const std::vector<ParCase> cases = {
-        {"t/m3 density, word depth", head + " Gravity:   9.80665    Length scale:   2.0\n Water depth:  deep   Water density:  1.025\n",
-         0, 9.80665f, 2.0f, -5.0f, 1025.0f, {}},
-        {"99.9 taken in t/m3", head + " Gravity: 9.81 Length scale: 1.0\n Water depth: 300.0  Water density: 99.9\n", 0,
-         9.81f, 1.0f, 300.0f, 99900.0f, {}},
-        {"100 stays", head + " Gravity: 9.81 Length scale: 1.0\n Water depth: 300.0  Water density: 100\n", 0, 9.81f,
-         1.0f, 300.0f, 100.0f, {}},
-        {"zero is a word", head + " Gravity: 9.81 Length scale: 1.0\n Water depth: zero  Water density: 1025\n", 0,
-         9.81f, 1.0f, -5.0f, 1025.0f, {}},
+        {"t/m3 density, word depth", head + " Gravity:   9.80665    Length scale:   2.0\n Water depth:  deep   Water density:  1.025\n", 0, 9.80665f, 2.0f, -5.0f, 1025.0f, {}},
+        {"99.9 taken in t/m3", head + " Gravity: 9.81 Length scale: 1.0\n Water depth: 300.0  Water density: 99.9\n", 0, 9.81f, 1.0f, 300.0f, 99900.0f, {}},
+        {"100 stays", head + " Gravity: 9.81 Length scale: 1.0\n Water depth: 300.0  Water density: 100\n", 0, 9.81f, 1.0f, 300.0f, 100.0f, {}},
+        {"zero is a word", head + " Gravity: 9.81 Length scale: 1.0\n Water depth: zero  Water density: 1025\n", 0, 9.81f, 1.0f, -5.0f, 1025.0f, {}},
         {"blank gravity is refused", head + " Gravity:      \n Water depth: 50  Water density: 1025\n", -1, -1.0f,
          -1.0f, -5.0f, -1.0f, with_closing({"   ***  Error in reading parameter GRAV"})},
-        {"no water density: left as it was", head + " Gravity: 9.81 Length scale: 1.0\n Water depth: 300.0\n", 0,
-         9.81f, 1.0f, 300.0f, -1.0f, {}},
+        {"no water density: left as it was", head + " Gravity: 9.81 Length scale: 1.0\n Water depth: 300.0\n", 0, 9.81f, 1.0f, 300.0f, -1.0f, {}},
         {"bad length scale", head + " Gravity: 9.81 Length scale: x2\n Water depth: 300.0  Water density: 1025\n", -1,
          9.81f, -1.0f, -5.0f, -1.0f, with_closing({"   ***  Error in reading parameter RLPP"})},
         {"bad gravity", head + " Gravity: nine  Length scale: 1\n", -1, -1.0f, -1.0f, -5.0f, -1.0f,
@@ -165,7 +160,7 @@ TEST_F(SemisubTest, ScanCountsThePeriodsHeadingsAndBlocks) {
     EXPECT_EQ(d.title.size(), 132u);
     EXPECT_EQ(d.periods, 29);
     EXPECT_EQ(d.headings, 19);
-    EXPECT_EQ(d.block, 9);  // modes 1-6 and -4, -5, -6
+    EXPECT_EQ(d.block, 9);         // modes 1-6 and -4, -5, -6
     EXPECT_EQ(d.period_order, 0);  // periods increase through the file
     EXPECT_EQ(d.heading_order, 1);
     EXPECT_EQ(static_cast<std::size_t>(d.periods * d.headings * d.block), semisub_lines(drift_file).size());
@@ -222,7 +217,7 @@ TEST_F(SemisubTest, DriftTableMatchesHandCalculationAndTheLog) {
     EXPECT_NEAR(d.at(2, 29, 4), -305083.31, 0.2);   // 10 degrees, phase 180
     // Against the log's pressure-integration table of 4.5 s, 0 degrees.
     const std::vector<double> log = log_table(semisub_lines(log_file),
-        "SURGE, SWAY, HEAVE, ROLL, PITCH & YAW DRIFT FORCES (Pressure Integration)", 1);
+                                              "SURGE, SWAY, HEAVE, ROLL, PITCH & YAW DRIFT FORCES (Pressure Integration)", 1);
     ASSERT_EQ(log.size(), 6u);
     for (int k = 1; k <= 6; ++k)
         EXPECT_NEAR(std::fabs(d.at(1, 29, k)) / (9.81 * 1025), log[static_cast<std::size_t>(k - 1)],
@@ -421,8 +416,8 @@ TEST_F(WamitTest, SmallDriftFilesInEitherPeriodOrder) {
         EXPECT_FLOAT_EQ(d.fre[1], 1.2566371f);
         EXPECT_FLOAT_EQ(d.dir[1], 1.5707963f);
         // g rho L = 20000 for forces, L^2 g rho = 40000 for the yaw moment.
-        EXPECT_FLOAT_EQ(d.at(1, 1, 1), (1000 + 0.01f) * 20000.0f);  // 10 s, 0 deg, surge
-        EXPECT_FLOAT_EQ(d.at(2, 2, 2), (500 + 9 + 0.02f) * 20000.0f);  // 5 s, 90 deg, sway
+        EXPECT_FLOAT_EQ(d.at(1, 1, 1), (1000 + 0.01f) * 20000.0f);      // 10 s, 0 deg, surge
+        EXPECT_FLOAT_EQ(d.at(2, 2, 2), (500 + 9 + 0.02f) * 20000.0f);   // 5 s, 90 deg, sway
         EXPECT_FLOAT_EQ(d.at(2, 1, 3), (1000 + 9 + 0.06f) * 40000.0f);  // 10 s, 90 deg, yaw
     }
 }
@@ -434,8 +429,8 @@ TEST_F(WamitTest, PhaseSignsHeadingOrderAndModesWithoutPlace) {
     for (double b : {90.0, 0.0}) {
         int m = 1;
         for (const auto& [pha, sign] : phases) s += drift_record(8, b, m++, 1.0, pha) + "\n";
-        s += drift_record(8, b, 0, 1.0, 0) + "\n";  // no place
-        s += drift_record(8, b, 9, 1.0, 0) + "\n";  // a second body
+        s += drift_record(8, b, 0, 1.0, 0) + "\n";   // no place
+        s += drift_record(8, b, 9, 1.0, 0) + "\n";   // a second body
         s += drift_record(8, b, -5, 1.0, 0) + "\n";  // not used
     }
     open_text(NUMERIC_UNIT, "phases.9", s);
@@ -467,34 +462,32 @@ TEST_F(WamitTest, OddFilesAndTheirMessages) {
     long_block += drift_record(6, 0, 1, 1, 0) + "\n";
     const std::vector<Case> cases = {
         {"empty drift file", "", true, -1, 0, 0, {"     WAMIT file NOT read sucsessfully", "         0 lines found in file"}},
-        {"title only", " only a title\n", false, -1, 0, 0,
-         {"     WAMIT file NOT read sucsessfully", "         1 lines found in file"}},
+        {"title only", " only a title\n", false, -1, 0, 0, {"     WAMIT file NOT read sucsessfully", "         1 lines found in file"}},
         {"one drift block", drift_record(5, 0, 1, 1, 0) + "\n" + drift_record(5, 0, 2, 1, 0) + "\n", true, 0, 1, 1, {}},
         {"one motion block", " 5 0 1 1 0 0.5 0.25\n 5 0 3 1 0 0.5 0.25\n", false, 0, 1, 1, {}},
         {"record over two lines", " 5 0 1 1 0\n 0.5 0.25\n 5 0 3 1 0 0.5 0.25\n", false, 0, 1, 1, {}},
         {"one word is a title", "   12.5\n 5 0 1 1 0 0.5 0.25\n", false, 0, 1, 1, {}},
-        {"a word in a record", " 5 0 1 1 0 0.5 0.25\n 5 0 x 1 0 0.5 0.25\n", false, -1, 0, 0,
-         {"     Error reading line    2 from file @"}},
-        {"infinity is a word", " 5 0 1 1 0 0.5 0.25\n 5 0 2 1 0 inf 0.25\n", false, -1, 0, 0,
-         {"     Error reading line    2 from file @"}},
-        {"NUL inside a field", std::string(" 5 0 1 1 0 0.5 0.25\n 5 0 2 1 0 0.5 0.2") + '\0' + "5\n", false, -1, 0, 0,
-         {"     Error reading line    2 from file @"}},
-        {"a value too few", " 5 0 1 1 0 0.5 0.25\n 5 0 2 1 0.5 0.25\n 5 0 3 1 0 0.5 0.25\n", false, -1, 0, 0,
-         {"     WAMIT file NOT read sucsessfully", "     Line 2 of file @ has 6 values where its records have 7 (line 1)"}},
-        {"a value too many", " 5 0 1 1 0 0.5 0.25\n 5 0 2 1 0 0.5 0.25 7\n", false, -1, 0, 0,
-         {"     WAMIT file NOT read sucsessfully", "     Line 2 of file @ has 8 values where its records have 7 (line 1)"}},
-        {"block above 1000 records", long_block, true, -1, 0, 0,
-         {"     WAMIT file NOT read sucsessfully",
-          "     Records of period 5 s, heading 0 deg, mode 1 given twice in file @ (lines 1 and 2)"}},
+        {"a word in a record", " 5 0 1 1 0 0.5 0.25\n 5 0 x 1 0 0.5 0.25\n", false, -1, 0, 0, {"     Error reading line    2 from file @"}},
+        {"infinity is a word", " 5 0 1 1 0 0.5 0.25\n 5 0 2 1 0 inf 0.25\n", false, -1, 0, 0, {"     Error reading line    2 from file @"}},
+        {"NUL inside a field", std::string(" 5 0 1 1 0 0.5 0.25\n 5 0 2 1 0 0.5 0.2") + '\0' + "5\n", false, -1, 0, 0, {"     Error reading line    2 from file @"}},
+        {"a value too few", " 5 0 1 1 0 0.5 0.25\n 5 0 2 1 0.5 0.25\n 5 0 3 1 0 0.5 0.25\n", false, -1, 0, 0, {"     WAMIT file NOT read sucsessfully", "     Line 2 of file @ has 6 values where its records have 7 (line 1)"}},
+        {"a value too many", " 5 0 1 1 0 0.5 0.25\n 5 0 2 1 0 0.5 0.25 7\n", false, -1, 0, 0, {"     WAMIT file NOT read sucsessfully", "     Line 2 of file @ has 8 values where its records have 7 (line 1)"}},
+        {"block above 1000 records", long_block, true, -1, 0, 0, {"     WAMIT file NOT read sucsessfully", "     Records of period 5 s, heading 0 deg, mode 1 given twice in file @ (lines 1 and 2)"}},
         {"periods with unequal heading counts",
          drift_record(5, 0, 1, 1, 0) + "\n" + drift_record(5, 10, 1, 1, 0) + "\n" + drift_record(6, 0, 1, 1, 0) + "\n",
-         true, -1, 0, 0,
+         true,
+         -1,
+         0,
+         0,
          {"     WAMIT file NOT read sucsessfully",
           "     File @ ends inside the records of period 6 s; the last complete period is 5 s"}},
         {"a heading missing inside the file",
          drift_record(5, 0, 1, 1, 0) + "\n" + drift_record(5, 10, 1, 1, 0) + "\n" + drift_record(6, 0, 1, 1, 0) + "\n" +
              drift_record(7, 0, 1, 1, 0) + "\n" + drift_record(7, 10, 1, 1, 0) + "\n",
-         true, -1, 0, 0,
+         true,
+         -1,
+         0,
+         0,
          {"     WAMIT file NOT read sucsessfully", "     No record of period 6 s, heading 10 deg, mode 1 in file @"}},
     };
     int k = 0;

@@ -373,11 +373,16 @@ inline ZvfFile drift_file(const DriftContent& c) {
 // Writes the file in the variant of its extension ("ZVF", "ZVU", "ZVN";
 // "ZVN-SWAPPED" writes a ZVN file in the other byte order).
 inline void write_variant(const ZvfFile& f, const std::string& path, const std::string& variant) {
-    if (variant == "ZVF") f.write_zvf(path);
-    else if (variant == "ZVU") f.write_zvu(path);
-    else if (variant == "ZVN") f.write_zvn(path, false);
-    else if (variant == "ZVN-SWAPPED") f.write_zvn(path, true);
-    else throw std::invalid_argument(variant);
+    if (variant == "ZVF")
+        f.write_zvf(path);
+    else if (variant == "ZVU")
+        f.write_zvu(path);
+    else if (variant == "ZVN")
+        f.write_zvn(path, false);
+    else if (variant == "ZVN-SWAPPED")
+        f.write_zvn(path, true);
+    else
+        throw std::invalid_argument(variant);
 }
 
 }  // namespace zvf_test

@@ -45,7 +45,10 @@ TEST_P(ZvfMotion, EveryVariantGivesTheGeneratorsTable) {
 
     // As the import driver calls it: NFREQ and NDIR + 1.
     Motion m = read_motion(1, first.nfreq, first.ndir + 1);
-    ASSERT_EQ(m.status, 0) << m.line(1) << "\n" << m.line(2) << "\n" << m.line(3) << "\n" << m.line(4);
+    ASSERT_EQ(m.status, 0) << m.line(1) << "\n"
+                           << m.line(2) << "\n"
+                           << m.line(3) << "\n"
+                           << m.line(4);
     const auto dirs = ascending_directions();
     const auto freqs = ascending_frequencies();
     ASSERT_EQ(m.ndir, 3);
@@ -173,23 +176,16 @@ TEST_F(ZvfOpen, UnitsAreInferredFromGravityAndDensity) {
     const char* converted = "ZVF data converted to SI units before being used in Talvex.";
     const char* si = "SI units assumed. No conversion of ZVF data.";
     const UnitCase cases[] = {
-        {9.80665f, 1025.0f, 1.0f, 1.0f, 0,
-         {reading, "Assumed length unit of ZVF data is meter (m).", "Assumed mass unit of ZVF data is kilogramme (kg).", ""}},
-        {32.174f, 1.9905f, 0.3048f, 14.593903f, 0,
-         {reading, "Assumed length unit of ZVF data is feet (ft).", "Assumed mass unit of ZVF data is slug (slug).", converted}},
-        {9.81f, 1.025f, 1.0f, 1000.0f, 0,
-         {reading, "Assumed length unit of ZVF data is meter (m).", "Assumed mass unit of ZVF data is metric ton (tonne).", converted}},
-        {32.174f, 0.028567f, 0.3048f, 1016.0469f, 0,
-         {reading, "Assumed length unit of ZVF data is feet (ft).", "Assumed mass unit of ZVF data is UK long ton (ton).", converted}},
-        {32.174f, 0.032f, 1.0f, 1.0f, -2,
-         {reading, "Assumed length unit of ZVF data is feet (ft).", "Unknown mass unit of ZVF data.", si}},
+        {9.80665f, 1025.0f, 1.0f, 1.0f, 0, {reading, "Assumed length unit of ZVF data is meter (m).", "Assumed mass unit of ZVF data is kilogramme (kg).", ""}},
+        {32.174f, 1.9905f, 0.3048f, 14.593903f, 0, {reading, "Assumed length unit of ZVF data is feet (ft).", "Assumed mass unit of ZVF data is slug (slug).", converted}},
+        {9.81f, 1.025f, 1.0f, 1000.0f, 0, {reading, "Assumed length unit of ZVF data is meter (m).", "Assumed mass unit of ZVF data is metric ton (tonne).", converted}},
+        {32.174f, 0.028567f, 0.3048f, 1016.0469f, 0, {reading, "Assumed length unit of ZVF data is feet (ft).", "Assumed mass unit of ZVF data is UK long ton (ton).", converted}},
+        {32.174f, 0.032f, 1.0f, 1.0f, -2, {reading, "Assumed length unit of ZVF data is feet (ft).", "Unknown mass unit of ZVF data.", si}},
         {5.0f, 1025.0f, 1.0f, 1.0f, -2, {reading, "Unknown length unit of ZVF data.", "Mass unit not tested.", si}},
         // The window excludes its bounds: lambda = 1.05 is no metre.
         {9.80665f / 1.05f, 1025.0f, 1.0f, 1.0f, -2, {reading, "Unknown length unit of ZVF data.", "Mass unit not tested.", si}},
-        {0.0f, 1025.0f, 1.0f, 1.0f, -1,
-         {reading, "Density of water or acceleration of gravity is non-positive.", si, "x"}},
-        {9.80665f, -1.0f, 1.0f, 1.0f, -1,
-         {reading, "Density of water or acceleration of gravity is non-positive.", si, "x"}},
+        {0.0f, 1025.0f, 1.0f, 1.0f, -1, {reading, "Density of water or acceleration of gravity is non-positive.", si, "x"}},
+        {9.80665f, -1.0f, 1.0f, 1.0f, -1, {reading, "Density of water or acceleration of gravity is non-positive.", si, "x"}},
     };
     int n = 0;
     for (const UnitCase& c : cases) {

@@ -17,7 +17,7 @@ using fio_test::with;
 // open at once, closed and opened again in turn, each keeps its own records
 // (nothing of another file's buffer reaches it, nothing written is lost).
 TEST_F(BufferReuse, EveryFileKeepsItsOwnRecords) {
-    constexpr int kFiles = 12;  // more than are kept for reuse
+    constexpr int kFiles = 12;                // more than are kept for reuse
     const std::string long_line(70000, 'x');  // more than one buffer
     for (int round = 0; round < 3; ++round) {
         for (int k = 0; k < kFiles; ++k)

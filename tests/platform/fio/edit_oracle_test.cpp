@@ -41,12 +41,18 @@ std::string case_line(const Case& c) {
     for (std::size_t i = 0; i < c.values.size(); ++i) {
         const auto& v = c.values[i];
         if (i) line += " ";
-        if (c.kind == "R4") line += hex32(std::get<float>(v));
-        else if (c.kind == "R8") line += hex64(std::get<double>(v));
-        else if (c.kind == "I4") line += std::to_string(std::get<int>(v));
-        else if (c.kind == "I8") line += std::to_string(std::get<long long>(v));
-        else if (c.kind == "CH") line += c.texts[i];
-        else line += std::get<bool>(v) ? "T" : "F";
+        if (c.kind == "R4")
+            line += hex32(std::get<float>(v));
+        else if (c.kind == "R8")
+            line += hex64(std::get<double>(v));
+        else if (c.kind == "I4")
+            line += std::to_string(std::get<int>(v));
+        else if (c.kind == "I8")
+            line += std::to_string(std::get<long long>(v));
+        else if (c.kind == "CH")
+            line += c.texts[i];
+        else
+            line += std::get<bool>(v) ? "T" : "F";
     }
     return line;
 }
@@ -72,8 +78,10 @@ std::vector<std::vector<std::string>> run_oracle(const std::vector<std::string>&
     std::vector<std::vector<std::string>> blocks;
     std::string line;
     while (std::getline(out, line)) {
-        if (line.rfind("@@ ", 0) == 0) blocks.emplace_back();
-        else if (!blocks.empty()) blocks.back().push_back(line);
+        if (line.rfind("@@ ", 0) == 0)
+            blocks.emplace_back();
+        else if (!blocks.empty())
+            blocks.back().push_back(line);
     }
     return blocks;
 }
@@ -91,10 +99,10 @@ std::vector<float> real_values() {
 TEST(EditOracle, SingleValuesMatchGfortranByteForByte) {
     std::vector<Case> cases;
     const char* real_formats[] = {"(G13.5)", "(G12.4)", "(G10.4)", "(G15.6)", "(G18.5)", "(G16.5)", "(G12.5)",
-                                  "(E13.5)", "(E14.5)", "(E10.4)", "(E14.6)", "(E12.5)", "(E9.4)",  "(F5.1)",
-                                  "(F6.1)",  "(F7.1)",  "(F8.1)",  "(F9.1)",  "(F10.1)", "(F11.1)", "(F12.1)",
-                                  "(F13.1)", "(F10.2)", "(F11.2)", "(F8.2)",  "(F8.3)",  "(F12.3)", "(F15.4)",
-                                  "(F19.3)", "(F3.1)",  "(F5.0)",  "(G13.5E3)", "*"};
+                                  "(E13.5)", "(E14.5)", "(E10.4)", "(E14.6)", "(E12.5)", "(E9.4)", "(F5.1)",
+                                  "(F6.1)", "(F7.1)", "(F8.1)", "(F9.1)", "(F10.1)", "(F11.1)", "(F12.1)",
+                                  "(F13.1)", "(F10.2)", "(F11.2)", "(F8.2)", "(F8.3)", "(F12.3)", "(F15.4)",
+                                  "(F19.3)", "(F3.1)", "(F5.0)", "(G13.5E3)", "*"};
     for (const char* f : real_formats) {
         for (float v : real_values()) cases.push_back({"R4", f, {v}, {}});
         for (float v : real_values()) cases.push_back({"R8", f, {static_cast<double>(v)}, {}});

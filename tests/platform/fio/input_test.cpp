@@ -61,19 +61,19 @@ std::string our_transcript(const std::string& file, const std::string& items) {
 TEST(ListRead, SameValuesAndPositionAsGfortran) {
     const std::pair<const char*, const char*> cases[] = {
         {"1 2.5 3d0 abc T 7\nnext\n", "mix"},
-        {"1,,3.5, 'a b''c' .false. /\nnext\n", "mix"},        // null value, quoted text, slash
+        {"1,,3.5, 'a b''c' .false. /\nnext\n", "mix"},  // null value, quoted text, slash
         {"-4 , +2.5E-3 , 1.25D+2 \"dq\" .TRUE. -0\nnext\n", "mix"},
-        {"  7\n\n 8.5\n 9 word f\n 10 rest\nnext\n", "mix"},    // across records, blank record
+        {"  7\n\n 8.5\n 9 word f\n 10 rest\nnext\n", "mix"},  // across records, blank record
         {"T 1 1 \"q\" x 1\n", "mix"},                         // bad integer
-        {"2*1.5 , 3*\n 4e1\n5 6 7\n", "reals"},              // repeat counts, null repeats
-        {"1 2 3 4 5 6 7\nnext\n", "reals"},                  // rest of the record skipped
+        {"2*1.5 , 3*\n 4e1\n5 6 7\n", "reals"},               // repeat counts, null repeats
+        {"1 2 3 4 5 6 7\nnext\n", "reals"},                   // rest of the record skipped
         {"1 2\n3 x\n", "ints"},
-        {"1 2\n", "ints"},                                    // end of file within the list
-        {"\n", "ints"},                                       // end of file before any value
-        {"1.5 2 3 4\n", "ints"},                              // a real for an integer
+        {"1 2\n", "ints"},        // end of file within the list
+        {"\n", "ints"},           // end of file before any value
+        {"1.5 2 3 4\n", "ints"},  // a real for an integer
         {"1 2 3 4 / 5\nn\n", "ints"},
         {"1 , 2 ,, 4\n", "ints"},
-        {"1 2\n,3\n", "ints"},                                // record end and comma: one separator
+        {"1 2\n,3\n", "ints"},  // record end and comma: one separator
         {"1,2,3,4,\nnext\n", "ints"},
         {"1\r\n2\r\n3\r\n4\r\n", "ints"},
     };
@@ -139,24 +139,20 @@ TEST(NumberReaders, StrictSyntax) {
         bool ok;
         double value;
     };
-    const R reals[] = {{"1", true, 1},        {" -2.5 ", true, -2.5},   {"+.5", true, 0.5},     {"3.", true, 3},
-                       {"1e3", true, 1000},   {"1.5D-2", true, 0.015}, {"2d+1", true, 20},     {"", false, 0},
-                       {"   ", false, 0},     {".", false, 0},         {"e5", false, 0},       {"1e", false, 0},
-                       {"1.5x", false, 0},    {"1 2", false, 0},       {"--1", false, 0},      {"1,5", false, 0},
-                       {"nan", false, 0},     {"inf", false, 0},       {"0x10", false, 0},     {"1e400", false, 0}};
+    const R reals[] = {{"1", true, 1}, {" -2.5 ", true, -2.5}, {"+.5", true, 0.5}, {"3.", true, 3}, {"1e3", true, 1000}, {"1.5D-2", true, 0.015}, {"2d+1", true, 20}, {"", false, 0}, {"   ", false, 0}, {".", false, 0}, {"e5", false, 0}, {"1e", false, 0}, {"1.5x", false, 0}, {"1 2", false, 0}, {"--1", false, 0}, {"1,5", false, 0}, {"nan", false, 0}, {"inf", false, 0}, {"0x10", false, 0}, {"1e400", false, 0}};
     for (const auto& r : reals) {
         double v = -77;
         EXPECT_EQ(fio::parse_real(r.text, v), r.ok) << r.text;
-        if (r.ok) EXPECT_DOUBLE_EQ(v, r.value) << r.text;
-        else EXPECT_EQ(v, -77) << r.text;
+        if (r.ok)
+            EXPECT_DOUBLE_EQ(v, r.value) << r.text;
+        else
+            EXPECT_EQ(v, -77) << r.text;
     }
     float f = 0;
     EXPECT_TRUE(fio::parse_real("0.1", f));
     EXPECT_EQ(f, 0.1f);
     EXPECT_FALSE(fio::parse_real("1e39", f));
-    const std::pair<const char*, bool> ints[] = {{"12", true},   {" -7 ", true}, {"+3", true},  {"1.0", false},
-                                                  {"", false},    {"-", false},   {"1e2", false}, {"2147483647", true},
-                                                  {"-2147483648", true}, {"2147483648", false}, {"99999999999999999999", false}};
+    const std::pair<const char*, bool> ints[] = {{"12", true}, {" -7 ", true}, {"+3", true}, {"1.0", false}, {"", false}, {"-", false}, {"1e2", false}, {"2147483647", true}, {"-2147483648", true}, {"2147483648", false}, {"99999999999999999999", false}};
     for (const auto& [text, ok] : ints) {
         int v = 0;
         EXPECT_EQ(fio::parse_int(text, v), ok) << text;

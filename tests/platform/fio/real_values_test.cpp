@@ -85,7 +85,9 @@ TEST(RealValues, ShortNumbersEqualTheLibraryRead) {
         if (rng() % 3 != 0) {
             t += "EeDd"[rng() % 4];
             const int e = static_cast<int>(rng() % 61) - 30;
-            t += (e < 0 ? "-" : rng() % 2 ? "+" : "") + std::to_string(std::abs(e));
+            t += (e < 0 ? "-" : rng() % 2 ? "+"
+                                          : "") +
+                 std::to_string(std::abs(e));
         }
         expect_as_libc<double>(t);
         expect_as_libc<float>(t);

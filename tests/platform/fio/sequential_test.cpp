@@ -166,7 +166,9 @@ TEST_F(SeqVsGfortran, UnformattedRecordsInterchangeBothWays) {
 }
 
 TEST_F(SeqVsGfortran, CorruptUnformattedRecordIsReported) {
-    ours_.write("bad.bin", std::string("\x10\x00\x00\x00" "abcd", 8));
+    ours_.write("bad.bin", std::string("\x10\x00\x00\x00"
+                                       "abcd",
+                                       8));
     open_or_fail(10, path(ours_, "bad.bin"), opts(fio::OpenStatus::Old, fio::Form::Unformatted));
     std::vector<std::byte> rec;
     EXPECT_EQ(fio::read_record(10, rec), fio::IOS_BAD_UNFORMATTED);

@@ -67,8 +67,7 @@ TEST_F(Desktop, QueuedEventsBecomeMessagesInOrder) {
         Msg type;
         int wparam, x, y;
     };
-    const Expect expected[] = {{Msg::LButtonDown, 1, 3, 4}, {Msg::MouseMove, 1, 5, 6}, {Msg::KeyDown, 127, 0, 0},
-                               {Msg::Char, 'x', 0, 0}};
+    const Expect expected[] = {{Msg::LButtonDown, 1, 3, 4}, {Msg::MouseMove, 1, 5, 6}, {Msg::KeyDown, 127, 0, 0}, {Msg::Char, 'x', 0, 0}};
     seen.clear();
     winsys::Message m;
     std::vector<winsys::Message> taken;

@@ -23,7 +23,6 @@ using namespace brakor;
 
 namespace {
 
-
 constexpr int M = 19;  // the packet node of file 1
 constexpr int NWR = 1024;
 
@@ -52,8 +51,10 @@ int walked(int LAD, int& NW) {
 class BlockIndex : public dhs_test::PoolTest, public ::testing::WithParamInterface<bool> {};
 
 TEST_P(BlockIndex, AgreesWithTheRingThroughLoadsEvictionsAndTheClose) {
-    if (GetParam()) word_file_seams().map_min_bytes = 0;
-    else word_file_seams().map = [](int, std::size_t) { return MAP_FAILED; };
+    if (GetParam())
+        word_file_seams().map_min_bytes = 0;
+    else
+        word_file_seams().map = [](int, std::size_t) { return MAP_FAILED; };
     dhs_buffer_control().LZERO = DHS_FALSE;
     dhs_buffer_control().DIRTRA = 3 * NWR;  // long stretches go past the pool and discard its blocks
     start(1, 9000);                         // eight buffers

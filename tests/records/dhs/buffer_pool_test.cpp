@@ -167,9 +167,7 @@ TEST_F(Pool, DirectSplitAndClearingOfSkippedBlocks) {
     ip = 1;
     ASSERT_EQ(IBRD02(19, 20000, r, ip), 20000);
     EXPECT_EQ(r, w);
-
 }
-
 
 // Buffers owned by the file of packet node M (its ring).
 int owned(int M) {
@@ -398,7 +396,7 @@ TEST_F(Pool, WriteBehindStartsWithTheOldestUnwrittenBuffer) {
     ASSERT_EQ(IBWT02(19, 1, w, ip), 1);
     EXPECT_EQ(packet_word(1, PK_WRITE_BEHIND), -X);
     EXPECT_EQ(dhs_test::read_words(path("f1")).at(0), 31);  // on the file already
-    EXPECT_EQ(owned(19), 1);                                 // detached from the ring
+    EXPECT_EQ(owned(19), 1);                                // detached from the ring
     // The next lookup of another block completes it and links it back as the oldest.
     ip = 1030;
     ASSERT_EQ(IBWT02(19, 1, w, ip), 1);  // a pooled block: nothing completed
@@ -450,8 +448,10 @@ TEST_F(Pool, TheTraceRepeatsItsHeaderEvery25Lines) {
     std::vector<int> headers;
     int lines = 0;
     for (const auto& line : e2e::split_lines(text, true)) {
-        if (line.rfind(" TEXT OP UNIT INDX", 0) == 0) headers.push_back(lines);
-        else if (line.rfind(" IBWT", 0) == 0) ++lines;
+        if (line.rfind(" TEXT OP UNIT INDX", 0) == 0)
+            headers.push_back(lines);
+        else if (line.rfind(" IBWT", 0) == 0)
+            ++lines;
     }
     EXPECT_EQ(lines, 30);  // a start and a copy each
     EXPECT_EQ(headers, (std::vector<int>{0, 25}));

@@ -67,7 +67,7 @@ TEST_F(CdArrays, BlocksAreCreatedInOrderAndIndexedOnTheMasterFile) {
 TEST_F(CdArrays, ANeighbourBlockIsFoundThroughItsLinkWithoutTheIndex) {
     ASSERT_EQ(IWRB01(3, 1022, H(3)), 0);  // blocks 0 and 1
     drop_buffers();
-    ASSERT_EQ(IWRB01(3, 1, H(3)), 0);     // block 0 back in through the index
+    ASSERT_EQ(IWRB01(3, 1, H(3)), 0);  // block 0 back in through the index
     // The index entry of block 1 is wiped on the file: an index walk would
     // create a new block.  The link in word 3 of block 0 is followed instead.
     dhs_test::patch_word(path("master"), 2 * NWR + 5, 0);
@@ -126,7 +126,6 @@ TEST_F(CdArrays, ARootEntryThatIsNoBlockStartIsAnError) {
     EXPECT_EQ(IWRB01(5, 1, H(5)), -2);
     EXPECT_NE(printed().find("     Error reading from CD-file. ISTUS="), std::string::npos);
 }
-
 
 TEST_F(CdArrays, ReadsStopAtTheWrittenEnd) {
     std::vector<std::int32_t> w{11, 12, 13, 14, 15, 0};

@@ -83,8 +83,8 @@ TEST_F(MdOpen, ANewFileRoundTrip) {
     EXPECT_EQ(word(34), 2051);
     EXPECT_EQ(word(35), chars("ALLO"));
     EXPECT_EQ(word(37), 11);
-    EXPECT_EQ(word(38), 2);    // status: kept in the file
-    EXPECT_EQ(word(39), 38);   // ISAV: where its words are
+    EXPECT_EQ(word(38), 2);       // status: kept in the file
+    EXPECT_EQ(word(39), 38);      // ISAV: where its words are
     EXPECT_EQ(word(42), 101025);  // IPL1 past the allocated area
     EXPECT_EQ(word(48), 2051);
     EXPECT_EQ(word(49), chars("IEND"));
@@ -186,10 +186,10 @@ struct ChainCase {
     const char* keyword;
     int nws;
     int ierr;
-    const char* status;  // STATUS after the open
-    int hwm;             // 0: not checked
-    int cls;             // -1: not checked
-    const char* printed; // a line of the print, or ""
+    const char* status;   // STATUS after the open
+    int hwm;              // 0: not checked
+    int cls;              // -1: not checked
+    const char* printed;  // a line of the print, or ""
 };
 
 // Files written word by word with a chain of control items, opened with
@@ -201,15 +201,12 @@ TEST_F(MdOpen, ChainItemsAndKeywords) {
     const auto extend = chain_item("EXTEND", {4096, 0, 0, 0, 7 * 256 + 3, chars("ext."), chars("zvn ")});
     const ChainCase cases[] = {
         {"results key", {brakor(1, 0), chain_item("RESULTS", {0, 0}), iend}, "OLD", 1, 0, "RESULTS", 2000, 1, ""},
-        {"extension item", {brakor(1, 0), extend, iend}, "OLD", 1, -7, "OLD", 0, -1,
-         "     Unable to open Extension file:ext.zvn"},
+        {"extension item", {brakor(1, 0), extend, iend}, "OLD", 1, -7, "OLD", 0, -1, "     Unable to open Extension file:ext.zvn"},
         {"scratch first key", {chain_item("SCRATCH", {5000, 1}), iend}, "OLD", 1, 0, "OLD", 1024, -1, ""},
         {"type 2 old", {brakor(2, 1900), iend}, "OLD", 1, -204, "ERROR", 0, -1, ""},
         {"type 2 restart", {brakor(2, 1900), iend}, "RESTART", 1, 0, "RESTART", 1900, 2001, ""},
-        {"unknown rewrites", {brakor(1, 0), chain_item("RESULTS", {0, 0}), iend}, "UNKNOWN", 1, 0, "EMPTY", 0, -1,
-         ""},
-        {"direct transfers read no items", {brakor(1, 0), chain_item("RESULTS", {0, 0}), iend}, "OLD", -512, 0,
-         "OLD", 0, -1, ""},
+        {"unknown rewrites", {brakor(1, 0), chain_item("RESULTS", {0, 0}), iend}, "UNKNOWN", 1, 0, "EMPTY", 0, -1, ""},
+        {"direct transfers read no items", {brakor(1, 0), chain_item("RESULTS", {0, 0}), iend}, "OLD", -512, 0, "OLD", 0, -1, ""},
     };
     const std::string path = dir_.path().string() + "/chain.zvn";
     for (const ChainCase& c : cases) {

@@ -121,8 +121,12 @@ TEST_F(Opening, StatusesOfDirectFiles) {
         int istat_in, code, istat_out, length;
     };
     const std::vector<Case> cases = {
-        {"empty", ST_READ, 0, 0, -1}, {"empty", ST_OLD, 0, 0, -1},     {"full", ST_OLD, 0, 3, 4},
-        {"full", ST_UNKNOWN, 0, 3, 4}, {"new1", ST_UNKNOWN, 0, 4, 0}, {"full", ST_NEW, -1, ST_NEW, 0},
+        {"empty", ST_READ, 0, 0, -1},
+        {"empty", ST_OLD, 0, 0, -1},
+        {"full", ST_OLD, 0, 3, 4},
+        {"full", ST_UNKNOWN, 0, 3, 4},
+        {"new1", ST_UNKNOWN, 0, 4, 0},
+        {"full", ST_NEW, -1, ST_NEW, 0},
     };
     for (const auto& c : cases) {
         int istat = c.istat_in;

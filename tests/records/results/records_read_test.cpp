@@ -133,7 +133,7 @@ TEST_F(Reading, CutRecordsDestroyedRecordsAndUnknownGroups) {
     const int g = z.group("LONGREC", 1, {2, 0, 0}, {2, 0, 0});
     std::vector<float> body(19);
     for (int k = 0; k < 19; ++k) body[static_cast<std::size_t>(k)] = static_cast<float>(k + 1);
-    z.real_record(g, {1, 0, 0}, body);  // 20 words, word 2 = 1
+    z.real_record(g, {1, 0, 0}, body);           // 20 words, word 2 = 1
     z.real_record(g, {2, 0, 0}, {7.0F, 1.25F});  // word 2 is not the reference
     open(z);
     std::vector<float> rec(8);
@@ -152,7 +152,7 @@ TEST_F(Reading, CutRecordsDestroyedRecordsAndUnknownGroups) {
     EXPECT_EQ(NREC, 0);
     const std::string p = printed();
     EXPECT_NE(p.find("     Record is empty or destroyed. IDGR:LONGREC \n"
-                     "     POINTER:" ),
+                     "     POINTER:"),
               std::string::npos)
         << p;
     EXPECT_NE(p.find("     NREF:   1 IREF:       2\n     RECORD:  3.0000E+00  7.0000E+00  1.2500E+00\n"
@@ -270,9 +270,7 @@ TEST_F(Reading, TextRecordsReadTheSameInBothByteOrders) {
     ZvnWriter z;
     z.superelement(1);
     const int g = z.group("TEXT", 1, {2, 0, 0}, {1, 0, 0});
-    std::vector<zvn_test::Word> body{{zvn_test::real_word(1.0F), false}, {0, false}, {0, false}, {0, false},
-                                     {8 * 256 + 3, false}, {zvn_test::chars4("ABCD"), true},
-                                     {zvn_test::chars4("EFGH"), true}};
+    std::vector<zvn_test::Word> body{{zvn_test::real_word(1.0F), false}, {0, false}, {0, false}, {0, false}, {8 * 256 + 3, false}, {zvn_test::chars4("ABCD"), true}, {zvn_test::chars4("EFGH"), true}};
     z.record(g, {1, 0, 0}, body);
     for (bool other : {false, true}) {
         SCOPED_TRACE(other ? "other order" : "this order");

@@ -178,12 +178,24 @@ TEST_F(Writing, RandomRecordsRoundTrip) {
         int longest;
     };
     const Group groups[] = {
-        {"CPDATA", 0, 0, 0, 0, 3000},     {"RTONE", 1, 0, 0, 0, 3000},     {"GNODE", 1, 3, 0, 0, 3000},
-        {"AMDMASS", 3, 0, 0, 0, 3000},    {"W1MOTION", 2, 0, 0, 0, 3000},  {"BSELL", 2, 2, 0, 0, 3000},
-        {"GIORH", 0, 2, 0, 0, 3000},      {"RTYPE12", 2, 1, 1, 12, 3000},  {"BNDISPL", 2, 5, 0, 0, ARRAY},
-        {"BLDEP", 1, 5, 0, 0, ARRAY},     {"RTYPE11", 1, 1, 1, 11, 3000},  {"RTTHREE", 3, 0, 2, 3, 3000},
-        {"RTPTWO", 2, 0, 1, 2, 3000},     {"DBLZERO", 0, 0, 1, 200, 3000}, {"DBLONE", 1, 0, 1, 201, 3000},
-        {"DBLTWO", 2, 0, 1, 202, 3000},   {"DBLTHREE", 3, 0, 2, 203, 3000}, {"DBLTYPE2", 2, 2, 2, 222, 3000},
+        {"CPDATA", 0, 0, 0, 0, 3000},
+        {"RTONE", 1, 0, 0, 0, 3000},
+        {"GNODE", 1, 3, 0, 0, 3000},
+        {"AMDMASS", 3, 0, 0, 0, 3000},
+        {"W1MOTION", 2, 0, 0, 0, 3000},
+        {"BSELL", 2, 2, 0, 0, 3000},
+        {"GIORH", 0, 2, 0, 0, 3000},
+        {"RTYPE12", 2, 1, 1, 12, 3000},
+        {"BNDISPL", 2, 5, 0, 0, ARRAY},
+        {"BLDEP", 1, 5, 0, 0, ARRAY},
+        {"RTYPE11", 1, 1, 1, 11, 3000},
+        {"RTTHREE", 3, 0, 2, 3, 3000},
+        {"RTPTWO", 2, 0, 1, 2, 3000},
+        {"DBLZERO", 0, 0, 1, 200, 3000},
+        {"DBLONE", 1, 0, 1, 201, 3000},
+        {"DBLTWO", 2, 0, 1, 202, 3000},
+        {"DBLTHREE", 3, 0, 2, 203, 3000},
+        {"DBLTYPE2", 2, 2, 2, 222, 3000},
     };
     int IERR = 0;
     for (const Group& g : groups) {
@@ -270,13 +282,14 @@ TEST_F(Writing, RandomRecordsRoundTrip) {
             int NW = 0;
             GRES73(g.name, NW, refs, std::max(g.nref, 1), rec, ARRAY, IERR);
             const int L = static_cast<int>(parts[0].size());
-            EXPECT_EQ(IERR, g.type == 5 ? (parts.size() > 1 ? 7351 : 7352) : L > ARRAY ? 7304 : 0);
+            EXPECT_EQ(IERR, g.type == 5 ? (parts.size() > 1 ? 7351 : 7352) : L > ARRAY ? 7304
+                                                                                       : 0);
             ASSERT_EQ(NW, std::min(L, ARRAY));
             EXPECT_EQ(rest(g, refs, std::vector<float>(rec.begin(), rec.begin() + NW)), parts[0]);
         }
         // In every reading order: the references by the order's digits, chains part by part.
         const std::vector<int> orders = g.nref == 3 ? std::vector<int>{1, 2, 3} : g.nref == 2 ? std::vector<int>{1, 2}
-                                                                                          : std::vector<int>{1};
+                                                                                              : std::vector<int>{1};
         for (int order : orders) {
             std::vector<std::pair<Refs, const std::vector<std::vector<float>>*>> sorted;
             for (const auto& [refs, parts] : recs) sorted.push_back({refs, &parts});

@@ -62,8 +62,8 @@ TEST_F(Tables, CreateRepeatRefuseAndExtendATwoReferenceTable) {
     EXPECT_EQ(t.G(IND, NWAL2), 10);
     EXPECT_EQ(t.G(IND, NRTAB), 102);
     const int P = t.G(IND, IPHED), T0 = t.G(IND, IPTAB);
-    EXPECT_EQ(get(P + 3), 5);           // compatible
-    EXPECT_EQ(get(P + 7), 1000010);     // 10 x 10
+    EXPECT_EQ(get(P + 3), 5);        // compatible
+    EXPECT_EQ(get(P + 7), 1000010);  // 10 x 10
     for (int e = 0; e <= 100; ++e) EXPECT_EQ(get(T0 + e), 0) << e;
 
     PTAB73("W1MOTION", {10, 10, 10}, 2, IERR);
@@ -428,12 +428,18 @@ TEST(ResultsList, ListsTheGroupsOfAFileInEitherByteOrder) {
     const std::string expected =
         "open RESULTS\n"
         "superelement 1 status 0\n"
-        "group ONEREF IND 1 NRTAB 1 NWTAB 3 NWTB2 0 NWTB3 0 NWALL 5 NWAL2 0 NWAL3 0 IPHED " + std::to_string(p1) + "\n"
-        "group W1MOTION IND 19 NRTAB 2 NWTAB 2 NWTB2 5 NWTB3 0 NWALL 4 NWAL2 6 NWAL3 0 IPHED " + std::to_string(p2) + "\n"
-        "group THREEREF IND 37 NRTAB 3 NWTAB 2 NWTB2 3 NWTB3 4 NWALL 2 NWAL2 3 NWAL3 4 IPHED " + std::to_string(p3) + "\n";
+        "group ONEREF IND 1 NRTAB 1 NWTAB 3 NWTB2 0 NWTB3 0 NWALL 5 NWAL2 0 NWAL3 0 IPHED " +
+        std::to_string(p1) +
+        "\n"
+        "group W1MOTION IND 19 NRTAB 2 NWTAB 2 NWTB2 5 NWTB3 0 NWALL 4 NWAL2 6 NWAL3 0 IPHED " +
+        std::to_string(p2) +
+        "\n"
+        "group THREEREF IND 37 NRTAB 3 NWTAB 2 NWTB2 3 NWTB3 4 NWALL 2 NWAL2 3 NWAL3 4 IPHED " +
+        std::to_string(p3) + "\n";
     for (const std::string& file : {little, big}) {
         const std::string out = e2e::command_output(std::string(HYDRO_DUMP_EXE) + " results-list " + file);
-        EXPECT_EQ(out.substr(0, expected.size()), expected) << file << "\n" << out;
+        EXPECT_EQ(out.substr(0, expected.size()), expected) << file << "\n"
+                                                            << out;
     }
 }
 

@@ -215,9 +215,9 @@ TEST_F(Lookup, AnswersByFileCatalogueAndCode) {
     const Case cases[] = {
         {"W1MOTION", false, group_index(1), 2, 0, 0},
         {"W1MOTION", true, group_index(2), 2, 2, 0},
-        {"ABCDEFGH", false, group_index(3), 1, 3, 0},   // code 231: hundreds not returned
-        {"ABCDEFGH", true, 0, 1, 3, 7309},               // only on the input: its code
-        {"ONLYOUT", false, group_index(5), 3, 0, 0},     // input first, then output
+        {"ABCDEFGH", false, group_index(3), 1, 3, 0},  // code 231: hundreds not returned
+        {"ABCDEFGH", true, 0, 1, 3, 7309},             // only on the input: its code
+        {"ONLYOUT", false, group_index(5), 3, 0, 0},   // input first, then output
         {"NOSUCHGR", false, 0, 0, 0, 7331},
         {"NOSUCHGR", true, 0, 0, 0, 7331},
         {"        ", false, 0, 0, 0, 7331},
