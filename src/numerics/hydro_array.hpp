@@ -14,7 +14,7 @@
 #include <initializer_list>
 #include <stdexcept>
 
-#include "hydro/readers/zeroed_pages.hpp"
+#include "numerics/zeroed_pages.hpp"
 #include "numerics/change_stamp.hpp"
 
 namespace talvex {

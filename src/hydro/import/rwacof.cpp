@@ -20,7 +20,7 @@
 #include "hydro/readers/index_sort.hpp"
 #include "hydro/readers/real_equal_tol.hpp"
 #include "hydro/readers/wamit_text.hpp"
-#include "hydro/readers/zeroed_pages.hpp"
+#include "numerics/zeroed_pages.hpp"
 #include "numerics/kinematics.hpp"
 #include "platform/fio/fio.hpp"
 #include "platform/fio/format.hpp"

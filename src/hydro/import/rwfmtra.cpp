@@ -18,7 +18,7 @@
 #include "hydro/readers/index_sort.hpp"
 #include "hydro/readers/rao_store.hpp"
 #include "hydro/readers/real_equal_tol.hpp"
-#include "hydro/readers/zeroed_pages.hpp"
+#include "numerics/zeroed_pages.hpp"
 #include "hydro/readers/wamit.hpp"
 #include "hydro/readers/wamit_text.hpp"
 #include "numerics/kinematics.hpp"

@@ -25,7 +25,7 @@
 #include "hydro/readers/file_stamp.hpp"
 #include "hydro/readers/wamit.hpp"
 #include "hydro/readers/wamit_text.hpp"
-#include "hydro/readers/zeroed_pages.hpp"
+#include "numerics/zeroed_pages.hpp"
 #include "platform/fio/fio.hpp"
 #include "utility/math_constants.hpp"
 #include "utility/text_words.hpp"

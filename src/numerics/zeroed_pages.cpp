@@ -1,4 +1,4 @@
-#include "hydro/readers/zeroed_pages.hpp"
+#include "numerics/zeroed_pages.hpp"
 
 #include <sys/mman.h>
 #include <unistd.h>
