@@ -25,6 +25,7 @@
 #include "services/tvqerr.hpp"
 #include "utility/file_names.hpp"
 #include "utility/math_constants.hpp"
+#include "utility/physical_constants.hpp"
 
 namespace talvex {
 namespace {
@@ -216,7 +217,7 @@ void transfer_block(RecordOut& f, const Variant& v) {
     const float depth = wfm_depth() > 0.0f ? wfm_depth() : 1000.0f;
     values_record(f, v.row(), 30300, {depth});
     std::vector<float> kappa;
-    for (float w : fre) kappa.push_back(WAVN(3.1415927f, w, 9.81f, depth));
+    for (float w : fre) kappa.push_back(WAVN(PI_F, w, GRAVITY_F, depth));
     for (int k = 1; k <= m; ++k) {
         const int d = c.from[static_cast<std::size_t>(k - 1)];
         if (d > h.wfm.extent(2)) break;

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "graphics/drivers/win_layer.hpp"
+#include "utility/math_constants.hpp"
 
 namespace kvgl {
 
@@ -283,7 +284,7 @@ void WIN_UPDATE(WIN_DRAWING_STATE& s, const WIN_LAYER& layer) {
 
 float WIN_DIRECTION_DEGREES(float dx, float dy) {
     if (std::fabs(dx) < 1.0f && std::fabs(dy) < 1.0f) return -1.0f;
-    float v = std::atan2(dy, dx) * 180.0f / 3.14159265f;
+    float v = std::atan2(dy, dx) * 180.0f / talvex::PI_F;
     if (v < 0) v += 360.0f;
     if (v > 359.995f) v = 0.0f;
     return v;
@@ -334,7 +335,7 @@ void WIN_HARDWARE_TEXT(WIN_DRAWING_STATE& s, const WIN_LAYER& layer, const int* 
     layer.text(text.data(), n, attributes, angle, mode, width);
     if (mode != 1) return;
     if (s.alignment == 0.0f) {
-        const float r = v * 3.14159265f / 180.0f;
+        const float r = v * talvex::PI_F / 180.0f;
         s.pen_state = 1;
         s.end_x = x + static_cast<int>(std::cos(r) * static_cast<float>(width));
         s.end_y = y + static_cast<int>(std::sin(r) * static_cast<float>(width));

@@ -12,6 +12,7 @@
 #include "shell/windows.hpp"
 #include "utility/file_names.hpp"
 #include "utility/text_words.hpp"
+#include "utility/math_constants.hpp"
 
 namespace kvgl {
 
@@ -139,7 +140,7 @@ void win_text_font(int& font, std::array<int, 4>& key, int font_index, int size,
 void win_text_corner(int angle, int ascent, int& x, int& y) {
     y -= ascent;
     if (angle != 0) {
-        const float a = static_cast<float>(angle / 10) / 180.0f * 3.1415926535f;
+        const float a = static_cast<float>(angle / 10) / 180.0f * talvex::PI_F;
         x -= static_cast<int>(std::sin(a) * static_cast<float>(ascent));
         y += ascent - static_cast<int>(std::cos(a) * static_cast<float>(ascent));
     }

@@ -13,7 +13,6 @@
 
 namespace talvex {
 
-inline constexpr float SLENDER_PI = 3.1415927f;
 inline constexpr float SLENDER_TOLERANCE = 1.0E-4f;  // largest relative change of an RMS motion
 inline constexpr float SLENDER_RMS_ZERO = 1.0E-9f;   // RMS motions at or below count as no change
 inline constexpr int SLENDER_MAX_ITERATIONS = 50;
