@@ -44,8 +44,20 @@ checked=()
 for f in "${files[@]}"; do
     [ -n "${pass[$f]:-}" ] || checked+=("$f")
 done
-bad=$(printf '%s\0' "${checked[@]}" | xargs -0 -r -n 1 -P "${TALVEX_JOBS:-2}" sh -c \
-    '"$0" --style=file "$1" | cmp -s "$1" - || echo "$1"' "$formatter" | sort)
+# A dry run names each place that is not in the style; the files are taken
+# from those reports, many files to one run of the formatter.  A run that
+# fails without naming a file (a style file it cannot read) fails the check.
+report=$(mktemp)
+trap 'rm -f "$report"' EXIT
+ran=0
+printf '%s\0' "${checked[@]}" | xargs -0 -r -n 50 -P "${TALVEX_JOBS:-2}" "$formatter" --style=file \
+    --dry-run --Werror >"$report" 2>&1 || ran=$?
+bad=$(sed -n 's/^\([^:]*\):[0-9]*:[0-9]*: error: code should be clang-formatted.*/\1/p' "$report" | sort -u)
+if [ "$ran" -ne 0 ] && [ -z "$bad" ]; then
+    echo "The formatter failed:" >&2
+    head -n 20 "$report" >&2
+    exit 1
+fi
 if [ -n "$bad" ]; then
     echo "Not in the house style (tools/format.sh FILE formats them):"
     echo "$bad" | sed 's/^/  /'
