@@ -52,7 +52,7 @@ TEST_F(MaxtenRealRun, FourLinesInASurgeSeaMatchTheHandCalculation) {
     vessel_and_sea();
     command("MAX");
     EXPECT_EQ(status, 0) << lis();
-    std::ifstream golden(TALVEX_TEST_DIR "/maxten_four_lines_report.txt");
+    std::ifstream golden(TALVEX_SOURCE_DIR "/tests/menus/maxten_four_lines_report.txt");
     ASSERT_TRUE(golden.good());
     std::stringstream want;
     want << golden.rdbuf();

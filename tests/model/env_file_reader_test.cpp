@@ -45,7 +45,7 @@ protected:
         return p;
     }
     static std::filesystem::path example(const std::string& name) {
-        return std::filesystem::path(TALVEX_TEST_DIR) / "../../examples" / name / "ENV.DAT";
+        return std::filesystem::path(TALVEX_SOURCE_DIR "/examples") / name / "ENV.DAT";
     }
 };
 

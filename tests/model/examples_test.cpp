@@ -103,7 +103,7 @@ void compare_with_golden(const std::string& file, const std::string& golden) {
     ReadResult r = read_system("", file);
     ASSERT_EQ(r.status, 0) << r.out;
     const std::string dump = model_dump();
-    const std::string path = std::string(TALVEX_TEST_DIR) + "/golden/" + golden;
+    const std::string path = std::string(TALVEX_SOURCE_DIR "/tests/model") + "/golden/" + golden;
     if (std::getenv("TALVEX_WRITE_GOLDEN")) {
         std::ofstream(path) << dump;
         GTEST_SKIP() << "golden dump written: " << path;

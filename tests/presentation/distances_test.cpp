@@ -238,7 +238,7 @@ TEST(DistancesRun, SemisubCurvesAndLineGeometry) {
     e2e::ScratchDir dir;
     e2e::RunOptions o;
     o.files["semisub.tvq"] = e2e::example("semisub/semisub.tvq");
-    o.files["CURVFI.DAT"] = e2e::read_file(std::string(TALVEX_TEST_DIR) + "/golden/CURVFI.DAT");
+    o.files["CURVFI.DAT"] = e2e::read_file(std::string(TALVEX_SOURCE_DIR "/tests/presentation") + "/golden/CURVFI.DAT");
     o.files["TALVEX.INP"] = std::string("N\n3\n\nN\nRun one\nSecond line\n") +
                             "1\n7\nsemisub.tvq\n\n11\nCURVFI.DAT\n\n0\n"
                             "4\n9\n1\n2\n1\n\n\n2\n2\n\n\nN\n"

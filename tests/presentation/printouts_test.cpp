@@ -292,7 +292,7 @@ TEST(PrintoutsRun, SemisubPrintoutsReachTheReport) {
     const std::string rep = r.file("REPORT.DAT");
     const std::size_t at = rep.find("\n\n\n     * POSITIONING SYSTEM *");
     ASSERT_NE(at, std::string::npos);
-    EXPECT_EQ(rep.substr(at + 1), e2e::read_file(std::string(TALVEX_TEST_DIR) + "/golden/semisub_printouts.txt"));
+    EXPECT_EQ(rep.substr(at + 1), e2e::read_file(std::string(TALVEX_SOURCE_DIR "/tests/presentation") + "/golden/semisub_printouts.txt"));
 }
 
 }  // namespace

@@ -17,7 +17,7 @@
 namespace {
 
 std::string fixture() {
-    std::ifstream in(std::string(TALVEX_TEST_DIR) + "/fixtures/three_line_catenary.tvq");
+    std::ifstream in(std::string(TALVEX_SOURCE_DIR "/tests/presentation") + "/fixtures/three_line_catenary.tvq");
     std::stringstream s;
     s << in.rdbuf();
     return s.str();

@@ -233,7 +233,7 @@ TEST(ProjectionRanges, HorizontalDefaults) {
 // The three-line catenary fixture: anchors at radius 837.6 m, azimuths 60,
 // 180 and 300 degrees, 200 m deep; fairleads 14 m deep at radius 40.868 m.
 std::string fixture() {
-    std::ifstream in(std::string(TALVEX_TEST_DIR) + "/fixtures/three_line_catenary.tvq");
+    std::ifstream in(std::string(TALVEX_SOURCE_DIR "/tests/presentation") + "/fixtures/three_line_catenary.tvq");
     std::stringstream s;
     s << in.rdbuf();
     return s.str();

@@ -44,7 +44,7 @@ std::string from(const std::vector<std::string>& p, int line, int col) {
 }
 
 std::vector<std::string> fixture(const std::string& name) {
-    std::ifstream in(std::string(TALVEX_TEST_DIR) + "/" + name);
+    std::ifstream in(std::string(TALVEX_SOURCE_DIR "/tests/utility") + "/" + name);
     std::vector<std::string> lines;
     for (std::string l; std::getline(in, l);) lines.push_back(l);
     return lines;

@@ -137,7 +137,7 @@ TEST_F(PrintFile, ShortHeaderPageOnTheNewPrintFile) {
 
     const auto page = lines("TALVEX.LIS");
     std::vector<std::string> expected;
-    std::ifstream in(std::string(TALVEX_TEST_DIR) + "/header_page_short.txt");
+    std::ifstream in(std::string(TALVEX_SOURCE_DIR "/tests/utility") + "/header_page_short.txt");
     for (std::string l; std::getline(in, l);) expected.push_back(l);
     ASSERT_EQ(page.size(), 36u);
     ASSERT_EQ(expected.size(), 21u);

@@ -316,7 +316,7 @@ struct ClipCase {
 };
 
 std::vector<ClipCase> clip_cases() {
-    std::ifstream in(std::string(TALVEX_TEST_DIR) + "/clip_cases.txt");
+    std::ifstream in(std::string(TALVEX_SOURCE_DIR "/tests/graphics/core") + "/clip_cases.txt");
     std::vector<ClipCase> cases;
     std::string line;
     while (std::getline(in, line)) {
@@ -660,7 +660,7 @@ TEST_F(KernelGeometry, StarClippedAndHatched) {
     const std::vector<float> bx = xs, by = ys;  // the fill works on the arrays in place
     HATCH_FILL(xs, ys, zs, n);
 
-    std::ifstream in(std::string(TALVEX_TEST_DIR) + "/star_hatch.listing");
+    std::ifstream in(std::string(TALVEX_SOURCE_DIR "/tests/graphics/core") + "/star_hatch.listing");
     std::ostringstream text;
     text << in.rdbuf();
     EXPECT_TRUE(compare_listing(kvgl::testing::listing_lines(text.str()), rec.lines()));

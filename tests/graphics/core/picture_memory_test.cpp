@@ -410,7 +410,7 @@ TEST_F(Identification, APolygonDefinedAtTheOriginMovesToThePickPosition) {
 // Point-in-polygon and segment crossing against Shapely's answers.
 TEST(PolygonTests, PointsAndSegmentsAgreeWithShapely) {
     talvex::reset_run_state();
-    std::ifstream in(std::string(TALVEX_TEST_DIR) + "/polygon_cases.txt");
+    std::ifstream in(std::string(TALVEX_SOURCE_DIR "/tests/graphics/core") + "/polygon_cases.txt");
     ASSERT_TRUE(in.good());
     PICTURE_RECORDER& r = picture_recorder();
     std::string line;
@@ -486,7 +486,7 @@ TEST_F(Identification, RecordReplayEraseIdentifyListing) {
         std::ofstream o(path);
         for (const auto& l : lines) o << l << "\n";
     }
-    const std::string expected = e2e::read_file(std::string(TALVEX_TEST_DIR) + "/picture_memory_replay.listing");
+    const std::string expected = e2e::read_file(std::string(TALVEX_SOURCE_DIR "/tests/graphics/core") + "/picture_memory_replay.listing");
     EXPECT_TRUE(kvgl::testing::compare_listing(kvgl::testing::listing_lines(expected), lines));
 }
 

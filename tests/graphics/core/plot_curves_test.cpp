@@ -148,7 +148,7 @@ TEST_F(PlotCurves, SinglePointsThroughTheMapping) {
 // ---- smooth curves -------------------------------------------------------------
 
 TEST_F(PlotCurves, SmoothCurveEqualsTheChordLengthSpline) {
-    std::ifstream in(std::string(TALVEX_TEST_DIR) + "/plot_spline_cases.txt");
+    std::ifstream in(std::string(TALVEX_SOURCE_DIR "/tests/graphics/core") + "/plot_spline_cases.txt");
     ASSERT_TRUE(in) << "plot_spline_cases.txt";
     std::string line;
     int cases = 0;

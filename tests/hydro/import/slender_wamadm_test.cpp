@@ -30,7 +30,7 @@ using namespace import_test;
 namespace ref = slender_reference;
 
 constexpr int OUTPUT_UNIT = 44;
-const std::string FIXTURE = std::string(TALVEX_TEST_DIR) + "/fixtures/slender/wam.inp";
+const std::string FIXTURE = std::string(TALVEX_SOURCE_DIR "/tests/hydro/import") + "/fixtures/slender/wam.inp";
 
 // The grid of slender_reference.py: 0.3 .. 1.4 rad/s by 0.1; diagonal mass,
 // damping and stiffness (heave resonance 0.5 rad/s, roll and pitch 0.6);
