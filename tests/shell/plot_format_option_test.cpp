@@ -69,7 +69,7 @@ TEST(PlotFormatOption, TheProgramSaysSoAndPlotsInTheFormatItHad) {
     e2e::ScratchDir dir;
     e2e::RunOptions o;
     o.args = {"-L", "/PLOT-FORMAT=CGM-CHARACTR"};
-    o.files["moor.tvq"] = e2e::read_file(std::string(TALVEX_SOURCE_DIR) + "/tests/presentation/fixtures/three_line_catenary.tvq");
+    o.files["moor.tvq"] = e2e::read_file(TALVEX_SOURCE_DIR "/tests/presentation/fixtures/three_line_catenary.tvq");
     // The horizontal projection to a CGM file.
     o.files["TALVEX.INP"] =
         "N\n3\n\nN\nRun one\nSecond line\n1\n7\nmoor.tvq\n\n0\n4\n"
