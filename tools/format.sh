@@ -5,10 +5,6 @@
 #   tools/format.sh --check    lists the files that are not formatted and
 #                              fails when there is one (tools/test.sh)
 #   tools/format.sh [--check] FILE...   the same for the files named
-#
-# The check passes over the files listed in tools/format-pending.txt: files
-# written before the style was checked, which a run of this script without
-# --check formats (and which then leave the list).
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 cd "$top"
@@ -27,23 +23,11 @@ if [ $# -gt 0 ]; then
 else
     mapfile -t files < <(git ls-files '*.cpp' '*.hpp' '*.h' '*.cc')
 fi
-pending=tools/format-pending.txt
 if [ "$check" -eq 0 ]; then
     printf '%s\0' "${files[@]}" | xargs -0 -r -n 20 -P "${TALVEX_JOBS:-2}" "$formatter" -i --style=file
-    if [ $# -eq 0 ] && [ -f "$pending" ]; then
-        git rm -q --cached "$pending" 2>/dev/null || true
-        rm -f "$pending"
-    fi
     exit 0
 fi
-skip=()
-[ -f "$pending" ] && mapfile -t skip < <(grep -v '^#' "$pending")
-declare -A pass
-for f in "${skip[@]}"; do pass[$f]=1; done
-checked=()
-for f in "${files[@]}"; do
-    [ -n "${pass[$f]:-}" ] || checked+=("$f")
-done
+checked=("${files[@]}")
 # A dry run names each place that is not in the style; the files are taken
 # from those reports, many files to one run of the formatter.  A run that
 # fails without naming a file (a style file it cannot read) fails the check.
@@ -63,4 +47,4 @@ if [ -n "$bad" ]; then
     echo "$bad" | sed 's/^/  /'
     exit 1
 fi
-echo "Format check: ${#checked[@]} files in the house style (${#skip[@]} pending)"
+echo "Format check: ${#checked[@]} files in the house style"
