@@ -27,6 +27,16 @@ struct SurfaceDeleter {
 };
 using Surface = std::unique_ptr<cairo_surface_t, SurfaceDeleter>;
 
+// A rectangle of a top-level window's client area, in its pixels.
+struct Area {
+    int x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // x1, y1 exclusive
+    bool empty() const { return x1 <= x0 || y1 <= y0; }
+    bool holds(const Area& a) const { return a.x0 >= x0 && a.y0 >= y0 && a.x1 <= x1 && a.y1 <= y1; }
+};
+
+// Most areas a top-level window keeps apart before it shows their union.
+constexpr std::size_t DAMAGE_AREAS = 8;
+
 struct Window {
     WindowId parent = 0;
     int x = 0, y = 0;
@@ -37,8 +47,8 @@ struct Window {
     int cursor = 0;
     std::string title;
     Surface raster;
-    x11::XWindow shown = 0;  // its X window (top-level windows on a display)
-    bool dirty = false;      // drawn in since it was last shown (top-level windows)
+    x11::XWindow shown = 0;     // its X window (top-level windows on a display)
+    std::vector<Area> damage;  // drawn in since it was last shown (top-level windows)
     WindowProc proc;         // its own window procedure, if any
     int band = 0;            // rubber band shown on the display: 0 none, 7 line, 8 rectangle
     int band_x0 = 0, band_y0 = 0, band_x1 = 0, band_y1 = 0;
@@ -218,10 +228,45 @@ Window* top_of(WindowId w) {
     return win;
 }
 
-// Marks what the display shows of w as out of date.
+// Adds an area to what the display shows out of date of a top-level
+// window.  A few areas are kept apart (the answer field and the strip
+// above it, say); beyond that their union is shown.
+void damage(Window& top, Area a) {
+    a.x0 = std::max(a.x0, 0);
+    a.y0 = std::max(a.y0, 0);
+    a.x1 = std::min(a.x1, top.width);
+    a.y1 = std::min(a.y1, top.height);
+    if (a.empty()) return;
+    std::vector<Area>& d = top.damage;
+    for (const Area& known : d)
+        if (known.holds(a)) return;
+    std::erase_if(d, [&](const Area& known) { return a.holds(known); });
+    d.push_back(a);
+    if (d.size() <= DAMAGE_AREAS) return;
+    Area all = d.front();
+    for (const Area& k : d) {
+        all.x0 = std::min(all.x0, k.x0);
+        all.y0 = std::min(all.y0, k.y0);
+        all.x1 = std::max(all.x1, k.x1);
+        all.y1 = std::max(all.y1, k.y1);
+    }
+    d.assign(1, all);
+}
+
+// Marks what the display shows of w as out of date: the part of its
+// top-level window that w covers (inside each of its parents).
 void touch(WindowId w) {
     if (!desk().display) return;
-    if (Window* top = top_of(w)) top->dirty = true;
+    Window* win = find(w);
+    if (!win) return;
+    Area a{0, 0, win->width, win->height};
+    for (int depth = 0; win->parent != 0 && depth < 64; ++depth) {
+        a = {a.x0 + win->x, a.y0 + win->y, a.x1 + win->x, a.y1 + win->y};
+        win = find(win->parent);
+        if (!win) return;
+        a = {std::max(a.x0, 0), std::max(a.y0, 0), std::min(a.x1, win->width), std::min(a.y1, win->height)};
+    }
+    if (win->parent == 0) damage(*win, a);
 }
 
 // The deepest visible window under the point (x, y) of window w's client
@@ -245,18 +290,33 @@ WindowId window_at(WindowId w, int& x, int& y) {
     return w;
 }
 
-// Shows a top-level window's client area (its visible children composited)
-// on the display.
+// Shows what is out of date of a top-level window's client area (its
+// visible children composited) on the display: each area is composed on
+// an image of its own size and sent.  Nothing is drawn for a connection
+// that is known to be broken.
 void present(Window& win) {
-    win.dirty = false;
-    if (win.shown == 0 || !win.visible || win.minimised) return;
-    cairo_surface_t* target = x11::surface(win.shown, win.width, win.height);
-    if (!target) return;
-    cairo_t* cr = cairo_create(target);
-    canvas_fill_rect(cr, 0, 0, win.width, win.height, 0);
-    composite(win, cr, 0, 0, true);
-    cairo_destroy(cr);
-    cairo_surface_flush(target);
+    const std::vector<Area> parts = std::move(win.damage);
+    win.damage.clear();
+    if (win.shown == 0 || !win.visible || win.minimised || x11::lost()) return;
+    for (const Area& a : parts) {
+        Surface part = new_surface(a.x1 - a.x0, a.y1 - a.y0);
+        cairo_t* cr = cairo_create(part.get());
+        canvas_fill_rect(cr, 0, 0, a.x1 - a.x0, a.y1 - a.y0, 0);
+        composite(win, cr, -a.x0, -a.y0, true);
+        cairo_destroy(cr);
+        x11::put(win.shown, part.get(), a.x0, a.y0);
+    }
+}
+
+// Shows every top-level window that was drawn in since it was last shown.
+void show_drawn() {
+    bool any = false;
+    for (auto& [id, win] : desk().windows)
+        if (!win.damage.empty() && win.parent == 0) {
+            present(win);
+            any = true;
+        }
+    if (any) x11::flush();
 }
 
 WindowId window_of(x11::XWindow xw) {
@@ -315,7 +375,7 @@ void take_input(const x11::Input& in) {
         }
         case Kind::Close: desktop_post_close_request(top); break;
         case Kind::Resize: desktop_post_resize(top, in.x, in.y); break;
-        case Kind::Uncovered: find(top)->dirty = true; break;
+        case Kind::Uncovered: touch(top); break;
         case Kind::Destroyed:
             find(top)->shown = 0;
             desktop_post_destroy(top);
@@ -366,10 +426,7 @@ WindowId desktop_create_window(WindowId parent, int x, int y, int w, int h, bool
     win.order = ++d.raise_count;
     win.title = title;
     win.raster = new_surface(win.width, win.height);
-    if (d.display && parent == 0) {
-        win.shown = x11::create(x, y, win.width, win.height, visible, title);
-        win.dirty = true;
-    }
+    if (d.display && parent == 0) win.shown = x11::create(x, y, win.width, win.height, visible, title);
     d.windows.emplace(id, std::move(win));
     touch(id);
     Message m;
@@ -854,11 +911,21 @@ bool desktop_take_message(Message& m) {
         d.queue.pop_front();
         switch (e.kind) {
             case Event::Kind::Message: m = e.message; return true;
-            case Event::Kind::Resize:
+            case Event::Kind::Resize: {
                 // The user's resize: the system changes the window and sends
-                // it the size message itself.
-                desktop_set_client_size(e.message.window, e.message.x, e.message.y);
+                // it the size message itself.  A top-level window stays
+                // within the screen, as the system keeps a window within its
+                // largest size: a raster beyond what the screen can show
+                // would only take memory and drawing time (the display is
+                // told the size kept).
+                int width = e.message.x, height = e.message.y;
+                if (desktop_parent(e.message.window) == 0) {
+                    width = std::min(width, std::max(1, d.screen.width));
+                    height = std::min(height, std::max(1, d.screen.height));
+                }
+                desktop_set_client_size(e.message.window, width, height);
                 break;
+            }
             case Event::Kind::Destroy: desktop_destroy_window(e.message.window); break;
         }
     }
@@ -883,14 +950,14 @@ void desktop_beep(bool error) {
 bool desktop_message_box(const std::string& caption, int icon, const std::string& text) {
     Desktop& d = desk();
     if (!d.display || x11::lost()) return false;
-    desktop_flush();
+    show_drawn();
     // Modal: the other windows are still shown again when uncovered and
     // follow their size changes; clicks, moves, keys and close requests on
     // them are not taken while the box waits.
     return x11::message_box(caption, icon, text, [](const x11::Input& in) {
         using Kind = x11::Input::Kind;
         if (in.kind == Kind::Uncovered || in.kind == Kind::Resize || in.kind == Kind::Destroyed) take_input(in);
-        desktop_flush();
+        show_drawn();
     });
 }
 int desktop_beeps() { return desk().beeps; }
@@ -917,14 +984,12 @@ bool desktop_on_display() { return desk().display; }
 bool desktop_display_lost() { return desk().display && x11::lost(); }
 
 void desktop_flush() {
-    if (!desk().display) return;
-    bool any = false;
-    for (auto& [id, win] : desk().windows)
-        if (win.dirty && win.parent == 0) {
-            present(win);
-            any = true;
-        }
-    if (any) x11::present_done();
+    // While queued input waits to be taken, the program is still working
+    // through a batch of the user's actions (a pasted text, keys typed
+    // ahead): what it draws meanwhile is shown once, when it has taken the
+    // batch and looks for more.
+    if (!desk().display || !desk().queue.empty()) return;
+    show_drawn();
 }
 
 bool desktop_wait_input(int timeout_ms) {

@@ -11,10 +11,11 @@
 //
 // Once desktop_use_display has connected to the X server that DISPLAY
 // names, every top-level window is also a real X window with its title,
-// place and size: desktop_flush shows the rasters that were drawn in (child
-// windows composited into their top-level window), an exposed window is
-// shown again from its raster, and the user's mouse buttons and moves,
-// keys, close requests and resizes arrive on the event queue.  Without a
+// place and size: desktop_flush shows the parts of the rasters that were
+// drawn in (child windows composited into their top-level window), an
+// exposed window is shown again from its raster, and the user's mouse
+// buttons and moves, keys, close requests and resizes arrive on the event
+// queue.  A user's resize keeps a top-level window within the screen.  Without a
 // display the desktop is virtual: nothing is shown, and input comes only
 // from the queue that tests fill.  Taking a queued event turns it into a
 // window message for the window procedure that the screen layer installs;
@@ -245,7 +246,12 @@ bool desktop_on_display();
 // The connection to the display broke: nothing more is shown and no input
 // comes.
 bool desktop_display_lost();
-// Shows on the display every window drawn in since it was last shown.
+// Shows on the display what was drawn in since it was last shown: only the
+// windows drawn in (a child window's part of its top-level window).  While
+// queued input waits to be taken it waits too: a batch of the user's
+// actions is shown once, when the queue is empty again (desktop_take_message
+// and desktop_wait_input show it before they look for more).  Nothing is
+// drawn for a connection known to be broken.
 void desktop_flush();
 // Waits until user input is queued, at most timeout_ms milliseconds (below
 // 0: without limit).  False when none came: at once without a display, or

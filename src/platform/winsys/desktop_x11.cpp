@@ -1,4 +1,5 @@
-// The desktop's windows on an X11 display (Xlib, with Cairo's Xlib surface).
+// The desktop's windows on an X11 display (Xlib; the pictures are drawn by
+// Cairo on images and sent to the server as images).
 #include "platform/winsys/desktop_x11.hpp"
 
 #include <X11/Xatom.h>
@@ -6,14 +7,15 @@
 #include <X11/Xutil.h>
 #include <X11/cursorfont.h>
 #include <X11/keysym.h>
-#include <cairo-xlib.h>
 #include <poll.h>
 
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <bit>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <map>
 #include <numbers>
@@ -24,7 +26,6 @@ namespace winsys::x11 {
 namespace {
 
 struct Shown {
-    cairo_surface_t* surface = nullptr;
     int width = 0, height = 0;  // size last asked for or reported
     bool mapped = false;        // mapped at least once
 };
@@ -97,13 +98,6 @@ int navigation_key(KeySym sym) {
         case XK_KP_Delete: return 46;
         default: return 0;
     }
-}
-
-// Cairo's surface on a window.  On a broken connection Cairo's own
-// release would wait on the display for ever: the surface is left as it is.
-void release(Shown& shown) {
-    if (shown.surface && !conn().lost) cairo_surface_destroy(shown.surface);
-    shown.surface = nullptr;
 }
 
 // Translates one X event; false when it is nothing the desktop wants.
@@ -195,7 +189,6 @@ bool translate(XEvent& ev, Input& in) {
             return true;
         case DestroyNotify:
             if (ev.xdestroywindow.window != in.window) return false;
-            release(*shown);
             c.windows.erase(in.window);
             in.kind = Input::Kind::Destroyed;
             return true;
@@ -230,10 +223,8 @@ bool lost() { return conn().display != nullptr && conn().lost; }
 void disconnect() {
     Connection& c = conn();
     if (!c.display) return;
-    for (auto& [xw, shown] : c.windows) {
-        release(shown);
+    for (auto& [xw, shown] : c.windows)
         if (!c.lost) XDestroyWindow(c.display, xw);
-    }
     c.windows.clear();
     if (c.requestor != 0 && !c.lost) XDestroyWindow(c.display, c.requestor);
     if (!c.lost) {
@@ -288,7 +279,7 @@ XWindow create(int x, int y, int w, int h, bool visible, const std::string& titl
         XSetClassHint(d, xw, cls);
         XFree(cls);
     }
-    c.windows[xw] = Shown{nullptr, w, h, visible};
+    c.windows[xw] = Shown{w, h, visible};
     if (visible) XMapRaised(d, xw);
     XFlush(d);
     return xw;
@@ -297,7 +288,6 @@ XWindow create(int x, int y, int w, int h, bool visible, const std::string& titl
 void destroy(XWindow xw) {
     Shown* shown = known(xw);
     if (!shown) return;
-    release(*shown);
     conn().windows.erase(xw);
     if (!usable()) return;
     XDestroyWindow(conn().display, xw);
@@ -374,18 +364,80 @@ void set_cursor(XWindow xw, int shape) {
     XFlush(c.display);
 }
 
-cairo_surface_t* surface(XWindow xw, int w, int h) {
-    Shown* shown = known(xw);
-    if (!shown || !usable()) return nullptr;
-    Display* d = conn().display;
-    if (!shown->surface)
-        shown->surface = cairo_xlib_surface_create(d, xw, DefaultVisual(d, DefaultScreen(d)), w, h);
-    else
-        cairo_xlib_surface_set_size(shown->surface, w, h);
-    return shown->surface;
+namespace {
+
+// Position of the lowest set bit of a colour mask, and its width.
+void mask_shape(unsigned long mask, int& shift, int& bits) {
+    shift = mask ? std::countr_zero(mask) : 0;
+    bits = std::popcount(mask);
 }
 
-void present_done() {
+// One 0x00RRGGBB pixel as a pixel value of a true-colour visual.
+unsigned long visual_pixel(std::uint32_t rgb, const Visual* v) {
+    unsigned long pixel = 0;
+    const unsigned long masks[3] = {v->red_mask, v->green_mask, v->blue_mask};
+    for (int k = 0; k < 3; ++k) {
+        int shift = 0, bits = 0;
+        mask_shape(masks[k], shift, bits);
+        const unsigned long channel = (rgb >> (16 - 8 * k)) & 0xFFu;
+        const unsigned long scaled = bits >= 8 ? channel << (bits - 8) : channel >> (8 - bits);
+        pixel |= (scaled << shift) & masks[k];
+    }
+    return pixel;
+}
+
+}  // namespace
+
+void put(XWindow xw, cairo_surface_t* image, int x, int y) {
+    if (!known(xw) || !usable() || !image) return;
+    cairo_surface_flush(image);
+    unsigned char* data = cairo_image_surface_get_data(image);
+    const int w = cairo_image_surface_get_width(image);
+    const int h = cairo_image_surface_get_height(image);
+    if (!data || w <= 0 || h <= 0) return;
+    Display* d = conn().display;
+    const int screen = DefaultScreen(d);
+    Visual* v = DefaultVisual(d, screen);
+    const int depth = DefaultDepth(d, screen);
+    // Cairo's RGB24 pixels are 32-bit words 0x00RRGGBB in the machine's
+    // byte order: the very pixels of the usual 24-bit true-colour screen.
+    XImage img{};
+    img.width = w;
+    img.height = h;
+    img.format = ZPixmap;
+    img.byte_order = std::endian::native == std::endian::little ? LSBFirst : MSBFirst;
+    img.bitmap_unit = 32;
+    img.bitmap_bit_order = img.byte_order;
+    img.bitmap_pad = 32;
+    img.depth = depth;
+    img.bits_per_pixel = 32;
+    img.red_mask = v->red_mask;
+    img.green_mask = v->green_mask;
+    img.blue_mask = v->blue_mask;
+    const bool same = v->c_class == TrueColor && depth == 24 && v->red_mask == 0xFF0000 &&
+                      v->green_mask == 0xFF00 && v->blue_mask == 0xFF;
+    std::vector<std::uint32_t> converted;
+    if (same) {
+        img.data = reinterpret_cast<char*>(data);
+        img.bytes_per_line = cairo_image_surface_get_stride(image);
+    } else {
+        // Another visual: each pixel is made a pixel value of it.
+        converted.resize(static_cast<std::size_t>(w) * static_cast<std::size_t>(h));
+        const int stride = cairo_image_surface_get_stride(image);
+        for (int row = 0; row < h; ++row) {
+            const auto* src = reinterpret_cast<const std::uint32_t*>(data + static_cast<std::ptrdiff_t>(row) * stride);
+            for (int col = 0; col < w; ++col)
+                converted[static_cast<std::size_t>(row) * static_cast<std::size_t>(w) + static_cast<std::size_t>(col)] =
+                    static_cast<std::uint32_t>(visual_pixel(src[col] & 0xFFFFFFu, v));
+        }
+        img.data = reinterpret_cast<char*>(converted.data());
+        img.bytes_per_line = 4 * w;
+    }
+    if (!XInitImage(&img)) return;
+    XPutImage(d, xw, DefaultGC(d, screen), &img, 0, 0, x, y, static_cast<unsigned>(w), static_cast<unsigned>(h));
+}
+
+void flush() {
     if (usable()) XFlush(conn().display);
 }
 
@@ -662,7 +714,6 @@ void draw_box(cairo_surface_t* target, const BoxLayout& b, int kind, bool presse
     cairo_move_to(cr, b.button_x + (BoxLayout::button_w - e.x_advance) / 2, b.button_y + 19);
     cairo_show_text(cr, "OK");
     cairo_destroy(cr);
-    cairo_surface_flush(target);
 }
 
 }  // namespace
@@ -691,6 +742,12 @@ bool message_box(const std::string& caption, int icon, const std::string& text,
         XFree(hints);
     }
     show(box, true, false, true);
+    // The box's face, drawn here and shown as an image.
+    cairo_surface_t* face = cairo_image_surface_create(CAIRO_FORMAT_RGB24, b.width, b.height);
+    auto redraw = [&](bool pressed_now) {
+        draw_box(face, b, icon, pressed_now);
+        put(box, face, 0, 0);
+    };
     bool done = false, pressed = false;
     while (!done && usable()) {
         while (!done && usable() && XPending(d) > 0) {
@@ -703,15 +760,14 @@ bool message_box(const std::string& caption, int icon, const std::string& text,
             }
             switch (ev.type) {
                 case Expose:
-                    if (ev.xexpose.count == 0)
-                        if (cairo_surface_t* s = surface(box, b.width, b.height)) draw_box(s, b, icon, pressed);
+                    if (ev.xexpose.count == 0) redraw(pressed);
                     break;
                 case ButtonPress:
                 case ButtonRelease:
                     if (ev.xbutton.button != Button1) break;
                     if (ev.type == ButtonRelease && pressed && b.inside_button(ev.xbutton.x, ev.xbutton.y)) done = true;
                     pressed = ev.type == ButtonPress && b.inside_button(ev.xbutton.x, ev.xbutton.y);
-                    if (cairo_surface_t* s = surface(box, b.width, b.height)) draw_box(s, b, icon, pressed);
+                    redraw(pressed);
                     break;
                 case KeyPress: {
                     const KeySym sym = XLookupKeysym(&ev.xkey, 0);
@@ -723,8 +779,8 @@ bool message_box(const std::string& caption, int icon, const std::string& text,
                            static_cast<Atom>(ev.xclient.data.l[0]) == c.delete_window;
                     break;
                 case DestroyNotify:
-                    if (Shown* shown = known(box)) release(*shown);
                     c.windows.erase(box);
+                    cairo_surface_destroy(face);
                     return true;
                 default: break;
             }
@@ -735,6 +791,7 @@ bool message_box(const std::string& caption, int icon, const std::string& text,
         if (poll(&fd, 1, -1) < 0 && errno != EINTR) break;
     }
     destroy(box);
+    cairo_surface_destroy(face);
     return true;
 }
 

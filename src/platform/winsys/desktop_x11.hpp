@@ -18,7 +18,9 @@ using XWindow = unsigned long;  // 0: none
 // up.  message receives why it failed ("" when DISPLAY is not set).
 bool connect(std::string& message);
 bool connected();
-// The connection broke (the server went away): nothing more can be shown.
+// The connection broke (the server went away, or it closed our connection
+// as xkill does): nothing more can be shown.  Known once Xlib has met the
+// broken connection and called its error handler.
 bool lost();
 // Closes the connection and forgets every window (end of run, tests).
 void disconnect();
@@ -40,10 +42,14 @@ void raise(XWindow xw);
 // Cursor shapes of the screen layer: 0 arrow, 1 2 4 9 cross, 3 up-arrow,
 // 5 11 wait, 6 not allowed, 7 12 13 14 15 16 sizing, 8 I-beam, 10 help.
 void set_cursor(XWindow xw, int shape);
-// A Cairo surface on the window's client area of w x h (kept per window);
-// the caller draws on it and calls present_done.
-cairo_surface_t* surface(XWindow xw, int w, int h);
-void present_done();
+// Shows an RGB24 Cairo image surface at (x, y) of the window's client
+// area.  The pixels go to the server as an image (XPutImage): no Cairo
+// surface on the display is ever made, so a connection that breaks while
+// a picture is shown or a window is released cannot hold the program in
+// Cairo's wait for the server; Xlib itself gives up on a broken connection.
+void put(XWindow xw, cairo_surface_t* image, int x, int y);
+// Sends what was asked of the server so far.
+void flush();
 
 // The display's bell; error with the pitch of an error (440 Hz, 100 ms).
 void bell(bool error);
