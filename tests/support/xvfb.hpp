@@ -59,16 +59,24 @@ inline void end_process(pid_t pid) {
     waitpid(pid, &status, 0);
 }
 
+// Where a helper program runs and where its output goes: the test's own
+// folder and dropped output unless named.
+struct HelperPlace {
+    std::filesystem::path dir;  // working directory
+    std::filesystem::path out;  // standard output
+    std::filesystem::path err;  // standard error
+};
+
 // A program of the test's own, started in the background on the display
 // (standard input from a pipe the test may write and close, output
-// dropped) and ended by its process id.
+// dropped or kept in files) and ended by its process id.
 class Helper {
 public:
     Helper() = default;
     Helper(const Helper&) = delete;
     Helper& operator=(const Helper&) = delete;
     ~Helper() { stop(); }
-    bool start(const std::string& display, std::vector<std::string> args) {
+    bool start(const std::string& display, std::vector<std::string> args, const HelperPlace& place = {}) {
         const std::string exe = on_path(args.front());
         if (exe.empty()) return false;
         args.front() = exe;
@@ -86,8 +94,11 @@ public:
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_adddup2(&actions, fds[0], 0);
         posix_spawn_file_actions_addclose(&actions, fds[1]);
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+        const std::string out = place.out.empty() ? "/dev/null" : place.out.string();
+        const std::string err = place.err.empty() ? "/dev/null" : place.err.string();
+        posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (!place.dir.empty()) posix_spawn_file_actions_addchdir_np(&actions, place.dir.c_str());
         const int rc = posix_spawn(&pid_, exe.c_str(), &actions, nullptr, argv.data(), envp.data());
         posix_spawn_file_actions_destroy(&actions);
         close(fds[0]);
