@@ -47,10 +47,10 @@ struct Window {
     int cursor = 0;
     std::string title;
     Surface raster;
-    x11::XWindow shown = 0;     // its X window (top-level windows on a display)
+    x11::XWindow shown = 0;    // its X window (top-level windows on a display)
     std::vector<Area> damage;  // drawn in since it was last shown (top-level windows)
-    WindowProc proc;         // its own window procedure, if any
-    int band = 0;            // rubber band shown on the display: 0 none, 7 line, 8 rectangle
+    WindowProc proc;           // its own window procedure, if any
+    int band = 0;              // rubber band shown on the display: 0 none, 7 line, 8 rectangle
     int band_x0 = 0, band_y0 = 0, band_x1 = 0, band_y1 = 0;
 };
 

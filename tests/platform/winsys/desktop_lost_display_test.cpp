@@ -31,13 +31,13 @@ std::string lost_display_missing(const std::vector<std::string>& tools) {
     return "";
 }
 
-#define LOST_DISPLAY_NEED(...)                                           \
-    do {                                                                 \
-        const std::string why = lost_display_missing({__VA_ARGS__});     \
-        if (!why.empty()) {                                              \
-            if (e2e::running_in_ci()) FAIL() << why;                     \
-            GTEST_SKIP() << why;                                         \
-        }                                                                \
+#define LOST_DISPLAY_NEED(...)                                       \
+    do {                                                             \
+        const std::string why = lost_display_missing({__VA_ARGS__}); \
+        if (!why.empty()) {                                          \
+            if (e2e::running_in_ci()) FAIL() << why;                 \
+            GTEST_SKIP() << why;                                     \
+        }                                                            \
     } while (false)
 
 // talvex in window mode on a display of its own, in a scratch folder, its
@@ -85,7 +85,8 @@ int lost_display_count(const std::string& text, const std::string& what) {
 
 TEST(LostDisplayRun, ServerKilledOrConnectionClosedWhileTypingEndsTheRunWithExit1) {
     LOST_DISPLAY_NEED("Xvfb", "xdotool");
-    enum class Loss { ServerKilled, ClientKilled };
+    enum class Loss { ServerKilled,
+                      ClientKilled };
     struct Case {
         const char* name;
         std::vector<std::string> args;
