@@ -31,6 +31,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/shared_blocks.hpp"
 #include "support/e2e.hpp"
 
 extern char** environ;
@@ -427,6 +428,22 @@ protected:
         GTEST_SKIP() << why;
     }
     Xvfb x_;
+};
+
+// A test of the program's own desktop on its own Xvfb: DISPLAY names that
+// server, and the run state is fresh before and after each test.
+class DesktopOnDisplayTest : public DisplayTest {
+protected:
+    void SetUp() override {
+        DisplayTest::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        talvex::reset_run_state();
+        setenv("DISPLAY", x_.display().c_str(), 1);
+    }
+    void TearDown() override {
+        talvex::reset_run_state();
+        unsetenv("DISPLAY");
+    }
 };
 
 }  // namespace xtest

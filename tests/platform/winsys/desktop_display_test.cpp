@@ -32,18 +32,8 @@ namespace {
         }                                                                                                \
     } while (false)
 
-class DesktopDisplay : public xtest::DisplayTest {
+class DesktopDisplay : public xtest::DesktopOnDisplayTest {
 protected:
-    void SetUp() override {
-        xtest::DisplayTest::SetUp();
-        if (IsSkipped() || HasFatalFailure()) return;
-        talvex::reset_run_state();
-        setenv("DISPLAY", x_.display().c_str(), 1);
-    }
-    void TearDown() override {
-        talvex::reset_run_state();
-        unsetenv("DISPLAY");
-    }
     void use_display() {
         std::string why;
         ASSERT_TRUE(winsys::desktop_use_display(why)) << why;

@@ -12,12 +12,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <string>
 #include <vector>
 
-#include "app/shared_blocks.hpp"
 #include "platform/winsys/desktop.hpp"
 #include "support/scratch.hpp"
 #include "support/xvfb.hpp"
@@ -162,18 +162,8 @@ TEST(LostDisplayRun, HugeResizeAndPastedTextStaySmallAndACloseRequestEndsTheRun)
 }
 
 // The desktop in the test's own process on an Xvfb.
-class LostDisplayDesktop : public xtest::DisplayTest {
+class LostDisplayDesktop : public xtest::DesktopOnDisplayTest {
 protected:
-    void SetUp() override {
-        xtest::DisplayTest::SetUp();
-        if (IsSkipped() || HasFatalFailure()) return;
-        talvex::reset_run_state();
-        setenv("DISPLAY", x_.display().c_str(), 1);
-    }
-    void TearDown() override {
-        talvex::reset_run_state();
-        unsetenv("DISPLAY");
-    }
     // The screen's pixel (0xRRGGBB) at (px, py) of the X window xw.
     std::uint32_t shown_at(Window xw, int px, int py) {
         int x = 0, y = 0, w = 0, h = 0;
