@@ -12,10 +12,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/winsys/desktop.hpp"
@@ -140,25 +143,43 @@ TEST(LostDisplayRun, HugeResizeAndPastedTextStaySmallAndACloseRequestEndsTheRun)
     },
                                   20000, 100))
         << "the window stays " << w << " x " << h << " on a screen of " << screen_w << " x " << screen_h;
-    // 3,000 characters pasted into the answer field, then Return.
+    // 3,000 characters pasted into the answer field; once the program has
+    // taken the clipboard's text, Return and the window manager's close
+    // request, which wait behind the pasted characters.
     xtest::Helper clipboard;
-    ASSERT_TRUE(clipboard.start(s.x.display(), {"xclip", "-quiet", "-selection", "clipboard"}));
+    ASSERT_TRUE(clipboard.start(s.x.display(), {"xclip", "-quiet", "-selection", "clipboard"},
+                                {{}, {}, s.side / "xclip.err"}));
     clipboard.feed(std::string(3000, 'x'));
     const Atom selection = XInternAtom(d, "CLIPBOARD", False);
     ASSERT_TRUE(xtest::wait_until([&] { return XGetSelectionOwner(d, selection) != None; }, 10000));
-    ASSERT_EQ(s.xdotool("windowfocus --sync " + std::to_string(s.window) + " key ctrl+v Return"), 0);
+    // The run's peak memory, watched until it ends.
+    std::atomic<long> peak{0};
+    std::atomic<bool> watching{true};
+    std::thread watch([&] {
+        while (watching) {
+            peak = std::max(peak.load(), s.peak_kb());
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+    });
+    ASSERT_EQ(s.xdotool("windowfocus --sync " + std::to_string(s.window) + " key ctrl+v"), 0);
+    const bool served = xtest::wait_until(
+        [&] { return e2e::read_file(s.side / "xclip.err").find("request number 2") != std::string::npos; }, 20000);
+    if (served) {
+        EXPECT_EQ(s.xdotool("key Return"), 0);
+        s.x.close_request(s.window);
+    }
     // Generous: the whole batch is worked through long before this.
-    EXPECT_TRUE(xtest::wait_until([&] { return s.out().find("Number of degrees of freedom") != std::string::npos; },
-                                  120000, 200))
-        << "the pasted answer was not taken within 120 s";
+    const int code = s.run.wait(120000);
+    watching = false;
+    watch.join();
+    ASSERT_TRUE(served) << "the program never asked for the clipboard's text";
+    EXPECT_EQ(code, 1) << (code == -1 ? "the run did not end within 120 s\n" : "") << s.err();
+    // The pasted text was the answer (as much of it as the field holds).
+    EXPECT_NE(s.out().find(" Long-term simulation ? (N) : " + std::string(100, 'x')), std::string::npos) << s.out();
     // No raster of the huge size was made: one of 8192 x 8192 pixels
     // alone would take 256 MB.
-    const long peak = s.peak_kb();
-    EXPECT_GT(peak, 0);
-    EXPECT_LT(peak, 240 * 1024) << "peak resident memory " << peak << " kB";
-    s.x.close_request(s.window);
-    const int code = s.run.wait(60000);
-    EXPECT_EQ(code, 1) << (code == -1 ? "the close request did not end the run within 60 s\n" : "") << s.err();
+    EXPECT_GT(peak.load(), 0);
+    EXPECT_LT(peak.load(), 240 * 1024) << "peak resident memory " << peak.load() << " kB";
 }
 
 // The desktop in the test's own process on an Xvfb.
