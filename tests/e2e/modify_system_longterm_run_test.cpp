@@ -14,12 +14,6 @@
 
 namespace {
 
-int count(const std::string& text, const std::string& what) {
-    int n = 0;
-    for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
-    return n;
-}
-
 TEST(ModifySystemLongTermRun, EnvironmentFileReadThenEveryCharacteristicComputed) {
     e2e::ScratchDir dir;
     e2e::RunOptions o;
@@ -39,10 +33,10 @@ TEST(ModifySystemLongTermRun, EnvironmentFileReadThenEveryCharacteristicComputed
     // The second record set up the three current levels.
     EXPECT_NE(lis.find("Number of current depths, NLCUR:     (                0 ) > 3"), std::string::npos)
         << lis;
-    EXPECT_EQ(count(lis, "Wait..........< INITIALIZING >"), 1);
-    EXPECT_EQ(count(lis, " Computing characteristic of line "), 8) << lis;
+    EXPECT_EQ(e2e::count_of(lis, "Wait..........< INITIALIZING >"), 1);
+    EXPECT_EQ(e2e::count_of(lis, " Computing characteristic of line "), 8) << lis;
     for (int line = 1; line <= 8; ++line)
-        EXPECT_EQ(count(lis, " Computing characteristic of line   " + std::to_string(line)), 1) << line;
+        EXPECT_EQ(e2e::count_of(lis, " Computing characteristic of line   " + std::to_string(line)), 1) << line;
     EXPECT_EQ(lis.find("was not computed"), std::string::npos);
     EXPECT_EQ(lis.find("was not performed"), std::string::npos);
     EXPECT_NE(lis.find("T E R M I N A T E D"), std::string::npos);

@@ -11,12 +11,6 @@
 
 namespace {
 
-int count(const std::string& text, const std::string& what) {
-    int n = 0;
-    for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
-    return n;
-}
-
 TEST(ModifySystemRun, NewPretensionAndTheMooringInitialised) {
     e2e::ScratchDir dir;
     e2e::RunOptions o;
@@ -30,8 +24,8 @@ TEST(ModifySystemRun, NewPretensionAndTheMooringInitialised) {
     ASSERT_FALSE(r.timed_out);
     ASSERT_EQ(r.exit_code, 0) << r.err;
     const std::string lis = r.file("TALVEX.LIS");
-    EXPECT_GE(count(lis, "Wait..........< INITIALIZING >"), 1);
-    EXPECT_EQ(count(lis, " Computing characteristic of line "), 8) << lis;
+    EXPECT_GE(e2e::count_of(lis, "Wait..........< INITIALIZING >"), 1);
+    EXPECT_EQ(e2e::count_of(lis, " Computing characteristic of line "), 8) << lis;
     EXPECT_EQ(lis.find("was not computed"), std::string::npos);
     EXPECT_EQ(lis.find("was not performed"), std::string::npos);
     EXPECT_NE(lis.find("Give line tension (kN)"), std::string::npos);

@@ -54,12 +54,6 @@ std::vector<std::string> pngs(const e2e::RunResult& r) {
     return names;
 }
 
-int count_of(const std::string& text, const std::string& what) {
-    int n = 0;
-    for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
-    return n;
-}
-
 // A PNG file as 0xRRGGBB pixels (libpng, not the program's own code).
 bool read_png(const fs::path& file, xtest::Shot& image) {
     png_image png{};
@@ -100,8 +94,8 @@ TEST(RealWindowsRun, WithoutADisplayEachPlotIsOnePngFileSaidOnce) {
         EXPECT_EQ(r.exit_code, 0) << r.err;
         const std::string said = "Information: No display: screen plots are saved as PNG files in " +
                                  dir.path().string() + ", the first as ";
-        EXPECT_EQ(count_of(r.err, said), 1) << r.err;
-        EXPECT_EQ(count_of(r.err, "Information: No display"), 1) << r.err;
+        EXPECT_EQ(e2e::count_of(r.err, said), 1) << r.err;
+        EXPECT_EQ(e2e::count_of(r.err, "Information: No display"), 1) << r.err;
         const auto files = pngs(r);
         if (!c.files.empty()) {
             EXPECT_EQ(files, c.files);

@@ -11,7 +11,7 @@
 
 namespace {
 
-const std::string kScript =
+const std::string kImportScript =
     "@ WAIT OFF\nN\n3\n\nN\nRun one\nSecond line\n"
     "1\n2\nvessel.tzo\nN\n3\nvessel.tzo\n0\n99\n";
 
@@ -33,7 +33,7 @@ TEST(WindCurrentImportRun, CurrentAndWindReachTheReport) {
     e2e::RunOptions o;
     o.files["vessel.tzo"] = fixture();
     ASSERT_FALSE(o.files["vessel.tzo"].empty());
-    o.files["TALVEX.INP"] = kScript;
+    o.files["TALVEX.INP"] = kImportScript;
     const auto r = e2e::run_talvex(dir, o);
     ASSERT_FALSE(r.timed_out);
     EXPECT_EQ(r.exit_code, 0) << r.err;
@@ -56,7 +56,7 @@ TEST(WindCurrentImportRun, SkippedWindIdentifierIsRefusedAndTheRunGoesOn) {
     e2e::ScratchDir dir;
     e2e::RunOptions o;
     o.files["vessel.tzo"] = vessel;
-    o.files["TALVEX.INP"] = kScript;
+    o.files["TALVEX.INP"] = kImportScript;
     const auto r = e2e::run_talvex(dir, o);
     ASSERT_FALSE(r.timed_out);
     EXPECT_EQ(r.exit_code, 0) << r.err;

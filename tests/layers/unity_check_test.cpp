@@ -13,7 +13,7 @@
 
 namespace {
 
-e2e::RunResult run_check(const std::vector<std::string>& arguments) {
+e2e::RunResult run_unity_check(const std::vector<std::string>& arguments) {
     std::vector<std::string> args{"--jobs", "1"};
     args.insert(args.end(), arguments.begin(), arguments.end());
     return e2e::run_check_tool("check_unity.py", args);
@@ -25,13 +25,13 @@ const std::string kHelper =
 std::string plant(const std::string& file) { return file + ":" + kHelper; }
 
 TEST(UnityCheck, NewHelperInOneMenuFileLeavesTheFolderWhole) {
-    const e2e::RunResult r = run_check({"--plant", plant("menus/print_menu.cpp"), "menus"});
+    const e2e::RunResult r = run_unity_check({"--plant", plant("menus/print_menu.cpp"), "menus"});
     EXPECT_EQ(r.exit_code, 0) << r.out << r.err;
     EXPECT_NE(r.out.find("1 folders compile as one unit each"), std::string::npos) << r.out << r.err;
 }
 
 TEST(UnityCheck, SameHelperInTwoFilesOfAFolderIsRefused) {
-    const e2e::RunResult r = run_check(
+    const e2e::RunResult r = run_unity_check(
         {"--plant", plant("menus/print_menu.cpp"), "--plant", plant("menus/restoring_curves.cpp"), "menus"});
     EXPECT_EQ(r.exit_code, 1) << r.out << r.err;
     EXPECT_NE(r.out.find("src/menus: its files do not compile as one unit"), std::string::npos) << r.out << r.err;
@@ -54,9 +54,9 @@ TEST(UnityCheck, AmbiguousOverloadsInTwoFilesAreRefused) {
         "namespace brakor { namespace { [[maybe_unused]] int field_error(bool write, const std::string& text, "
         "bool walk = true) { return write + walk + static_cast<int>(text.size()); }\n"
         "[[maybe_unused]] int first_field() { return field_error(true, \"zero words\", false); } } }";
-    const e2e::RunResult alone = run_check({"--plant", second, "records/dhs"});
+    const e2e::RunResult alone = run_unity_check({"--plant", second, "records/dhs"});
     EXPECT_EQ(alone.exit_code, 0) << alone.out << alone.err;
-    const e2e::RunResult r = run_check({"--plant", first, "--plant", second, "records/dhs"});
+    const e2e::RunResult r = run_unity_check({"--plant", first, "--plant", second, "records/dhs"});
     EXPECT_EQ(r.exit_code, 1) << r.out << r.err;
     EXPECT_NE(r.out.find("src/records/dhs: its files do not compile as one unit"), std::string::npos) << r.out << r.err;
     EXPECT_NE(r.out.find("ambiguous"), std::string::npos) << r.out << r.err;
