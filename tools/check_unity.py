@@ -65,7 +65,9 @@ def check_folder(top, tree, folder, cflags, plants, scratch):
     if not files:
         return tree + "/" + folder, True, ""
     if tree == "tests":
-        cflags = cflags + TEST_DEFINES
+        # g++ takes the files of a unit for headers and would warn of every
+        # fixture kept in an anonymous namespace; the build says the same.
+        cflags = cflags + TEST_DEFINES + ["-Wno-subobject-linkage"]
     unit = os.path.join(scratch, tree + "_" + folder.replace("/", "_") + "_all.cpp")
     with open(unit, "w", encoding="utf-8") as out:
         for f in files:

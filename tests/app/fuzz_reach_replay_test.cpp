@@ -13,7 +13,7 @@
 #include "fuzz/replay.hpp"
 #include "fuzz/segment_file_harness.hpp"
 
-namespace talvex {
+namespace talvex::fuzz_reach_replay_tests {
 namespace {
 
 struct Target {

@@ -10,7 +10,7 @@
 #include "fuzz/frame_harnesses.hpp"
 #include "fuzz/replay.hpp"
 
-namespace talvex {
+namespace talvex::reliability_fuzz_replay_tests {
 namespace {
 
 struct FrameTarget {

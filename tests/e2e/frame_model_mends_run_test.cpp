@@ -11,6 +11,8 @@
 
 #include "support/e2e.hpp"
 
+namespace frame_model_mends_run_tests {
+
 namespace {
 
 // Pauses off, no long-term run, 3 degrees of freedom, REPORT.DAT, no
@@ -146,3 +148,5 @@ TEST(FrameModelMendsRun, OpenEnvironmentFileIsKeptAndSaidSo) {
 }
 
 }  // namespace
+
+}  // namespace frame_model_mends_run_tests

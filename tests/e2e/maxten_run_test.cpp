@@ -9,6 +9,8 @@
 
 #include "support/e2e.hpp"
 
+namespace maxten_run_tests {
+
 namespace {
 
 TEST(MaxtenRun, OptionsSelectionAndLfWithoutDriftCoefficients) {
@@ -47,3 +49,5 @@ TEST(MaxtenRun, OptionsSelectionAndLfWithoutDriftCoefficients) {
 }
 
 }  // namespace
+
+}  // namespace maxten_run_tests

@@ -12,6 +12,8 @@
 
 #include "support/e2e.hpp"
 
+namespace modify_system_longterm_run_tests {
+
 namespace {
 
 TEST(ModifySystemLongTermRun, EnvironmentFileReadThenEveryCharacteristicComputed) {
@@ -43,3 +45,5 @@ TEST(ModifySystemLongTermRun, EnvironmentFileReadThenEveryCharacteristicComputed
 }
 
 }  // namespace
+
+}  // namespace modify_system_longterm_run_tests

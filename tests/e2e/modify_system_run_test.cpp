@@ -9,6 +9,8 @@
 
 #include "support/e2e.hpp"
 
+namespace modify_system_run_tests {
+
 namespace {
 
 TEST(ModifySystemRun, NewPretensionAndTheMooringInitialised) {
@@ -33,3 +35,5 @@ TEST(ModifySystemRun, NewPretensionAndTheMooringInitialised) {
 }
 
 }  // namespace
+
+}  // namespace modify_system_run_tests

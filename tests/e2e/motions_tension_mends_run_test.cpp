@@ -11,6 +11,8 @@
 
 #include "support/e2e.hpp"
 
+namespace motions_tension_mends_run_tests {
+
 namespace {
 
 std::string fixture(const char* name) {
@@ -204,3 +206,5 @@ TEST(MotionsTensionMendsRun, AnExhaustedAnswerFileEndsTheRunAtOnce) {
 }
 
 }  // namespace
+
+}  // namespace motions_tension_mends_run_tests

@@ -20,6 +20,8 @@
 
 #include "support/e2e.hpp"
 
+namespace nothing_lost_run_tests {
+
 namespace {
 
 // Pauses off, no long-term run, 3 degrees of freedom, REPORT.DAT, no
@@ -179,3 +181,5 @@ TEST(NothingLost, FullDiskIsSaidAndEndsTheRunAsAFailure) {
 }
 
 }  // namespace
+
+}  // namespace nothing_lost_run_tests

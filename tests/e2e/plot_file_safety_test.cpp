@@ -14,6 +14,8 @@
 
 #include "support/e2e.hpp"
 
+namespace plot_file_safety_tests {
+
 namespace {
 
 TEST(PlotFileSafety, TakenNamesPassToTheNextNumberAndNothingIsOverwritten) {
@@ -55,3 +57,5 @@ TEST(PlotFileSafety, TakenNamesPassToTheNextNumberAndNothingIsOverwritten) {
 }
 
 }  // namespace
+
+}  // namespace plot_file_safety_tests

@@ -25,6 +25,8 @@
 #include "support/e2e.hpp"
 #include "support/plot_runs.hpp"
 
+namespace plots_for_client_tests {
+
 namespace {
 
 using Grey = kvgl::testing::GreyImage;
@@ -294,3 +296,5 @@ TEST(PlotsForClient, ACutRunTitleIsWarnedAboutOnce) {
 }
 
 }  // namespace
+
+}  // namespace plots_for_client_tests

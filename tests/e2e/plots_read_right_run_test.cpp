@@ -17,6 +17,8 @@
 #include "support/e2e.hpp"
 #include "support/storm_case.hpp"
 
+namespace plots_read_right_run_tests {
+
 namespace {
 
 // The names of the plot files a run reports, in order.
@@ -126,3 +128,5 @@ TEST(PlotsReadRightRun, LineTensionAfterTheTimeSeriesIsThePlotAlone) {
 }
 
 }  // namespace
+
+}  // namespace plots_read_right_run_tests

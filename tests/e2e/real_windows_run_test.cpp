@@ -28,6 +28,8 @@
 #include "support/e2e.hpp"
 #include "support/xvfb.hpp"
 
+namespace real_windows_run_tests {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -391,3 +393,5 @@ TEST_F(RealWindowsDisplay, WheelAndPageKeysScrollTheHistory) {
 }
 
 }  // namespace
+
+}  // namespace real_windows_run_tests

@@ -17,6 +17,8 @@
 #include "model/reader_fixture.hpp"
 #include "support/e2e.hpp"
 
+namespace reliability_run_tests {
+
 namespace {
 
 // Pauses off, then the start answers: no long-term run, 3 degrees of
@@ -261,3 +263,5 @@ TEST(Reliability, CharacteristicBelowThePretensionIsRefusedInARun) {
 }
 
 }  // namespace
+
+}  // namespace reliability_run_tests

@@ -13,6 +13,8 @@
 
 #include "support/e2e.hpp"
 
+namespace result_plots_run_tests {
+
 namespace {
 
 TEST(ResultPlotsRun, SemisubCharacteristicProfileAndRestoringPlots) {
@@ -54,3 +56,5 @@ TEST(ResultPlotsRun, SemisubCharacteristicProfileAndRestoringPlots) {
 }
 
 }  // namespace
+
+}  // namespace result_plots_run_tests

@@ -9,6 +9,8 @@
 #include "app/app_run_fixture.hpp"
 #include "support/e2e.hpp"
 
+namespace sysread_run_tests {
+
 namespace {
 
 TEST(SysreadRun, MooringThrustersDpAndCurvesAreReported) {
@@ -57,3 +59,5 @@ TEST(SysreadRun, LongTermRunReadsTheEnvironmentFileToItsEnd) {
 }
 
 }  // namespace
+
+}  // namespace sysread_run_tests

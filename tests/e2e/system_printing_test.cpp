@@ -39,6 +39,8 @@
 #include "support/e2e.hpp"
 #include "support/print_server.hpp"
 
+namespace system_printing_tests {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -298,3 +300,5 @@ TEST(SilentPrintServer, IsGivenUpWithinTheLimitsAndSaidAsSuch) {
 }
 
 }  // namespace
+
+}  // namespace system_printing_tests

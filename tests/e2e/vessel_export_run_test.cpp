@@ -8,6 +8,8 @@
 
 #include "support/e2e.hpp"
 
+namespace vessel_export_run_tests {
+
 namespace {
 
 TEST(VesselExportRun, ReadWriteAndReadAgain) {
@@ -45,3 +47,5 @@ TEST(VesselExportRun, ReadWriteAndReadAgain) {
 }
 
 }  // namespace
+
+}  // namespace vessel_export_run_tests

@@ -26,6 +26,8 @@
 #include "support/shared_fixtures.hpp"
 #include "support/storm_case.hpp"
 
+namespace whole_analysis_run_tests {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -570,3 +572,5 @@ TEST(WholeAnalysisVessel, MatricesAreTheWamitRunsInTheProgramsAxes) {
 }
 
 }  // namespace
+
+}  // namespace whole_analysis_run_tests

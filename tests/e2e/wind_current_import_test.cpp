@@ -9,6 +9,8 @@
 
 #include "support/e2e.hpp"
 
+namespace wind_current_import_tests {
+
 namespace {
 
 const std::string kImportScript =
@@ -72,3 +74,5 @@ TEST(WindCurrentImportRun, SkippedWindIdentifierIsRefusedAndTheRunGoesOn) {
 }
 
 }  // namespace
+
+}  // namespace wind_current_import_tests

@@ -11,6 +11,8 @@
 
 #include "support/e2e.hpp"
 
+namespace unity_check_tests {
+
 namespace {
 
 e2e::RunResult run_unity_check(const std::vector<std::string>& arguments) {
@@ -63,3 +65,5 @@ TEST(UnityCheck, AmbiguousOverloadsInTwoFilesAreRefused) {
 }
 
 }  // namespace
+
+}  // namespace unity_check_tests

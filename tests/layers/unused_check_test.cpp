@@ -13,6 +13,8 @@
 #include "support/e2e.hpp"
 #include "support/scratch.hpp"
 
+namespace unused_check_tests {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -110,3 +112,5 @@ TEST(UnusedCheck, RefusesAPlantedUncalledRoutineWithFileAndLine) {
 }
 
 }  // namespace
+
+}  // namespace unused_check_tests

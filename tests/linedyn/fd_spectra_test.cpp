@@ -12,7 +12,7 @@
 #include "linedyn/fd_spectra.hpp"
 #include "support/captured.hpp"
 
-namespace talvex {
+namespace talvex::fd_spectra_tests {
 namespace {
 
 using cd = std::complex<double>;

@@ -18,7 +18,7 @@
 #include "services/stats_settings.hpp"
 #include "support/captured.hpp"
 
-namespace talvex {
+namespace talvex::fd_taut_line_tests {
 namespace {
 
 using cd = std::complex<double>;

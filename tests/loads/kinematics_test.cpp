@@ -11,7 +11,7 @@
 #include "model/line_geometry.hpp"
 #include "numerics/unit_output.hpp"
 
-namespace talvex {
+namespace talvex::kinematics_tests {
 namespace {
 
 constexpr float PI = 3.1415927f;
@@ -278,7 +278,7 @@ TEST(LineList, FirstPositionAndMessage) {
 // ---- helpers that read the mooring model ----
 #include "model/mooring_system.hpp"
 
-namespace talvex {
+namespace talvex::kinematics_tests {
 namespace {
 
 struct ModelFixture : ::testing::Test {

@@ -7,7 +7,7 @@
 
 #include "numerics/tables.hpp"
 
-namespace talvex {
+namespace talvex::tables_tests {
 namespace {
 
 TEST(BisectTable, EdgeTablesRisingAndFalling) {

@@ -17,7 +17,7 @@
 #include "graphics/core/kvgl_state.hpp"
 #include "graphics/core/kvgl_workstations.hpp"
 
-namespace kvgl::testing {
+namespace kvgl::testing::graphics_dialogue_screen_tests {
 namespace {
 
 // A dialogue window that records the prompts and answers from a queue;

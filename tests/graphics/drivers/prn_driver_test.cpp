@@ -21,6 +21,8 @@
 #include "printer_entry_support.hpp"
 #include "win_layer_support.hpp"
 
+namespace prn_driver_tests {
+
 namespace {
 
 using kvgl::testing::DriverHarness;
@@ -380,3 +382,5 @@ TEST_F(PrinterDriver, TestProgramPrintsTheTestPicture) {
 }
 
 }  // namespace
+
+}  // namespace prn_driver_tests

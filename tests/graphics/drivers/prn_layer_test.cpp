@@ -15,6 +15,8 @@
 #include "support/scratch.hpp"
 #include "printer_entry_support.hpp"
 
+namespace prn_layer_tests {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -178,3 +180,5 @@ TEST_F(PrinterLayer, AnOpenThatCannotPrintAnswersMinusOne) {
 }
 
 }  // namespace
+
+}  // namespace prn_layer_tests

@@ -23,7 +23,7 @@
 #include "services/stats_settings.hpp"
 #include "utility/math_constants.hpp"
 
-namespace talvex {
+namespace talvex::slender_wamadm_tests {
 namespace {
 
 using namespace import_test;

@@ -5,7 +5,7 @@
 
 #include "utility/count_words.hpp"
 
-namespace talvex {
+namespace talvex::count_words_tests {
 namespace {
 
 TEST(CountWords, CountsBlankSeparatedWords) {

@@ -6,7 +6,7 @@
 #include "fuzz/replay.hpp"
 #include "fuzz/zvf_open_harness.hpp"
 
-namespace talvex {
+namespace talvex::fuzz_zvf_open_replay_tests {
 namespace {
 
 TEST(FuzzZvfOpen, ReplaysSeedsAndRegressions) {

@@ -11,7 +11,7 @@
 #include "hydro/readers/tarno_fixture.hpp"
 #include "support/oracle.hpp"
 
-namespace talvex {
+namespace talvex::hydro_dump_tarno_tests {
 namespace {
 
 using namespace tarno_test;

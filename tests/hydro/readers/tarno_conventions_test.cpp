@@ -11,7 +11,7 @@
 #include "hydro/readers/tarno_read5.hpp"
 #include "hydro/readers/tarno_fixture.hpp"
 
-namespace talvex {
+namespace talvex::tarno_conventions_tests {
 namespace {
 
 using namespace tarno_test;

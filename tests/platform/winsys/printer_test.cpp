@@ -17,6 +17,8 @@
 #include "support/e2e.hpp"
 #include "support/scratch.hpp"
 
+namespace printer_tests {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -145,3 +147,5 @@ TEST_F(VirtualPrinter, PdfinfoReadsA4PagesOfTheDocument) {
 }
 
 }  // namespace
+
+}  // namespace printer_tests
