@@ -17,4 +17,4 @@ TEST(FuzzMdOpen, ReplaysSeedsAndRegressions) {
 }
 
 }  // namespace
-}  // namespace talvex
+}  // namespace talvex::fuzz_md_open_replay_tests

@@ -46,4 +46,4 @@ INSTANTIATE_TEST_SUITE_P(FrameAndModel, FuzzReplay, ::testing::ValuesIn(kFrameTa
                          [](const ::testing::TestParamInfo<FrameTarget>& info) { return std::string(info.param.name); });
 
 }  // namespace
-}  // namespace talvex
+}  // namespace talvex::reliability_fuzz_replay_tests

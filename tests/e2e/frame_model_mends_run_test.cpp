@@ -44,7 +44,7 @@ TEST(FrameModelMendsRun, GrownBuoyTableOffersItsOwnForces) {
                              " Vertical force for point no 2 (kN)   (      250.000     ) : ",
                              " Vertical force for point no 3 (kN)   (      250.000     ) : "})
         EXPECT_TRUE(e2e::contains(lis, line)) << line << "\n"
-                                    << lis;
+                                              << lis;
     EXPECT_FALSE(e2e::contains(lis, "Illegal value of par.: Vertical force"));
 }
 

@@ -243,7 +243,7 @@ TEST(PlotsForClient, VerticalProjectionRangesFillASquareBox) {
     e2e::ScratchDir dir;
     e2e::RunOptions o;
     o.files["moor.tvq"] = e2e::read_file(std::filesystem::path(TALVEX_SOURCE_DIR) /
-                                    "tests/presentation/fixtures/three_line_catenary.tvq");
+                                         "tests/presentation/fixtures/three_line_catenary.tvq");
     // All lines, ROTZ 0, no contour, the ranges, to file.
     o.files["TALVEX.INP"] =
         "N\n3\n\nN\nRun one\nSecond line\n1\n7\nmoor.tvq\n\n0\n4\n"

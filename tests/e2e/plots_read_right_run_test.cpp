@@ -97,7 +97,7 @@ TEST(PlotsReadRightRun, LineTensionAfterTheTimeSeriesIsThePlotAlone) {
     const std::string head =
         "@ WAIT OFF\nN\n6\n\nN\nSemi-submersible\nStorm\n"
         "1\n6\nsemisub.tzo\nN\n7\nsemisub.tvq\n0\n" +                         // READ SYSTEM
-        e2e::storm_environment(e2e::StormCurrent::Still) +                     // wind, sea, swell
+        e2e::storm_environment(e2e::StormCurrent::Still) +                    // wind, sea, swell
         "7\nN\n5\nY\nY\nN\n"                                                  // equilibrium
         "6\n1\n3\n1\nN\nY\nY\nN\nN\n0\n"                                      // tensions, no chart
         "3\n3\n2\n5\n2\nE\n0\n0\n"                                            // break line 2

@@ -101,4 +101,4 @@ TEST(Stadev, PointsAxesCurrentAndNegativeVariances) {
 }
 
 }  // namespace
-}  // namespace talvex
+}  // namespace talvex::drag_linearisation_tests

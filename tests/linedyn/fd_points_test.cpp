@@ -181,4 +181,4 @@ TEST(Hydamp, TenElementLineSumsToTheInteriorLengthsAndAThirdOfTheEnds) {
 }
 
 }  // namespace
-}  // namespace talvex
+}  // namespace talvex::fd_points_tests

@@ -223,7 +223,7 @@ TEST_F(SeaState, FailuresOfTheDriverAndItsStepsWithTheirRecords) {
 }
 
 }  // namespace
-}  // namespace talvex
+}  // namespace talvex::fd_sea_state_tests
 
 namespace talvex::fd_sea_state_tests {
 namespace {
@@ -304,4 +304,4 @@ TEST_F(SeaState, TensionStatisticsOfTheElementsFirstEnds) {
 }
 
 }  // namespace
-}  // namespace talvex
+}  // namespace talvex::fd_sea_state_tests

@@ -253,4 +253,4 @@ TEST(Resva2, TrapezoidalVariancesEqualIntspPointByPoint) {
 }
 
 }  // namespace
-}  // namespace talvex
+}  // namespace talvex::fd_spectra_tests

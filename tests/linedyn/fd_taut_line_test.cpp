@@ -427,4 +427,4 @@ TEST_F(TautLine, IterationLimitWarnsAndATooShortElementFailsThroughTheDriver) {
 }
 
 }  // namespace
-}  // namespace talvex
+}  // namespace talvex::fd_taut_line_tests

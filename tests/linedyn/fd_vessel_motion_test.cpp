@@ -245,4 +245,4 @@ TEST(Tradir, ShiftsTheWaveDirectionInterpolatesAndMovesTheNode) {
 }
 
 }  // namespace
-}  // namespace talvex
+}  // namespace talvex::fd_vessel_motion_tests

@@ -267,4 +267,4 @@ TEST(BotStiff, SpringsAlongAcrossAndVerticalAtContactNodes) {
 }
 
 }  // namespace
-}  // namespace talvex
+}  // namespace talvex::fe_element_tests

@@ -227,4 +227,4 @@ TEST(FemVesselRaoPrep, MirroredDirectionsInReverseOrderAndSignsOfSurgeAndRoll) {
 }
 
 }  // namespace
-}  // namespace talvex
+}  // namespace talvex::fe_setup_tests

@@ -267,4 +267,4 @@ TEST_F(Freadm, InvalidSegmentDataIsRefusedBeforeTheSetUp) {
 }
 
 }  // namespace
-}  // namespace talvex
+}  // namespace talvex::freadm_tests

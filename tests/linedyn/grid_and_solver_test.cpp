@@ -309,4 +309,4 @@ TEST_F(LongGrid, SeaStatesOfDifferentLinesInTurnKeepTheirResults) {
 }
 
 }  // namespace
-}  // namespace talvex
+}  // namespace talvex::grid_and_solver_tests

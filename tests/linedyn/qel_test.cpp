@@ -366,4 +366,4 @@ TEST(Addem, SixPrescribedColumnsAndAWrongColumnCount) {
 }
 
 }  // namespace
-}  // namespace talvex
+}  // namespace talvex::qel_tests

@@ -75,4 +75,4 @@ TEST_F(SeaStateTrailer, WithoutAnEnvironmentGivesTheSpectralValues) {
 }
 
 }  // namespace
-}  // namespace talvex
+}  // namespace talvex::sea_state_trailer_tests

@@ -88,4 +88,4 @@ TEST(Prispc, ManyNodesEqualDirintNodeByNode) {
 }
 
 }  // namespace
-}  // namespace talvex
+}  // namespace talvex::spectra_forms_tests

@@ -24,4 +24,4 @@ TEST(ZeroReal8Array, ZeroesExactlyNTimesMValues) {
 }
 
 }  // namespace
-}  // namespace talvex
+}  // namespace talvex::zero_real8_array_tests

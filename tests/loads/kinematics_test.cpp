@@ -273,7 +273,7 @@ TEST(LineList, FirstPositionAndMessage) {
 }
 
 }  // namespace
-}  // namespace talvex
+}  // namespace talvex::kinematics_tests
 
 // ---- helpers that read the mooring model ----
 #include "model/mooring_system.hpp"
@@ -361,4 +361,4 @@ TEST_F(ModelFixture, SegmentedLineByCharacteristicType) {
 }
 
 }  // namespace
-}  // namespace talvex
+}  // namespace talvex::kinematics_tests

@@ -174,4 +174,4 @@ TEST_F(Modlin, NewCharacteristicNumberRenewsTheTables) {
 }
 
 }  // namespace
-}  // namespace inimoortest
+}  // namespace inimoortest::modlin_editor_tests

@@ -105,4 +105,4 @@ TEST_F(Inimoor, NewCharacteristicNumberGivesThatCharacteristicsTablesOnLeaving) 
 }
 
 }  // namespace
-}  // namespace inimoortest
+}  // namespace inimoortest::modsys_new_characteristic_tests

@@ -115,4 +115,4 @@ TEST_F(ReaderTest, SemisubmersibleGoldenDump) { compare_with_golden(kSemisub, "s
 TEST_F(ReaderTest, SparGoldenDump) { compare_with_golden(kSpar, "spar.dump"); }
 
 }  // namespace
-}  // namespace talvex::test
+}  // namespace talvex::test::examples_tests

@@ -290,4 +290,4 @@ TEST_F(Inimoor, LineGivenAnotherCharacteristicGetsThatCharacteristicsTables) {
 }
 
 }  // namespace
-}  // namespace inimoortest
+}  // namespace inimoortest::inimoor_sequence_tests

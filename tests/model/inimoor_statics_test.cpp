@@ -75,4 +75,4 @@ TEST_F(Inimoor, CrossCurrentGivesOppositeSidewaysTensionOnOppositeLines) {
 }
 
 }  // namespace
-}  // namespace inimoortest
+}  // namespace inimoortest::inimoor_statics_tests

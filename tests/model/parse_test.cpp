@@ -173,4 +173,4 @@ TEST(ParseDataRecord, RecordsThatHoldNoData) {
 }
 
 }  // namespace
-}  // namespace talvex
+}  // namespace talvex::parse_tests

@@ -475,4 +475,4 @@ TEST_F(ReaderTest, ReferenceCheck) {
 }
 
 }  // namespace
-}  // namespace talvex::test
+}  // namespace talvex::test::reader_tests

@@ -179,4 +179,4 @@ TEST_F(ReaderTest, TabulatedAndFiniteElementCharacteristicsSurviveARoundTrip) {
 }
 
 }  // namespace
-}  // namespace talvex::test
+}  // namespace talvex::test::roundtrip_tests

@@ -143,4 +143,4 @@ TEST_F(StoreTest, ThrusterAndDpDefaults) {
 }
 
 }  // namespace
-}  // namespace talvex
+}  // namespace talvex::store_tests

@@ -268,4 +268,4 @@ TEST(Pol, EmptyTableReportsAndPauses) {
 }
 
 }  // namespace
-}  // namespace talvex
+}  // namespace talvex::integration_tests

@@ -78,4 +78,4 @@ TEST(Lapack, CgesvSolvesComplexTwoByTwo) {
 }
 
 }  // namespace
-}  // namespace talvex::lapack
+}  // namespace talvex::lapack::lapack_tests

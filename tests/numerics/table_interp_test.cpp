@@ -709,4 +709,4 @@ TEST_F(TwoDTest, SpecificForceScaleAgainstNaiveBilinear) {
 }
 
 }  // namespace
-}  // namespace talvex
+}  // namespace talvex::table_interp_tests

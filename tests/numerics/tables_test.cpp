@@ -246,4 +246,4 @@ TEST_F(ColumnFixture, HintSweepEqualsClamped) {
 }
 
 }  // namespace
-}  // namespace talvex
+}  // namespace talvex::tables_tests

@@ -135,4 +135,4 @@ TEST(Sort, IndexPermutationWithTiesInInputOrder) {
 }
 
 }  // namespace
-}  // namespace talvex
+}  // namespace talvex::waves_angles_tests

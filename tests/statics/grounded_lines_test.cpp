@@ -267,4 +267,4 @@ TEST(GroundedLines, ClosedFormFromItsOwnStartHandsOutItsSlopesAtTheSolution) {
 }
 
 }  // namespace
-}  // namespace catline_test
+}  // namespace catline_test::grounded_lines_tests

@@ -84,4 +84,4 @@ TEST_F(InimoorParallel, ADoubleSeesEveryCallInLineOrder) {
 }
 
 }  // namespace
-}  // namespace inimoortest
+}  // namespace inimoortest::inimoor_parallel_tests

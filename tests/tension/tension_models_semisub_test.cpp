@@ -112,4 +112,4 @@ TEST_F(SemisubModels, DynamicTransferFunctionMeetsTheCharacteristic) {
 }
 
 }  // namespace
-}  // namespace inimoortest
+}  // namespace inimoortest::tension_models_semisub_tests

@@ -372,4 +372,4 @@ TEST_F(ScreenDialogueTest, DialogueCommands) {
 }
 
 }  // namespace
-}  // namespace kvgl::testing
+}  // namespace kvgl::testing::graphics_dialogue_screen_tests

@@ -366,4 +366,4 @@ TEST_F(Irregular, LogsWithValuesMissingOrImpossible) {
 }
 
 }  // namespace
-}  // namespace talvex::import_test
+}  // namespace talvex::import_test::import_irregular_tests

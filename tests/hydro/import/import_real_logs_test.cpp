@@ -194,4 +194,4 @@ TEST(RealLogsRun, TwoBodyLogThroughSystemRead) {
 }
 
 }  // namespace
-}  // namespace talvex::import_test
+}  // namespace talvex::import_test::import_real_logs_tests

@@ -121,4 +121,4 @@ TEST_F(Semisub, LogInFeetGivesTheGravityWarningAndTheImportGoesOn) {
 }
 
 }  // namespace
-}  // namespace talvex::import_test
+}  // namespace talvex::import_test::import_semisub_tests

@@ -212,4 +212,4 @@ TEST_F(ZvfImport, BodyNotOnTheFileFailsWithTheReadersLines) {
 }
 
 }  // namespace
-}  // namespace talvex::import_test
+}  // namespace talvex::import_test::import_zvf_tests

@@ -251,4 +251,4 @@ TEST_F(RdracoTest, InterfaceFileHoldsNoCurrent) {
 }
 
 }  // namespace
-}  // namespace talvex
+}  // namespace talvex::rdraco_tests

@@ -195,4 +195,4 @@ TEST_F(Rmass, SemisubLogWithItsMassMatrixInVesselAxes) {
 }
 
 }  // namespace
-}  // namespace talvex::import_test
+}  // namespace talvex::import_test::rmass_tests

@@ -261,4 +261,4 @@ TEST_F(Rwacof, WamitGravityWarningAndMissingLog) {
 }
 
 }  // namespace
-}  // namespace talvex::import_test
+}  // namespace talvex::import_test::rwacof_tests

@@ -314,4 +314,4 @@ TEST_F(Rwfmtra, TarnoFailures) {
 }
 
 }  // namespace
-}  // namespace talvex::import_test
+}  // namespace talvex::import_test::rwfmtra_tests

@@ -220,4 +220,4 @@ TEST_F(RwincoTest, FailuresWriteTheirLinesAndLeaveNoTable) {
 }
 
 }  // namespace
-}  // namespace talvex
+}  // namespace talvex::rwinco_tests

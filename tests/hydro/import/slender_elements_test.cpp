@@ -301,4 +301,4 @@ TEST(SlenderElements, TraceLinesFromLevel10) {
 }
 
 }  // namespace
-}  // namespace talvex
+}  // namespace talvex::slender_elements_tests

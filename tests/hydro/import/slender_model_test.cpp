@@ -126,4 +126,4 @@ TEST(SlenderModelFile, FullTablesAreAccepted) {
 }
 
 }  // namespace
-}  // namespace talvex
+}  // namespace talvex::slender_model_tests

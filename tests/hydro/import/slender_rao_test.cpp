@@ -295,4 +295,4 @@ TEST_F(SlenderRao, SingularEquationIsReportedAndReturned) {
 }
 
 }  // namespace
-}  // namespace talvex
+}  // namespace talvex::slender_rao_tests

@@ -389,4 +389,4 @@ TEST_F(PrecalSlender, OtherStatesLeaveThePrecalculationAlone) {
 }
 
 }  // namespace
-}  // namespace talvex
+}  // namespace talvex::slender_wamadm_tests

@@ -38,4 +38,4 @@ TEST(CountWords, LooksAtTheFirst300CharactersOnly) {
 }
 
 }  // namespace
-}  // namespace talvex
+}  // namespace talvex::count_words_tests

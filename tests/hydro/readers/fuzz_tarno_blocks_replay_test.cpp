@@ -19,4 +19,4 @@ TEST(FuzzTarnoBlocks, ReplaysSeedsAndRegressions) {
 }
 
 }  // namespace
-}  // namespace talvex
+}  // namespace talvex::fuzz_tarno_blocks_replay_tests

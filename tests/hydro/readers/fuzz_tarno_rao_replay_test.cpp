@@ -22,4 +22,4 @@ TEST(FuzzTarnoRao, ReplaysSeedsAndRegressions) {
 }
 
 }  // namespace
-}  // namespace talvex
+}  // namespace talvex::fuzz_tarno_rao_replay_tests

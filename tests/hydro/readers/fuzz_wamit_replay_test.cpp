@@ -27,4 +27,4 @@ TEST(FuzzWamit, ReplaysSeedsRegressionsAndTheSemisubRun) {
 }
 
 }  // namespace
-}  // namespace talvex
+}  // namespace talvex::fuzz_wamit_replay_tests

@@ -21,4 +21,4 @@ TEST(FuzzZvfOpen, ReplaysSeedsAndRegressions) {
 }
 
 }  // namespace
-}  // namespace talvex
+}  // namespace talvex::fuzz_zvf_open_replay_tests

@@ -61,4 +61,4 @@ TEST(HydroDump, TarnoRaoStorePrintsTheAnalyticFullCircle) {
 }
 
 }  // namespace
-}  // namespace talvex
+}  // namespace talvex::hydro_dump_tarno_tests

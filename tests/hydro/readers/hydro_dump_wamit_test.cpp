@@ -78,4 +78,4 @@ TEST(HydroDumpWamit, MassOfTheSemisubLogIsItsAddedMassAtZeroFrequencyWithItsRest
 }
 
 }  // namespace
-}  // namespace talvex
+}  // namespace talvex::hydro_dump_wamit_tests

@@ -229,4 +229,4 @@ TEST(RaoStore, EdgeCasesLeaveTheTableAndSetCodeZero) {
 }
 
 }  // namespace
-}  // namespace talvex
+}  // namespace talvex::rao_store_tests

@@ -121,4 +121,4 @@ TEST_F(RdracoOld, UnitThatCannotBeRewound) {
 }
 
 }  // namespace
-}  // namespace talvex
+}  // namespace talvex::rdraco_old_tests

@@ -133,4 +133,4 @@ TEST_F(Rmatzo, OldKindAndReports) {
 }
 
 }  // namespace
-}  // namespace talvex
+}  // namespace talvex::rmatzo_tests

@@ -407,4 +407,4 @@ TEST_F(WamitTest, MassReaderEndOfFileBeforeTheReferenceBlock) {
 }
 
 }  // namespace
-}  // namespace talvex
+}  // namespace talvex::rmawam_tests

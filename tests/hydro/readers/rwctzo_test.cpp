@@ -282,4 +282,4 @@ TEST(HydroDumpDrift, HalfCircleDampingFileIn3Dof) {
 }
 
 }  // namespace
-}  // namespace talvex
+}  // namespace talvex::rwctzo_tests

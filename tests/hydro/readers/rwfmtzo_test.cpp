@@ -178,4 +178,4 @@ TEST_F(Rwfmtzo, ClearsTheErrorFlagAndReleasesOldTables) {
 }
 
 }  // namespace
-}  // namespace talvex
+}  // namespace talvex::rwfmtzo_tests

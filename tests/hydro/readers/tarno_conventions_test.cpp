@@ -138,4 +138,4 @@ TEST_F(Read5, ListsAndTheirReports) {
 }
 
 }  // namespace
-}  // namespace talvex
+}  // namespace talvex::tarno_conventions_tests

@@ -537,4 +537,4 @@ TEST_F(WamitTest, OneMotionBlockIsReadWithItsTitleAndScale) {
 }
 
 }  // namespace
-}  // namespace talvex
+}  // namespace talvex::wamit_readers_tests

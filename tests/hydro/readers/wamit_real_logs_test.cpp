@@ -407,4 +407,4 @@ TEST_F(RealLogs, TabSeparatedFilesReadAsTheirBlankSeparatedOriginals) {
 }
 
 }  // namespace
-}  // namespace talvex
+}  // namespace talvex::wamit_real_logs_tests
