@@ -1,9 +1,9 @@
 // ctest-labels: house_in_order
-// The unity check of the source tree: each folder's files compile as one
-// unit, so the batches by size may fall as they will.  A helper with an
-// ordinary new name planted in one menu file leaves the folder whole; the
+// The unity check of the source and test trees: each folder's files compile
+// as one unit, so the batches by size may fall as they will.  A helper with
+// an ordinary new name planted in one menu file leaves the folder whole; the
 // same helper planted in a second file of the folder is refused, with the
-// redefinition named.
+// redefinition named, in the sources and in the tests alike.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -29,7 +29,18 @@ std::string plant(const std::string& file) { return file + ":" + kHelper; }
 TEST(UnityCheck, NewHelperInOneMenuFileLeavesTheFolderWhole) {
     const e2e::RunResult r = run_unity_check({"--plant", plant("menus/print_menu.cpp"), "menus"});
     EXPECT_EQ(r.exit_code, 0) << r.out << r.err;
-    EXPECT_NE(r.out.find("1 folders compile as one unit each"), std::string::npos) << r.out << r.err;
+    // src/menus and tests/menus
+    EXPECT_NE(r.out.find("2 folders compile as one unit each"), std::string::npos) << r.out << r.err;
+}
+
+// The test files of a folder share their unity batches as the sources do.
+TEST(UnityCheck, SameHelperInTwoTestFilesOfAFolderIsRefused) {
+    const e2e::RunResult r = run_unity_check({"--plant", plant("tests/menus/equilibrium_command_test.cpp"), "--plant",
+                                              plant("tests/menus/mooring_app_test.cpp"), "menus"});
+    EXPECT_EQ(r.exit_code, 1) << r.out << r.err;
+    EXPECT_NE(r.out.find("tests/menus: its files do not compile as one unit"), std::string::npos) << r.out << r.err;
+    EXPECT_EQ(r.out.find("src/menus:"), std::string::npos) << r.out << r.err;
+    EXPECT_NE(r.out.find("heading_width"), std::string::npos) << r.out << r.err;
 }
 
 TEST(UnityCheck, SameHelperInTwoFilesOfAFolderIsRefused) {
