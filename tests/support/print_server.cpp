@@ -128,6 +128,24 @@ bool PrintServer::wait_for_job(int id, std::string& title, ipp_jstate_t& state) 
     return false;
 }
 
+RunOptions restoring_plot_print(int prints) {
+    RunOptions o;
+    o.files["mooring_four_lines.txt"] = read_file(std::string(TALVEX_SOURCE_DIR) + "/tests/loads/mooring_four_lines.txt");
+    std::string script =
+        "N\n3\n\nN\nFour lines\nPrinted\n"
+        "1\n7\nmooring_four_lines.txt\n\n\n\n\n\n0\n"
+        "@ FILE 5\n@ RESULT 0\n"
+        "7\n";  // MOORING SYSTEM COMPUTATIONS
+    for (int k = 0; k < prints; ++k)
+        script +=
+            "1\n"         // RESTORING FORCE/MOMENT
+            "N\n0\n10\n"  // offsets, direction 0, up to 10 m
+            "N\nY\n6\n"   // not to file, plot on the printer (workstation type 6)
+            "\nN\n";      // the pause after the plot; no plot file
+    o.files["TALVEX.INP"] = script + "99\n";
+    return o;
+}
+
 bool PrintServer::stop() {
     if (pid_ <= 0 || ::kill(pid_, SIGSTOP) != 0) return false;
     stopped_ = true;

@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "support/e2e.hpp"
 #include "support/scratch.hpp"
 
 namespace e2e {
@@ -59,6 +60,12 @@ private:
     pid_t pid_ = -1;
     bool stopped_ = false;
 };
+
+// A line-mode run that prints the restoring-force plot of the four-line
+// fixture on the printer (workstation type 6) `prints` times, under the
+// run's title "Four lines - Printed"; env and the time limit are the
+// caller's.
+RunOptions restoring_plot_print(int prints = 1);
 
 // How a MisbehavingServer answers each connection.
 enum class Misbehaviour {

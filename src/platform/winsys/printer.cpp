@@ -195,6 +195,27 @@ void discard_document(Printer& pr) {
     pr.temporary.clear();
 }
 
+// The name of the next PDF file of the printer, "<port>_NNN.pdf".
+std::string next_file_name(const Printer& pr) {
+    char number[24];
+    std::snprintf(number, sizeof number, "_%03d.pdf", ++printers().files);
+    return pr.port + number;
+}
+
+// Where a document of the printer goes, for a message.
+std::string destination_text(const Printer& pr) {
+    return pr.device.empty() ? "CUPS's default destination" : "\"" + pr.device + "\"";
+}
+
+// A document with pages that could not be written: the end of the run says
+// so on standard error and ends as a failure; the print file says it here.
+// `what` names the file it was to be, or the document.
+void document_lost(Printer& pr, const std::string& what, int error) {
+    fio::note_lost_output(what, error);
+    printers().notices.push_back("The print document \"" + pr.title + "\" is lost: writing " + what + " failed (" +
+                                 std::strerror(error) + ")");
+}
+
 // A drawing context on the current page, nullptr when no page is running.
 struct PageContext {
     cairo_t* cr = nullptr;
@@ -288,7 +309,13 @@ bool printer_start_doc(PrinterId p, const std::string& document_name) {
     // Beside its target, so that it can be renamed into place.
     std::string name = pr->port + ".tmpXXXXXX";
     const int fd = ::mkstemp(name.data());
-    if (fd < 0) return false;
+    if (fd < 0) {
+        // The picture to be printed has nowhere to go.
+        const int error = errno;
+        const fs::path folder = fs::path(pr->port).parent_path();
+        document_lost(*pr, "a PDF file in " + absolute(folder.empty() ? "." : folder.string()), error);
+        return false;
+    }
     const mode_t mask = ::umask(0);
     ::umask(mask);
     ::fchmod(fd, 0666 & ~mask);
@@ -351,34 +378,15 @@ bool printer_end_page(PrinterId p) {
 
 namespace {
 
-// The name of the next PDF file of the printer, "<port>_NNN.pdf".
-std::string next_file_name(const Printer& pr) {
-    char number[24];
-    std::snprintf(number, sizeof number, "_%03d.pdf", ++printers().files);
-    return pr.port + number;
-}
-
-// Where a document of the printer goes, for a message.
-std::string destination_text(const Printer& pr) {
-    return pr.device.empty() ? "CUPS's default destination" : "\"" + pr.device + "\"";
-}
-
-// A document with pages that could not be written: the end of the run says
-// so on standard error and ends as a failure; the print file says it here.
-// `what` names the file it was to be, or the document.
-void document_lost(Printer& pr, const std::string& what, int error) {
-    fio::note_lost_output(what, error);
-    printers().notices.push_back("The print document \"" + pr.title + "\" is lost: writing " + what + " failed (" +
-                                 std::strerror(error) + ")");
-}
-
 // Puts the finished temporary file in place as the next "<port>_NNN.pdf",
 // `name` (a file of that name kept as ".bak"); false when it could not be,
 // with the system error in `error`.
 bool keep_as_pdf_file(Printer& pr, std::string& name, int& error) {
     name = next_file_name(pr);
     std::error_code ec;
-    if (fs::exists(fs::symlink_status(name, ec))) fs::rename(name, name + ".bak", ec);
+    const bool taken = fs::exists(fs::symlink_status(name, ec));
+    ec.clear();
+    if (taken) fs::rename(name, name + ".bak", ec);
     if (!ec) fs::rename(pr.temporary, name, ec);
     error = ec.value();
     if (ec) fs::remove(pr.temporary, ec);
