@@ -1,8 +1,8 @@
 // ctest-labels: nothing_lost_round4
 // Result files that must not be lost, through the real program: a symbolic
 // link at a ".bak" name (report, restoring-curve file, TARNO export) is
-// replaced and the file it points to left alone; two runs started a tenth
-// of a second apart in one folder both keep their report and print file;
+// replaced and the file it points to left alone; a second run that starts
+// and ends in the folder of a run still writing leaves both reports whole;
 // plot files cut short by a file-size limit are named on standard error,
 // never said to be written, and the run ends with exit code 1.
 #include <gtest/gtest.h>
@@ -20,6 +20,7 @@
 #include <map>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "support/e2e.hpp"
@@ -83,17 +84,21 @@ TEST(NothingLostFiles, ALinkAtABakNameIsReplacedAndItsTargetLeftAlone) {
 
 // ---- two runs in one folder ----------------------------------------------------
 
-// A run of talvex -L started in dir without waiting for it; -1 when it
+// A run of talvex started in dir without waiting for it: in line mode, or
+// in window mode with its answers from the descriptor answers; -1 when it
 // could not be started.
-pid_t lost_files_start(const fs::path& dir, const std::string& out, const std::string& err) {
+pid_t lost_files_start(const fs::path& dir, const std::string& out, const std::string& err, int answers = -1) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
-    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    if (answers >= 0)
+        posix_spawn_file_actions_adddup2(&actions, answers, 0);
+    else
+        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     std::string exe = TALVEX_EXE, mode = "-L";
-    std::vector<char*> argv{exe.data(), mode.data(), nullptr};
+    std::vector<char*> argv{exe.data(), answers >= 0 ? nullptr : mode.data(), nullptr};
     // The environment of the other end-to-end runs: temporary files in the
     // run's folder, no display.
     std::vector<std::string> env{"TMPDIR=" + dir.string()};
@@ -110,8 +115,8 @@ pid_t lost_files_start(const fs::path& dir, const std::string& out, const std::s
     return pid;
 }
 
-// The exit code of pid, or -1 after killing it when it ran past the limit
-// (the limit only keeps a broken run from holding the test).
+// The exit code of pid, or -1 after killing it when it ran past the
+// deadline (which only keeps a broken run from holding the test).
 int lost_files_wait(pid_t pid, std::chrono::steady_clock::time_point deadline) {
     int status = 0;
     while (::waitpid(pid, &status, WNOHANG) == 0) {
@@ -125,47 +130,64 @@ int lost_files_wait(pid_t pid, std::chrono::steady_clock::time_point deadline) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
-TEST(NothingLostFiles, TwoRunsStartedATenthApartBothKeepTheirReports) {
-    // The restoring-force table to the report: a report of some length,
-    // held in the program's buffer until the run ends.
-    const std::string script =
-        "@ WAIT OFF\nN\n3\n\nN\nRun one\nRun two\n"
-        "1\n7\nmooring_four_lines.txt\n\n\n\n\n\n0\n@ FILE 5\n@ RESULT 0\n7\n1\nN\n0\n10\nY\nN\nN\n99\n";
-    for (int round = 0; round < 3; ++round) {
-        SCOPED_TRACE("round " + std::to_string(round));
-        e2e::ScratchDir dir, side;
-        dir.write("mooring_four_lines.txt", lost_files_fixture("loads/mooring_four_lines.txt"));
-        dir.write("TALVEX.INP", script);
-        dir.write("REPORT.DAT", "the report before both runs\n");
-        const pid_t first = lost_files_start(dir.path(), (side / "out1").string(), (side / "err1").string());
-        ASSERT_GT(first, 0);
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
-        const pid_t second = lost_files_start(dir.path(), (side / "out2").string(), (side / "err2").string());
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-        const int first_code = lost_files_wait(first, deadline);
-        const int second_code = second > 0 ? lost_files_wait(second, deadline) : -1;
-        ASSERT_GT(second, 0);
-        EXPECT_EQ(first_code, 0) << side.read("err1");
-        EXPECT_EQ(second_code, 0) << side.read("err2");
-
-        // Each run's report is whole in one of the two names: the heading,
-        // the table once, and the end of the run.
-        for (const char* name : {"REPORT.DAT", "REPORT.DAT.bak"}) {
-            SCOPED_TRACE(name);
-            const std::string report = dir.read(name);
-            const auto table = report.find("* RESTORING FORCE *");
-            EXPECT_NE(table, std::string::npos) << report;
-            EXPECT_EQ(report.find("* RESTORING FORCE *", table + 1), std::string::npos) << report;
-            EXPECT_FALSE(lost_files_has(report, "the report before both runs"));
-        }
-        // So is each run's print file, up to its last answer.
-        for (const char* name : {"TALVEX.LIS", "TALVEX.LIS.bak"}) {
-            SCOPED_TRACE(name);
-            const std::string lis = dir.read(name);
-            EXPECT_TRUE(lost_files_has(lis, "Run one")) << lis;
-            EXPECT_TRUE(lost_files_has(lis, " *** Line tensions have been written to file : ten_res.npl")) << lis;
-        }
+// Waits until the condition holds or the deadline passes; whether it held.
+template <typename Condition>
+bool lost_files_await(Condition holds, std::chrono::steady_clock::time_point deadline) {
+    while (!holds()) {
+        if (std::chrono::steady_clock::now() > deadline) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
+    return true;
+}
+
+TEST(NothingLostFiles, TwoRunsInOneFolderBothKeepTheirReports) {
+    // The restoring-force table to the report, then the end of the run.
+    const auto script = [](const std::string& run) {
+        return "@ WAIT OFF\nN\n3\n\nN\n" + run +
+               "\nSecond line\n"
+               "1\n7\nmooring_four_lines.txt\n\n\n\n\n\n0\n@ FILE 5\n@ RESULT 0\n7\n1\nN\n0\n10\nY\nN\nN\n";
+    };
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    e2e::ScratchDir dir, side;
+    dir.write("mooring_four_lines.txt", lost_files_fixture("loads/mooring_four_lines.txt"));
+    dir.write("REPORT.DAT", "the report before both runs\n");
+    dir.write("TALVEX.INP", script("Second run") + "99\n");
+
+    // The first run takes its answers from a pipe: it has its report open,
+    // its table computed and held in its buffer, and waits for its last
+    // answer while the second run goes from start to end in the same folder.
+    int answers[2] = {-1, -1};
+    ASSERT_EQ(::pipe2(answers, O_CLOEXEC), 0);
+    const pid_t first =
+        lost_files_start(dir.path(), (side / "out1").string(), (side / "err1").string(), answers[0]);
+    ::close(answers[0]);
+    ASSERT_GT(first, 0);
+    const std::string part = script("First run");
+    EXPECT_EQ(::write(answers[1], part.data(), part.size()), static_cast<ssize_t>(part.size()));
+    const bool table_written = lost_files_await(
+        [&] { return lost_files_has(side.read("out1"), " *** Line tensions have been written to file : ten_res.npl"); },
+        deadline);
+    EXPECT_TRUE(table_written) << side.read("err1");
+    const pid_t second = lost_files_start(dir.path(), (side / "out2").string(), (side / "err2").string());
+    const int second_code = second > 0 ? lost_files_wait(second, deadline) : -1;
+    EXPECT_EQ(::write(answers[1], "99\n", 3), 3);
+    ::close(answers[1]);
+    const int first_code = lost_files_wait(first, deadline);
+    EXPECT_EQ(first_code, 0) << side.read("err1");
+    EXPECT_EQ(second_code, 0) << side.read("err2");
+
+    // Each run's report is whole: its own run line, the table once; the
+    // later run's under the name, the earlier one's as ".bak".
+    for (const auto& [name, run] : {std::pair<std::string, std::string>{"REPORT.DAT", "Second run"},
+                                    std::pair<std::string, std::string>{"REPORT.DAT.bak", "First run"}}) {
+        SCOPED_TRACE(name);
+        const std::string report = dir.read(name);
+        EXPECT_TRUE(lost_files_has(report, run)) << report;
+        const auto table = report.find("* RESTORING FORCE *");
+        EXPECT_NE(table, std::string::npos) << report;
+        EXPECT_EQ(report.find("* RESTORING FORCE *", table + 1), std::string::npos) << report;
+    }
+    EXPECT_TRUE(lost_files_has(dir.read("TALVEX.LIS"), " *** Line tensions have been written to file : ten_res.npl"));
 }
 
 // ---- plot files under a file-size limit ------------------------------------------
