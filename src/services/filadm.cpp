@@ -71,9 +71,9 @@ int writable(const std::string& file) {
     return existing_unwritable(file) ? fio::IOS_READ_ONLY : 0;
 }
 
-// A direct-access file written over in place: an existing ordinary file is
-// first copied to name + ".bak" (the file itself stays as it is, records
-// that are not written keep their contents).  0, fio::IOS_READ_ONLY as
+// A file written over in place: an existing ordinary file is first copied
+// to name + ".bak" (the file itself stays as it is until the first write
+// cuts it, so a command that ends before writing loses nothing).  0, fio::IOS_READ_ONLY as
 // above, or fio::IOS_OPEN_FAILURE when the copy could not be kept (the file
 // is not written over then).
 int writable_with_copy(const std::string& file) {
@@ -366,7 +366,10 @@ void FILADM(int iop, int ifil, int lfu, int iquest, std::string& name, int& ifty
             break;
         }
         default:  // report, identification and print files
-            code = OPEN_WRITTEN_FILE(lfu, file, append != 1);
+            // A report written from its start is made anew, so that a
+            // report another run still writes in this folder is kept whole.
+            code = ifil == FILE_REPORT && append != 1 ? open_written_file(lfu, file, WrittenOpen::MadeAnew)
+                                                      : OPEN_WRITTEN_FILE(lfu, file, append != 1);
             break;
     }
     if (code == WRITTEN_FILE_IN_USE) {
@@ -397,10 +400,14 @@ bool written_file_in_use(int lfu, const std::string& file) {
 }
 
 int OPEN_WRITTEN_FILE(int lfu, const std::string& file, bool overwrite) {
+    return open_written_file(lfu, file, overwrite ? WrittenOpen::Overwrite : WrittenOpen::Extend);
+}
+
+int open_written_file(int lfu, const std::string& file, WrittenOpen how) {
     if (written_file_in_use(lfu, file)) return WRITTEN_FILE_IN_USE;
-    int code = writable(file);
+    int code = how == WrittenOpen::Overwrite ? writable_with_copy(file) : writable(file);
     if (code != 0) return code;
-    if (overwrite)
+    if (how == WrittenOpen::MadeAnew)
         code = open_made_anew(lfu, file);
     else
         OPEN_TEXT_FILE(lfu, file, "UNKNOWN", code);
