@@ -25,6 +25,8 @@
 
 #include "support/e2e.hpp"
 
+namespace nothing_lost_files_run_tests {
+
 extern char** environ;
 
 namespace {
@@ -246,3 +248,5 @@ TEST(NothingLostFiles, PlotFilesCutByAFileSizeLimitAreNamedAndTheRunFails) {
 }
 
 }  // namespace
+
+}  // namespace nothing_lost_files_run_tests

@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+namespace keep_backup_tests {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -106,3 +108,5 @@ TEST(KeepBackup, NothingToKeepAndFailuresChangeNothing) {
 }
 
 }  // namespace
+
+}  // namespace keep_backup_tests

@@ -25,6 +25,8 @@
 #include "support/print_server.hpp"
 #include "support/scratch.hpp"
 
+namespace printer_runs_tests {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -277,3 +279,5 @@ TEST(PrinterRuns, AMissingStemFolderStillPrintsOnAWorkingQueue) {
 }
 
 }  // namespace
+
+}  // namespace printer_runs_tests

@@ -20,6 +20,8 @@
 #include "support/print_server.hpp"
 #include "support/scratch.hpp"
 
+namespace printer_servers_tests {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -143,3 +145,5 @@ TEST(PrintServersThatMisbehave, AStoppedCupsdIsGivenUpAndAnswersWhenLetGoOn) {
 }
 
 }  // namespace
+
+}  // namespace printer_servers_tests

@@ -12,6 +12,8 @@
 #include "platform/winsys/printer.hpp"
 #include "support/scratch.hpp"
 
+namespace printer_stems_tests {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -82,3 +84,5 @@ TEST_F(PrinterStems, AStemWhoseFolderCannotBeUsedPrintsToTheWorkingFolder) {
 }
 
 }  // namespace
+
+}  // namespace printer_stems_tests
