@@ -25,9 +25,9 @@
 
 #include "support/e2e.hpp"
 
-namespace nothing_lost_files_run_tests {
-
 extern char** environ;
+
+namespace nothing_lost_files_run_tests {
 
 namespace {
 
