@@ -368,13 +368,17 @@ TEST_F(RealWindowsDisplay, WheelAndPageKeysScrollTheHistory) {
             for (int x = wx + 10; x < wx + ww - 60; ++x) area.push_back(shot.at(x, y));
         return area;
     };
-    std::vector<std::uint32_t> last;
+    // The last lines once drawn: the same over three looks a half second
+    // apart (a busy machine may pause the drawing between two quick looks).
+    std::vector<std::uint32_t> last, before;
     ASSERT_TRUE(xtest::wait_until([&] {
-        const auto a = history(), b = history();
+        const auto a = history();
+        const bool steady = !a.empty() && a == last && a == before;
+        before = last;
         last = a;
-        return !a.empty() && a == b;
+        return steady;
     },
-                                  20000, 500));
+                                  30000, 500));
     const std::string over = "mousemove --window " + std::to_string(shown) + " 100 100";
     struct Step {
         std::string back, forth;
