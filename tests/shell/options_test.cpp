@@ -8,6 +8,8 @@
 
 #include "support/scratch.hpp"
 
+namespace options_tests {
+
 namespace {
 
 const talvex::ArgEntry* entry(const std::string& name) {
@@ -312,3 +314,5 @@ TEST(OptionParser, ArbitraryTextNeverCrashesOrHangs) {
 }
 
 }  // namespace
+
+}  // namespace options_tests
