@@ -10,6 +10,8 @@
 
 #include "support/dialogue_harness.hpp"
 
+namespace macro_depth_message_tests {
+
 namespace {
 
 const std::string kDepthYes = " Y                     ' Question ? (N)\n";
@@ -57,3 +59,5 @@ TEST_F(MacroDepth, DoBeyondTheDeepestLevelIsSaid) {
 }
 
 }  // namespace
+
+}  // namespace macro_depth_message_tests

@@ -11,6 +11,8 @@
 
 #include "support/e2e.hpp"
 
+namespace endless_input_run_tests {
+
 namespace {
 
 const std::string kEndlessBound = std::to_string(std::size_t{1} << 20);
@@ -60,3 +62,5 @@ TEST(EndlessInput, EndsWithAMessageWithinBoundedMemory) {
 }
 
 }  // namespace
+
+}  // namespace endless_input_run_tests

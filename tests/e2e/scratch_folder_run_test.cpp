@@ -14,6 +14,8 @@
 
 #include "support/e2e.hpp"
 
+namespace scratch_folder_run_tests {
+
 namespace {
 
 // A formatted interface file whose copy needs far more room than the
@@ -119,3 +121,5 @@ TEST_F(ScratchFolder, FullFileSystemIsSaidOnStandardError) {
 }
 
 }  // namespace
+
+}  // namespace scratch_folder_run_tests

@@ -12,6 +12,8 @@
 #include "shell/options.hpp"
 #include "support/scratch.hpp"
 
+namespace arg_file_bounds_tests {
+
 namespace {
 
 struct ArgBoundsRun {
@@ -105,3 +107,5 @@ TEST_F(ArgFileBounds, RefusalReachesTheCallerOfTheStartUp) {
 }
 
 }  // namespace
+
+}  // namespace arg_file_bounds_tests
