@@ -73,7 +73,7 @@ function(talvex_folder folder)
 endfunction()
 
 talvex_folder(platform/fio)
-talvex_folder(platform/winsys)
+talvex_folder(platform/winsys USES platform/fio)
 talvex_folder(shell USES platform/fio platform/winsys)
 talvex_folder(utility USES shell platform/fio platform/winsys)
 talvex_folder(graphics/core USES utility shell platform/fio platform/winsys)

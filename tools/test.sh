@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Builds everything (tests and benchmarks) and runs the whole test suite.
+# Builds the program and its tests and runs the whole test suite.  The
+# benchmark programs are not run here and so not built either; set
+# TALVEX_TEST_BENCHMARKS=ON to build them as well.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/tools/deps.sh"
@@ -22,7 +24,7 @@ python3 "$top/tools/check_unused.py" "$top"
 # names file and line, and the libraries compile in a third less time.
 debug_lines=(-DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O2 -g1 -DNDEBUG")
 cmake -S "$top" -B "$top/build/test" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTALVEX_WERROR=ON \
-  "${debug_lines[@]}" >/dev/null
+  -DTALVEX_BENCHMARKS="${TALVEX_TEST_BENCHMARKS:-OFF}" "${debug_lines[@]}" >/dev/null
 cmake --build "$top/build/test" -j "$jobs"
 # The record library's data handling folder and its tests once more, in a
 # small separate build with g++'s address and undefined-behaviour sanitizers.

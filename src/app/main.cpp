@@ -18,6 +18,9 @@ int main(int argc, char** argv) {
     // print and report files are closed: a write to it just fails (a device
     // output reports it as an I/O error; the terminal's lines are lost).
     std::signal(SIGPIPE, SIG_IGN);
+    // A write past the file-size limit fails (and is reported with the file
+    // it cut short) instead of ending the run with the files unfinished.
+    std::signal(SIGXFSZ, SIG_IGN);
     int code = talvex::EXIT_ORDERLY;
     try {
         code = talvex::program_entry(argc, argv);

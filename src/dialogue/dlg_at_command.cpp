@@ -264,8 +264,16 @@ void create_file(const std::string& name_word, bool named, int& abort) {
 void do_file(const std::string& name_word, std::string count_word, int& abort) {
     DlgSwitches& sw = dlg_switches();
     const int level = sw[SW_LEVEL];
-    if (level >= macro_level_limit() || (sw[SW_MACRO_OUT] == 1 && level > 0)) return;
+    if (sw[SW_MACRO_OUT] == 1 && level > 0) return;
     std::string name = upper_file_part(rtrim(name_word));
+    if (level >= macro_level_limit()) {
+        // Every macro unit is in use: the file is not replayed, and the
+        // user is told why (its answers will not come).
+        const int limit = macro_level_limit();
+        say(" Not possible to replay " + (name.empty() ? std::string("a macro file") : with_macro_extension(name)) +
+            ": macro files nest at most " + std::to_string(limit) + (limit == 1 ? " level" : " levels") + " deep");
+        return;
+    }
     if (name.empty()) {
         say(" Command has no meaning. See @ HELP");
         return;

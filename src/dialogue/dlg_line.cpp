@@ -96,6 +96,16 @@ void KOLPRL(int unit, std::span<const std::string> picks, int npicks, std::strin
         } else if (rc == fio::IOS_EOF || rc == fio::IOS_EOF_DURING_READ) {
             ++st.eof_count;
             status = 1;
+        } else if (rc == fio::IOS_RECORD_TOO_LONG) {
+            // A line without an end within the record bound (binary data, an
+            // endless stream): what follows it would be taken for answers.
+            if (unit == con_in && st.prompt_open) close_prompt(con_out, "");
+            const std::string name = fio::inquire_unit(unit).name;
+            const std::string text = "An input line of " + (name.empty() ? "unit " + std::to_string(unit) : name) +
+                                     " has no line end within " + std::to_string(fio::MAX_RECORD_LENGTH) +
+                                     " characters: it is refused and the run ends";
+            message_box(BOX_ERROR, text, static_cast<int>(text.size()));
+            stop_run(EXIT_FAILURE_END, "input line without an end");
         } else {
             // A read error counts like an end of file: a unit that fails on
             // every read must end the run, not keep the dialogue asking.

@@ -10,6 +10,7 @@
 #include <cctype>
 #include <cstdlib>
 #include <stdexcept>
+#include <system_error>
 
 #include "dialogue/dialogue.hpp"
 #include "graphics/core/graphics_dialogue.hpp"
@@ -18,11 +19,15 @@
 #include "graphics/core/kvgl_workstations.hpp"
 #include "platform/fio/fio.hpp"
 #include "platform/fio/format.hpp"
+#include "platform/fio/keep_backup.hpp"
+#include "platform/fio/lost_output.hpp"
 #include "services/io_units.hpp"
 #include "services/report_heading.hpp"
+#include "services/run_state.hpp"
 #include "shell/options.hpp"
 #include "shell/windows.hpp"
 #include "utility/file_names.hpp"
+#include "utility/fixed_text.hpp"
 #include "utility/text_utils.hpp"
 
 namespace talvex {
@@ -83,6 +88,28 @@ NameUse name_use(const std::string& name) {
     if (::lstat(name.c_str(), &st) != 0) return NameUse::Free;
     if (S_ISREG(st.st_mode) && ::access(name.c_str(), W_OK) == 0) return NameUse::Replaceable;
     return NameUse::Blocked;
+}
+
+// Closes the plot file of a plot that was left before its end.
+void drop_open_plot_file() {
+    int& descriptor = plot_file_series().open_file;
+    if (descriptor >= 0) (void)kvgl::finish_output_file(descriptor);
+    descriptor = -1;
+}
+
+// Closes the plot file shown of device: "" when every byte reached it,
+// else the reason why not.  The command file is a unit of the record
+// layer, which lists it as lost when its writes failed.
+std::string finish_plot_file(const std::string& shown, int device) {
+    if (device == TYPE_COMMAND_FILE) {
+        for (const fio::LostOutput& lost : fio::lost_outputs())
+            if (lost.name == shown) return std::string(trimmed(io_error_text(lost.status)));
+        return "";
+    }
+    int& descriptor = plot_file_series().open_file;
+    const int error = descriptor >= 0 ? kvgl::finish_output_file(descriptor) : 0;
+    descriptor = -1;
+    return error == 0 ? "" : std::generic_category().message(error);
 }
 
 // True outside line mode: the screen is then the dialogue's graphics
@@ -231,6 +258,7 @@ void INIPLO(std::span<int> units, int& code, int& file_number, int& status) {
 
 void UNIPLO(std::span<int> units, int& code, int& file_number, int& status) {
     check_units(units);
+    drop_open_plot_file();
     status = 0;
     file_number = 0;
     const int magnitude = std::abs(code);
@@ -271,11 +299,8 @@ void UNIPLO(std::span<int> units, int& code, int& file_number, int& status) {
         const std::string name = plot_file_name(number, device);
         const std::string shown = rtrim(name);
         NameUse use = name_use(shown);
-        if (use == NameUse::Replaceable) {
-            int renamed = 0;
-            RENAME_FILE(shown, shown + ".bak", renamed);
-            if (renamed != 0) use = NameUse::Blocked;
-        }
+        if (use == NameUse::Replaceable && fio::keep_backup(shown, fio::BackupBy::Move) != 0)
+            use = NameUse::Blocked;
         const int descriptor = use == NameUse::Blocked ? -1 : kvgl::OPEN_DEVICE_FILE(std::abs(device), name);
         if (descriptor < 0) {
             warn(out, " ** WARNING ** Plot file " + shown + " cannot be created");
@@ -284,6 +309,8 @@ void UNIPLO(std::span<int> units, int& code, int& file_number, int& status) {
             return;
         }
         next.count = number - next.first + 1;
+        // The command file's driver opens its file itself.
+        next.open_file = std::abs(device) == TYPE_COMMAND_FILE ? -1 : descriptor;
         plot_file_series() = next;
         file_number = number + 1;
         code = device;
@@ -322,9 +349,25 @@ void ENDPLO(std::span<int> units, int code, int file_number, int plot_number) {
         return;
     }
     kvgl::RLSDEV(device);
-    if (file_number > 0 && file_number - 1 <= PLOT_FILE_NUMBER_MAX && !plot_file_extension(device).empty())
-        fio::write_line(unit_of(units, UV_OUTPUT),
-                        " Plot file " + rtrim(plot_file_name(file_number - 1, device)) + " written");
+    if (file_number <= 0 || file_number - 1 > PLOT_FILE_NUMBER_MAX || plot_file_extension(device).empty()) {
+        drop_open_plot_file();
+        return;
+    }
+    const int out = unit_of(units, UV_OUTPUT);
+    const std::string shown = rtrim(plot_file_name(file_number - 1, device));
+    const std::string failure = finish_plot_file(shown, device);
+    if (failure.empty()) {
+        fio::write_line(out, " Plot file " + shown + " written");
+        return;
+    }
+    warn(out, " ** ERROR ** Plot file " + shown + " not written whole: " + failure);
+    // The record layer's lost files are named at the end of the run; the
+    // others here.
+    if (device != TYPE_COMMAND_FILE) {
+        const std::string text = "Writing " + shown + " failed: " + failure;
+        message_box(BOX_ERROR, text, static_cast<int>(text.size()));
+    }
+    app_run_state().output_lost = true;
 }
 
 // ---- the whole frame -------------------------------------------------------
@@ -365,6 +408,7 @@ void plot_in_frame_for_code(std::span<int> units, PlotKind kind, int code, std::
         int current = -1;
         kvgl::DATDNO(current);
         if (current != std::abs(code)) {
+            drop_open_plot_file();
             status = -1;
             return;
         }

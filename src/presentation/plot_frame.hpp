@@ -28,10 +28,12 @@ namespace talvex {
 // The numbered series of plot files "tvqNNN.ext": S the first number of the
 // current series, K the count of files made in it (numbers passed over
 // because their name was blocked count as made).  Run-wide; only UNIPLO
-// changes it.
+// changes the series.  open_file: the descriptor of the plot file made for
+// the plot now drawn (-1 when none), which ENDPLO finishes.
 struct PLOT_FILE_SERIES {
     int first = 0;  // S
     int count = 0;  // K
+    int open_file = -1;
 };
 PLOT_FILE_SERIES& plot_file_series();
 void reset_plot_file_series();
@@ -130,7 +132,10 @@ void FIGURE(const PlotBox& box, std::string_view text, int chars_per_line, int l
             int length);
 // Ends the plot: the next numbered code after a numbered plot, the pause
 // after a screen plot, and the device closed as it was opened; a plot file
-// is then named on the output unit (" Plot file tvq021.eps written").
+// is then closed and named on the output unit (" Plot file tvq021.eps
+// written").  A plot file that did not get every byte (a full disk, a file
+// size limit) is never said to be written: it is named on the output unit
+// and on standard error with the reason, and the run ends as a failure.
 void ENDPLO(std::span<int> units, int code, int file_number, int plot_number);
 
 // ---- the whole frame -------------------------------------------------------

@@ -8,6 +8,7 @@
 #include <system_error>
 #include <vector>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "services/run_state.hpp"
@@ -17,6 +18,7 @@
 #include "utility/text_words.hpp"
 #include "platform/fio/fio.hpp"
 #include "platform/fio/format.hpp"
+#include "platform/fio/keep_backup.hpp"
 #include "utility/file_names.hpp"
 
 namespace talvex {
@@ -42,6 +44,8 @@ constexpr std::size_t GIVEN_NAME_FIELD = 73;
 // Bytes per word of an unformatted direct-access record length.
 constexpr int BYTES_PER_WORD = 4;
 static_assert(NOT_A_TEXT_RECORD == fio::IOS_READ_ERROR);
+// Renames and exclusive creations tried for a file made anew.
+constexpr int MADE_ANEW_ROUNDS = 3;
 
 bool valid_kind(int ifil) { return ifil >= FIRST_KIND && ifil <= LAST_KIND; }
 
@@ -58,29 +62,52 @@ bool existing_unwritable(const std::string& file) {
     return std::filesystem::is_regular_file(name, ec) && ::access(name.c_str(), W_OK) != 0;
 }
 
-// Keeps a copy of an existing ordinary file as name + ".bak" (replacing an
-// older copy).  The file itself stays as it is until the first write cuts
-// it, so a command that ends before writing loses nothing either.  False
-// when the copy could not be made.
-bool keep_copy(const std::string& file) {
-    std::error_code ec;
-    const std::string name = fio::resolve_existing_name(file);
-    if (!std::filesystem::is_regular_file(name, ec)) return true;
-    return std::filesystem::copy_file(name, name + ".bak", std::filesystem::copy_options::overwrite_existing, ec) &&
-           !ec;
-}
-
-// The checks before a file is opened to be written: 0, or
+// The check before a file is opened to be written: 0, or
 // fio::IOS_READ_ONLY for an existing file the user may not write (it is
 // neither replaced nor connected for reading only, which would lose every
-// write), or fio::IOS_OPEN_FAILURE when the copy of an existing file that is
-// to be written over (not extended) could not be kept as name + ".bak" (it
-// is not written over then).
-int writable_with_copy(const std::string& file, bool overwrite) {
+// write).
+int writable(const std::string& file) {
     if (!fio::inquire_file(file).exists) return 0;
-    if (existing_unwritable(file)) return fio::IOS_READ_ONLY;
-    if (overwrite && !keep_copy(file)) return fio::IOS_OPEN_FAILURE;
-    return 0;
+    return existing_unwritable(file) ? fio::IOS_READ_ONLY : 0;
+}
+
+// A file written over in place: an existing ordinary file is first copied
+// to name + ".bak" (the file itself stays as it is until the first write
+// cuts it, so a command that ends before writing loses nothing).  0, fio::IOS_READ_ONLY as
+// above, or fio::IOS_OPEN_FAILURE when the copy could not be kept (the file
+// is not written over then).
+int writable_with_copy(const std::string& file) {
+    const int code = writable(file);
+    if (code != 0 || !fio::inquire_file(file).exists) return code;
+    return fio::keep_backup(fio::resolve_existing_name(file), fio::BackupBy::Copy) == 0 ? 0 : fio::IOS_OPEN_FAILURE;
+}
+
+// A file written from its start is made anew (unless the name is a device
+// or another special file, which is written as it is): the file of that
+// name, when there is one, is renamed to name + ".bak" and the new file is
+// created exclusively.  A file that another run of the program still
+// writes thus keeps everything that run writes, under the ".bak" name, and
+// a link at the name is never written through.  Returns the open status,
+// or fio::IOS_OPEN_FAILURE when the earlier file could not be kept.
+int open_made_anew(int lfu, const std::string& given) {
+    // The name as OPEN_TEXT_FILE opens it.
+    const std::string file =
+        squeezed(given.substr(0, std::min<std::size_t>(given.size(), FILADM_NAME_LENGTH)), FILADM_NAME_LENGTH);
+    struct stat st {};
+    if (::stat(file.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        int code = 0;
+        OPEN_TEXT_FILE(lfu, file, "UNKNOWN", code);
+        return code;
+    }
+    // Another run that makes the same name between the rename and the
+    // creation has its file kept the same way; after a few rounds the open
+    // gives up with the name taken.
+    int code = fio::IOS_FILE_EXISTS;
+    for (int round = 0; round < MADE_ANEW_ROUNDS && code == fio::IOS_FILE_EXISTS; ++round) {
+        if (fio::keep_backup(file, fio::BackupBy::Move) != 0) return fio::IOS_OPEN_FAILURE;
+        OPEN_TEXT_FILE(lfu, file, "NEW", code);
+    }
+    return code;
 }
 
 std::string_view prompt_of(int ifil) {
@@ -326,7 +353,7 @@ void FILADM(int iop, int ifil, int lfu, int iquest, std::string& name, int& ifty
             if (iftyp == 1) {
                 code = OPEN_WRITTEN_FILE(lfu, file, true);
             } else if (iftyp == 0) {
-                code = writable_with_copy(file, true);
+                code = writable_with_copy(file);
                 if (code == 0) BACKUP_OPEN(lfu, "", file, "", "UNKNOWN", nrec, "UNFORMATTED", code);
                 if (code == 0 && fio::inquire_unit(lfu).read_only) {
                     fio::close(lfu);
@@ -339,7 +366,10 @@ void FILADM(int iop, int ifil, int lfu, int iquest, std::string& name, int& ifty
             break;
         }
         default:  // report, identification and print files
-            code = OPEN_WRITTEN_FILE(lfu, file, append != 1);
+            // A report written from its start is made anew, so that a
+            // report another run still writes in this folder is kept whole.
+            code = ifil == FILE_REPORT && append != 1 ? open_written_file(lfu, file, WrittenOpen::MadeAnew)
+                                                      : OPEN_WRITTEN_FILE(lfu, file, append != 1);
             break;
     }
     if (code == WRITTEN_FILE_IN_USE) {
@@ -370,9 +400,17 @@ bool written_file_in_use(int lfu, const std::string& file) {
 }
 
 int OPEN_WRITTEN_FILE(int lfu, const std::string& file, bool overwrite) {
+    return open_written_file(lfu, file, overwrite ? WrittenOpen::Overwrite : WrittenOpen::Extend);
+}
+
+int open_written_file(int lfu, const std::string& file, WrittenOpen how) {
     if (written_file_in_use(lfu, file)) return WRITTEN_FILE_IN_USE;
-    int code = writable_with_copy(file, overwrite);
-    if (code == 0) OPEN_TEXT_FILE(lfu, file, "UNKNOWN", code);
+    int code = how == WrittenOpen::Overwrite ? writable_with_copy(file) : writable(file);
+    if (code != 0) return code;
+    if (how == WrittenOpen::MadeAnew)
+        code = open_made_anew(lfu, file);
+    else
+        OPEN_TEXT_FILE(lfu, file, "UNKNOWN", code);
     if (code == 0 && fio::inquire_unit(lfu).read_only) {
         fio::close(lfu);
         code = fio::IOS_READ_ONLY;

@@ -69,13 +69,25 @@ inline void FILADM(int iop, int ifil, int lfu, int iquest, std::string& name, in
 // an existing file the user may not write is refused (fio::IOS_READ_ONLY)
 // rather than connected for reading only, where every write would be lost;
 // an existing ordinary file that is written over (overwrite true, not
-// extended) is first copied to name + ".bak", and is not touched when the
-// copy fails (fio::IOS_OPEN_FAILURE).  The file is then connected
-// formatted and sequential at its start, status UNKNOWN: it is cut only by
-// the first write.  Returns 0 or the refusal or open status.
+// extended) is first copied to name + ".bak" (a copy made beside it and
+// renamed to that name: a link there is replaced, never written through),
+// and is not touched when the copy fails (fio::IOS_OPEN_FAILURE).  The file
+// is then connected formatted and sequential at its start, status UNKNOWN:
+// it is cut only by the first write.  Returns 0 or the refusal or open
+// status.
 inline constexpr int WRITTEN_FILE_IN_USE = -100;
 bool written_file_in_use(int lfu, const std::string& file);
 int OPEN_WRITTEN_FILE(int lfu, const std::string& file, bool overwrite);
+// The same by the way the file is written: extended, written over in
+// place, or made anew (the report written from its start: an existing file
+// of the name, or a link, is renamed to name + ".bak", replacing whatever
+// stood there, and the new file is created exclusively, so that a report
+// another run still writes keeps everything under the ".bak" name; a
+// device or another special file is written as it is).
+enum class WrittenOpen { Extend,
+                         Overwrite,
+                         MadeAnew };
+int open_written_file(int lfu, const std::string& file, WrittenOpen how);
 // The line that says why OPEN_WRITTEN_FILE refused file with code.
 std::string written_file_refusal(int code, const std::string& file);
 

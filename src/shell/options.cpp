@@ -3,10 +3,10 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 
 #include "platform/fio/fio.hpp"
 #include "shell/text_ops.hpp"
+#include "shell/windows.hpp"
 
 namespace talvex {
 namespace {
@@ -376,13 +376,13 @@ int parse_words(int count, const std::vector<std::string>& words) {
     return errors;
 }
 
-void parse_arguments(std::string_view section, int count, const std::vector<std::string>& words) {
+int parse_arguments(std::string_view section, int count, const std::vector<std::string>& words) {
     if (count >= 1 && !words.empty()) set_arg("EXECUTABLE", words[0]);
     if (count > 1) {
         std::vector<std::string> rest(words.begin() + 1, words.end());
         parse_words(count - 1, rest);
     }
-    if (!section.empty()) read_arg_file(section);
+    return section.empty() ? 0 : read_arg_file(section);
 }
 
 int read_arg_file(std::string_view section) {
@@ -390,9 +390,15 @@ int read_arg_file(std::string_view section) {
     int status = 0;
     auto name = get_arg_value("ARGFILE", status);
     if (status != 0 || !name) return -1;
-    // Like every read open: the exact name, else a case-insensitive match.
-    std::ifstream in(fio::resolve_existing_name(*name), std::ios::binary);
-    if (!in) {
+    // Read through the record layer: the exact name, else a case-insensitive
+    // match, and lines bounded in length, so that a file without line ends
+    // (a device such as /dev/zero named by mistake) is refused, not read
+    // whole into memory.
+    const int unit = fio::free_unit();
+    fio::OpenOptions how;
+    how.status = fio::OpenStatus::Old;
+    how.read_only = true;
+    if (fio::open(unit, *name, how) != fio::IOS_OK) {
         if (s.log_level == 2) out("Arg. file : " + *name + " not found\n");
         return -1;
     }
@@ -401,8 +407,10 @@ int read_arg_file(std::string_view section) {
     int errors = 0;
     bool in_section = false;
     std::string line;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r') line.pop_back();  // file made on Windows
+    long number = 0;
+    int rc = fio::IOS_OK;
+    while ((rc = fio::read_line(unit, line)) == fio::IOS_OK) {
+        ++number;
         std::size_t first = 0;
         while (first < line.size() && is_space(line[first])) ++first;
         if (first == line.size()) continue;  // empty line
@@ -417,8 +425,10 @@ int read_arg_file(std::string_view section) {
         }
         if (!in_section) continue;
         if (line.size() > ARG_FILE_LINE_MAX) {
-            // Longer than an argument-file line may be: not parsed.
-            set_message("Cannot interpret: " + line.substr(0, ARG_FILE_LINE_MAX));
+            // Longer than an argument-file line may be: not parsed, and the
+            // message says which line of which file was left out.
+            set_message("Line " + std::to_string(number) + " of " + *name + " is longer than " +
+                        std::to_string(ARG_FILE_LINE_MAX) + " characters: not read");
             flush_arg_message();
             ++errors;
             continue;
@@ -432,8 +442,19 @@ int read_arg_file(std::string_view section) {
             flush_arg_message();
         }
     }
+    fio::close(unit);
     s.overwrite = true;
-    return errors;
+    if (rc == fio::IOS_EOF || rc == fio::IOS_EOF_DURING_READ) return errors;
+    // A line without an end within the record layer's bound, or a file that
+    // cannot be read: what follows cannot be trusted to be options, and the
+    // run must not start with half of them.
+    std::string why = rc == fio::IOS_RECORD_TOO_LONG
+                          ? "has no line end within " + std::to_string(fio::MAX_RECORD_LENGTH) + " characters"
+                          : "cannot be read (I/O status " + std::to_string(rc) + ")";
+    const std::string text = "Line " + std::to_string(number + 1) + " of the argument file " + *name + " " + why +
+                             ": the file is refused and the run ends";
+    message_box(BOX_ERROR, text, static_cast<int>(text.size()));
+    return ARG_FILE_REFUSED;
 }
 
 void errno_text(int number, char* text, std::size_t length) {

@@ -35,6 +35,10 @@ inline constexpr int OPTION_COUNT = 34;
 inline constexpr int ARG_STORE_MAX = 100;
 inline constexpr int POSITIONAL_MAX = 3;
 inline constexpr std::size_t ARG_FILE_LINE_MAX = 255;
+// read_arg_file: the file was refused (a line without an end within the
+// record layer's bound, or a read error), said on standard error; the run
+// must not go on.
+inline constexpr int ARG_FILE_REFUSED = -3;
 
 // The known options in their fixed order (0 EXECUTABLE ... 33 INPUT-FILE).
 const std::array<OptionRecord, OPTION_COUNT>& OPTION_TABLE();
@@ -82,8 +86,9 @@ std::optional<std::string> get_arg_value(std::string_view name, int& status);
 void get_arg_text(std::string_view name, std::string& text, int& status);
 
 // EXECUTABLE := words[0]; the other words through parse_words; then the
-// argument file's section when a section name is given.
-void parse_arguments(std::string_view section, int count, const std::vector<std::string>& words);
+// argument file's section when a section name is given.  Returns what
+// read_arg_file returned (0 without a section).
+int parse_arguments(std::string_view section, int count, const std::vector<std::string>& words);
 // Joins the words (each followed by a blank) and interprets them; returns
 // the number of words that produced a message.
 int parse_words(int count, const std::vector<std::string>& words);
@@ -92,7 +97,10 @@ int parse_words(int count, const std::vector<std::string>& words);
 int parse_arg_string(std::string_view text);
 // Reads the argument file named by ARGFILE (sections named like section or
 // "VANDU").  Returns the number of words that produced a message, -1 when
-// ARGFILE is not given or the file cannot be opened.
+// ARGFILE is not given or the file cannot be opened, ARG_FILE_REFUSED when
+// a line has no end within fio::MAX_RECORD_LENGTH characters or the file
+// cannot be read.  A line longer than ARG_FILE_LINE_MAX is named (file and
+// line number) in a parser message and not read.
 int read_arg_file(std::string_view section);
 // Writes a pending parser message ("Cmd.Line: " + message) when the log
 // level is above 0, and empties the message.

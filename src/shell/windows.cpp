@@ -89,7 +89,8 @@ int main_window() { return layer().main_window; }
 int setup_windows(void* instance, std::string_view program_name, std::string_view command_line,
                   int batch_flag) {
     const std::string name(program_name);
-    parse_arguments(name, 2, {name, std::string(command_line)});
+    // A refused argument file has been said; the run ends before any window.
+    if (parse_arguments(name, 2, {name, std::string(command_line)}) == ARG_FILE_REFUSED) return 1;
     decide_display();
     if (const int w = Wobmain(instance, program_name, batch_flag); w != 0) {
         set_int_arg("HWND", w);

@@ -47,7 +47,8 @@ bool line_mode();
 // and the option text, decides the display (outside line mode; a display
 // that cannot be opened is said once, and the run goes on without it) and
 // with the display creates the main window, whose handle is stored as the
-// option HWND and the instance as HINST.  Returns 0.
+// option HWND and the instance as HINST.  Returns 0, or 1 when the argument
+// file was refused (said on standard error; the run ends).
 int setup_windows(void* instance, std::string_view program_name, std::string_view command_line,
                   int batch_flag);
 

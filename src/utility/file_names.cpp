@@ -7,6 +7,8 @@
 
 #include <unistd.h>
 
+#include "shell/options.hpp"
+#include "shell/windows.hpp"
 #include "utility/fixed_text.hpp"
 #include "utility/system_ident.hpp"
 
@@ -173,6 +175,39 @@ void TEMP_FILE_NAME(std::string& result) {
         s.temp_name = field;
     }
     fill_field(result, *s.temp_name);
+}
+
+void SCRATCH_FILE_FAILED(std::string_view file, bool writing, int error_number) {
+    auto without_end_slashes = [](std::string path) {
+        while (path.size() > 1 && path.back() == '/') path.pop_back();
+        return path;
+    };
+    std::string tmpdir(TEMP_NAME_LENGTH, ' ');
+    GET_ENV_VAR("TMPDIR", tmpdir);
+    tmpdir = without_end_slashes(std::string(trimmed(tmpdir)));
+    const std::string name(trimmed(file));
+    const std::size_t slash = name.rfind('/');
+    std::string folder;
+    if (slash == std::string::npos) {
+        std::error_code ec;
+        folder = std::filesystem::current_path(ec).string();
+        if (ec) folder = ".";
+    } else {
+        folder = without_end_slashes(name.substr(0, slash + 1));
+    }
+    std::string where = "the folder " + folder;
+    if (!tmpdir.empty() && folder == tmpdir)
+        where += " (TMPDIR)";
+    else if (tmpdir.empty() && slash == std::string::npos)
+        where += " (TMPDIR is not set)";
+    char reason[128];
+    errno_text(error_number, reason, sizeof reason - 1);
+    reason[sizeof reason - 1] = '\0';
+    const std::string text = writing ? "The scratch file of the interface-file copy cannot be written in " + where +
+                                           ": " + reason
+                                     : "No scratch file for the interface-file copy can be made in " + where + ": " +
+                                           reason;
+    message_box(BOX_ERROR, text, static_cast<int>(text.size()));
 }
 
 void IO_ERROR_TEXT(int status_number, std::string& text) {

@@ -62,6 +62,15 @@ void RENAME_FILE(std::string_view old_name, std::string_view new_name, int& stat
 // exclusively (winsys::create_exclusive_file).
 void TEMP_FILE_NAME(std::string& result);
 
+// Says on standard error, at once, that a scratch file of the record
+// library (the copy of an interface file, made from the TEMP_FILE_NAME
+// stem) could not be made (writing false) or written, with the system's
+// reason for error_number and the folder it was to be in: "(TMPDIR)" when
+// the folder came from TMPDIR, "(TMPDIR is not set)" for the working folder.
+// The library's own reports of the failure go to the print file, often
+// after long tables; this line is where the user looks.
+void SCRATCH_FILE_FAILED(std::string_view file, bool writing, int error_number);
+
 // The text of an input/output status number: the table entry
 // ("    29:FILE NOT FOUND"), or "OPERATING SYSTEM MESSAGE NO.:" with the
 // number in positions 31-36 (when the field has room for 36 characters).

@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "platform/fio/fio.hpp"
+#include "platform/fio/keep_backup.hpp"
 #include "utility/file_names.hpp"
 #include "utility/fixed_text.hpp"
 
@@ -19,8 +20,7 @@ bool exists_exactly(const std::string& name) {
 // failure is not reported: the open that follows fails on the existing file.
 void keep_predecessor(const std::string& name) {
     if (name.empty() || !exists_exactly(name)) return;
-    int status = 0;
-    RENAME_FILE(name, name + ".bak", status);
+    (void)fio::keep_backup(name, fio::BackupBy::Move);
 }
 
 // Splits a form text "FORMATTED=0132" into the form and a record length.

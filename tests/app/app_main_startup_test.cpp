@@ -3,6 +3,8 @@
 // blocks, the start questions and the ends of a run that fails early.
 #include "app_run_fixture.hpp"
 
+namespace app_main_startup_tests {
+
 using namespace talvex;
 using app_test::AppRun;
 
@@ -115,3 +117,5 @@ TEST_F(AppRun, ReportFileFailureClosesTheRunWithoutMenu) {
 }
 
 }  // namespace
+
+}  // namespace app_main_startup_tests

@@ -12,6 +12,8 @@
 #include "records/dhs/start_up.hpp"
 #include "support/dhs_files.hpp"
 
+namespace app_record_library_tests {
+
 using app_test::AppRun;
 
 namespace {
@@ -76,3 +78,5 @@ TEST_F(RecordLibraryAtTheEnd, NothingWhenTheSystemNeverStarted) {
 }
 
 }  // namespace
+
+}  // namespace app_record_library_tests

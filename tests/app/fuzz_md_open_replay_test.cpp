@@ -6,7 +6,7 @@
 #include "fuzz/md_open_harness.hpp"
 #include "fuzz/replay.hpp"
 
-namespace talvex {
+namespace talvex::fuzz_md_open_replay_tests {
 namespace {
 
 TEST(FuzzMdOpen, ReplaysSeedsAndRegressions) {
@@ -17,4 +17,4 @@ TEST(FuzzMdOpen, ReplaysSeedsAndRegressions) {
 }
 
 }  // namespace
-}  // namespace talvex
+}  // namespace talvex::fuzz_md_open_replay_tests

@@ -13,7 +13,7 @@
 #include "fuzz/replay.hpp"
 #include "fuzz/segment_file_harness.hpp"
 
-namespace talvex {
+namespace talvex::fuzz_reach_replay_tests {
 namespace {
 
 struct Target {
@@ -50,4 +50,4 @@ INSTANTIATE_TEST_SUITE_P(Readers, FuzzReachReplay, ::testing::ValuesIn(kTargets)
                          [](const ::testing::TestParamInfo<Target>& info) { return std::string(info.param.name); });
 
 }  // namespace
-}  // namespace talvex
+}  // namespace talvex::fuzz_reach_replay_tests

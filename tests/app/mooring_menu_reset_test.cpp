@@ -7,6 +7,8 @@
 
 #include "app/top_menus.hpp"
 
+namespace mooring_menu_reset_tests {
+
 using namespace talvex;
 
 // The reset keeps the work vector's storage but must leave the kept values
@@ -30,3 +32,5 @@ TEST(MooringMenuKeptReset, LeavesTheValuesOfAFreshStart) {
         EXPECT_EQ(k.optadm_work, fresh.optadm_work);
     }
 }
+
+}  // namespace mooring_menu_reset_tests

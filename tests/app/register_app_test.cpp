@@ -9,6 +9,8 @@
 #include "utility/system_ident.hpp"
 #include "utility/text_utils.hpp"
 
+namespace register_app_tests {
+
 using talvex::padded;
 
 namespace {
@@ -61,3 +63,5 @@ TEST(RegisterApp, IdentificationIsVersionZeroAndMainIsAppMain) {
 }
 
 }  // namespace
+
+}  // namespace register_app_tests

@@ -10,16 +10,16 @@
 #include "fuzz/frame_harnesses.hpp"
 #include "fuzz/replay.hpp"
 
-namespace talvex {
+namespace talvex::reliability_fuzz_replay_tests {
 namespace {
 
-struct Target {
+struct FrameTarget {
     const char* name;   // the fuzz target
     const char* seeds;  // its seed folder
     int (*harness)(const std::uint8_t*, std::size_t);
 };
 
-const Target kTargets[] = {
+const FrameTarget kFrameTargets[] = {
     {"fuzz_record_reads", "record_reads", fuzz::fuzz_record_reads},
     {"fuzz_options", "options", fuzz::fuzz_options},
     {"fuzz_answer_reader", "answer_reader", fuzz::fuzz_answer_reader},
@@ -30,10 +30,10 @@ const Target kTargets[] = {
     {"fuzz_column_array", "column_array", fuzz::fuzz_column_array},
 };
 
-class FuzzReplay : public ::testing::TestWithParam<Target> {};
+class FuzzReplay : public ::testing::TestWithParam<FrameTarget> {};
 
 TEST_P(FuzzReplay, SeedsAndRegressionsRunClean) {
-    const Target& t = GetParam();
+    const FrameTarget& t = GetParam();
     const auto cwd = std::filesystem::current_path();
     const auto root = fuzz::fuzz_folder();
     const int n = fuzz::replay({root / "seeds" / t.seeds, root / "regressions" / t.name}, t.harness);
@@ -42,8 +42,8 @@ TEST_P(FuzzReplay, SeedsAndRegressionsRunClean) {
     EXPECT_EQ(dlg_switches()[SW_LEVEL], 0);           // no macro level is left open
 }
 
-INSTANTIATE_TEST_SUITE_P(FrameAndModel, FuzzReplay, ::testing::ValuesIn(kTargets),
-                         [](const ::testing::TestParamInfo<Target>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(FrameAndModel, FuzzReplay, ::testing::ValuesIn(kFrameTargets),
+                         [](const ::testing::TestParamInfo<FrameTarget>& info) { return std::string(info.param.name); });
 
 }  // namespace
-}  // namespace talvex
+}  // namespace talvex::reliability_fuzz_replay_tests

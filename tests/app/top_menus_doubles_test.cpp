@@ -4,6 +4,8 @@
 // checks in interactive and batch mode, and the preconditions.
 #include "app_run_fixture.hpp"
 
+namespace top_menus_doubles_tests {
+
 using namespace talvex;
 using app_test::AppRun;
 using app_test::kMooringHeading;
@@ -413,3 +415,5 @@ TEST_F(AppRun, SingleLineSelectionWarningsAndBrokenLine) {
 }
 
 }  // namespace
+
+}  // namespace top_menus_doubles_tests

@@ -9,6 +9,8 @@
 #include "services/filadm.hpp"
 #include "support/dialogue_harness.hpp"
 
+namespace frame_dialogue_mends_tests {
+
 using namespace talvex;
 using namespace dlgtest;
 
@@ -101,3 +103,5 @@ TEST_F(FrameDialogue, LongFileNameIsRefusedNotCut) {
 }
 
 }  // namespace
+
+}  // namespace frame_dialogue_mends_tests

@@ -14,6 +14,8 @@
 #include "shell/windows.hpp"
 #include "utility/params.hpp"
 
+namespace interface_mode_tests {
+
 namespace {
 
 using talvex::InterfaceMode;
@@ -65,3 +67,5 @@ TEST_F(Interface, CommandInterfaceTakesThePickListBackOnRequest) {
 }
 
 }  // namespace
+
+}  // namespace interface_mode_tests

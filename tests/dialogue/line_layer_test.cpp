@@ -5,6 +5,8 @@
 
 #include "support/dialogue_harness.hpp"
 
+namespace line_layer_tests {
+
 using namespace talvex;
 using namespace dlgtest;
 
@@ -251,3 +253,5 @@ TEST_F(WindowMode, ConsoleReadsGoToTheWindow) {
 }
 
 }  // namespace
+
+}  // namespace line_layer_tests

@@ -9,6 +9,8 @@
 
 #include "support/dialogue_harness.hpp"
 
+namespace macro_tests {
+
 using namespace talvex;
 using namespace dlgtest;
 
@@ -432,3 +434,5 @@ TEST_F(Macro, StatusListing) {
 }
 
 }  // namespace
+
+}  // namespace macro_tests

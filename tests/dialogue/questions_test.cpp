@@ -6,6 +6,8 @@
 
 #include "support/dialogue_harness.hpp"
 
+namespace questions_tests {
+
 using namespace talvex;
 using namespace dlgtest;
 
@@ -310,3 +312,5 @@ TEST_F(Questions, IdentificationMatching) {
 }
 
 }  // namespace
+
+}  // namespace questions_tests

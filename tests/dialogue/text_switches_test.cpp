@@ -10,6 +10,8 @@
 #include "shell/options.hpp"
 #include "graphics/core/graphics_dialogue.hpp"
 
+namespace text_switches_tests {
+
 using namespace talvex;
 
 namespace {
@@ -253,3 +255,5 @@ TEST(TextRoutines, ShortForms) {
 }
 
 }  // namespace
+
+}  // namespace text_switches_tests

@@ -11,6 +11,8 @@
 
 #include "support/e2e.hpp"
 
+namespace app_main_run_tests {
+
 namespace {
 
 // The lines of a text, trailing blanks dropped.
@@ -355,3 +357,5 @@ TEST(AppMainRun, InputEndingAtAMenuEndsTheRunWithoutHanging) {
     EXPECT_FALSE(contains(lines_of(r.file("TALVEX.LIS")), "T E R M I N A T E D"));
     expect_report_heading(lines_of(r.file("REPORT.DAT")));
 }
+
+}  // namespace app_main_run_tests

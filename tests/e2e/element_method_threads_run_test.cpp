@@ -11,6 +11,8 @@
 
 #include "support/e2e.hpp"
 
+namespace element_method_threads_run_tests {
+
 namespace {
 
 // The print file without its time-stamp lines.
@@ -42,3 +44,5 @@ TEST(ElementMethodThreads, PrintFileIsTheSameOnOneTwoAndFourThreads) {
 }
 
 }  // namespace
+
+}  // namespace element_method_threads_run_tests

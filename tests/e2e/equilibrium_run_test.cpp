@@ -9,6 +9,8 @@
 
 #include "support/e2e.hpp"
 
+namespace equilibrium_run_tests {
+
 namespace {
 
 TEST(EquilibriumRun, SymmetricSpreadReturnsToTheInitialPoint) {
@@ -48,3 +50,5 @@ TEST(EquilibriumRun, SymmetricSpreadReturnsToTheInitialPoint) {
 }
 
 }  // namespace
+
+}  // namespace equilibrium_run_tests

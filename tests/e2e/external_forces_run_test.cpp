@@ -10,6 +10,8 @@
 
 #include "support/e2e.hpp"
 
+namespace external_forces_run_tests {
+
 namespace {
 
 TEST(ExternalForcesRun, DpForceOfTheOffsetVesselOnTheThrusterRow) {
@@ -54,3 +56,5 @@ TEST(ExternalForcesRun, DpForceOfTheOffsetVesselOnTheThrusterRow) {
 }
 
 }  // namespace
+
+}  // namespace external_forces_run_tests

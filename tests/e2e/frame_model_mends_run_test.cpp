@@ -11,6 +11,8 @@
 
 #include "support/e2e.hpp"
 
+namespace frame_model_mends_run_tests {
+
 namespace {
 
 // Pauses off, no long-term run, 3 degrees of freedom, REPORT.DAT, no
@@ -28,8 +30,6 @@ e2e::RunResult run(const e2e::ScratchDir& dir, const std::string& script,
     return e2e::run_talvex(dir, o);
 }
 
-bool has(const std::string& text, const std::string& what) { return text.find(what) != std::string::npos; }
-
 // A buoy force table grown from 1 to 3 points offers the old force for
 // point 1 and the old last force for the new points, never a drag
 // coefficient.
@@ -43,9 +43,9 @@ TEST(FrameModelMendsRun, GrownBuoyTableOffersItsOwnForces) {
     for (const char* line : {" Vertical force for point no 1 (kN)   (      250.000     ) : ",
                              " Vertical force for point no 2 (kN)   (      250.000     ) : ",
                              " Vertical force for point no 3 (kN)   (      250.000     ) : "})
-        EXPECT_TRUE(has(lis, line)) << line << "\n"
-                                    << lis;
-    EXPECT_FALSE(has(lis, "Illegal value of par.: Vertical force"));
+        EXPECT_TRUE(e2e::contains(lis, line)) << line << "\n"
+                                              << lis;
+    EXPECT_FALSE(e2e::contains(lis, "Illegal value of par.: Vertical force"));
 }
 
 // After an environment file that failed, the next file is read as what it
@@ -82,13 +82,13 @@ TEST(FrameModelMendsRun, MacroAndMessageFilesInFolders) {
     ASSERT_FALSE(r.timed_out);
     EXPECT_EQ(r.exit_code, 0) << r.err;
     const std::string lis = r.file("TALVEX.LIS");
-    EXPECT_FALSE(has(lis, "Not possible to open macro file")) << lis;
-    EXPECT_FALSE(has(lis, "Not possible to open file : MACROS")) << lis;
-    EXPECT_TRUE(has(e2e::read_file(dir / "macros/REC.MAC"), " @ CLOSE")) << lis;
-    EXPECT_TRUE(has(lis, " Input is read from file : macros/CM.MAC"));
+    EXPECT_FALSE(e2e::contains(lis, "Not possible to open macro file")) << lis;
+    EXPECT_FALSE(e2e::contains(lis, "Not possible to open file : MACROS")) << lis;
+    EXPECT_TRUE(e2e::contains(e2e::read_file(dir / "macros/REC.MAC"), " @ CLOSE")) << lis;
+    EXPECT_TRUE(e2e::contains(lis, " Input is read from file : macros/CM.MAC"));
     EXPECT_EQ(e2e::read_file(dir / "logs/MSG.TXT"), " into the log\n");
-    EXPECT_TRUE(has(lis, " Not possible to open message file : nofolder/MSG.TXT"));
-    EXPECT_FALSE(has(r.file("REPORT.DAT"), "into the log"));
+    EXPECT_TRUE(e2e::contains(lis, " Not possible to open message file : nofolder/MSG.TXT"));
+    EXPECT_FALSE(e2e::contains(r.file("REPORT.DAT"), "into the log"));
 }
 
 // Run texts with "&", an apostrophe, "@" and "!" recorded at the start and
@@ -100,15 +100,15 @@ TEST(FrameModelMendsRun, RecordedRunTextsReplayVerbatim) {
     const auto first = run(dir, "@ WAIT OFF\nN\n3\n\nN\n@ CREATE T\n" + line1 + "\n" + line2 + "\n@ CLOSE\n99\n");
     ASSERT_FALSE(first.timed_out);
     ASSERT_EQ(first.exit_code, 0) << first.err;
-    EXPECT_TRUE(has(first.file("REPORT.DAT"), line1)) << first.file("REPORT.DAT");
-    EXPECT_TRUE(has(first.file("REPORT.DAT"), line2));
+    EXPECT_TRUE(e2e::contains(first.file("REPORT.DAT"), line1)) << first.file("REPORT.DAT");
+    EXPECT_TRUE(e2e::contains(first.file("REPORT.DAT"), line2));
 
     const auto second = run(dir, "@ WAIT OFF\nN\n3\n\nN\n@ DO T\n99\n");
     ASSERT_FALSE(second.timed_out);
     ASSERT_EQ(second.exit_code, 0) << second.err;
     const std::string report = second.file("REPORT.DAT");
-    EXPECT_TRUE(has(report, "               " + line1 + "   ")) << report;
-    EXPECT_TRUE(has(report, "               " + line2 + "   ")) << report;
+    EXPECT_TRUE(e2e::contains(report, "               " + line1 + "   ")) << report;
+    EXPECT_TRUE(e2e::contains(report, "               " + line2 + "   ")) << report;
 }
 
 // Window mode: the end of the run reaches the terminal, and the end of
@@ -119,8 +119,8 @@ TEST(FrameModelMendsRun, WindowModeShowsTheEndOfTheRun) {
         const auto r = run(dir, "", {}, {}, kPre + "99\n");
         ASSERT_FALSE(r.timed_out);
         EXPECT_EQ(r.exit_code, 0) << r.err;
-        EXPECT_TRUE(has(r.out, "Report written to file:")) << r.out.substr(r.out.size() > 3000 ? r.out.size() - 3000 : 0);
-        EXPECT_TRUE(has(r.out, "T A L V E X    T E R M I N A T E D"));
+        EXPECT_TRUE(e2e::contains(r.out, "Report written to file:")) << r.out.substr(r.out.size() > 3000 ? r.out.size() - 3000 : 0);
+        EXPECT_TRUE(e2e::contains(r.out, "T A L V E X    T E R M I N A T E D"));
     }
     {
         e2e::ScratchDir dir;
@@ -143,8 +143,10 @@ TEST(FrameModelMendsRun, OpenEnvironmentFileIsKeptAndSaidSo) {
     ASSERT_FALSE(r.timed_out);
     EXPECT_EQ(r.exit_code, 0) << r.err;
     const std::string lis = r.file("TALVEX.LIS");
-    EXPECT_TRUE(has(lis, " Environment file ENV.DAT is open and is read on; OTHER.DAT is not opened")) << lis;
-    EXPECT_FALSE(has(lis, "System data file is not found"));
+    EXPECT_TRUE(e2e::contains(lis, " Environment file ENV.DAT is open and is read on; OTHER.DAT is not opened")) << lis;
+    EXPECT_FALSE(e2e::contains(lis, "System data file is not found"));
 }
 
 }  // namespace
+
+}  // namespace frame_model_mends_run_tests

@@ -10,6 +10,8 @@
 #include "support/e2e.hpp"
 #include "support/shared_fixtures.hpp"
 
+namespace import_mass_motion_drift_run_tests {
+
 namespace {
 
 TEST(ImportMassMotionDriftRun, WamitMotionsDriftAndMassOfTheSemisub) {
@@ -39,3 +41,5 @@ TEST(ImportMassMotionDriftRun, WamitMotionsDriftAndMassOfTheSemisub) {
 }
 
 }  // namespace
+
+}  // namespace import_mass_motion_drift_run_tests

@@ -9,13 +9,9 @@
 
 #include "support/e2e.hpp"
 
-namespace {
+namespace maxten_run_tests {
 
-int occurrences(const std::string& text, const std::string& what) {
-    int n = 0;
-    for (auto p = text.find(what); p != std::string::npos; p = text.find(what, p + 1)) ++n;
-    return n;
-}
+namespace {
 
 TEST(MaxtenRun, OptionsSelectionAndLfWithoutDriftCoefficients) {
     e2e::ScratchDir dir;
@@ -37,19 +33,21 @@ TEST(MaxtenRun, OptionsSelectionAndLfWithoutDriftCoefficients) {
     ASSERT_NE(sel, std::string::npos) << lis;
     EXPECT_NE(lis.find(" The following lines are selected:\n    1    2\n"), std::string::npos) << lis.substr(sel, 200);
 
-    EXPECT_EQ(occurrences(lis, " Calculation of maximum LF offset can be based on the assumption that\n"), 2);
-    EXPECT_EQ(occurrences(lis, " Rayleigh-based extremes are calculated.\n"), 2);
+    EXPECT_EQ(e2e::count_of(lis, " Calculation of maximum LF offset can be based on the assumption that\n"), 2);
+    EXPECT_EQ(e2e::count_of(lis, " Rayleigh-based extremes are calculated.\n"), 2);
     EXPECT_NE(lis.find(" Assume Rayleigh-distributed LF offset peaks ? (N) : N"), std::string::npos);
     EXPECT_NE(lis.find(" Assume Rayleigh-distributed WF tension peaks? (N) : Y"), std::string::npos);
     // The second time the stored answers are the defaults.
-    EXPECT_EQ(occurrences(lis, " Assume Rayleigh-distributed LF offset peaks ? (N) :"), 2);
-    EXPECT_EQ(occurrences(lis, " Assume Rayleigh-distributed WF tension peaks? (N) :"), 1);
-    EXPECT_EQ(occurrences(lis, " Assume Rayleigh-distributed WF tension peaks? (Y) :"), 1);
+    EXPECT_EQ(e2e::count_of(lis, " Assume Rayleigh-distributed LF offset peaks ? (N) :"), 2);
+    EXPECT_EQ(e2e::count_of(lis, " Assume Rayleigh-distributed WF tension peaks? (N) :"), 1);
+    EXPECT_EQ(e2e::count_of(lis, " Assume Rayleigh-distributed WF tension peaks? (Y) :"), 1);
 
-    EXPECT_EQ(occurrences(lis, "No wave-drift coefficients: LF motion cannot be included"), 1);
-    EXPECT_EQ(occurrences(lis, "MAXTEN"), 1);  // the header of warning 7
+    EXPECT_EQ(e2e::count_of(lis, "No wave-drift coefficients: LF motion cannot be included"), 1);
+    EXPECT_EQ(e2e::count_of(lis, "MAXTEN"), 1);  // the header of warning 7
     EXPECT_EQ(lis.find("WAIT ---"), std::string::npos);
     EXPECT_EQ(lis.find("is not available yet"), std::string::npos);
 }
 
 }  // namespace
+
+}  // namespace maxten_run_tests

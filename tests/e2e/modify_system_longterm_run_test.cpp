@@ -12,13 +12,9 @@
 
 #include "support/e2e.hpp"
 
-namespace {
+namespace modify_system_longterm_run_tests {
 
-int count(const std::string& text, const std::string& what) {
-    int n = 0;
-    for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
-    return n;
-}
+namespace {
 
 TEST(ModifySystemLongTermRun, EnvironmentFileReadThenEveryCharacteristicComputed) {
     e2e::ScratchDir dir;
@@ -39,13 +35,15 @@ TEST(ModifySystemLongTermRun, EnvironmentFileReadThenEveryCharacteristicComputed
     // The second record set up the three current levels.
     EXPECT_NE(lis.find("Number of current depths, NLCUR:     (                0 ) > 3"), std::string::npos)
         << lis;
-    EXPECT_EQ(count(lis, "Wait..........< INITIALIZING >"), 1);
-    EXPECT_EQ(count(lis, " Computing characteristic of line "), 8) << lis;
+    EXPECT_EQ(e2e::count_of(lis, "Wait..........< INITIALIZING >"), 1);
+    EXPECT_EQ(e2e::count_of(lis, " Computing characteristic of line "), 8) << lis;
     for (int line = 1; line <= 8; ++line)
-        EXPECT_EQ(count(lis, " Computing characteristic of line   " + std::to_string(line)), 1) << line;
+        EXPECT_EQ(e2e::count_of(lis, " Computing characteristic of line   " + std::to_string(line)), 1) << line;
     EXPECT_EQ(lis.find("was not computed"), std::string::npos);
     EXPECT_EQ(lis.find("was not performed"), std::string::npos);
     EXPECT_NE(lis.find("T E R M I N A T E D"), std::string::npos);
 }
 
 }  // namespace
+
+}  // namespace modify_system_longterm_run_tests

@@ -9,13 +9,9 @@
 
 #include "support/e2e.hpp"
 
-namespace {
+namespace modify_system_run_tests {
 
-int count(const std::string& text, const std::string& what) {
-    int n = 0;
-    for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
-    return n;
-}
+namespace {
 
 TEST(ModifySystemRun, NewPretensionAndTheMooringInitialised) {
     e2e::ScratchDir dir;
@@ -30,8 +26,8 @@ TEST(ModifySystemRun, NewPretensionAndTheMooringInitialised) {
     ASSERT_FALSE(r.timed_out);
     ASSERT_EQ(r.exit_code, 0) << r.err;
     const std::string lis = r.file("TALVEX.LIS");
-    EXPECT_GE(count(lis, "Wait..........< INITIALIZING >"), 1);
-    EXPECT_EQ(count(lis, " Computing characteristic of line "), 8) << lis;
+    EXPECT_GE(e2e::count_of(lis, "Wait..........< INITIALIZING >"), 1);
+    EXPECT_EQ(e2e::count_of(lis, " Computing characteristic of line "), 8) << lis;
     EXPECT_EQ(lis.find("was not computed"), std::string::npos);
     EXPECT_EQ(lis.find("was not performed"), std::string::npos);
     EXPECT_NE(lis.find("Give line tension (kN)"), std::string::npos);
@@ -39,3 +35,5 @@ TEST(ModifySystemRun, NewPretensionAndTheMooringInitialised) {
 }
 
 }  // namespace
+
+}  // namespace modify_system_run_tests

@@ -10,6 +10,8 @@
 
 #include "support/e2e.hpp"
 
+namespace mooring_force_run_tests {
+
 namespace {
 
 TEST(MooringForceRun, FourLineFixtureGivesTheClosedFormForce) {
@@ -65,3 +67,5 @@ TEST(MooringForceRun, FourLineFixtureGivesTheClosedFormForce) {
 }
 
 }  // namespace
+
+}  // namespace mooring_force_run_tests

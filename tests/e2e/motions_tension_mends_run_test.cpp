@@ -11,13 +11,9 @@
 
 #include "support/e2e.hpp"
 
-namespace {
+namespace motions_tension_mends_run_tests {
 
-int occurrences(const std::string& text, const std::string& what) {
-    int n = 0;
-    for (auto p = text.find(what); p != std::string::npos; p = text.find(what, p + 1)) ++n;
-    return n;
-}
+namespace {
 
 std::string fixture(const char* name) {
     return e2e::read_file(std::string(TALVEX_SOURCE_DIR) + "/tests/presentation/fixtures/" + name);
@@ -116,7 +112,7 @@ TEST(MotionsTensionMendsRun, CalmSeaGivesZeroWfTensionByEveryMethod) {
         EXPECT_EQ(lis.find("Computation failed"), std::string::npos);
         EXPECT_EQ(lis.find("ERROR IN SUBROUTINE"), std::string::npos);
         EXPECT_EQ(lis.find("Error return"), std::string::npos);
-        EXPECT_EQ(occurrences(lis, "No sea state: no waves or swell are defined"), 1);
+        EXPECT_EQ(e2e::count_of(lis, "No sea state: no waves or swell are defined"), 1);
         if (std::string(method) == "3") {
             // What the element method's answer depends on, stated with it:
             // 40 elements, 0.05 s, and the seabed springs of the chain
@@ -148,9 +144,9 @@ TEST(MotionsTensionMendsRun, ElementMethodRefusesASpreadSeaOnceForTheCommand) {
     ASSERT_FALSE(r.timed_out);
     EXPECT_EQ(r.exit_code, 0) << r.err << r.lis;
     const std::string all = r.lis + r.err;
-    EXPECT_EQ(occurrences(all, "Only unidir. wave allowed with FEM line dynamics"), 1) << all;
-    EXPECT_EQ(occurrences(all, "Calculation of dynamic line tension failed"), 0) << all;
-    EXPECT_EQ(occurrences(all, "computing dynamic tension for Line"), 0) << all;
+    EXPECT_EQ(e2e::count_of(all, "Only unidir. wave allowed with FEM line dynamics"), 1) << all;
+    EXPECT_EQ(e2e::count_of(all, "Calculation of dynamic line tension failed"), 0) << all;
+    EXPECT_EQ(e2e::count_of(all, "computing dynamic tension for Line"), 0) << all;
     const auto last = r.lis.rfind("Select option : 99");
     ASSERT_NE(last, std::string::npos) << r.lis;
     EXPECT_GT(last, r.lis.find("Only unidir."));
@@ -201,7 +197,7 @@ TEST(MotionsTensionMendsRun, AnExhaustedAnswerFileEndsTheRunAtOnce) {
     EXPECT_EQ(r.exit_code, 1);
     EXPECT_EQ(r.err, "Error: End of the answer file TALVEX.INP: the run stops\n");
     const std::string& lis = r.lis;
-    EXPECT_EQ(occurrences(lis, "Peak period (s)"), 1) << lis;
+    EXPECT_EQ(e2e::count_of(lis, "Peak period (s)"), 1) << lis;
     const std::string tail =
         " Peak period (s)                      (      5.00000     ) : \n"
         " End of the answer file TALVEX.INP: the run stops\n";
@@ -210,3 +206,5 @@ TEST(MotionsTensionMendsRun, AnExhaustedAnswerFileEndsTheRunAtOnce) {
 }
 
 }  // namespace
+
+}  // namespace motions_tension_mends_run_tests

@@ -20,19 +20,13 @@
 
 #include "support/e2e.hpp"
 
+namespace nothing_lost_run_tests {
+
 namespace {
-
-bool has(const std::string& text, const std::string& what) { return text.find(what) != std::string::npos; }
-
-std::size_t count(const std::string& text, const std::string& what) {
-    std::size_t n = 0;
-    for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
-    return n;
-}
 
 // Pauses off, no long-term run, 3 degrees of freedom, REPORT.DAT, no
 // appending, two run lines.
-const std::string kStart = "@ WAIT OFF\nN\n3\n\nN\nRun one\nRun two\n";
+const std::string kNoPauseStart = "@ WAIT OFF\nN\n3\n\nN\nRun one\nRun two\n";
 const std::string kBarge = "barge3.tzo";
 
 std::string barge() {
@@ -44,7 +38,7 @@ std::string barge() {
 // SYSTEM READ, ALL DATA from the barge; then PRINT/DRAW/STORE, WRITE DATA TO
 // TARNO FILE under name.
 std::string export_script(const std::string& name) {
-    return kStart + "1\n6\n" + kBarge + "\n\n0\n4\n11\n" + name + "\n0\n99\n";
+    return kNoPauseStart + "1\n6\n" + kBarge + "\n\n0\n4\n11\n" + name + "\n0\n99\n";
 }
 
 TEST(NothingLost, ExportNeverWritesTheRunningScript) {
@@ -55,8 +49,8 @@ TEST(NothingLost, ExportNeverWritesTheRunningScript) {
     EXPECT_EQ(r.exit_code, 0) << r.err;
     EXPECT_EQ(r.file("TALVEX.INP"), script);  // the script is whole and was read to its end
     const std::string lis = r.file("TALVEX.LIS");
-    EXPECT_TRUE(has(lis, "File is in use by the program and cannot be written : TALVEX.INP")) << lis;
-    EXPECT_TRUE(has(lis, "Terminate")) << lis;
+    EXPECT_TRUE(e2e::contains(lis, "File is in use by the program and cannot be written : TALVEX.INP")) << lis;
+    EXPECT_TRUE(e2e::contains(lis, "Terminate")) << lis;
     EXPECT_FALSE(r.has("TALVEX.INP.bak"));
 }
 
@@ -72,12 +66,12 @@ TEST(NothingLost, ExportKeepsTheEarlierFile) {
 TEST(NothingLost, ExportWithoutVesselDataIsRefused) {
     e2e::ScratchDir dir;
     // No name is asked: the menu's next answer is its own.
-    const auto r = e2e::run_script(dir, kStart + "4\n11\n0\n99\n", {{"ENV.DAT", "the environment\n"}});
+    const auto r = e2e::run_script(dir, kNoPauseStart + "4\n11\n0\n99\n", {{"ENV.DAT", "the environment\n"}});
     ASSERT_FALSE(r.timed_out);
     EXPECT_EQ(r.exit_code, 0) << r.err;
     const std::string lis = r.file("TALVEX.LIS");
-    EXPECT_TRUE(has(lis, "No vessel data have been read: nothing to write to a TARNO file")) << lis;
-    EXPECT_FALSE(has(lis, "Name of TARNO file"));
+    EXPECT_TRUE(e2e::contains(lis, "No vessel data have been read: nothing to write to a TARNO file")) << lis;
+    EXPECT_FALSE(e2e::contains(lis, "Name of TARNO file"));
     EXPECT_EQ(r.file("ENV.DAT"), "the environment\n");
     EXPECT_FALSE(r.has("tzofil.tzo"));
 }
@@ -123,7 +117,7 @@ TEST(NothingLost, EndlessVesselFileIsRefused) {
             });
         }
         // MASS, then the mooring-system menu is left and the run ends.
-        const auto r = e2e::run_script(dir, kStart + "1\n1\n" + c.name + "\n\n0\n99\n");
+        const auto r = e2e::run_script(dir, kNoPauseStart + "1\n1\n" + c.name + "\n\n0\n99\n");
         feeding = false;
         if (feeder.joinable()) {
             // A reader that never came leaves the writer waiting in open().
@@ -134,8 +128,8 @@ TEST(NothingLost, EndlessVesselFileIsRefused) {
         ASSERT_FALSE(r.timed_out);
         EXPECT_EQ(r.exit_code, 0) << r.err;
         const std::string lis = r.file("TALVEX.LIS");
-        EXPECT_TRUE(has(lis, c.message)) << lis.substr(0, 6000);
-        EXPECT_TRUE(has(lis, "Terminate")) << lis.substr(0, 6000);
+        EXPECT_TRUE(e2e::contains(lis, c.message)) << lis.substr(0, 6000);
+        EXPECT_TRUE(e2e::contains(lis, "Terminate")) << lis.substr(0, 6000);
     }
 }
 
@@ -178,8 +172,8 @@ TEST(NothingLost, FullDiskIsSaidAndEndsTheRunAsAFailure) {
         if (r.exit_code == 97) GTEST_SKIP() << "no tmpfs mount possible here: " << r.err;
         EXPECT_EQ(r.exit_code, 1) << r.err;
         // Each lost file is said once, by name, where it is not lost too.
-        EXPECT_EQ(count(r.err, "Error: Writing TALVEX.LIS failed: 608:NO SPACE LEFT ON DEVICE"), 1u) << r.err;
-        EXPECT_EQ(count(r.err, "Error: Writing REPORT.DAT failed:"), 1u) << r.err;
+        EXPECT_EQ(e2e::count_of(r.err, "Error: Writing TALVEX.LIS failed: 608:NO SPACE LEFT ON DEVICE"), 1u) << r.err;
+        EXPECT_EQ(e2e::count_of(r.err, "Error: Writing REPORT.DAT failed:"), 1u) << r.err;
         // Nothing the run read was lost.
         EXPECT_EQ(dir.read("out/TALVEX.INP"), c.script);
         EXPECT_EQ(dir.read("out/semisub.tvq"), semisub);
@@ -187,3 +181,5 @@ TEST(NothingLost, FullDiskIsSaidAndEndsTheRunAsAFailure) {
 }
 
 }  // namespace
+
+}  // namespace nothing_lost_run_tests

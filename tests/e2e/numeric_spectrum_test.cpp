@@ -8,6 +8,8 @@
 
 #include "support/e2e.hpp"
 
+namespace numeric_spectrum_tests {
+
 namespace {
 
 constexpr const char* kMessage = "Wave spectrum must be given for at least one wave direction";
@@ -76,3 +78,5 @@ TEST(NumericSpectrumRun, PrintedOnTheReportFile) {
 }
 
 }  // namespace
+
+}  // namespace numeric_spectrum_tests

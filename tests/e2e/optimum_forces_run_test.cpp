@@ -11,6 +11,8 @@
 
 #include "support/e2e.hpp"
 
+namespace optimum_forces_run_tests {
+
 namespace {
 
 struct Row {
@@ -68,3 +70,5 @@ TEST(OptimumForcesRun, SymmetricSpreadTakesTheWantedLevelInEveryLine) {
 }
 
 }  // namespace
+
+}  // namespace optimum_forces_run_tests

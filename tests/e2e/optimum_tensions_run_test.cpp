@@ -10,6 +10,8 @@
 
 #include "support/e2e.hpp"
 
+namespace optimum_tensions_run_tests {
+
 namespace {
 
 TEST(OptimumTensionsRun, NewPretensionsBalanceTheFixedForce) {
@@ -74,3 +76,5 @@ TEST(OptimumTensionsRun, NewPretensionsBalanceTheFixedForce) {
 }
 
 }  // namespace
+
+}  // namespace optimum_tensions_run_tests

@@ -16,6 +16,8 @@
 #include "support/e2e.hpp"
 #include "support/shared_fixtures.hpp"
 
+namespace plain_clone_tests {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -78,3 +80,5 @@ TEST(PlainClone, EveryHydrodynamicTestRunsWithoutTheSharedFolder) {
 }
 
 }  // namespace
+
+}  // namespace plain_clone_tests

@@ -14,25 +14,14 @@
 
 #include "support/e2e.hpp"
 
+namespace plot_file_safety_tests {
+
 namespace {
-
-std::string read_file(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-int count_of(const std::string& text, const std::string& what) {
-    int n = 0;
-    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
-    return n;
-}
 
 TEST(PlotFileSafety, TakenNamesPassToTheNextNumberAndNothingIsOverwritten) {
     e2e::ScratchDir dir;
     const std::string mooring =
-        read_file(std::filesystem::path(TALVEX_SOURCE_DIR) / "tests/presentation/fixtures/three_line_catenary.tvq");
+        e2e::read_file(std::filesystem::path(TALVEX_SOURCE_DIR) / "tests/presentation/fixtures/three_line_catenary.tvq");
     std::filesystem::create_directory(dir.path() / "tvq021.eps");
     std::filesystem::create_symlink("moor.tvq", dir.path() / "tvq022.eps");
     {
@@ -50,21 +39,23 @@ TEST(PlotFileSafety, TakenNamesPassToTheNextNumberAndNothingIsOverwritten) {
     ASSERT_FALSE(r.timed_out);
     EXPECT_EQ(r.exit_code, 0) << r.err;
     const std::string lis = r.file("TALVEX.LIS");
-    EXPECT_EQ(count_of(lis, " ** WARNING ** Plot file tvq021.eps cannot be created"), 1) << lis;
-    EXPECT_EQ(count_of(lis, " ** WARNING ** Plot file tvq022.eps cannot be created"), 1) << lis;
-    EXPECT_EQ(count_of(lis, " Plot file tvq023.eps written"), 1) << lis;
-    EXPECT_EQ(count_of(lis, " Plot file tvq024.eps written"), 1) << lis;
+    EXPECT_EQ(e2e::count_of(lis, " ** WARNING ** Plot file tvq021.eps cannot be created"), 1) << lis;
+    EXPECT_EQ(e2e::count_of(lis, " ** WARNING ** Plot file tvq022.eps cannot be created"), 1) << lis;
+    EXPECT_EQ(e2e::count_of(lis, " Plot file tvq023.eps written"), 1) << lis;
+    EXPECT_EQ(e2e::count_of(lis, " Plot file tvq024.eps written"), 1) << lis;
     // The mooring file behind the link is as it was, the link a link.
-    EXPECT_EQ(read_file(dir.path() / "moor.tvq"), mooring);
+    EXPECT_EQ(e2e::read_file(dir.path() / "moor.tvq"), mooring);
     EXPECT_TRUE(std::filesystem::is_symlink(dir.path() / "tvq022.eps"));
     EXPECT_TRUE(std::filesystem::is_directory(dir.path() / "tvq021.eps"));
     // The earlier plot is kept; the new ones are whole PostScript files.
-    EXPECT_EQ(read_file(dir.path() / "tvq023.eps.bak"), "%!PS earlier run\n");
+    EXPECT_EQ(e2e::read_file(dir.path() / "tvq023.eps.bak"), "%!PS earlier run\n");
     for (const char* name : {"tvq023.eps", "tvq024.eps"}) {
-        const std::string ps = read_file(dir.path() / name);
+        const std::string ps = e2e::read_file(dir.path() / name);
         EXPECT_EQ(ps.rfind("%!PS-Adobe", 0), 0u) << name;
         EXPECT_NE(ps.find("%%Trailer"), std::string::npos) << name;
     }
 }
 
 }  // namespace
+
+}  // namespace plot_file_safety_tests

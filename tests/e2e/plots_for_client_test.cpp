@@ -25,18 +25,9 @@
 #include "support/e2e.hpp"
 #include "support/plot_runs.hpp"
 
+namespace plots_for_client_tests {
+
 namespace {
-
-bool have_tool(const std::string& tool) {
-    return std::system(("command -v " + tool + " > /dev/null 2>&1").c_str()) == 0;
-}
-
-std::string read_file(const std::filesystem::path& p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 using Grey = kvgl::testing::GreyImage;
 using kvgl::testing::load_png;
@@ -56,8 +47,8 @@ const Format kFormats[] = {
 };
 
 TEST(PlotsForClient, EveryPlotKindInEveryFormatOpensUprightInItsReader) {
-    const bool gs = have_tool("gs"), svg = have_tool("xmllint") && have_tool("rsvg-convert"),
-               lo = have_tool("soffice") && have_tool("pdftoppm"), hp = have_tool("hp2xx");
+    const bool gs = e2e::installed("gs"), svg = e2e::installed("xmllint") && e2e::installed("rsvg-convert"),
+               lo = e2e::installed("soffice") && e2e::installed("pdftoppm"), hp = e2e::installed("hp2xx");
     if (!(gs && svg && lo && hp)) {
         if (e2e::running_in_ci()) FAIL() << "a reader is missing (tools/deps.sh installs them)";
         GTEST_SKIP() << "gs, xmllint, rsvg-convert, soffice, pdftoppm or hp2xx missing (tools/deps.sh)";
@@ -107,8 +98,8 @@ TEST(PlotsForClient, EveryPlotKindInEveryFormatOpensUprightInItsReader) {
             "gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=pnggray -r40 -sPAPERSIZE=a4 -dFIXEDMEDIA "
             "-sOutputFile=eps-%02d.png" +
             files))
-            << read_file(readers.path() / "reader.out");
-        EXPECT_EQ(read_file(readers.path() / "reader.out"), "");
+            << e2e::read_file(readers.path() / "reader.out");
+        EXPECT_EQ(e2e::read_file(readers.path() / "reader.out"), "");
         int page = 1;
         for (const std::string& s : by_format["EPS"]) {
             char png[32];
@@ -120,12 +111,12 @@ TEST(PlotsForClient, EveryPlotKindInEveryFormatOpensUprightInItsReader) {
     {
         std::string files;
         for (const std::string& s : by_format["SVG"]) files += " " + s + ".svg";
-        EXPECT_TRUE(shell("xmllint --noout" + files)) << read_file(readers.path() / "reader.out");
+        EXPECT_TRUE(shell("xmllint --noout" + files)) << e2e::read_file(readers.path() / "reader.out");
         for (const std::string& s : by_format["SVG"]) {
-            const std::string text = read_file(readers.path() / (s + ".svg"));
+            const std::string text = e2e::read_file(readers.path() / (s + ".svg"));
             EXPECT_NE(text.find("width=\"210mm\" height=\"297mm\""), std::string::npos) << s;
             ASSERT_TRUE(shell("rsvg-convert -b white -o " + s + ".png " + s + ".svg"))
-                << read_file(readers.path() / "reader.out");
+                << e2e::read_file(readers.path() / "reader.out");
             check(s, s + ".png", true);
         }
     }
@@ -134,7 +125,7 @@ TEST(PlotsForClient, EveryPlotKindInEveryFormatOpensUprightInItsReader) {
         std::string files;
         for (const std::string& s : by_format["CGM"]) {
             files += " " + s + ".cgm";
-            const std::string bytes = read_file(readers.path() / (s + ".cgm"));
+            const std::string bytes = e2e::read_file(readers.path() / (s + ".cgm"));
             // BEGIN METAFILE in the binary encoding (class 0, element 1)
             // after any no-op words.
             std::size_t at = 0;
@@ -147,9 +138,9 @@ TEST(PlotsForClient, EveryPlotKindInEveryFormatOpensUprightInItsReader) {
             "soffice --headless --norestore -env:UserInstallation=file://$PWD/lo-profile "
             "--convert-to pdf --outdir ." +
             files))
-            << read_file(readers.path() / "reader.out");
+            << e2e::read_file(readers.path() / "reader.out");
         for (const std::string& s : by_format["CGM"]) {
-            ASSERT_TRUE(std::filesystem::exists(readers.path() / (s + ".pdf"))) << read_file(readers.path() / "reader.out");
+            ASSERT_TRUE(std::filesystem::exists(readers.path() / (s + ".pdf"))) << e2e::read_file(readers.path() / "reader.out");
             ASSERT_TRUE(shell("pdftoppm -r 40 -gray -png -singlefile " + s + ".pdf " + s));
             check(s, s + ".png", false);
         }
@@ -158,7 +149,7 @@ TEST(PlotsForClient, EveryPlotKindInEveryFormatOpensUprightInItsReader) {
     for (const char* format : {"HP-GL", "HP-GL/2"}) {
         for (const std::string& s : by_format[format]) {
             ASSERT_TRUE(shell("hp2xx -q -m png -d 40 -f " + s + ".png " + s + ".hgl"))
-                << read_file(readers.path() / "reader.out");
+                << e2e::read_file(readers.path() / "reader.out");
             check(s, s + ".png", false);
         }
     }
@@ -184,7 +175,7 @@ std::vector<int> vertical_lines(const Grey& g, double share) {
 // line, the seabed and the markers beyond end at the right axis, and
 // nothing is drawn between that axis and the drawing's frame.
 TEST(PlotsForClient, ProfileNarrowerThanTheLineStaysInItsAxesBox) {
-    if (!have_tool("gs")) {
+    if (!e2e::installed("gs")) {
         if (e2e::running_in_ci()) FAIL() << "gs missing (tools/deps.sh)";
         GTEST_SKIP() << "gs missing (Debian ghostscript)";
     }
@@ -204,7 +195,7 @@ TEST(PlotsForClient, ProfileNarrowerThanTheLineStaysInItsAxesBox) {
     const std::string render = "cd '" + dir.path().string() +
                                "' && gs -q -dSAFER -dBATCH -dNOPAUSE -sDEVICE=pnggray -r75 -sPAPERSIZE=a4 "
                                "-dFIXEDMEDIA -sOutputFile=p.png tvq021.eps > gs.out 2>&1";
-    ASSERT_EQ(std::system(render.c_str()), 0) << read_file(dir.path() / "gs.out");
+    ASSERT_EQ(std::system(render.c_str()), 0) << e2e::read_file(dir.path() / "gs.out");
     Grey g;
     ASSERT_TRUE(load_png(dir.path() / "p.png", g));
     // Long vertical lines: the drawing frame's sides and the axes box's.
@@ -245,14 +236,14 @@ DarkRun longest_run(const Grey& g, int y) {
 // words are drawn in strokes; the caption lines are checked where they are
 // made.
 TEST(PlotsForClient, VerticalProjectionRangesFillASquareBox) {
-    if (!have_tool("rsvg-convert")) {
+    if (!e2e::installed("rsvg-convert")) {
         if (e2e::running_in_ci()) FAIL() << "rsvg-convert missing (tools/deps.sh)";
         GTEST_SKIP() << "rsvg-convert missing (Debian librsvg2-bin)";
     }
     e2e::ScratchDir dir;
     e2e::RunOptions o;
-    o.files["moor.tvq"] = read_file(std::filesystem::path(TALVEX_SOURCE_DIR) /
-                                    "tests/presentation/fixtures/three_line_catenary.tvq");
+    o.files["moor.tvq"] = e2e::read_file(std::filesystem::path(TALVEX_SOURCE_DIR) /
+                                         "tests/presentation/fixtures/three_line_catenary.tvq");
     // All lines, ROTZ 0, no contour, the ranges, to file.
     o.files["TALVEX.INP"] =
         "N\n3\n\nN\nRun one\nSecond line\n1\n7\nmoor.tvq\n\n0\n4\n"
@@ -263,7 +254,7 @@ TEST(PlotsForClient, VerticalProjectionRangesFillASquareBox) {
     ASSERT_TRUE(r.has("tvq021.svg")) << r.file("TALVEX.LIS");
     const std::string render =
         "cd '" + dir.path().string() + "' && rsvg-convert -b white -w 1400 -o p.png tvq021.svg > r.out 2>&1";
-    ASSERT_EQ(std::system(render.c_str()), 0) << read_file(dir.path() / "r.out");
+    ASSERT_EQ(std::system(render.c_str()), 0) << e2e::read_file(dir.path() / "r.out");
     Grey g;
     ASSERT_TRUE(load_png(dir.path() / "p.png", g));
     // The title, caption and frame lines run across the page; the axes
@@ -305,3 +296,5 @@ TEST(PlotsForClient, ACutRunTitleIsWarnedAboutOnce) {
 }
 
 }  // namespace
+
+}  // namespace plots_for_client_tests

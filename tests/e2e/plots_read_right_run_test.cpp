@@ -17,13 +17,9 @@
 #include "support/e2e.hpp"
 #include "support/storm_case.hpp"
 
-namespace {
+namespace plots_read_right_run_tests {
 
-int count_of(const std::string& text, const std::string& what) {
-    int n = 0;
-    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
-    return n;
-}
+namespace {
 
 // The names of the plot files a run reports, in order.
 std::vector<std::string> written_plots(const std::string& lis) {
@@ -53,9 +49,9 @@ TEST(PlotsReadRightRun, StoredVerticalProjectionScriptRunsToItsEnd) {
     ASSERT_FALSE(r.timed_out);
     EXPECT_EQ(r.exit_code, 0) << r.err;
     const std::string lis = r.file("TALVEX.LIS");
-    EXPECT_EQ(count_of(lis, "Equal scaling of axes?"), 0) << lis;
-    EXPECT_EQ(count_of(lis, "Not a number"), 0) << lis;
-    EXPECT_EQ(count_of(lis, "Do you want to set NEW RANGES on plot? (N) : "), 2) << lis;
+    EXPECT_EQ(e2e::count_of(lis, "Equal scaling of axes?"), 0) << lis;
+    EXPECT_EQ(e2e::count_of(lis, "Not a number"), 0) << lis;
+    EXPECT_EQ(e2e::count_of(lis, "Do you want to set NEW RANGES on plot? (N) : "), 2) << lis;
     EXPECT_EQ(written_plots(lis), (std::vector<std::string>{"tvq021.svg", "tvq022.svg"})) << lis;
     EXPECT_NE(lis.find("T A L V E X    T E R M I N A T E D"), std::string::npos);
 }
@@ -86,8 +82,8 @@ TEST(PlotsReadRightRun, ShippedExampleScriptsRunUnchanged) {
         ASSERT_FALSE(r.timed_out);
         EXPECT_EQ(r.exit_code, 0) << r.err;
         const std::string lis = r.file("TALVEX.LIS");
-        EXPECT_EQ(count_of(lis, "Not a number"), 0);
-        EXPECT_EQ(count_of(lis, "input parameters are required"), 0);
+        EXPECT_EQ(e2e::count_of(lis, "Not a number"), 0);
+        EXPECT_EQ(e2e::count_of(lis, "input parameters are required"), 0);
         EXPECT_EQ(written_plots(lis).size(), x.plots);
     }
 }
@@ -101,7 +97,7 @@ TEST(PlotsReadRightRun, LineTensionAfterTheTimeSeriesIsThePlotAlone) {
     const std::string head =
         "@ WAIT OFF\nN\n6\n\nN\nSemi-submersible\nStorm\n"
         "1\n6\nsemisub.tzo\nN\n7\nsemisub.tvq\n0\n" +                         // READ SYSTEM
-        e2e::storm_environment(e2e::StormCurrent::None) +                     // wind, sea, swell
+        e2e::storm_environment(e2e::StormCurrent::Still) +                    // wind, sea, swell
         "7\nN\n5\nY\nY\nN\n"                                                  // equilibrium
         "6\n1\n3\n1\nN\nY\nY\nN\nN\n0\n"                                      // tensions, no chart
         "3\n3\n2\n5\n2\nE\n0\n0\n"                                            // break line 2
@@ -132,3 +128,5 @@ TEST(PlotsReadRightRun, LineTensionAfterTheTimeSeriesIsThePlotAlone) {
 }
 
 }  // namespace
+
+}  // namespace plots_read_right_run_tests

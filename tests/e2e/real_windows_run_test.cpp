@@ -28,6 +28,8 @@
 #include "support/e2e.hpp"
 #include "support/xvfb.hpp"
 
+namespace real_windows_run_tests {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -52,12 +54,6 @@ std::vector<std::string> pngs(const e2e::RunResult& r) {
         if (f.size() > 4 && f.substr(f.size() - 4) == ".png") names.push_back(f);
     std::sort(names.begin(), names.end());
     return names;
-}
-
-int count_of(const std::string& text, const std::string& what) {
-    int n = 0;
-    for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
-    return n;
 }
 
 // A PNG file as 0xRRGGBB pixels (libpng, not the program's own code).
@@ -100,8 +96,8 @@ TEST(RealWindowsRun, WithoutADisplayEachPlotIsOnePngFileSaidOnce) {
         EXPECT_EQ(r.exit_code, 0) << r.err;
         const std::string said = "Information: No display: screen plots are saved as PNG files in " +
                                  dir.path().string() + ", the first as ";
-        EXPECT_EQ(count_of(r.err, said), 1) << r.err;
-        EXPECT_EQ(count_of(r.err, "Information: No display"), 1) << r.err;
+        EXPECT_EQ(e2e::count_of(r.err, said), 1) << r.err;
+        EXPECT_EQ(e2e::count_of(r.err, "Information: No display"), 1) << r.err;
         const auto files = pngs(r);
         if (!c.files.empty()) {
             EXPECT_EQ(files, c.files);
@@ -372,13 +368,17 @@ TEST_F(RealWindowsDisplay, WheelAndPageKeysScrollTheHistory) {
             for (int x = wx + 10; x < wx + ww - 60; ++x) area.push_back(shot.at(x, y));
         return area;
     };
-    std::vector<std::uint32_t> last;
+    // The last lines once drawn: the same over three looks a half second
+    // apart (a busy machine may pause the drawing between two quick looks).
+    std::vector<std::uint32_t> last, before;
     ASSERT_TRUE(xtest::wait_until([&] {
-        const auto a = history(), b = history();
+        const auto a = history();
+        const bool steady = !a.empty() && a == last && a == before;
+        before = last;
         last = a;
-        return !a.empty() && a == b;
+        return steady;
     },
-                                  20000, 500));
+                                  30000, 500));
     const std::string over = "mousemove --window " + std::to_string(shown) + " 100 100";
     struct Step {
         std::string back, forth;
@@ -397,3 +397,5 @@ TEST_F(RealWindowsDisplay, WheelAndPageKeysScrollTheHistory) {
 }
 
 }  // namespace
+
+}  // namespace real_windows_run_tests

@@ -17,6 +17,8 @@
 #include "model/reader_fixture.hpp"
 #include "support/e2e.hpp"
 
+namespace reliability_run_tests {
+
 namespace {
 
 // Pauses off, then the start answers: no long-term run, 3 degrees of
@@ -25,8 +27,6 @@ namespace {
 std::string start(const std::string& report = "", const std::string& append = "N") {
     return "@ WAIT OFF\nN\n3\n" + report + "\n" + append + "\nRun one\nRun two\n";
 }
-
-bool has(const std::string& text, const std::string& what) { return text.find(what) != std::string::npos; }
 
 // A case of the tables below: an input (a script or a file), the exit code
 // or status it ends with, and a message it must give.
@@ -48,7 +48,7 @@ TEST(Reliability, MacroThatAnswersNothingEndsItsRepetition) {
         ASSERT_FALSE(r.timed_out);
         EXPECT_EQ(r.exit_code, 0) << r.err;
         const std::string lis = r.file("TALVEX.LIS");
-        EXPECT_TRUE(has(lis, " Macro file E.MAC gave no answer: repetition ended")) << lis.substr(0, 4000);
+        EXPECT_TRUE(e2e::contains(lis, " Macro file E.MAC gave no answer: repetition ended")) << lis.substr(0, 4000);
         EXPECT_LT(lis.size(), 200000u);  // one pass, not a disk filled with passes
     }
 }
@@ -61,8 +61,8 @@ TEST(Reliability, MacroThatAnswersIsRepeated) {
     ASSERT_FALSE(r.timed_out);
     EXPECT_EQ(r.exit_code, 0) << r.err;
     const std::string lis = r.file("TALVEX.LIS");
-    EXPECT_FALSE(has(lis, "gave no answer"));
-    EXPECT_TRUE(has(lis, "    Computations performed     3 times")) << lis;
+    EXPECT_FALSE(e2e::contains(lis, "gave no answer"));
+    EXPECT_TRUE(e2e::contains(lis, "    Computations performed     3 times")) << lis;
 }
 
 // ---- the file being read is never opened for writing ----------------------------
@@ -82,7 +82,7 @@ TEST(Reliability, RunningScriptIsNeverAnOutputFile) {
         ASSERT_FALSE(r.timed_out);
         EXPECT_EQ(r.exit_code, c.code) << r.err;
         EXPECT_EQ(r.file("TALVEX.INP"), c.input);  // the script is whole
-        EXPECT_TRUE(has(r.file("TALVEX.LIS"), c.message)) << r.file("TALVEX.LIS");
+        EXPECT_TRUE(e2e::contains(r.file("TALVEX.LIS"), c.message)) << r.file("TALVEX.LIS");
         EXPECT_FALSE(r.has("TALVEX.INP.bak"));
     }
 }
@@ -113,10 +113,10 @@ TEST(Reliability, ReadOnlyReportIsRefusedAndKept) {
         EXPECT_EQ(r.exit_code, 1);
         EXPECT_EQ(r.file("REPORT.DAT"), "earlier results\n");
         const std::string lis = r.file("TALVEX.LIS");
-        EXPECT_TRUE(has(lis, "Error opening file")) << lis;
-        EXPECT_TRUE(has(lis, "FILE NAME: REPORT.DAT"));
-        EXPECT_TRUE(has(lis, "IOSTAT =   607"));
-        EXPECT_FALSE(has(lis, "Report written to file:"));
+        EXPECT_TRUE(e2e::contains(lis, "Error opening file")) << lis;
+        EXPECT_TRUE(e2e::contains(lis, "FILE NAME: REPORT.DAT"));
+        EXPECT_TRUE(e2e::contains(lis, "IOSTAT =   607"));
+        EXPECT_FALSE(e2e::contains(lis, "Report written to file:"));
     }
 }
 
@@ -126,8 +126,8 @@ TEST(Reliability, FailedReportWritesEndTheRunAsAFailure) {
     ASSERT_FALSE(r.timed_out);
     EXPECT_EQ(r.exit_code, 1);
     const std::string lis = r.file("TALVEX.LIS");
-    EXPECT_TRUE(has(lis, "Writing the Report file failed : /dev/full")) << lis;
-    EXPECT_FALSE(has(lis, "Report written to file:"));
+    EXPECT_TRUE(e2e::contains(lis, "Writing the Report file failed : /dev/full")) << lis;
+    EXPECT_FALSE(e2e::contains(lis, "Report written to file:"));
 }
 
 // ---- earlier results are kept ---------------------------------------------------
@@ -139,8 +139,8 @@ TEST(Reliability, OverwrittenReportAndMessageFilesKeepTheirPredecessors) {
     ASSERT_FALSE(r.timed_out);
     EXPECT_EQ(r.exit_code, 0) << r.err;
     EXPECT_EQ(r.file("REPORT.DAT.bak"), "earlier results\n");
-    EXPECT_FALSE(has(r.file("REPORT.DAT"), "earlier results"));
-    EXPECT_TRUE(has(r.file("REPORT.DAT"), "Run one"));
+    EXPECT_FALSE(e2e::contains(r.file("REPORT.DAT"), "earlier results"));
+    EXPECT_TRUE(e2e::contains(r.file("REPORT.DAT"), "Run one"));
     EXPECT_EQ(r.file("log.txt.bak"), "earlier messages\n");
     EXPECT_EQ(r.file("log.txt"), " new message\n");
 }
@@ -153,7 +153,7 @@ TEST(Reliability, AppendedReportNeedsNoCopy) {
     EXPECT_FALSE(r.has("REPORT.DAT.bak"));
     const std::string report = r.file("REPORT.DAT");
     EXPECT_EQ(report.rfind("earlier results\n", 0), 0u);
-    EXPECT_TRUE(has(report, "Run one"));
+    EXPECT_TRUE(e2e::contains(report, "Run one"));
 }
 
 // ---- input records are bounded --------------------------------------------------
@@ -171,7 +171,7 @@ TEST(Reliability, RecordWithoutLineEndIsAReadError) {
         ASSERT_FALSE(r.timed_out);
         EXPECT_EQ(r.exit_code, 0) << r.err;
         const std::string lis = r.file("TALVEX.LIS");
-        EXPECT_TRUE(has(lis, "A record longer than 1048576 characters")) << lis.substr(0, 4000);
+        EXPECT_TRUE(e2e::contains(lis, "A record longer than 1048576 characters")) << lis.substr(0, 4000);
     }
 }
 
@@ -203,8 +203,8 @@ TEST(Reliability, MooringFileOnAReadOnlyMountIsRead) {
     ASSERT_FALSE(r.timed_out);
     EXPECT_EQ(r.exit_code, 0) << r.err;
     const std::string lis = r.file("TALVEX.LIS");
-    EXPECT_FALSE(has(lis, "FILADM")) << lis;
-    EXPECT_TRUE(has(r.file("REPORT.DAT"), "        * Mooring system data")) << lis;
+    EXPECT_FALSE(e2e::contains(lis, "FILADM")) << lis;
+    EXPECT_TRUE(e2e::contains(r.file("REPORT.DAT"), "        * Mooring system data")) << lis;
 }
 
 // ---- a characteristic that never reaches the pretension --------------------------
@@ -238,8 +238,8 @@ TEST_F(CharacteristicTension, TablesAndMaximaBelowThePretensionAreRefused) {
         const auto r = talvex::test::read_system(c.input);
         EXPECT_EQ(r.status, c.code) << r.out;
         if (c.code < 0) {
-            EXPECT_TRUE(has(r.out, " ** Line characteristic  1 reaches a largest tension of")) << r.out;
-            EXPECT_TRUE(has(r.out, c.message)) << r.out;
+            EXPECT_TRUE(e2e::contains(r.out, " ** Line characteristic  1 reaches a largest tension of")) << r.out;
+            EXPECT_TRUE(e2e::contains(r.out, c.message)) << r.out;
         }
     }
     // With the range check off the pretension is not tested against the
@@ -257,9 +257,11 @@ TEST(Reliability, CharacteristicBelowThePretensionIsRefusedInARun) {
     ASSERT_FALSE(r.timed_out);
     EXPECT_EQ(r.exit_code, 0) << r.err;
     const std::string lis = r.file("TALVEX.LIS");
-    EXPECT_TRUE(has(lis, " ** Line characteristic  1 reaches a largest tension of         1.0 kN")) << lis;
-    EXPECT_FALSE(has(lis, "NaN"));
-    EXPECT_FALSE(has(lis, "nan"));
+    EXPECT_TRUE(e2e::contains(lis, " ** Line characteristic  1 reaches a largest tension of         1.0 kN")) << lis;
+    EXPECT_FALSE(e2e::contains(lis, "NaN"));
+    EXPECT_FALSE(e2e::contains(lis, "nan"));
 }
 
 }  // namespace
+
+}  // namespace reliability_run_tests

@@ -12,6 +12,8 @@
 
 #include "support/e2e.hpp"
 
+namespace restoring_run_tests {
+
 namespace {
 
 // Horizontal tension of the fixture's characteristic at distance x (kN).
@@ -82,3 +84,5 @@ TEST(RestoringRun, FourLineFixtureCurveFilesGiveTheClosedForm) {
 }
 
 }  // namespace
+
+}  // namespace restoring_run_tests

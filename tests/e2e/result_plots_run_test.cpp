@@ -13,17 +13,9 @@
 
 #include "support/e2e.hpp"
 
+namespace result_plots_run_tests {
+
 namespace {
-
-bool have_tool(const std::string& tool) {
-    return std::system(("command -v " + tool + " > /dev/null 2>&1").c_str()) == 0;
-}
-
-int count_of(const std::string& text, const std::string& what) {
-    int n = 0;
-    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
-    return n;
-}
 
 TEST(ResultPlotsRun, SemisubCharacteristicProfileAndRestoringPlots) {
     e2e::ScratchDir dir;
@@ -44,9 +36,9 @@ TEST(ResultPlotsRun, SemisubCharacteristicProfileAndRestoringPlots) {
     ASSERT_FALSE(r.timed_out);
     ASSERT_EQ(r.exit_code, 0) << r.err;
     const std::string lis = r.file("TALVEX.LIS");
-    EXPECT_EQ(count_of(lis, "not available"), 0) << lis;
-    EXPECT_EQ(count_of(lis, "   Line profile for line  1. Tension    1200.0 kN"), 1) << lis;
-    EXPECT_EQ(count_of(lis, "Plotting device (Negative value gives portrait page)"), 3) << lis;
+    EXPECT_EQ(e2e::count_of(lis, "not available"), 0) << lis;
+    EXPECT_EQ(e2e::count_of(lis, "   Line profile for line  1. Tension    1200.0 kN"), 1) << lis;
+    EXPECT_EQ(e2e::count_of(lis, "Plotting device (Negative value gives portrait page)"), 3) << lis;
     const std::string report = r.file("REPORT.DAT");
     for (const char* marker : {"       ! PLOT NO :   1 !", "       ! PLOT NO :   2 !", "       ! PLOT NO :   3 !"})
         EXPECT_NE(report.find(marker), std::string::npos) << marker;
@@ -60,7 +52,9 @@ TEST(ResultPlotsRun, SemisubCharacteristicProfileAndRestoringPlots) {
         EXPECT_TRUE(g.inside_a4()) << g.drawn[0] << " " << g.drawn[1] << " " << g.drawn[2] << " " << g.drawn[3];
         EXPECT_TRUE(g.rendered) << g.messages;
     }
-    if (!have_tool("gs")) GTEST_SKIP() << "gs absent (Debian package ghostscript): files not rendered";
+    if (!e2e::installed("gs")) GTEST_SKIP() << "gs absent (Debian package ghostscript): files not rendered";
 }
 
 }  // namespace
+
+}  // namespace result_plots_run_tests

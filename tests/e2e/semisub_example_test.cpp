@@ -11,6 +11,8 @@
 
 #include "support/e2e.hpp"
 
+namespace semisub_example_tests {
+
 namespace {
 
 TEST(SemisubExample, SymmetricSpreadHoldsTheVesselWithoutHorizontalForce) {
@@ -58,3 +60,5 @@ TEST(SemisubExample, SymmetricSpreadHoldsTheVesselWithoutHorizontalForce) {
 }
 
 }  // namespace
+
+}  // namespace semisub_example_tests

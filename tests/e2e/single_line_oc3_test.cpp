@@ -14,6 +14,8 @@
 #include "model/system_reader.hpp"
 #include "support/scratch.hpp"
 
+namespace single_line_oc3_tests {
+
 namespace {
 
 using app_test::AppRun;
@@ -121,3 +123,5 @@ TEST_F(SingleLineOc3Run, Oc3LineDataAtThePublishedDistanceGoesToTheReport) {
 }
 
 }  // namespace
+
+}  // namespace single_line_oc3_tests

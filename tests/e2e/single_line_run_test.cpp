@@ -11,6 +11,8 @@
 
 #include "support/e2e.hpp"
 
+namespace single_line_run_tests {
+
 namespace {
 
 // The value after the first line that starts with label, or NaN.
@@ -51,3 +53,5 @@ TEST(SingleLineRun, Oc3LineDataFromTheShippedExample) {
 }
 
 }  // namespace
+
+}  // namespace single_line_run_tests

@@ -11,6 +11,8 @@
 #include "support/e2e.hpp"
 #include "support/scratch.hpp"
 
+namespace specific_force_run_tests {
+
 namespace {
 
 TEST(SpecificForceRun, WithoutTransferFunctionsTheErrorAndTheMenuAgain) {
@@ -34,3 +36,5 @@ TEST(SpecificForceRun, WithoutTransferFunctionsTheErrorAndTheMenuAgain) {
 }
 
 }  // namespace
+
+}  // namespace specific_force_run_tests

@@ -2,6 +2,8 @@
 
 #include "support/e2e.hpp"
 
+namespace startup_tests {
+
 namespace {
 
 // Line mode reads its answers from TALVEX.INP: without it the first
@@ -16,3 +18,5 @@ TEST(EndToEnd, LineModeWithoutAnswerFileEndsWithFailure) {
 }
 
 }  // namespace
+
+}  // namespace startup_tests

@@ -13,6 +13,8 @@
 
 #include "support/e2e.hpp"
 
+namespace statics_mends_run_tests {
+
 namespace {
 
 const std::string kBeyond = " is beyond its characteristic (";
@@ -129,3 +131,5 @@ TEST(StaticsMendsRun, LineDataOffersTheRequestedPretension) {
 }
 
 }  // namespace
+
+}  // namespace statics_mends_run_tests

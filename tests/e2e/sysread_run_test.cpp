@@ -6,11 +6,12 @@
 
 #include <string>
 
+#include "app/app_run_fixture.hpp"
 #include "support/e2e.hpp"
 
-namespace {
+namespace sysread_run_tests {
 
-const char* kStart = "N\n3\n\nN\nRun one\nSecond line\n";
+namespace {
 
 TEST(SysreadRun, MooringThrustersDpAndCurvesAreReported) {
     e2e::ScratchDir dir;
@@ -21,7 +22,7 @@ TEST(SysreadRun, MooringThrustersDpAndCurvesAreReported) {
         " CURVE DATA\n Curve data\n   2     GLOBAL    \n      1  1.000       2.000       3.000     \n"
         "      2  4.000       5.000       6.000     \n END\n";
     // Each read but the DP read ends with a pause.
-    o.files["TALVEX.INP"] = std::string(kStart) +
+    o.files["TALVEX.INP"] = app_test::kStart +
                             "1\n7\nsemisub.tvq\n\n9\nthrusters.tvq\n\n10\nthrusters.tvq\nY\n"
                             "11\nCURVFI.DAT\n\n0\n99\n";
     const auto r = e2e::run_talvex(dir, o);
@@ -58,3 +59,5 @@ TEST(SysreadRun, LongTermRunReadsTheEnvironmentFileToItsEnd) {
 }
 
 }  // namespace
+
+}  // namespace sysread_run_tests

@@ -21,11 +21,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <poll.h>
-#include <sys/socket.h>
-#include <sys/un.h>
-
-#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -33,11 +28,12 @@
 #include <optional>
 #include <regex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "support/e2e.hpp"
 #include "support/print_server.hpp"
+
+namespace system_printing_tests {
 
 namespace {
 
@@ -55,18 +51,7 @@ bool executable(const char* path) { return ::access(path, X_OK) == 0; }
 // The restoring-force plot of the four-line fixture on plotting device 7.
 e2e::RunResult print_restoring_plot(const e2e::ScratchDir& dir, const std::map<std::string, std::string>& env,
                                     int timeout_seconds = 60) {
-    e2e::RunOptions o;
-    o.files["mooring_four_lines.txt"] =
-        e2e::read_file(std::string(TALVEX_SOURCE_DIR) + "/tests/loads/mooring_four_lines.txt");
-    o.files["TALVEX.INP"] =
-        "N\n3\n\nN\nFour lines\nPrinted\n"
-        "1\n7\nmooring_four_lines.txt\n\n\n\n\n\n0\n"
-        "@ FILE 5\n@ RESULT 0\n"
-        "7\n1\n"      // MOORING SYSTEM COMPUTATIONS, RESTORING FORCE/MOMENT
-        "N\n0\n10\n"  // offsets, direction 0, up to 10 m
-        "N\nY\n6\n"   // not to file, plot on the printer (workstation type 6)
-        "\nN\n"       // the pause after the plot; no plot file
-        "99\n";
+    e2e::RunOptions o = e2e::restoring_plot_print();
     o.env = env;
     o.timeout_seconds = timeout_seconds;
     return e2e::run_talvex(dir, o);
@@ -225,50 +210,9 @@ TEST_F(SystemPrinting, AStoppedQueueIsSaidWithItsReason) {
 // A server that takes every connection and never answers: each print is
 // given up after the stated limits (5 s to connect, 10 s for an answer) and
 // said as such, never "no destination"; the document is kept.
-class SilentServer {
-public:
-    explicit SilentServer(const fs::path& path) : path_(path.string()) {
-        fd_ = ::socket(AF_UNIX, SOCK_STREAM, 0);
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        std::snprintf(address.sun_path, sizeof address.sun_path, "%s", path_.c_str());
-        if (fd_ < 0 || ::bind(fd_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(fd_, 16) != 0)
-            return;
-        listening_ = true;
-        thread_ = std::thread([this] {
-            while (!stop_) {
-                pollfd p{fd_, POLLIN, 0};
-                if (::poll(&p, 1, 100) > 0) {
-                    const int c = ::accept(fd_, nullptr, nullptr);
-                    if (c >= 0) held_.push_back(c);  // never read, never answered
-                }
-            }
-        });
-    }
-    ~SilentServer() {
-        stop_ = true;
-        if (thread_.joinable()) thread_.join();
-        for (int c : held_) ::close(c);
-        if (fd_ >= 0) ::close(fd_);
-        ::unlink(path_.c_str());
-    }
-    SilentServer(const SilentServer&) = delete;
-    SilentServer& operator=(const SilentServer&) = delete;
-    bool listening() const { return listening_; }
-    const std::string& path() const { return path_; }
-
-private:
-    std::string path_;
-    int fd_ = -1;
-    bool listening_ = false;
-    std::atomic<bool> stop_{false};
-    std::thread thread_;
-    std::vector<int> held_;
-};
-
 TEST(SilentPrintServer, IsGivenUpWithinTheLimitsAndSaidAsSuch) {
     e2e::ScratchDir side;
-    const SilentServer silent(side.path() / "silent.sock");
+    const e2e::MisbehavingServer silent(side.path() / "silent.sock", e2e::Misbehaviour::Silent);
     ASSERT_TRUE(silent.listening());
     ::unsetenv("PRINTER");
     ::unsetenv("LPDEST");
@@ -298,3 +242,5 @@ TEST(SilentPrintServer, IsGivenUpWithinTheLimitsAndSaidAsSuch) {
 }
 
 }  // namespace
+
+}  // namespace system_printing_tests

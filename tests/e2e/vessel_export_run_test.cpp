@@ -8,13 +8,9 @@
 
 #include "support/e2e.hpp"
 
-namespace {
+namespace vessel_export_run_tests {
 
-std::size_t count(const std::string& text, const std::string& what) {
-    std::size_t n = 0;
-    for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
-    return n;
-}
+namespace {
 
 TEST(VesselExportRun, ReadWriteAndReadAgain) {
     struct Case {
@@ -43,7 +39,7 @@ TEST(VesselExportRun, ReadWriteAndReadAgain) {
         for (const char* block : {"        * Vessel mass and added mass\n", "        * Current force coefficients\n",
                                   "        * Wind force coefficients\n", "        * WF-motion transfer functions\n",
                                   "        * Wave drift force coefficients\n"})
-            EXPECT_EQ(count(report, block), 2u) << block << report;
+            EXPECT_EQ(e2e::count_of(report, block), 2u) << block << report;
         const std::string lis = r.file("TALVEX.LIS");
         EXPECT_EQ(lis.find("ERROR"), std::string::npos) << lis;
         EXPECT_EQ(lis.find("have not been read"), std::string::npos);
@@ -51,3 +47,5 @@ TEST(VesselExportRun, ReadWriteAndReadAgain) {
 }
 
 }  // namespace
+
+}  // namespace vessel_export_run_tests

@@ -10,6 +10,8 @@
 #include "support/e2e.hpp"
 #include "support/scratch.hpp"
 
+namespace vessel_motion_run_tests {
+
 namespace {
 
 TEST(VesselMotionRun, WithoutTransferFunctionsTheWarningAndTheMenuAgain) {
@@ -34,3 +36,5 @@ TEST(VesselMotionRun, WithoutTransferFunctionsTheWarningAndTheMenuAgain) {
 }
 
 }  // namespace
+
+}  // namespace vessel_motion_run_tests

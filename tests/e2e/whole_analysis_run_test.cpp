@@ -26,6 +26,8 @@
 #include "support/shared_fixtures.hpp"
 #include "support/storm_case.hpp"
 
+namespace whole_analysis_run_tests {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -41,8 +43,6 @@ const std::map<std::string, std::string> kOneThread{{"OPENBLAS_NUM_THREADS", "1"
 // longest (the element method's MoorPy model) takes some 25 s on a core of
 // its own.
 constexpr int kReferenceSeconds = 600;
-
-bool have_tool(const std::string& tool) { return !e2e::on_path(tool).empty(); }
 
 // Skips (or, under CI, fails) when a reference cannot run here.
 #define SKIP_OR_FAIL(why)                          \
@@ -220,7 +220,7 @@ TEST_F(WholeAnalysis, RunsToTheEndAndEveryListedPlotOpensInItsReader) {
             ++svg;
             EXPECT_EQ(kind, "SVG");
             EXPECT_EQ(head, "<?xml");
-            if (!have_tool("rsvg-convert")) continue;
+            if (!e2e::installed("rsvg-convert")) continue;
             const auto r = e2e::run_program(*scratch_, {e2e::on_path("rsvg-convert"), "-o", "plot.png", path}, {}, "", 60);
             EXPECT_EQ(r.exit_code, 0) << r.err;
             EXPECT_TRUE(scratch_->exists("plot.png"));
@@ -228,7 +228,7 @@ TEST_F(WholeAnalysis, RunsToTheEndAndEveryListedPlotOpensInItsReader) {
     }
     EXPECT_EQ(postscript, 10);
     EXPECT_EQ(svg, 10);
-    if (!have_tool("gs") || !have_tool("rsvg-convert"))
+    if (!e2e::installed("gs") || !e2e::installed("rsvg-convert"))
         SKIP_OR_FAIL("gs (ghostscript) or rsvg-convert (librsvg2-bin) absent: plot files not opened");
 }
 
@@ -440,7 +440,7 @@ TEST_F(WholeAnalysis, TransientPeakAgreesWithTheIntegratedEquationsOfMotion) {
 TEST(WholeAnalysisWfMotion, AtAHeldHeadingAgreesWithComplexTransferFunctions) {
     e2e::ScratchDir dir;
     const auto r = e2e::run_talvex(
-        dir, storm_run("WF motion", e2e::StormCurrent::None,
+        dir, storm_run("WF motion", e2e::StormCurrent::Still,
                        "5\n1\n1\n1\n0\nN\n"          // VESSEL MOTION, WF MOTION at the origin, positions
                        "2\n50\n35\n-25\n0\nN\n0\n",  // and at the point
                        "220"));
@@ -510,7 +510,7 @@ TEST(WholeAnalysisDynamicTension, ElementMethodAgreesWithMoorPyDynamicSolve) {
     e2e::ScratchDir dir;
     // MAXIMUM LINE TENSIONS: all lines, WF motion, the element method.
     const auto r = e2e::run_talvex(
-        dir, storm_run("Dynamic tension", e2e::StormCurrent::None, kToEquilibrium + "6\n1\n1\n3\nN\nN\nN\nN\nN\nN\n"));
+        dir, storm_run("Dynamic tension", e2e::StormCurrent::Still, kToEquilibrium + "6\n1\n1\n3\nN\nN\nN\nN\nN\nN\n"));
     ASSERT_FALSE(r.timed_out);
     ASSERT_EQ(r.exit_code, 0) << r.err;
     const std::string lis = r.file("TALVEX.LIS");
@@ -572,3 +572,5 @@ TEST(WholeAnalysisVessel, MatricesAreTheWamitRunsInTheProgramsAxes) {
 }
 
 }  // namespace
+
+}  // namespace whole_analysis_run_tests

@@ -9,9 +9,11 @@
 
 #include "support/e2e.hpp"
 
+namespace wind_current_import_tests {
+
 namespace {
 
-const std::string kScript =
+const std::string kImportScript =
     "@ WAIT OFF\nN\n3\n\nN\nRun one\nSecond line\n"
     "1\n2\nvessel.tzo\nN\n3\nvessel.tzo\n0\n99\n";
 
@@ -33,7 +35,7 @@ TEST(WindCurrentImportRun, CurrentAndWindReachTheReport) {
     e2e::RunOptions o;
     o.files["vessel.tzo"] = fixture();
     ASSERT_FALSE(o.files["vessel.tzo"].empty());
-    o.files["TALVEX.INP"] = kScript;
+    o.files["TALVEX.INP"] = kImportScript;
     const auto r = e2e::run_talvex(dir, o);
     ASSERT_FALSE(r.timed_out);
     EXPECT_EQ(r.exit_code, 0) << r.err;
@@ -56,7 +58,7 @@ TEST(WindCurrentImportRun, SkippedWindIdentifierIsRefusedAndTheRunGoesOn) {
     e2e::ScratchDir dir;
     e2e::RunOptions o;
     o.files["vessel.tzo"] = vessel;
-    o.files["TALVEX.INP"] = kScript;
+    o.files["TALVEX.INP"] = kImportScript;
     const auto r = e2e::run_talvex(dir, o);
     ASSERT_FALSE(r.timed_out);
     EXPECT_EQ(r.exit_code, 0) << r.err;
@@ -72,3 +74,5 @@ TEST(WindCurrentImportRun, SkippedWindIdentifierIsRefusedAndTheRunGoesOn) {
 }
 
 }  // namespace
+
+}  // namespace wind_current_import_tests

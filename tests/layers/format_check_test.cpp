@@ -11,6 +11,8 @@
 #include "support/e2e.hpp"
 #include "support/scratch.hpp"
 
+namespace format_check_tests {
+
 namespace {
 
 e2e::RunResult run_format_check(const std::vector<std::string>& files) {
@@ -57,3 +59,5 @@ TEST(FormatCheck, UnreadableStyleFileFailsTheCheck) {
 }
 
 }  // namespace
+
+}  // namespace format_check_tests

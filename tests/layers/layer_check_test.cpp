@@ -11,6 +11,8 @@
 #include "support/e2e.hpp"
 #include "support/scratch.hpp"
 
+namespace layer_check_tests {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -123,3 +125,5 @@ TEST(LayerCheck, RealFloorsRefuseTheModelIncludingHydro) {
 }
 
 }  // namespace
+
+}  // namespace layer_check_tests

@@ -13,17 +13,19 @@
 #include "support/e2e.hpp"
 #include "support/scratch.hpp"
 
+namespace unused_check_tests {
+
 namespace {
 
 namespace fs = std::filesystem;
 
-e2e::RunResult run_check(const fs::path& root) {
+e2e::RunResult run_unused_check(const fs::path& root) {
     return e2e::run_check_tool("check_unused.py", {root.string()});
 }
 
 // A header of five routines, their definitions, and the files that call
 // them; `extra` is planted into the header after them.
-void plant_tree(const e2e::ScratchDir& dir, const std::string& extra) {
+void plant_unused_tree(const e2e::ScratchDir& dir, const std::string& extra) {
     fs::create_directories(dir / "src/base");
     fs::create_directories(dir / "src/top");
     fs::create_directories(dir / "tests/base");
@@ -66,15 +68,15 @@ void plant_tree(const e2e::ScratchDir& dir, const std::string& extra) {
 }
 
 TEST(UnusedCheck, RealTreeHasNoUncalledRoutine) {
-    const e2e::RunResult r = run_check(TALVEX_SOURCE_DIR);
+    const e2e::RunResult r = run_unused_check(TALVEX_SOURCE_DIR);
     EXPECT_EQ(r.exit_code, 0) << r.out << r.err;
     EXPECT_NE(r.out.find("every routine declared in a header has a caller"), std::string::npos) << r.out << r.err;
 }
 
 TEST(UnusedCheck, PlantedTreeWithoutUncalledRoutinesPasses) {
     e2e::ScratchDir dir;
-    plant_tree(dir, "");
-    const e2e::RunResult r = run_check(dir.path());
+    plant_unused_tree(dir, "");
+    const e2e::RunResult r = run_unused_check(dir.path());
     EXPECT_EQ(r.exit_code, 0) << r.out << r.err;
 }
 
@@ -100,9 +102,9 @@ TEST(UnusedCheck, RefusesAPlantedUncalledRoutineWithFileAndLine) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         e2e::ScratchDir dir;
-        plant_tree(dir, c.declaration);
+        plant_unused_tree(dir, c.declaration);
         if (*c.definition) dir.write("src/base/more.cpp", std::string("#include \"base/tools.hpp\"\n") + c.definition);
-        const e2e::RunResult r = run_check(dir.path());
+        const e2e::RunResult r = run_unused_check(dir.path());
         EXPECT_EQ(r.exit_code, 1) << r.out << r.err;
         EXPECT_NE(r.out.find(c.expected), std::string::npos) << r.out << r.err;
         EXPECT_NE(r.out.find("1 routine(s) declared and never called"), std::string::npos) << r.out << r.err;
@@ -110,3 +112,5 @@ TEST(UnusedCheck, RefusesAPlantedUncalledRoutineWithFileAndLine) {
 }
 
 }  // namespace
+
+}  // namespace unused_check_tests

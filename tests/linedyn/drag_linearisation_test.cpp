@@ -10,7 +10,7 @@
 #include "linedyn/drag_linearisation.hpp"
 #include "support/captured.hpp"
 
-namespace talvex {
+namespace talvex::drag_linearisation_tests {
 namespace {
 
 using e2e::captured;
@@ -101,4 +101,4 @@ TEST(Stadev, PointsAxesCurrentAndNegativeVariances) {
 }
 
 }  // namespace
-}  // namespace talvex
+}  // namespace talvex::drag_linearisation_tests

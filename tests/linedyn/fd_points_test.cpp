@@ -10,7 +10,7 @@
 #include "linedyn/qel.hpp"
 #include "support/captured.hpp"
 
-namespace talvex {
+namespace talvex::fd_points_tests {
 namespace {
 
 using e2e::captured;
@@ -181,4 +181,4 @@ TEST(Hydamp, TenElementLineSumsToTheInteriorLengthsAndAThirdOfTheEnds) {
 }
 
 }  // namespace
-}  // namespace talvex
+}  // namespace talvex::fd_points_tests

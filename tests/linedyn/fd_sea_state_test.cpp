@@ -20,7 +20,7 @@
 #include "services/stats_settings.hpp"
 #include "support/captured.hpp"
 
-namespace talvex {
+namespace talvex::fd_sea_state_tests {
 namespace {
 
 using cd = std::complex<double>;
@@ -223,9 +223,9 @@ TEST_F(SeaState, FailuresOfTheDriverAndItsStepsWithTheirRecords) {
 }
 
 }  // namespace
-}  // namespace talvex
+}  // namespace talvex::fd_sea_state_tests
 
-namespace talvex {
+namespace talvex::fd_sea_state_tests {
 namespace {
 
 // Two bar elements (three nodes of three degrees of freedom), one response
@@ -304,4 +304,4 @@ TEST_F(SeaState, TensionStatisticsOfTheElementsFirstEnds) {
 }
 
 }  // namespace
-}  // namespace talvex
+}  // namespace talvex::fd_sea_state_tests

@@ -12,7 +12,7 @@
 #include "linedyn/fd_spectra.hpp"
 #include "support/captured.hpp"
 
-namespace talvex {
+namespace talvex::fd_spectra_tests {
 namespace {
 
 using cd = std::complex<double>;
@@ -253,4 +253,4 @@ TEST(Resva2, TrapezoidalVariancesEqualIntspPointByPoint) {
 }
 
 }  // namespace
-}  // namespace talvex
+}  // namespace talvex::fd_spectra_tests

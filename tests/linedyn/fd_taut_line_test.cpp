@@ -18,7 +18,7 @@
 #include "services/stats_settings.hpp"
 #include "support/captured.hpp"
 
-namespace talvex {
+namespace talvex::fd_taut_line_tests {
 namespace {
 
 using cd = std::complex<double>;
@@ -427,4 +427,4 @@ TEST_F(TautLine, IterationLimitWarnsAndATooShortElementFailsThroughTheDriver) {
 }
 
 }  // namespace
-}  // namespace talvex
+}  // namespace talvex::fd_taut_line_tests

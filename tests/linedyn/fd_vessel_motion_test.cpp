@@ -12,7 +12,7 @@
 #include "linedyn/fd_vessel_motion.hpp"
 #include "support/captured.hpp"
 
-namespace talvex {
+namespace talvex::fd_vessel_motion_tests {
 namespace {
 
 using e2e::captured;
@@ -245,4 +245,4 @@ TEST(Tradir, ShiftsTheWaveDirectionInterpolatesAndMovesTheNode) {
 }
 
 }  // namespace
-}  // namespace talvex
+}  // namespace talvex::fd_vessel_motion_tests

@@ -13,7 +13,7 @@
 #include "services/io_units.hpp"
 #include "support/captured.hpp"
 
-namespace talvex {
+namespace talvex::fe_element_tests {
 namespace {
 
 using e2e::captured;
@@ -267,4 +267,4 @@ TEST(BotStiff, SpringsAlongAcrossAndVerticalAtContactNodes) {
 }
 
 }  // namespace
-}  // namespace talvex
+}  // namespace talvex::fe_element_tests

@@ -12,7 +12,7 @@
 #include "services/io_units.hpp"
 #include "support/captured.hpp"
 
-namespace talvex {
+namespace talvex::fe_setup_tests {
 namespace {
 
 using e2e::captured;
@@ -227,4 +227,4 @@ TEST(FemVesselRaoPrep, MirroredDirectionsInReverseOrderAndSignsOfSurgeAndRoll) {
 }
 
 }  // namespace
-}  // namespace talvex
+}  // namespace talvex::fe_setup_tests

@@ -14,7 +14,7 @@
 #include "linedyn/qel.hpp"
 #include "support/captured.hpp"
 
-namespace talvex {
+namespace talvex::freadm_tests {
 namespace {
 
 using e2e::captured;
@@ -267,4 +267,4 @@ TEST_F(Freadm, InvalidSegmentDataIsRefusedBeforeTheSetUp) {
 }
 
 }  // namespace
-}  // namespace talvex
+}  // namespace talvex::freadm_tests

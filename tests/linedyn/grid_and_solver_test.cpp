@@ -19,7 +19,7 @@
 #include "linedyn/qel.hpp"
 #include "sea_state_fixture.hpp"
 
-namespace talvex {
+namespace talvex::grid_and_solver_tests {
 namespace {
 
 using namespace linedyn_test;
@@ -309,4 +309,4 @@ TEST_F(LongGrid, SeaStatesOfDifferentLinesInTurnKeepTheirResults) {
 }
 
 }  // namespace
-}  // namespace talvex
+}  // namespace talvex::grid_and_solver_tests

@@ -13,7 +13,7 @@
 #include "numerics/lapack.hpp"
 #include "support/captured.hpp"
 
-namespace talvex {
+namespace talvex::qel_tests {
 namespace {
 
 using cplx = std::complex<double>;
@@ -366,4 +366,4 @@ TEST(Addem, SixPrescribedColumnsAndAWrongColumnCount) {
 }
 
 }  // namespace
-}  // namespace talvex
+}  // namespace talvex::qel_tests

@@ -11,7 +11,7 @@
 #include "model/env_state.hpp"
 #include "sea_state_fixture.hpp"
 
-namespace talvex {
+namespace talvex::sea_state_trailer_tests {
 namespace {
 
 using namespace linedyn_test;
@@ -75,4 +75,4 @@ TEST_F(SeaStateTrailer, WithoutAnEnvironmentGivesTheSpectralValues) {
 }
 
 }  // namespace
-}  // namespace talvex
+}  // namespace talvex::sea_state_trailer_tests

@@ -13,7 +13,7 @@
 #include "linedyn/fd_spectra.hpp"
 #include "linedyn/qel.hpp"
 
-namespace talvex {
+namespace talvex::spectra_forms_tests {
 namespace {
 
 std::vector<double> pseudo_random(std::size_t n, std::uint32_t seed) {
@@ -88,4 +88,4 @@ TEST(Prispc, ManyNodesEqualDirintNodeByNode) {
 }
 
 }  // namespace
-}  // namespace talvex
+}  // namespace talvex::spectra_forms_tests

@@ -5,7 +5,7 @@
 
 #include "numerics/zero_real8_array.hpp"
 
-namespace talvex {
+namespace talvex::zero_real8_array_tests {
 namespace {
 
 TEST(ZeroReal8Array, ZeroesExactlyNTimesMValues) {
@@ -24,4 +24,4 @@ TEST(ZeroReal8Array, ZeroesExactlyNTimesMValues) {
 }
 
 }  // namespace
-}  // namespace talvex
+}  // namespace talvex::zero_real8_array_tests

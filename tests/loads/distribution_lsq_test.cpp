@@ -14,6 +14,8 @@
 #include "platform/fio/fio.hpp"
 #include "support/scratch.hpp"
 
+namespace distribution_lsq_tests {
+
 using namespace talvex;
 
 namespace {
@@ -373,3 +375,5 @@ TEST(DistributionMatrices, SmallRoutinesAgainstHandValues) {
 }
 
 }  // namespace
+
+}  // namespace distribution_lsq_tests

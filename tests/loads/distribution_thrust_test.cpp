@@ -18,6 +18,8 @@
 #include "platform/fio/fio.hpp"
 #include "support/scratch.hpp"
 
+namespace distribution_thrust_tests {
+
 using namespace talvex;
 
 namespace {
@@ -339,3 +341,5 @@ TEST_F(Thrust, AllocatedDpForceThroughTheModel) {
 }
 
 }  // namespace
+
+}  // namespace distribution_thrust_tests

@@ -10,6 +10,8 @@
 #include "drift_oracle.hpp"
 #include "loads/envforce_drift.hpp"
 
+namespace drift_sums_speed_tests {
+
 using namespace talvex;
 using namespace envtest;
 
@@ -53,3 +55,5 @@ TEST_F(DriftSums, ChangesInPlaceAreSeen) {
 }
 
 }  // namespace
+
+}  // namespace drift_sums_speed_tests

@@ -8,6 +8,8 @@
 #include "envforce_fixture.hpp"
 #include "support/captured.hpp"
 
+namespace envforce_current_wind_tests {
+
 using namespace talvex;
 using namespace envtest;
 using e2e::captured;
@@ -239,3 +241,5 @@ TEST_F(EnvForceTest, FixedForceStoreMapsThreeComponents) {
 }
 
 }  // namespace
+
+}  // namespace envforce_current_wind_tests

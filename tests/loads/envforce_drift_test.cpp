@@ -6,6 +6,8 @@
 #include "envforce_fixture.hpp"
 #include "support/captured.hpp"
 
+namespace envforce_drift_tests {
+
 using namespace talvex;
 using namespace envtest;
 using e2e::captured;
@@ -145,3 +147,5 @@ TEST_F(Wafor, DegenerateSpectraGiveZeroWithoutError) {
 }
 
 }  // namespace
+
+}  // namespace envforce_drift_tests

@@ -7,6 +7,8 @@
 
 #include "loads/equilibrium_harness.hpp"
 
+namespace equilibrium_solver_tests {
+
 using namespace talvex;
 using namespace eqltest;
 
@@ -180,3 +182,5 @@ TEST_F(Solver, FailingEvaluationIsPassedUp) {
 }
 
 }  // namespace
+
+}  // namespace equilibrium_solver_tests

@@ -14,6 +14,8 @@
 
 #include "../../benchmarks/semisub_model.hpp"
 
+namespace fmtot_drift_speed_tests {
+
 namespace {
 
 using namespace talvex;
@@ -228,3 +230,5 @@ TEST_F(FmtotDrift, ChangesBetweenTwoCallsAreSeen) {
 }
 
 }  // namespace
+
+}  // namespace fmtot_drift_speed_tests

@@ -11,7 +11,7 @@
 #include "model/line_geometry.hpp"
 #include "numerics/unit_output.hpp"
 
-namespace talvex {
+namespace talvex::kinematics_tests {
 namespace {
 
 constexpr float PI = 3.1415927f;
@@ -273,12 +273,12 @@ TEST(LineList, FirstPositionAndMessage) {
 }
 
 }  // namespace
-}  // namespace talvex
+}  // namespace talvex::kinematics_tests
 
 // ---- helpers that read the mooring model ----
 #include "model/mooring_system.hpp"
 
-namespace talvex {
+namespace talvex::kinematics_tests {
 namespace {
 
 struct ModelFixture : ::testing::Test {
@@ -361,4 +361,4 @@ TEST_F(ModelFixture, SegmentedLineByCharacteristicType) {
 }
 
 }  // namespace
-}  // namespace talvex
+}  // namespace talvex::kinematics_tests

@@ -18,6 +18,8 @@
 #include "loads/vessel_turn.hpp"
 #include "numerics/kinematics.hpp"
 
+namespace lf_force_caches_tests {
+
 using namespace talvex;
 using namespace envtest;
 
@@ -118,3 +120,5 @@ TEST(KeptTurns, EqualThePlainFormsWhateverWasAskedBefore) {
 }
 
 }  // namespace
+
+}  // namespace lf_force_caches_tests

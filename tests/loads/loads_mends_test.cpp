@@ -9,6 +9,8 @@
 
 #include "loads/equilibrium_harness.hpp"
 
+namespace loads_mends_tests {
+
 using namespace talvex;
 using namespace eqltest;
 
@@ -68,3 +70,5 @@ TEST_F(Turret, HeldHeadingAndTheClosedFormOffset) {
 }
 
 }  // namespace
+
+}  // namespace loads_mends_tests

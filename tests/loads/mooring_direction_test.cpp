@@ -13,6 +13,8 @@
 #include "loads/mooring_force.hpp"
 #include "loads/mooring_fixture.hpp"
 
+namespace mooring_direction_tests {
+
 namespace {
 
 using namespace talvex;
@@ -77,3 +79,5 @@ TEST_F(FourLines, FairleadRightAboveItsAnchorPullsAlongNorth) {
 }
 
 }  // namespace
+
+}  // namespace mooring_direction_tests

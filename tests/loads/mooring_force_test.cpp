@@ -10,6 +10,8 @@
 #include "loads/mooring_force.hpp"
 #include "loads/mooring_fixture.hpp"
 
+namespace mooring_force_tests {
+
 namespace {
 
 using namespace talvex;
@@ -234,3 +236,5 @@ TEST_F(FourLines, StaleErrorFlagDoesNotCutTheSum) {
 }
 
 }  // namespace
+
+}  // namespace mooring_force_tests

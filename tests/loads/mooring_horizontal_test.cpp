@@ -10,6 +10,8 @@
 #include "loads/mooring_horizontal.hpp"
 #include "loads/mooring_fixture.hpp"
 
+namespace mooring_horizontal_tests {
+
 namespace {
 
 using namespace talvex;
@@ -181,3 +183,5 @@ TEST(MooringRotate, TurnAndTurnBack) {
 }
 
 }  // namespace
+
+}  // namespace mooring_horizontal_tests

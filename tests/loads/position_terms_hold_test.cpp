@@ -14,6 +14,8 @@
 
 #include "../../benchmarks/semisub_model.hpp"
 
+namespace position_terms_hold_tests {
+
 namespace {
 
 using namespace talvex;
@@ -112,3 +114,5 @@ TEST_F(PositionTermsHoldTest, ChangesBetweenHoldsAreSeen) {
 }
 
 }  // namespace
+
+}  // namespace position_terms_hold_tests

@@ -16,6 +16,8 @@
 #include "platform/fio/fio.hpp"
 #include "support/captured.hpp"
 
+namespace spectrum_sea_tests {
+
 namespace {
 
 using namespace spectra_test;
@@ -565,3 +567,5 @@ TEST(SpectrumDPS, PartitionPrint) {
 }
 
 }  // namespace
+
+}  // namespace spectrum_sea_tests

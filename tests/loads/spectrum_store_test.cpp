@@ -16,6 +16,8 @@
 #include "support/captured.hpp"
 #include "support/scratch.hpp"
 
+namespace spectrum_store_tests {
+
 namespace {
 
 using namespace talvex;
@@ -261,3 +263,5 @@ TEST_F(WaveSpectrumStore, ShortCrestedJonswapListingReadBack) {
 }
 
 }  // namespace
+
+}  // namespace spectrum_store_tests

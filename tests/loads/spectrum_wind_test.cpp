@@ -5,6 +5,8 @@
 
 #include "loads/wind_spectrum.hpp"
 
+namespace spectrum_wind_tests {
+
 namespace {
 
 using namespace talvex;
@@ -167,3 +169,5 @@ TEST(WindSpectrum, IsoClampsAndKeptSolution) {
 }
 
 }  // namespace
+
+}  // namespace spectrum_wind_tests

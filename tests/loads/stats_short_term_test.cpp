@@ -6,6 +6,8 @@
 
 #include "loads/stats_short_term.hpp"
 
+namespace stats_short_term_tests {
+
 namespace {
 
 using talvex::SHORT_TERM_EXTREME;
@@ -114,3 +116,5 @@ TEST(ShortTermExtreme, ZerosAndTheSingleCycle) {
 }
 
 }  // namespace
+
+}  // namespace stats_short_term_tests

@@ -9,6 +9,8 @@
 #include "support/captured.hpp"
 #include "mooring_fixture.hpp"
 
+namespace total_force_tests {
+
 using namespace talvex;
 using namespace envtest;
 using e2e::captured;
@@ -243,3 +245,5 @@ TEST_F(TotalForceFourLines, MooringAndWindAddUp) {
 }
 
 }  // namespace
+
+}  // namespace total_force_tests

@@ -14,6 +14,8 @@
 #include "model/mooring_system.hpp"
 #include "model/thruster_system.hpp"
 
+namespace distribution_optimum_tests {
+
 using namespace talvex;
 
 namespace {
@@ -259,3 +261,5 @@ TEST_F(Optimum, ThrustersAndLinesTogether) {
 }
 
 }  // namespace
+
+}  // namespace distribution_optimum_tests

@@ -15,6 +15,8 @@
 #include "services/stats_settings.hpp"
 #include "support/scratch.hpp"
 
+namespace equilibrium_command_tests {
+
 using namespace talvex;
 using namespace eqltest;
 
@@ -300,3 +302,5 @@ TEST(BodyPointsGlobal, EqualsComposedElementaryRotations) {
 }
 
 }  // namespace
+
+}  // namespace equilibrium_command_tests

@@ -16,6 +16,8 @@
 #include "loads/equilibrium_dialogue_fixture.hpp"
 #include "loads/mooring_fixture.hpp"
 
+namespace equilibrium_four_lines_tests {
+
 using namespace talvex;
 using namespace mooringtest;
 
@@ -177,3 +179,5 @@ TEST_F(EqposFourLines, DeclinedMoveLeavesTheModelBitIdentical) {
 }
 
 }  // namespace
+
+}  // namespace equilibrium_four_lines_tests

@@ -12,6 +12,8 @@
 #include "services/stats_settings.hpp"
 #include "loads/envforce_fixture.hpp"
 
+namespace extfor_command_tests {
+
 using namespace talvex;
 using namespace envtest;
 
@@ -389,3 +391,5 @@ TEST_F(Extfor, PositioningForceOfTheRealThrusterSystem) {
 }
 
 }  // namespace
+
+}  // namespace extfor_command_tests

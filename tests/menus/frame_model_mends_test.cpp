@@ -15,6 +15,8 @@
 #include "support/e2e.hpp"
 #include "utility/text_words.hpp"
 
+namespace frame_model_mends_tests {
+
 namespace {
 
 // The start answers of a line-mode run with the pauses off.
@@ -203,3 +205,5 @@ TEST_F(FrameModelEnvironment, FileSpectrumPrintoutShowsTheStoredTable) {
 }
 
 }  // namespace
+
+}  // namespace frame_model_mends_tests

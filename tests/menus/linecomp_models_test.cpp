@@ -12,6 +12,8 @@
 #include "menus/linecomp_single.hpp"
 #include "support/dialogue_harness.hpp"
 
+namespace linecomp_models_tests {
+
 namespace {
 
 using namespace talvex;
@@ -104,3 +106,5 @@ TEST_F(LineModels, FiniteElementBlockSaysItsShapeCarriesNoFriction) {
 }
 
 }  // namespace
+
+}  // namespace linecomp_models_tests

@@ -20,6 +20,8 @@
 #include "support/scratch.hpp"
 #include "app/graphics_driver_table.hpp"
 
+namespace linecomp_single_tests {
+
 namespace {
 
 using namespace talvex;
@@ -344,3 +346,5 @@ TEST_F(SingleLine, FiniteElementLineGivesTheFemBlockWithTheBuoyConnection) {
 }
 
 }  // namespace
+
+}  // namespace linecomp_single_tests

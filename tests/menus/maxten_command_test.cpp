@@ -8,6 +8,8 @@
 
 #include "menus/maxten_fixture.hpp"
 
+namespace maxten_command_tests {
+
 using namespace talvex;
 using maxtentest::MaxtenRun;
 using maxtentest::rtrim;
@@ -544,3 +546,5 @@ TEST_F(MaxtenRun, SecondCommandShowsNothingOfTheFirst) {
 }
 
 }  // namespace
+
+}  // namespace maxten_command_tests

@@ -7,6 +7,8 @@
 #include "menus/maxten_fixture.hpp"
 #include "tension/tension_results.hpp"
 
+namespace maxten_longterm_tests {
+
 using namespace talvex;
 using maxtentest::MaxtenRun;
 
@@ -188,3 +190,5 @@ TEST_F(MaxtenRun, FullListGivesErrorsElevenAndTwelveAndTheCommandGoesOn) {
 }
 
 }  // namespace
+
+}  // namespace maxten_longterm_tests

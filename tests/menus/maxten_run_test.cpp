@@ -20,6 +20,8 @@
 #include "loads/wave_spectrum_store.hpp"
 #include "menus/maxten_fixture.hpp"
 
+namespace maxten_run_tests {
+
 using namespace talvex;
 using maxtentest::MaxtenRun;
 
@@ -64,3 +66,5 @@ TEST_F(MaxtenRealRun, FourLinesInASurgeSeaMatchTheHandCalculation) {
 }
 
 }  // namespace
+
+}  // namespace maxten_run_tests

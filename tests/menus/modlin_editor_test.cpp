@@ -6,7 +6,7 @@
 #include "model/inimoor_fixture.hpp"
 #include "menus/modlin_editor.hpp"
 
-namespace inimoortest {
+namespace inimoortest::modlin_editor_tests {
 namespace {
 
 class Modlin : public dlgtest::LineMode {
@@ -174,4 +174,4 @@ TEST_F(Modlin, NewCharacteristicNumberRenewsTheTables) {
 }
 
 }  // namespace
-}  // namespace inimoortest
+}  // namespace inimoortest::modlin_editor_tests

@@ -16,6 +16,8 @@
 #include "model/fixed_force.hpp"
 #include "services/tvqerr.hpp"
 
+namespace modsys_menu_tests {
+
 using namespace modtest;
 
 namespace {
@@ -303,3 +305,5 @@ TEST_F(ModsysMenu, BatchEndOfInputAtAFixedForceQuestionEndsTheItem) {
 }
 
 }  // namespace
+
+}  // namespace modsys_menu_tests

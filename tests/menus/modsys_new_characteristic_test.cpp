@@ -11,7 +11,7 @@
 #include "menus/modlin_editor.hpp"
 #include "menus/modsys_menu.hpp"
 
-namespace inimoortest {
+namespace inimoortest::modsys_new_characteristic_tests {
 namespace {
 
 // Three lines on two rigid single-segment catenaries: characteristic 1 of
@@ -105,4 +105,4 @@ TEST_F(Inimoor, NewCharacteristicNumberGivesThatCharacteristicsTablesOnLeaving) 
 }
 
 }  // namespace
-}  // namespace inimoortest
+}  // namespace inimoortest::modsys_new_characteristic_tests

@@ -13,6 +13,8 @@
 #include "model/mooring_system.hpp"
 #include "support/e2e.hpp"
 
+namespace modsys_semisub_tests {
+
 using namespace talvex;
 using app_test::kStart;
 
@@ -129,3 +131,5 @@ TEST_F(SemisubModify, LongTermCurrentProfileComputesEveryLineWithItsOwnCurrent) 
 }
 
 }  // namespace
+
+}  // namespace modsys_semisub_tests

@@ -8,6 +8,8 @@
 #include "loads/mooring_fixture.hpp"
 #include "menus/precal_command.hpp"
 
+namespace mooring_app_tests {
+
 using namespace talvex;
 using app_test::AppRun;
 using app_test::kStart;
@@ -68,3 +70,5 @@ TEST_F(AppRun, StaticMooringForceWithResultToFile) {
 }
 
 }  // namespace
+
+}  // namespace mooring_app_tests

@@ -15,6 +15,8 @@
 #include "menus/mooring_command.hpp"
 #include "loads/mooring_fixture.hpp"
 
+namespace mooring_command_tests {
+
 namespace {
 
 using namespace talvex;
@@ -212,3 +214,5 @@ TEST_F(StaticForce, WrongComponentCountIsRefused) {
 }
 
 }  // namespace
+
+}  // namespace mooring_command_tests

@@ -16,6 +16,8 @@
 #include "model/mooring_system.hpp"
 #include "services/stats_settings.hpp"
 
+namespace move_vessel_tests {
+
 using namespace talvex;
 
 namespace {
@@ -397,3 +399,5 @@ TEST_F(MoveFourLines, SixDofFailedLineForceEndsTheMove) {
 }
 
 }  // namespace
+
+}  // namespace move_vessel_tests

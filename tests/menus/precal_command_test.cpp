@@ -21,6 +21,8 @@
 #include "support/oracle.hpp"
 #include "support/scratch.hpp"
 
+namespace precal_command_tests {
+
 namespace {
 
 using namespace talvex;
@@ -188,3 +190,5 @@ TEST_F(Precal, UnwritableListingIsAWarningOnly) {
 }
 
 }  // namespace
+
+}  // namespace precal_command_tests

@@ -21,6 +21,8 @@
 #include "support/scratch.hpp"
 #include "app/graphics_driver_table.hpp"
 
+namespace restoring_curves_tests {
+
 using namespace talvex;
 using namespace mooringtest;
 
@@ -501,3 +503,5 @@ TEST_F(Restoring, UnwritableCurveFileIsNotReportedAsWritten) {
 }
 
 }  // namespace
+
+}  // namespace restoring_curves_tests

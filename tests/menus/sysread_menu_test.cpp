@@ -24,6 +24,8 @@
 #include "support/e2e.hpp"
 #include "model/line_rao_data.hpp"
 
+namespace sysread_menu_tests {
+
 namespace {
 
 using namespace talvex;
@@ -540,3 +542,5 @@ TEST_F(VesselDump, DirectionsInDegreesAndFrequencyListAsPeriods) {
 }
 
 }  // namespace
+
+}  // namespace sysread_menu_tests

@@ -29,6 +29,8 @@
 #include "presentation/transient_plots.hpp"
 #include "services/stats_settings.hpp"
 
+namespace transient_command_tests {
+
 using namespace talvex;
 
 namespace {
@@ -612,3 +614,5 @@ TEST_F(TransientApp, NoLeavesTheVesselAndYesMovesItWithTheForcesRecomputed) {
 }
 
 }  // namespace
+
+}  // namespace transient_command_tests

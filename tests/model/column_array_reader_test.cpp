@@ -10,6 +10,8 @@
 #include "platform/fio/fio.hpp"
 #include "support/scratch.hpp"
 
+namespace column_array_reader_tests {
+
 using namespace talvex;
 
 namespace {
@@ -179,3 +181,5 @@ TEST_F(Rasciin, NoDataRowLeavesCountsAndReadShowsFileFormat) {
 }
 
 }  // namespace
+
+}  // namespace column_array_reader_tests

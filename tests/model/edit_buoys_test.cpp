@@ -163,6 +163,8 @@ TEST_F(EditorTest, BuoySelection) {
 
 #include "model_dump.hpp"
 
+namespace edit_buoys_tests {
+
 namespace {
 
 TEST_F(EditorTest, AnAbortedQuestionLeavesTheModelAsItWas) {
@@ -201,3 +203,5 @@ TEST_F(EditorTest, AnAbortedQuestionLeavesTheModelAsItWas) {
 }
 
 }  // namespace
+
+}  // namespace edit_buoys_tests

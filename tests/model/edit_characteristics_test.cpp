@@ -9,6 +9,8 @@
 #include "platform/fio/format.hpp"
 #include "utility/run_stop.hpp"
 
+namespace edit_characteristics_tests {
+
 using namespace edittest;
 
 namespace {
@@ -449,3 +451,5 @@ TEST_F(EditorTest, TableRowsOutsideTheTableAreRefusedAndTheTablePrints) {
 }
 
 }  // namespace
+
+}  // namespace edit_characteristics_tests

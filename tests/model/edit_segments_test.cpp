@@ -4,6 +4,8 @@
 
 #include "edit_fixture.hpp"
 
+namespace edit_segments_tests {
+
 using namespace edittest;
 
 namespace {
@@ -160,3 +162,5 @@ TEST_F(Modseg, TheBuoyAndElementCountsAreGuardedWithTheRangeCheckOff) {
 }
 
 }  // namespace
+
+}  // namespace edit_segments_tests

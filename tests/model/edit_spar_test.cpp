@@ -8,6 +8,8 @@
 #include "model_dump.hpp"
 #include "reader_fixture.hpp"
 
+namespace edit_spar_tests {
+
 using namespace edittest;
 
 namespace {
@@ -81,3 +83,5 @@ TEST_F(EditorTest, TheEditorsBuildTheSparsCharacteristicAndBuoy) {
 }
 
 }  // namespace
+
+}  // namespace edit_spar_tests

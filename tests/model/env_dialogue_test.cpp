@@ -7,6 +7,8 @@
 
 #include "env_fixture.hpp"
 
+namespace env_dialogue_tests {
+
 using namespace envtest;
 
 namespace {
@@ -424,3 +426,5 @@ TEST_F(Enviro, NumericalSpectrumPrintedOnTheReport) {
 }
 
 }  // namespace
+
+}  // namespace env_dialogue_tests

@@ -7,6 +7,8 @@
 
 #include "env_fixture.hpp"
 
+namespace env_file_reader_tests {
+
 using namespace envtest;
 
 namespace {
@@ -407,3 +409,5 @@ TEST_F(Reaenv, StormFirstLineUnreadableIsReported) {
 }
 
 }  // namespace
+
+}  // namespace env_file_reader_tests

@@ -6,6 +6,8 @@
 #include "env_fixture.hpp"
 #include "support/scratch.hpp"
 
+namespace env_print_tests {
+
 using namespace envtest;
 
 namespace {
@@ -162,3 +164,5 @@ TEST_F(PrintEnv, PausesWhenOdd) {
 }
 
 }  // namespace
+
+}  // namespace env_print_tests

@@ -7,6 +7,8 @@
 
 #include "env_fixture.hpp"
 
+namespace env_state_tests {
+
 using namespace envtest;
 
 namespace {
@@ -151,3 +153,5 @@ TEST_F(EnvState, IsoWindMinimumHeight) {
 }
 
 }  // namespace
+
+}  // namespace env_state_tests

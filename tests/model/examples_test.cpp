@@ -12,7 +12,7 @@
 #include "model/model_dump.hpp"
 #include "model/reader_fixture.hpp"
 
-namespace talvex::test {
+namespace talvex::test::examples_tests {
 namespace {
 
 const std::string kSemisub = std::string(TALVEX_SOURCE_DIR) + "/examples/semisub/semisub.tvq";
@@ -115,4 +115,4 @@ TEST_F(ReaderTest, SemisubmersibleGoldenDump) { compare_with_golden(kSemisub, "s
 TEST_F(ReaderTest, SparGoldenDump) { compare_with_golden(kSpar, "spar.dump"); }
 
 }  // namespace
-}  // namespace talvex::test
+}  // namespace talvex::test::examples_tests

@@ -5,7 +5,7 @@
 // where the current acts on each line differently.
 #include "inimoor_fixture.hpp"
 
-namespace inimoortest {
+namespace inimoortest::inimoor_sequence_tests {
 namespace {
 
 TEST_F(Inimoor, NothingStaleDoesNothingAtAll) {
@@ -290,4 +290,4 @@ TEST_F(Inimoor, LineGivenAnotherCharacteristicGetsThatCharacteristicsTables) {
 }
 
 }  // namespace
-}  // namespace inimoortest
+}  // namespace inimoortest::inimoor_sequence_tests

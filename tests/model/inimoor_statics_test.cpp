@@ -3,7 +3,7 @@
 // the closed-form catenary.
 #include "inimoor_fixture.hpp"
 
-namespace inimoortest {
+namespace inimoortest::inimoor_statics_tests {
 namespace {
 
 // One homogeneous segment of 500 m, 1 kN/m in water, practically rigid
@@ -75,4 +75,4 @@ TEST_F(Inimoor, CrossCurrentGivesOppositeSidewaysTensionOnOppositeLines) {
 }
 
 }  // namespace
-}  // namespace inimoortest
+}  // namespace inimoortest::inimoor_statics_tests

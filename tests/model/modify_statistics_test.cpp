@@ -5,6 +5,8 @@
 
 #include "modify_fixture.hpp"
 
+namespace modify_statistics_tests {
+
 using namespace modtest;
 
 namespace {
@@ -184,3 +186,5 @@ TEST_F(VesselEditors, WddcAbortedMenuAndReturn) {
 }
 
 }  // namespace
+
+}  // namespace modify_statistics_tests

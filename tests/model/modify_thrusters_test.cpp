@@ -3,6 +3,8 @@
 // mode: what they ask and show, and what they store.
 #include "modify_fixture.hpp"
 
+namespace modify_thrusters_tests {
+
 using namespace modtest;
 
 namespace {
@@ -372,3 +374,5 @@ TEST_F(VesselEditors, DpDampingPromptsAndDefaults) {
 }
 
 }  // namespace
+
+}  // namespace modify_thrusters_tests

@@ -11,7 +11,7 @@
 #include "platform/fio/fio.hpp"
 #include "support/scratch.hpp"
 
-namespace talvex {
+namespace talvex::parse_tests {
 namespace {
 
 struct Parsed {
@@ -173,4 +173,4 @@ TEST(ParseDataRecord, RecordsThatHoldNoData) {
 }
 
 }  // namespace
-}  // namespace talvex
+}  // namespace talvex::parse_tests

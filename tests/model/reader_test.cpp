@@ -9,7 +9,7 @@
 #include "dialogue/dlg_switches.hpp"
 #include "model/reader_fixture.hpp"
 
-namespace talvex::test {
+namespace talvex::test::reader_tests {
 namespace {
 
 const std::string kEnd = "END\n";
@@ -475,4 +475,4 @@ TEST_F(ReaderTest, ReferenceCheck) {
 }
 
 }  // namespace
-}  // namespace talvex::test
+}  // namespace talvex::test::reader_tests

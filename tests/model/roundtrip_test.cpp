@@ -18,7 +18,7 @@
 #include "numerics/waves_angles.hpp"
 #include "platform/fio/format.hpp"
 
-namespace talvex::test {
+namespace talvex::test::roundtrip_tests {
 namespace {
 
 const std::string SEP = " " + std::string(78, '-');
@@ -179,4 +179,4 @@ TEST_F(ReaderTest, TabulatedAndFiniteElementCharacteristicsSurviveARoundTrip) {
 }
 
 }  // namespace
-}  // namespace talvex::test
+}  // namespace talvex::test::roundtrip_tests

@@ -8,7 +8,7 @@
 #include "model/mooring_system.hpp"
 #include "model/thruster_system.hpp"
 
-namespace talvex {
+namespace talvex::store_tests {
 namespace {
 
 class StoreTest : public ::testing::Test {
@@ -143,4 +143,4 @@ TEST_F(StoreTest, ThrusterAndDpDefaults) {
 }
 
 }  // namespace
-}  // namespace talvex
+}  // namespace talvex::store_tests

@@ -12,6 +12,8 @@
 #include "utility/text_words.hpp"
 #include "platform/fio/format.hpp"
 
+namespace sysread_readers_tests {
+
 namespace {
 
 using namespace talvex;
@@ -409,3 +411,5 @@ TEST_F(SectionReaders, ShortLineTransferRecordNamesTheCombination) {
 }
 
 }  // namespace
+
+}  // namespace sysread_readers_tests

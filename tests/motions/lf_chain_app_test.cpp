@@ -9,6 +9,8 @@
 #include "app/app_run_fixture.hpp"
 #include "lf_support.hpp"
 
+namespace lf_chain_app_tests {
+
 using namespace talvex;
 using app_test::AppRun;
 
@@ -39,3 +41,5 @@ TEST_F(AppRun, SpecificForceOfWaveAndLowFrequencyMotion) {
 }
 
 }  // namespace
+
+}  // namespace lf_chain_app_tests

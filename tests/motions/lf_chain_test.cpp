@@ -24,6 +24,8 @@
 #include "support/captured.hpp"
 #include "support/dialogue_harness.hpp"
 
+namespace lf_chain_tests {
+
 namespace {
 
 using namespace talvex;
@@ -592,3 +594,5 @@ TEST_F(SpecForce, CommandPaths) {
 }
 
 }  // namespace
+
+}  // namespace lf_chain_tests

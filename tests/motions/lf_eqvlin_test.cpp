@@ -23,6 +23,8 @@
 #include "support/captured.hpp"
 #include "utility/math_constants.hpp"
 
+namespace lf_eqvlin_tests {
+
 namespace {
 
 using namespace talvex;
@@ -543,3 +545,5 @@ TEST(Accal, PlausibilityLimits) {
 }
 
 }  // namespace
+
+}  // namespace lf_eqvlin_tests

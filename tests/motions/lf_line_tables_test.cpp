@@ -12,6 +12,8 @@
 #include "motions/motion_services.hpp"
 #include "statics/characteristic_fixture.hpp"
 
+namespace lf_line_tables_tests {
+
 namespace {
 
 using namespace talvex;
@@ -91,3 +93,5 @@ TEST_F(LinearisedLine, StiffnessOfTheTableAndOfATableStoredAnew) {
 }
 
 }  // namespace
+
+}  // namespace lf_line_tables_tests

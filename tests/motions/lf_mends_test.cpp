@@ -21,6 +21,8 @@
 #include "support/captured.hpp"
 #include "support/dialogue_harness.hpp"
 
+namespace lf_mends_tests {
+
 namespace {
 
 using namespace talvex;
@@ -251,3 +253,5 @@ TEST_F(LfStatMends, NoMassIsSaidAsSuch) {
 }
 
 }  // namespace
+
+}  // namespace lf_mends_tests

@@ -20,6 +20,8 @@
 #include "support/captured.hpp"
 #include "utility/math_constants.hpp"
 
+namespace lf_model_tests {
+
 namespace {
 
 using namespace talvex;
@@ -437,3 +439,5 @@ TEST(LfTransform, ForceSpectraAndSizeChecks) {
 }
 
 }  // namespace
+
+}  // namespace lf_model_tests

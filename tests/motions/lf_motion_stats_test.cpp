@@ -21,6 +21,8 @@
 #include "support/captured.hpp"
 #include "support/dialogue_harness.hpp"
 
+namespace lf_motion_stats_tests {
+
 namespace {
 
 using namespace talvex;
@@ -352,3 +354,5 @@ TEST_F(LfStat, EigensystemShownAndWritten) {
 }
 
 }  // namespace
+
+}  // namespace lf_motion_stats_tests

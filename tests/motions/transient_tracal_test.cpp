@@ -17,6 +17,8 @@
 #include "platform/fio/fio.hpp"
 #include "support/scratch.hpp"
 
+namespace transient_tracal_tests {
+
 using namespace talvex;
 
 namespace {
@@ -305,3 +307,5 @@ TEST(TransientPointPosition, RotationsPlaceThePoint) {
 }
 
 }  // namespace
+
+}  // namespace transient_tracal_tests

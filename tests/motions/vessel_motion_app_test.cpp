@@ -10,6 +10,8 @@
 #include "lf_support.hpp"
 #include "motions/vessel_motion.hpp"
 
+namespace vessel_motion_app_tests {
+
 using namespace talvex;
 using app_test::AppRun;
 using app_test::kStart;
@@ -50,3 +52,5 @@ TEST_F(AppRun, VesselMotionOfWaveAndLowFrequencyMotion) {
 }
 
 }  // namespace
+
+}  // namespace vessel_motion_app_tests

@@ -21,6 +21,8 @@
 #include "services/stats_settings.hpp"
 #include "support/dialogue_harness.hpp"
 
+namespace vessel_motion_tests {
+
 namespace {
 
 using namespace talvex;
@@ -206,3 +208,5 @@ TEST_F(VesselMotion, PathsThatEndTheCommand) {
 }
 
 }  // namespace
+
+}  // namespace vessel_motion_tests

@@ -30,6 +30,8 @@
 #include "support/dialogue_harness.hpp"
 #include "utility/math_constants.hpp"
 
+namespace wf_motion_tests {
+
 namespace {
 
 using namespace talvex;
@@ -484,3 +486,5 @@ TEST_F(SettingsDialogue, LineTransferFunctionsReadWithTheSystemSetTheirWord) {
 }
 
 }  // namespace
+
+}  // namespace wf_motion_tests

@@ -9,6 +9,8 @@
 #include "support/scratch.hpp"
 #include "utility/run_stop.hpp"
 
+namespace messag_tests {
+
 namespace {
 
 using namespace talvex;
@@ -302,3 +304,5 @@ TEST_F(Messag, InitialisationCorrectsTheCallersLevels) {
 }
 
 }  // namespace
+
+}  // namespace messag_tests

@@ -10,7 +10,7 @@
 #include "numerics/unit_output.hpp"
 #include "utility/run_stop.hpp"
 
-namespace talvex {
+namespace talvex::integration_tests {
 namespace {
 
 struct CaptureRecords {
@@ -268,4 +268,4 @@ TEST(Pol, EmptyTableReportsAndPauses) {
 }
 
 }  // namespace
-}  // namespace talvex
+}  // namespace talvex::integration_tests

@@ -6,7 +6,7 @@
 
 #include "numerics/lapack.hpp"
 
-namespace talvex::lapack {
+namespace talvex::lapack::lapack_tests {
 namespace {
 
 TEST(Lapack, SgesvSolvesThreeByThree) {
@@ -78,4 +78,4 @@ TEST(Lapack, CgesvSolvesComplexTwoByTwo) {
 }
 
 }  // namespace
-}  // namespace talvex::lapack
+}  // namespace talvex::lapack::lapack_tests

@@ -10,7 +10,7 @@
 #include "numerics/table_interp.hpp"
 #include "numerics/unit_output.hpp"
 
-namespace talvex {
+namespace talvex::table_interp_tests {
 namespace {
 
 using cf = std::complex<float>;
@@ -709,4 +709,4 @@ TEST_F(TwoDTest, SpecificForceScaleAgainstNaiveBilinear) {
 }
 
 }  // namespace
-}  // namespace talvex
+}  // namespace talvex::table_interp_tests

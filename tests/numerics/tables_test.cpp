@@ -7,7 +7,7 @@
 
 #include "numerics/tables.hpp"
 
-namespace talvex {
+namespace talvex::tables_tests {
 namespace {
 
 TEST(BisectTable, EdgeTablesRisingAndFalling) {
@@ -246,4 +246,4 @@ TEST_F(ColumnFixture, HintSweepEqualsClamped) {
 }
 
 }  // namespace
-}  // namespace talvex
+}  // namespace talvex::tables_tests

@@ -12,7 +12,7 @@
 #include "numerics/waves_angles.hpp"
 #include "utility/run_stop.hpp"
 
-namespace talvex {
+namespace talvex::waves_angles_tests {
 namespace {
 
 constexpr float PI = 3.1415927f;
@@ -135,4 +135,4 @@ TEST(Sort, IndexPermutationWithTiesInInputOrder) {
 }
 
 }  // namespace
-}  // namespace talvex
+}  // namespace talvex::waves_angles_tests

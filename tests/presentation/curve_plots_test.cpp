@@ -22,6 +22,8 @@
 #include "support/e2e.hpp"
 #include "utility/text_words.hpp"
 
+namespace curve_plots_tests {
+
 namespace {
 
 using namespace talvex;
@@ -401,3 +403,5 @@ TEST_F(LineProfile, AbortedQuestionsLeaveThePlot) {
 }
 
 }  // namespace
+
+}  // namespace curve_plots_tests

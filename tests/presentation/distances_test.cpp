@@ -19,6 +19,8 @@
 #include "support/dialogue_harness.hpp"
 #include "support/e2e.hpp"
 
+namespace distances_tests {
+
 namespace {
 
 using namespace talvex;
@@ -261,3 +263,5 @@ TEST(DistancesRun, SemisubCurvesAndLineGeometry) {
 }
 
 }  // namespace
+
+}  // namespace distances_tests

@@ -21,6 +21,8 @@
 #include "shell/options.hpp"
 #include "utility/text_utils.hpp"
 
+namespace plot_files_tests {
+
 namespace {
 
 using namespace talvex;
@@ -164,3 +166,5 @@ TEST(VerticalScaleNote, ExaggerationStatedBeyondTenPercent) {
 }
 
 }  // namespace
+
+}  // namespace plot_files_tests

@@ -27,6 +27,8 @@
 #include "presentation/plot_frame_support.hpp"
 #include "support/dialogue_harness.hpp"
 
+namespace plot_frame_files_tests {
+
 namespace {
 
 using namespace talvex;
@@ -200,3 +202,5 @@ TEST(PlotFrameRun, FileDeviceWithoutFileNumberIsRefusedQuietly) {
 }
 
 }  // namespace
+
+}  // namespace plot_frame_files_tests

@@ -30,6 +30,8 @@
 #include "support/dialogue_harness.hpp"
 #include "app/graphics_driver_table.hpp"
 
+namespace plot_frame_tests {
+
 namespace {
 
 using namespace talvex;
@@ -540,3 +542,5 @@ TEST(PlotFrameRun, BatchEndOfInputAtTheDeviceQuestionGoesOn) {
 }
 
 }  // namespace
+
+}  // namespace plot_frame_tests

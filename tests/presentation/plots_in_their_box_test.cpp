@@ -21,6 +21,8 @@
 #include "presentation/result_plots_support.hpp"
 #include "presentation/transient_plots.hpp"
 
+namespace plots_in_their_box_tests {
+
 namespace {
 
 using namespace talvex;
@@ -199,3 +201,5 @@ TEST_F(PlotsInTheirBox, TransientCurvesAreCutAtTheirAxesBox) {
 }
 
 }  // namespace
+
+}  // namespace plots_in_their_box_tests

@@ -25,6 +25,8 @@
 #include "utility/math_constants.hpp"
 #include "utility/text_words.hpp"
 
+namespace plots_read_right_tests {
+
 namespace {
 
 using namespace talvex;
@@ -498,3 +500,5 @@ TEST_F(TrackFile, AMetreIsAsLongEastAsNorthInTheFile) {
 }
 
 }  // namespace
+
+}  // namespace plots_read_right_tests

@@ -29,6 +29,8 @@
 #include "support/oracle.hpp"
 #include "system_fixture.hpp"
 
+namespace printouts_tests {
+
 namespace {
 
 using namespace talvex;
@@ -296,3 +298,5 @@ TEST(PrintoutsRun, SemisubPrintoutsReachTheReport) {
 }
 
 }  // namespace
+
+}  // namespace printouts_tests

@@ -14,6 +14,8 @@
 
 #include "support/e2e.hpp"
 
+namespace projection_plots_run_tests {
+
 namespace {
 
 std::string fixture() {
@@ -57,3 +59,5 @@ TEST(ProjectionPlotsRun, BothProjectionsOfTheFixtureToPlotFiles) {
 }
 
 }  // namespace
+
+}  // namespace projection_plots_run_tests

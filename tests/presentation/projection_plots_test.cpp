@@ -27,6 +27,8 @@
 #include "graphics/drivers/ps_driver.hpp"
 #include "dialogue/dlg_switches.hpp"
 
+namespace projection_plots_tests {
+
 namespace {
 
 using namespace talvex;
@@ -699,3 +701,5 @@ TEST_F(ProjectionRun, DefaultContourOrderAndHeading) {
 }
 
 }  // namespace
+
+}  // namespace projection_plots_tests

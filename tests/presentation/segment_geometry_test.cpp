@@ -10,6 +10,8 @@
 
 #include "presentation/segment_geometry.hpp"
 
+namespace segment_geometry_tests {
+
 namespace {
 
 using namespace talvex;
@@ -196,3 +198,5 @@ TEST(SegmentGeometry, SignedHorizontalDistanceNearAVertex) {
 }
 
 }  // namespace
+
+}  // namespace segment_geometry_tests

@@ -28,6 +28,8 @@
 #include "support/oracle.hpp"
 #include "system_fixture.hpp"
 
+namespace system_file_writer_tests {
+
 namespace {
 
 using namespace talvex;
@@ -325,3 +327,5 @@ TEST(FixedForce, StoreEdgeCases) {
 }
 
 }  // namespace
+
+}  // namespace system_file_writer_tests

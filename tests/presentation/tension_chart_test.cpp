@@ -18,6 +18,8 @@
 #include "support/e2e.hpp"
 #include "utility/text_words.hpp"
 
+namespace tension_chart_tests {
+
 namespace {
 
 using namespace talvex;
@@ -328,3 +330,5 @@ TEST_F(Printout, SkippedLinesWriteNoBlock) {
 }
 
 }  // namespace
+
+}  // namespace tension_chart_tests

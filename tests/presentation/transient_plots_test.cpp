@@ -27,6 +27,8 @@
 #include "platform/fio/fio.hpp"
 #include "utility/math_constants.hpp"
 
+namespace transient_plots_tests {
+
 namespace {
 
 using namespace talvex;
@@ -712,3 +714,5 @@ TEST_F(TransientPlotFiles, ConstantAndOneRowSeriesArePlottedWithoutAGraphicsErro
 }
 
 }  // namespace
+
+}  // namespace transient_plots_tests

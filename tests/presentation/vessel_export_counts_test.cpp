@@ -14,6 +14,8 @@
 #include "presentation/vessel_export.hpp"
 #include "support/dialogue_harness.hpp"
 
+namespace vessel_export_counts_tests {
+
 namespace {
 
 using namespace talvex;
@@ -77,3 +79,5 @@ TEST_F(ExportCounts, TablesBeyondFiveColumnsAreRefusedBeforeTheFileIsOpened) {
 }
 
 }  // namespace
+
+}  // namespace vessel_export_counts_tests

@@ -29,6 +29,8 @@
 #include "support/e2e.hpp"
 #include "support/oracle.hpp"
 
+namespace vessel_export_tests {
+
 namespace {
 
 using namespace talvex;
@@ -555,3 +557,5 @@ TEST_F(VesselExportFixture, ThreeDegreesOfFreedom) { round_trip("barge3.tzo", fa
 TEST_F(VesselExportFixture, SixDegreesOfFreedom) { round_trip("barge6.tzo", true); }
 
 }  // namespace
+
+}  // namespace vessel_export_tests

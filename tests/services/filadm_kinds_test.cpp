@@ -10,6 +10,8 @@
 #include "support/dialogue_harness.hpp"
 #include "utility/file_names.hpp"
 
+namespace filadm_kinds_tests {
+
 using namespace talvex;
 using namespace dlgtest;
 
@@ -255,3 +257,5 @@ TEST_F(Filadm, ResponseFileAlreadyConnectedGivesItsRecordLengthInWords) {
 }
 
 }  // namespace
+
+}  // namespace filadm_kinds_tests

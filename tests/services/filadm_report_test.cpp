@@ -11,6 +11,8 @@
 #include "support/dialogue_harness.hpp"
 #include "platform/winsys/winsys.hpp"
 
+namespace filadm_report_tests {
+
 using namespace talvex;
 using namespace dlgtest;
 
@@ -245,3 +247,5 @@ TEST_F(ReportFile, ReadDataRecordSkipsBlankAndCommentRecords) {
 }
 
 }  // namespace
+
+}  // namespace filadm_report_tests

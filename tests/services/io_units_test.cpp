@@ -5,6 +5,8 @@
 #include <stdexcept>
 #include <vector>
 
+namespace io_units_tests {
+
 namespace {
 
 TEST(IoUnits, LayoutOfTheBlockAndTheUnitVector) {
@@ -33,3 +35,5 @@ TEST(IoUnits, VectorIsMutableThroughTheBlockAndResetRestoresIt) {
 }
 
 }  // namespace
+
+}  // namespace io_units_tests

@@ -10,6 +10,8 @@
 #include "services/lts.hpp"
 #include "support/dialogue_harness.hpp"
 
+namespace lts_store_tests {
+
 using namespace talvex;
 using namespace dlgtest;
 
@@ -222,3 +224,5 @@ TEST_F(Lts, AbortedPickMenuPassesItsStatusOn) {
 }
 
 }  // namespace
+
+}  // namespace lts_store_tests

@@ -8,6 +8,8 @@
 #include "services/io_units.hpp"
 #include "support/captured.hpp"
 
+namespace tvqerr_tests {
+
 namespace {
 
 using e2e::captured;
@@ -89,3 +91,5 @@ TEST(Tvqerr, ErrorFlagRaisedOnlyBySeverityOneOfTheShortForms) {
 }
 
 }  // namespace
+
+}  // namespace tvqerr_tests

@@ -14,6 +14,8 @@
 #include "utility/run_stop.hpp"
 #include "utility/text_utils.hpp"
 
+namespace entry_tests {
+
 namespace {
 
 class EntryTest : public ::testing::Test {
@@ -157,3 +159,5 @@ TEST(ProgramRun, AmbiguousOptionIsReported) {
 }
 
 }  // namespace
+
+}  // namespace entry_tests

@@ -8,6 +8,8 @@
 
 #include "support/scratch.hpp"
 
+namespace options_tests {
+
 namespace {
 
 const talvex::ArgEntry* entry(const std::string& name) {
@@ -238,8 +240,8 @@ TEST_F(ArgFileTest, BadLinesAreReportedAndSkipped) {
     const std::string file = "[TALVEX]\n" + long_line + "\n/WINDOW-SIZE=big\n/STATUS=OLD\n";
     int result = 0;
     const std::string out = run("", file, &result);
-    EXPECT_EQ(out, "Cmd.Line: Cannot interpret: " + long_line.substr(0, 255) +
-                       "\n"
+    EXPECT_EQ(out, "Cmd.Line: Line 2 of " + (dir.path() / "talvex.arg").string() +
+                       " is longer than 255 characters: not read\n"
                        "Cmd.Line: /WINDOW-SIZE(=big) must have an integer value.\n"
                        "Cmd.Line: Cannot interpret: /WINDOW-SIZE=big\n");
     EXPECT_EQ(result, 2);
@@ -312,3 +314,5 @@ TEST(OptionParser, ArbitraryTextNeverCrashesOrHangs) {
 }
 
 }  // namespace
+
+}  // namespace options_tests

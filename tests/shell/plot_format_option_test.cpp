@@ -11,6 +11,8 @@
 #include "shell/options.hpp"
 #include "support/e2e.hpp"
 
+namespace plot_format_option_tests {
+
 namespace {
 
 const std::string kList =
@@ -90,3 +92,5 @@ TEST(PlotFormatOption, TheProgramSaysSoAndPlotsInTheFormatItHad) {
 }
 
 }  // namespace
+
+}  // namespace plot_format_option_tests

@@ -4,6 +4,8 @@
 
 #include <string>
 
+namespace registry_tests {
+
 namespace {
 
 class RegistryTest : public ::testing::Test {
@@ -60,3 +62,5 @@ TEST_F(RegistryTest, ExactEntriesAndTheNinetyFiveCharacterLimit) {
 }
 
 }  // namespace
+
+}  // namespace registry_tests

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+namespace text_ops_tests {
+
 namespace {
 
 TEST(KeywordMatch, ExactAbbreviationHyphenAndExit) {
@@ -118,3 +120,5 @@ TEST(TextFields, TrimCopyAndCompare) {
 }
 
 }  // namespace
+
+}  // namespace text_ops_tests

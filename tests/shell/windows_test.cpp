@@ -6,6 +6,8 @@
 
 #include "shell/options.hpp"
 
+namespace windows_tests {
+
 namespace {
 
 TEST(MessageBox, OneLineOnStandardErrorByKind) {
@@ -50,3 +52,5 @@ TEST(SetupWindows, ReadsTheOptionTextAndReturnsZero) {
 }
 
 }  // namespace
+
+}  // namespace windows_tests

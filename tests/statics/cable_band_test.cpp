@@ -9,6 +9,8 @@
 
 #include "statics/cable_band.hpp"
 
+namespace cable_band_tests {
+
 namespace {
 
 using talvex::BNDSOL;
@@ -187,3 +189,5 @@ TEST(CableBndsol, RefusesSingularSystemsAndBadArguments) {
 }
 
 }  // namespace
+
+}  // namespace cable_band_tests

@@ -9,6 +9,8 @@
 
 #include "statics/cable_element.hpp"
 
+namespace cable_element_tests {
+
 namespace {
 
 using namespace talvex;
@@ -402,3 +404,5 @@ TEST(CableCabsk3, SwitchesSelectWhatIsComputedAndAssembled) {
 }
 
 }  // namespace
+
+}  // namespace cable_element_tests

@@ -9,6 +9,8 @@
 #include "statics/cable_library.hpp"
 #include "statics/cable_solver.hpp"
 
+namespace cable_library_tests {
+
 namespace {
 
 using namespace talvex;
@@ -145,3 +147,5 @@ TEST(CableLibrary, SpringCurvesInBothPrecisions) {
 }
 
 }  // namespace
+
+}  // namespace cable_library_tests

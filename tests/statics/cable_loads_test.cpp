@@ -8,6 +8,8 @@
 
 #include "statics/cable_loads.hpp"
 
+namespace cable_loads_tests {
+
 namespace {
 
 using namespace talvex;
@@ -251,3 +253,5 @@ TEST(CableForcesAndBodies, SpecifiedForcesAndBodyLoads) {
 }
 
 }  // namespace
+
+}  // namespace cable_loads_tests

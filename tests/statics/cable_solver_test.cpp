@@ -10,6 +10,8 @@
 #include "statics/cable_solver.hpp"
 #include "support/scratch.hpp"
 
+namespace cable_solver_tests {
+
 namespace {
 
 using namespace talvex;
@@ -464,3 +466,5 @@ TEST(CableSolver, DumpRecordsPerIncrementOrPerIteration) {
 }
 
 }  // namespace
+
+}  // namespace cable_solver_tests

@@ -11,6 +11,8 @@
 #include "statics/catenary_truth.hpp"
 #include "support/captured.hpp"
 
+namespace catenary_elements_tests {
+
 using namespace talvex;
 
 namespace {
@@ -222,3 +224,5 @@ TEST(SmallAngleRoutines, EdgeCases) {
     EXPECT_FLOAT_EQ(u[1], std::sin(0.5f));
     EXPECT_FLOAT_EQ(DOTPR2(u, v), 2.0f * std::cos(0.5f) + 3.0f * std::sin(0.5f));
 }
+
+}  // namespace catenary_elements_tests

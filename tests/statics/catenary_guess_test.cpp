@@ -10,6 +10,8 @@
 #include "statics/catenary_guess.hpp"
 #include "statics/catline_truth.hpp"
 
+namespace catenary_guess_tests {
+
 using namespace talvex;
 
 namespace {
@@ -185,3 +187,5 @@ TEST(CatenaryGuess, ImpossibleLinesGiveNoGuess) {
 }
 
 }  // namespace
+
+}  // namespace catenary_guess_tests

@@ -9,6 +9,8 @@
 #include "statics/catenary_node_forces.hpp"
 #include "support/captured.hpp"
 
+namespace catenary_node_forces_tests {
+
 using namespace talvex;
 using e2e::CapturedUnit;
 
@@ -202,3 +204,5 @@ TEST(Adbuoy, SignNoDragAboveWaterConstantTableAndNegativeTension) {
               "\n     ERROR IN ROUTINE ADBUOY, AT  LABEL =     10\n\n"
               "     TOO LOW TENSION , T=  -0.100000E+01\n");
 }
+
+}  // namespace catenary_node_forces_tests

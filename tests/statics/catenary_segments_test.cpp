@@ -13,6 +13,8 @@
 #include "statics/segment_tables.hpp"
 #include "support/captured.hpp"
 
+namespace catenary_segments_tests {
+
 using namespace talvex;
 using catenary_truth::along;
 using e2e::CapturedUnit;
@@ -562,3 +564,5 @@ TEST(SegmentAngles, QuadrantAndDegrees) {
     for (const auto& c : cases) EXPECT_EQ(IQUAD(c.a), c.q) << c.a;
     EXPECT_FLOAT_EQ(RAD_TO_DEG(1.0f), 57.29578f);
 }
+
+}  // namespace catenary_segments_tests

@@ -15,6 +15,8 @@
 #include "statics/catline_fixture.hpp"
 #include "statics/catline_truth.hpp"
 
+namespace catline_cases_tests {
+
 using namespace talvex;
 using namespace catline_test;
 
@@ -335,3 +337,5 @@ TEST(CatlineCases, TensionRunInACurrentEndsAtTheAnchorDepth) {
     // from the run's vertical forces alone took three.
     EXPECT_LE(catline_counters().passes, 100);
 }
+
+}  // namespace catline_cases_tests

@@ -13,6 +13,8 @@
 #include "statics/catline_truth.hpp"
 #include "support/captured.hpp"
 
+namespace catline_characteristic_tests {
+
 using namespace talvex;
 using namespace catline_test;
 using e2e::CapturedUnit;
@@ -304,3 +306,5 @@ TEST(Licha1Range, RefusedLineDataIsReportedOnce) {
 }
 
 }  // namespace
+
+}  // namespace catline_characteristic_tests

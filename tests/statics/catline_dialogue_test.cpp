@@ -13,6 +13,8 @@
 #include "statics/catline_fixture.hpp"
 #include "support/scratch.hpp"
 
+namespace catline_dialogue_tests {
+
 using namespace talvex;
 using namespace catline_test;
 
@@ -93,3 +95,5 @@ TEST_F(Licha1Dialogue, EndOfInputEndsTheCommandWithoutAskingAgain) {
 }
 
 }  // namespace
+
+}  // namespace catline_dialogue_tests

@@ -12,6 +12,8 @@
 #include "statics/catline_fixture.hpp"
 #include "support/captured.hpp"
 
+namespace catline_errors_tests {
+
 using namespace talvex;
 using namespace catline_test;
 using e2e::CapturedUnit;
@@ -303,3 +305,5 @@ TEST(TwoPointShooting, BoundaryChecksAreWarned) {
 }
 
 }  // namespace
+
+}  // namespace catline_errors_tests

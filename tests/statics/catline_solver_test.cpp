@@ -11,6 +11,8 @@
 #include "statics/catline_truth.hpp"
 #include "support/captured.hpp"
 
+namespace catline_solver_tests {
+
 using namespace talvex;
 using namespace catline_test;
 using e2e::CapturedUnit;
@@ -350,3 +352,5 @@ TEST(Oc3, GroundedClumpWeightAddsItsFrictionOnly) {
 }
 
 }  // namespace
+
+}  // namespace catline_solver_tests

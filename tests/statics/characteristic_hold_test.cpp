@@ -14,6 +14,8 @@
 #include "statics/characteristic_fixture.hpp"
 #include "statics/characteristic_lookup.hpp"
 
+namespace characteristic_hold_tests {
+
 namespace {
 
 using chartest::Characteristic;
@@ -181,3 +183,5 @@ TEST_F(HeldLookups, ALineOutsideTheStoreIsStillRefusedWithItsReport) {
 }
 
 }  // namespace
+
+}  // namespace characteristic_hold_tests

@@ -14,6 +14,8 @@
 
 #include "statics/characteristic_fixture.hpp"
 
+namespace characteristic_lookup_tests {
+
 namespace {
 
 using chartest::Characteristic;
@@ -520,3 +522,5 @@ TEST_F(GetProcedures, LineNumbersOutsideTheStoreAreRefused) {
 }
 
 }  // namespace
+
+}  // namespace characteristic_lookup_tests

@@ -12,6 +12,8 @@
 
 #include "statics/characteristic_fixture.hpp"
 
+namespace characteristic_store_tests {
+
 namespace {
 
 using chartest::Characteristic;
@@ -320,3 +322,5 @@ TEST_F(Store, ArgumentsSmallerThanTheDistancesAreAFault) {
 }
 
 }  // namespace
+
+}  // namespace characteristic_store_tests

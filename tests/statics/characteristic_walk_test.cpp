@@ -12,6 +12,8 @@
 
 #include "statics/characteristic_fixture.hpp"
 
+namespace characteristic_walk_tests {
+
 namespace {
 
 using chartest::Characteristic;
@@ -85,3 +87,5 @@ TEST(XlzltenWalk, BeyondAndBelowEitherLevelAfterAnInsideQuery) {
 }
 
 }  // namespace
+
+}  // namespace characteristic_walk_tests

@@ -14,6 +14,8 @@
 #include "statics/fem_config.hpp"
 #include "support/captured.hpp"
 
+namespace fem_characteristic_tests {
+
 namespace {
 
 using namespace talvex;
@@ -261,3 +263,5 @@ TEST_F(FemCharacteristic, ZeroLengthLineWritesItsBlock) {
 }
 
 }  // namespace
+
+}  // namespace fem_characteristic_tests

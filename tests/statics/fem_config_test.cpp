@@ -12,6 +12,8 @@
 #include "statics/fem_driver.hpp"
 #include "support/captured.hpp"
 
+namespace fem_config_tests {
+
 namespace {
 
 using namespace talvex;
@@ -379,3 +381,5 @@ TEST(FemConfigBuoys, OneBuoyNumberOnTwoSegmentsIsOneType) {
 }
 
 }  // namespace
+
+}  // namespace fem_config_tests

@@ -10,6 +10,8 @@
 #include "statics/fem_characteristic.hpp"
 #include "statics/fem_config.hpp"
 
+namespace fem_dialogue_tests {
+
 namespace {
 
 using namespace talvex;
@@ -41,3 +43,5 @@ TEST_F(FemRangeDialogue, AnswersSetTheLowestForceAndTheTopTension) {
 }
 
 }  // namespace
+
+}  // namespace fem_dialogue_tests

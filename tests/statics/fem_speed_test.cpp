@@ -16,6 +16,8 @@
 #include "statics/fem_characteristic.hpp"
 #include "statics/fem_config.hpp"
 
+namespace fem_speed_tests {
+
 namespace {
 
 using namespace talvex;
@@ -364,3 +366,5 @@ TEST_F(FemSpeed, NewtonIterationsStayBounded) {
 }
 
 }  // namespace
+
+}  // namespace fem_speed_tests

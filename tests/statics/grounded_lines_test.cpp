@@ -21,7 +21,7 @@
 #include "statics/catenary_guess.hpp"
 #include "support/captured.hpp"
 
-namespace catline_test {
+namespace catline_test::grounded_lines_tests {
 namespace {
 
 struct MoorpyCase {
@@ -267,4 +267,4 @@ TEST(GroundedLines, ClosedFormFromItsOwnStartHandsOutItsSlopesAtTheSolution) {
 }
 
 }  // namespace
-}  // namespace catline_test
+}  // namespace catline_test::grounded_lines_tests

@@ -8,7 +8,7 @@
 #include "../model/inimoor_fixture.hpp"
 #include "platform/fio/format.hpp"
 
-namespace inimoortest {
+namespace inimoortest::inimoor_parallel_tests {
 namespace {
 
 // Everything INIMOOR leaves in the model for the lines.
@@ -84,4 +84,4 @@ TEST_F(InimoorParallel, ADoubleSeesEveryCallInLineOrder) {
 }
 
 }  // namespace
-}  // namespace inimoortest
+}  // namespace inimoortest::inimoor_parallel_tests

@@ -11,6 +11,8 @@
 
 #include "statics/characteristic_fixture.hpp"
 
+namespace line_state_init_tests {
+
 namespace {
 
 using chartest::Characteristic;
@@ -287,3 +289,5 @@ TEST_F(Linini, LookupWithoutANumberLeavesTheLineStateAlone) {
 }
 
 }  // namespace
+
+}  // namespace line_state_init_tests

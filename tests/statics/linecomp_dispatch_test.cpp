@@ -13,6 +13,8 @@
 #include "statics/linecomp_dispatch.hpp"
 #include "support/captured.hpp"
 
+namespace linecomp_dispatch_tests {
+
 namespace {
 
 using namespace talvex;
@@ -233,3 +235,5 @@ TEST(Curli, NegativeLevelCountIsReported) {
 }
 
 }  // namespace
+
+}  // namespace linecomp_dispatch_tests

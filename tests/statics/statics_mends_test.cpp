@@ -14,6 +14,8 @@
 #include "statics/characteristic_tables.hpp"
 #include "support/captured.hpp"
 
+namespace statics_mends_tests {
+
 using namespace talvex;
 using namespace catline_test;
 using e2e::CapturedUnit;
@@ -194,3 +196,5 @@ TEST(StaticsMendsExcursions, NotedOnceWithTheLargestExcursion) {
     EXPECT_EQ(REPORT_CHARACTERISTIC_EXCURSIONS(again.unit(), again.unit()), 0);
     EXPECT_EQ(again.text(), "");
 }
+
+}  // namespace statics_mends_tests

@@ -62,6 +62,7 @@ std::string example(const std::string& relative_path);
 
 // The full path of a program on PATH, "" when it is not installed.
 std::string on_path(const std::string& program);
+inline bool installed(const std::string& program) { return !on_path(program).empty(); }
 // True under CI (CI=true): a test that cannot run here fails instead of
 // being skipped.
 bool running_in_ci();

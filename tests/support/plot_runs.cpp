@@ -46,7 +46,7 @@ std::vector<PlotRun> plot_runs() {
     storm.script =
         "@ WAIT OFF\nN\n6\n\nN\nSemi-submersible\nStorm\n"
         "1\n6\nsemisub.tzo\nN\n7\nsemisub.tvq\n0\n" +  // READ SYSTEM
-        storm_environment(StormCurrent::None) +        // wind, sea, swell
+        storm_environment(StormCurrent::Still) +       // wind, sea, swell
         "7\nN\n5\nY\nY\nN\n"                           // equilibrium
         "6\n1\n3\n1\nN\nY\nY\nN\nY\n%C\n0\n"           // MAXIMUM LINE TENSIONS
         "3\n3\n2\n5\n2\nE\n0\n0\n"                     // break line 2

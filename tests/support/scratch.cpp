@@ -43,6 +43,14 @@ std::string read_file(const std::filesystem::path& file) {
     return s.str();
 }
 
+int count_of(const std::string& text, const std::string& what) {
+    int n = 0;
+    for (auto at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+}
+
+bool contains(const std::string& text, const std::string& what) { return text.find(what) != std::string::npos; }
+
 std::vector<std::string> split_lines(const std::string& text, bool trim_right) {
     std::vector<std::string> out;
     std::string cur;

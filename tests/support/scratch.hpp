@@ -28,6 +28,11 @@ private:
 // Reads a whole file ("" when it cannot be read).
 std::string read_file(const std::filesystem::path& file);
 
+// How often what occurs in text (overlapping occurrences counted), and
+// whether it occurs at all.
+int count_of(const std::string& text, const std::string& what);
+bool contains(const std::string& text, const std::string& what);
+
 // The lines of a text without their line ends; a last line without a line
 // end counts too.  With trim_right, trailing blanks are dropped as well.
 std::vector<std::string> split_lines(const std::string& text, bool trim_right = false);

@@ -32,7 +32,7 @@ inline std::map<std::string, std::string> storm_case() {
 
 // Where the current acts: nowhere, on the vessel alone (no depth profile),
 // or on the vessel and the lines (uniform over the depth).
-enum class StormCurrent { None,
+enum class StormCurrent { Still,
                           Vessel,
                           VesselAndLines };
 
@@ -50,7 +50,7 @@ inline std::string storm_environment(StormCurrent current, bool print = false, c
     const std::string sea_to = waves_towards.empty() ? at("sea_direction") : waves_towards + "\n";
     const std::string swell_to = waves_towards.empty() ? at("swell_direction") : waves_towards + "\n";
     std::string a = "2\n1\n" + at("wind_spectrum") + at("wind_speed") + at("wind_height") + at("wind_direction");
-    if (current != StormCurrent::None) {
+    if (current != StormCurrent::Still) {
         a += "2\n" + at("current_speed") + at("current_direction");
         // The depth profile: none, or one level at the surface.
         a += current == StormCurrent::Vessel

@@ -27,6 +27,8 @@
 #include "tension/dynten.hpp"
 #include "tension/tension_services.hpp"
 
+namespace dynten_fem_model_tests {
+
 namespace {
 
 using namespace talvex;
@@ -355,3 +357,5 @@ TEST_F(FemModel, SeaTooShortForTheModelFailsTheLine) {
 }
 
 }  // namespace
+
+}  // namespace dynten_fem_model_tests

@@ -16,6 +16,8 @@
 #include "support/captured.hpp"
 #include "tension/dynten_fixture.hpp"
 
+namespace dynten_fem_tests {
+
 using namespace talvex;
 
 namespace {
@@ -521,3 +523,5 @@ TEST_F(FemDynten, ElementMethodNeedsWfMotion) {
 }
 
 }  // namespace
+
+}  // namespace dynten_fem_tests

@@ -20,6 +20,8 @@
 #include "tension/dynten.hpp"
 #include "tension/tension_services.hpp"
 
+namespace dynten_semisub_tests {
+
 namespace {
 
 using namespace talvex;
@@ -137,3 +139,5 @@ TEST_F(DyntenSemisub, EveryLineInBothModesAndMethods) {
 }
 
 }  // namespace
+
+}  // namespace dynten_semisub_tests

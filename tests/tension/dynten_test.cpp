@@ -14,6 +14,8 @@
 #include "support/dialogue_harness.hpp"
 #include "tension/dynten_fixture.hpp"
 
+namespace dynten_tests {
+
 using namespace talvex;
 using dyntest::Dynten;
 using dyntest::Stats;
@@ -424,3 +426,5 @@ TEST_F(Dynten, TransientCallerTableIsZeroedAndNeverWrittenPast) {
 }
 
 }  // namespace
+
+}  // namespace dynten_tests

@@ -10,6 +10,8 @@
 #include "lookups_oracle.hpp"
 #include "support/captured.hpp"
 
+namespace lineex_tests {
+
 using namespace talvex;
 using e2e::CapturedUnit;
 
@@ -211,3 +213,5 @@ TEST(MaxWithIndex, FirstOfEqualMaximaAndEmptyArrays) {
     EXPECT_EQ(big, 7.0f);
     EXPECT_EQ(pos, 2);
 }
+
+}  // namespace lineex_tests

@@ -7,6 +7,8 @@
 #include "model/mooring_system.hpp"
 #include "tension/method_applicable.hpp"
 
+namespace method_applicable_tests {
+
 using namespace talvex;
 
 namespace {
@@ -52,3 +54,5 @@ TEST(MethodApplicable, ByCharacteristicKindBuoyAndTransferFunctions) {
 }
 
 }  // namespace
+
+}  // namespace method_applicable_tests

@@ -15,6 +15,8 @@
 #include "support/scratch.hpp"
 #include "model/line_selection.hpp"
 
+namespace reamil_line_mode_tests {
+
 using namespace talvex;
 
 namespace {
@@ -130,3 +132,5 @@ TEST_F(ReamilLineMode, DialoguesOneByOne) {
         fio::reset();
     }
 }
+
+}  // namespace reamil_line_mode_tests

@@ -12,6 +12,8 @@
 #include "support/lookup_dialogue.hpp"
 #include "model/line_selection.hpp"
 
+namespace reamil_tests {
+
 using namespace talvex;
 using e2e::CapturedUnit;
 using lookups_test::ScriptedDialogue;
@@ -255,3 +257,5 @@ TEST(Reamil, AbortedQuestionEndsAtOnce) {
         EXPECT_EQ(c.dlg.questions, 1);
     }
 }
+
+}  // namespace reamil_tests

@@ -18,6 +18,8 @@
 #include "tension/tenopt.hpp"
 #include "tension/tension_services.hpp"
 
+namespace tenopt_tests {
+
 using namespace talvex;
 
 namespace {
@@ -296,3 +298,5 @@ TEST_F(Tenopt, SmallIntegerAreaIsRefused) {
 }
 
 }  // namespace
+
+}  // namespace tenopt_tests

@@ -13,7 +13,7 @@
 #include "tension/line_tension_models.hpp"
 #include "tension/tension_services.hpp"
 
-namespace inimoortest {
+namespace inimoortest::tension_models_semisub_tests {
 namespace {
 
 class SemisubModels : public Inimoor {
@@ -112,4 +112,4 @@ TEST_F(SemisubModels, DynamicTransferFunctionMeetsTheCharacteristic) {
 }
 
 }  // namespace
-}  // namespace inimoortest
+}  // namespace inimoortest::tension_models_semisub_tests

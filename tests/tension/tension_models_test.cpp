@@ -24,6 +24,8 @@
 #include "tension/tension_services.hpp"
 #include "support/oracle.hpp"
 
+namespace tension_models_tests {
+
 using namespace talvex;
 
 namespace {
@@ -631,3 +633,5 @@ TEST_F(Saffac, TabulatedLineAndFailures) {
 }
 
 }  // namespace
+
+}  // namespace tension_models_tests

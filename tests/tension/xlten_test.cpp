@@ -12,6 +12,8 @@
 #include "support/lookup_dialogue.hpp"
 #include "numerics/characteristic_interp.hpp"
 
+namespace xlten_tests {
+
 using namespace talvex;
 using e2e::CapturedUnit;
 using lookups_test::DialogueScope;
@@ -224,3 +226,5 @@ TEST(Xlten, CatenaryCharacteristicRoundTrip) {
         EXPECT_NEAR(d.B, x, 0.2) << "H " << H;
     }
 }
+
+}  // namespace xlten_tests

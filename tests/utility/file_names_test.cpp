@@ -14,6 +14,8 @@
 #include "utility/fixed_text.hpp"
 #include "utility/system_ident.hpp"
 
+namespace file_names_tests {
+
 namespace fs = std::filesystem;
 using talvex::padded;
 
@@ -231,3 +233,5 @@ TEST_F(TempNameTest, TemporaryFileIsCreatedExclusivelyUnderTmpdir) {
 }
 
 }  // namespace
+
+}  // namespace file_names_tests

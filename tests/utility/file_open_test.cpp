@@ -7,6 +7,8 @@
 #include "support/scratch.hpp"
 #include "utility/file_names.hpp"
 
+namespace file_open_tests {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -189,3 +191,5 @@ TEST_F(FileOpenTest, WalkWritesOnThePrintUnit) {
 }
 
 }  // namespace
+
+}  // namespace file_open_tests

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+namespace header_page_tests {
+
 namespace {
 
 using talvex::HEADER_PAGE_RECORDS;
@@ -205,3 +207,5 @@ TEST(BigLetters, WidthsAndSkippedCharacters) {
 }
 
 }  // namespace
+
+}  // namespace header_page_tests

@@ -12,6 +12,8 @@
 #include "shell/options.hpp"
 #include "utility/fixed_text.hpp"
 
+namespace params_tests {
+
 using talvex::padded;
 
 namespace {
@@ -159,3 +161,5 @@ TEST(ThreadsWanted, PositiveSettingElseTheMachine) {
     EXPECT_EQ(talvex::THREADS_WANTED(), machine);
     if (kept != nullptr) setenv("TALVEX_THREADS", saved.c_str(), 1);
 }
+
+}  // namespace params_tests

@@ -17,6 +17,8 @@
 #include "utility/run_stop.hpp"
 #include "utility/system_ident.hpp"
 
+namespace print_file_tests {
+
 namespace {
 
 void put_param(std::string_view name, std::string_view value) { talvex::PARAM_STORE("PUT", name, value); }
@@ -160,3 +162,5 @@ TEST_F(PrintFile, HeaderPageOnAnotherUnitAndStyleNone) {
 }
 
 }  // namespace
+
+}  // namespace print_file_tests

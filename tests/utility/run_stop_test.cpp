@@ -4,6 +4,8 @@
 
 #include <string>
 
+namespace run_stop_tests {
+
 namespace {
 
 TEST(RunStop, HooksRunOnceInReverseOrderAndSurviveAFailingHook) {
@@ -30,3 +32,5 @@ TEST(RunStop, StopCarriesExitCode) {
 }
 
 }  // namespace
+
+}  // namespace run_stop_tests

@@ -12,6 +12,8 @@
 #include "platform/winsys/winsys.hpp"
 #include "utility/fixed_text.hpp"
 
+namespace system_ident_tests {
+
 namespace {
 
 using talvex::padded;
@@ -317,3 +319,5 @@ TEST_F(IdentTest, ProcessIdIsMaskedTo31Bits) {
 }
 
 }  // namespace
+
+}  // namespace system_ident_tests

@@ -5,6 +5,8 @@
 
 #include "utility/text_utils.hpp"
 
+namespace text_decode_tests {
+
 namespace {
 
 TEST(DecodeNumbers, IntegerStatuses) {
@@ -51,3 +53,5 @@ TEST(DecodeNumbers, RealAgainstTheCLibrary) {
 }
 
 }  // namespace
+
+}  // namespace text_decode_tests

@@ -7,6 +7,8 @@
 
 #include "shell/registry.hpp"
 
+namespace text_utils_tests {
+
 namespace {
 
 TEST(SignificantCharacters, BlanksAndNulsAreNotSignificant) {
@@ -111,3 +113,5 @@ TEST(RegisterVersion, NumberedNames) {
 }
 
 }  // namespace
+
+}  // namespace text_utils_tests

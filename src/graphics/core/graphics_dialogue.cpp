@@ -12,6 +12,8 @@
 
 #include "graphics/core/kvgl_device.hpp"
 #include "graphics/core/kvgl_kernel.hpp"
+#include "platform/fio/fio.hpp"
+#include "shell/windows.hpp"
 #include "utility/run_stop.hpp"
 #include "utility/text_words.hpp"
 
@@ -113,6 +115,21 @@ int TerminalDialogue::read(std::string& line, std::span<const std::string>) {
     while ((c = std::fgetc(stdin)) != EOF) {
         got_any = true;
         if (c == '\n') break;
+        if (line.size() >= fio::MAX_RECORD_LENGTH) {
+            // No line end within the record layer's bound (binary data or
+            // an endless stream such as /dev/zero on standard input): the
+            // line is refused and the window closed, rather than the memory
+            // filled or the stream read for ever.
+            line.clear();
+            line.shrink_to_fit();
+            if (!prompt.empty()) put_text("\n");
+            std::fflush(stdout);
+            const std::string text = "An input line has no line end within " +
+                                     std::to_string(fio::MAX_RECORD_LENGTH) +
+                                     " characters: it is refused and the run ends";
+            talvex::message_box(talvex::BOX_ERROR, text, static_cast<int>(text.size()));
+            return 1;
+        }
         line.push_back(static_cast<char>(c));
     }
     if (!got_any) {

@@ -191,9 +191,15 @@ void DeviceOutput::stop() {
 bool DeviceOutput::write(std::span<const std::int32_t> chars, int n) {
     if (!active()) return false;
     if (write_device_chars(fd_, chars, n) >= 0) return true;
-    failed_ = true;
-    REPORT_GRAPHICS_ERROR(352, errno);
+    fail(errno);
     return false;
+}
+
+void DeviceOutput::fail(int error) {
+    if (!active()) return;
+    failed_ = true;
+    driver_io().failed_writes.emplace(fd_, error);
+    REPORT_GRAPHICS_ERROR(352, error);
 }
 
 bool DeviceOutput::write(std::string_view text) {

@@ -34,6 +34,9 @@ struct DRIVER_IO {
     std::function<void(int ms)> sleeper;
     // Bytes read past a line feed, kept per descriptor for the next line.
     std::map<int, std::string> unread;
+    // The system error of the first failed write on each output file's
+    // descriptor, kept until the file is finished (finish_output_file).
+    std::map<int, int> failed_writes;
 };
 // The calls in use; members left empty mean the system's.
 DRIVER_IO& driver_io();
@@ -95,9 +98,10 @@ void reset_driver_line_buffer();
 
 // The output of one byte-stream driver: its descriptor and whether a write
 // failed.  The first failed write is reported (error 035, severity 2, with
-// the system error number); the driver's further output is dropped until
-// it opens its output again.  Before the first open and after stop there
-// is no output, and nothing is reported.
+// the system error number) and kept for the descriptor's file (see
+// finish_output_file); the driver's further output is dropped until it
+// opens its output again.  Before the first open and after stop there is
+// no output, and nothing is reported.
 class DeviceOutput {
 public:
     // True when the descriptor is 3 or above (never standard input, output
@@ -116,6 +120,10 @@ public:
     bool write(std::string_view text);
     // Writes the line buffer and empties it.
     bool flush_line(DRIVER_LINE_BUFFER& line);
+    // A failure of the output found otherwise than by a write (a failed
+    // seek), with its system error number: reported and kept as a failed
+    // write; the further output is dropped.
+    void fail(int error);
 
 private:
     int fd_ = -1;

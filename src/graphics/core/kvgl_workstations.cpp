@@ -5,9 +5,11 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <string>
 
 #include "graphics/core/kvgl_device.hpp"
+#include "graphics/core/kvgl_driver_support.hpp"
 #include "graphics/core/kvgl_kernel.hpp"
 
 namespace kvgl {
@@ -255,7 +257,22 @@ int create_output_file(std::span<const std::int32_t> name, int length) {
     // A final symbolic link is not followed: the plot would overwrite the
     // file it points to.
     const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0644);
-    return fd < 0 ? -1 : fd;
+    if (fd < 0) return -1;
+    // A number the system gives again starts with a clean record.
+    driver_io().failed_writes.erase(fd);
+    return fd;
+}
+
+int finish_output_file(int descriptor) {
+    if (descriptor < 3) return 0;
+    auto& failed = driver_io().failed_writes;
+    int error = 0;
+    if (const auto it = failed.find(descriptor); it != failed.end()) {
+        error = it->second != 0 ? it->second : EIO;
+        failed.erase(it);
+    }
+    if (::close(descriptor) != 0 && error == 0) error = errno;
+    return error;
 }
 
 }  // namespace kvgl

@@ -41,5 +41,10 @@ void DATDNO(int& type);
 // min(length, 79) words, read-write, mode 0644 (before the umask); the
 // descriptor, or -1 (also for a name that is a symbolic link).
 int create_output_file(std::span<const std::int32_t> name, int length);
+// Closes an output file made by create_output_file (a descriptor below 3
+// is left alone).  Returns 0 when every byte the drivers wrote to it
+// reached it, else the system error number of the first failed write, or
+// of the close itself (where a full disk may show last).
+int finish_output_file(int descriptor);
 
 }  // namespace kvgl

@@ -63,9 +63,7 @@ void end_marks() {
     }
     if (!b.output.active()) return;
     if (::lseek(b.unit, -static_cast<off_t>(PEN_PLOT_RECORD_BYTES), SEEK_CUR) == static_cast<off_t>(-1)) {
-        const int error = errno;
-        b.output.stop();
-        REPORT_GRAPHICS_ERROR(WRITE_FAILURE_CODE, error);
+        b.output.fail(errno);
     }
 }
 

@@ -104,6 +104,13 @@ void connect_standard(int unit) {
     table().units[unit] = std::move(u);
 }
 
+// Lists a file whose output was lost, once.
+void list_lost(const std::string& name, int status) {
+    auto& lost = table().lost;
+    const bool known = std::any_of(lost.begin(), lost.end(), [&](const LostOutput& l) { return l.name == name; });
+    if (!known) lost.push_back({name, status});
+}
+
 int status_from_errno(int err, int fallback) {
     switch (err) {
         case ENOENT: return IOS_FILE_NOT_FOUND;
@@ -208,11 +215,7 @@ int close_unit(int unit, Unit& u, Disposition disposition) {
     const int result = u.write_error != 0 ? u.write_error : status;
     // A file whose records did not all reach it (a full disk) is listed
     // once, whoever closes it, so that the end of the run can say so.
-    if (result > 0 && !u.std_stream && !u.opt.read_only) {
-        auto& lost = table().lost;
-        const bool known = std::any_of(lost.begin(), lost.end(), [&](const LostOutput& l) { return l.name == u.name; });
-        if (!known) lost.push_back({u.name, result});
-    }
+    if (result > 0 && !u.std_stream && !u.opt.read_only) list_lost(u.name, result);
     return result;
 }
 
@@ -896,6 +899,10 @@ int free_unit() {
 }
 
 const std::vector<LostOutput>& lost_outputs() { return table().lost; }
+
+void note_lost_output(const std::string& name, int error_number) {
+    list_lost(name, status_from_errno(error_number, IOS_WRITE_ERROR));
+}
 
 void reset() {
     close_all();

@@ -16,5 +16,9 @@ struct LostOutput {
     int status = 0;
 };
 const std::vector<LostOutput>& lost_outputs();
+// Output written past the units (a printed document) that did not reach
+// `name`: listed as a unit's is, once, with the status of the system error
+// error_number.
+void note_lost_output(const std::string& name, int error_number);
 
 }  // namespace fio

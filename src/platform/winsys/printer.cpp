@@ -5,19 +5,24 @@
 #include <cairo-pdf.h>
 #include <cairo.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <optional>
 
+#include "platform/fio/lost_output.hpp"
 #include "platform/winsys/desktop_canvas.hpp"
 #include "platform/winsys/printer_cups.hpp"
+#include "platform/winsys/printer_signal.hpp"
 #include "platform/winsys/winsys.hpp"
 
 namespace winsys {
@@ -30,12 +35,14 @@ struct Printer {
     std::string device;
     std::string port;          // stem of the PDF files
     bool cups = false;         // documents go to the CUPS destination `device`
+    bool say_files = false;    // each PDF file written is said (the entry named the stem)
     std::string cups_problem;  // why CUPS did not give the destination when the printer was made
     PrinterPaper paper;
     std::string title;  // the running document's name
     // The running document.
     bool in_document = false;
     bool failed = false;
+    int error = 0;          // the system error of the first failed write
     std::string temporary;  // the document's file until it ends
     std::FILE* file = nullptr;
     cairo_surface_t* pdf = nullptr;
@@ -92,9 +99,28 @@ Printer* find_printer(PrinterId p) {
     return it == printers().printers.end() ? nullptr : &it->second;
 }
 
+// Whatever stops a write (a full disk, the file-size limit) is kept as the
+// document's error; the limit's signal would end the program instead.
 cairo_status_t write_out(void* closure, const unsigned char* data, unsigned int length) {
-    auto* file = static_cast<std::FILE*>(closure);
-    return std::fwrite(data, 1, length, file) == length ? CAIRO_STATUS_SUCCESS : CAIRO_STATUS_WRITE_ERROR;
+    auto* pr = static_cast<Printer*>(closure);
+    const ScopedIgnoredSignal no_size_signal(SIGXFSZ);
+    errno = 0;
+    if (std::fwrite(data, 1, length, pr->file) == length) return CAIRO_STATUS_SUCCESS;
+    if (pr->error == 0) pr->error = errno != 0 ? errno : EIO;
+    return CAIRO_STATUS_WRITE_ERROR;
+}
+
+// Why the folder of a PDF file stem cannot take files ("" when it can).
+std::string stem_problem(const std::string& stem) {
+    const fs::path folder = fs::path(stem).parent_path();
+    const std::string where = absolute(folder.empty() ? "." : folder.string());
+    struct stat st {};
+    if (::stat(where.c_str(), &st) != 0)
+        return errno == ENOENT ? "the folder " + where + " does not exist"
+                               : where + ": " + std::strerror(errno);
+    if (!S_ISDIR(st.st_mode)) return where + " is not a folder";
+    if (::access(where.c_str(), W_OK | X_OK) != 0) return "the folder " + where + ": " + std::strerror(errno);
+    return "";
 }
 
 // Paper size in points, to 1/100 point (A4: 595.28 x 841.89), from
@@ -146,9 +172,16 @@ bool close_document_file(Printer& pr) {
         pr.pdf = nullptr;
     }
     if (pr.file) {
-        ok = std::fclose(pr.file) == 0 && ok;
+        // What is still in the buffer is written here.
+        const ScopedIgnoredSignal no_size_signal(SIGXFSZ);
+        errno = 0;
+        if (std::fclose(pr.file) != 0) {
+            ok = false;
+            if (pr.error == 0) pr.error = errno != 0 ? errno : EIO;
+        }
         pr.file = nullptr;
     }
+    if (!ok && pr.error == 0) pr.error = EIO;
     pr.in_document = false;
     return ok;
 }
@@ -160,6 +193,27 @@ void discard_document(Printer& pr) {
     std::error_code ec;
     fs::remove(pr.temporary, ec);
     pr.temporary.clear();
+}
+
+// The name of the next PDF file of the printer, "<port>_NNN.pdf".
+std::string next_file_name(const Printer& pr) {
+    char number[24];
+    std::snprintf(number, sizeof number, "_%03d.pdf", ++printers().files);
+    return pr.port + number;
+}
+
+// Where a document of the printer goes, for a message.
+std::string destination_text(const Printer& pr) {
+    return pr.device.empty() ? "CUPS's default destination" : "\"" + pr.device + "\"";
+}
+
+// A document with pages that could not be written: the end of the run says
+// so on standard error and ends as a failure; the print file says it here.
+// `what` names the file it was to be, or the document.
+void document_lost(Printer& pr, const std::string& what, int error) {
+    fio::note_lost_output(what, error);
+    printers().notices.push_back("The print document \"" + pr.title + "\" is lost: writing " + what + " failed (" +
+                                 std::strerror(error) + ")");
 }
 
 // A drawing context on the current page, nullptr when no page is running.
@@ -226,6 +280,17 @@ PrinterId printer_create(const std::string& driver, const std::string& device, c
         pr.port = PRINTER_FALLBACK_STEM;
         notice_once(std::string("The printer entry ") + PRINTER_ENVIRONMENT + "=\"" + entry + "\"" + why +
                     ": print documents go to " + files_of(pr.port));
+    } else {
+        pr.say_files = true;
+    }
+    // A stem whose folder cannot take the files (it does not exist, or it
+    // may not be written): the documents, and their temporary files, go to
+    // the working folder instead.
+    if (const std::string why = stem_problem(pr.port); !why.empty() && pr.port != PRINTER_FALLBACK_STEM) {
+        notice_once("The PDF file stem \"" + pr.port + "\" of the printer entry " + PRINTER_ENVIRONMENT + "=\"" +
+                    printer_profile_device() + "\" cannot be used (" + why + "): print documents go to " +
+                    files_of(PRINTER_FALLBACK_STEM));
+        pr.port = PRINTER_FALLBACK_STEM;
     }
     const PrinterId id = all.next++;
     all.printers.emplace(id, std::move(pr));
@@ -244,7 +309,13 @@ bool printer_start_doc(PrinterId p, const std::string& document_name) {
     // Beside its target, so that it can be renamed into place.
     std::string name = pr->port + ".tmpXXXXXX";
     const int fd = ::mkstemp(name.data());
-    if (fd < 0) return false;
+    if (fd < 0) {
+        // The picture to be printed has nowhere to go.
+        const int error = errno;
+        const fs::path folder = fs::path(pr->port).parent_path();
+        document_lost(*pr, "a PDF file in " + absolute(folder.empty() ? "." : folder.string()), error);
+        return false;
+    }
     const mode_t mask = ::umask(0);
     ::umask(mask);
     ::fchmod(fd, 0666 & ~mask);
@@ -254,11 +325,14 @@ bool printer_start_doc(PrinterId p, const std::string& document_name) {
         ::unlink(name.c_str());
         return false;
     }
-    cairo_surface_t* pdf = cairo_pdf_surface_create_for_stream(write_out, file, points_of(sheet_width(pr->paper)),
+    pr->file = file;
+    pr->error = 0;
+    cairo_surface_t* pdf = cairo_pdf_surface_create_for_stream(write_out, pr, points_of(sheet_width(pr->paper)),
                                                                points_of(sheet_height(pr->paper)));
     if (cairo_surface_status(pdf) != CAIRO_STATUS_SUCCESS) {
         cairo_surface_destroy(pdf);
         std::fclose(file);
+        pr->file = nullptr;
         ::unlink(name.c_str());
         return false;
     }
@@ -268,7 +342,6 @@ bool printer_start_doc(PrinterId p, const std::string& document_name) {
     pr->in_document = true;
     pr->failed = false;
     pr->temporary = name;
-    pr->file = file;
     pr->pdf = pdf;
     pr->pages = 0;
     return true;
@@ -305,28 +378,22 @@ bool printer_end_page(PrinterId p) {
 
 namespace {
 
-// Puts the finished temporary file in place as the next "<port>_NNN.pdf"
-// (a file of that name kept as ".bak"); "" when it could not be.
-std::string keep_as_pdf_file(Printer& pr) {
-    Printers& all = printers();
-    char number[24];
-    std::snprintf(number, sizeof number, "_%03d.pdf", ++all.files);
-    const std::string name = pr.port + number;
+// Puts the finished temporary file in place as the next "<port>_NNN.pdf",
+// `name` (a file of that name kept as ".bak"); false when it could not be,
+// with the system error in `error`.
+bool keep_as_pdf_file(Printer& pr, std::string& name, int& error) {
+    name = next_file_name(pr);
     std::error_code ec;
-    bool ok = true;
-    if (fs::exists(fs::symlink_status(name, ec))) {
-        fs::rename(name, name + ".bak", ec);
-        ok = !ec;
-    }
-    if (ok) {
-        fs::rename(pr.temporary, name, ec);
-        ok = !ec;
-    }
-    if (!ok) fs::remove(pr.temporary, ec);
+    const bool taken = fs::exists(fs::symlink_status(name, ec));
+    ec.clear();
+    if (taken) fs::rename(name, name + ".bak", ec);
+    if (!ec) fs::rename(pr.temporary, name, ec);
+    error = ec.value();
+    if (ec) fs::remove(pr.temporary, ec);
     pr.temporary.clear();
-    if (!ok) return "";
-    all.last_file = name;
-    return name;
+    if (error != 0) return false;
+    printers().last_file = name;
+    return true;
 }
 
 // The finished document to CUPS; where CUPS does not take it, kept as a PDF
@@ -352,12 +419,14 @@ bool submit_to_cups(Printer& pr) {
         printers().notices.push_back(said);
         return true;
     }
-    const std::string where = pr.device.empty() ? "CUPS's default destination" : "\"" + pr.device + "\"";
-    const std::string kept = keep_as_pdf_file(pr);
-    printers().notices.push_back("Printing on " + where + " failed: " + answer.problem +
-                                 (kept.empty() ? "; the document could not be kept as a PDF file either"
-                                               : "; the document is kept in " + absolute(kept)));
-    return !kept.empty();
+    int error = 0;
+    std::string kept;
+    const bool ok = keep_as_pdf_file(pr, kept, error);
+    printers().notices.push_back("Printing on " + destination_text(pr) + " failed: " + answer.problem +
+                                 (ok ? "; the document is kept in " + absolute(kept)
+                                     : "; the document could not be kept as a PDF file either"));
+    if (!ok) document_lost(pr, absolute(kept), error);
+    return ok;
 }
 
 }  // namespace
@@ -372,10 +441,22 @@ bool printer_end_doc(PrinterId p) {
     if (!written || pr->pages == 0) {
         fs::remove(pr->temporary, ec);
         pr->temporary.clear();
+        // A cut PDF is never put in place nor sent.
+        if (!written && pr->pages > 0)
+            document_lost(*pr,
+                          pr->cups ? "the print document for " + destination_text(*pr) : absolute(next_file_name(*pr)),
+                          pr->error);
         return written;
     }
     if (pr->cups) return submit_to_cups(*pr);
-    return !keep_as_pdf_file(*pr).empty();
+    int error = 0;
+    std::string kept;
+    if (!keep_as_pdf_file(*pr, kept, error)) {
+        document_lost(*pr, absolute(kept), error);
+        return false;
+    }
+    if (pr->say_files) printers().notices.push_back("Print document written to " + absolute(kept));
+    return true;
 }
 
 void printer_delete(PrinterId p) {

@@ -1,49 +1,75 @@
 // CUPS destinations and jobs through libcups, bounded in time.
 //
 // The questions are put as single IPP requests on one connection of our
-// own, whose waits end after CUPS_ANSWER_SECONDS: libcups's own searches
-// for a destination go on to other servers and the network when the first
-// answer does not come, and would hold the run for minutes.  Only after
-// the server has answered is the user's own list of options read
-// (cupsGetNamedDest), for the instance and the options it gives.
+// own: libcups's own searches for a destination go on to other servers and
+// the network when the first answer does not come.  Only after the server
+// has answered is the user's own list of options read (cupsGetNamedDest),
+// for the instance and the options it gives.
+//
+// libcups bounds none of its waits as a whole: a server that answers one
+// byte every few seconds, or one that was stopped, holds a request for
+// minutes, and some of its waits do not heed httpSetTimeout at all.  So
+// every question is put by a child process of its own, which reports each
+// step on a pipe before it takes it; the parent gives each step its limit
+// (CUPS_CONNECT_MS for the connection, CUPS_ANSWER_SECONDS for a request
+// and its whole answer), kills the child when one passes, and says which
+// step it was.  The child returns its answer on the same pipe and ends
+// with _exit, leaving the parent's buffers and connections alone.
 #include "platform/winsys/printer_cups.hpp"
 
 #include <cups/cups.h>
 #include <cups/pwg.h>
+#include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <optional>
+#include <type_traits>
 #include <vector>
+
+#include "platform/winsys/printer_signal.hpp"
 
 namespace winsys {
 
 namespace {
 
-// A server that went away in the middle of a request must not end the
-// program with SIGPIPE: the signal is ignored while a connection is open
-// (a library must not rely on its caller for that).
-class NoBrokenPipeSignal {
-public:
-    NoBrokenPipeSignal() {
-        struct sigaction ignore {};
-        ignore.sa_handler = SIG_IGN;
-        sigemptyset(&ignore.sa_mask);
-        ::sigaction(SIGPIPE, &ignore, &saved_);
+using Clock = std::chrono::steady_clock;
+
+// The steps of a question, as the child reports them before it takes them.
+constexpr char STEP_CONNECT = 'c';   // connecting to the server
+constexpr char STEP_EXCHANGE = 'x';  // one request and its whole answer
+constexpr char STEP_OWN = 'o';       // the child's own work between requests
+constexpr char STEP_ANSWER = 'a';    // an answer follows: its size in 8 digits, then itself
+
+// In the child: the pipe to the parent (-1 elsewhere).
+int step_pipe = -1;
+
+void write_all(int fd, const char* data, std::size_t size) {
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return;
+        data += n;
+        size -= static_cast<std::size_t>(n);
     }
-    ~NoBrokenPipeSignal() { ::sigaction(SIGPIPE, &saved_, nullptr); }
-    NoBrokenPipeSignal(const NoBrokenPipeSignal&) = delete;
-    NoBrokenPipeSignal& operator=(const NoBrokenPipeSignal&) = delete;
+}
 
-private:
-    struct sigaction saved_ {};
-};
+void take_step(char step) {
+    if (step_pipe >= 0) write_all(step_pipe, &step, 1);
+}
 
-// The last error of libcups, for a message.
-std::string last_error() {
-    const char* text = cupsLastErrorString();
-    return text && *text ? text : "no reason given";
+Clock::duration limit_of(char step) {
+    if (step == STEP_CONNECT) return std::chrono::milliseconds(CUPS_CONNECT_MS);
+    return std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(CUPS_ANSWER_SECONDS));
 }
 
 std::string seconds_text(double s) {
@@ -52,22 +78,180 @@ std::string seconds_text(double s) {
     return text;
 }
 
-// A connection to CUPS's server whose every wait for an answer is bounded;
+// Every field of an answer, in one order, for the way back from the child.
+template <class Answer, class Visit>
+void answer_fields(Answer& a, Visit&& visit) {
+    visit(a.ok);
+    visit(a.server_answered);
+    visit(a.server);
+    visit(a.destination);
+    visit(a.job);
+    visit(a.problem);
+    visit(a.media.given);
+    visit(a.media.name);
+    visit(a.media.width_hmm);
+    visit(a.media.length_hmm);
+    visit(a.media.left_hmm);
+    visit(a.media.right_hmm);
+    visit(a.media.top_hmm);
+    visit(a.media.bottom_hmm);
+    visit(a.stopped);
+    visit(a.stop_reason);
+}
+
+// Each field as "<length>:<text>".
+std::string encoded(const CupsAnswer& a) {
+    std::string out;
+    auto put = [&out](const std::string& text) { out += std::to_string(text.size()) + ':' + text; };
+    answer_fields(a, [&put](const auto& field) {
+        if constexpr (std::is_same_v<std::decay_t<decltype(field)>, std::string>)
+            put(field);
+        else
+            put(std::to_string(static_cast<long long>(field)));
+    });
+    return out;
+}
+
+bool decoded(const std::string& in, CupsAnswer& a) {
+    std::size_t at = 0;
+    bool ok = true;
+    auto take = [&](std::string& text) {
+        const std::size_t colon = in.find(':', at);
+        if (!ok || colon == std::string::npos || colon == at || colon - at > 9) return ok = false;
+        const std::size_t size = std::stoul(in.substr(at, colon - at));
+        if (size > in.size() - colon - 1) return ok = false;
+        text = in.substr(colon + 1, size);
+        at = colon + 1 + size;
+        return true;
+    };
+    answer_fields(a, [&take](auto& field) {
+        std::string text;
+        if (!take(text)) return;
+        if constexpr (std::is_same_v<std::decay_t<decltype(field)>, std::string>)
+            field = text;
+        else
+            field = static_cast<std::decay_t<decltype(field)>>(std::strtoll(text.c_str(), nullptr, 10));
+    });
+    return ok && at == in.size();
+}
+
+// In the child: the answer as found so far, to the parent.  The last one
+// that came whole holds, also when a later step does not end.
+void send_answer(const CupsAnswer& answer) {
+    const std::string data = encoded(answer);
+    char size[16];
+    std::snprintf(size, sizeof size, "%c%08zu", STEP_ANSWER, data.size());
+    const std::string out = size + data;
+    if (step_pipe >= 0) write_all(step_pipe, out.data(), out.size());
+}
+
+// Puts `question` to CUPS in a child process, each of its steps bounded as
+// said above; the answer it found, or why there is none.
+CupsAnswer ask_in_child(const std::function<void(CupsAnswer&)>& question) {
+    CupsAnswer answer;
+    // Forget a server chosen by an earlier call: the environment now holds.
+    cupsSetServer(nullptr);
+    answer.server = cupsServer();
+    int ends[2];
+    if (::pipe2(ends, O_CLOEXEC) != 0) {
+        answer.problem = "CUPS could not be asked (" + std::string(std::strerror(errno)) + ")";
+        return answer;
+    }
+    const pid_t child = ::fork();
+    if (child < 0) {
+        answer.problem = "CUPS could not be asked (" + std::string(std::strerror(errno)) + ")";
+        ::close(ends[0]);
+        ::close(ends[1]);
+        return answer;
+    }
+    if (child == 0) {
+        ::close(ends[0]);
+        step_pipe = ends[1];
+        CupsAnswer found;
+        question(found);
+        send_answer(found);
+        ::_exit(0);
+    }
+    ::close(ends[1]);
+    char step = STEP_CONNECT;
+    Clock::time_point deadline = Clock::now() + limit_of(step);
+    bool timed_out = false;
+    std::optional<CupsAnswer> found;
+    std::string pending;  // what came and is not yet read
+    std::size_t at = 0;
+    for (;;) {
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        if (left <= 0) {
+            timed_out = true;
+            break;
+        }
+        pollfd p{ends[0], POLLIN, 0};
+        const int ready = ::poll(&p, 1, static_cast<int>(std::min<long long>(left, 1000)));
+        if (ready < 0 && errno != EINTR) break;
+        if (ready <= 0) continue;
+        char buffer[4096];
+        const ssize_t n = ::read(ends[0], buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        pending.append(buffer, static_cast<std::size_t>(n));
+        while (at < pending.size()) {
+            if (pending[at] != STEP_ANSWER) {
+                step = pending[at++];
+                deadline = Clock::now() + limit_of(step);
+                continue;
+            }
+            if (pending.size() - at < 9) break;
+            const std::size_t size = std::strtoul(pending.substr(at + 1, 8).c_str(), nullptr, 10);
+            if (pending.size() - at - 9 < size) break;
+            CupsAnswer a;
+            if (decoded(pending.substr(at + 9, size), a)) found = a;
+            at += 9 + size;
+        }
+    }
+    ::close(ends[0]);
+    if (timed_out) ::kill(child, SIGKILL);
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (found) return *found;
+    if (timed_out) {
+        if (step == STEP_CONNECT) {
+            answer.problem = "no CUPS server answers at " + answer.server + " (no connection within " +
+                             seconds_text(CUPS_CONNECT_MS / 1000.0) + " s)";
+        } else {
+            answer.server_answered = step != STEP_EXCHANGE;
+            answer.problem = "the CUPS server at " + answer.server +
+                             (step == STEP_EXCHANGE ? " did not answer within " : " was asked, but the question did not end within ") +
+                             seconds_text(CUPS_ANSWER_SECONDS) + " s";
+        }
+        return answer;
+    }
+    answer.problem = "the question to the CUPS server at " + answer.server + " ended without an answer";
+    return answer;
+}
+
+// The last error of libcups, for a message.
+std::string last_error() {
+    const char* text = cupsLastErrorString();
+    return text && *text ? text : "no reason given";
+}
+
+// A connection to CUPS's server (in the child that puts the question);
 // answer.problem says why a question got no answer.
 class Connection {
 public:
     explicit Connection(CupsAnswer& answer) : answer_(answer) {
-        // Forget a server chosen by an earlier call: the environment now holds.
         cupsSetServer(nullptr);
         answer.server = cupsServer();
+        take_step(STEP_CONNECT);
         http_ = httpConnect2(answer.server.c_str(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
                              CUPS_CONNECT_MS, nullptr);
+        take_step(STEP_OWN);
         if (!http_) {
             answer.problem = "no CUPS server answers at " + answer.server;
             return;
         }
         answer.server_answered = true;
-        httpSetTimeout(http_, CUPS_ANSWER_SECONDS, give_up, this);
     }
     ~Connection() {
         if (http_) httpClose(http_);
@@ -75,45 +259,51 @@ public:
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
 
-    http_t* get() const { return silent_ ? nullptr : http_; }
-    // The server fell silent on a question: nothing more is asked.
-    bool silent() const { return silent_; }
+    http_t* get() const { return http_; }
 
     // Puts one request (with the file as its document, if any) and takes
     // the response; nullptr with answer.problem set when none came.
     ipp_t* exchange(ipp_t* request, const std::string& resource, const std::string& file = "") {
-        if (!get()) {
+        if (!http_) {
             ippDelete(request);
             return nullptr;
         }
+        take_step(STEP_EXCHANGE);
         ipp_t* response = file.empty() ? cupsDoRequest(http_, request, resource.c_str())
                                        : cupsDoFileRequest(http_, request, resource.c_str(), file.c_str());
-        if (silent_) {
-            ippDelete(response);
-            return nullptr;
-        }
-        if (!response) answer_.problem = "the CUPS server at " + answer_.server + " gave no answer (" + last_error() + ")";
+        take_step(STEP_OWN);
+        if (!response) answer_.problem = no_answer();
         return response;
     }
-    // After a call of libcups on the connection: whether the server fell
-    // silent meanwhile.
-    bool fell_silent() const { return silent_; }
-
-private:
-    // A wait for the answer passed CUPS_ANSWER_SECONDS: the request ends.
-    static int give_up(http_t*, void* self) {
-        auto* c = static_cast<Connection*>(self);
-        c->silent_ = true;
-        c->answer_.server_answered = false;
-        c->answer_.problem = "the CUPS server at " + c->answer_.server + " did not answer within " +
-                             seconds_text(CUPS_ANSWER_SECONDS) + " s";
-        return 0;
+    // Why a request got no answer: the server closed the connection, or
+    // what came was no answer of a print server (libcups's own error text
+    // says neither).
+    std::string no_answer() const {
+        const int error = httpError(http_);
+        return "the CUPS server at " + answer_.server +
+               (error == EPIPE || error == ECONNRESET ? " closed the connection without an answer"
+                                                      : " gave no valid answer");
+    }
+    // Whether the last request failed for want of an answer.
+    bool unanswered() const { return httpGetStatus(http_) == HTTP_STATUS_ERROR; }
+    // Calls of libcups that put requests of their own.
+    const char* default_destination() {
+        take_step(STEP_EXCHANGE);
+        const char* d = cupsGetDefault2(http_);
+        take_step(STEP_OWN);
+        return d;
+    }
+    cups_dest_t* named_destination(const std::string& name, const std::string& instance) {
+        take_step(STEP_EXCHANGE);
+        cups_dest_t* d = cupsGetNamedDest(http_, name.c_str(), instance.empty() ? nullptr : instance.c_str());
+        take_step(STEP_OWN);
+        return d;
     }
 
-    NoBrokenPipeSignal guard_;
+private:
+    ScopedIgnoredSignal no_broken_pipe_{SIGPIPE};
     CupsAnswer& answer_;
     http_t* http_ = nullptr;
-    bool silent_ = false;
 };
 
 // "name/instance" in its two parts.
@@ -208,8 +398,9 @@ ipp_t* printer_attributes(Connection& http, const std::string& name, CupsAnswer&
     ipp_t* response = http.exchange(request, "/");
     if (!response) return nullptr;
     if (ippGetStatusCode(response) > IPP_STATUS_OK_CONFLICTING) {
-        answer.problem = "CUPS has no destination \"" + name + "\"";
-        if (ippGetStatusCode(response) != IPP_STATUS_ERROR_NOT_FOUND) answer.problem += " (" + last_error() + ")";
+        answer.problem = ippGetStatusCode(response) == IPP_STATUS_ERROR_NOT_FOUND
+                             ? "CUPS has no destination \"" + name + "\""
+                             : "the CUPS server at " + answer.server + " answered with an error (" + last_error() + ")";
         ippDelete(response);
         return nullptr;
     }
@@ -227,8 +418,11 @@ bool find_destination(Connection& http, const std::string& wanted, Destination& 
     if (named.empty()) {
         // The user's own default (LPDEST, PRINTER, lpoptions), else the
         // server's: one bounded question at most.
-        const char* d = http.get() ? cupsGetDefault2(http.get()) : nullptr;
-        if (http.fell_silent()) return false;
+        const char* d = http.default_destination();
+        if (!d && http.unanswered()) {
+            answer.problem = http.no_answer();
+            return false;
+        }
         if (!d) {
             const ipp_status_t status = cupsLastError();
             answer.problem = status == IPP_STATUS_OK || status == IPP_STATUS_ERROR_NOT_FOUND
@@ -251,15 +445,13 @@ bool find_destination(Connection& http, const std::string& wanted, Destination& 
     ippDelete(attributes);
     // The server has answered: the user's options for the destination (and
     // its instance) are read as lp reads them.
-    if (cups_dest_t* d = cupsGetNamedDest(http.get(), dest.name.c_str(),
-                                          dest.instance.empty() ? nullptr : dest.instance.c_str())) {
+    if (cups_dest_t* d = http.named_destination(dest.name, dest.instance)) {
         for (int k = 0; k < d->num_options; ++k) dest.options.emplace_back(d->options[k].name, d->options[k].value);
         cupsFreeDests(1, d);
     } else if (!dest.instance.empty()) {
         answer.problem = "CUPS has no destination \"" + named + "\"";
         return false;
     }
-    if (http.fell_silent()) return false;
     // Paper the user chose for the destination is its default paper.
     for (const auto& [name, value] : dest.options)
         if (name == "media" || name == "PageSize")
@@ -267,27 +459,12 @@ bool find_destination(Connection& http, const std::string& wanted, Destination& 
     return true;
 }
 
-}  // namespace
-
-std::string cups_media_name(int width_hmm, int height_hmm) {
-    const pwg_media_t* media = pwgMediaForSize(width_hmm, height_hmm);
-    return media && media->pwg ? media->pwg : "";
-}
-
-CupsAnswer cups_destination(const std::string& destination) {
-    CupsAnswer answer;
+// The file to CUPS as one job, as cups_print_file says.
+void print_file(const std::string& destination, const std::string& file, const std::string& title,
+                const std::string& media, CupsAnswer& answer) {
     Connection http(answer);
     Destination dest;
-    answer.ok = http.get() && find_destination(http, destination, dest, answer);
-    return answer;
-}
-
-CupsAnswer cups_print_file(const std::string& destination, const std::string& file, const std::string& title,
-                           const std::string& media) {
-    CupsAnswer answer;
-    Connection http(answer);
-    Destination dest;
-    if (!http.get() || !find_destination(http, destination, dest, answer)) return answer;
+    if (!http.get() || !find_destination(http, destination, dest, answer)) return;
     // The user's options go with the job, as lp sends them, and the
     // document's paper unless they choose one: else a queue set to other
     // paper would scale the page.
@@ -305,25 +482,47 @@ CupsAnswer cups_print_file(const std::string& destination, const std::string& fi
     cupsEncodeOptions2(request, n, options, IPP_TAG_JOB);
     cupsFreeOptions(n, options);
     ipp_t* response = http.exchange(request, "/printers/" + dest.name, file);
-    if (!response) return answer;
+    if (!response) return;
     ipp_attribute_t* id = ippFindAttribute(response, "job-id", IPP_TAG_INTEGER);
     const bool taken = ippGetStatusCode(response) <= IPP_STATUS_OK_CONFLICTING && id && ippGetInteger(id, 0) > 0;
     answer.job = taken ? ippGetInteger(id, 0) : 0;
     ippDelete(response);
     if (!taken) {
         answer.problem = "CUPS refused the job (" + last_error() + ")";
-        return answer;
+        return;
     }
     answer.ok = true;
-    // Taken: whether it will print now, or waits in a stopped queue.
+    // Taken: said so at once, in case the question that follows does not end.
     answer.stopped = false;
     answer.stop_reason.clear();
+    send_answer(answer);
+    // Whether it will print now, or waits in a stopped queue.
     CupsAnswer state;
     if (ipp_t* attributes = printer_attributes(http, dest.name, state)) {
         read_state(attributes, answer);
         ippDelete(attributes);
     }
-    return answer;
+    answer.problem.clear();
+}
+
+}  // namespace
+
+std::string cups_media_name(int width_hmm, int height_hmm) {
+    const pwg_media_t* media = pwgMediaForSize(width_hmm, height_hmm);
+    return media && media->pwg ? media->pwg : "";
+}
+
+CupsAnswer cups_destination(const std::string& destination) {
+    return ask_in_child([&destination](CupsAnswer& answer) {
+        Connection http(answer);
+        Destination dest;
+        answer.ok = http.get() && find_destination(http, destination, dest, answer);
+    });
+}
+
+CupsAnswer cups_print_file(const std::string& destination, const std::string& file, const std::string& title,
+                           const std::string& media) {
+    return ask_in_child([&](CupsAnswer& answer) { print_file(destination, file, title, media, answer); });
 }
 
 }  // namespace winsys

@@ -7,6 +7,7 @@
 
 #include "platform/fio/fio.hpp"
 #include "platform/fio/format.hpp"
+#include "platform/fio/keep_backup.hpp"
 #include "records/dhs/dhs_control.hpp"
 #include "records/dhs/dhs_messages.hpp"
 #include "records/dhs/word_files.hpp"
@@ -105,10 +106,9 @@ int ICAT00(int INDU, int NWS, int& MXPHYS, int IUINP, std::string_view CNAME, in
                 status = "OLD";
                 o.read_only = true;
             }
-            if (ISTAT == ST_NEW) {
-                int ignored = 0;
-                talvex::RENAME_FILE(name, name + ".bak", ignored);
-            }
+            // The open that follows fails on its own when the earlier
+            // file could not be kept.
+            if (ISTAT == ST_NEW) (void)fio::keep_backup(name, fio::BackupBy::Move);
             o.status = ISTAT == ST_NEW       ? fio::OpenStatus::New
                        : ISTAT == ST_UNKNOWN ? fio::OpenStatus::Unknown
                                              : fio::OpenStatus::Old;

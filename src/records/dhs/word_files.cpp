@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "platform/winsys/winsys.hpp"
+#include "utility/file_names.hpp"
 
 namespace brakor {
 namespace {
@@ -21,6 +22,18 @@ namespace {
 std::map<int, int>& swap_flags() {
     static std::map<int, int> flags;
     return flags;
+}
+
+// The scratch files open here, by descriptor: the name they were made
+// under, and whether a failed write on them has been said.
+struct ScratchFile {
+    std::string name;
+    bool said = false;
+};
+
+std::map<int, ScratchFile>& scratch_files() {
+    static std::map<int, ScratchFile> files;
+    return files;
 }
 
 WordFileSeams default_seams() {
@@ -129,6 +142,7 @@ WordFileSeams& word_file_seams() {
 void reset_word_files() {
     word_file_seams() = default_seams();
     swap_flags().clear();
+    scratch_files().clear();
     for (auto& [fd, m] : read_mappings()) unmap(m);
     read_mappings().clear();
 }
@@ -154,7 +168,15 @@ void cio_open(int code, int& status, int& descriptor, int& size, std::string_vie
             fd = winsys::create_exclusive_file(file, created);
             // Unlinked at once: the file lives while the descriptor is open
             // and vanishes with it, even when the run ends abnormally.
-            if (fd >= 0) ::unlink(created.c_str());
+            if (fd >= 0) {
+                ::unlink(created.c_str());
+                scratch_files()[fd] = ScratchFile{created};
+            } else {
+                // The scratch folder (TMPDIR) is named on standard error.
+                const int err = errno;
+                talvex::SCRATCH_FILE_FAILED(file, false, err);
+                errno = err;
+            }
             break;
         }
         default: descriptor = -1; return;
@@ -181,6 +203,7 @@ void cio_close(int descriptor, int& status, int& result) {
     status = 0;
     result = 0;
     forget_mapping(descriptor);
+    scratch_files().erase(descriptor);
     if (::close(descriptor) != 0) {
         status = errno;
         result = -1;
@@ -227,6 +250,15 @@ void cio_transfer(int descriptor, int operation, std::int64_t address, std::int6
         if (n < 0) {
             if (errno == EINTR) continue;
             status = errno;
+            if (operation == 1) {
+                // A full or limited scratch folder is said at once, once per
+                // file, where the user looks.
+                const auto scratch = scratch_files().find(descriptor);
+                if (scratch != scratch_files().end() && !scratch->second.said) {
+                    scratch->second.said = true;
+                    talvex::SCRATCH_FILE_FAILED(scratch->second.name, true, status);
+                }
+            }
             return;
         }
         if (n == 0) break;

@@ -17,7 +17,7 @@
 #include "graphics/core/kvgl_state.hpp"
 #include "graphics/core/kvgl_workstations.hpp"
 
-namespace kvgl::testing {
+namespace kvgl::testing::graphics_dialogue_screen_tests {
 namespace {
 
 // A dialogue window that records the prompts and answers from a queue;
@@ -372,4 +372,4 @@ TEST_F(ScreenDialogueTest, DialogueCommands) {
 }
 
 }  // namespace
-}  // namespace kvgl::testing
+}  // namespace kvgl::testing::graphics_dialogue_screen_tests

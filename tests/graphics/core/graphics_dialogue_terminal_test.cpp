@@ -7,6 +7,8 @@
 
 #include "support/dialogue_harness.hpp"
 
+namespace graphics_dialogue_terminal_tests {
+
 using namespace dlgtest;
 
 namespace {
@@ -38,3 +40,5 @@ TEST(GraphicsDialogueTerminal, CommandsAreSwallowedAndTheQuestionComesAgain) {
 }
 
 }  // namespace
+
+}  // namespace graphics_dialogue_terminal_tests

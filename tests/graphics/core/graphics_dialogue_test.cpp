@@ -6,6 +6,8 @@
 
 #include "support/dialogue_harness.hpp"
 
+namespace graphics_dialogue_tests {
+
 using namespace dlgtest;
 
 namespace {
@@ -58,3 +60,5 @@ TEST(TerminalDialogue, RecordingWindowReplacesTheTerminal) {
 }
 
 }  // namespace
+
+}  // namespace graphics_dialogue_tests

@@ -22,6 +22,8 @@
 #include "support/e2e.hpp"
 #include "support/scratch.hpp"
 
+namespace graphics_output_tests {
+
 using namespace kvgl;
 using kvgl::testing::compare_listing;
 using kvgl::testing::ends_run;
@@ -435,3 +437,5 @@ TEST(GraphicsOutputProgram, FileTypesReachTheirDrivers) {
 }
 
 }  // namespace
+
+}  // namespace graphics_output_tests

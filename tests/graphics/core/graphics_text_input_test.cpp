@@ -30,6 +30,8 @@
 #include "support/e2e.hpp"
 #include "support/scratch.hpp"
 
+namespace graphics_text_input_tests {
+
 using namespace kvgl;
 using kvgl::testing::ends_run;
 using kvgl::testing::lines_starting;
@@ -761,3 +763,5 @@ TEST(TextTestPictures, ListingsMatchTheReviewedOnes) {
 }
 
 }  // namespace
+
+}  // namespace graphics_text_input_tests

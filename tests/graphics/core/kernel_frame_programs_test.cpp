@@ -21,6 +21,8 @@
 #include "support/scratch.hpp"
 #include "utility/run_stop.hpp"
 
+namespace kernel_frame_programs_tests {
+
 namespace {
 
 using kvgl::testing::compare_listing;
@@ -235,3 +237,5 @@ TEST(PngProbe, UnreadableFile) {
 }
 
 }  // namespace
+
+}  // namespace kernel_frame_programs_tests

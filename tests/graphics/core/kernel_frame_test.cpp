@@ -26,6 +26,8 @@
 #include "utility/run_stop.hpp"
 #include "utility/math_constants.hpp"
 
+namespace kernel_frame_tests {
+
 using namespace kvgl;
 using kvgl::testing::compare_listing;
 using kvgl::testing::RecordingDriver;
@@ -566,3 +568,5 @@ TEST(KernelFrameTables, DefaultFillPatterns) {
 }
 
 }  // namespace
+
+}  // namespace kernel_frame_tests

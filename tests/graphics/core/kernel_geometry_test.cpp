@@ -26,6 +26,8 @@
 #include "support/captured.hpp"
 #include "utility/math_constants.hpp"
 
+namespace kernel_geometry_tests {
+
 using namespace kvgl;
 using kvgl::testing::compare_listing;
 using kvgl::testing::ends_run;
@@ -706,3 +708,5 @@ TEST_F(KernelGeometry, StarClippedAndHatched) {
 }
 
 }  // namespace
+
+}  // namespace kernel_geometry_tests

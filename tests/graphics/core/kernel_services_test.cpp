@@ -34,6 +34,8 @@
 #include "support/scratch.hpp"
 #include "utility/file_names.hpp"
 
+namespace kernel_services_tests {
+
 using namespace kvgl;
 using kvgl::testing::ends_run;
 using kvgl::testing::RecordingDriver;
@@ -899,3 +901,5 @@ TEST_F(KernelServices, DeviceTableAfterSetUp) {
 }
 
 }  // namespace
+
+}  // namespace kernel_services_tests

@@ -28,6 +28,8 @@
 #include "picture_memory_setup.hpp"
 #include "support/e2e.hpp"
 
+namespace picture_memory_tests {
+
 using namespace kvgl;
 using kvgl::testing::ends_run;
 using kvgl::testing::lines_starting;
@@ -491,3 +493,5 @@ TEST_F(Identification, RecordReplayEraseIdentifyListing) {
 }
 
 }  // namespace
+
+}  // namespace picture_memory_tests

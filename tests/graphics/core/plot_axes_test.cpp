@@ -23,6 +23,8 @@
 #include "platform/fio/format.hpp"
 #include "support/e2e.hpp"
 
+namespace plot_axes_tests {
+
 using namespace kvgl;
 using kvgl::testing::ends_run;
 using kvgl::testing::listed_points;
@@ -460,3 +462,5 @@ TEST(PlotTraceback, KernelErrorInsideAPlottingCall) {
     EXPECT_EQ(graphics_state().plot_depth, 0);
     talvex::reset_run_state();
 }
+
+}  // namespace plot_axes_tests

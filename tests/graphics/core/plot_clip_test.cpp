@@ -13,6 +13,8 @@
 #include "graphics/core/kvgl_lines.hpp"
 #include "graphics/core/kvgl_plot.hpp"
 
+namespace plot_clip_tests {
+
 using namespace kvgl;
 using kvgl::testing::listed_points;
 
@@ -100,3 +102,5 @@ TEST_F(PlotClip, CurvesEndAtTheAxesBox) {
 }
 
 }  // namespace
+
+}  // namespace plot_clip_tests

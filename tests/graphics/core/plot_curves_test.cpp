@@ -21,6 +21,8 @@
 #include "graphics/core/kvgl_state.hpp"
 #include "graphics/core/kvgl_workstations.hpp"
 
+namespace plot_curves_tests {
+
 using namespace kvgl;
 using kvgl::testing::ends_run;
 using kvgl::testing::listed_points;
@@ -375,3 +377,5 @@ TEST_F(PlotCurves, HatchingStopsAtMoreThanFortyCrossings) {
 }
 
 }  // namespace
+
+}  // namespace plot_curves_tests

@@ -26,6 +26,8 @@
 #include "platform/fio/fio.hpp"
 #include "support/scratch.hpp"
 
+namespace segment_file_damage_tests {
+
 using namespace kvgl;
 
 namespace {
@@ -135,3 +137,5 @@ TEST_F(DamagedSegmentFile, ANeverUsedCounterOfZeroGivesNoPageAndTheDescriptorSta
 }
 
 }  // namespace
+
+}  // namespace segment_file_damage_tests

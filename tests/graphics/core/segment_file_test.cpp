@@ -20,6 +20,8 @@
 #include "platform/fio/fio.hpp"
 #include "support/scratch.hpp"
 
+namespace segment_file_tests {
+
 using namespace kvgl;
 using kvgl::testing::ends_run;
 using kvgl::testing::read_page;
@@ -191,3 +193,5 @@ TEST_F(SegmentFile, AnIllegalCodeIsPrinted) {
 }
 
 }  // namespace
+
+}  // namespace segment_file_tests

@@ -23,6 +23,8 @@
 #include "graphics/core/kvgl_workstations.hpp"
 #include "picture_memory_setup.hpp"
 
+namespace segment_store_tests {
+
 using namespace kvgl;
 using kvgl::testing::ends_run;
 using kvgl::testing::setup_workspace;
@@ -379,3 +381,5 @@ TEST_F(Workspace, WithoutSegmentStorageClearsChangeNothingAndAStoringPictureRepo
 }
 
 }  // namespace
+
+}  // namespace segment_store_tests

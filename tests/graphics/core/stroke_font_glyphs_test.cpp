@@ -24,6 +24,8 @@
 #include "support/e2e.hpp"
 #include "support/scratch.hpp"
 
+namespace stroke_font_glyphs_tests {
+
 namespace {
 
 using kvgl::testing::GreyImage;
@@ -278,3 +280,5 @@ TEST_F(StrokeFontGlyphs, MarksThatTellLettersApartAreThere) {
 }
 
 }  // namespace
+
+}  // namespace stroke_font_glyphs_tests

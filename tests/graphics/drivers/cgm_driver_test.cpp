@@ -19,6 +19,8 @@
 #include "graphics/drivers/picture_stream.hpp"
 #include "support/scratch.hpp"
 
+namespace cgm_driver_tests {
+
 namespace {
 
 using kvgl::testing::CgmElement;
@@ -640,3 +642,5 @@ TEST_F(CgmDriver, TestPictureThroughTheKernel) {
 }
 
 }  // namespace
+
+}  // namespace cgm_driver_tests

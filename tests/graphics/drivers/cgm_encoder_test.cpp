@@ -21,6 +21,8 @@
 #include "platform/winsys/winsys.hpp"
 #include "support/scratch.hpp"
 
+namespace cgm_encoder_tests {
+
 namespace {
 
 using kvgl::testing::CgmElement;
@@ -614,3 +616,5 @@ TEST_F(CgmEncoder, BinaryFrameConvertsWithLibreOffice) {
 }
 
 }  // namespace
+
+}  // namespace cgm_encoder_tests

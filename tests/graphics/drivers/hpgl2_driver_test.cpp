@@ -24,6 +24,8 @@
 #include "support/scratch.hpp"
 #include "utility/file_names.hpp"
 
+namespace hpgl2_driver_tests {
+
 namespace {
 
 namespace hp = kvgl::hpgl2;
@@ -661,3 +663,5 @@ TEST_F(Hpgl2Driver, TestPictureThroughTheKernel) {
 }
 
 }  // namespace
+
+}  // namespace hpgl2_driver_tests

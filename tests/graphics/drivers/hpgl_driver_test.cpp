@@ -29,6 +29,8 @@
 #include "support/scratch.hpp"
 #include "utility/file_names.hpp"
 
+namespace hpgl_driver_tests {
+
 namespace {
 
 using kvgl::testing::contains;
@@ -801,3 +803,5 @@ TEST(HpglPicture, TestProgramOn7580RendersThePicture) {
 }
 
 }  // namespace
+
+}  // namespace hpgl_driver_tests

@@ -34,6 +34,8 @@
 #include "support/oracle.hpp"
 #include "support/scratch.hpp"
 
+namespace penplot_cmdfile_tests {
+
 namespace {
 
 using kvgl::testing::DriverHarness;
@@ -804,3 +806,5 @@ TEST_F(CommandFile, ReplayMatchesTheKernelStream) {
 }
 
 }  // namespace
+
+}  // namespace penplot_cmdfile_tests

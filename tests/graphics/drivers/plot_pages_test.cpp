@@ -27,6 +27,8 @@
 #include "support/plot_runs.hpp"
 #include "support/print_server.hpp"
 
+namespace plot_pages_tests {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -269,3 +271,5 @@ TEST(PlotPages, Hpgl2ReadsUprightInHp2xx) {
 }
 
 }  // namespace
+
+}  // namespace plot_pages_tests

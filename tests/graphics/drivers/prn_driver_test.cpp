@@ -21,6 +21,8 @@
 #include "printer_entry_support.hpp"
 #include "win_layer_support.hpp"
 
+namespace prn_driver_tests {
+
 namespace {
 
 using kvgl::testing::DriverHarness;
@@ -284,19 +286,19 @@ TEST_F(PrinterDriver, DefaultColoursRenderAsRedGreenAndBlue) {
         EXPECT_EQ(image.at(static_cast<int>((23 + fx * S) / 10), y), colour) << "at x " << fx;
 }
 
-// An entry whose port lies in a missing directory: the open answers 342
-// (error 034, severity 2), nothing is drawn and no file appears; the next
-// open with a good entry works again.
-TEST_F(PrinterDriver, AnUnwritableTargetIsAnOpenErrorAndDrawsNothing) {
+// An entry whose port lies in a missing directory: the open succeeds and
+// the picture goes to a PDF file in the working directory; the missing
+// directory is not made.
+TEST_F(PrinterDriver, AStemInAMissingFolderPrintsToTheWorkingFolder) {
     set_entry("PDF,cairo," + (dir_ / "missing/p").string());
-    EXPECT_EQ(open(), 342);
+    EXPECT_EQ(open(), 0);
     EXPECT_EQ(harness->status(), 0);
     harness->picture(1);
     line(0.1f, 0.1f, 0.9f, 0.9f);
     harness->picture(0);
     clear();
     close();
-    EXPECT_TRUE(pdfs().empty());
+    EXPECT_EQ(pdfs(), (std::vector<std::string>{"talvex_print_001.pdf"}));
     EXPECT_FALSE(fs::exists(dir_ / "missing"));
     // An entry that lacks a field or names another driver is said and
     // prints to PDF files: the open succeeds.
@@ -310,7 +312,7 @@ TEST_F(PrinterDriver, AnUnwritableTargetIsAnOpenErrorAndDrawsNothing) {
     line(0.1f, 0.1f, 0.9f, 0.9f);
     harness->picture(0);
     close();
-    EXPECT_EQ(pdfs(), (std::vector<std::string>{"talvex_print_001.pdf"}));
+    EXPECT_EQ(pdfs(), (std::vector<std::string>{"talvex_print_001.pdf", "talvex_print_002.pdf"}));
 }
 
 // A document that cannot be put in place (its predecessor cannot be kept,
@@ -353,8 +355,8 @@ TEST_F(PrinterDriver, AFailedDocumentEndIsReportedOnceAndLaterOutputDropped) {
 
 // The whole road through the kernel: kvgl_testpic draws the test picture
 // on workstation type 6 with TALVEX_PRINTER unset; one A4 page that passes
-// the probe.  With the port in a missing directory the open error is
-// reported, no file is written and the program ends normally.
+// the probe.  With the port in a missing directory the picture goes to the
+// working directory, and the program says why.
 TEST_F(PrinterDriver, TestProgramPrintsTheTestPicture) {
     need_poppler();
     ASSERT_EQ(run(std::string("env -u TALVEX_PRINTER ") + KVGL_TESTPIC_EXE + " 6 - > out.txt 2>&1"), 0)
@@ -374,9 +376,11 @@ TEST_F(PrinterDriver, TestProgramPrintsTheTestPicture) {
                   " 6 - > bad.txt 2>&1"),
               0)
         << dir_.read("bad.txt");
-    EXPECT_TRUE(pdfs().empty());
-    // The kernel's report carries the error number 34.
-    EXPECT_TRUE(std::regex_search(dir_.read("bad.txt"), std::regex(R"(\b34\b)"))) << dir_.read("bad.txt");
+    EXPECT_EQ(pdfs(), (std::vector<std::string>{"talvex_print_001.pdf"}));
+    EXPECT_NE(dir_.read("bad.txt").find("(the folder /nonexistent does not exist)"), std::string::npos)
+        << dir_.read("bad.txt");
 }
 
 }  // namespace
+
+}  // namespace prn_driver_tests

@@ -20,6 +20,8 @@
 #include "support/scratch.hpp"
 #include "printer_entry_support.hpp"
 
+namespace prn_entry_tests {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -178,3 +180,5 @@ TEST_F(NoPrintServer, ADocumentThatCannotBeKeptEitherSaysBothReasons) {
 }
 
 }  // namespace
+
+}  // namespace prn_entry_tests

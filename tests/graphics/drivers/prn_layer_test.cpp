@@ -5,6 +5,7 @@
 #include "graphics/drivers/prn_layer.hpp"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <optional>
@@ -14,6 +15,8 @@
 #include "platform/winsys/winsys.hpp"
 #include "support/scratch.hpp"
 #include "printer_entry_support.hpp"
+
+namespace prn_layer_tests {
 
 namespace {
 
@@ -164,17 +167,27 @@ TEST_F(PrinterLayer, WhatMarksThePageUsed) {
     EXPECT_TRUE(fs::exists(dir_ / "talvex_print_003.pdf"));
 }
 
-// A target that cannot be created: status -1, no printer, no file.  (An
-// entry that lacks a field or names another driver prints to PDF files.)
+// A stem in a missing folder prints to the working folder: the open
+// succeeds and the missing folder is not made.  Only a working folder that
+// cannot take the file either fails the open: status -1, no printer, no
+// file.  (An entry that lacks a field or names another driver prints to
+// PDF files.)
 TEST_F(PrinterLayer, AnOpenThatCannotPrintAnswersMinusOne) {
-    for (const std::string& entry : {"PDF,cairo," + (dir_ / "no/such/p").string()}) {
-        set_entry(entry);
-        EXPECT_EQ(open(0, 1), -1) << entry;
-        EXPECT_EQ(kvgl::prn_state().printer, 0) << entry;
+    set_entry("PDF,cairo," + (dir_ / "no/such/p").string());
+    EXPECT_EQ(open(0, 1), 0);
+    EXPECT_NE(kvgl::prn_state().printer, 0);
+    kvgl::prn_close();
+    EXPECT_FALSE(fs::exists(dir_ / "no"));
+    if (::geteuid() != 0) {
+        fs::permissions(dir_.path(), fs::perms::owner_read | fs::perms::owner_exec);
+        EXPECT_EQ(open(0, 1), -1);
+        EXPECT_EQ(kvgl::prn_state().printer, 0);
+        fs::permissions(dir_.path(), fs::perms::owner_all);
     }
     kvgl::prn_close();
     EXPECT_EQ(pdf_count(), 0);
-    EXPECT_TRUE(fs::is_empty(dir_.path()));
 }
 
 }  // namespace
+
+}  // namespace prn_layer_tests

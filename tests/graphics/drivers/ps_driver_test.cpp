@@ -22,6 +22,8 @@
 #include "support/scratch.hpp"
 #include "utility/file_names.hpp"
 
+namespace ps_driver_tests {
+
 namespace {
 
 using kvgl::testing::DriverHarness;
@@ -682,3 +684,5 @@ TEST_F(PsDriver, LandscapePictureTurnsOnThePage) {
     ASSERT_GE(x1, 0) << "no red pixel";
     EXPECT_GT(y1 - y0, 10 * (x1 - x0 + 1));  // the red line runs down the page
 }
+
+}  // namespace ps_driver_tests

@@ -19,6 +19,8 @@
 #include "display_support.hpp"
 #include "win_layer_support.hpp"
 
+namespace real_display_tests {
+
 namespace {
 
 using namespace screen_test;
@@ -192,3 +194,5 @@ TEST_F(RealDisplay, LostDisplayIsSaidAndEndsTheWait) {
 }
 
 }  // namespace
+
+}  // namespace real_display_tests

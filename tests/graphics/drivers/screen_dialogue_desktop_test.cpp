@@ -21,6 +21,8 @@
 #include "platform/winsys/desktop.hpp"
 #include "win_layer_support.hpp"
 
+namespace screen_dialogue_desktop_tests {
+
 namespace {
 
 using screen_test::Image;
@@ -97,3 +99,5 @@ TEST_F(DialogueOnDesktop, LongAnswersAndTwoLineQuestionsAreShownWhole) {
 }
 
 }  // namespace
+
+}  // namespace screen_dialogue_desktop_tests

@@ -22,6 +22,8 @@
 #include "support/scratch.hpp"
 #include "utility/file_names.hpp"
 
+namespace svg_driver_tests {
+
 namespace {
 
 using kvgl::testing::DriverHarness;
@@ -446,3 +448,5 @@ TEST_F(SvgDriver, TestPictureRendersWhereDrawn) {
 }
 
 }  // namespace
+
+}  // namespace svg_driver_tests

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+namespace win_drawing_tests {
+
 namespace {
 
 using namespace kvgl;
@@ -277,3 +279,5 @@ TEST_F(SharedDrawing, ColourTablesAndPixelRows) {
 }
 
 }  // namespace
+
+}  // namespace win_drawing_tests

@@ -6,6 +6,8 @@
 #include "driver_harness.hpp"
 #include "win_layer_support.hpp"
 
+namespace win_driver_input_tests {
+
 namespace {
 
 using namespace screen_test;
@@ -131,3 +133,5 @@ TEST_F(ScreenInputDriver, WindowDataOfTheInquiryWindow) {
 }
 
 }  // namespace
+
+}  // namespace win_driver_input_tests

@@ -30,6 +30,8 @@
 #include "utility/run_stop.hpp"
 #include "win_layer_support.hpp"
 
+namespace win_driver_resize_tests {
+
 namespace {
 
 using screen_test::Image;
@@ -132,3 +134,5 @@ TEST_F(PlotResize, ThePlotIsDrawnAgainAtTheNewSizeGrowingAndShrinking) {
 }
 
 }  // namespace
+
+}  // namespace win_driver_resize_tests

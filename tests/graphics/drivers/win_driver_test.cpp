@@ -12,6 +12,8 @@
 #include "shell/options.hpp"
 #include "win_layer_support.hpp"
 
+namespace win_driver_tests {
+
 namespace {
 
 using namespace screen_test;
@@ -282,3 +284,5 @@ TEST_F(ScreenDriver, TestProgramDrawsTheWholeTestPicture) {
 }
 
 }  // namespace
+
+}  // namespace win_driver_tests

@@ -17,6 +17,8 @@
 #include "display_support.hpp"
 #include "win_layer_support.hpp"
 
+namespace win_layer_display_tests {
+
 namespace {
 
 class ScreenLayerDisplay : public screen_test::ScreenOnDisplay {
@@ -168,3 +170,5 @@ TEST_F(ScreenLayerDisplay, CtrlVWithTwoCharactersEndsTwoWaits) {
 }
 
 }  // namespace
+
+}  // namespace win_layer_display_tests

@@ -5,6 +5,8 @@
 
 #include "win_layer_support.hpp"
 
+namespace win_layer_input_tests {
+
 namespace {
 
 using namespace screen_test;
@@ -290,3 +292,5 @@ TEST_F(ScreenInput, PollTakesQueuedEventsWithoutWaiting) {
 }
 
 }  // namespace
+
+}  // namespace win_layer_input_tests

@@ -8,6 +8,8 @@
 
 #include "win_layer_support.hpp"
 
+namespace win_layer_tests {
+
 namespace {
 
 using namespace screen_test;
@@ -404,3 +406,5 @@ TEST_F(ScreenLayer, TestPictureInAWindowPassesTheProbe) {
 }
 
 }  // namespace
+
+}  // namespace win_layer_tests

@@ -29,6 +29,8 @@
 #include "platform/winsys/desktop.hpp"
 #include "win_layer_support.hpp"
 
+namespace win_legibility_tests {
+
 namespace {
 
 constexpr int SCALE = 612;  // pixels per normalised unit of window 1
@@ -157,3 +159,5 @@ TEST_F(Legibility, SmallDigitsKeepTheirShapes) {
 }
 
 }  // namespace
+
+}  // namespace win_legibility_tests

@@ -14,6 +14,8 @@
 #include "support/captured.hpp"
 #include "support/scratch.hpp"
 
+namespace calc_wddc_tests {
+
 namespace {
 
 using talvex::HydroArray;
@@ -263,3 +265,5 @@ TEST_F(CalcWddc, EqualGridPointsGiveZeroDerivativesAndOneWarning) {
 }
 
 }  // namespace
+
+}  // namespace calc_wddc_tests

@@ -21,7 +21,7 @@
 #include "hydro/readers/wamit_fixture.hpp"
 #include "support/e2e.hpp"
 
-namespace talvex::import_test {
+namespace talvex::import_test::import_irregular_tests {
 namespace {
 
 using Irregular = VariantImportTest;
@@ -366,4 +366,4 @@ TEST_F(Irregular, LogsWithValuesMissingOrImpossible) {
 }
 
 }  // namespace
-}  // namespace talvex::import_test
+}  // namespace talvex::import_test::import_irregular_tests

@@ -20,7 +20,7 @@
 #include "hydro/readers/wamit_fixture.hpp"
 #include "support/e2e.hpp"
 
-namespace talvex::import_test {
+namespace talvex::import_test::import_real_logs_tests {
 namespace {
 
 // The variants with the tables of the clean run beside them.
@@ -194,4 +194,4 @@ TEST(RealLogsRun, TwoBodyLogThroughSystemRead) {
 }
 
 }  // namespace
-}  // namespace talvex::import_test
+}  // namespace talvex::import_test::import_real_logs_tests

@@ -15,7 +15,7 @@
 #include "hydro/import/rwfmtra.hpp"
 #include "hydro/readers/wamit_fixture.hpp"
 
-namespace talvex::import_test {
+namespace talvex::import_test::import_semisub_tests {
 namespace {
 
 using Semisub = WamitImportTest;
@@ -121,4 +121,4 @@ TEST_F(Semisub, LogInFeetGivesTheGravityWarningAndTheImportGoesOn) {
 }
 
 }  // namespace
-}  // namespace talvex::import_test
+}  // namespace talvex::import_test::import_semisub_tests

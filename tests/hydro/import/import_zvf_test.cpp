@@ -14,7 +14,7 @@
 #include "hydro/import/rwfmtra.hpp"
 #include "hydro/readers/zvf_session.hpp"
 
-namespace talvex::import_test {
+namespace talvex::import_test::import_zvf_tests {
 namespace {
 
 using zvf_test::ZvfFile;
@@ -212,4 +212,4 @@ TEST_F(ZvfImport, BodyNotOnTheFileFailsWithTheReadersLines) {
 }
 
 }  // namespace
-}  // namespace talvex::import_test
+}  // namespace talvex::import_test::import_zvf_tests

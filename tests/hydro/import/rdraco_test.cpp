@@ -12,7 +12,7 @@
 #include "hydro/import/rdraco.hpp"
 #include "hydro/import/wind_current_fixture.hpp"
 
-namespace talvex {
+namespace talvex::rdraco_tests {
 namespace {
 
 using namespace import_test;
@@ -251,4 +251,4 @@ TEST_F(RdracoTest, InterfaceFileHoldsNoCurrent) {
 }
 
 }  // namespace
-}  // namespace talvex
+}  // namespace talvex::rdraco_tests

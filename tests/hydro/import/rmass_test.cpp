@@ -12,7 +12,7 @@
 #include "hydro/import/rmass.hpp"
 #include "hydro/readers/wamit_fixture.hpp"
 
-namespace talvex::import_test {
+namespace talvex::import_test::rmass_tests {
 namespace {
 
 class Rmass : public ImportDriverTest {
@@ -195,4 +195,4 @@ TEST_F(Rmass, SemisubLogWithItsMassMatrixInVesselAxes) {
 }
 
 }  // namespace
-}  // namespace talvex::import_test
+}  // namespace talvex::import_test::rmass_tests

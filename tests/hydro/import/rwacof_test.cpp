@@ -11,7 +11,7 @@
 #include "hydro/import/rwacof.hpp"
 #include "numerics/hydro_array.hpp"
 
-namespace talvex::import_test {
+namespace talvex::import_test::rwacof_tests {
 namespace {
 
 class Rwacof : public ImportDriverTest {
@@ -261,4 +261,4 @@ TEST_F(Rwacof, WamitGravityWarningAndMissingLog) {
 }
 
 }  // namespace
-}  // namespace talvex::import_test
+}  // namespace talvex::import_test::rwacof_tests

@@ -12,7 +12,7 @@
 #include "hydro/import/import_fixture.hpp"
 #include "hydro/import/rwfmtra.hpp"
 
-namespace talvex::import_test {
+namespace talvex::import_test::rwfmtra_tests {
 namespace {
 
 class Rwfmtra : public ImportDriverTest {
@@ -314,4 +314,4 @@ TEST_F(Rwfmtra, TarnoFailures) {
 }
 
 }  // namespace
-}  // namespace talvex::import_test
+}  // namespace talvex::import_test::rwfmtra_tests

@@ -11,7 +11,7 @@
 #include "hydro/import/rwinco.hpp"
 #include "hydro/import/wind_current_fixture.hpp"
 
-namespace talvex {
+namespace talvex::rwinco_tests {
 namespace {
 
 using namespace import_test;
@@ -220,4 +220,4 @@ TEST_F(RwincoTest, FailuresWriteTheirLinesAndLeaveNoTable) {
 }
 
 }  // namespace
-}  // namespace talvex
+}  // namespace talvex::rwinco_tests

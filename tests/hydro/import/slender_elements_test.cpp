@@ -13,7 +13,7 @@
 #include "hydro/import/slender_elements.hpp"
 #include "support/captured.hpp"
 
-namespace talvex {
+namespace talvex::slender_elements_tests {
 namespace {
 
 constexpr float PI = 3.1415927f;
@@ -301,4 +301,4 @@ TEST(SlenderElements, TraceLinesFromLevel10) {
 }
 
 }  // namespace
-}  // namespace talvex
+}  // namespace talvex::slender_elements_tests

@@ -9,7 +9,7 @@
 #include "platform/fio/fio.hpp"
 #include "support/scratch.hpp"
 
-namespace talvex {
+namespace talvex::slender_model_tests {
 namespace {
 
 constexpr int UNIT = 10;
@@ -126,4 +126,4 @@ TEST(SlenderModelFile, FullTablesAreAccepted) {
 }
 
 }  // namespace
-}  // namespace talvex
+}  // namespace talvex::slender_model_tests

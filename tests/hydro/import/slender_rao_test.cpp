@@ -19,7 +19,7 @@
 #include "services/io_units.hpp"
 #include "support/captured.hpp"
 
-namespace talvex {
+namespace talvex::slender_rao_tests {
 namespace {
 
 // ---- GAUSS_JORDAN_SOLVE ----------------------------------------------------
@@ -295,4 +295,4 @@ TEST_F(SlenderRao, SingularEquationIsReportedAndReturned) {
 }
 
 }  // namespace
-}  // namespace talvex
+}  // namespace talvex::slender_rao_tests

@@ -23,7 +23,7 @@
 #include "services/stats_settings.hpp"
 #include "utility/math_constants.hpp"
 
-namespace talvex {
+namespace talvex::slender_wamadm_tests {
 namespace {
 
 using namespace import_test;
@@ -389,4 +389,4 @@ TEST_F(PrecalSlender, OtherStatesLeaveThePrecalculationAlone) {
 }
 
 }  // namespace
-}  // namespace talvex
+}  // namespace talvex::slender_wamadm_tests

@@ -5,6 +5,8 @@
 #include <stdexcept>
 #include <string>
 
+namespace vessel_hydro_data_tests {
+
 namespace {
 
 using talvex::FILE_TYPE_CODE;
@@ -85,3 +87,5 @@ TEST(VesselDataTexts, PaddedToTheFieldAndReadBackTrimmed) {
 }
 
 }  // namespace
+
+}  // namespace vessel_hydro_data_tests

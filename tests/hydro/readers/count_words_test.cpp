@@ -5,7 +5,7 @@
 
 #include "utility/count_words.hpp"
 
-namespace talvex {
+namespace talvex::count_words_tests {
 namespace {
 
 TEST(CountWords, CountsBlankSeparatedWords) {
@@ -38,4 +38,4 @@ TEST(CountWords, LooksAtTheFirst300CharactersOnly) {
 }
 
 }  // namespace
-}  // namespace talvex
+}  // namespace talvex::count_words_tests

@@ -6,7 +6,7 @@
 #include "fuzz/replay.hpp"
 #include "fuzz/tarno_blocks_harness.hpp"
 
-namespace talvex {
+namespace talvex::fuzz_tarno_blocks_replay_tests {
 namespace {
 
 TEST(FuzzTarnoBlocks, ReplaysSeedsAndRegressions) {
@@ -19,4 +19,4 @@ TEST(FuzzTarnoBlocks, ReplaysSeedsAndRegressions) {
 }
 
 }  // namespace
-}  // namespace talvex
+}  // namespace talvex::fuzz_tarno_blocks_replay_tests

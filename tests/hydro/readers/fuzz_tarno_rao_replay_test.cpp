@@ -8,7 +8,7 @@
 #include "fuzz/replay.hpp"
 #include "fuzz/tarno_rao_harness.hpp"
 
-namespace talvex {
+namespace talvex::fuzz_tarno_rao_replay_tests {
 namespace {
 
 TEST(FuzzTarnoRao, ReplaysSeedsAndRegressions) {
@@ -22,4 +22,4 @@ TEST(FuzzTarnoRao, ReplaysSeedsAndRegressions) {
 }
 
 }  // namespace
-}  // namespace talvex
+}  // namespace talvex::fuzz_tarno_rao_replay_tests

@@ -8,7 +8,7 @@
 #include "fuzz/wamit_harness.hpp"
 #include "support/shared_fixtures.hpp"
 
-namespace talvex {
+namespace talvex::fuzz_wamit_replay_tests {
 namespace {
 
 TEST(FuzzWamit, ReplaysSeedsRegressionsAndTheSemisubRun) {
@@ -27,4 +27,4 @@ TEST(FuzzWamit, ReplaysSeedsRegressionsAndTheSemisubRun) {
 }
 
 }  // namespace
-}  // namespace talvex
+}  // namespace talvex::fuzz_wamit_replay_tests

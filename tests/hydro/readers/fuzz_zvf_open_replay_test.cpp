@@ -6,7 +6,7 @@
 #include "fuzz/replay.hpp"
 #include "fuzz/zvf_open_harness.hpp"
 
-namespace talvex {
+namespace talvex::fuzz_zvf_open_replay_tests {
 namespace {
 
 TEST(FuzzZvfOpen, ReplaysSeedsAndRegressions) {
@@ -21,4 +21,4 @@ TEST(FuzzZvfOpen, ReplaysSeedsAndRegressions) {
 }
 
 }  // namespace
-}  // namespace talvex
+}  // namespace talvex::fuzz_zvf_open_replay_tests

@@ -11,7 +11,7 @@
 #include "hydro/readers/tarno_fixture.hpp"
 #include "support/oracle.hpp"
 
-namespace talvex {
+namespace talvex::hydro_dump_tarno_tests {
 namespace {
 
 using namespace tarno_test;
@@ -61,4 +61,4 @@ TEST(HydroDump, TarnoRaoStorePrintsTheAnalyticFullCircle) {
 }
 
 }  // namespace
-}  // namespace talvex
+}  // namespace talvex::hydro_dump_tarno_tests

@@ -12,7 +12,7 @@
 #include "hydro/readers/wamit_fixture.hpp"
 #include "support/oracle.hpp"
 
-namespace talvex {
+namespace talvex::hydro_dump_wamit_tests {
 namespace {
 
 using namespace wamit_test;
@@ -78,4 +78,4 @@ TEST(HydroDumpWamit, MassOfTheSemisubLogIsItsAddedMassAtZeroFrequencyWithItsRest
 }
 
 }  // namespace
-}  // namespace talvex
+}  // namespace talvex::hydro_dump_wamit_tests

@@ -11,6 +11,8 @@
 #include "support/oracle.hpp"
 #include "support/scratch.hpp"
 
+namespace hydro_dump_zvf_matrices_drift_tests {
+
 namespace {
 
 using namespace zvf_test;
@@ -76,3 +78,5 @@ TEST(HydroDumpZvf, MatricesInSiUnits) {
 }
 
 }  // namespace
+
+}  // namespace hydro_dump_zvf_matrices_drift_tests

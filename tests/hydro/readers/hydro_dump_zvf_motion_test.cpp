@@ -15,6 +15,8 @@
 #include "support/oracle.hpp"
 #include "support/scratch.hpp"
 
+namespace hydro_dump_zvf_motion_tests {
+
 namespace {
 
 using namespace zvf_test;
@@ -85,3 +87,5 @@ TEST(HydroDumpZvf, RunsSharingTmpdirDoNotMeet) {
 }
 
 }  // namespace
+
+}  // namespace hydro_dump_zvf_motion_tests

@@ -12,7 +12,7 @@
 #include "hydro/readers/rao_store.hpp"
 #include "hydro/readers/tarno_fixture.hpp"
 
-namespace talvex {
+namespace talvex::rao_store_tests {
 namespace {
 
 using namespace tarno_test;
@@ -229,4 +229,4 @@ TEST(RaoStore, EdgeCasesLeaveTheTableAndSetCodeZero) {
 }
 
 }  // namespace
-}  // namespace talvex
+}  // namespace talvex::rao_store_tests

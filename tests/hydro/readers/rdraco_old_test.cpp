@@ -10,7 +10,7 @@
 #include "hydro/readers/rdraco_old.hpp"
 #include "hydro/readers/tarno_fixture.hpp"
 
-namespace talvex {
+namespace talvex::rdraco_old_tests {
 namespace {
 
 using namespace tarno_test;
@@ -121,4 +121,4 @@ TEST_F(RdracoOld, UnitThatCannotBeRewound) {
 }
 
 }  // namespace
-}  // namespace talvex
+}  // namespace talvex::rdraco_old_tests

@@ -9,7 +9,7 @@
 #include "hydro/readers/rmatzo.hpp"
 #include "hydro/readers/tarno_fixture.hpp"
 
-namespace talvex {
+namespace talvex::rmatzo_tests {
 namespace {
 
 using namespace tarno_test;
@@ -133,4 +133,4 @@ TEST_F(Rmatzo, OldKindAndReports) {
 }
 
 }  // namespace
-}  // namespace talvex
+}  // namespace talvex::rmatzo_tests

@@ -18,7 +18,7 @@
 #include "hydro/readers/wamit_fixture.hpp"
 #include "services/tvqerr.hpp"
 
-namespace talvex {
+namespace talvex::rmawam_tests {
 namespace {
 
 using namespace wamit_test;
@@ -407,4 +407,4 @@ TEST_F(WamitTest, MassReaderEndOfFileBeforeTheReferenceBlock) {
 }
 
 }  // namespace
-}  // namespace talvex
+}  // namespace talvex::rmawam_tests

@@ -14,7 +14,7 @@
 #include "hydro/readers/tarno_fixture.hpp"
 #include "support/oracle.hpp"
 
-namespace talvex {
+namespace talvex::rwctzo_tests {
 namespace {
 
 using namespace tarno_test;
@@ -282,4 +282,4 @@ TEST(HydroDumpDrift, HalfCircleDampingFileIn3Dof) {
 }
 
 }  // namespace
-}  // namespace talvex
+}  // namespace talvex::rwctzo_tests

@@ -12,7 +12,7 @@
 #include "hydro/readers/rwfmtzo.hpp"
 #include "hydro/readers/tarno_fixture.hpp"
 
-namespace talvex {
+namespace talvex::rwfmtzo_tests {
 namespace {
 
 using namespace tarno_test;
@@ -178,4 +178,4 @@ TEST_F(Rwfmtzo, ClearsTheErrorFlagAndReleasesOldTables) {
 }
 
 }  // namespace
-}  // namespace talvex
+}  // namespace talvex::rwfmtzo_tests

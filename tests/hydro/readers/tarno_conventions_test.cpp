@@ -11,7 +11,7 @@
 #include "hydro/readers/tarno_read5.hpp"
 #include "hydro/readers/tarno_fixture.hpp"
 
-namespace talvex {
+namespace talvex::tarno_conventions_tests {
 namespace {
 
 using namespace tarno_test;
@@ -138,4 +138,4 @@ TEST_F(Read5, ListsAndTheirReports) {
 }
 
 }  // namespace
-}  // namespace talvex
+}  // namespace talvex::tarno_conventions_tests

@@ -13,7 +13,7 @@
 #include "hydro/readers/wamit.hpp"
 #include "hydro/readers/wamit_fixture.hpp"
 
-namespace talvex {
+namespace talvex::wamit_readers_tests {
 namespace {
 
 using namespace wamit_test;
@@ -537,4 +537,4 @@ TEST_F(WamitTest, OneMotionBlockIsReadWithItsTitleAndScale) {
 }
 
 }  // namespace
-}  // namespace talvex
+}  // namespace talvex::wamit_readers_tests

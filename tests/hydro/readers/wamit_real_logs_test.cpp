@@ -28,7 +28,7 @@
 #include "hydro/readers/wamit_fixture.hpp"
 #include "hydro/readers/wamit_text.hpp"
 
-namespace talvex {
+namespace talvex::wamit_real_logs_tests {
 namespace {
 
 using namespace wamit_test;
@@ -407,4 +407,4 @@ TEST_F(RealLogs, TabSeparatedFilesReadAsTheirBlankSeparatedOriginals) {
 }
 
 }  // namespace
-}  // namespace talvex
+}  // namespace talvex::wamit_real_logs_tests

@@ -10,6 +10,8 @@
 
 #include "zvf_session.hpp"
 
+namespace zvf_matrices_drift_tests {
+
 using namespace zvf_test;
 
 namespace {
@@ -366,3 +368,5 @@ TEST_F(ZvfDrift, ListsAgainstTheMaxima) {
 }
 
 }  // namespace
+
+}  // namespace zvf_matrices_drift_tests

@@ -11,6 +11,8 @@
 
 #include "zvf_session.hpp"
 
+namespace zvf_motion_tests {
+
 using namespace zvf_test;
 using talvex::ZvfMessages;
 
@@ -468,3 +470,5 @@ TEST_F(ZvfOpen, IdentificationTextJoinsAndCutsItsLines) {
 }
 
 }  // namespace
+
+}  // namespace zvf_motion_tests

@@ -13,6 +13,8 @@
 
 #include "zvf_session.hpp"
 
+namespace zvf_reopen_tests {
+
 using namespace zvf_test;
 
 namespace {
@@ -182,3 +184,5 @@ TEST_P(ZvfReopen, FailedCopyIsNeverUsed) {
 INSTANTIATE_TEST_SUITE_P(Variants, ZvfReopen, ::testing::Values("ZVF", "ZVU"));
 
 }  // namespace
+
+}  // namespace zvf_reopen_tests

@@ -8,6 +8,8 @@
 
 #include <string>
 
+namespace buffer_reuse_tests {
+
 namespace {
 
 using BufferReuse = fio_test::Units;
@@ -40,3 +42,5 @@ TEST_F(BufferReuse, EveryFileKeepsItsOwnRecords) {
 }
 
 }  // namespace
+
+}  // namespace buffer_reuse_tests

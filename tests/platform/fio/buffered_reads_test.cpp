@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+namespace buffered_reads_tests {
+
 namespace {
 
 using BufferedReads = fio_test::Units;
@@ -135,3 +137,5 @@ TEST_F(BufferedReads, ADamagedTrailingMarkerIsReported) {
 }
 
 }  // namespace
+
+}  // namespace buffered_reads_tests

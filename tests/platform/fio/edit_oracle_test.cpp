@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+namespace edit_oracle_tests {
+
 namespace {
 
 struct Case {
@@ -252,3 +254,5 @@ TEST(EditDescriptors, SingleEditorsAndErrors) {
 }
 
 }  // namespace
+
+}  // namespace edit_oracle_tests

@@ -13,6 +13,8 @@
 #include <cstring>
 #include <string>
 
+namespace input_tests {
+
 namespace {
 
 // gfortran reports a bad value in list input as 5010 and an end of file
@@ -160,3 +162,5 @@ TEST(NumberReaders, StrictSyntax) {
 }
 
 }  // namespace
+
+}  // namespace input_tests

@@ -14,6 +14,8 @@
 
 #include "platform/fio/format.hpp"
 
+namespace real_values_tests {
+
 namespace {
 
 // The text as the C library reads it: D exponents as E.
@@ -109,3 +111,5 @@ TEST(RealValues, ShortNumbersEqualTheLibraryRead) {
 }
 
 }  // namespace
+
+}  // namespace real_values_tests

@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+namespace sequential_tests {
+
 namespace {
 
 class SeqVsGfortran : public ::testing::Test {
@@ -263,3 +265,5 @@ TEST_F(SeqVsGfortran, LastLineWithoutLineEndIsEndedBeforeANewRecord) {
 }
 
 }  // namespace
+
+}  // namespace sequential_tests

@@ -17,6 +17,8 @@
 #include <filesystem>
 #include <string>
 
+namespace units_tests {
+
 namespace {
 
 using fio_test::Units;
@@ -240,3 +242,5 @@ TEST_F(Units, StandardInputAndOutputOnUnits5And6) {
 }
 
 }  // namespace
+
+}  // namespace units_tests

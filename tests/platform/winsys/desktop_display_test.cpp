@@ -20,6 +20,8 @@
 #include "support/scratch.hpp"
 #include "support/xvfb.hpp"
 
+namespace desktop_display_tests {
+
 namespace {
 
 // Skips the test (fails it under CI=true) where a tool is missing.
@@ -153,3 +155,5 @@ TEST_F(DesktopDisplay, MainWindowStartsAsAnIconWithoutTheFocusAndItsCloseEndsThe
 }
 
 }  // namespace
+
+}  // namespace desktop_display_tests

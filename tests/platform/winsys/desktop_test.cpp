@@ -8,6 +8,8 @@
 
 #include <vector>
 
+namespace desktop_tests {
+
 namespace {
 
 using winsys::Msg;
@@ -124,3 +126,5 @@ TEST_F(Desktop, WindowsFaceNamesHaveTheirMetrics) {
 }
 
 }  // namespace
+
+}  // namespace desktop_tests

@@ -17,6 +17,8 @@
 #include "support/e2e.hpp"
 #include "support/scratch.hpp"
 
+namespace printer_tests {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -108,25 +110,6 @@ TEST_F(VirtualPrinter, DocumentsBecomeNumberedFilesKeepingTheirPredecessors) {
     EXPECT_EQ(files().size(), 3u);
 }
 
-TEST_F(VirtualPrinter, AnUncreatableTargetRefusesTheDocument) {
-    const winsys::PrinterId missing = winsys::printer_create("cairo", "PDF", (dir_ / "no/such/dir/p").string());
-    ASSERT_NE(missing, 0);
-    EXPECT_FALSE(winsys::printer_start_doc(missing, "KVGL Printer"));
-    EXPECT_FALSE(winsys::printer_start_page(missing));
-    if (::geteuid() != 0) {
-        fs::create_directory(dir_ / "locked");
-        fs::permissions(dir_ / "locked", fs::perms::owner_read | fs::perms::owner_exec);
-        const winsys::PrinterId locked = winsys::printer_create("cairo", "PDF", (dir_ / "locked/p").string());
-        EXPECT_FALSE(winsys::printer_start_doc(locked, "KVGL Printer"));
-        fs::permissions(dir_ / "locked", fs::perms::owner_all);
-    }
-    // Nothing was left behind.
-    for (const std::string& name : files()) EXPECT_EQ(name, "locked");
-    if (fs::exists(dir_ / "locked")) {
-        EXPECT_TRUE(fs::is_empty(dir_ / "locked"));
-    }
-}
-
 // pdfinfo (independent of Cairo) reads an A4 page of 595.28 x 841.89 points
 // and as many pages as were ended.
 TEST_F(VirtualPrinter, PdfinfoReadsA4PagesOfTheDocument) {
@@ -145,3 +128,5 @@ TEST_F(VirtualPrinter, PdfinfoReadsA4PagesOfTheDocument) {
 }
 
 }  // namespace
+
+}  // namespace printer_tests

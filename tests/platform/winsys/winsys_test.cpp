@@ -11,6 +11,8 @@
 
 #include "support/scratch.hpp"
 
+namespace winsys_tests {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -82,3 +84,5 @@ TEST(Queries, MakeTimeFillsTheDayOfTheWeek) {
 }
 
 }  // namespace
+
+}  // namespace winsys_tests

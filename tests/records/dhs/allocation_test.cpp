@@ -12,6 +12,8 @@
 #include "records/dhs/cd_arrays.hpp"
 #include "records/dhs/md_files.hpp"
 
+namespace allocation_tests {
+
 using namespace brakor;
 
 namespace {
@@ -230,3 +232,5 @@ TEST_F(Allocation, TheAccountDumpAndTheItemReleaseWarnings) {
 }
 
 }  // namespace
+
+}  // namespace allocation_tests

@@ -19,6 +19,8 @@
 #include "records/dhs/md_files.hpp"
 #include "records/dhs/word_files.hpp"
 
+namespace block_index_tests {
+
 using namespace brakor;
 
 namespace {
@@ -112,3 +114,5 @@ TEST_P(BlockIndex, AgreesWithTheRingThroughLoadsEvictionsAndTheClose) {
 INSTANTIATE_TEST_SUITE_P(MappedAndNot, BlockIndex, ::testing::Bool());
 
 }  // namespace
+
+}  // namespace block_index_tests

@@ -13,6 +13,8 @@
 #include "records/dhs/unit_open.hpp"
 #include "records/dhs/unit_transfer.hpp"
 
+namespace buffer_pool_tests {
+
 using namespace brakor;
 
 namespace {
@@ -462,3 +464,5 @@ TEST_F(Pool, TheTraceRepeatsItsHeaderEvery25Lines) {
 }
 
 }  // namespace
+
+}  // namespace buffer_pool_tests

@@ -8,6 +8,8 @@
 #include "pool_fixture.hpp"
 #include "records/dhs/cd_arrays.hpp"
 
+namespace cd_arrays_tests {
+
 using namespace brakor;
 
 namespace {
@@ -257,3 +259,5 @@ TEST_F(CdArrays, ANegativeAllocationPointerStartsAgainAtOne) {
 }
 
 }  // namespace
+
+}  // namespace cd_arrays_tests

@@ -17,6 +17,8 @@
 #include "records/dhs/md_files.hpp"
 #include "records/dhs/word_files.hpp"
 
+namespace clustered_writeback_tests {
+
 using namespace brakor;
 
 namespace {
@@ -145,3 +147,5 @@ TEST_F(ClusteredWriteBack, AFailedJointWriteLosesNoBlock) {
 }
 
 }  // namespace
+
+}  // namespace clustered_writeback_tests

@@ -17,6 +17,8 @@
 #include "dhs_fixture.hpp"
 #include "records/dhs/word_files.hpp"
 
+namespace mapped_reads_tests {
+
 using namespace brakor;
 using dhs_test::Bytes;
 
@@ -176,3 +178,5 @@ TEST_F(MappedReads, AFileThatCannotBeMappedIsReadWithPositionedReads) {
 }
 
 }  // namespace
+
+}  // namespace mapped_reads_tests

@@ -9,6 +9,8 @@
 #include "pool_fixture.hpp"
 #include "records/dhs/md_files.hpp"
 
+namespace md_close_tests {
+
 using namespace brakor;
 
 namespace {
@@ -197,3 +199,5 @@ TEST_F(Closing, BeforeStartUpNothingHappens) {
 }
 
 }  // namespace
+
+}  // namespace md_close_tests

@@ -265,6 +265,8 @@ TEST_F(MdOpen, NewRefusedWhenTheOldFileCannotBeKept) {
 
 #include "msglib/messag.hpp"
 
+namespace md_open_tests {
+
 namespace {
 
 // A copy of a file in the other byte order: every word reversed but the
@@ -325,3 +327,5 @@ TEST_F(MdOpen, ACopyInTheOtherByteOrderIsReadOnlyAndReadsTheSame) {
 }
 
 }  // namespace
+
+}  // namespace md_open_tests

@@ -10,6 +10,8 @@
 #include "records/dhs/md_files.hpp"
 #include "records/dhs/swapped_text.hpp"
 
+namespace md_transfers_tests {
+
 using namespace brakor;
 
 namespace {
@@ -244,3 +246,5 @@ TEST(SwappedText, RecordsOfTextGroupsAreRepairedItemByItem) {
 }
 
 }  // namespace
+
+}  // namespace md_transfers_tests

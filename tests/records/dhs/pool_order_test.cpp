@@ -8,6 +8,8 @@
 #include "records/dhs/buffer_pool.hpp"
 #include "records/dhs/md_files.hpp"
 
+namespace pool_order_tests {
+
 using namespace brakor;
 
 namespace {
@@ -58,3 +60,5 @@ TEST_F(Pool, BuffersNeverTakenComeBeforeBuffersGivenBack) {
 }
 
 }  // namespace
+
+}  // namespace pool_order_tests

@@ -13,6 +13,8 @@
 #include "records/dhs/allocation.hpp"
 #include "records/dhs/cd_arrays.hpp"
 
+namespace reset_tests {
+
 using namespace brakor;
 
 namespace {
@@ -88,3 +90,5 @@ TEST(WorkArea, GrowsAndShrinksWithZeros) {
 }
 
 }  // namespace
+
+}  // namespace reset_tests

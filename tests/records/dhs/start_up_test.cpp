@@ -12,6 +12,8 @@
 #include "records/dhs/md_files.hpp"
 #include "records/dhs/start_up.hpp"
 
+namespace start_up_tests {
+
 using namespace brakor;
 
 namespace {
@@ -159,3 +161,5 @@ TEST_F(StartUp, ANegativeSaveFileCountRestarts) {
 }
 
 }  // namespace
+
+}  // namespace start_up_tests

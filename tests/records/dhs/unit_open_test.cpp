@@ -13,6 +13,8 @@
 #include "records/dhs/unit_open.hpp"
 #include "records/dhs/unit_transfer.hpp"
 
+namespace unit_open_tests {
+
 using namespace brakor;
 using dhs_test::Bytes;
 
@@ -262,3 +264,5 @@ TEST_F(Opening, SequentialUnits) {
 }
 
 }  // namespace
+
+}  // namespace unit_open_tests

@@ -13,6 +13,8 @@
 #include "records/dhs/unit_transfer.hpp"
 #include "shell/options.hpp"
 
+namespace unit_transfer_tests {
+
 using namespace brakor;
 
 namespace {
@@ -227,3 +229,5 @@ TEST_F(Transfers, PacketQueries) {
 }
 
 }  // namespace
+
+}  // namespace unit_transfer_tests

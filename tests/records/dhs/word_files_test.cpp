@@ -14,6 +14,8 @@
 #include "records/dhs/word_files.hpp"
 #include "dhs_fixture.hpp"
 
+namespace word_files_tests {
+
 using namespace brakor;
 using dhs_test::Bytes;
 
@@ -203,3 +205,5 @@ TEST_F(WordFiles, ReplaceKeepsTargetsWhenItCannotRename) {
 }
 
 }  // namespace
+
+}  // namespace word_files_tests

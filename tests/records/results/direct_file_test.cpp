@@ -7,6 +7,8 @@
 
 #include "results_fixture.hpp"
 
+namespace direct_file_tests {
+
 using namespace brakor;
 using results_test::file_words;
 using results_test::index_of;
@@ -273,3 +275,5 @@ TEST_F(Directory, SequentialInputChangesNothing) {
 }
 
 }  // namespace
+
+}  // namespace direct_file_tests

@@ -11,6 +11,8 @@
 #include "records/dhs/cd_arrays.hpp"
 #include "results_fixture.hpp"
 
+namespace records_parts_tests {
+
 using namespace brakor;
 using results_test::index_of;
 using results_test::ResultsTest;
@@ -385,3 +387,5 @@ TEST_F(Parts, CopyReaderFollowsTheReadingOrder) {
 }
 
 }  // namespace
+
+}  // namespace records_parts_tests

@@ -10,6 +10,8 @@
 #include "results_fixture.hpp"
 #include "support/oracle.hpp"
 
+namespace records_read_tests {
+
 using namespace brakor;
 using results_test::ResultsTest;
 using zvn_test::ZvnWriter;
@@ -288,3 +290,5 @@ TEST_F(Reading, TextRecordsReadTheSameInBothByteOrders) {
 }
 
 }  // namespace
+
+}  // namespace records_read_tests

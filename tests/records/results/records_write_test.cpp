@@ -13,6 +13,8 @@
 #include "records/dhs/cd_arrays.hpp"
 #include "results_fixture.hpp"
 
+namespace records_write_tests {
+
 using namespace brakor;
 using results_test::file_words;
 using results_test::index_of;
@@ -322,3 +324,5 @@ TEST_F(Writing, RandomRecordsRoundTrip) {
 }
 
 }  // namespace
+
+}  // namespace records_write_tests

@@ -16,6 +16,8 @@
 #include "results_fixture.hpp"
 #include "support/oracle.hpp"
 
+namespace sequential_read_tests {
+
 using namespace brakor;
 using results_test::index_of;
 using results_test::ResultsTest;
@@ -685,3 +687,5 @@ TEST_F(Chain, ImpossibleWidthsLengthsAndRecordSizesAreRefused) {
 }
 
 }  // namespace
+
+}  // namespace sequential_read_tests

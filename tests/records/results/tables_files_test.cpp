@@ -12,6 +12,8 @@
 #include "results_fixture.hpp"
 #include "support/oracle.hpp"
 
+namespace tables_files_tests {
+
 using namespace brakor;
 using results_test::file_words;
 using results_test::index_of;
@@ -444,3 +446,5 @@ TEST(ResultsList, ListsTheGroupsOfAFileInEitherByteOrder) {
 }
 
 }  // namespace
+
+}  // namespace tables_files_tests

@@ -9,6 +9,8 @@
 #include "platform/fio/fio.hpp"
 #include "results_fixture.hpp"
 
+namespace toolkit_lookup_tests {
+
 using namespace brakor;
 using results_test::ResultsTest;
 
@@ -276,3 +278,5 @@ TEST(ResultsStatus, TableHoldsEachCodeOnce) {
 }
 
 }  // namespace
+
+}  // namespace toolkit_lookup_tests

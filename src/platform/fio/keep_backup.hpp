@@ -1,0 +1,25 @@
+// Keeping the earlier version of a file that is about to be replaced as
+// name + ".bak".
+#pragma once
+
+#include <string>
+
+namespace fio {
+
+enum class BackupBy { Move,
+                      Copy };
+
+// Keeps the existing file as file + ".bak".  Move renames the file itself
+// to that name; Copy leaves the file where it is and copies its bytes into a
+// new file made exclusively beside it (never an existing file, never
+// through a symbolic link), which is then renamed to the ".bak" name.
+// Either way whatever stood at the ".bak" name (an older copy, a symbolic
+// link) is replaced as a name, never written through, and the ".bak" name
+// holds either the old content or the whole copy, never a part.  Copy
+// keeps only ordinary files (through a link at file, the file it points
+// to); a file that does not exist is nothing to keep.  Returns 0, or the
+// system's error number when the file could not be kept (nothing is then
+// changed).
+int keep_backup(const std::string& file, BackupBy how);
+
+}  // namespace fio
