@@ -102,8 +102,7 @@ void KOLPRL(int unit, std::span<const std::string> picks, int npicks, std::strin
             if (unit == con_in && st.prompt_open) close_prompt(con_out, "");
             const std::string name = fio::inquire_unit(unit).name;
             const std::string text = "An input line of " + (name.empty() ? "unit " + std::to_string(unit) : name) +
-                                     " has no line end within " + std::to_string(fio::MAX_RECORD_LENGTH) +
-                                     " characters: it is refused and the run ends";
+                                     " " + fio::endless_line_reason() + ": it is refused and the run ends";
             message_box(BOX_ERROR, text, static_cast<int>(text.size()));
             stop_run(EXIT_FAILURE_END, "input line without an end");
         } else {

@@ -449,7 +449,7 @@ int read_arg_file(std::string_view section) {
     // cannot be read: what follows cannot be trusted to be options, and the
     // run must not start with half of them.
     std::string why = rc == fio::IOS_RECORD_TOO_LONG
-                          ? "has no line end within " + std::to_string(fio::MAX_RECORD_LENGTH) + " characters"
+                          ? fio::endless_line_reason()
                           : "cannot be read (I/O status " + std::to_string(rc) + ")";
     const std::string text = "Line " + std::to_string(number + 1) + " of the argument file " + *name + " " + why +
                              ": the file is refused and the run ends";

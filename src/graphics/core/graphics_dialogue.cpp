@@ -124,9 +124,7 @@ int TerminalDialogue::read(std::string& line, std::span<const std::string>) {
             line.shrink_to_fit();
             if (!prompt.empty()) put_text("\n");
             std::fflush(stdout);
-            const std::string text = "An input line has no line end within " +
-                                     std::to_string(fio::MAX_RECORD_LENGTH) +
-                                     " characters: it is refused and the run ends";
+            const std::string text = "An input line " + fio::endless_line_reason() + ": it is refused and the run ends";
             talvex::message_box(talvex::BOX_ERROR, text, static_cast<int>(text.size()));
             return 1;
         }

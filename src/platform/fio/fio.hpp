@@ -59,6 +59,11 @@ inline constexpr int IOS_INVALID_NUMBER = 616;  // bad number in list-directed i
 // The longest formatted record read_line accepts (a file without line ends,
 // binary data or a device named by mistake must not fill the memory).
 inline constexpr std::size_t MAX_RECORD_LENGTH = std::size_t{1} << 20;
+// What a refused line is said to lack: "has no line end within 1048576
+// characters" (the argument file, the answer files and the terminal alike).
+inline std::string endless_line_reason() {
+    return "has no line end within " + std::to_string(MAX_RECORD_LENGTH) + " characters";
+}
 
 // ---- connecting units -----------------------------------------------------
 enum class OpenStatus { Old,
