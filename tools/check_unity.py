@@ -84,7 +84,8 @@ NOT_A_NAME = {
     "decltype", "alignas", "alignof", "sizeof", "noexcept", "__attribute__", "__declspec",
     "typeof", "__typeof__", "static_assert", "requires", "throw", "explicit", "__asm__", "asm",
 }
-# Words that make a statement at namespace scope anything but a function.
+# Words that, ahead of the parameter list, make a statement at namespace
+# scope anything but a function of a plain name.
 NOT_A_FUNCTION = {"class", "struct", "union", "enum", "namespace", "typedef", "using", "concept",
                   "operator", "friend"}
 
@@ -103,7 +104,7 @@ def folder_segments(text, own):
         if m:
             if current in own and lines:
                 pieces.append((current, start, "\n".join(lines)))
-            current = m.group(2).encode().decode("unicode_escape")
+            current = re.sub(r"\\(.)", r"\1", m.group(2))
             line, lines, start = int(m.group(1)), [], int(m.group(1))
             continue
         if raw.startswith("#"):          # #pragma and #ident lines
@@ -122,8 +123,6 @@ def declared_function(stmt):
     """(name, is_static, line) when the tokens of a statement ending in "{"
     at namespace scope open the body of an unqualified function, else None."""
     names = [t for t, _ in stmt]
-    if not names or NOT_A_FUNCTION.intersection(names) or "template" == names[0] and "<" not in names:
-        return None
     i, n = 0, len(names)
     # Template heads: template <...> (any number).
     while i < n and names[i] == "template":
@@ -149,6 +148,8 @@ def declared_function(stmt):
     static = False
     for j in range(i, n):
         t = names[j]
+        if t in NOT_A_FUNCTION and paren == 0:
+            return None
         if paren == 0 and square == 0:
             if t == "=" and angle == 0:
                 return None
@@ -170,7 +171,7 @@ def declared_function(stmt):
         elif t == "(":
             if paren == 0 and angle == 0 and square == 0 and j > i:
                 name = names[j - 1]
-                if (re.fullmatch(r"[A-Za-z_]\w*", name) and name not in NOT_A_NAME):
+                if re.fullmatch(r"[A-Za-z_]\w*", name) and name not in NOT_A_NAME:
                     if j >= 2 and names[j - 2] in ("::", "~", "."):
                         return None
                     return name, static, stmt[j - 1][1]

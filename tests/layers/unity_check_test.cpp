@@ -79,13 +79,14 @@ TEST(UnityCheck, AmbiguousOverloadsInTwoFilesAreRefused) {
 }
 
 // A planted helper: file-local function `name` of namespace `ns` taking
-// `parameters`, kept from the unused-function warning.
+// `parameters` (after a template head `head`, if any), kept from the
+// unused-function warning.
 std::string helper(const std::string& file, const std::string& ns, const std::string& local,
-                   const std::string& name, const std::string& parameters) {
+                   const std::string& name, const std::string& parameters, const std::string& head = "") {
     const std::string open = local == "static" ? "" : "namespace { ";
     const std::string close = local == "static" ? "" : "} ";
     const std::string specifier = local == "static" ? "[[maybe_unused]] static " : "[[maybe_unused]] ";
-    return file + ":#include <cstddef>\n#include <string>\nnamespace " + ns + " { " + open + specifier +
+    return file + ":#include <cstddef>\n#include <string>\nnamespace " + ns + " { " + open + head + specifier +
            "std::string " + name + "(" + parameters + ") { return s; } " + close + "}";
 }
 
@@ -107,6 +108,10 @@ TEST(UnityCheck, SameNameWithOtherParametersInTwoFilesIsRefused) {
         {"static in one file, anonymous namespace in the other",
          {helper(a, "talvex", "static", "fitted_label", "std::string s, std::size_t"),
           helper(b, "talvex", "anonymous", "fitted_label", "std::string s, double")},
+         true},
+        {"a function template in one file",
+         {helper(a, "talvex", "anonymous", "fitted_label", "std::string s, std::size_t"),
+          helper(b, "talvex", "anonymous", "fitted_label", "std::string s, Width", "template <class Width> ")},
          true},
         {"two overloads in one file",
          {helper(a, "talvex", "anonymous", "fitted_label", "std::string s, std::size_t"),
