@@ -11,6 +11,7 @@
 #include "platform/fio/format.hpp"
 #include "services/tvqerr.hpp"
 #include "utility/math_constants.hpp"
+#include "utility/physical_constants.hpp"
 
 namespace talvex {
 
@@ -144,7 +145,7 @@ void FEM_CONTROL_INIT(std::span<const int> KD, std::span<int> P1, std::span<int>
     RP[4 - 1] = depth;
     RP[7 - 1] = NFREQ >= 1 ? FREQS[0] : 0.0f;
     RP[8 - 1] = NFREQ >= 1 ? FREQS[static_cast<std::size_t>(NFREQ - 1)] : 0.0f;
-    RP[9 - 1] = FE_GRAVITY;
+    RP[9 - 1] = GRAVITY_F;
 }
 
 void INISYS(std::span<const int> KD, std::span<int> SEGMENT_TABLE, std::span<float> SEGMENT_PROPERTIES,
@@ -189,8 +190,8 @@ void INISYS(std::span<const int> KD, std::span<int> SEGMENT_TABLE, std::span<flo
     for (int s = 1; s <= NSEG; ++s) {
         const float D = sr(2, s), uwiw = sr(5, s), watfac = sr(6, s);
         const float cdn = sr(7, s), cdl = sr(8, s);
-        const float m = uwiw / (FE_GRAVITY * watfac);
-        const float A = (m - uwiw / FE_GRAVITY) / FE_RHO;
+        const float m = uwiw / (GRAVITY_F * watfac);
+        const float A = (m - uwiw / GRAVITY_F) / FE_RHO;
         for (int f = 1; f <= FE_SEGPROP_LD; ++f) sp(f, s) = 0.0f;
         sp(1, s) = sr(1, s);
         sp(3, s) = m;
@@ -274,7 +275,7 @@ void INISYS(std::span<const int> KD, std::span<int> SEGMENT_TABLE, std::span<flo
         const float F = br[2 * nfz - 1];
         const float cdh = br[2 * nfz], cdv = br[2 * nfz + 1], bmass = br[2 * nfz + 2];
         const float cmh = br[2 * nfz + 3], cmv = br[2 * nfz + 4];
-        float V = (bmass - F / FE_GRAVITY) / FE_RHO;
+        float V = (bmass - F / GRAVITY_F) / FE_RHO;
         if (V <= 0.0f) {
             std::string text = fio::list_directed(
                 {std::string_view("Volume of buoy No."), b, std::string_view("cannot be calculated")});
@@ -308,12 +309,12 @@ void INISYS(std::span<const int> KD, std::span<int> SEGMENT_TABLE, std::span<flo
     const float w1 = NSEG >= 1 ? sr(5, 1) : 0.0f;
     const float kb = FE_SEABED_STIFFNESS(w1, D1);
     for (float& v : FE_ENVIRONMENT.first(15)) v = 0.0f;
-    FE_ENVIRONMENT[0] = FE_GRAVITY;
+    FE_ENVIRONMENT[0] = GRAVITY_F;
     FE_ENVIRONMENT[1] = FE_RHO;
     FE_ENVIRONMENT[2] = 1.0f;
     FE_ENVIRONMENT[3] = kb;
     FE_ENVIRONMENT[4] = depth;
-    FE_ENVIRONMENT[5] = FE_GRAVITY;
+    FE_ENVIRONMENT[5] = GRAVITY_F;
     FE_ENVIRONMENT[6] = 0.5f * D1 - x3ganc;
     FE_ENVIRONMENT[7] = FE_SEABED_TANGENTIAL_FRACTION * kb;
     FE_ENVIRONMENT[8] = kb;

@@ -19,10 +19,9 @@ namespace talvex {
 // A signed count or offset of the model's storage as an index of its vectors.
 inline std::size_t ix(long i) { return static_cast<std::size_t>(i); }
 
-// Model constants: gravity, sea-water density, rho pi / 4, 1/2 rho, and
-// 1/2 rho sqrt(8 / pi) (the linearised drag factor per unit length and
-// diameter).
-inline constexpr float FE_GRAVITY = 9.81f;
+// Model constants (gravity is the program's GRAVITY_F): sea-water density,
+// rho pi / 4, 1/2 rho, and 1/2 rho sqrt(8 / pi) (the linearised drag factor
+// per unit length and diameter).
 inline constexpr float FE_RHO = 1025.0f;
 inline constexpr float FE_ADDED_MASS_FACTOR = 805.03314f;
 inline constexpr float FE_DRAG_FACTOR = 512.5f;

@@ -1,6 +1,7 @@
 // Sea-state wave spectra: SPEC and the densities beneath it.
 #include "loads/spectrum_sea.hpp"
 #include "utility/math_constants.hpp"
+#include "utility/physical_constants.hpp"
 
 #include <algorithm>
 #include <cmath>
@@ -271,7 +272,7 @@ void SPEC(int& wave, int& swell, int& type, float& theta0, int& ncos, EnvParamet
             frequency_column(S, nfre, domega);
             for (int i = 1; i <= nfre; ++i) {
                 float omega = S(i, 0);
-                S(i, 1) = PMSPEC(hs, tz, omega, SPEC_G);
+                S(i, 1) = PMSPEC(hs, tz, omega, GRAVITY_F);
             }
             if (print) {
                 fio::write_line(report_unit, "");
@@ -302,7 +303,7 @@ void SPEC(int& wave, int& swell, int& type, float& theta0, int& ncos, EnvParamet
             domega = grid_step(omega_p);
             frequency_column(S, nfre, domega);
             for (int i = 1; i <= nfre; ++i)
-                S(i, 1) = JOSPEC(omega_p, alpha, p.beta(), gamma, p.sigma_a(), p.sigma_b(), S(i, 0), SPEC_G);
+                S(i, 1) = JOSPEC(omega_p, alpha, p.beta(), gamma, p.sigma_a(), p.sigma_b(), S(i, 0), GRAVITY_F);
             if (print) {
                 fio::write_line(report_unit, "");
                 fio::write_line(report_unit, "     Jonswap spectrum");
@@ -315,7 +316,7 @@ void SPEC(int& wave, int& swell, int& type, float& theta0, int& ncos, EnvParamet
             if (tp < 0.01f) tp = 5.0f;
             const float omega_p = TWO_PI_F / tp;
             domega = grid_step(omega_p);
-            DPSPEC(SPEC_G, 1, nfre, domega, domega, std::span<float>(&S(1, 1), static_cast<std::size_t>(nfre)),
+            DPSPEC(GRAVITY_F, 1, nfre, domega, domega, std::span<float>(&S(1, 1), static_cast<std::size_t>(nfre)),
                    hs, tp);
             frequency_column(S, nfre, domega);
             if (print) {

@@ -15,8 +15,6 @@
 
 namespace talvex {
 
-inline constexpr float SPEC_G = 9.81f;
-
 // Fills the wave spectrum table from the sea state; see the .cpp for the
 // steps.  wave: nonzero when waves are present; swell: 1 when a swell is
 // present; type: 1 PM-1, 2 PM-2, 3 JONSWAP, 4 numerical (left alone),

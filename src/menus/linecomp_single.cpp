@@ -23,17 +23,13 @@
 #include "statics/characteristic_tables.hpp"
 #include "statics/catline_solver.hpp"
 #include "statics/linecomp_dispatch.hpp"
+#include "utility/fixed_text.hpp"
 
 namespace talvex {
 
 namespace {
 
 const std::string kIndent(9, ' ');
-
-std::string padded(std::string s, std::size_t n) {
-    s.resize(n, ' ');
-    return s;
-}
 
 void value_line(int unit, std::string_view label, float value, std::string_view unit_text) {
     fio::write_line(unit, kIndent + std::string(label) + fio::edit_F(value, 11, 2) + std::string(unit_text));

@@ -50,7 +50,8 @@ const char* const ROTATION_HEADER[] = {
     " -----------------------------------------------------------------",
 };
 
-std::string padded(std::string s, int w) {
+// s blank-padded to w characters; a longer s is kept whole.
+std::string widened(std::string s, int w) {
     if (s.size() < static_cast<std::size_t>(w)) s.resize(static_cast<std::size_t>(w), ' ');
     return s;
 }
@@ -69,8 +70,8 @@ struct Curves {
 };
 
 // One real through the parameter question whose name is the prompt.
-int ask_real(int& ifile, int& iresu, ResultUnits& ru, const std::string& prompt, float& value, float lo,
-             float hi) {
+int ask_prompted_real(int& ifile, int& iresu, ResultUnits& ru, const std::string& prompt, float& value, float lo,
+                      float hi) {
     const std::array<std::string, 1> names{prompt};
     const std::array<float, 2> range{lo, hi};
     std::array<float, 1> r{value};
@@ -153,9 +154,9 @@ void print_block(int unit, const Curves& c) {
     fio::write_line(unit, "");
     if (c.mode == 0) {
         fio::write_line(unit, in + "Offset in Direction" + F(c.direction, 6, 0) + " deg. rel. " + "North");
-        for (const char* h : OFFSET_HEADER) fio::write_line(unit, in + padded(h, TABLE_WIDTH));
+        for (const char* h : OFFSET_HEADER) fio::write_line(unit, in + widened(h, TABLE_WIDTH));
     } else {
-        for (const char* h : ROTATION_HEADER) fio::write_line(unit, in + padded(h, TABLE_WIDTH));
+        for (const char* h : ROTATION_HEADER) fio::write_line(unit, in + widened(h, TABLE_WIDTH));
     }
     for (std::size_t k = 0; k < NSTEP; ++k) {
         if (c.mode == 0) {
@@ -176,19 +177,19 @@ std::vector<std::string> restor_records(const Curves& c) {
     if (c.mode == 0) {
         r.push_back(" Restoring force in" + F(c.direction, 7, 1) + " deg.");
         r.push_back("  " + I(6, 5) + I(1, 5));
-        r.push_back(padded(" Offset (m)", TITLE_WIDTH));
+        r.push_back(widened(" Offset (m)", TITLE_WIDTH));
         r.push_back(" Force (kN) in" + F(c.direction, 7, 1) + " deg.");
-        r.push_back(padded(" Force in transv. dir. (kN)", TITLE_WIDTH));
+        r.push_back(widened(" Force in transv. dir. (kN)", TITLE_WIDTH));
     } else {
         r.push_back(" Restoring moment");
         r.push_back("  " + I(6, 5) + I(1, 5));
-        r.push_back(padded(" Rotation (deg)", TITLE_WIDTH));
-        r.push_back(padded(" Force (kN)", TITLE_WIDTH));
-        r.push_back(padded(" Force dir. (deg)", TITLE_WIDTH));
+        r.push_back(widened(" Rotation (deg)", TITLE_WIDTH));
+        r.push_back(widened(" Force (kN)", TITLE_WIDTH));
+        r.push_back(widened(" Force dir. (deg)", TITLE_WIDTH));
     }
-    r.push_back(padded(" Moment (kNm)", TITLE_WIDTH));
-    r.push_back(padded(" Max. tens. (kN)", TITLE_WIDTH));
-    r.push_back(padded(" Line number", TITLE_WIDTH));
+    r.push_back(widened(" Moment (kNm)", TITLE_WIDTH));
+    r.push_back(widened(" Max. tens. (kN)", TITLE_WIDTH));
+    r.push_back(widened(" Line number", TITLE_WIDTH));
     r.push_back(I(NSTEP, 5));
     for (std::size_t k = 0; k < NSTEP; ++k) {
         if (c.mode == 0) {
@@ -210,7 +211,7 @@ std::vector<std::string> ten_res_records(const Curves& c) {
     else
         r.push_back(" Line tens. as a function of rot. about z-axis");
     r.push_back("  " + I(nlin + 1, 5) + I(1, 5));
-    r.push_back(padded(c.mode == 0 ? " Offset (m)" : " Rotation (deg)", TITLE_WIDTH));
+    r.push_back(widened(c.mode == 0 ? " Offset (m)" : " Rotation (deg)", TITLE_WIDTH));
     for (int L : c.lines) r.push_back(" Tension in line" + I(L, 3) + " (kN)");
     r.push_back(I(NSTEP, 5));
     for (std::size_t k = 0; k < NSTEP; ++k) {
@@ -312,10 +313,10 @@ void PDRES(bool six_dof, std::span<const float> position) {
     float max_rotation = 10.0f, max_offset = 10.0f;
     c.direction = 0.0f;
     if (c.mode == 1) {
-        if (ask_real(ifile, iresu, ru, "Maximum rotation (deg)", max_rotation, -360.0f, 360.0f) < 0) return;
+        if (ask_prompted_real(ifile, iresu, ru, "Maximum rotation (deg)", max_rotation, -360.0f, 360.0f) < 0) return;
     } else {
-        if (ask_real(ifile, iresu, ru, "Global offset direction (deg)", c.direction, -180.0f, 360.0f) < 0) return;
-        if (ask_real(ifile, iresu, ru, "Maximum offset (m)", max_offset, 0.0f, 1000.0f) < 0) return;
+        if (ask_prompted_real(ifile, iresu, ru, "Global offset direction (deg)", c.direction, -180.0f, 360.0f) < 0) return;
+        if (ask_prompted_real(ifile, iresu, ru, "Maximum offset (m)", max_offset, 0.0f, 1000.0f) < 0) return;
     }
 
     // The eleven steps on a working copy of the position.

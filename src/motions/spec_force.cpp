@@ -19,6 +19,7 @@
 #include "platform/fio/format.hpp"
 #include "services/stats_settings.hpp"
 #include "services/tvqerr.hpp"
+#include "utility/physical_constants.hpp"
 
 namespace talvex {
 
@@ -32,7 +33,6 @@ void reset_spec_force_point() { spec_force_point() = SpecForcePoint{}; }
 namespace {
 
 using cf = std::complex<float>;
-constexpr float G = 9.81f;
 const std::string P(9, ' ');
 const char* const kNames[3] = {"SURGE", "SWAY ", "HEAVE"};
 
@@ -82,8 +82,8 @@ bool wf_statistics(float psi, const std::array<float, 3>& X, float T, Stats3& ou
         for (int i = 0; i < nfre; ++i) {
             auto Hd = [&](int d) { return H[static_cast<std::size_t>(i) + static_cast<std::size_t>(nfre) * (d - 1)]; };
             const float w2 = omega[i] * omega[i];
-            const cf F[3] = {G * Hd(5) - w2 * (Hd(1) + X[2] * Hd(5) - X[1] * Hd(6)),
-                             -G * Hd(4) - w2 * (Hd(2) + X[0] * Hd(6) - X[2] * Hd(4)),
+            const cf F[3] = {GRAVITY_F * Hd(5) - w2 * (Hd(1) + X[2] * Hd(5) - X[1] * Hd(6)),
+                             -GRAVITY_F * Hd(4) - w2 * (Hd(2) + X[0] * Hd(6) - X[2] * Hd(4)),
                              -w2 * (Hd(3) + X[1] * Hd(4) - X[0] * Hd(5))};
             const float s = S.densities()(i + 1, j);
             for (int k = 0; k < 3; ++k) R[static_cast<std::size_t>(i + k * nfre)] += std::norm(F[k]) * s;
@@ -164,9 +164,9 @@ bool lf_statistics(std::span<float> position, const std::array<float, 3>& X, flo
         ComponentStats& c = out[static_cast<std::size_t>(k)];
         float sig = 0, mx = 0, tz = 0;
         SHORT_TERM_EXTREME(ss(SS_EXTREME_KIND), ss.QUANTILE, Cx(d, d), Cv(d, d), T, sig, mx, tz);
-        c.sd = G * std::sqrt(std::fabs(Cx(d, d)));
-        c.significant = G * sig;
-        c.maximum = G * mx;
+        c.sd = GRAVITY_F * std::sqrt(std::fabs(Cx(d, d)));
+        c.significant = GRAVITY_F * sig;
+        c.maximum = GRAVITY_F * mx;
         c.tz = tz;
     }
     return true;

@@ -28,6 +28,7 @@
 #include "services/stats_settings.hpp"
 #include "services/tvqerr.hpp"
 #include "utility/math_constants.hpp"
+#include "utility/physical_constants.hpp"
 
 namespace talvex {
 namespace {
@@ -382,7 +383,7 @@ void print_chars_buoys(const Printer& p, const SystemScale& s, float deg) {
                 if (!slot_ok(k)) break;
                 const int nea = m.nea(k);
                 const float uw_model = m.uwiw(k) / (lam * lam * rho);
-                const float pm = 1000.0f * uw_model / 9.81f;
+                const float pm = 1000.0f * uw_model / GRAVITY_F;
                 if (nea == 1) {
                     if (s.model) {
                         p.fmt("(5X,I3,F12.2,G14.4,F6.2,F9.3,F9.2,F7.3,F7.3,F6.3)",
@@ -484,7 +485,7 @@ void print_transfer(const Printer& p, int comp, bool dimensionless, int nfre, in
             const std::complex<float> H = h.wfm(f, d, comp);
             float amp = std::abs(H);
             if (rotation && dimensionless) {
-                const float k = WAVN(PI_F, w, 9.81f, depth);
+                const float k = WAVN(PI_F, w, GRAVITY_F, depth);
                 if (k > 1.0e-8f) amp /= k;
             }
             const float period = 2.0f * PI_F / w;

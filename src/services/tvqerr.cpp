@@ -25,8 +25,8 @@ std::string right_aligned(int value, int w) {
     return std::string(static_cast<std::size_t>(w) - digits.size(), ' ') + digits;
 }
 
-void report(std::string_view name, std::optional<int> ierr, const std::vector<std::string_view>& lines,
-            int severity, int unit) {
+void write_message(std::string_view name, std::optional<int> ierr, const std::vector<std::string_view>& lines,
+                   int severity, int unit) {
     const std::string nm(trim_right(name).substr(0, kNameWidth));
     std::vector<std::string> out;
     switch (severity) {
@@ -78,19 +78,19 @@ void report(std::string_view name, std::optional<int> ierr, const std::vector<st
 void TVQERR(std::string_view name, std::optional<int> ierr, std::span<const std::string> lines,
             int severity, int unit) {
     std::vector<std::string_view> v(lines.begin(), lines.end());
-    report(name, ierr, v, severity, unit);
+    write_message(name, ierr, v, severity, unit);
 }
 
 void TVQERR(std::string_view name, std::optional<int> ierr, std::span<const std::string_view> lines,
             int severity, int unit) {
     std::vector<std::string_view> v(lines.begin(), lines.end());
-    report(name, ierr, v, severity, unit);
+    write_message(name, ierr, v, severity, unit);
 }
 
 void TVQERR(std::string_view name, std::optional<int> ierr,
             std::initializer_list<std::string_view> lines, int severity, int unit) {
     std::vector<std::string_view> v(lines.begin(), lines.end());
-    report(name, ierr, v, severity, unit);
+    write_message(name, ierr, v, severity, unit);
 }
 
 void TVQERR_LINES(std::string_view name, std::span<const std::string> lines, int severity) {

@@ -28,23 +28,23 @@ FEM_LINE_STATE& state_instance() {
     return s;
 }
 
-void report(int number, const std::string& l1, const std::string& l2, int severity, int unit) {
+void report_licon2(int number, const std::string& l1, const std::string& l2, int severity, int unit) {
     TVQERR(LICON2_NAME, number, {std::string_view(l1), std::string_view(l2)}, severity, unit);
 }
 
 void report_error(int number, const std::string& l1, const std::string& l2, int unit, int& status) {
-    report(number, l1, l2, SEVERITY_ERROR, unit);
+    report_licon2(number, l1, l2, SEVERITY_ERROR, unit);
     status = -1;
 }
 
 void warn_force(float fxtop, int unit) {
-    report(5, " Computation of cable configuration failed",
-           "for horizontal force" + fio::edit_F(fxtop / 1000.0f, 7, 1) + " kN", SEVERITY_WARNING, unit);
+    report_licon2(5, " Computation of cable configuration failed",
+                  "for horizontal force" + fio::edit_F(fxtop / 1000.0f, 7, 1) + " kN", SEVERITY_WARNING, unit);
 }
 
 void warn_distance(float xdist, int unit) {
-    report(5, " Computation of cable configuration failed",
-           "for horizontal distance" + fio::edit_F(xdist, 7, 1) + " m", SEVERITY_WARNING, unit);
+    report_licon2(5, " Computation of cable configuration failed",
+                  "for horizontal distance" + fio::edit_F(xdist, 7, 1) + " m", SEVERITY_WARNING, unit);
 }
 
 // Resizes v to n entries only when its size differs (the arrays live on from

@@ -14,13 +14,13 @@
 #include "platform/fio/format.hpp"
 #include "tension/tension_services.hpp"
 #include "utility/math_constants.hpp"
+#include "utility/physical_constants.hpp"
 
 namespace talvex {
 namespace {
 
 constexpr float SQRT_2_OVER_PI = 0.7978845f;
 constexpr float SQRT_8_OVER_PI = 1.595769f;
-constexpr float GRAVITY = 9.81f;
 
 int seg_int_of(const int* SEGI, int s, int field) { return SEGI[SEG_INT_FIELDS * (s - 1) + field - 1]; }
 float seg_real_of(const float* SEGR, int s, int field) { return SEGR[SEG_REAL_FIELDS * (s - 1) + field - 1]; }
@@ -253,8 +253,8 @@ void DYNLIN_LINE_MODEL(int LINE, float RHO, float TSTAT, float X, float A, float
         const float cn = seg_real_of(SEGR, s, SR_CDN);
         const float cl = seg_real_of(SEGR, s, SR_CDL);
         const float le = nel > 0 ? L / static_cast<float>(nel) : 0.0f;
-        const float ms = w / (GRAVITY * watfac);
-        const float mv = w * (2.0f - watfac) / (watfac * GRAVITY);
+        const float ms = w / (GRAVITY_F * watfac);
+        const float mv = w * (2.0f - watfac) / (watfac * GRAVITY_F);
         float sn1 = 0, sn2 = 0, st1 = 0, st2 = 0;
         for (int k = first; k < first + nel; ++k) {
             if (k < ktd) continue;

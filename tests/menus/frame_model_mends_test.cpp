@@ -8,9 +8,9 @@
 
 #include <string>
 
-#include "model/edit_fixture.hpp"
+#include "edit_fixture.hpp"
 #include "model/env_fixture.hpp"
-#include "model/modify_fixture.hpp"
+#include "modify_fixture.hpp"
 #include "menus/edit_editors.hpp"
 #include "support/e2e.hpp"
 #include "utility/text_words.hpp"

@@ -12,7 +12,7 @@
 
 #include "menus/modsys_menu.hpp"
 #include "model/mooring_system.hpp"
-#include "model/modify_fixture.hpp"
+#include "modify_fixture.hpp"
 #include "model/fixed_force.hpp"
 #include "services/tvqerr.hpp"
 

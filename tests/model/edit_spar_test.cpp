@@ -4,7 +4,7 @@
 #include <set>
 #include <sstream>
 
-#include "edit_fixture.hpp"
+#include "menus/edit_fixture.hpp"
 #include "model_dump.hpp"
 #include "reader_fixture.hpp"
 

@@ -234,6 +234,10 @@ constexpr std::array<Unit, 6> MASS_UNITS{{
     {14.593903f, "Assumed mass unit of ZVF data is slug (slug)."},
 }};
 constexpr float WINDOW_LOW = 0.95f, WINDOW_HIGH = 1.05f;
+// A file's gravity, in its own length unit per s2, is measured against
+// standard gravity, 9.80665 m/s2, rather than the program's GRAVITY_F: the
+// ratio of the two, within the window, names the file's length unit.
+constexpr float STANDARD_GRAVITY = 9.80665f;
 
 void put_text(std::span<std::string> texts, std::size_t k, const char* t) {
     if (k >= texts.size()) return;
@@ -280,7 +284,7 @@ void ZVF_UNITS(float& length_factor, float& mass_factor, std::span<std::string> 
         }
         st.units_known = true;
     }
-    const float lambda = 9.80665f / st.gravity;
+    const float lambda = STANDARD_GRAVITY / st.gravity;
     const float mu = 1025.0f / st.density;
     const Unit* length = nullptr;
     std::size_t lu = 0;

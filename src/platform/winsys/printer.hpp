@@ -72,7 +72,8 @@ struct PrinterPaper {
 };
 PrinterPaper& printer_paper();
 
-// The "device" entry of the "windows" profile section.
+// The default printer's entry "device,driver,port": TALVEX_PRINTER when it
+// is set, else PRINTER_DEFAULT_ENTRY.
 std::string printer_profile_device();
 
 using PrinterId = int;  // 0: none

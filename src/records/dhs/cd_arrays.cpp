@@ -26,7 +26,7 @@ bool array_ok(int IA) { return IA >= 1 && IA <= dhs_cd_control().NCDA; }
 
 // Stamps a buffer of a CD-array: the clock moves on unless the buffer
 // already carries its value.
-void stamp(int X, bool always) {
+void stamp_array_buffer(int X, bool always) {
     auto& b = dhs_buffer_control();
     if (!always && W(X + 2) == b.USE_CLOCK) return;
     ++b.USE_CLOCK;
@@ -129,7 +129,7 @@ int NCDR01(int IA, int& IP, int NW, std::span<std::int32_t> A) {
             } else {
                 std::copy_n(&W(static_cast<std::int64_t>(X) + 6 + off), n, A.begin() + pos);
             }
-            stamp(X, false);
+            stamp_array_buffer(X, false);
             left -= n;
             pos += n;
             p += n;
@@ -196,7 +196,7 @@ int ICDR00(int IA, int IP) {
         frame(-1, "ICDR00", entry);
         return 0;
     }
-    stamp(X, moved);
+    stamp_array_buffer(X, moved);
     const int word = W(static_cast<std::int64_t>(X) + 6 + off);
     if (c.IPSWCD >= 1) dhs_write(FIVE + "LEAVING ICDR00 : ICDR00=" + I(word, 8));
     return word;

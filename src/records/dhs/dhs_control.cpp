@@ -237,7 +237,7 @@ std::vector<Param> parameters() {
     };
 }
 
-void trace(const char* verb, const std::string& name, int ipar, int iop) {
+void trace_call(const char* verb, const std::string& name, int ipar, int iop) {
     dhs_write("");
     dhs_write(std::string(FIVE) + verb + " IDHS00: CPAR=" + name + " IPAR=" + fio::edit_I(ipar, 10) +
               " IOP=" + fio::edit_I(iop, 4));
@@ -285,7 +285,7 @@ void IDHS00(std::string_view CPAR, int& IPAR, int IOP) {
     auto& c = dhs_control();
     auto& b = dhs_buffer_control();
     const std::string name = std::string(talvex::trimmed(CPAR));
-    if (c.IPSWAL >= 3) trace("Entering", name, IPAR, IOP);
+    if (c.IPSWAL >= 3) trace_call("Entering", name, IPAR, IOP);
 
     const auto params = parameters();
     const Param* found = nullptr;
@@ -329,7 +329,7 @@ void IDHS00(std::string_view CPAR, int& IPAR, int IOP) {
         dhs_write("");
         dhs_write(std::string(FIVE) + "Option value not recognized :" + fio::edit_I(IOP, 10));
     }
-    if (c.IPSWAL >= 3) trace("Leaving", name, IPAR, IOP);
+    if (c.IPSWAL >= 3) trace_call("Leaving", name, IPAR, IOP);
 }
 
 namespace {

@@ -44,7 +44,8 @@ std::string build_date() {
 // A packet of node M with no file.
 void reserve_packet(int M, int sector) { fill_packet(M, -1, dhs_buffer_control().NIPRL, sector, 0, 0); }
 
-void frame(const char* routine, int code) {
+// The error report of the open routines, with the error code given.
+void open_error_frame(const char* routine, int code) {
     for (int i = 0; i < 3; ++i) dhs_write("");
     dhs_write(std::string(" *** ERROR RETURN FROM ") + routine + " ***");
     dhs_write(FIVE + "ERROR FLAG =" + I(code, 3));
@@ -67,7 +68,7 @@ int MDOP00(int NMDF, int NWR, std::span<const int> MNWS, std::span<const int> MM
     LENGTHS.assign(static_cast<std::size_t>(NMDF), 0);
     auto fail = [&](int code, const std::string& text) {
         dhs_write(FIVE + text);
-        frame("MDOP00", code);
+        open_error_frame("MDOP00", code);
         return code;
     };
     for (int i = 1; i <= NMDF; ++i) {
@@ -126,7 +127,7 @@ int SAOP00(int NSF, std::span<const int> MNWSR, std::span<const int> MSFU) {
         PW(M, PK_STATE) = u > 0 ? -1 : 0;
         int unit = -u, mx = 0;
         if (ICAT00(unit, size, mx) < 0) {
-            frame("SAOP00", -1);
+            open_error_frame("SAOP00", -1);
             return -1;
         }
         const bool sequential = mx == MXPHYS_SEQUENTIAL;
@@ -168,7 +169,7 @@ int CDOP00(int NCDA, int NWR, std::span<const int> MCDFU) {
     }
     const int u1 = MCDFU[0], u2 = MCDFU[1];
     auto fail = [&](int code) {
-        frame("CDOP00", code);
+        open_error_frame("CDOP00", code);
         dhs_write(FIVE + "MASTER-FILE AND CD-FILE OPENED ON UNITS" + I(u1, 4) + " AND" + I(u2, 4) + " FOR" +
                   I(NCDA, 4) + " CD-ARRAYS WITH BLOCKSIZE " + I(NWR, 6));
         return code;
@@ -385,7 +386,7 @@ void OPEN00(int NCDA, int NMDF, int& NSF, int& NWR, std::span<const int> MNWSR, 
         return;
     }
     c.IERR = code;
-    frame("OPEN00", code);
+    open_error_frame("OPEN00", code);
     entry_trace(NCDA, NMDF, NSF, nwr_in, MNWSR, MNWS, MCDFU, MMDFU, MSFU);
     if (c.IPSWAL > 2) dhs_write(FIVE + "LEAVING OPEN00");
 }

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "env_fixture.hpp"
+#include "model/env_fixture.hpp"
 
 namespace env_dialogue_tests {
 

@@ -5,7 +5,7 @@
 #include <optional>
 #include <sstream>
 
-#include "env_fixture.hpp"
+#include "model/env_fixture.hpp"
 
 namespace env_file_reader_tests {
 

@@ -1,4 +1,3 @@
-// ctest-labels: numerics
 // Vessel kinematics and angle helpers.
 #include <gtest/gtest.h>
 

@@ -4,6 +4,9 @@
 #include <vector>
 
 #include "edit_fixture.hpp"
+#include "model/model_dump.hpp"
+
+namespace edit_buoys_tests {
 
 using namespace edittest;
 
@@ -158,14 +161,6 @@ TEST_F(EditorTest, BuoySelection) {
     EXPECT_LT(st, 0);
     EXPECT_TRUE(has_line("            *** ERROR IN ROUTINE REAMIB ***"));
 }
-
-}  // namespace
-
-#include "model_dump.hpp"
-
-namespace edit_buoys_tests {
-
-namespace {
 
 TEST_F(EditorTest, AnAbortedQuestionLeavesTheModelAsItWas) {
     struct Case {

@@ -1,4 +1,3 @@
-// ctest-labels: numerics
 #include <gtest/gtest.h>
 
 #include <vector>
