@@ -179,6 +179,15 @@ TEST(RealLogsRun, TwoBodyLogThroughSystemRead) {
     ASSERT_NE(table, std::string::npos);
     const std::size_t end = log.find('\n', table) + 1;
     log.insert(end, "     7     7   1.234500E+04\r\n    12    12   5.000000E+07\r\n");
+    // The body data of the two: each numbered, body 2 placed 200 m ahead
+    // with body 1's hydrostatics.
+    const std::size_t body = log.find(" XBODY =");
+    const std::size_t data_end = log.find('\n', log.find("Center of Gravity", body)) + 1;
+    ASSERT_NE(body, std::string::npos);
+    std::string second = log.substr(body, data_end - body);
+    second.replace(second.find("XBODY =    0.0000"), 17, "XBODY =  200.0000");
+    log.insert(data_end, "\r\n Body number: N=   2\r\n" + second);
+    log.insert(body, " Body number: N=   1\r\n");
     e2e::ScratchDir scratch;
     e2e::RunOptions o;
     o.files["two.out"] = log;
