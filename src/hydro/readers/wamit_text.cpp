@@ -186,35 +186,37 @@ bool same_word(std::string_view a, std::string_view b) {
     return true;
 }
 
+// The value after a label of the log: false after the refusal of one that
+// cannot be read (code: the parameter's name) or is 0 or less.
+bool positive_value(std::string_view text, const char* name, const char* code, float& value, const LogMessages& msg) {
+    if (first_real(text, value) != 0) {
+        msg.unreadable(code);
+        return false;
+    }
+    if (!(value > 0.0f)) {
+        msg.impossible(name, value, ABOVE_ZERO);
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 bool read_gravity_line(std::string_view line, GeneralData& data, const LogMessages& msg) {
-    const std::size_t at = line.find("Gravity:");
-    float gravity = 0.0f, length_scale = 0.0f;
     // A gravity left blank is as unreadable as a word: the drift would be
     // made dimensional with nothing.
-    if (at == std::string_view::npos || first_real(tail(line, at + 8), gravity) != 0) {
-        msg.unreadable("GRAV");
+    const std::size_t at = line.find("Gravity:");
+    float gravity = 0.0f, length_scale = 0.0f;
+    if (!positive_value(at == std::string_view::npos ? std::string_view() : tail(line, at + 8), "Gravity", "GRAV",
+                        gravity, msg))
         return false;
-    }
-    if (!(gravity > 0.0f)) {
-        msg.impossible("Gravity", gravity, ABOVE_ZERO);
-        return false;
-    }
     data.gravity = gravity;
     const std::size_t ls = line.find("Length scale");
     if (ls == std::string_view::npos) {
         msg.missing("Length scale");
         return false;
     }
-    if (first_real(tail(line, ls + 13), length_scale) != 0) {
-        msg.unreadable("RLPP");
-        return false;
-    }
-    if (!(length_scale > 0.0f)) {
-        msg.impossible("Length scale", length_scale, ABOVE_ZERO);
-        return false;
-    }
+    if (!positive_value(tail(line, ls + 13), "Length scale", "RLPP", length_scale, msg)) return false;
     data.length_scale = length_scale;
     return true;
 }
@@ -240,17 +242,10 @@ bool read_depth_line(std::string_view line, GeneralData& data, const LogMessages
     }
     const std::size_t rw = line.find("Water density");
     if (rw == std::string_view::npos) return true;
-    float value = 0.0f;
-    if (first_real(tail(line, rw + 14), value) != 0) {
-        msg.unreadable("RHOW");
-        return false;
-    }
-    if (!(value > 0.0f)) {
-        msg.impossible("Water density", value, ABOVE_ZERO);
-        return false;
-    }
+    float density = 0.0f;
+    if (!positive_value(tail(line, rw + 14), "Water density", "RHOW", density, msg)) return false;
     data.density_given = true;
-    data.density = value;
+    data.density = density;
     return true;
 }
 

@@ -38,22 +38,6 @@ protected:
     }
 };
 
-// The blocks of the headings `keep` (degrees, as the file gives them) and
-// the port-side images of the headings `mirror` (written as -heading), in
-// order of period and heading.
-std::vector<Block> with_headings(const std::vector<Block>& blocks, const std::set<double>& keep,
-                                 const std::set<double>& mirror, bool drift) {
-    std::vector<Block> out;
-    for (const Block& b : blocks) {
-        if (mirror.count(b.heading)) out.push_back(mirrored(b, drift));
-        if (keep.count(b.heading)) out.push_back(b);
-    }
-    std::stable_sort(out.begin(), out.end(), [](const Block& x, const Block& y) {
-        return x.period != y.period ? x.period < y.period : x.heading < y.heading;
-    });
-    return out;
-}
-
 std::set<double> degrees_set(double first, double last) {
     std::set<double> s;
     for (double a = first; a <= last + 1e-9; a += 10.0) s.insert(a);

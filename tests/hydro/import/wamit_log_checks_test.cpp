@@ -169,21 +169,6 @@ TEST_F(LogChecks, FragmentOfOneValueAfterTheLastLineEndIsACut) {
     EXPECT_EQ(count_containing("zero or infinite period"), 0) << lis();
 }
 
-// The blocks of the headings `keep` and the port-side images of the
-// headings `mirror` (written as -heading), in order of period and heading.
-std::vector<Block> with_headings(const std::vector<Block>& blocks, const std::set<double>& keep,
-                                 const std::set<double>& mirror, bool is_drift) {
-    std::vector<Block> out;
-    for (const Block& b : blocks) {
-        if (mirror.count(b.heading)) out.push_back(mirrored(b, is_drift));
-        if (keep.count(b.heading)) out.push_back(b);
-    }
-    std::stable_sort(out.begin(), out.end(), [](const Block& x, const Block& y) {
-        return x.period != y.period ? x.period < y.period : x.heading < y.heading;
-    });
-    return out;
-}
-
 TEST_F(LogChecks, HeadingRefusalsNameTheFile) {
     std::set<double> starboard, first_quarter, second_quarter;
     for (double a = 0.0; a <= 90.0; a += 10.0) starboard.insert(a);
@@ -207,14 +192,6 @@ TEST_F(LogChecks, HeadingRefusalsNameTheFile) {
 }
 
 TEST_F(LogChecks, GeneralDataNoRunCanHaveAreRefusedByTheThreeImportsAlike) {
-    const std::string log = log_text();
-    const auto changed = [&](const std::string& from, const std::string& to) {
-        std::string s = log;
-        const std::size_t at = s.find(from);
-        EXPECT_NE(at, std::string::npos) << from;
-        if (at != std::string::npos) s.replace(at, from.size(), to);
-        return s;
-    };
     struct Case {
         const char* from;
         const char* to;
@@ -232,8 +209,9 @@ TEST_F(LogChecks, GeneralDataNoRunCanHaveAreRefusedByTheThreeImportsAlike) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.value);
         const std::string stem = "general" + std::to_string(++serial);
-        write_variant(stem, "4", motion_text, changed(c.from, c.to));
-        write_variant(stem, "9", drift_text, changed(c.from, c.to));
+        const std::string log = replaced(log_text(), c.from, c.to);
+        write_variant(stem, "4", motion_text, log);
+        write_variant(stem, "9", drift_text, log);
         const int errors = count_containing("Error in reading mass data from WAMIT file");
         EXPECT_LT(motions(stem + ".4"), 0);
         EXPECT_NE(drift(stem + ".9"), 0);
