@@ -104,13 +104,14 @@ bool size_tables(int nf, int nh, int ndof, bool damping, HeadingTables& t, Hydro
 
 // Common steps of ZVF and WAMIT data.  nh headings are read into t;
 // indicator is the damping indicator of the reader.
-void store_headings(const std::string& file, HeadingTables& t, int nh, int indicator, const std::string& text, const ZvfMessages& lines,
-                    bool dof6, HydroArray<float>& cwad, HydroArray<float>& cwad_dir, HydroArray<float>& wddc,
+void store_headings(const std::string& file, HeadingTables& t, int nh, int indicator, const std::string& text,
+                    const ZvfMessages& lines, bool dof6, HydroArray<float>& cwad, HydroArray<float>& cwad_dir, HydroArray<float>& wddc,
                     std::int32_t& wddc_status, VesselText& cwad_id, const Units& u, int& status) {
     const int nf = t.nf, ndof = t.ndof;
     if (!REAL_EQUAL_TOL(t.h[0], 0.0f)) {
         char first[24];
-        std::snprintf(first, sizeof first, "%g", static_cast<double>(std::round(t.h[0] * DEG_PER_RAD_F * 100.0f) / 100.0f));
+        const float degrees = std::round(t.h[0] * DEG_PER_RAD_F * 100.0f) / 100.0f;
+        std::snprintf(first, sizeof first, "%g", static_cast<double>(degrees));
         const std::vector<std::string> lines{"Drift force coeff: First direction must be 0.",
                                              "The first heading of file " + rtrim(file) + " is " + first + " deg."};
         fail(3, lines, u, status);
@@ -225,8 +226,8 @@ void store_headings(const std::string& file, HeadingTables& t, int nh, int indic
     if (status == 0) wddc_status = damping ? 1 : 0;
 }
 
-void zvf_steps(const std::string& file, bool dof6, HydroArray<float>& cwad, HydroArray<float>& cwad_dir, HydroArray<float>& cwad_fre,
-               HydroArray<float>& wddc, std::int32_t& wddc_status, VesselText& cwad_id, const Units& u,
+void zvf_steps(const std::string& file, bool dof6, HydroArray<float>& cwad, HydroArray<float>& cwad_dir,
+               HydroArray<float>& cwad_fre, HydroArray<float>& wddc, std::int32_t& wddc_status, VesselText& cwad_id, const Units& u,
                int& status) {
     const int ndof = dof6 ? 6 : 3;
     int indicator = 0, body = 1;

@@ -150,8 +150,8 @@ void store_headings(const std::string& file, HeadingTable& t, int nh, const Vess
     }
 }
 
-void zvf_steps(const std::string& file, HydroArray<cf>& wfm, HydroArray<float>& wfm_fre, HydroArray<float>& wfm_dir, VesselText& wfm_id,
-               std::int32_t& wfm_isympr, float& wfm_depth, int out, int& status) {
+void zvf_steps(const std::string& file, HydroArray<cf>& wfm, HydroArray<float>& wfm_fre, HydroArray<float>& wfm_dir,
+               VesselText& wfm_id, std::int32_t& wfm_isympr, float& wfm_depth, int out, int& status) {
     int body = 1;
     ask_body_number(body, status);
     if (status < 0) return;

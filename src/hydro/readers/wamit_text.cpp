@@ -21,6 +21,26 @@ bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 constexpr std::size_t kLongestNumber = 128;
 
+// Half a unit of the last digit of a number's text: the precision it was
+// printed with.
+float half_unit(std::string_view t) {
+    std::size_t i = 0;
+    if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
+    while (i < t.size() && is_digit(t[i])) ++i;
+    int decimals = 0;
+    if (i < t.size() && t[i] == '.')
+        for (++i; i < t.size() && is_digit(t[i]); ++i) ++decimals;
+    int exponent = 0;
+    if (i < t.size()) {
+        if (t[i] == 'E' || t[i] == 'e' || t[i] == 'D' || t[i] == 'd') ++i;
+        int e = 0;
+        if (std::from_chars(t.data() + i + (i < t.size() && t[i] == '+' ? 1 : 0), t.data() + t.size(), e).ec ==
+            std::errc())
+            exponent = e;
+    }
+    return 0.5f * static_cast<float>(std::pow(10.0, exponent - decimals));
+}
+
 }  // namespace
 
 bool parse_real(std::string_view t, float& value) {
@@ -279,24 +299,6 @@ int LineSource::rewind() {
     has_back_ = false;
     lines_ = 0;
     return fio::rewind(unit_);
-}
-
-float half_unit(std::string_view t) {
-    std::size_t i = 0;
-    if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
-    while (i < t.size() && is_digit(t[i])) ++i;
-    int decimals = 0;
-    if (i < t.size() && t[i] == '.')
-        for (++i; i < t.size() && is_digit(t[i]); ++i) ++decimals;
-    int exponent = 0;
-    if (i < t.size()) {
-        if (t[i] == 'E' || t[i] == 'e' || t[i] == 'D' || t[i] == 'd') ++i;
-        int e = 0;
-        if (std::from_chars(t.data() + i + (i < t.size() && t[i] == '+' ? 1 : 0), t.data() + t.size(), e).ec ==
-            std::errc())
-            exponent = e;
-    }
-    return 0.5f * static_cast<float>(std::pow(10.0, exponent - decimals));
 }
 
 int read_period_list(LineSource& lines, std::vector<ListedPeriod>& periods, std::string& stop) {

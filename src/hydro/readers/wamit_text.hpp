@@ -280,11 +280,8 @@ private:
     bool has_back_ = false;
 };
 
-// Half a unit of the last digit of a number's text: the precision it was
-// printed with ("4.5000" gives 5.0E-5, "1.638800E+02" 5.0E-5, "12" 0.5).
-float half_unit(std::string_view token);
-
-// A period of a log's list with the precision of its text.
+// A period of a log's list with the precision of its text: half a unit of
+// its last digit ("4.5000" gives 5.0E-5, "1.638800E+02" 5.0E-5, "12" 0.5).
 struct ListedPeriod {
     float period;
     float half_unit;
