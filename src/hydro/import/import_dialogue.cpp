@@ -51,7 +51,7 @@ void show_text_block(const std::string& text) {
     PRINT_TEXT_BLOCK(1, 1, 1, lines);
 }
 
-std::vector<std::string> headings_found(std::span<const float> headings) {
+std::vector<std::string> headings_found(std::span<const float> headings, const std::string& file) {
     std::vector<std::string> lines{"Headings found (deg):"};
     for (float h : headings) {
         char b[24];
@@ -61,6 +61,7 @@ std::vector<std::string> headings_found(std::span<const float> headings) {
     }
     lines.emplace_back("They cover neither the circle 0 to 360 deg without a gap, nor 0 to 180");
     lines.emplace_back("or 0 to 90 deg, which the vessel's symmetry completes.");
+    lines.emplace_back("File: " + rtrim(file));
     return lines;
 }
 
@@ -80,33 +81,84 @@ int open_wamit_log(int unit, const std::string& log) {
     return fio::open(unit, log, o);
 }
 
-int wamit_first_column(int log_unit, std::span<float> fre, const std::function<void(int, int)>& swap) {
-    std::vector<float> periods;
-    for (float p : wamit::log_periods(log_unit))
-        if (p > 0.0f) periods.push_back(p);
-    if (periods.empty() || fre.empty()) return 0;
-    std::sort(periods.begin(), periods.end());
-    // x is a period of the log, or (as_frequency) the frequency of one,
-    // within the six digits that the files are written with.
-    const auto listed = [&](float x, bool as_frequency) {
-        const float p = as_frequency ? TWO_PI_F / x : x;
-        const auto it = std::lower_bound(periods.begin(), periods.end(), p);
-        const auto close = [&](auto at) { return at != periods.end() && std::fabs(*at - p) <= 1.0e-4f * p; };
-        return close(it) || (it != periods.begin() && close(it - 1));
-    };
-    bool as_periods = true, as_frequencies = true;
-    for (float f : fre) {
-        const float x = TWO_PI_F / f;
-        as_periods = as_periods && listed(x, false);
-        as_frequencies = as_frequencies && listed(x, true);
+namespace {
+
+// The file's first column is written with seven significant digits (half a
+// unit of the last: 5e-7 of the value), and the reader's conversions add
+// less than 3e-7: a period of the file lies within half a unit of the log's
+// last digit plus this share of the period from the period the log prints.
+constexpr double kFileDigits = 1.0e-6;
+
+// How one reading of a file's first column fits the log's period list.
+struct Fit {
+    int missing = 0;                                   // values that are no period of the list
+    double worst = 0.0;                                // largest distance to the nearest listed period, in tolerances
+    double period = 0.0, column = 0.0, nearest = 0.0;  // the first value missing (shortest period)
+};
+
+// The reading of the column as periods, or (as_frequency) as circular
+// frequencies, against the log's periods (ascending); fre are 2 pi over the
+// column's values, ascending.
+Fit fit_of(const std::vector<wamit::ListedPeriod>& listed, std::span<const float> fre, bool as_frequency) {
+    Fit fit;
+    const std::size_t n = fre.size();
+    for (std::size_t k = 0; k < n; ++k) {
+        // Shortest period first: the frequencies ascend, the periods descend.
+        const float f = fre[as_frequency ? k : n - 1 - k];
+        const double column = TWO_PI_F / f;
+        const double p = as_frequency ? static_cast<double>(f) : column;
+        const auto it = std::lower_bound(listed.begin(), listed.end(), p, [](const wamit::ListedPeriod& a, double x) {
+            return static_cast<double>(a.period) < x;
+        });
+        double best = HUGE_VAL, nearest = 0.0;
+        for (auto at : {it, it == listed.begin() ? listed.end() : it - 1}) {
+            if (at == listed.end()) continue;
+            const double l = at->period;
+            const double ratio = std::fabs(p - l) / (static_cast<double>(at->half_unit) + kFileDigits * l);
+            if (ratio < best) best = ratio, nearest = l;
+        }
+        fit.worst = std::max(fit.worst, best);
+        if (best <= 1.0) continue;
+        if (fit.missing++ == 0) fit.period = p, fit.column = column, fit.nearest = nearest;
     }
-    if (as_periods) return 0;
-    if (!as_frequencies) return -1;
-    const int n = static_cast<int>(fre.size());
-    for (float& f : fre) f = TWO_PI_F / f;
-    std::reverse(fre.begin(), fre.end());
-    for (int k = 1; k <= n / 2; ++k) swap(k, n + 1 - k);
-    return 1;
+    return fit;
+}
+
+std::string short_number(double v) {
+    char b[32];
+    std::snprintf(b, sizeof b, "%g", v);
+    return b;
+}
+
+}  // namespace
+
+int wamit_first_column(int log_unit, std::span<float> fre, const std::function<void(int, int)>& swap,
+                       std::string& mismatch) {
+    std::vector<wamit::ListedPeriod> listed;
+    for (const wamit::ListedPeriod& p : wamit::log_periods(log_unit))
+        if (p.period > 0.0f) listed.push_back(p);
+    if (listed.empty() || fre.empty()) return 0;
+    std::sort(listed.begin(), listed.end(),
+              [](const wamit::ListedPeriod& a, const wamit::ListedPeriod& b) { return a.period < b.period; });
+    const Fit as_periods = fit_of(listed, fre, false), as_frequencies = fit_of(listed, fre, true);
+    // Where both readings fit (a list that holds 2 pi over its own periods),
+    // the one nearer the list; periods, WAMIT's default, on a tie.
+    if (as_periods.missing == 0 && (as_frequencies.missing > 0 || as_periods.worst <= as_frequencies.worst)) return 0;
+    if (as_frequencies.missing == 0) {
+        const int n = static_cast<int>(fre.size());
+        for (float& f : fre) f = TWO_PI_F / f;
+        std::reverse(fre.begin(), fre.end());
+        for (int k = 1; k <= n / 2; ++k) swap(k, n + 1 - k);
+        return 1;
+    }
+    // Neither: the first value that the reading nearer the list misses.
+    const bool frequencies = as_frequencies.missing < as_periods.missing;
+    const Fit& fit = frequencies ? as_frequencies : as_periods;
+    mismatch = frequencies ? "Frequency " + short_number(fit.column) + " rad/s of the file (period " +
+                                 short_number(fit.period) + " s)"
+                           : "Period " + short_number(fit.period) + " s of the file";
+    mismatch += " is not in the log's list (nearest " + short_number(fit.nearest) + " s)";
+    return -1;
 }
 
 }  // namespace talvex

@@ -26,10 +26,11 @@ void write_message_lines(int unit, const ZvfMessages& lines);
 // A text shown with one empty line before and after it.
 void show_text_block(const std::string& text);
 
-// The lines of a refusal of headings (radians) that cover neither the full
-// circle nor a half or quarter circle from 0 that the vessel's symmetry
-// completes: the headings found in degrees, then why they are refused.
-std::vector<std::string> headings_found(std::span<const float> headings);
+// The lines of a refusal of the headings (radians) of a file that cover
+// neither the full circle nor a half or quarter circle from 0 that the
+// vessel's symmetry completes: the headings found in degrees, why they are
+// refused, and the file's name.
+std::vector<std::string> headings_found(std::span<const float> headings, const std::string& file);
 
 // The name of the WAMIT log beside a WAMIT file: the file-name part up to
 // and with its first point, followed by "out", in the file's directory
@@ -42,13 +43,18 @@ std::string wamit_log_name(const std::string& file);
 int open_wamit_log(int unit, const std::string& log);
 
 // What the first column of a WAMIT numeric file holds, found from the
-// periods that its log (open on log_unit) lists; fre are the frequencies
-// as the reader gave them (2 pi over the values of the column, ascending).
-// 0: periods, as WAMIT writes by default, or the log lists none; 1:
-// circular frequencies (WAMIT's output option): fre then become the values
-// of the column, ascending, and swap(i, j) has been called for each pair of
-// frequency places (from 1) that the caller's tables must exchange; -1:
-// neither (wave numbers, or the log of another run), nothing changed.
-int wamit_first_column(int log_unit, std::span<float> fre, const std::function<void(int, int)>& swap);
+// periods that its log (open on log_unit) lists, each compared at the
+// precision the log prints it with; fre are the frequencies as the reader
+// gave them (2 pi over the values of the column, ascending).  0: periods,
+// as WAMIT writes by default, or the log lists none; 1: circular
+// frequencies (WAMIT's output option): fre then become the values of the
+// column, ascending, and swap(i, j) has been called for each pair of
+// frequency places (from 1) that the caller's tables must exchange; where
+// both readings fit, the one nearer the list counts.  -1: neither (wave
+// numbers, or the log of another run), nothing changed: `mismatch` then
+// names the first value (the shortest period) that the list does not hold,
+// with the list's nearest period.
+int wamit_first_column(int log_unit, std::span<float> fre, const std::function<void(int, int)>& swap,
+                       std::string& mismatch);
 
 }  // namespace talvex

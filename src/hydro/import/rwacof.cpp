@@ -7,6 +7,8 @@
 #include "hydro/import/rwacof.hpp"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <new>
 #include <stdexcept>
 #include <string_view>
@@ -25,6 +27,7 @@
 #include "platform/fio/fio.hpp"
 #include "platform/fio/format.hpp"
 #include "services/tvqerr.hpp"
+#include "utility/math_constants.hpp"
 #include "utility/text_words.hpp"
 
 namespace talvex::rwacof_steps {
@@ -51,10 +54,13 @@ Units units_of(std::span<const int> u) {
 }
 
 // An error report with its pause; status -1 unless the pause was aborted.
-void fail(int number, const std::string& line, const Units& u, int& status) {
-    TVQERR(kName, number, {std::string_view(line)}, SEVERITY_ERROR, u.message);
+void fail(int number, std::span<const std::string> lines, const Units& u, int& status) {
+    TVQERR(kName, number, lines, SEVERITY_ERROR, u.message);
     status = -1;
     import_pause(status);
+}
+void fail(int number, const std::string& line, const Units& u, int& status) {
+    fail(number, std::span<const std::string>(&line, 1), u, status);
 }
 
 // The tables as the ZVF and WAMIT readers deliver them: W(h, f, d) and
@@ -98,12 +104,17 @@ bool size_tables(int nf, int nh, int ndof, bool damping, HeadingTables& t, Hydro
 
 // Common steps of ZVF and WAMIT data.  nh headings are read into t;
 // indicator is the damping indicator of the reader.
-void store_headings(HeadingTables& t, int nh, int indicator, const std::string& text, const ZvfMessages& lines,
-                    bool dof6, HydroArray<float>& cwad, HydroArray<float>& cwad_dir, HydroArray<float>& wddc,
+void store_headings(const std::string& file, HeadingTables& t, int nh, int indicator, const std::string& text,
+                    const ZvfMessages& lines, bool dof6, HydroArray<float>& cwad, HydroArray<float>& cwad_dir, HydroArray<float>& wddc,
                     std::int32_t& wddc_status, VesselText& cwad_id, const Units& u, int& status) {
     const int nf = t.nf, ndof = t.ndof;
     if (!REAL_EQUAL_TOL(t.h[0], 0.0f)) {
-        fail(3, "Drift force coeff: First direction must be 0.", u, status);
+        char first[24];
+        const float degrees = std::round(t.h[0] * DEG_PER_RAD_F * 100.0f) / 100.0f;
+        std::snprintf(first, sizeof first, "%g", static_cast<double>(degrees));
+        const std::vector<std::string> lines{"Drift force coeff: First direction must be 0.",
+                                             "The first heading of file " + rtrim(file) + " is " + first + " deg."};
+        fail(3, lines, u, status);
         return;
     }
     set_vessel_text(cwad_id, text);
@@ -136,7 +147,7 @@ void store_headings(HeadingTables& t, int nh, int indicator, const std::string& 
     const Coverage c = heading_coverage(read, equal_tol().tolerance);
     if (c == Coverage::None) {
         std::vector<std::string> lines{kNot180};
-        const std::vector<std::string> found = headings_found(read);
+        const std::vector<std::string> found = headings_found(read, file);
         lines.insert(lines.end(), found.begin(), found.end());
         TVQERR(kName, 2, std::span<const std::string>(lines), SEVERITY_ERROR, u.message);
         status = -1;
@@ -215,8 +226,8 @@ void store_headings(HeadingTables& t, int nh, int indicator, const std::string& 
     if (status == 0) wddc_status = damping ? 1 : 0;
 }
 
-void zvf_steps(bool dof6, HydroArray<float>& cwad, HydroArray<float>& cwad_dir, HydroArray<float>& cwad_fre,
-               HydroArray<float>& wddc, std::int32_t& wddc_status, VesselText& cwad_id, const Units& u,
+void zvf_steps(const std::string& file, bool dof6, HydroArray<float>& cwad, HydroArray<float>& cwad_dir,
+               HydroArray<float>& cwad_fre, HydroArray<float>& wddc, std::int32_t& wddc_status, VesselText& cwad_id, const Units& u,
                int& status) {
     const int ndof = dof6 ? 6 : 3;
     int indicator = 0, body = 1;
@@ -263,7 +274,7 @@ void zvf_steps(bool dof6, HydroArray<float>& cwad, HydroArray<float>& cwad_dir, 
         return;
     }
     const std::size_t n = static_cast<std::size_t>(std::clamp(length, 0, VESSEL_TEXT_LENGTH));
-    store_headings(t, nh_read, indicator, text.substr(0, std::min(n, text.size())), lines, dof6, cwad, cwad_dir,
+    store_headings(file, t, nh_read, indicator, text.substr(0, std::min(n, text.size())), lines, dof6, cwad, cwad_dir,
                    wddc, wddc_status, cwad_id, u, status);
 }
 
@@ -319,11 +330,14 @@ void wamit_steps(const std::string& file, bool dof6, HydroArray<float>& cwad, Hy
         for (int d = 1; d <= t.ndof; ++d)
             for (int i = 1; i <= t.places; ++i) std::swap(t.W(i, a, d), t.W(i, b, d));
     };
-    if (wamit_first_column(WAMIT_LOG_UNIT, fre, swap) < 0) {
-        fail(8, "File " + rtrim(file) + " holds neither the periods nor the frequencies of " + log, u, status);
+    std::string mismatch;
+    if (wamit_first_column(WAMIT_LOG_UNIT, fre, swap, mismatch) < 0) {
+        const std::vector<std::string> lines{
+            "File " + rtrim(file) + " holds neither the periods nor the frequencies of " + log, mismatch};
+        fail(8, lines, u, status);
         return;
     }
-    store_headings(t, nh, 0, text, ZvfMessages{}, dof6, cwad, cwad_dir, wddc, wddc_status, cwad_id, u, status);
+    store_headings(file, t, nh, 0, text, ZvfMessages{}, dof6, cwad, cwad_dir, wddc, wddc_status, cwad_id, u, status);
 }
 
 void tarno_steps(bool dof6, HydroArray<float>& cwad, HydroArray<float>& cwad_dir, HydroArray<float>& cwad_fre,
@@ -403,7 +417,7 @@ void RWACOF(const std::string& file, int code, bool dof6, HydroArray<float>& cwa
         } else if (code == FILE_TYPE_WAMIT) {
             wamit_steps(file, dof6, cwad, cwad_dir, cwad_fre, wddc, wddc_status, cwad_id, u, status);
         } else {
-            zvf_steps(dof6, cwad, cwad_dir, cwad_fre, wddc, wddc_status, cwad_id, u, status);
+            zvf_steps(file, dof6, cwad, cwad_dir, cwad_fre, wddc, wddc_status, cwad_id, u, status);
         }
     } catch (const std::bad_alloc&) {
         fail(1, "Allocation error", u, status);

@@ -42,12 +42,12 @@ void report(int number, const std::string& line, int out) {
     TVQERR(kName, number, {std::string_view(line)}, SEVERITY_ERROR, out);
 }
 
-// Error 2: the coverage of the headings h cannot be decided.
-void coverage_error(std::span<const float> h, int out, int& status) {
+// Error 2: the coverage of the headings h of the file cannot be decided.
+void coverage_error(std::span<const float> h, const std::string& file, int out, int& status) {
     std::vector<std::string> lines{fio::list_directed(
         {std::string_view("Largest direction angle of transfer functions is"), h.empty() ? 0.0f : h.back()})};
     if (!h.empty()) {
-        const std::vector<std::string> found = headings_found(h);
+        const std::vector<std::string> found = headings_found(h, file);
         lines.insert(lines.end(), found.begin(), found.end());
     }
     TVQERR(kName, 2, std::span<const std::string>(lines), SEVERITY_ERROR, out);
@@ -96,7 +96,7 @@ struct HeadingTable {
 // frequency or a heading nothing can be stored (error 2).
 bool size_tables(int nf, int nh, HeadingTable& t, HydroArray<float>& wfm_fre, int out, int& status) {
     if (nf < 1 || nh < 1) {
-        coverage_error({}, out, status);
+        coverage_error({}, "", out, status);
         return false;
     }
     t.allocate(nf, nh + 1);
@@ -106,7 +106,7 @@ bool size_tables(int nf, int nh, HeadingTable& t, HydroArray<float>& wfm_fre, in
 
 // Common steps of ZVF and WAMIT data: the text, the coverage, the direction
 // map and the signs.  nh headings are read into t.
-void store_headings(HeadingTable& t, int nh, const VesselText& wfm_id, HydroArray<cf>& wfm,
+void store_headings(const std::string& file, HeadingTable& t, int nh, const VesselText& wfm_id, HydroArray<cf>& wfm,
                     HydroArray<float>& wfm_dir, std::int32_t& wfm_isympr, int out, int& status) {
     show_text_block(vessel_text(wfm_id));
     int pause_status = 0;
@@ -115,7 +115,7 @@ void store_headings(HeadingTable& t, int nh, const VesselText& wfm_id, HydroArra
     const std::span<const float> read(t.h.data(), static_cast<std::size_t>(nh));
     const Coverage c = heading_coverage(read, equal_tol().tolerance);
     if (c == Coverage::None) {
-        coverage_error(read, out, status);
+        coverage_error(read, file, out, status);
         return;
     }
     if (c == Coverage::Append) {
@@ -150,8 +150,8 @@ void store_headings(HeadingTable& t, int nh, const VesselText& wfm_id, HydroArra
     }
 }
 
-void zvf_steps(HydroArray<cf>& wfm, HydroArray<float>& wfm_fre, HydroArray<float>& wfm_dir, VesselText& wfm_id,
-               std::int32_t& wfm_isympr, float& wfm_depth, int out, int& status) {
+void zvf_steps(const std::string& file, HydroArray<cf>& wfm, HydroArray<float>& wfm_fre, HydroArray<float>& wfm_dir,
+               VesselText& wfm_id, std::int32_t& wfm_isympr, float& wfm_depth, int out, int& status) {
     int body = 1;
     ask_body_number(body, status);
     if (status < 0) return;
@@ -177,10 +177,10 @@ void zvf_steps(HydroArray<cf>& wfm, HydroArray<float>& wfm_fre, HydroArray<float
     set_vessel_text(wfm_id, text);
     nh_read = std::min(nh_read, nh + 1);
     if (nh_read < 1) {
-        coverage_error({}, out, status);
+        coverage_error({}, file, out, status);
         return;
     }
-    store_headings(t, nh_read, wfm_id, wfm, wfm_dir, wfm_isympr, out, status);
+    store_headings(file, t, nh_read, wfm_id, wfm, wfm_dir, wfm_isympr, out, status);
 }
 
 void wamit_steps(const std::string& file, HydroArray<cf>& wfm, HydroArray<float>& wfm_fre,
@@ -228,14 +228,16 @@ void wamit_steps(const std::string& file, HydroArray<cf>& wfm, HydroArray<float>
         for (int i = 1; i <= t.places; ++i)
             for (int d = 1; d <= 6; ++d) std::swap(t(d, a, i), t(d, b, i));
     };
-    if (wamit_first_column(WAMIT_LOG_UNIT, fre, swap) < 0) {
-        report(9, "File " + rtrim(file) + " holds neither the periods nor the frequencies of " + log, out);
+    std::string mismatch;
+    if (wamit_first_column(WAMIT_LOG_UNIT, fre, swap, mismatch) < 0) {
+        const std::string first = "File " + rtrim(file) + " holds neither the periods nor the frequencies of " + log;
+        TVQERR(kName, 9, {std::string_view(first), std::string_view(mismatch)}, SEVERITY_ERROR, out);
         status = -1;
         return;
     }
     set_vessel_text(wfm_id, title);
     wfm_depth = depth;
-    store_headings(t, nh, wfm_id, wfm, wfm_dir, wfm_isympr, out, status);
+    store_headings(file, t, nh, wfm_id, wfm, wfm_dir, wfm_isympr, out, status);
 }
 
 void tarno_steps(HydroArray<cf>& wfm, HydroArray<float>& wfm_fre, HydroArray<float>& wfm_dir, VesselText& wfm_id,
@@ -346,7 +348,7 @@ void RWFMTRA(const std::string& file, int code, HydroArray<std::complex<float>>&
     wfm_fre.deallocate();
     try {
         if (code == FILE_TYPE_ZVF) {
-            zvf_steps(wfm, wfm_fre, wfm_dir, wfm_id, wfm_isympr, wfm_depth, out, status);
+            zvf_steps(file, wfm, wfm_fre, wfm_dir, wfm_id, wfm_isympr, wfm_depth, out, status);
         } else if (code == FILE_TYPE_WAMIT) {
             wamit_steps(file, wfm, wfm_fre, wfm_dir, wfm_id, wfm_isympr, wfm_depth, unit, out, status);
         } else {

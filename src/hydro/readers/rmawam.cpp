@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <stdexcept>
 #include <string_view>
 #include <vector>
@@ -20,7 +21,7 @@ using wamit::LineSource;
 
 constexpr std::size_t kTextLength = 132;
 constexpr int kAddedMassWindow = 20;
-constexpr int kBodyModes = 6;         // the modes of one body in the tables of a log
+constexpr int kBodyModes = 6;         // the rigid-body modes of body 1 in the tables of a log
 constexpr float kSeaWater = 1025.0f;  // kg/m3, where the log gives no density
 
 // Thrown after the failure lines were written; RMAWAM returns status 1.
@@ -60,14 +61,9 @@ public:
         msg_.missing(text);
         throw Failed{};
     }
-    [[noreturn]] void unreadable(std::string_view name) {
-        msg_.unreadable(name);
-        throw Failed{};
-    }
-    [[noreturn]] void impossible(std::string_view name, float value) {
-        msg_.impossible(name, value, wamit::ABOVE_ZERO);
-        throw Failed{};
-    }
+    // The failure lines of the shared readers of the log, then failed().
+    const wamit::LogMessages& messages() const { return msg_; }
+    [[noreturn]] void failed() { throw Failed{}; }
     LineSource& source() { return lines_; }
 
 private:
@@ -124,53 +120,43 @@ void look_for_ident(Log& log, std::string& line, Header& h, bool& have_ident) {
 // read (the density line).
 void read_header(Log& log, Header& h, std::string& line) {
     bool have_ident = false;
-    int searched = 0;
     for (;;) {
-        if (searched++ >= wamit::HEADER_SEARCH_LINES || !log.next_or_end(line)) log.missing("POTEN");
+        if (!log.next_or_end(line)) log.missing("POTEN");
         look_for_ident(log, line, h, have_ident);
         if (contains(line, "POTEN")) break;
     }
-    std::vector<float> periods;
+    std::vector<wamit::ListedPeriod> periods;
     const int st = wamit::read_period_list(log.source(), periods, line);
     if (st == fio::IOS_EOF) log.ended();
     if (st != 0) log.fail_read(st);
     line = wamit::log_line(line);
     bool any = false;
-    for (float period : periods) {
+    for (const wamit::ListedPeriod& listed : periods) {
         // The infinite (-1) and zero periods never count as the reference.
+        const float period = listed.period;
         if (period < 0.0f) h.infinite = true;
         if (period > 0.0f && (!any || period > h.reference)) h.reference = period, any = true;
     }
     if (!any) log.missing("POTEN");
-    // Gravity and length scale, then density on the next line, as the log
-    // header reader finds them.  A value that cannot be read is refused:
-    // the masses would be scaled with a value the log does not give.
-    for (;;) {
+    // Gravity and length scale, then depth and density on the next line,
+    // judged as the motion and drift imports judge them.  A value that
+    // cannot be read is refused: the masses would be scaled with a value
+    // the log does not give.
+    for (;; line = log.next()) {
         look_for_ident(log, line, h, have_ident);
-        const std::size_t at = line.find("Gravity:");
-        if (at != std::string::npos) {
-            if (wamit::first_real(wamit::tail(line, at + 8), h.gravity) != 0) log.unreadable("GRAV");
-            if (!(h.gravity > 0.0f)) log.impossible("Gravity", h.gravity);
-            const std::size_t ls = line.find("Length scale");
-            if (ls == std::string::npos) log.missing("Length scale");
-            if (wamit::first_real(wamit::tail(line, ls + 13), h.length) != 0) log.unreadable("RLPP");
-            if (!(h.length > 0.0f)) log.impossible("Length scale", h.length);
-            break;
-        }
-        if (searched++ >= wamit::HEADER_SEARCH_LINES) log.missing("Gravity");
-        line = log.next();
+        if (contains(line, "Gravity:")) break;
     }
+    wamit::GeneralData data;
+    data.gravity = h.gravity;
+    data.length_scale = h.length;
+    if (!wamit::read_gravity_line(line, data, log.messages())) log.failed();
     line = log.next();
-    const std::size_t rw = line.find("Water density");
-    if (rw == std::string::npos) {
-        // Many logs give no density: sea water, said in the messages.
-        h.density = kSeaWater;
-        h.density_given = false;
-    } else if (wamit::first_real(wamit::tail(line, rw + 14), h.density) != 0) {
-        log.unreadable("RHOW");
-    } else if (!(h.density > 0.0f)) {
-        log.impossible("Water density", h.density);
-    }
+    if (!wamit::read_depth_line(line, data, log.messages())) log.failed();
+    h.gravity = data.gravity;
+    h.length = data.length_scale;
+    // Many logs give no density: sea water, said in the messages.
+    h.density_given = data.density_given;
+    h.density = data.density_given ? data.density : kSeaWater;
     h.factor = mass_unit_factor(h.density);
 }
 
@@ -218,12 +204,23 @@ bool period_block(const std::string& line, float reference, float tolerance) {
     return wamit::first_real(period_text(line), period) == 0 && std::fabs(period - reference) <= tolerance;
 }
 
-// The largest mode met in the tables and the restoring blocks of the log,
-// which tell how many bodies it holds.
+// What the log's body data before its first period block tell of its
+// bodies: the numbers of the "Body number" lines (a log of several bodies
+// numbers them), the positions (XBODY) and the restoring blocks.  The
+// modes of the tables do not tell: a body's generalised modes follow its
+// six.
 struct Bodies {
-    int largest_mode = 0;
-    int restoring_blocks = 0;
-    int count() const { return std::max((largest_mode + kBodyModes - 1) / kBodyModes, restoring_blocks); }
+    int numbered = 0, positions = 0, restoring_blocks = 0;
+    void see(const std::string& line) {
+        if (contains(line, "XBODY")) ++positions;
+        const std::size_t at = line.find("Body number: N=");
+        if (at == std::string::npos) return;
+        wamit::Tokens tokens(wamit::tail(line, at + 15));
+        std::string_view t;
+        int number = 0;
+        if (tokens.next(t) && wamit::parse_int(t, number)) numbered = std::max(numbered, number);
+    }
+    int count() const { return std::max({numbered, positions, restoring_blocks}); }
 };
 
 // The added mass of the period block whose line was read last: the
@@ -232,7 +229,7 @@ struct Bodies {
 // dimensional, into work.  A table ends at its first line that is no
 // record I, J, A; only the pairs of body 1 (modes 1 to 6) are kept.  True
 // when a table was read.
-bool read_added_mass(Log& log, const Header& h, float (&work)[6][6], Bodies& bodies) {
+bool read_added_mass(Log& log, const Header& h, float (&work)[6][6]) {
     const float f = h.factor, rho = h.density, L = h.length;
     const float a3 = f * rho * L * L * L, a4 = L * a3, a5 = L * a4;
     for (auto& row : work) std::fill(std::begin(row), std::end(row), 0.0f);
@@ -264,7 +261,6 @@ bool read_added_mass(Log& log, const Header& h, float (&work)[6][6], Bodies& bod
                 log.put_back(line);
                 break;
             }
-            bodies.largest_mode = std::max({bodies.largest_mode, i, j});
             if (i < 1 || i > kBodyModes || j < 1 || j > kBodyModes) continue;
             work[i - 1][j - 1] = a * (i <= 3 && j <= 3 ? a3 : (i >= 4 && j >= 4 ? a5 : a4));
         }
@@ -328,6 +324,7 @@ void read_log(int lun, int n, HydroArray<float>& total, HydroArray<float>& struc
     // Restoring and structural mass, up to the first period block.  A log of
     // several bodies gives a restoring block for each: the first is body 1's.
     for (;;) {
+        bodies.see(line);
         if (contains(line, "gravitational restoring")) {
             if (bodies.restoring_blocks++ == 0) {
                 read_restoring(log, h, restoring, stif_id, line);
@@ -348,8 +345,10 @@ void read_log(int lun, int n, HydroArray<float>& total, HydroArray<float>& struc
     }
     // Further restoring blocks before the first period block tell the bodies.
     if (have_structure)
-        for (; !contains(line, "Wave period"); line = log.next())
+        for (; !contains(line, "Wave period"); line = log.next()) {
+            bodies.see(line);
             if (contains(line, "gravitational restoring")) ++bodies.restoring_blocks;
+        }
     if (!have_structure)
         fio::write_line(iuerr, "     WARNING: no mass matrix in the WAMIT log: only the added mass is read");
 
@@ -366,19 +365,28 @@ void read_log(int lun, int n, HydroArray<float>& total, HydroArray<float>& struc
         }
         if (period_block(line, h.reference, tolerance)) break;
     }
-    bool table = read_added_mass(log, h, work, bodies);
+    bool table = read_added_mass(log, h, work);
+    bool zero_frequency = at_infinite;  // the table read is that of the infinite period
     if (!at_infinite && h.infinite) {
         float at_zero[6][6] = {};
         while (log.next_or_end(line))
             if (infinite_block(line)) {
-                if (read_added_mass(log, h, at_zero, bodies)) {
+                if (read_added_mass(log, h, at_zero)) {
                     std::copy(&at_zero[0][0], &at_zero[0][0] + 36, &work[0][0]);
-                    table = true;
+                    table = zero_frequency = true;
                 }
                 break;
             }
     }
     if (!have_structure && !table) log.missing("mass matrix");
+    // Without the infinite period's table the longest period's stands for
+    // the added mass at zero frequency: said, as the body taken is.
+    if (table && !zero_frequency) {
+        char period[32];
+        std::snprintf(period, sizeof period, "%g", static_cast<double>(h.reference));
+        fio::write_line(iuerr, std::string("     WARNING: no infinite period in the WAMIT log: the added mass of period ") +
+                                   period + " s is read");
+    }
     if (bodies.count() > 1)
         fio::write_line(iuerr, "     WARNING: WAMIT log of " + std::to_string(bodies.count()) +
                                    " bodies: the mass data of body 1 (modes 1 to 6) are read, the others ignored");

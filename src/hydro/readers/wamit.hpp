@@ -26,7 +26,8 @@ inline constexpr int WAMIT_MAX_BLOCK = 1000;  // records of one period and headi
 inline constexpr float WAMIT_DEPTH_INFINITE = 1.0e6f;
 
 // Reads gravity, length scale, depth and density from the log on unit lun
-// (positioned at its beginning).  The depth is set only when a number (or
+// (positioned at its beginning): the first "Gravity:" line, however far
+// into the log, and the line after it.  The depth is set only when a number (or
 // "infinite": 1.0E6 m) follows "Water depth", the density only when the
 // line holds "Water density"; a density below 100 is taken in t/m3 and
 // multiplied by 1000.  A gravity, length scale, depth or density of 0 or

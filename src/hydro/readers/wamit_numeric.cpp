@@ -338,6 +338,8 @@ public:
             msg_.not_read(0);
             return false;
         }
+        // A UTF-8 byte-order mark (an editor's) is no part of the first line.
+        if (first.starts_with("\xEF\xBB\xBF")) first.remove_prefix(3);
         bool pending = false;
         if (is_title(first)) {
             title_flag = 1;
@@ -525,6 +527,13 @@ private:
                 break;
             }
             if (!(r.period > 0.0f)) {
+                // A record short of values on the file's last line, without
+                // its line end ("  0" of a record that was being written),
+                // is where the file was cut, whatever its period reads as.
+                if (got < expected && lines.ended_without_newline()) {
+                    cut_line_ = r.line;
+                    break;
+                }
                 if (!warned_period) msg_.warning("records with zero or infinite period ignored");
                 warned_period = true;
                 continue;

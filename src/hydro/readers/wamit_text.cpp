@@ -1,5 +1,6 @@
 #include "hydro/readers/wamit_text.hpp"
 
+#include <cctype>
 #include <cfloat>
 #include <charconv>
 #include <cmath>
@@ -19,6 +20,26 @@ namespace {
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
 
 constexpr std::size_t kLongestNumber = 128;
+
+// Half a unit of the last digit of a number's text: the precision it was
+// printed with.
+float half_unit(std::string_view t) {
+    std::size_t i = 0;
+    if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
+    while (i < t.size() && is_digit(t[i])) ++i;
+    int decimals = 0;
+    if (i < t.size() && t[i] == '.')
+        for (++i; i < t.size() && is_digit(t[i]); ++i) ++decimals;
+    int exponent = 0;
+    if (i < t.size()) {
+        if (t[i] == 'E' || t[i] == 'e' || t[i] == 'D' || t[i] == 'd') ++i;
+        int e = 0;
+        if (std::from_chars(t.data() + i + (i < t.size() && t[i] == '+' ? 1 : 0), t.data() + t.size(), e).ec ==
+            std::errc())
+            exponent = e;
+    }
+    return 0.5f * static_cast<float>(std::pow(10.0, exponent - decimals));
+}
 
 }  // namespace
 
@@ -175,6 +196,79 @@ void LogMessages::impossible(std::string_view name, float value, std::string_vie
     closing(false);
 }
 
+namespace {
+
+bool same_word(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t k = 0; k < a.size(); ++k)
+        if (std::toupper(static_cast<unsigned char>(a[k])) != std::toupper(static_cast<unsigned char>(b[k])))
+            return false;
+    return true;
+}
+
+// The value after a label of the log: false after the refusal of one that
+// cannot be read (code: the parameter's name) or is 0 or less.
+bool positive_value(std::string_view text, const char* name, const char* code, float& value, const LogMessages& msg) {
+    if (first_real(text, value) != 0) {
+        msg.unreadable(code);
+        return false;
+    }
+    if (!(value > 0.0f)) {
+        msg.impossible(name, value, ABOVE_ZERO);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool read_gravity_line(std::string_view line, GeneralData& data, const LogMessages& msg) {
+    // A gravity left blank is as unreadable as a word: the drift would be
+    // made dimensional with nothing.
+    const std::size_t at = line.find("Gravity:");
+    float gravity = 0.0f, length_scale = 0.0f;
+    if (!positive_value(at == std::string_view::npos ? std::string_view() : tail(line, at + 8), "Gravity", "GRAV",
+                        gravity, msg))
+        return false;
+    data.gravity = gravity;
+    const std::size_t ls = line.find("Length scale");
+    if (ls == std::string_view::npos) {
+        msg.missing("Length scale");
+        return false;
+    }
+    if (!positive_value(tail(line, ls + 13), "Length scale", "RLPP", length_scale, msg)) return false;
+    data.length_scale = length_scale;
+    return true;
+}
+
+bool read_depth_line(std::string_view line, GeneralData& data, const LogMessages& msg) {
+    const std::size_t wd = line.find("Water depth");
+    if (wd != std::string_view::npos) {
+        Tokens tokens(tail(line, wd + 12));
+        std::string_view t;
+        float value = 0;
+        if (tokens.next(t)) {
+            if (same_word(t, "infinite")) {
+                data.depth_given = data.depth_infinite = true;
+            } else if (parse_real(t, value)) {
+                if (!(value > 0.0f)) {
+                    msg.impossible("Water depth", value, ABOVE_ZERO);
+                    return false;
+                }
+                data.depth_given = true;
+                data.depth = value;
+            }
+        }
+    }
+    const std::size_t rw = line.find("Water density");
+    if (rw == std::string_view::npos) return true;
+    float density = 0.0f;
+    if (!positive_value(tail(line, rw + 14), "Water density", "RHOW", density, msg)) return false;
+    data.density_given = true;
+    data.density = density;
+    return true;
+}
+
 void warn_not_si(const char* routine, int number, float gravity, const std::string& log, int unit,
                  std::span<const std::string> further) {
     std::vector<std::string> lines{" Value of " + fio::edit_G(gravity, 13, 3) +
@@ -207,7 +301,7 @@ int LineSource::rewind() {
     return fio::rewind(unit_);
 }
 
-int read_period_list(LineSource& lines, std::vector<float>& periods, std::string& stop) {
+int read_period_list(LineSource& lines, std::vector<ListedPeriod>& periods, std::string& stop) {
     std::string line;
     int st = lines.read(line);
     if (st != 0) return st;
@@ -218,18 +312,18 @@ int read_period_list(LineSource& lines, std::vector<float>& periods, std::string
         if (!tokens.next(t)) continue;
         float period = 0;
         if (!parse_real(t, period)) break;
-        periods.push_back(period);
+        periods.push_back(ListedPeriod{period, half_unit(t)});
     }
     stop = line;
     return 0;
 }
 
-std::vector<float> log_periods(int lun) {
+std::vector<ListedPeriod> log_periods(int lun) {
     LineSource lines(lun);
     lines.rewind();
-    std::vector<float> periods;
+    std::vector<ListedPeriod> periods;
     std::string line;
-    for (int k = 0; k < HEADER_SEARCH_LINES && lines.read(line) == 0; ++k) {
+    while (lines.read(line) == 0) {
         if (log_line(line).find("POTEN") == std::string_view::npos) continue;
         std::string stop;
         if (read_period_list(lines, periods, stop) != 0) periods.clear();

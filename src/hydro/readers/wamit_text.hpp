@@ -15,8 +15,6 @@
 namespace talvex::wamit {
 
 inline constexpr std::size_t LOG_LINE_LENGTH = 132;
-// The header of a log is looked for in its first 10000 lines.
-inline constexpr int HEADER_SEARCH_LINES = 10000;
 // The rule of a gravity, length scale, depth or density that no run can have.
 inline constexpr const char* ABOVE_ZERO = "it must be above 0";
 
@@ -222,6 +220,30 @@ struct LogMessages {
     void impossible(std::string_view name, float value, std::string_view rule) const;
 };
 
+// The general data of a log: the gravity and the length scale of its
+// "Gravity:" line, the water depth and density of the line after it.
+struct GeneralData {
+    float gravity = 0.0f, length_scale = 0.0f;
+    bool depth_given = false;     // a number or "infinite" after "Water depth"
+    bool depth_infinite = false;  // "infinite"
+    float depth = 0.0f;
+    bool density_given = false;  // the line holds "Water density"
+    float density = 0.0f;        // as the log gives it (t/m3 or kg/m3)
+};
+
+// The values of the "Gravity:" line, judged alike for every import of the
+// log: a gravity or a length scale that cannot be read (a blank one too),
+// no "Length scale", or a value of 0 or less is refused with the lines of
+// msg; false then.  Each value is set in data once it is accepted.
+bool read_gravity_line(std::string_view line, GeneralData& data, const LogMessages& msg);
+
+// The values of the line after it: the water depth after "Water depth" (a
+// number, or "infinite"; any other word leaves it not given) and the
+// density after "Water density".  A depth or a density of 0 or less, or a
+// density that cannot be read, is refused with the lines of msg; false then.
+// Each value is set in data once it is accepted.
+bool read_depth_line(std::string_view line, GeneralData& data, const LogMessages& msg);
+
 // The warning of a log whose gravity is no SI value (a log in feet):
 // warning `number` of `routine` on unit, its lines " Value of <g> was found
 // for the gravitational acceleration " and "in file <log> Not SI unit",
@@ -258,16 +280,23 @@ private:
     bool has_back_ = false;
 };
 
+// A period of a log's list with the precision of its text: half a unit of
+// its last digit ("4.5000" gives 5.0E-5, "1.638800E+02" 5.0E-5, "12" 0.5).
+struct ListedPeriod {
+    float period;
+    float half_unit;
+};
+
 // The period list of a log after its "POTEN" line (read last from lines):
 // one line skipped, then the first value of each line as a period (-1 the
 // infinite period, 0 the zero period) until a line whose first value is no
 // number (a blank line does not end the list), which is left in `stop`.
 // 0, or the read status (fio::IOS_EOF at the end of the file).
-int read_period_list(LineSource& lines, std::vector<float>& periods, std::string& stop);
+int read_period_list(LineSource& lines, std::vector<ListedPeriod>& periods, std::string& stop);
 
-// The periods of the log on unit lun (read from its beginning; the unit is
-// rewound after): empty where the log has no "POTEN" list in its first
-// HEADER_SEARCH_LINES lines or cannot be read.
-std::vector<float> log_periods(int lun);
+// The periods of the log on unit lun (read from its beginning, however
+// long it is; the unit is rewound after): empty where the log has no
+// "POTEN" list or cannot be read.
+std::vector<ListedPeriod> log_periods(int lun);
 
 }  // namespace talvex::wamit

@@ -15,6 +15,7 @@
 
 #include "hydro/import/import_conventions.hpp"
 #include "hydro/import/import_readers.hpp"
+#include "hydro/import/rmass.hpp"
 #include "hydro/import/rwacof.hpp"
 #include "hydro/import/rwfmtra.hpp"
 #include "hydro/readers/real_equal_tol.hpp"
@@ -318,6 +319,22 @@ protected:
         open_numeric(name);
         int status = 99;
         RWACOF(name, FILE_TYPE_WAMIT, true, cwad, cwad_dir, cwad_fre, wddc, wddc_status, cwad_id, units, status);
+        fio::close(10);
+        return status;
+    }
+    // The mass import of a log, opened by its name as the menu opens it.
+    HydroArray<float> mass_table, smass;
+    std::array<float, 3> mass_r{};
+    std::array<float, 9> stif{};
+    std::array<float, 2> stif_r{};
+    VesselText mass_id{}, stif_id{};
+    int mass(const std::string& log) {
+        fio::OpenOptions o;
+        o.status = fio::OpenStatus::Old;
+        o.read_only = true;
+        if (fio::open(10, log, o) != 0) return 99;
+        int status = 99;
+        RMASS(FILE_TYPE_WAMIT, 10, true, mass_table, smass, mass_r, stif, stif_r, mass_id, stif_id, 6, status);
         fio::close(10);
         return status;
     }

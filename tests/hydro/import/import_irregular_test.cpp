@@ -318,13 +318,7 @@ TEST_F(Irregular, LogsWithValuesMissingOrImpossible) {
     const HydroArray<float> clean_cwad = cwad;
     const std::string log = e2e::read_file(hydro / "semisub.out");
     // The log with one text replaced by another of the same length.
-    const auto changed = [&](const std::string& from, const std::string& to) {
-        std::string s = log;
-        const std::size_t at = s.find(from);
-        EXPECT_NE(at, std::string::npos) << from;
-        if (at != std::string::npos) s.replace(at, from.size(), to);
-        return s;
-    };
+    const auto changed = [&](const std::string& from, const std::string& to) { return replaced(log, from, to); };
     const std::string motion_text = e2e::read_file(hydro / "semisub.4"), drift_text = e2e::read_file(hydro / "semisub.9");
     struct Case {
         const char* name;

@@ -38,22 +38,6 @@ protected:
     }
 };
 
-// The blocks of the headings `keep` (degrees, as the file gives them) and
-// the port-side images of the headings `mirror` (written as -heading), in
-// order of period and heading.
-std::vector<Block> with_headings(const std::vector<Block>& blocks, const std::set<double>& keep,
-                                 const std::set<double>& mirror, bool drift) {
-    std::vector<Block> out;
-    for (const Block& b : blocks) {
-        if (mirror.count(b.heading)) out.push_back(mirrored(b, drift));
-        if (keep.count(b.heading)) out.push_back(b);
-    }
-    std::stable_sort(out.begin(), out.end(), [](const Block& x, const Block& y) {
-        return x.period != y.period ? x.period < y.period : x.heading < y.heading;
-    });
-    return out;
-}
-
 std::set<double> degrees_set(double first, double last) {
     std::set<double> s;
     for (double a = first; a <= last + 1e-9; a += 10.0) s.insert(a);
@@ -179,6 +163,15 @@ TEST(RealLogsRun, TwoBodyLogThroughSystemRead) {
     ASSERT_NE(table, std::string::npos);
     const std::size_t end = log.find('\n', table) + 1;
     log.insert(end, "     7     7   1.234500E+04\r\n    12    12   5.000000E+07\r\n");
+    // The body data of the two: each numbered, body 2 placed 200 m ahead
+    // with body 1's hydrostatics.
+    const std::size_t body = log.find(" XBODY =");
+    const std::size_t data_end = log.find('\n', log.find("Center of Gravity", body)) + 1;
+    ASSERT_NE(body, std::string::npos);
+    std::string second = log.substr(body, data_end - body);
+    second.replace(second.find("XBODY =    0.0000"), 17, "XBODY =  200.0000");
+    log.insert(data_end, "\r\n Body number: N=   2\r\n" + second);
+    log.insert(body, " Body number: N=   1\r\n");
     e2e::ScratchDir scratch;
     e2e::RunOptions o;
     o.files["two.out"] = log;

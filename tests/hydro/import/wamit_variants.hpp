@@ -1,14 +1,16 @@
 // Blocks of a WAMIT numeric file (the records of one period and heading, in
 // file order) for the tests that build variants of the semi-submersible's
-// .4 and .9 files: read, written back, and mirrored to the other side; the
-// fixture that writes a variant beside a log, and the comparison of the
-// tables a variant imports to.
+// .4 and .9 files: read, written back, mirrored to the other side and
+// chosen by heading; a log with a text replaced; the fixture that writes a
+// variant beside a log, and the comparison of the tables a variant imports
+// to.
 #pragma once
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -70,6 +72,30 @@ inline Block mirrored(const Block& b, bool drift) {
         m.lines.emplace_back(out);
     }
     return m;
+}
+
+// The blocks of the headings `keep` (degrees, as the file gives them) and
+// the port-side images of the headings `mirror` (written as -heading), in
+// order of period and heading.
+inline std::vector<Block> with_headings(const std::vector<Block>& blocks, const std::set<double>& keep,
+                                        const std::set<double>& mirror, bool drift) {
+    std::vector<Block> out;
+    for (const Block& b : blocks) {
+        if (mirror.count(b.heading)) out.push_back(mirrored(b, drift));
+        if (keep.count(b.heading)) out.push_back(b);
+    }
+    std::stable_sort(out.begin(), out.end(), [](const Block& x, const Block& y) {
+        return x.period != y.period ? x.period < y.period : x.heading < y.heading;
+    });
+    return out;
+}
+
+// A text (a log) with the first occurrence of `from` replaced by `to`.
+inline std::string replaced(std::string text, const std::string& from, const std::string& to) {
+    const std::size_t at = text.find(from);
+    EXPECT_NE(at, std::string::npos) << from;
+    if (at != std::string::npos) text.replace(at, from.size(), to);
+    return text;
 }
 
 // The largest modulus of a table.

@@ -272,6 +272,12 @@ TEST_F(WamitTest, MassReaderCasesOnSmallLogs) {
         return s;
     };
     const float rho = 1025.0f;
+    // A run without the infinite period: the reference period's added mass
+    // is read, said.
+    const auto reference = [](const char* period) {
+        return "     WARNING: no infinite period in the WAMIT log: the added mass of period " + std::string(period) +
+               " s is read";
+    };
     const std::vector<Case> cases = {
         {"reference is the largest positive period, matched at four decimals",
          spec([](LogSpec& s) { s.periods = {"0.0000", "31.4159", "20.0000", "10.0000"}; }),
@@ -280,10 +286,10 @@ TEST_F(WamitTest, MassReaderCasesOnSmallLogs) {
          "WAMIT mass data (struct.+amass_LF)",
          31.4159f * rho,
          0.0f,
-         {}},
+         {reference("31.4159")}},
         {"no added mass near the block", spec([](LogSpec& s) { s.added = false; }), 6, 0, "WAMIT mass data (struct.)", 0.0f, 0.0f, {}},
-        {"modes of a second body", spec([](LogSpec& s) { s.extra_rows = {"     7     7   1.0   0.0"}; }), 6, 0, "WAMIT mass data (struct.+amass_LF)", 20.0f * rho, 0.0f, {"     WARNING: WAMIT log of 2 bodies: the mass data of body 1 (modes 1 to 6) are read, the others ignored"}},
-        {"three degrees of freedom", LogSpec{}, 3, 0, "WAMIT mass data (struct.+amass_LF)", 20.0f * rho, 0.0f, {}},
+        {"a generalised mode of the one body: left, no second body", spec([](LogSpec& s) { s.extra_rows = {"     7     7   1.0   0.0"}; }), 6, 0, "WAMIT mass data (struct.+amass_LF)", 20.0f * rho, 0.0f, {reference("20")}},
+        {"three degrees of freedom", LogSpec{}, 3, 0, "WAMIT mass data (struct.+amass_LF)", 20.0f * rho, 0.0f, {reference("20")}},
         {"the infinite period listed: its block is taken",
          spec([](LogSpec& s) { s.periods = {"-1.0000", "0.0000", "5.0000", "10.0000", "20.0000"}; }),
          6,
@@ -317,7 +323,7 @@ TEST_F(WamitTest, MassReaderCasesOnSmallLogs) {
          0,
          {"     WARNING: no mass matrix in the WAMIT log: only the added mass is read", "", "",
           "   **r*  ERROR RETURN FROM RMAWAM  ***", "   ***  Text: <mass matrix> not found"}},
-        {"no block of the reference period", spec([](LogSpec& s) { s.periods = {"5.0000", "7.0000"}; }), 6, 0, "WAMIT mass data (struct.+amass_LF)", 7.0f * rho, 0.0f, {}},
+        {"no block of the reference period", spec([](LogSpec& s) { s.periods = {"5.0000", "7.0000"}; }), 6, 0, "WAMIT mass data (struct.+amass_LF)", 7.0f * rho, 0.0f, {reference("7")}},
     };
     int k = 0;
     for (const Case& c : cases) {

@@ -124,19 +124,20 @@ TEST_F(WamitTest, WamparRefusesImpossibleValuesNamingThemAndTheLog) {
     }
 }
 
-TEST_F(WamitTest, WamparGivesUpAfterTenThousandLines) {
+TEST_F(WamitTest, WamparReadsALogOfAnyLength) {
     std::string log;
     for (int k = 0; k < 10000; ++k) log += " filler\n";
-    log += " Gravity: 9.81 Length scale: 1\n Water density: 1025\n";
+    log += " Gravity: 9.81 Length scale: 2\n Water depth: 150.0   Water density: 1025\n";
     open_text(LOG_UNIT, "long.out", log);
     float g = -1, l = -1, depth = 0, rho = -1;
     int ierr = 0;
     WAMPAR(LOG_UNIT, g, l, depth, rho, MSG_UNIT, ierr);
-    EXPECT_EQ(ierr, -1);
-    EXPECT_EQ(messages(), (std::vector<std::string>{"", "", "   ERROR READING WAMIT INPUT FILE",
-                                                    "   UNIT=  32      IOSTAT=    0", "", "",
-                                                    "   ***  Error return from routine WAMPAR  ***",
-                                                    "   ***  WAMIT log: " + (dir_ / "long.out").string()}));
+    EXPECT_EQ(ierr, 0);
+    EXPECT_FLOAT_EQ(g, 9.81f);
+    EXPECT_FLOAT_EQ(l, 2.0f);
+    EXPECT_FLOAT_EQ(depth, 150.0f);
+    EXPECT_FLOAT_EQ(rho, 1025.0f);
+    EXPECT_TRUE(messages().empty()) << message_text();
 }
 
 // ---- numeric readers on the semisub run -------------------------------------
