@@ -11,27 +11,17 @@
 #include <string>
 #include <vector>
 
-#include "graphics/common/kernel_fixture.hpp"
 #include "graphics/core/graphics_dialogue.hpp"
-#include "graphics/core/graphics_dialogue_fake_screen.hpp"
 #include "graphics/core/kvgl_state.hpp"
+#include "graphics/core/screen_dialogue_fixture.hpp"
 
 namespace kvgl::testing::command_interface_screen_tests {
 namespace {
 
 using Placed = FakeScreen::Placed;
 
-class CommandInterface : public RecordingKernel {
+class CommandInterface : public FakeScreenKernel {
 protected:
-    void SetUp() override {
-        RecordingKernel::SetUp();
-        KVGL();
-        screen.set_area(1000.0f, 700.0f);
-    }
-    void TearDown() override {
-        set_dialogue_window(nullptr);
-        RecordingKernel::TearDown();
-    }
     // The dialogue as the program starts it in the interface, then a plot
     // on the screen (the graphics window on).
     void start(bool picks) {
@@ -66,7 +56,6 @@ protected:
         return false;
     }
 
-    FakeScreen screen;
     ScreenDialogue loop;
 };
 
@@ -108,8 +97,7 @@ TEST_F(CommandInterface, PauseShowsItsAnswerWhereNoPickListOffersIt) {
     set_dialogue_window(&loop);
     screen.clear();
     // A click where the pick list would be picks nothing; Return answers.
-    const InputEvent click{1, {1, 1, 0, 0}, {0.1f, 600.0f / 700.0f}, 7};
-    const InputEvent enter{1, {13, 2, 0, 0}, {0.0f, 0.0f}, 2};
+    const InputEvent click = button(7, 600.0f), enter = key(13);
     EXPECT_EQ(read({"CONTINUE"}, {click, enter}), "");
     EXPECT_TRUE(has(texts(), " CONTINUE"));
     // A question with its own prompt shows only that.
