@@ -5,7 +5,8 @@
 // it: a portrait rendering whose drawing spans the page's width and height,
 // title box at the top, nothing cut at the edges.  The README's chart is
 // this run's tension chart (tvq028.svg) as the run writes it, and reads the
-// same way.
+// same way, and the README lists the run's files.
+#include <algorithm>
 #include <filesystem>
 #include <regex>
 #include <string>
@@ -94,6 +95,21 @@ TEST(ExamplePages, EveryPlotFileOfTheShippedRunIsTheWholeUprightPage) {
         ASSERT_TRUE(kvgl::testing::load_png(scratch.path() / (name.substr(0, 6) + ".png"), g));
         EXPECT_EQ(whole_page_problems(g), "");
     }
+
+    // The README's list of the run's files names each of them once.
+    const std::string readme = e2e::read_file(kSource / "README.md");
+    const std::size_t table = readme.find("| PostScript | SVG | plot |");
+    ASSERT_NE(table, std::string::npos) << "README.md lists no plot files";
+    std::vector<std::string> listed;
+    const std::string rows = readme.substr(table, readme.find("\n\n", table) - table);
+    const std::regex file_name("`(tvq[0-9]{3}\\.[a-z]+)`");
+    for (auto it = std::sregex_iterator(rows.begin(), rows.end(), file_name); it != std::sregex_iterator(); ++it)
+        listed.push_back((*it)[1].str());
+    std::vector<std::string> written;
+    for (const auto& [path, kind] : plots) written.push_back(path.filename().string());
+    std::sort(listed.begin(), listed.end());
+    std::sort(written.begin(), written.end());
+    EXPECT_EQ(listed, written);
 
     // The README's chart is this run's tension chart of the simplified
     // dynamic model, kept as the run writes it.
