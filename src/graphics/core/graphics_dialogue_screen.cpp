@@ -116,12 +116,31 @@ std::string question_shown(const std::string& prompt) {
     return shown;
 }
 
+// The pick list is shown: its window is there and the COMMANDS switch on.
+bool pick_list_shown() {
+    const GRAPHICS_INPUT_STATE& s = graphics_input_state();
+    return s.pick_width > 0 && s.win_pick > 0;
+}
+
+// What the input window shows before the answer field.  A question without
+// a prompt of its own (the pause after a screen plot) shows, where no pick
+// list offers them, the answers it would offer (CONTINUE).
+std::string prompt_shown(const std::string& prompt, std::span<const std::string> items) {
+    std::string shown = question_shown(prompt);
+    if (!shown.empty() || pick_list_shown() || items.empty()) return shown;
+    for (const std::string& item : items) {
+        const std::string text = talvex::rtrim(item);
+        if (!text.empty()) shown += (shown.empty() ? " " : " / ") + text;
+    }
+    return shown;
+}
+
 // Scrolls the pick list by count items (on the pick window and its bar) or
 // the history by count lines (elsewhere); false when nothing moved.
 bool scroll_by_key(int window, int key, int n_items) {
     const GRAPHICS_INPUT_STATE& s = graphics_input_state();
     READ_LINE_STORE& r = read_line_store();
-    const bool picks = window > 0 && (window == s.win_pick || window == s.win_pick_bar);
+    const bool picks = pick_list_shown() && (window == s.win_pick || window == s.win_pick_bar);
     const int page = std::max(1, (picks ? r.pick_rows : s.visible_lines) - 1);
     // Page Up and Page Down by a page; the arrows (and the wheel) by 1 item
     // or 3 lines.
@@ -167,9 +186,9 @@ int ScreenDialogue::read(std::string& line, std::span<const std::string> items) 
         if (redraw_all) {
             redraw_all = false;
             ECHO_HISTORY(-3, 0, "");
-            if (s.pick_width > 0 && s.win_pick > 0) draw_pick_window(items);
+            if (pick_list_shown()) draw_pick_window(items);
             // The answer field follows the question in the input window.
-            const std::string prompt = question_shown(r.prompt);
+            const std::string prompt = prompt_shown(r.prompt, items);
             const auto& iw = s.dlg_window[dlg_index(s.win_input)];
             field = {static_cast<float>(prompt.size()) * w, iw[1], iw[2], iw[3]};
             SELECT_DIALOGUE_WINDOW(s.win_input);
@@ -196,7 +215,7 @@ int ScreenDialogue::read(std::string& line, std::span<const std::string> items) 
             if (cls == 4) {
                 if (scroll_by_key(win, ev[3], n_items)) redraw_all = true;
             } else {
-                const int row = win > 0 && win == s.win_pick ? pick_row(win, loc[1]) : 0;
+                const int row = pick_list_shown() && win == s.win_pick ? pick_row(win, loc[1]) : 0;
                 const int item = row >= 1 && row <= std::min(n_items, r.pick_rows) ? r.pick_offset + row : 0;
                 if (item != hovered) show_whole_item(items, hovered = item);
             }
@@ -228,7 +247,7 @@ int ScreenDialogue::read(std::string& line, std::span<const std::string> items) 
         } else if (code >= 1 && code <= 3) {
             int win = 0;
             READWI(win);
-            if (win > 0 && win == s.win_pick) {
+            if (pick_list_shown() && win == s.win_pick) {
                 const int row = pick_row(win, loc[1]);
                 // Only a row that shows an item picks it.
                 const int rows = std::min(n_items, r.pick_rows);

@@ -10,9 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "graphics/common/kernel_fixture.hpp"
-#include "graphics/core/graphics_dialogue_fake_screen.hpp"
 #include "graphics/core/graphics_dialogue.hpp"
+#include "graphics/core/screen_dialogue_fixture.hpp"
 #include "graphics/core/kvgl_device.hpp"
 #include "graphics/core/kvgl_state.hpp"
 #include "graphics/core/kvgl_workstations.hpp"
@@ -36,24 +35,11 @@ public:
     }
 };
 
-// A key, button or window event of the read loop.
-InputEvent key(int code, int cls = 2) { return InputEvent{1, {code, cls, 0, 0}, {0.0f, 0.0f}, 2}; }
-InputEvent button(int window, float y_pixels, int code = 1) {
-    return InputEvent{1, {code, 1, 0, 0}, {0.1f, y_pixels / 700.0f}, window};
-}
+// A window event of the read loop.
 InputEvent window_event(int cls, int window) { return InputEvent{1, {0, cls, 0, 0}, {}, window}; }
 
-class ScreenDialogueTest : public RecordingKernel {
+class ScreenDialogueTest : public FakeScreenKernel {
 protected:
-    void SetUp() override {
-        RecordingKernel::SetUp();
-        KVGL();
-        screen.set_area(1000.0f, 700.0f);
-    }
-    void TearDown() override {
-        set_dialogue_window(nullptr);
-        RecordingKernel::TearDown();
-    }
     // The dialogue as the program starts it, then the screen opened by a
     // plot and, unless graphics_on, closed again by its end.
     void open_screen(float aspect = -10.0f, bool graphics_on = false, bool init = true) {
@@ -68,8 +54,6 @@ protected:
         return static_cast<int>(lines_starting(screen.lines(), prefix).size());
     }
     int texts() const { return count_lines("INSTR 7/"); }
-
-    FakeScreen screen;
 };
 
 using Placed = FakeScreen::Placed;
