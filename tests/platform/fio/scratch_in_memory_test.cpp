@@ -21,28 +21,25 @@ namespace {
 using fio_test::Units;
 using fio_test::with;
 
-// TMPDIR set for the test's life, then put back.
-class ScratchFolderSet {
-public:
-    explicit ScratchFolderSet(const std::string& folder) {
-        if (const char* old = std::getenv("TMPDIR")) old_ = old;
-        ::setenv("TMPDIR", folder.c_str(), 1);
+// Units with TMPDIR naming a folder that does not exist, put back after.
+class MissingScratchFolder : public Units {
+protected:
+    void SetUp() override {
+        Units::SetUp();
+        if (const char* old = std::getenv("TMPDIR")) saved_ = old;
+        ::setenv("TMPDIR", p("missing").c_str(), 1);
     }
-    ~ScratchFolderSet() {
-        if (old_)
-            ::setenv("TMPDIR", old_->c_str(), 1);
+    void TearDown() override {
+        if (saved_)
+            ::setenv("TMPDIR", saved_->c_str(), 1);
         else
             ::unsetenv("TMPDIR");
+        Units::TearDown();
     }
-    ScratchFolderSet(const ScratchFolderSet&) = delete;
-    ScratchFolderSet& operator=(const ScratchFolderSet&) = delete;
-
-private:
-    std::optional<std::string> old_;
+    std::optional<std::string> saved_;
 };
 
-TEST_F(Units, AScratchUnitInMemoryNeedsNoScratchFolder) {
-    const ScratchFolderSet missing(p("missing"));
+TEST_F(MissingScratchFolder, AScratchUnitInMemoryNeedsNoScratchFolder) {
     // The ordinary scratch unit is made in TMPDIR, which is not there.
     EXPECT_EQ(fio::open(30, "", with(fio::OpenStatus::Scratch)), fio::IOS_FILE_NOT_FOUND);
     EXPECT_FALSE(fio::inquire_unit(30).connected);
