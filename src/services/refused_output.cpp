@@ -33,8 +33,8 @@ std::string backup_cause(const std::string& file) {
 
 void report_refused_output(const std::string& file, int code) {
     if (code == 0 || code == WRITTEN_FILE_IN_USE) return;
-    // The earlier version that could not be kept is the refusal's only
-    // status of its own.
+    // An earlier version that could not be kept comes back as a plain
+    // open failure: its cause is said here.
     if (code == fio::IOS_OPEN_FAILURE) {
         if (const std::string cause = backup_cause(file); !cause.empty())
             message_box(BOX_ERROR, cause, static_cast<int>(cause.size()));
