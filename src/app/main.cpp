@@ -9,6 +9,7 @@
 #include "platform/fio/fio.hpp"
 #include "platform/fio/lost_output.hpp"
 #include "app/entry.hpp"
+#include "shell/windows.hpp"
 #include "utility/file_names.hpp"
 #include "utility/run_stop.hpp"
 
@@ -32,6 +33,8 @@ int main(int argc, char** argv) {
     }
     talvex::run_closing_hooks();
     fio::close_all();  // whatever a hook left open is flushed and closed
+    // An "Error:" said on standard error is never followed by a success.
+    if (talvex::error_box_shown()) code = talvex::EXIT_FAILURE_END;
     // Results that did not reach their file (a full disk) are said once per
     // file where they cannot be lost too, and the run ends as a failure.
     for (const fio::LostOutput& lost : fio::lost_outputs()) {

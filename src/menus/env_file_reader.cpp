@@ -22,6 +22,8 @@
 #include "numerics/tables.hpp"
 #include "platform/fio/fio.hpp"
 #include "platform/fio/format.hpp"
+#include "shell/windows.hpp"
+#include "utility/file_names.hpp"
 #include "utility/run_stop.hpp"
 
 namespace talvex {
@@ -280,10 +282,21 @@ void Reader::scripted(const std::string& line) {
         status_ = -1;
         return;
     }
+    // The answers of the line are read as a macro from a file held in
+    // memory: the line is applied whatever the scratch folder is like.
     const int scratch = DLG_GET_SWITCH(SW_FIRST_MACRO_UNIT) + level;
     fio::OpenOptions o;
     o.status = fio::OpenStatus::Scratch;
-    if (fio::open(scratch, "", o) != 0) throw ReadProblem{};
+    o.in_memory = true;
+    if (const int ost = fio::open(scratch, "", o); ost != 0) {
+        // The file is right: what failed is said as such.
+        const std::string text = "The scripted line of record No." + fio::edit_I(rs().record_number, 5) +
+                                 " of the environment file cannot be applied: " + io_error_text(ost);
+        TVQERR("REAENV", 7, {text}, SEVERITY_ERROR, out_);
+        message_box(BOX_ERROR, text, static_cast<int>(text.size()));
+        problem(false);
+        return;
+    }
     for (int k = 5; k < count; ++k) fio::write_line(scratch, " " + rtrim(words[static_cast<std::size_t>(k)]));
     fio::write_line(scratch, " 0");
     fio::rewind(scratch);

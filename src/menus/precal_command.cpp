@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "services/filadm.hpp"
+#include "services/refused_output.hpp"
 #include "services/io_units.hpp"
 #include "services/tvqerr.hpp"
 #include "dialogue/dlg_switches.hpp"
@@ -67,7 +68,10 @@ bool WRITE_WFMTRAN_FILE() {
     const int u = WFMTRAN_UNIT;
     // Opened as every result file is: never a file in use or a read-only
     // one, the earlier listing kept as ".bak".
-    if (OPEN_WRITTEN_FILE(u, WFMTRAN_FILE, true) != 0) return false;
+    if (const int ost = OPEN_WRITTEN_FILE(u, WFMTRAN_FILE, true); ost != 0) {
+        report_refused_output(WFMTRAN_FILE, ost);
+        return false;
+    }
 
     int ios = 0;
     auto put = [&](const std::string& record) {

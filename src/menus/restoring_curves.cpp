@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "services/filadm.hpp"
+#include "services/refused_output.hpp"
 #include "services/io_units.hpp"
 #include "services/tvqerr.hpp"
 #include "dialogue/dlg_questions.hpp"
@@ -244,6 +245,7 @@ bool write_curve_file(int unit, int out, const std::string& name, const std::vec
         fio::write_line(out, " *** WARNING ***");
         fio::write_line(out, " Unsuccessful attempt to open file" + fio::edit_A(name, 12));
         fio::write_line(out, " " + written_file_refusal(ost, name));
+        report_refused_output(name, ost);
         return false;
     }
     int st = 0;

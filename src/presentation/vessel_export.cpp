@@ -22,6 +22,7 @@
 #include "platform/fio/format.hpp"
 #include "presentation/record_out.hpp"
 #include "services/filadm.hpp"
+#include "services/refused_output.hpp"
 #include "services/tvqerr.hpp"
 #include "utility/file_names.hpp"
 #include "utility/math_constants.hpp"
@@ -333,6 +334,7 @@ void export_tarno(const Variant& v) {
     const int ost = OPEN_WRITTEN_FILE(TARNO_EXPORT_UNIT, name, true);
     if (ost != 0) {
         TVQERR_LINES(v.name, {"Cannot open TARNO file " + name, written_file_refusal(ost, name)}, SEVERITY_ERROR);
+        report_refused_output(name, ost);
         return;
     }
     RecordOut f(TARNO_EXPORT_UNIT);

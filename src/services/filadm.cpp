@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "services/refused_output.hpp"
 #include "services/run_state.hpp"
 #include "services/tvqerr.hpp"
 #include "dialogue/dlg_macro.hpp"
@@ -378,6 +379,7 @@ void FILADM(int iop, int ifil, int lfu, int iquest, std::string& name, int& ifty
     }
     if (code != 0) {
         report(4, view(), status, code);
+        if (written_kind(ifil)) report_refused_output(file, code);
         return;
     }
 

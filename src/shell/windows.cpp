@@ -14,6 +14,7 @@ namespace {
 struct WindowLayer {
     int main_window = 0;  // desktop window, 0 none
     bool boxes_wait = false;
+    bool error_said = false;  // an error box was shown
 };
 
 WindowLayer& layer() {
@@ -120,6 +121,7 @@ std::string message_box_line(int kind, std::string_view text, int length) {
 }
 
 void message_box(int kind, std::string_view text, int length) {
+    if (kind == BOX_ERROR) layer().error_said = true;
     const std::string line = message_box_line(kind, text, length);
     std::fwrite(line.data(), 1, line.size(), stderr);
     std::fputc('\n', stderr);
@@ -141,6 +143,8 @@ void message_box(int kind, std::string_view text, int length) {
     if (kind == BOX_ERROR) winsys::desktop_beep(true);
     winsys::desktop_message_box(look.caption, look.icon, shown);
 }
+
+bool error_box_shown() { return layer().error_said; }
 
 void reset_windows() {
     const int w = layer().main_window;

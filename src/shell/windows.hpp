@@ -73,8 +73,14 @@ bool message_boxes_wait();
 void message_box(int kind, std::string_view text, int length);
 // The line message_box writes, without its new line.
 std::string message_box_line(int kind, std::string_view text, int length);
+// An error box was shown in this run.  An error box says that a result or
+// a file was not made, or why the run ends; an answer the dialogue refuses
+// and asks again is said in the dialogue, never in an error box.  The run
+// therefore ends with the failure exit code after one.
+bool error_box_shown();
 
-// Back to no main window and boxes that do not wait (tests).
+// Back to no main window, boxes that do not wait and no error box shown
+// (tests).
 void reset_windows();
 
 }  // namespace talvex

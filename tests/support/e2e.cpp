@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -90,6 +91,30 @@ RunResult run_program(const ScratchDir& dir, const std::vector<std::string>& arg
     result.out = read_file(out);
     result.err = read_file(err);
     return result;
+}
+
+SmallFileSystem::SmallFileSystem(const std::filesystem::path& folder, const std::string& size, bool read_only)
+    : folder_(folder) {
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    const unsigned long flags = MS_NOSUID | MS_NODEV | (read_only ? MS_RDONLY : 0);
+    mounted_ = ::mount("tmpfs", folder.c_str(), "tmpfs", flags, ("size=" + size).c_str()) == 0;
+}
+
+SmallFileSystem::~SmallFileSystem() {
+    if (mounted_) ::umount2(folder_.c_str(), MNT_DETACH);
+}
+
+void SmallFileSystem::fill() const {
+    const int fd = ::open((folder_ / "filler").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0) return;
+    const std::string block(4096, 'x');
+    while (::write(fd, block.data(), block.size()) > 0) {
+    }
+    // The last bytes that fit, so that not even one more byte does.
+    while (::write(fd, "x", 1) > 0) {
+    }
+    ::close(fd);
 }
 
 std::string example(const std::string& relative_path) {

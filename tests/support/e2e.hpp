@@ -57,6 +57,26 @@ RunResult run_program(const ScratchDir& dir, const std::vector<std::string>& arg
 RunResult run_check_tool(const std::string& script, const std::vector<std::string>& args,
                          int timeout_seconds = 600);
 
+// A small tmpfs mounted at a folder while the object lives, for a run to
+// meet a full or read-only file system; unmounted again by its path.  It
+// can be mounted only by root with the right to mount: mounted() says
+// whether it was, and a test without it skips.
+class SmallFileSystem {
+public:
+    // The folder is made when missing; size is tmpfs's ("4k", "256k").
+    SmallFileSystem(const std::filesystem::path& folder, const std::string& size, bool read_only = false);
+    ~SmallFileSystem();
+    SmallFileSystem(const SmallFileSystem&) = delete;
+    SmallFileSystem& operator=(const SmallFileSystem&) = delete;
+    bool mounted() const { return mounted_; }
+    // Fills the file system with one file until it has no room left.
+    void fill() const;
+
+private:
+    std::filesystem::path folder_;
+    bool mounted_ = false;
+};
+
 // Contents of a shipped file below examples/.
 std::string example(const std::string& relative_path);
 

@@ -23,6 +23,7 @@
 #include <stdio_ext.h>
 #include <fcntl.h>
 #include <strings.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -298,7 +299,14 @@ int open_unit(int unit, std::string_view file, const OpenOptions& options) {
     auto u = std::make_unique<Unit>();
     u->opt = options;
     int fd = -1;
-    if (options.status == OpenStatus::Scratch) {
+    if (options.status == OpenStatus::Scratch && options.in_memory) {
+        // No folder is involved: a missing, read-only or full TMPDIR does
+        // not matter.
+        fd = ::memfd_create("fio-scratch", MFD_CLOEXEC);
+        if (fd < 0) return status_from_errno(errno, IOS_OPEN_FAILURE);
+        u->scratch = true;
+        u->opt.read_only = false;
+    } else if (options.status == OpenStatus::Scratch) {
         const char* tmp = std::getenv("TMPDIR");
         std::string templ = std::string(tmp && *tmp ? tmp : "/tmp") + "/fioXXXXXX";
         std::vector<char> buf(templ.begin(), templ.end());
@@ -903,6 +911,8 @@ const std::vector<LostOutput>& lost_outputs() { return table().lost; }
 void note_lost_output(const std::string& name, int error_number) {
     list_lost(name, status_from_errno(error_number, IOS_WRITE_ERROR));
 }
+
+void note_refused_output(const std::string& name, int status) { list_lost(name, status); }
 
 void reset() {
     close_all();

@@ -82,6 +82,9 @@ struct OpenOptions {
     int recl = 0;  // record length in bytes (direct access: required)
     bool read_only = false;
     bool append = false;  // positioned at the end of the file
+    // SCRATCH only: the file is held in memory instead of being made in
+    // TMPDIR (a few records that must not depend on a scratch folder).
+    bool in_memory = false;
 };
 
 // Connects unit to file.  A read-only open asks for read access only; any

@@ -50,10 +50,30 @@ int create_temporary(const std::string& target, std::string& made, mode_t mode) 
     return -1;
 }
 
-int copy_to(const std::string& file, const std::string& target) {
-    const int from = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    if (from < 0) return errno == ENOENT ? 0 : errno;
+// The kind of a name that Copy refuses, nullptr for any other.
+const char* refused_kind(mode_t mode) {
+    if (S_ISFIFO(mode)) return "a named pipe";
+    if (S_ISSOCK(mode)) return "a socket";
+    return nullptr;
+}
+
+int copy_to(const std::string& file, const std::string& target, BackupFailure& record) {
+    // The kind is looked at before the file is opened: the open of a named
+    // pipe would wait for a writer for ever, and that of a device may act
+    // on it.
     struct stat st {};
+    if (::stat(file.c_str(), &st) != 0) return errno == ENOENT ? 0 : errno;
+    auto refuse = [&record](const char* kind) {
+        record.not_a_file = true;
+        record.kind = kind;
+        return ENXIO;
+    };
+    if (const char* kind = refused_kind(st.st_mode)) return refuse(kind);
+    if (!S_ISREG(st.st_mode)) return 0;  // a device or a folder holds nothing to keep
+    // Without waiting: a pipe put at the name since the look above is
+    // found by the look below.
+    const int from = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (from < 0) return errno == ENOENT ? 0 : errno;
     if (::fstat(from, &st) != 0) {
         const int err = errno;
         ::close(from);
@@ -61,7 +81,8 @@ int copy_to(const std::string& file, const std::string& target) {
     }
     if (!S_ISREG(st.st_mode)) {
         ::close(from);
-        return 0;  // a device or a folder holds nothing to keep
+        const char* kind = refused_kind(st.st_mode);
+        return kind ? refuse(kind) : 0;
     }
     std::string temporary;
     const int to = create_temporary(target, temporary, st.st_mode & 07777);
@@ -80,16 +101,30 @@ int copy_to(const std::string& file, const std::string& target) {
     return err;
 }
 
+BackupFailure& backup_record() {
+    static thread_local BackupFailure record;
+    return record;
+}
+
 }  // namespace
 
 int keep_backup(const std::string& file, BackupBy how) {
+    BackupFailure& record = backup_record();
+    record = BackupFailure{};
+    record.file = file;
+    record.backup = file + ".bak";
+    record.how = how;
     if (file.empty()) return 0;
-    const std::string target = file + ".bak";
-    if (how == BackupBy::Copy) return copy_to(file, target);
+    if (how == BackupBy::Copy) {
+        record.error = copy_to(file, record.backup, record);
+        return record.error;
+    }
     // rename() replaces the ".bak" name itself, a symbolic link there too,
     // in one step.
-    if (::rename(file.c_str(), target.c_str()) == 0) return 0;
-    return errno == ENOENT ? 0 : errno;
+    if (::rename(file.c_str(), record.backup.c_str()) != 0 && errno != ENOENT) record.error = errno;
+    return record.error;
 }
+
+const BackupFailure& last_backup_failure() { return backup_record(); }
 
 }  // namespace fio

@@ -17,9 +17,26 @@ enum class BackupBy { Move,
 // link) is replaced as a name, never written through, and the ".bak" name
 // holds either the old content or the whole copy, never a part.  Copy
 // keeps only ordinary files (through a link at file, the file it points
-// to); a file that does not exist is nothing to keep.  Returns 0, or the
+// to); a device or a folder is nothing to keep, and a file that does not
+// exist neither.  A named pipe or a socket at file is refused by Copy
+// without being opened (a pipe would hold the open until a writer came;
+// nothing at such a name can be written over in place).  Returns 0, or the
 // system's error number when the file could not be kept (nothing is then
 // changed).
 int keep_backup(const std::string& file, BackupBy how);
+
+// What the last keep_backup of this thread met: the file it was to keep,
+// its ".bak" name, the way, and the system's error number (0 when it
+// succeeded).  not_a_file tells that file itself was refused (a named pipe
+// or a socket, named by kind) rather than the ".bak" copy or rename failing.
+struct BackupFailure {
+    std::string file;
+    std::string backup;
+    BackupBy how = BackupBy::Move;
+    int error = 0;
+    bool not_a_file = false;
+    std::string kind;  // "a named pipe", "a socket" when not_a_file
+};
+const BackupFailure& last_backup_failure();
 
 }  // namespace fio

@@ -20,5 +20,8 @@ const std::vector<LostOutput>& lost_outputs();
 // `name`: listed as a unit's is, once, with the status of the system error
 // error_number.
 void note_lost_output(const std::string& name, int error_number);
+// An output refused at its open (nothing of it was written): listed the
+// same way, with the status of the open or of the refusal.
+void note_refused_output(const std::string& name, int status);
 
 }  // namespace fio
