@@ -1,4 +1,5 @@
 #include "platform/fio/keep_backup.hpp"
+#include "platform/fio/fio.hpp"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -85,6 +86,10 @@ int copy_to(const std::string& file, const std::string& target) {
 int keep_backup(const std::string& file, BackupBy how) {
     if (file.empty()) return 0;
     const std::string target = file + ".bak";
+    // A ".bak" that a run still writes (a file it made anew, kept under
+    // that name by a later run) is not replaced: what it writes would be in
+    // no file.
+    if (held(target)) return EBUSY;
     if (how == BackupBy::Copy) return copy_to(file, target);
     // rename() replaces the ".bak" name itself, a symbolic link there too,
     // in one step.

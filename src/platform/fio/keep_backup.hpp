@@ -17,9 +17,10 @@ enum class BackupBy { Move,
 // link) is replaced as a name, never written through, and the ".bak" name
 // holds either the old content or the whole copy, never a part.  Copy
 // keeps only ordinary files (through a link at file, the file it points
-// to); a file that does not exist is nothing to keep.  Returns 0, or the
-// system's error number when the file could not be kept (nothing is then
-// changed).
+// to); a file that does not exist is nothing to keep.  A ".bak" file that a
+// unit holds (fio::held, a run still writes it) is never replaced: EBUSY.
+// Returns 0, or the system's error number when the file could not be kept
+// (nothing is then changed).
 int keep_backup(const std::string& file, BackupBy how);
 
 }  // namespace fio
