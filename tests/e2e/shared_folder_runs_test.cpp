@@ -68,10 +68,10 @@ struct Pipe {
 
 // Where a run's standard input comes from and its standard output goes.
 struct Streams {
-    int answers = -1;       // a descriptor for standard input; /dev/null when -1
-    std::string out_path;   // standard output to this file (made or cut) ...
-    int out = -1;           // ... or to this descriptor
-    std::string err_path;   // standard error
+    int answers = -1;      // a descriptor for standard input; /dev/null when -1
+    std::string out_path;  // standard output to this file (made or cut) ...
+    int out = -1;          // ... or to this descriptor
+    std::string err_path;  // standard error
 };
 
 // A run of talvex in dir, started without waiting for it (in front of it
@@ -80,7 +80,7 @@ struct Streams {
 class TalvexRun {
 public:
     TalvexRun(const fs::path& dir, const std::vector<std::string>& args, const Streams& s,
-        const std::vector<std::string>& before = {}) {
+              const std::vector<std::string>& before = {}) {
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());

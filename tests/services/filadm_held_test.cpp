@@ -54,8 +54,8 @@ struct HeldCase {
     const char* what;
     int kind;
     const char* append;
-    const char* held;      // the file another run writes
-    const char* refusal;   // the line that says why, "" when the open goes on
+    const char* held;     // the file another run writes
+    const char* refusal;  // the line that says why, "" when the open goes on
 };
 
 TEST_F(HeldReport, AFileAnotherRunWritesIsNeitherExtendedNorWrittenOverNorReplaced) {
