@@ -22,8 +22,6 @@
 
 #include "support/e2e.hpp"
 
-extern char** environ;
-
 namespace shared_folder_runs_tests {
 
 namespace {
@@ -99,13 +97,7 @@ public:
         std::vector<char*> argv;
         for (std::string& w : words) argv.push_back(w.data());
         argv.push_back(nullptr);
-        // The environment of the other end-to-end runs: temporary files in
-        // the run's folder, no display.
-        std::vector<std::string> env{"TMPDIR=" + dir.string()};
-        for (char** e = environ; *e != nullptr; ++e) {
-            const std::string entry = *e;
-            if (entry.rfind("TMPDIR=", 0) != 0 && entry.rfind("DISPLAY=", 0) != 0) env.push_back(entry);
-        }
+        std::vector<std::string> env = e2e::run_environment(dir);
         std::vector<char*> envp;
         for (std::string& entry : env) envp.push_back(entry.data());
         envp.push_back(nullptr);
@@ -158,6 +150,32 @@ bool await_text(const fs::path& file, const std::string& text, Clock::time_point
 const std::string kSystemMenu = "1 : READ SYSTEM";
 const std::string kReportHeading = "TALVEX Revision";
 
+// The first run in the folder: window mode, its answers from a pipe, held
+// at its system menu while other runs go on (its terminal output and
+// standard error in side/out1 and side/err1).
+class HeldRun {
+public:
+    HeldRun(const e2e::ScratchDir& dir, const e2e::ScratchDir& side)
+        : out_(side / "out1"), run_(dir.path(), {}, {answers_.read, out_.string(), -1, (side / "err1").string()}) {
+        answers_.close_read();
+    }
+    // Answers the opening questions and waits for the system menu.
+    bool reach_menu(const std::string& append, const std::string& run, Clock::time_point deadline) {
+        return run_.started() && answers_.send(opening(append, run)) && await_text(out_, kSystemMenu, deadline);
+    }
+    // Terminates the run: its exit code.
+    int finish(Clock::time_point deadline) {
+        answers_.send("99\n");
+        answers_.close_write();
+        return run_.wait(deadline);
+    }
+
+private:
+    Pipe answers_;
+    fs::path out_;
+    TalvexRun run_;
+};
+
 // ---- two runs appending to one report -----------------------------------------
 
 TEST(SharedFolderRuns, ARunAppendingToAReportAnotherRunWritesIsRefused) {
@@ -167,21 +185,13 @@ TEST(SharedFolderRuns, ARunAppendingToAReportAnotherRunWritesIsRefused) {
     dir.write("REPORT.DAT", "the report before both runs\n");
     dir.write("TALVEX.INP", opening("Y", "Second run") + "99\n");
 
-    // The first run appends in window mode, its answers from a pipe, and is
-    // held at its system menu while the second one runs in line mode.
-    Pipe answers;
-    ASSERT_GE(answers.read, 0);
-    TalvexRun first(dir.path(), {}, {answers.read, (side / "out1").string(), -1, (side / "err1").string()});
-    answers.close_read();
-    ASSERT_TRUE(first.started());
-    ASSERT_TRUE(answers.send(opening("Y", "First run")));
-    ASSERT_TRUE(await_text(side / "out1", kSystemMenu, deadline)) << side.read("err1");
-
+    // The first run appends and is held while the second one runs whole in
+    // line mode.
+    HeldRun first(dir, side);
+    ASSERT_TRUE(first.reach_menu("Y", "First run", deadline)) << side.read("err1");
     TalvexRun second(dir.path(), {"-L"}, {-1, (side / "out2").string(), -1, (side / "err2").string()});
     const int second_code = second.wait(deadline);
-    EXPECT_TRUE(answers.send("99\n"));
-    answers.close_write();
-    EXPECT_EQ(first.wait(deadline), 0) << side.read("err1");
+    EXPECT_EQ(first.finish(deadline), 0) << side.read("err1");
 
     // The second run says why it stops and ends as a failure.
     EXPECT_EQ(second_code, 1) << side.read("err2");
@@ -208,16 +218,11 @@ TEST(SharedFolderRuns, ThreeRunsInOneFolderLoseNoReport) {
     e2e::ScratchDir dir, side;
     dir.write("REPORT.DAT", "the report before the runs\n");
 
-    // The first run (window mode, answers from a pipe) holds TALVEX.LIS and
-    // REPORT.DAT at its system menu; the second run makes both anew and
-    // keeps the first run's files as ".bak"; the third would replace those.
-    Pipe answers;
-    ASSERT_GE(answers.read, 0);
-    TalvexRun first(dir.path(), {}, {answers.read, (side / "out1").string(), -1, (side / "err1").string()});
-    answers.close_read();
-    ASSERT_TRUE(first.started());
-    ASSERT_TRUE(answers.send(opening("N", "First run")));
-    ASSERT_TRUE(await_text(side / "out1", kSystemMenu, deadline)) << side.read("err1");
+    // The first run holds TALVEX.LIS and REPORT.DAT; the second run makes
+    // both anew and keeps the first run's files as ".bak"; the third would
+    // replace those.
+    HeldRun first(dir, side);
+    ASSERT_TRUE(first.reach_menu("N", "First run", deadline)) << side.read("err1");
 
     dir.write("TALVEX.INP", opening("N", "Second run") + "99\n");
     TalvexRun second(dir.path(), {"-L"}, {-1, (side / "out2").string(), -1, (side / "err2").string()});
@@ -227,9 +232,7 @@ TEST(SharedFolderRuns, ThreeRunsInOneFolderLoseNoReport) {
     dir.write("TALVEX.INP", opening("N", "Third run") + "99\n");
     TalvexRun third(dir.path(), {"-L"}, {-1, (side / "out3").string(), -1, (side / "err3").string()});
     const int third_code = third.wait(deadline);
-    EXPECT_TRUE(answers.send("99\n"));
-    answers.close_write();
-    EXPECT_EQ(first.wait(deadline), 0) << side.read("err1");
+    EXPECT_EQ(first.finish(deadline), 0) << side.read("err1");
 
     // The third run is refused before it writes anything, and says why.
     EXPECT_EQ(third_code, 1);

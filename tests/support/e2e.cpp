@@ -12,6 +12,8 @@
 #include <thread>
 #include <utility>
 
+extern char** environ;
+
 namespace e2e {
 
 bool RunResult::has(const std::string& name) const { return std::filesystem::exists(dir / name); }
@@ -90,6 +92,15 @@ RunResult run_program(const ScratchDir& dir, const std::vector<std::string>& arg
     result.out = read_file(out);
     result.err = read_file(err);
     return result;
+}
+
+std::vector<std::string> run_environment(const std::filesystem::path& dir) {
+    std::vector<std::string> env{"TMPDIR=" + dir.string()};
+    for (char** e = environ; *e != nullptr; ++e) {
+        const std::string entry = *e;
+        if (entry.rfind("TMPDIR=", 0) != 0 && entry.rfind("DISPLAY=", 0) != 0) env.push_back(entry);
+    }
+    return env;
 }
 
 std::string example(const std::string& relative_path) {
