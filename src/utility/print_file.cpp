@@ -12,6 +12,8 @@ namespace svc = print_file_services;
 
 constexpr std::size_t kPrintNameLength = 90;   // OUTNAME and the print file's name
 constexpr std::size_t kInputNameLength = 256;  // INPNAME
+// Keepings and exclusive creations tried for the print file.
+constexpr int kNewOpenRounds = 3;
 
 std::string trimmed(std::string s, std::size_t len) {
     if (s.size() > len) s.resize(len);
@@ -40,9 +42,13 @@ namespace {
 
 // Opens the print file new and holds it for the run (fio::hold): a later
 // run in the same folder keeps it as ".bak" and never replaces it while
-// this run writes it.  Returns the iostat.
+// this run writes it.  A run started together with this one may make the
+// name between the keeping of the earlier file and the creation: its file
+// is kept the same way, for a few rounds.  Returns the iostat.
 int open_held_print_file(int unit, std::string_view prefix, std::string_view name, std::string_view extension) {
-    int iostat = svc::open_new_formatted(unit, prefix, name, extension);
+    int iostat = fio::IOS_FILE_EXISTS;
+    for (int round = 0; round < kNewOpenRounds && iostat == fio::IOS_FILE_EXISTS; ++round)
+        iostat = svc::open_new_formatted(unit, prefix, name, extension);
     if (iostat == 0 && (iostat = fio::hold(unit)) != 0) fio::close(unit);
     return iostat;
 }

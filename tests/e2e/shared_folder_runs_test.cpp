@@ -210,6 +210,44 @@ TEST(SharedFolderRuns, ARunAppendingToAReportAnotherRunWritesIsRefused) {
     EXPECT_TRUE(e2e::contains(side.read("out1"), "Report written to file:\n         REPORT.DAT\n"));
 }
 
+TEST(SharedFolderRuns, TwoLineModeRunsStartedTogetherAppendWholeReportsOrAreRefused) {
+    const auto deadline = Clock::now() + std::chrono::seconds(180);
+    // The semi-submersible's static mooring force, appended to the report.
+    std::string script = e2e::example("semisub/STATICS.INP");
+    const std::string plain = "N\n3\n\nN\n";
+    ASSERT_EQ(script.rfind(plain, 0), 0u) << script;
+    script = "N\n3\n\nY\n" + script.substr(plain.size());
+    const std::string before = "the report before both runs\n";
+    // Started together, the two runs meet at the report in one order or the
+    // other, or one after the other: each round, every run that ends well
+    // has its report whole after the earlier text, and every other one says
+    // it was refused.
+    for (int round = 0; round < 5; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        e2e::ScratchDir dir, side;
+        for (const char* f : {"semisub.tvq", "thrusters.tvq", "ENV.DAT"})
+            dir.write(f, e2e::example(std::string("semisub/") + f));
+        dir.write("TALVEX.INP", script);
+        dir.write("REPORT.DAT", before);
+        TalvexRun one(dir.path(), {"-L"}, {-1, (side / "out1").string(), -1, (side / "err1").string()});
+        TalvexRun two(dir.path(), {"-L"}, {-1, (side / "out2").string(), -1, (side / "err2").string()});
+        int whole = 0, refused = 0;
+        for (TalvexRun* run : {&one, &two}) {
+            const int code = run->wait(deadline);
+            EXPECT_TRUE(code == 0 || code == 1) << code;
+            (code == 0 ? whole : refused) += 1;
+        }
+        const std::string report = dir.read("REPORT.DAT");
+        EXPECT_EQ(report.substr(0, before.size()), before) << report;
+        EXPECT_EQ(e2e::count_of(report, kReportHeading), whole) << report;
+        EXPECT_EQ(e2e::count_of(report, "* STATIC MOORING FORCE *"), whole) << report;
+        const std::string transcripts = dir.read("TALVEX.LIS") + dir.read("TALVEX.LIS.bak");
+        EXPECT_EQ(e2e::count_of(transcripts, "File is written by another run and cannot be written : REPORT.DAT"),
+                  refused)
+            << side.read("err1") << side.read("err2");
+    }
+}
+
 // ---- three runs in one folder --------------------------------------------------
 
 TEST(SharedFolderRuns, ThreeRunsInOneFolderLoseNoReport) {
