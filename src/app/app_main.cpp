@@ -278,9 +278,11 @@ int AppMain() {
     // End of the run.
     if (st.RUN_STATUS < 0)
         TVQERR("TALVEX", 2, {"Fatal error - program terminates"}, SEVERITY_ERROR, out_unit);
+    // The close gives the name the report is found under: another run that
+    // made a report of the same name meanwhile has kept this one as ".bak".
     std::string name = st.report_name;
     FILADM(FILADM_CLOSE, FILE_REPORT, report_unit, 0, name, 0, 0, out_unit, st.RUN_STATUS);
-    if (st.RUN_STATUS >= 0 && !st.output_lost) termination_box(out_unit, st.report_name);
+    if (st.RUN_STATUS >= 0 && !st.output_lost) termination_box(out_unit, name);
     // In window mode the last lines of the run (the termination box with
     // the report file's name, or the failure messages) reach the terminal
     // here: no dialogue line follows that would show them.

@@ -3,6 +3,7 @@
 #include "services/filadm.hpp"
 
 #include <array>
+#include <cerrno>
 #include <filesystem>
 #include <optional>
 #include <system_error>
@@ -80,7 +81,9 @@ int writable(const std::string& file) {
 int writable_with_copy(const std::string& file) {
     const int code = writable(file);
     if (code != 0 || !fio::inquire_file(file).exists) return code;
-    return fio::keep_backup(fio::resolve_existing_name(file), fio::BackupBy::Copy) == 0 ? 0 : fio::IOS_OPEN_FAILURE;
+    const int err = fio::keep_backup(fio::resolve_existing_name(file), fio::BackupBy::Copy);
+    if (err == EBUSY) return WRITTEN_BACKUP_HELD;
+    return err == 0 ? 0 : fio::IOS_OPEN_FAILURE;
 }
 
 // A file written from its start is made anew (unless the name is a device
@@ -89,7 +92,8 @@ int writable_with_copy(const std::string& file) {
 // created exclusively.  A file that another run of the program still
 // writes thus keeps everything that run writes, under the ".bak" name, and
 // a link at the name is never written through.  Returns the open status,
-// or fio::IOS_OPEN_FAILURE when the earlier file could not be kept.
+// WRITTEN_BACKUP_HELD when the ".bak" file is held by a run still writing
+// it, or fio::IOS_OPEN_FAILURE when the earlier file could not be kept.
 int open_made_anew(int lfu, const std::string& given) {
     // The name as OPEN_TEXT_FILE opens it.
     const std::string file =
@@ -105,7 +109,8 @@ int open_made_anew(int lfu, const std::string& given) {
     // gives up with the name taken.
     int code = fio::IOS_FILE_EXISTS;
     for (int round = 0; round < MADE_ANEW_ROUNDS && code == fio::IOS_FILE_EXISTS; ++round) {
-        if (fio::keep_backup(file, fio::BackupBy::Move) != 0) return fio::IOS_OPEN_FAILURE;
+        if (const int err = fio::keep_backup(file, fio::BackupBy::Move); err != 0)
+            return err == EBUSY ? WRITTEN_BACKUP_HELD : fio::IOS_OPEN_FAILURE;
         OPEN_TEXT_FILE(lfu, file, "NEW", code);
     }
     return code;
@@ -147,6 +152,7 @@ void pause_after_report() {
 }
 
 // Reports error number err and sets status.
+// For error 5, iostat is the refusal code (WRITTEN_FILE_IN_USE when not given).
 void report(int err, const CallView& c, int& status, std::optional<int> iostat = std::nullopt) {
     switch (err) {
         case 1:
@@ -170,9 +176,9 @@ void report(int err, const CallView& c, int& status, std::optional<int> iostat =
             write_dump(c, iostat);
             status = FILADM_IO_FAILURE;
             break;
-        case 5:  // a file written on while it is connected elsewhere
+        case 5:  // a file written on while it is connected elsewhere or held by another run
             TVQERR("FILADM", 5,
-                   {written_file_refusal(WRITTEN_FILE_IN_USE, squeezed(c.name, FILADM_NAME_LENGTH))},
+                   {written_file_refusal(iostat.value_or(WRITTEN_FILE_IN_USE), squeezed(c.name, FILADM_NAME_LENGTH))},
                    SEVERITY_ERROR, c.msg_unit);
             status = FILADM_IO_FAILURE;
             break;
@@ -267,7 +273,11 @@ void FILADM(int iop, int ifil, int lfu, int iquest, std::string& name, int& ifty
     }
     if (iop == FILADM_CLOSE) {
         const fio::UnitInfo info = fio::inquire_unit(lfu);
+        // A report made anew by a later run in this folder has kept this
+        // run's report as name + ".bak": the end of the run names that file.
+        const std::string found = fio::found_under(lfu);
         const int st = fio::close(lfu);
+        if (st == 0 && written_kind(ifil) && info.connected && !found.empty() && found != info.name) name = found;
         if (st > 0 && written_kind(ifil) && info.connected && !info.read_only) {
             // Results that did not reach the file are never reported as
             // written: one message, and the run ends with a failure.
@@ -371,10 +381,17 @@ void FILADM(int iop, int ifil, int lfu, int iquest, std::string& name, int& ifty
             // report another run still writes in this folder is kept whole.
             code = ifil == FILE_REPORT && append != 1 ? open_written_file(lfu, file, WrittenOpen::MadeAnew)
                                                       : OPEN_WRITTEN_FILE(lfu, file, append != 1);
+            // Report and print files are held while they are open: a run
+            // that found the file free a moment ago but lost it to another
+            // run starting with it is refused here.
+            if (code == 0 && (ifil == FILE_REPORT || ifil == FILE_EXTERNAL_PRINT) && fio::hold(lfu) != 0) {
+                fio::close(lfu);
+                code = WRITTEN_FILE_HELD;
+            }
             break;
     }
-    if (code == WRITTEN_FILE_IN_USE) {
-        report(5, view(), status);
+    if (code == WRITTEN_FILE_IN_USE || code == WRITTEN_FILE_HELD || code == WRITTEN_BACKUP_HELD) {
+        report(5, view(), status, code);
         return;
     }
     if (code != 0) {
@@ -407,6 +424,11 @@ int OPEN_WRITTEN_FILE(int lfu, const std::string& file, bool overwrite) {
 
 int open_written_file(int lfu, const std::string& file, WrittenOpen how) {
     if (written_file_in_use(lfu, file)) return WRITTEN_FILE_IN_USE;
+    // Written in place or extended while another run writes it, the file
+    // would hold the records of both, one over the other.  (A file made
+    // anew leaves it to that run under the ".bak" name.)
+    if (how != WrittenOpen::MadeAnew && !fio::inquire_file(file).connected && fio::held(file))
+        return WRITTEN_FILE_HELD;
     int code = how == WrittenOpen::Overwrite ? writable_with_copy(file) : writable(file);
     if (code != 0) return code;
     if (how == WrittenOpen::MadeAnew)
@@ -422,6 +444,9 @@ int open_written_file(int lfu, const std::string& file, WrittenOpen how) {
 
 std::string written_file_refusal(int code, const std::string& file) {
     if (code == WRITTEN_FILE_IN_USE) return "File is in use by the program and cannot be written : " + file;
+    if (code == WRITTEN_FILE_HELD) return "File is written by another run and cannot be written : " + file;
+    if (code == WRITTEN_BACKUP_HELD)
+        return "File is written by another run and cannot be replaced : " + file + ".bak";
     return rtrim("Error opening file " + file + " : " + io_error_text(code));
 }
 

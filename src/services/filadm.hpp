@@ -54,6 +54,11 @@ std::string filadm_description(int ifil);
 // the FILADM_ constants) and a unit whose open failed unconnected; status
 // is otherwise left as it is, apart from the question routines resetting it
 // and appending setting it to 0.  Callers pass status in as 0.
+// Report and print files (kinds 4 and 9) are held while they are open (see
+// fio::hold): a second run that would write one of them at the same time
+// is refused.  Closing one of them returns in name where the file is found
+// when another run has kept it as name + ".bak" meanwhile; a file that
+// another program removed is reported as not written.
 void FILADM(int iop, int ifil, int lfu, int iquest, std::string& name, int& iftyp, int& nrec,
             int msg_unit, int& status);
 // For callers that have no use for iftyp and nrec.
@@ -66,6 +71,9 @@ inline void FILADM(int iop, int ifil, int lfu, int iquest, std::string& name, in
 // exported data, listings, long-term files) is opened by these rules:
 // a file the program reads (the line-mode answers, a replayed macro, an open
 // input file) or writes on another unit is refused (WRITTEN_FILE_IN_USE);
+// a file that another run holds (fio::held: it writes the file) is refused
+// (WRITTEN_FILE_HELD) unless it is made anew, and a ".bak" file that a run
+// holds is never replaced (WRITTEN_BACKUP_HELD);
 // an existing file the user may not write is refused (fio::IOS_READ_ONLY)
 // rather than connected for reading only, where every write would be lost;
 // an existing ordinary file that is written over (overwrite true, not
@@ -76,6 +84,8 @@ inline void FILADM(int iop, int ifil, int lfu, int iquest, std::string& name, in
 // it is cut only by the first write.  Returns 0 or the refusal or open
 // status.
 inline constexpr int WRITTEN_FILE_IN_USE = -100;
+inline constexpr int WRITTEN_FILE_HELD = -101;
+inline constexpr int WRITTEN_BACKUP_HELD = -102;
 bool written_file_in_use(int lfu, const std::string& file);
 int OPEN_WRITTEN_FILE(int lfu, const std::string& file, bool overwrite);
 // The same by the way the file is written: extended, written over in

@@ -1,5 +1,6 @@
 // The open and close routines of the utility library on the record I/O layer.
 #include <cctype>
+#include <cerrno>
 #include <filesystem>
 #include <system_error>
 
@@ -16,11 +17,13 @@ bool exists_exactly(const std::string& name) {
     return std::filesystem::exists(std::filesystem::symlink_status(name, ec));
 }
 
-// Keeps an existing file as name + ".bak" before a new one is made.  A
-// failure is not reported: the open that follows fails on the existing file.
-void keep_predecessor(const std::string& name) {
-    if (name.empty() || !exists_exactly(name)) return;
-    (void)fio::keep_backup(name, fio::BackupBy::Move);
+// Keeps an existing file as name + ".bak" before a new one is made.  Other
+// failures are not reported (the open that follows fails on the existing
+// file), but a ".bak" that another run still writes is kept as it is:
+// false, and the open is refused as locked (fio::IOS_READ_ONLY).
+bool keep_predecessor(const std::string& name) {
+    if (name.empty() || !exists_exactly(name)) return true;
+    return fio::keep_backup(name, fio::BackupBy::Move) != EBUSY;
 }
 
 // Splits a form text "FORMATTED=0132" into the form and a record length.
@@ -84,7 +87,10 @@ void OPEN_SEQ_FILE(int unit, std::string_view prefix, std::string_view name, std
         opt.append = true;
     } else if (status == "NEW" || status == "PRINT") {
         opt.status = fio::OpenStatus::New;
-        keep_predecessor(file);
+        if (!keep_predecessor(file)) {
+            iostat = fio::IOS_READ_ONLY;
+            return;
+        }
     } else if (status == "SCRATCH") {
         opt.status = fio::OpenStatus::Scratch;
         open_name.clear();
@@ -126,7 +132,10 @@ void BACKUP_OPEN(int unit, std::string_view prefix, std::string_view name, std::
         opt.status = fio::OpenStatus::Old;
     } else if (status == "NEW") {
         opt.status = fio::OpenStatus::New;
-        keep_predecessor(file);
+        if (!keep_predecessor(file)) {
+            iostat = fio::IOS_READ_ONLY;
+            return;
+        }
     } else if (status == "UNKNOWN") {
         opt.status = fio::OpenStatus::Unknown;
     } else {

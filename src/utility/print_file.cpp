@@ -12,6 +12,8 @@ namespace svc = print_file_services;
 
 constexpr std::size_t kPrintNameLength = 90;   // OUTNAME and the print file's name
 constexpr std::size_t kInputNameLength = 256;  // INPNAME
+// Keepings and exclusive creations tried for the print file.
+constexpr int kNewOpenRounds = 3;
 
 std::string trimmed(std::string s, std::size_t len) {
     if (s.size() > len) s.resize(len);
@@ -22,23 +24,48 @@ std::string trimmed(std::string s, std::size_t len) {
 }  // namespace
 
 void PRINT_FILE_OPEN_FAILURE(std::string_view file_name, int iostat) {
-    svc::error_box("Error opening " + std::string(file_name));
+    const std::string name(file_name);
+    svc::error_box("Error opening " + name);
+    // Another run in the same folder still writes the file, or its earlier
+    // version kept as ".bak": that is the reason, whatever the run mode.
+    for (const std::string& written : {name, name + ".bak"}) {
+        if (!fio::held(written)) continue;
+        svc::error_box(written + " is written by another run of the program");
+        svc::stop(1);
+    }
     const std::string text = svc::io_error_text(iostat);
     if (!svc::batch_run()) svc::error_box(text);
     svc::stop(1);
 }
 
+namespace {
+
+// Opens the print file new and holds it for the run (fio::hold): a later
+// run in the same folder keeps it as ".bak" and never replaces it while
+// this run writes it.  A run started together with this one may make the
+// name between the keeping of the earlier file and the creation: its file
+// is kept the same way, for a few rounds.  Returns the iostat.
+int open_held_print_file(int unit, std::string_view prefix, std::string_view name, std::string_view extension) {
+    int iostat = fio::IOS_FILE_EXISTS;
+    for (int round = 0; round < kNewOpenRounds && iostat == fio::IOS_FILE_EXISTS; ++round)
+        iostat = svc::open_new_formatted(unit, prefix, name, extension);
+    if (iostat == 0 && (iostat = fio::hold(unit)) != 0) fio::close(unit);
+    return iostat;
+}
+
+}  // namespace
+
 void OPEN_PRINT_FILE(std::string_view program_name, int unit) {
     const std::string outname = trimmed(svc::param_get("OUTNAME"), kPrintNameLength);
     if (outname.empty()) {
         const std::string program = trimmed(std::string(program_name), kPrintNameLength);
-        const int iostat = svc::open_new_formatted(unit, "", program, ".MLG");
+        const int iostat = open_held_print_file(unit, "", program, ".MLG");
         if (iostat != 0) PRINT_FILE_OPEN_FAILURE(trimmed(program + ".MLG", kPrintNameLength), iostat);
         return;
     }
     if (outname == "NOOPEN") return;
     if (fio::inquire_file(outname).connected) return;
-    const int iostat = svc::open_new_formatted(unit, "", outname, "");
+    const int iostat = open_held_print_file(unit, "", outname, "");
     if (iostat != 0) PRINT_FILE_OPEN_FAILURE(outname, iostat);
 }
 

@@ -298,7 +298,8 @@ TEST(AppMainRun, WindowModeThroughPipes) {
 
 // The terminal's reader quits at once (output piped into a program that
 // reads nothing): the run goes on to its end and the report file is
-// complete, instead of the run dying on the first write.
+// complete, instead of the run dying on the first write; the lost
+// terminal output is said on standard error and the run ends as a failure.
 TEST(AppMainRun, WindowModeOutputReaderGoneStillCompletesTheFiles) {
     e2e::ScratchDir dir;
     dir.write("TALVEX.INP", e2e::example("semisub/STATICS.INP"));
@@ -309,7 +310,8 @@ TEST(AppMainRun, WindowModeOutputReaderGoneStillCompletesTheFiles) {
                                TALVEX_EXE},
                               {}, "", 60);
     ASSERT_FALSE(r.timed_out);
-    EXPECT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_EQ(r.exit_code, 1) << r.err;
+    EXPECT_NE(r.err.find("Error: Writing standard output failed: "), std::string::npos) << r.err;
     const std::string report = r.file("REPORT.DAT");
     EXPECT_NE(report.find("Semi-submersible, 8 lines"), std::string::npos) << report;
     EXPECT_NE(report.find("* STATIC MOORING FORCE *"), std::string::npos) << report;

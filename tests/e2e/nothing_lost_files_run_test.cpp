@@ -25,8 +25,6 @@
 
 #include "support/e2e.hpp"
 
-extern char** environ;
-
 namespace nothing_lost_files_run_tests {
 
 namespace {
@@ -101,13 +99,7 @@ pid_t lost_files_start(const fs::path& dir, const std::string& out, const std::s
     posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     std::string exe = TALVEX_EXE, mode = "-L";
     std::vector<char*> argv{exe.data(), answers >= 0 ? nullptr : mode.data(), nullptr};
-    // The environment of the other end-to-end runs: temporary files in the
-    // run's folder, no display.
-    std::vector<std::string> env{"TMPDIR=" + dir.string()};
-    for (char** e = environ; *e != nullptr; ++e) {
-        const std::string entry = *e;
-        if (entry.rfind("TMPDIR=", 0) != 0 && entry.rfind("DISPLAY=", 0) != 0) env.push_back(entry);
-    }
+    std::vector<std::string> env = e2e::run_environment(dir);
     std::vector<char*> envp;
     for (std::string& entry : env) envp.push_back(entry.data());
     envp.push_back(nullptr);

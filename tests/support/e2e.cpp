@@ -13,6 +13,8 @@
 #include <thread>
 #include <utility>
 
+extern char** environ;
+
 namespace e2e {
 
 bool RunResult::has(const std::string& name) const { return std::filesystem::exists(dir / name); }
@@ -115,6 +117,15 @@ void SmallFileSystem::fill() const {
     while (::write(fd, "x", 1) > 0) {
     }
     ::close(fd);
+}
+
+std::vector<std::string> run_environment(const std::filesystem::path& dir) {
+    std::vector<std::string> env{"TMPDIR=" + dir.string()};
+    for (char** e = environ; *e != nullptr; ++e) {
+        const std::string entry = *e;
+        if (entry.rfind("TMPDIR=", 0) != 0 && entry.rfind("DISPLAY=", 0) != 0) env.push_back(entry);
+    }
+    return env;
 }
 
 std::string example(const std::string& relative_path) {

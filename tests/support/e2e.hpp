@@ -50,6 +50,11 @@ RunResult run_program(const ScratchDir& dir, const std::vector<std::string>& arg
                       const std::map<std::string, std::string>& env, const std::string& stdin_text,
                       int timeout_seconds);
 
+// The environment of a run a test starts on its own (a run it holds
+// while others go on): the test's own, with TMPDIR set to dir and no
+// DISPLAY, as run_program gives it; "NAME=value" entries.
+std::vector<std::string> run_environment(const std::filesystem::path& dir);
+
 // Runs the check tools/<script> of the source tree (a Python script) with
 // its arguments in a scratch directory of its own, the way run_program runs
 // a program: its report on out (err holds what Python itself said), its

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/fio/fio.hpp"
+#include "print_file_fixture.hpp"
 #include "support/scratch.hpp"
 #include "platform/winsys/winsys.hpp"
 #include "utility/file_names.hpp"
@@ -21,36 +22,8 @@ namespace print_file_tests {
 
 namespace {
 
-void put_param(std::string_view name, std::string_view value) { talvex::PARAM_STORE("PUT", name, value); }
-
-// Runs each test inside a fresh scratch directory with the units reset.
-class PrintFile : public ::testing::Test {
-protected:
-    void SetUp() override {
-        old_ = std::filesystem::current_path();
-        std::filesystem::current_path(dir_.path());
-        reset_all();
-    }
-    void TearDown() override {
-        reset_all();
-        std::filesystem::current_path(old_);
-    }
-    static void reset_all() {
-        fio::reset();
-        talvex::reset_params();
-        talvex::reset_file_names();
-        talvex::reset_system_ident();
-        winsys::reset_queries();
-    }
-    std::vector<std::string> lines(const std::string& name) {
-        std::vector<std::string> out;
-        std::ifstream in(dir_ / name);
-        for (std::string l; std::getline(in, l);) out.push_back(l);
-        return out;
-    }
-    e2e::ScratchDir dir_;
-    std::filesystem::path old_;
-};
+using print_file_fixture::PrintFile;
+using print_file_fixture::put_param;
 
 TEST_F(PrintFile, SecondOpenKeepsTheFirstFileAsBak) {
     put_param("OUTNAME", "TALVEX.LIS");
@@ -88,15 +61,8 @@ TEST_F(PrintFile, FailedOpenShowsBoxesAndStopsWithCodeOne) {
         talvex::reset_params();  // the batch decision is made once per run
         put_param("OUTNAME", "nodir/TALVEX.LIS");
         if (batch) put_param("BATCH", "ON");
-        testing::internal::CaptureStderr();
-        int code = -1;
-        try {
-            talvex::OPEN_PRINT_FILE("TALVEX", 6);
-        } catch (const talvex::StopRun& stop) {
-            code = stop.code();
-        }
-        const std::string err = testing::internal::GetCapturedStderr();
-        EXPECT_EQ(code, 1);
+        std::string err;
+        EXPECT_EQ(open_print_file(err), 1);
         if (batch) {
             EXPECT_EQ(err, "Error: Error opening nodir/TALVEX.LIS\n");
         } else {

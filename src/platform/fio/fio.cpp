@@ -52,6 +52,7 @@ struct Unit {
     bool partial = false;  // a non-advancing record is open
     LastOp last = LastOp::None;
     int write_error = 0;  // status of the first failed write since the open
+    bool held = false;    // the file is locked for this run (hold())
     std::unique_ptr<char[]> buffer;
 
     ~Unit() {
@@ -70,7 +71,11 @@ struct UnitTable {
     std::map<int, std::unique_ptr<Unit>> units;
     std::vector<LostOutput> lost;  // files closed after a failed write
     std::vector<std::unique_ptr<char[]>> spare_buffers;
+    int stdout_status = 0;  // the first failed write to standard output
 };
+
+// The name under which a failed standard output is listed as lost.
+constexpr const char* kStandardOutputName = "standard output";
 
 UnitTable& table() {
     static UnitTable t;
@@ -149,9 +154,36 @@ void begin_read(Unit& u) {
 }
 
 // Keeps the first failed write of the unit (close reports it) and returns s.
+// A failure on standard output is kept for the whole run: unit 6 goes back
+// and forth between it and files.
 int failed_write(Unit& u, int s) {
     if (s > 0 && u.write_error == 0) u.write_error = s;
+    if (s > 0 && u.f == stdout && table().stdout_status == 0) table().stdout_status = s;
     return s;
+}
+
+bool same_file(const struct stat& a, const std::string& name) {
+    struct stat b;
+    return !name.empty() && ::stat(name.c_str(), &b) == 0 && a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// Where the file of a held unit is now: its name, its name + ".bak" (kept
+// there by another run that made the name anew), or "" (removed, or renamed
+// by someone else).
+std::string whereabouts(const Unit& u) {
+    struct stat st;
+    if (::fstat(::fileno(u.f), &st) != 0) return u.name;
+    if (st.st_nlink == 0) return "";
+    if (same_file(st, u.name)) return u.name;
+    if (same_file(st, u.name + ".bak")) return u.name + ".bak";
+    return "";
+}
+
+// A held file that holds records and can no longer be found under its name
+// or its ".bak" name: nobody will find what was written into it.
+bool lost_from_its_names(const Unit& u) {
+    struct stat st;
+    return ::fstat(::fileno(u.f), &st) == 0 && st.st_size > 0 && whereabouts(u).empty();
 }
 
 // Makes the stream ready for a write.  On a sequential file the record
@@ -201,8 +233,19 @@ int close_unit(int unit, Unit& u, Disposition disposition) {
         u.partial = false;
     }
     if (u.std_stream) {
-        if (u.f == stdout && std::fflush(stdout) != 0) status = status_from_errno(errno, IOS_CLOSE_ERROR);
+        if (u.f == stdout) {
+            if (std::fflush(stdout) != 0) failed_write(u, status_from_errno(errno, IOS_CLOSE_ERROR));
+            status = standard_output_status();
+        }
     } else if (u.f) {
+        // A held file is looked for under its names once its records are
+        // out: one that another program removed lost them all.
+        if (u.held && disposition != Disposition::Delete && !u.scratch) {
+            if (std::fflush(u.f) != 0)
+                status = failed_write(u, status_from_errno(errno, IOS_CLOSE_ERROR));
+            else if (lost_from_its_names(u))
+                status = failed_write(u, IOS_FILE_NOT_FOUND);
+        }
         // Records still in the buffer are written here: a full disk shows
         // as a failed close.
         if (std::fclose(u.f) != 0) status = failed_write(u, status_from_errno(errno, IOS_CLOSE_ERROR));
@@ -215,8 +258,10 @@ int close_unit(int unit, Unit& u, Disposition disposition) {
     (void)unit;
     const int result = u.write_error != 0 ? u.write_error : status;
     // A file whose records did not all reach it (a full disk) is listed
-    // once, whoever closes it, so that the end of the run can say so.
+    // once, whoever closes it, so that the end of the run can say so; so
+    // is standard output.
     if (result > 0 && !u.std_stream && !u.opt.read_only) list_lost(u.name, result);
+    if (result > 0 && u.std_stream && u.f == stdout) list_lost(kStandardOutputName, result);
     return result;
 }
 
@@ -398,6 +443,11 @@ void close_all() {
     units.clear();
     connect_standard(kStdIn);
     connect_standard(kStdOut);
+    // Standard output takes the dialogue and the terminal's lines also when
+    // unit 6 is a file: what failed on it is listed whichever unit was
+    // connected at the end.
+    std::fflush(stdout);
+    if (const int s = standard_output_status(); s > 0) list_lost(kStandardOutputName, s);
 }
 
 int flush(int unit) {
@@ -607,7 +657,7 @@ int write_line(int unit, std::string_view record) {
     if (std::fputc('\n', u->f) == EOF) {
         int err = errno;
         std::clearerr(u->f);
-        return status_from_errno(err, IOS_WRITE_ERROR);
+        return failed_write(*u, status_from_errno(err, IOS_WRITE_ERROR));
     }
     return IOS_OK;
 }
@@ -906,6 +956,56 @@ int free_unit() {
     return n;
 }
 
+// ---- files held by a run ------------------------------------------------------
+
+int hold(int unit) {
+    Unit* u = find(unit);
+    if (!u) return IOS_NOT_OPEN;
+    if (!u->owned || u->scratch || u->opt.read_only || u->held) return IOS_OK;
+    const int fd = ::fileno(u->f);
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return IOS_OK;
+    // An open-file-description lock: it goes with the unit's descriptor,
+    // whatever else of the process opens or closes the file, and is
+    // released when the unit is closed or the process ends.
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    if (::fcntl(fd, F_OFD_SETLK, &lock) != 0) return errno == EAGAIN || errno == EACCES ? IOS_READ_ONLY : IOS_OK;
+    u->held = true;
+    return IOS_OK;
+}
+
+bool held(std::string_view file) {
+    const std::string name(file);
+    struct stat st;
+    if (name.empty() || ::lstat(name.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    const int fd = ::open(name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return false;
+    // Asked through a descriptor of its own, the lock of a unit of this
+    // run counts as any other.
+    struct flock lock {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    const bool locked = ::fcntl(fd, F_OFD_GETLK, &lock) == 0 && lock.l_type != F_UNLCK;
+    ::close(fd);
+    return locked;
+}
+
+std::string found_under(int unit) {
+    const Unit* u = find(unit);
+    if (!u) return "";
+    return u->held ? whereabouts(*u) : u->name;
+}
+
+int standard_output_status() {
+    auto& t = table();
+    // Written elsewhere through stdio, a failure leaves only the stream's
+    // error mark: its reason is gone.
+    if (t.stdout_status == 0 && std::ferror(stdout)) t.stdout_status = IOS_WRITE_ERROR;
+    return t.stdout_status;
+}
+
 const std::vector<LostOutput>& lost_outputs() { return table().lost; }
 
 void note_lost_output(const std::string& name, int error_number) {
@@ -917,6 +1017,8 @@ void note_refused_output(const std::string& name, int status) { list_lost(name, 
 void reset() {
     close_all();
     table().lost.clear();
+    table().stdout_status = 0;
+    std::clearerr(stdout);
 }
 
 }  // namespace fio

@@ -215,6 +215,36 @@ std::string resolve_existing_name(std::string_view file);
 // A unit number from 100 upward that is not connected.
 int free_unit();
 
+// ---- files held by a run ----------------------------------------------------
+// Runs of the program that share a folder write their report and print
+// files under the same names.  A unit that holds its file keeps a lock on it
+// while it stays connected, so that another run neither writes the file too
+// nor replaces it (keep_backup does not replace a held ".bak"), and looks
+// at its close for where the file is.
+//
+// Holds the ordinary file written on unit (devices, scratch and read-only
+// units hold nothing): 0, or IOS_READ_ONLY (locked against writing) when
+// another run holds it already; the unit stays connected then and the
+// caller closes it.  Where the file system keeps no locks nothing is held.
+int hold(int unit);
+// True when file (an ordinary file, not followed through a link) is held by
+// a unit, of this run or of another.
+bool held(std::string_view file);
+// Where the file of a held unit is found now: under its own name, as name +
+// ".bak" (where another run that made the name anew has kept it), or "" when
+// under neither (removed, or renamed by someone else).  Other units: their
+// name.  A held file that holds something and is under neither name at its
+// close is listed as lost output with IOS_FILE_NOT_FOUND.
+std::string found_under(int unit);
+
+// ---- standard output --------------------------------------------------------
+// 0 while everything written to standard output (on unit 6 or by stdio's
+// stdout elsewhere in the program) reached it; else the status of the first
+// failure (a full disk, a file-size limit, a reader that went away), or
+// IOS_WRITE_ERROR when its reason is not known.  close_all() lists such a
+// failure among the lost outputs as "standard output".
+int standard_output_status();
+
 // ---- tests --------------------------------------------------------------
 // Closes everything and reconnects units 5 and 6 to standard input/output.
 void reset();

@@ -1,4 +1,5 @@
 #include "platform/fio/keep_backup.hpp"
+#include "platform/fio/fio.hpp"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -115,6 +116,13 @@ int keep_backup(const std::string& file, BackupBy how) {
     record.backup = file + ".bak";
     record.how = how;
     if (file.empty()) return 0;
+    // A ".bak" that a run still writes (a file it made anew, kept under
+    // that name by a later run) is not replaced: what it writes would be in
+    // no file.
+    if (held(record.backup)) {
+        record.error = EBUSY;
+        return record.error;
+    }
     if (how == BackupBy::Copy) {
         record.error = copy_to(file, record.backup, record);
         return record.error;

@@ -20,9 +20,10 @@ enum class BackupBy { Move,
 // to); a device or a folder is nothing to keep, and a file that does not
 // exist neither.  A named pipe or a socket at file is refused by Copy
 // without being opened (a pipe would hold the open until a writer came;
-// nothing at such a name can be written over in place).  Returns 0, or the
-// system's error number when the file could not be kept (nothing is then
-// changed).
+// nothing at such a name can be written over in place).  A ".bak" file that
+// a unit holds (fio::held, a run still writes it) is never replaced: EBUSY.
+// Returns 0, or the system's error number when the file could not be kept
+// (nothing is then changed).
 int keep_backup(const std::string& file, BackupBy how);
 
 // What the last keep_backup of this thread met: the file it was to keep,

@@ -6,11 +6,12 @@
 
 namespace fio {
 
-// The files (not the standard streams, not read-only units) that were
-// closed after a write, flush or the close itself failed on them (a full
-// disk), each once, in the order found, with the status of the first
-// failure: what the end of the run must report as not written.  Every
-// close counts, whoever makes it; reset() forgets the list.
+// The files (not read-only units) that were closed after a write, flush or
+// the close itself failed on them (a full disk), each once, in the order
+// found, with the status of the first failure, and standard output (named
+// "standard output") when a write to it failed: what the end of the run
+// must report as not written.  Every close counts, whoever makes it;
+// reset() forgets the list.
 struct LostOutput {
     std::string name;
     int status = 0;
