@@ -113,8 +113,15 @@ void release_at_exit() {
 Desktop& desk() {
     static Desktop d;
 #ifdef TALVEX_DESKTOP_RELEASE_AT_EXIT
-    // Registered after d is built, so it runs before d goes.
-    static const bool registered = std::atexit(release_at_exit) == 0;
+    // The hook closes the X connection and frees the desktop: it is
+    // registered after both d and the connection's state (a static of the
+    // X side, built on its first use) are built, so that it runs before
+    // either goes (statics go at exit in the reverse order of their
+    // making, the hooks among them).
+    static const bool registered = [] {
+        (void)x11::connected();
+        return std::atexit(release_at_exit) == 0;
+    }();
     (void)registered;
 #endif
     return d;
