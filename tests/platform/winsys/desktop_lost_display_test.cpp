@@ -178,9 +178,13 @@ TEST(LostDisplayRun, HugeResizeAndPastedTextStaySmallAndACloseRequestEndsTheRun)
     // The pasted text was the answer (as much of it as the field holds).
     EXPECT_NE(s.out().find(" Long-term simulation ? (N) : " + std::string(100, 'x')), std::string::npos) << s.out();
     // No raster of the huge size was made: one of 8192 x 8192 pixels
-    // alone would take 256 MB.
+    // alone would take 256 MB.  (A build with the address sanitizer, the
+    // program's too, keeps far more memory of its own: the bound says
+    // nothing there.)
     EXPECT_GT(peak.load(), 0);
+#ifndef __SANITIZE_ADDRESS__
     EXPECT_LT(peak.load(), 240 * 1024) << "peak resident memory " << peak.load() << " kB";
+#endif
 }
 
 // The desktop in the test's own process on an Xvfb.
