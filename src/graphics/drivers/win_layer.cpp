@@ -2,6 +2,7 @@
 #include "graphics/drivers/win_layer.hpp"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
