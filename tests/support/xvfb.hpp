@@ -22,10 +22,12 @@
 
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <future>
 #include <iterator>
 #include <string>
 #include <thread>
@@ -294,9 +296,19 @@ public:
     // A screenshot of the whole screen through xwd, kept in file; empty
     // when xwd failed.
     Shot screenshot(const std::filesystem::path& file) const;
+    // xdotool with its arguments (one shell word list) on the display,
+    // ended after timeout_s seconds; its exit status (-1 when it did not
+    // end by itself).
+    int xdotool(const std::string& args, int timeout_s = 60) const {
+        const std::string command = "DISPLAY=" + display_ + " timeout " + std::to_string(timeout_s) + " xdotool " + args;
+        const int rc = std::system(command.c_str());
+        return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
+    }
 
-    // The viewable top-level window titled title, 0 when there is none.
+    // The viewable top-level window titled title, 0 when there is none (or
+    // the server was ended).
     Window find(const std::string& title) const {
+        if (!connection_) return 0;
         Window root = DefaultRootWindow(connection_), parent = 0, *children = nullptr;
         unsigned int n = 0;
         Window found = 0;
@@ -328,8 +340,10 @@ public:
         width = a.width;
         height = a.height;
     }
-    // What a window manager sends when the user closes the window.
+    // What a window manager sends when the user closes the window (nothing
+    // once the server was ended).
     void close_request(Window w) const {
+        if (!connection_ || w == 0) return;
         XEvent e{};
         e.xclient.type = ClientMessage;
         e.xclient.window = w;
@@ -415,6 +429,53 @@ inline Shot Xvfb::screenshot(const std::filesystem::path& file) const {
     if (std::system(command.c_str()) != 0 || !read_xwd(file, shot)) shot = Shot{};
     return shot;
 }
+
+// A wait of the program's own (a modal message box, an input request) run
+// on a thread of the test while the test acts as the user on the display.
+// When the test leaves the guard's scope with the wait still going (a check
+// failed), the guard ends the wait: first as the user would (the release
+// given, such as the box's close request or a key), and when that has not
+// ended it within 10 s, by ending the X server, whose loss ends every wait
+// of the program.  So a failed check never leaves the test blocked behind
+// the thread.  A wait that outlives even its server is a fault the test
+// cannot end otherwise: the test process is ended then, with a message.
+template <typename T>
+class ProgramWait {
+public:
+    ProgramWait(Xvfb& x, std::function<T()> wait, std::function<void()> release = {})
+        : x_(x), release_(std::move(release)), future_(std::async(std::launch::async, std::move(wait))) {}
+    ProgramWait(const ProgramWait&) = delete;
+    ProgramWait& operator=(const ProgramWait&) = delete;
+    ~ProgramWait() { end(); }
+
+    // True when the wait has ended, waiting at most timeout_ms for it.
+    bool ended_within(int timeout_ms) {
+        return future_.valid() &&
+               future_.wait_for(std::chrono::milliseconds(timeout_ms)) == std::future_status::ready;
+    }
+    // The wait's result, once ended_within() said true.
+    T result() { return future_.get(); }
+
+    // Ends the wait if it still goes, and waits for its thread.
+    void end() {
+        if (!future_.valid()) return;
+        if (future_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) {
+            if (release_) release_();
+            if (future_.wait_for(std::chrono::seconds(10)) != std::future_status::ready) x_.stop();
+            if (future_.wait_for(std::chrono::seconds(30)) != std::future_status::ready) {
+                std::fprintf(stderr, "The program's wait did not end when its X server went: the test ends here\n");
+                std::fflush(nullptr);
+                std::_Exit(1);
+            }
+        }
+        future_.wait();
+    }
+
+private:
+    Xvfb& x_;
+    std::function<void()> release_;
+    std::future<T> future_;
+};
 
 // A test on its own Xvfb with xdotool and xwd at hand: skipped with the
 // reason where they are missing, failed under CI=true.  A derived SetUp

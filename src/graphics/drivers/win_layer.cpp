@@ -2,15 +2,18 @@
 #include "graphics/drivers/win_layer.hpp"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "platform/fio/keep_backup.hpp"
+#include "platform/fio/lost_output.hpp"
 #include "shell/options.hpp"
 #include "shell/windows.hpp"
-#include "utility/file_names.hpp"
 #include "utility/text_words.hpp"
 #include "utility/math_constants.hpp"
 
@@ -473,21 +476,22 @@ void win_save_png(int n, int& status) {
     WIN_SLOT* sl = win::slot(n);
     if (!sl || sl->handle == 0) return;
     const std::string name = win::picture_name(n, ++win_state().pictures_saved[n]);
-    std::error_code ec;
-    if (std::filesystem::exists(std::filesystem::symlink_status(name, ec))) {
-        int rename_status = 0;
-        talvex::RENAME_FILE(name, name + ".bak", rename_status);
-        if (rename_status != 0) {
-            const std::string text = "Screen picture not saved: " + name + " could not be renamed to .bak";
-            talvex::message_box(talvex::BOX_WARNING, text, static_cast<int>(text.size()));
-            status = -1;
-            return;
-        }
-    }
-    if (!winsys::desktop_write_png(sl->handle, name)) {
-        const std::string text = "Screen picture not saved: " + name + " could not be written";
+    // A picture that was not saved is a lost result: said now, and named
+    // again at the end of the run, which then ends as a failure.
+    const auto lost = [&](const std::string& why, int error) {
+        const std::string text = "Screen picture not saved: " + name + " " + why + " (" + std::strerror(error) + ")";
         talvex::message_box(talvex::BOX_WARNING, text, static_cast<int>(text.size()));
+        fio::note_lost_output(name, error);
         status = -1;
+    };
+    if (const int error = fio::keep_backup(name, fio::BackupBy::Move); error != 0) {
+        lost("could not be renamed to .bak", error);
+        return;
+    }
+    // Written whole or not at all: a picture cut short is not left under
+    // its name.
+    if (int error = 0; !winsys::desktop_write_png(sl->handle, name, &error)) {
+        lost("could not be written", error != 0 ? error : EIO);
         return;
     }
     sl->drawn = false;

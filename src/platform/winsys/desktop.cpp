@@ -6,8 +6,11 @@
 
 #include <cairo.h>
 #include <fontconfig/fontconfig.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
@@ -113,8 +116,15 @@ void release_at_exit() {
 Desktop& desk() {
     static Desktop d;
 #ifdef TALVEX_DESKTOP_RELEASE_AT_EXIT
-    // Registered after d is built, so it runs before d goes.
-    static const bool registered = std::atexit(release_at_exit) == 0;
+    // The hook closes the X connection and frees the desktop: it is
+    // registered after both d and the connection's state (a static of the
+    // X side, built on its first use) are built, so that it runs before
+    // either goes (statics go at exit in the reverse order of their
+    // making, the hooks among them).
+    static const bool registered = [] {
+        (void)x11::connected();
+        return std::atexit(release_at_exit) == 0;
+    }();
     (void)registered;
 #endif
     return d;
@@ -819,14 +829,70 @@ void desktop_text(WindowId w, int font, int x, int y, const std::string& text, s
     touch(w);
 }
 
-bool desktop_write_png(WindowId w, const std::string& file) {
+namespace {
+
+// The file a PNG picture is written to, with the system error of its first
+// failed write.
+struct PngOutput {
+    int fd = -1;
+    int error = 0;
+};
+
+cairo_status_t write_png_bytes(void* closure, const unsigned char* data, unsigned int length) {
+    auto& out = *static_cast<PngOutput*>(closure);
+    while (length > 0) {
+        const ssize_t n = ::write(out.fd, data, length);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            out.error = errno;
+            return CAIRO_STATUS_WRITE_ERROR;
+        }
+        data += n;
+        length -= static_cast<unsigned int>(n);
+    }
+    return CAIRO_STATUS_SUCCESS;
+}
+
+}  // namespace
+
+bool desktop_write_png(WindowId w, const std::string& file, int* error) {
+    int unused = 0;
+    int& failure = error ? *error : unused;
+    failure = 0;
     const Window* win = find(w);
-    if (!win) return false;
+    if (!win) {
+        failure = EBADF;
+        return false;
+    }
     Surface picture = new_surface(win->width, win->height);
     cairo_t* cr = cairo_create(picture.get());
     composite(*win, cr, 0, 0, false);
     cairo_destroy(cr);
-    return cairo_surface_write_to_png(picture.get(), file.c_str()) == CAIRO_STATUS_SUCCESS;
+    // A new file of its own beside the name, made exclusively, that takes
+    // the name only when every byte reached it: a picture cut short (a full
+    // disk, a file-size limit) never stands under the name as if it were
+    // whole.
+    std::string made = file + ".XXXXXX";
+    PngOutput out;
+    out.fd = ::mkstemp(made.data());
+    if (out.fd < 0) {
+        failure = errno;
+        return false;
+    }
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    ::fchmod(out.fd, 0666 & ~mask);
+    const cairo_status_t written = cairo_surface_write_to_png_stream(picture.get(), write_png_bytes, &out);
+    if (written != CAIRO_STATUS_SUCCESS && out.error == 0) out.error = written == CAIRO_STATUS_NO_MEMORY ? ENOMEM : EIO;
+    // The bytes still on their way show their failure at the close.
+    if (::close(out.fd) != 0 && out.error == 0) out.error = errno;
+    if (out.error == 0 && ::rename(made.c_str(), file.c_str()) != 0) out.error = errno;
+    if (out.error != 0) {
+        ::unlink(made.c_str());
+        failure = out.error;
+        return false;
+    }
+    return true;
 }
 
 void desktop_post_mouse_move(WindowId w, int x, int y) { push_message(w, Msg::MouseMove, desk().buttons, x, y); }

@@ -181,8 +181,10 @@ int desktop_band(WindowId w, int& x0, int& y0, int& x1, int& y1);
 
 // ---- pictures ------------------------------------------------------------------
 // Writes the window's client area, its visible child windows composited at
-// their places, as a PNG file.  False when the file cannot be written.
-bool desktop_write_png(WindowId w, const std::string& file);
+// their places, as a PNG file, whole or not at all: the file takes the name
+// only once every byte of it was written.  False when it could not be
+// written; error, when given, then holds the system error number.
+bool desktop_write_png(WindowId w, const std::string& file, int* error = nullptr);
 
 // ---- event queue ---------------------------------------------------------------
 // Events that a test queues, in client pixels of window w.

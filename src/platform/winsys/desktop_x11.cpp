@@ -38,6 +38,12 @@ struct Connection {
     std::map<XWindow, Shown> windows;
     std::array<Cursor, 17> cursors{};
     XWindow requestor = 0;  // asks for the selections' text
+    // A display whose connection broke cannot be closed: Xlib keeps it
+    // locked, and XCloseDisplay would wait for ever.  The last such display
+    // is kept here after the disconnection, never used again, so that what
+    // Xlib holds for it stays held rather than lost (the leak check of a
+    // sanitized run knows it so).
+    Display* broken = nullptr;
 };
 
 Connection& conn() {
@@ -227,12 +233,16 @@ void disconnect() {
         if (!c.lost) XDestroyWindow(c.display, xw);
     c.windows.clear();
     if (c.requestor != 0 && !c.lost) XDestroyWindow(c.display, c.requestor);
+    Display* broken = c.broken;
     if (!c.lost) {
         for (Cursor& cursor : c.cursors)
             if (cursor) XFreeCursor(c.display, cursor);
         XCloseDisplay(c.display);
+    } else {
+        broken = c.display;
     }
     c = Connection{};
+    c.broken = broken;
 }
 
 void screen_size(int& width, int& height, int& width_mm, int& depth) {

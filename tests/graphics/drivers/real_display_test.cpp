@@ -6,11 +6,11 @@
 // manager's close request reaches the layer as the closing of the window.
 // Skipped with a message where Xvfb, xdotool or xwd are missing; under
 // CI=true that fails.
-#include <sys/wait.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <string>
 
 #include "driver_harness.hpp"
 #include "graphics/drivers/win_driver.hpp"
@@ -49,20 +49,20 @@ protected:
         x_.stop();
     }
 
-    // xdotool started in the background (the test then waits for its input).
-    pid_t xdotool_later(const std::vector<std::string>& args) {
-        std::vector<std::string> all = {"/usr/bin/env", "DISPLAY=" + x_.display(), "xdotool"};
-        all.insert(all.end(), args.begin(), args.end());
-        std::vector<char*> argv;
-        for (auto& a : all) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        pid_t pid = -1;
-        posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ);
-        return pid;
-    }
-    static void reap(pid_t pid) {
-        int status = 0;
-        if (pid > 0) waitpid(pid, &status, 0);
+    // The input request of function, made on a thread of the test while
+    // the test acts as the user; its answer once it has ended (-1 when it
+    // did not end within 30 s).  Left going, it is ended by the guard: a
+    // key (the window manager's close request) on the window, then the
+    // server's end.
+    int answered_request(int function, const std::function<void()>& user) {
+        xtest::ProgramWait<int> asked(
+            x_, [this, function] { return request(function); },
+            [this] {
+                x_.xdotool("key --window " + window_id() + " Return", 10);
+                x_.close_request(shown_);
+            });
+        user();
+        return asked.ended_within(30000) ? asked.result() : -1;
     }
     std::string window_id() const { return std::to_string(shown_); }
 
@@ -121,9 +121,8 @@ TEST_F(RealDisplay, ResizeAskedByTheProgramChangesTheRealWindow) {
 }
 
 TEST_F(RealDisplay, ClickAnswersTheLocatorAtItsPosition) {
-    const pid_t click = xdotool_later({"mousemove", "--window", window_id(), "100", "200", "click", "1"});
-    ASSERT_EQ(request(LOCATOR), 1);
-    reap(click);
+    const auto click = [&] { EXPECT_EQ(x_.xdotool("mousemove --window " + window_id() + " 100 200 click 1", 10), 0); };
+    ASSERT_EQ(answered_request(LOCATOR, click), 1) << "the click did not answer the locator";
     ASSERT_EQ(read(LOCATOR, 3), 0);
     const kvgl::DEVICE_INTERFACE& d = kvgl::device_interface();
     // Released button 1 at (100, 200) of the 613-pixel-high client area
@@ -151,11 +150,10 @@ TEST_F(RealDisplay, TypedKeysAnswerPickRequests) {
     // pointer is.
     for (const Case& c : cases) {
         SCOPED_TRACE(c.keys.back());
-        std::vector<std::string> args = {"windowfocus", "--sync", window_id()};
-        args.insert(args.end(), c.keys.begin(), c.keys.end());
-        const pid_t typing = xdotool_later(args);
-        ASSERT_EQ(request(c.function), 1);
-        reap(typing);
+        std::string args = "windowfocus --sync " + window_id();
+        for (const std::string& k : c.keys) args += " " + k;
+        const auto typing = [&] { EXPECT_EQ(x_.xdotool(args, 10), 0); };
+        ASSERT_EQ(answered_request(c.function, typing), 1) << "the keys did not answer the request";
         const auto& result = kvgl::screen_state().pick_result;
         EXPECT_EQ(result[1], c.kind);
         EXPECT_EQ(result[0], c.value);
@@ -164,8 +162,8 @@ TEST_F(RealDisplay, TypedKeysAnswerPickRequests) {
 
 TEST_F(RealDisplay, CloseRequestOfTheWindowManagerIsTheWindowsClosing) {
     ASSERT_EQ(escape(WINDOW_EVENTS, {1}), 0);
-    x_.close_request(shown_);
-    ASSERT_EQ(request(PICK_BUTTON), 1);
+    const auto close = [&] { x_.close_request(shown_); };
+    ASSERT_EQ(answered_request(PICK_BUTTON, close), 1) << "the close request did not answer the request";
     EXPECT_EQ(kvgl::screen_state().pick_result[1], 13);
     EXPECT_EQ(kvgl::screen_state().input_window, 1);
     // The window stays until the program closes it.
@@ -182,7 +180,7 @@ TEST_F(RealDisplay, LostDisplayIsSaidAndEndsTheWait) {
     harness->picture(0);
     x_.stop();
     ::testing::internal::CaptureStderr();
-    const int requested = request(PICK_BUTTON);
+    const int requested = answered_request(PICK_BUTTON, [] {});
     const std::string err = ::testing::internal::GetCapturedStderr();
     ASSERT_EQ(requested, 1);
     EXPECT_EQ(kvgl::screen_state().pick_result[1], 13);

@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <future>
 
 #include "graphics/drivers/win_layer.hpp"
 #include "shell/windows.hpp"
@@ -42,11 +41,6 @@ protected:
         shown_ = x_.wait_for("Band", 10000);
         ASSERT_NE(shown_, 0u) << "the window is not on the display";
         x_.geometry(shown_, wx_, wy_, ww_, wh_);
-    }
-    int xdotool(const std::string& args) {
-        const std::string command = "DISPLAY=" + x_.display() + " timeout 10 xdotool " + args;
-        const int rc = std::system(command.c_str());
-        return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
     }
     xtest::Shot screenshot() { return x_.screenshot(side_.path() / "screen.xwd"); }
     // Screen pixels of the window's client area (x, y) that are black.
@@ -87,37 +81,40 @@ TEST_F(ScreenLayerDisplay, RubberBandIsShownWhileTheMouseMovesAndGoneAfter) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.echo);
         const std::size_t wanted = c.echo == 8 ? c.on_band.size() / 3 : c.on_band.size() * 2 / 3;
-        // The user drags; while the button is held the screen is read.
-        auto drag = std::async(std::launch::async, [&] {
-            const std::string w = std::to_string(shown_);
-            xdotool("mousemove --window " + w + " 50 60 mousedown 1 mousemove --window " + w +
-                    " 150 130 mousemove --window " + w + " 250 210");
-            xtest::Shot during;
-            // A line's own pixels may land beside the probe by a pixel:
-            // the line is probed with a tolerance of one pixel.
-            auto near_black = [&](const xtest::Shot& s) {
-                if (c.echo == 8) return black(s, c.on_band);
-                int n = 0;
-                for (const auto& [x, y] : c.on_band)
-                    for (int dy = -1; dy <= 1; ++dy)
-                        if (s.width > 0 && s.at(wx_ + x, wy_ + y + dy) == 0x000000u) {
-                            ++n;
-                            break;
-                        }
-                return n;
-            };
-            const bool seen = xtest::wait_until([&] {
-                during = screenshot();
-                return static_cast<std::size_t>(near_black(during)) >= wanted;
-            },
-                                                15000, 100);
-            xdotool("mouseup 1");
-            return seen;
-        });
+        // The program waits for the locator while the user drags; the
+        // screen is read while the button is held.  A check that fails
+        // leaves with the wait going: the guard lets the button go (then
+        // ends the server).
         int x = -1, y = -1, x0 = -1, y0 = -1;
-        const std::array<int, 4> result = wait(c.echo, x, y, x0, y0);
-        ASSERT_EQ(drag.wait_for(std::chrono::seconds(30)), std::future_status::ready);
-        EXPECT_TRUE(drag.get()) << "the band never showed on the screen";
+        xtest::ProgramWait<std::array<int, 4>> waiting(
+            x_, [&] { return wait(c.echo, x, y, x0, y0); }, [this] { x_.xdotool("mouseup 1", 10); });
+        const std::string w = std::to_string(shown_);
+        x_.xdotool("mousemove --window " + w + " 50 60 mousedown 1 mousemove --window " + w +
+                       " 150 130 mousemove --window " + w + " 250 210",
+                   10);
+        xtest::Shot during;
+        // A line's own pixels may land beside the probe by a pixel: the
+        // line is probed with a tolerance of one pixel.
+        auto near_black = [&](const xtest::Shot& s) {
+            if (c.echo == 8) return black(s, c.on_band);
+            int n = 0;
+            for (const auto& [px, py] : c.on_band)
+                for (int dy = -1; dy <= 1; ++dy)
+                    if (s.width > 0 && s.at(wx_ + px, wy_ + py + dy) == 0x000000u) {
+                        ++n;
+                        break;
+                    }
+            return n;
+        };
+        const bool seen = xtest::wait_until([&] {
+            during = screenshot();
+            return static_cast<std::size_t>(near_black(during)) >= wanted;
+        },
+                                            30000, 100);
+        x_.xdotool("mouseup 1", 10);
+        ASSERT_TRUE(waiting.ended_within(30000)) << "the button's release did not end the wait";
+        const std::array<int, 4> result = waiting.result();
+        EXPECT_TRUE(seen) << "the band never showed on the screen";
         EXPECT_EQ(result[1], kvgl::WIN_RESULT_BUTTON);
         EXPECT_EQ((std::array<int, 4>{x0, y0, x, y}), (std::array<int, 4>{50, 60, 250, 210}));
         // On the screen only: the window's own picture stays white.
@@ -147,21 +144,22 @@ TEST_F(ScreenLayerDisplay, CtrlVWithTwoCharactersEndsTwoWaits) {
     const Atom clipboard = XInternAtom(x_.connection(), "CLIPBOARD", False);
     ASSERT_TRUE(xtest::wait_until([&] { return XGetSelectionOwner(x_.connection(), clipboard) != None; }, 10000));
     const std::string w = std::to_string(shown_);
-    ASSERT_EQ(xdotool("mousemove --window " + w + " 100 100 windowfocus --sync " + w + " key ctrl+v"), 0);
-    auto waits = std::async(std::launch::async, [&] {
-        std::vector<std::array<int, 4>> results;
-        for (int k = 0; k < 2; ++k) {
-            int x = 0, y = 0, x0 = 0, y0 = 0;
-            results.push_back(wait(0, x, y, x0, y0));
-        }
-        return results;
-    });
-    if (waits.wait_for(std::chrono::seconds(30)) != std::future_status::ready) {
-        // Nothing was pasted: two keys end the waits, and the test fails.
-        xdotool("key --window " + w + " x y");
-        ADD_FAILURE() << "Ctrl+V did not end the waits";
-    }
-    const auto results = waits.get();
+    ASSERT_EQ(x_.xdotool("mousemove --window " + w + " 100 100 windowfocus --sync " + w + " key ctrl+v", 10), 0);
+    // Should nothing be pasted, two keys end the waits (the guard's
+    // release, then the server's end) and the test fails.
+    xtest::ProgramWait<std::vector<std::array<int, 4>>> waits(
+        x_,
+        [&] {
+            std::vector<std::array<int, 4>> results;
+            for (int k = 0; k < 2; ++k) {
+                int x = 0, y = 0, x0 = 0, y0 = 0;
+                results.push_back(wait(0, x, y, x0, y0));
+            }
+            return results;
+        },
+        [&] { x_.xdotool("key --window " + w + " x y", 10); });
+    ASSERT_TRUE(waits.ended_within(30000)) << "Ctrl+V did not end the waits";
+    const auto results = waits.result();
     ASSERT_EQ(results.size(), 2u);
     EXPECT_EQ(results[0][1], kvgl::WIN_RESULT_CHARACTER);
     EXPECT_EQ(results[0][0], 'q');

@@ -1,4 +1,4 @@
-// ctest-labels: desktop_whole real_windows
+// ctest-labels: desktop_whole real_windows nothing_lost_round5
 // The desktop on a real X display (an Xvfb of the test's own): the
 // clipboard's text as another program offers it (xclip owning the
 // CLIPBOARD or only the PRIMARY selection), the modal message box that
@@ -8,10 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdlib>
-#include <future>
 #include <string>
+#include <utility>
 
 #include "app/shared_blocks.hpp"
 #include "platform/winsys/desktop.hpp"
@@ -49,11 +48,6 @@ protected:
         ASSERT_TRUE(xtest::wait_until([&] { return XGetSelectionOwner(x_.connection(), atom) != None; }, 10000))
             << "xclip never owned the " << selection << " selection";
     }
-    int xdotool(const std::string& args) {
-        const std::string command = "DISPLAY=" + x_.display() + " timeout 10 xdotool " + args;
-        const int rc = std::system(command.c_str());
-        return WIFEXITED(rc) ? WEXITSTATUS(rc) : -1;
-    }
     e2e::ScratchDir dir_;
 };
 
@@ -75,30 +69,45 @@ TEST_F(DesktopDisplay, MessageBoxWaitsForItsOkAndRingsForAnError) {
     talvex::set_message_boxes_wait(true);
     const int beeps = winsys::desktop_beeps();
     ::testing::internal::CaptureStderr();
-    auto shown = std::async(std::launch::async, [] {
-        const std::string text = "Line 3 has broken";
-        talvex::message_box(talvex::BOX_ERROR, text, static_cast<int>(text.size()));
-    });
-    const Window box = x_.wait_for("Error", 20000);
-    ASSERT_NE(box, 0u) << "no box captioned \"Error\"";
-    // Modal: the call has not returned while the box is up.
-    EXPECT_EQ(shown.wait_for(std::chrono::milliseconds(300)), std::future_status::timeout);
+    // A check that fails leaves with the box still up: the guard closes it
+    // (the window manager's close request, then the server) before the
+    // test ends.
+    xtest::ProgramWait<void> shown(
+        x_,
+        [] {
+            const std::string text = "Line 3 has broken";
+            talvex::message_box(talvex::BOX_ERROR, text, static_cast<int>(text.size()));
+        },
+        [this] { x_.close_request(x_.find("Error")); });
+    // The box once it is drawn: its place read then, and its face (light
+    // grey at its four corners) on the screen.
+    Window box = 0;
     int x = 0, y = 0, w = 0, h = 0;
-    x_.geometry(box, x, y, w, h);
-    // The error icon (a red disc) at the box's top left, the OK button
-    // centred at its foot.
     xtest::Shot shot;
-    ASSERT_TRUE(xtest::wait_until([&] {
-        shot = x_.screenshot(dir_.path() / "box.xwd");
-        return shot.width > 0 && shot.at(x + 36, y + 24) == 0xC8201Eu;
-    },
-                                  10000))
-        << "no error icon in the box";
-    EXPECT_EQ(xdotool("mousemove --window " + std::to_string(box) + " " + std::to_string(w / 2) + " " +
-                      std::to_string(h - 30) + " click 1"),
+    const bool drawn = xtest::wait_until(
+        [&] {
+            box = x_.find("Error");
+            if (box == 0) return false;
+            x_.geometry(box, x, y, w, h);
+            shot = x_.screenshot(dir_.path() / "box.xwd");
+            if (shot.width == 0 || w < 10 || h < 10 || x < 0 || y < 0 || x + w > shot.width || y + h > shot.height)
+                return false;
+            for (const auto& [cx, cy] : {std::pair{2, 2}, std::pair{w - 3, 2}, std::pair{2, h - 3}, std::pair{w - 3, h - 3}})
+                if (shot.at(x + cx, y + cy) != 0xF0F0F0u) return false;
+            return true;
+        },
+        60000, 100);
+    ASSERT_TRUE(drawn) << (box == 0 ? "no box captioned \"Error\"" : "the box was never drawn");
+    // Modal: the call has not returned while the box is up.
+    EXPECT_FALSE(shown.ended_within(300));
+    // The error icon (a red disc) at the box's top left.
+    EXPECT_EQ(shot.at(x + 36, y + 24), 0xC8201Eu) << "no error icon in the box";
+    // The OK button, centred at its foot, ends it.
+    EXPECT_EQ(x_.xdotool("mousemove --window " + std::to_string(box) + " " + std::to_string(w / 2) + " " +
+                         std::to_string(h - 30) + " click 1"),
               0);
-    ASSERT_EQ(shown.wait_for(std::chrono::seconds(20)), std::future_status::ready) << "OK did not end the box";
-    shown.get();
+    ASSERT_TRUE(shown.ended_within(20000)) << "OK did not end the box";
+    shown.result();
     const std::string err = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(err, "Error: Line 3 has broken\n");
     EXPECT_EQ(winsys::desktop_beeps(), beeps + 1);
@@ -143,7 +152,7 @@ TEST_F(DesktopDisplay, MainWindowStartsAsAnIconWithoutTheFocusAndItsCloseEndsThe
     EXPECT_NE(focus, client);
     // Closed by the user: the waits for input end.
     x_.close_request(client);
-    EXPECT_TRUE(xtest::wait_until([&] {
+    ASSERT_TRUE(xtest::wait_until([&] {
         winsys::desktop_wait_input(100);
         winsys::Message m;
         while (winsys::desktop_take_message(m)) winsys::desktop_dispatch(m);
@@ -151,7 +160,11 @@ TEST_F(DesktopDisplay, MainWindowStartsAsAnIconWithoutTheFocusAndItsCloseEndsThe
     },
                                   15000));
     EXPECT_EQ(talvex::main_window(), 0);
-    EXPECT_FALSE(winsys::desktop_wait_input(-1)) << "a wait after the quit must not block";
+    // A wait without a limit after the quit: the guard ends it (with the
+    // server) should it block.
+    xtest::ProgramWait<bool> after_quit(x_, [] { return winsys::desktop_wait_input(-1); });
+    ASSERT_TRUE(after_quit.ended_within(20000)) << "a wait after the quit must not block";
+    EXPECT_FALSE(after_quit.result());
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
+#include <stop_token>
 #include <string>
 #include <thread>
 #include <vector>
@@ -152,11 +153,11 @@ TEST(LostDisplayRun, HugeResizeAndPastedTextStaySmallAndACloseRequestEndsTheRun)
     clipboard.feed(std::string(3000, 'x'));
     const Atom selection = XInternAtom(d, "CLIPBOARD", False);
     ASSERT_TRUE(xtest::wait_until([&] { return XGetSelectionOwner(d, selection) != None; }, 10000));
-    // The run's peak memory, watched until it ends.
+    // The run's peak memory, watched until it ends (the watch stops and is
+    // joined when the test leaves, a failed check too).
     std::atomic<long> peak{0};
-    std::atomic<bool> watching{true};
-    std::thread watch([&] {
-        while (watching) {
+    std::jthread watch([&](std::stop_token stop) {
+        while (!stop.stop_requested()) {
             peak = std::max(peak.load(), s.peak_kb());
             std::this_thread::sleep_for(std::chrono::milliseconds(100));
         }
@@ -170,16 +171,20 @@ TEST(LostDisplayRun, HugeResizeAndPastedTextStaySmallAndACloseRequestEndsTheRun)
     }
     // Generous: the whole batch is worked through long before this.
     const int code = s.run.wait(120000);
-    watching = false;
+    watch.request_stop();
     watch.join();
     ASSERT_TRUE(served) << "the program never asked for the clipboard's text";
     EXPECT_EQ(code, 1) << (code == -1 ? "the run did not end within 120 s\n" : "") << s.err();
     // The pasted text was the answer (as much of it as the field holds).
     EXPECT_NE(s.out().find(" Long-term simulation ? (N) : " + std::string(100, 'x')), std::string::npos) << s.out();
     // No raster of the huge size was made: one of 8192 x 8192 pixels
-    // alone would take 256 MB.
+    // alone would take 256 MB.  (A build with the address sanitizer, the
+    // program's too, keeps far more memory of its own: the bound says
+    // nothing there.)
     EXPECT_GT(peak.load(), 0);
+#ifndef __SANITIZE_ADDRESS__
     EXPECT_LT(peak.load(), 240 * 1024) << "peak resident memory " << peak.load() << " kB";
+#endif
 }
 
 // The desktop in the test's own process on an Xvfb.
