@@ -21,6 +21,7 @@
 #include "model/mooring_system.hpp"
 #include "model/thruster_system.hpp"
 #include "platform/fio/fio.hpp"
+#include "platform/fio/lost_output.hpp"
 #include "records/dhs/md_files.hpp"
 #include "utility/file_names.hpp"
 #include "utility/fixed_text.hpp"
@@ -282,14 +283,18 @@ int AppMain() {
     // made a report of the same name meanwhile has kept this one as ".bak".
     std::string name = st.report_name;
     FILADM(FILADM_CLOSE, FILE_REPORT, report_unit, 0, name, 0, 0, out_unit, st.RUN_STATUS);
-    if (st.RUN_STATUS >= 0 && !st.output_lost) termination_box(out_unit, name);
+    // Any output of the run that is already known not to have reached its
+    // file (a plot, a screen picture, a print document) counts as a result
+    // lost, as the report and print files do.
+    const bool lost = st.output_lost || !fio::lost_outputs().empty();
+    if (st.RUN_STATUS >= 0 && !lost) termination_box(out_unit, name);
     // In window mode the last lines of the run (the termination box with
     // the report file's name, or the failure messages) reach the terminal
     // here: no dialogue line follows that would show them.
     DLG_FLUSH_OUTPUT();
     // Results that did not reach the report or a print file end the run as
     // a failure, whatever the menus said.
-    const int code = st.RUN_STATUS < 0 || st.output_lost ? EXIT_FAILURE_END : EXIT_ORDERLY;
+    const int code = st.RUN_STATUS < 0 || lost ? EXIT_FAILURE_END : EXIT_ORDERLY;
     close_run(st);
     return code;
 }

@@ -87,6 +87,9 @@ TEST(NothingLostPictures, AScreenPictureCutByAFileSizeLimitIsNotLeftAsWholeAndTh
     // The files within the limit are whole and not named.
     EXPECT_EQ(size_in(dir.path(), "REPORT.DAT"), size_in(whole_dir.path(), "REPORT.DAT"));
     EXPECT_FALSE(says(r.err, "REPORT.DAT")) << r.err;
+    // A run that lost a picture does not end as an orderly one.
+    EXPECT_TRUE(says(whole.out, "T A L V E X    T E R M I N A T E D"));
+    EXPECT_FALSE(says(r.out, "T A L V E X    T E R M I N A T E D")) << r.out;
 }
 
 }  // namespace
