@@ -17,6 +17,16 @@ namespace {
 
 const std::string kEndlessBound = std::to_string(std::size_t{1} << 20);
 
+// The address space of the child: 1 GiB.  A build with the address
+// sanitizer (the program's too) reserves terabytes of shadow memory at its
+// start and cannot run under any such limit; there the runs go unlimited
+// and only the message and the wall bound tell a line read without end.
+#ifdef __SANITIZE_ADDRESS__
+const std::string kAddressLimit;
+#else
+const std::string kAddressLimit = "ulimit -v 1048576; ";
+#endif
+
 struct EndlessCase {
     const char* what;
     std::string command;  // run by sh -c, with the program as $0
@@ -49,7 +59,7 @@ TEST(EndlessInput, EndsWithAMessageWithinBoundedMemory) {
         // out of memory there and says so, instead of the run ending as
         // below.  The wall bound is generous; the runs take well under a
         // second.
-        const auto r = e2e::run_program(dir, {"/bin/sh", "-c", "ulimit -v 1048576; " + c.command, TALVEX_EXE}, {},
+        const auto r = e2e::run_program(dir, {"/bin/sh", "-c", kAddressLimit + c.command, TALVEX_EXE}, {},
                                         "", 120);
         ASSERT_FALSE(r.timed_out);
         EXPECT_EQ(r.exit_code, 1) << r.err;
