@@ -392,6 +392,7 @@ void FILADM(int iop, int ifil, int lfu, int iquest, std::string& name, int& ifty
     }
     if (code == WRITTEN_FILE_IN_USE || code == WRITTEN_FILE_HELD || code == WRITTEN_BACKUP_HELD) {
         report(5, view(), status, code);
+        if (written_kind(ifil)) report_refused_output(file, code);
         return;
     }
     if (code != 0) {

@@ -33,6 +33,12 @@ std::string backup_cause(const std::string& file) {
 
 void report_refused_output(const std::string& file, int code) {
     if (code == 0 || code == WRITTEN_FILE_IN_USE) return;
+    // Another run in this folder writes the file or its ".bak": said as
+    // such, not as a failed open.
+    if (code == WRITTEN_FILE_HELD || code == WRITTEN_BACKUP_HELD) {
+        const std::string cause = written_file_refusal(code, file);
+        message_box(BOX_ERROR, cause, static_cast<int>(cause.size()));
+    }
     // An earlier version that could not be kept comes back as a plain
     // open failure: its cause is said here.
     if (code == fio::IOS_OPEN_FAILURE) {

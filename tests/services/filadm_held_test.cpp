@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/fio/fio.hpp"
+#include "platform/fio/lost_output.hpp"
 #include "services/filadm.hpp"
 #include "services/io_units.hpp"
 #include "services/run_state.hpp"
@@ -75,6 +76,7 @@ TEST_F(HeldReport, AFileAnotherRunWritesIsNeitherExtendedNorWrittenOverNorReplac
     for (const HeldCase& c : cases) {
         SCOPED_TRACE(c.what);
         fio::reset();
+        reset_app_run_state();
         for (const char* name : {"OUT.DAT", "OUT.DAT.bak"}) fs::remove(dir / name);
         dir.write("OUT.DAT", "the file before\n");
         if (std::string(c.held) == "OUT.DAT.bak") dir.write("OUT.DAT.bak", "the other run's file\n");
@@ -92,6 +94,11 @@ TEST_F(HeldReport, AFileAnotherRunWritesIsNeitherExtendedNorWrittenOverNorReplac
         }
         EXPECT_EQ(status, FILADM_IO_FAILURE);
         EXPECT_FALSE(fio::inquire_unit(kUnit).connected);
+        // Results that were to go to the file are not written: the end of
+        // the run names it and ends as a failure.
+        EXPECT_TRUE(app_run_state().output_lost);
+        ASSERT_EQ(fio::lost_outputs().size(), 1u);
+        EXPECT_EQ(fio::lost_outputs()[0].name, "OUT.DAT");
         EXPECT_TRUE(lis_has(" " + refusal)) << lis();
         EXPECT_EQ(dir.read("OUT.DAT"), "the file before\n");
         if (std::string(c.held) == "OUT.DAT.bak") {
