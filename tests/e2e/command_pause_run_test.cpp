@@ -1,12 +1,13 @@
-// ctest-labels: last_mile real_windows desktop_whole
+// ctest-labels: last_mile real_windows desktop_whole command_layout
 // The pause after a screen plot on a real display (an Xvfb the test starts
 // itself): the semi-submersible's horizontal projection drawn on the
 // screen with the pick interface and with the command interface.  The pick
 // interface offers the pause's answer CONTINUE in its pick window; the
 // command interface, which has no pick window, shows the same text in the
-// answer field, and the page of the plot stands at the same place on the
-// dialogue's window in both.  Skipped with a message where Xvfb, xdotool or
-// xwd are missing; under CI=true that fails.
+// answer field.  The plot's graphics window leaves the pick window its
+// width, and takes the whole width of the dialogue's window without it.
+// Skipped with a message where Xvfb, xdotool or xwd are missing; under
+// CI=true that fails.
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -134,7 +135,9 @@ Area page_top(const xtest::Shot& shot, int x, int y, int width, int height) {
 // What one run showed at its pause.
 struct Pause {
     bool ended = false;                   // the run went on after the pause and ended with 0
+    int x = 0, width = 0;                 // the dialogue's window on the screen
     Area page;                            // the page's top line
+    Area cell;                            // the pick window's first answer
     std::vector<std::string> field_text;  // the text of the input window
     std::vector<std::string> pick_text;   // the text of the pick window's first answer
     std::string why;                      // what went wrong, for the failure message
@@ -180,6 +183,8 @@ protected:
         }
         int x = 0, y = 0, width = 0, height = 0;
         x_.geometry(shown, x, y, width, height);
+        p.x = x;
+        p.width = width;
         if (xdotool("windowfocus --sync " + std::to_string(shown) + " type --delay 5 '" + TO_THE_PAUSE + "'") !=
             0) {
             p.why = "xdotool could not type the answers";
@@ -195,8 +200,8 @@ protected:
                 p.page = page_top(shot, x, y, width, height);
                 const Area field = input_window(shot, x, y, width, height);
                 p.field_text = field.empty() ? std::vector<std::string>{} : text_in(shot, field);
-                const Area cell = first_pick_cell(shot, x, y, width, height);
-                p.pick_text = cell.empty() ? std::vector<std::string>{} : text_in(shot, cell);
+                p.cell = first_pick_cell(shot, x, y, width, height);
+                p.pick_text = p.cell.empty() ? std::vector<std::string>{} : text_in(shot, p.cell);
                 return !p.page.empty() && !(picks ? p.pick_text : p.field_text).empty();
             },
             30000, 200);
@@ -215,7 +220,15 @@ protected:
     e2e::ScratchDir side_;
 };
 
-TEST_F(CommandPause, PauseAfterAScreenPlotShowsItsAnswerAndThePageStandsAsWithPicks) {
+// The width of the graphics window that a page stands on: an upright page
+// of width PW starts 0.75 (FW - PW) from the graphics window's left edge,
+// which is the dialogue window's.
+double graphics_width(const Pause& p) {
+    const double pw = p.page.x1 - p.page.x0;
+    return (p.page.x0 - p.x) / 0.75 + pw;
+}
+
+TEST_F(CommandPause, PauseAfterAScreenPlotShowsItsAnswerAndThePageStandsOnTheGraphicsWindow) {
     const Pause pick = run_to_the_pause("PICK", true);
     ASSERT_TRUE(pick.ended) << pick.why;
     ASSERT_FALSE(pick.page.empty()) << "no page on the screen with the pick interface";
@@ -227,10 +240,16 @@ TEST_F(CommandPause, PauseAfterAScreenPlotShowsItsAnswerAndThePageStandsAsWithPi
     ASSERT_TRUE(command.ended) << command.why;
     ASSERT_FALSE(command.page.empty()) << "no page on the screen with the command interface";
     EXPECT_TRUE(command.pick_text.empty()) << "a pick window in the command interface";
-    // The page at the same place on the window.
-    EXPECT_EQ(command.page.x0, pick.page.x0);
-    EXPECT_EQ(command.page.x1, pick.page.x1);
+    // The page on the graphics window: of one size and height in both, the
+    // graphics window left of the pick window with picks, and the whole
+    // width of the dialogue's window without them (a pixel of the page's
+    // edges either way, a third more in the width worked back from them).
+    EXPECT_EQ(command.page.x1 - command.page.x0, pick.page.x1 - pick.page.x0);
     EXPECT_EQ(command.page.y0, pick.page.y0);
+    EXPECT_NEAR(graphics_width(command), command.width, 3.0);
+    EXPECT_LT(graphics_width(pick), pick.width - 100.0);
+    EXPECT_LE(pick.page.x1, pick.cell.x0);
+    EXPECT_NEAR(graphics_width(pick), pick.cell.x0 - pick.x, 12.0) << "the pick list beside the graphics window";
     // The input window shows the answer the pick window offers: the same
     // word in the same letters (a glyph may sit a pixel further or nearer,
     // as the word starts at another fraction of a pixel).

@@ -172,18 +172,16 @@ void LAYOUT_DIALOGUE_WINDOWS() {
     rect_of(2) = {0.0f, 0.0f, W, 1.9f * h};
     rect_of(3) = {0.0f, 1.9f * h, W, 1.9f * h};
     float E = static_cast<float>(s.history_height) * h + 6.0f;
-    const float pick_area = s.pick_width != 0 ? (static_cast<float>(std::abs(s.pick_width)) + 1.5f) * w + 6.0f : 0.0f;
-    float P = s.pick_width > 0 ? pick_area : 0.0f;
+    float P = s.pick_width > 0 ? (static_cast<float>(s.pick_width) + 1.5f) * w + 6.0f : 0.0f;
     float PH = 0.0f;
     float FW = 0.0f, FH = 0.0f;
 
-    // 5. The graphics window, when wanted and when it fits.  It leaves the
-    // pick window's width free whether the pick list is shown or not, so
-    // that a plot's page stands at the same place on the screen in both
-    // interfaces; without the pick list that area stays an empty panel.
+    // 5. The graphics window, when wanted and when it fits.  Only a shown
+    // pick list keeps its width: without it the graphics window may take
+    // the whole width of the dialogue.
     bool graphics = s.graphics_aspect > 0.0f;
     if (graphics) {
-        FW = W - pick_area;
+        FW = W - P;
         FH = H - E - 1.9f * h - 1.9f * h;
         if (FW <= 0.0f || FH <= 0.0f) {
             graphics = false;

@@ -1,12 +1,11 @@
-// ctest-labels: last_mile graphics_dialogue
+// ctest-labels: last_mile graphics_dialogue command_layout
 // The command interface (the dialogue without its pick list) on a fake
-// screen driver of 1000 x 700 pixels of 0.3 mm, so h = 17 and w = 8 and
-// the pick window's place is (20 + 1.5) x 8 + 6 = 178 pixels wide: a
-// plot's graphics window is the one the pick interface gives it, the pick
-// list's place an empty panel without its bar while the plot is shown; a
-// question without a prompt of its own (the pause after a screen plot)
-// shows the answer it offers in the input window, and a click on the
-// empty panel picks nothing.
+// screen driver of 1000 x 700 pixels of 0.3 mm, so h = 17 and w = 8: the
+// pick list takes (20 + 1.5) x 8 + 6 = 178 pixels of the width when it is
+// shown, and nothing without it, so that a plot's graphics window then
+// spans the whole width; a question without a prompt of its own (the pause
+// after a screen plot) shows the answer it offers in the input window, and
+// a click where the pick list would be picks nothing.
 #include <map>
 #include <string>
 #include <vector>
@@ -59,7 +58,17 @@ protected:
     ScreenDialogue loop;
 };
 
-TEST_F(CommandInterface, PlotAreaIsTheOneThePickInterfaceGives) {
+// The windows as (width, height, x, y) in pixels, worked out by hand from
+// the layout: W = 1000, H = 700, h = 17, w = 8, bar width S = 2w = 16.
+// The input line and its strip take 3.8h = 64.6 at the bottom and the
+// history wants 8h + 6 = 142 above them.  With the graphics window on (its
+// aspect 10: all the free area) it is FW = W - P wide, P the pick list's
+// 178 or 0, and FH = H - 142 - 64.6 = 493.4 high, at y = H - FH = 206.6;
+// the history and its bar run under it to W - S = 984.  With the graphics
+// window off the history takes the height, 700 - 64.6 = 635.4, and the
+// width left of the pick list and the bars: 1000 - 16 - 178 = 806 with the
+// pick list, 984 without it.
+TEST_F(CommandInterface, PlotAreaTakesTheWidthThePickListLeaves) {
     struct Case {
         const char* name;
         bool picks;
@@ -67,8 +76,11 @@ TEST_F(CommandInterface, PlotAreaIsTheOneThePickInterfaceGives) {
         std::map<int, Placed> after;      // and once it is gone
     };
     const Case cases[] = {
-        {"pick list", true, {{8, {822, 493, 0, 206}}, {7, {162, 493, 822, 206}}, {6, {16, 493, 984, 206}}}, {{7, {162, 635, 822, 64}}, {5, {806, 635, 0, 64}}}},
-        {"no pick list", false, {{8, {822, 493, 0, 206}}, {7, {178, 493, 822, 206}}}, {{5, {984, 635, 0, 64}}}},
+        {"pick list",
+         true,
+         {{8, {822, 493, 0, 206}}, {7, {162, 493, 822, 206}}, {6, {16, 493, 984, 206}}, {5, {984, 142, 0, 64}}},
+         {{7, {162, 635, 822, 64}}, {5, {806, 635, 0, 64}}}},
+        {"no pick list", false, {{8, {1000, 493, 0, 206}}, {5, {984, 142, 0, 64}}}, {{5, {984, 635, 0, 64}}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -81,13 +93,14 @@ TEST_F(CommandInterface, PlotAreaIsTheOneThePickInterfaceGives) {
         for (const auto& [n, p] : c.with_plot) EXPECT_EQ(screen.placed[n], p) << "window " << n;
         if (!c.picks) {
             EXPECT_EQ(screen.placed.count(6), 0u) << "no pick bar";
+            EXPECT_EQ(screen.placed.count(7), 0u) << "no pick window beside the plot";
         }
         screen.placed.clear();
         int changed = 0;
         SET_GRAPHICS_MODE("GRAPHICS", "OFF", 0, 0, changed);
         for (const auto& [n, p] : c.after) EXPECT_EQ(screen.placed[n], p) << "window " << n;
         if (!c.picks) {
-            EXPECT_EQ(screen.placed.count(7), 0u) << "the empty panel goes with the plot";
+            EXPECT_EQ(screen.placed.count(7), 0u) << "no pick window beside the history";
         }
     }
 }
