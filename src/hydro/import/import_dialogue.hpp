@@ -44,17 +44,20 @@ int open_wamit_log(int unit, const std::string& log);
 
 // What the first column of a WAMIT numeric file holds, found from the
 // periods that its log (open on log_unit) lists, each compared at the
-// precision the log prints it with; fre are the frequencies as the reader
-// gave them (2 pi over the values of the column, ascending).  0: periods,
-// as WAMIT writes by default, or the log lists none; 1: circular
-// frequencies (WAMIT's output option): fre then become the values of the
-// column, ascending, and swap(i, j) has been called for each pair of
-// frequency places (from 1) that the caller's tables must exchange; where
-// both readings fit, the one nearer the list counts.  -1: neither (wave
-// numbers, or the log of another run), nothing changed: `mismatch` then
-// names the first value (the shortest period) that the list does not hold,
-// with the list's nearest period.
-int wamit_first_column(int log_unit, std::span<float> fre, const std::function<void(int, int)>& swap,
-                       std::string& mismatch);
+// precision the log prints it with and the file's six significant digits;
+// fre are the frequencies as the reader gave them (2 pi over the values of
+// the column, ascending).  0: periods, as WAMIT writes by default, or the
+// log lists none; where the column fits the list as circular frequencies
+// too, `lines` then hold a warning that names the file and shows the first
+// values of both readings (else they are empty).  1: circular frequencies
+// (WAMIT's output option): fre then become the values of the column,
+// ascending, and swap(i, j) has been called for each pair of frequency
+// places (from 1) that the caller's tables must exchange.  -1: neither
+// (wave numbers, or the log of another run), nothing changed: `lines` then
+// name the file and the log, and the first value (the shortest period) that
+// the list does not hold, with the file's digits, beside the list's nearest
+// period as the log prints it.
+int wamit_first_column(int log_unit, const std::string& file, const std::string& log, std::span<float> fre,
+                       const std::function<void(int, int)>& swap, std::vector<std::string>& lines);
 
 }  // namespace talvex

@@ -330,12 +330,16 @@ void wamit_steps(const std::string& file, bool dof6, HydroArray<float>& cwad, Hy
         for (int d = 1; d <= t.ndof; ++d)
             for (int i = 1; i <= t.places; ++i) std::swap(t.W(i, a, d), t.W(i, b, d));
     };
-    std::string mismatch;
-    if (wamit_first_column(WAMIT_LOG_UNIT, fre, swap, mismatch) < 0) {
-        const std::vector<std::string> lines{
-            "File " + rtrim(file) + " holds neither the periods nor the frequencies of " + log, mismatch};
+    std::vector<std::string> lines;
+    if (wamit_first_column(WAMIT_LOG_UNIT, file, log, fre, swap, lines) < 0) {
         fail(8, lines, u, status);
         return;
+    }
+    if (!lines.empty()) {
+        // Periods that fit as frequencies too: said, and the import goes on.
+        TVQERR(kName, 9, std::span<const std::string>(lines), SEVERITY_WARNING, u.message);
+        int own = 0;
+        import_pause(own);
     }
     store_headings(file, t, nh, 0, text, ZvfMessages{}, dof6, cwad, cwad_dir, wddc, wddc_status, cwad_id, u, status);
 }

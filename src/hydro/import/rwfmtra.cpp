@@ -228,13 +228,14 @@ void wamit_steps(const std::string& file, HydroArray<cf>& wfm, HydroArray<float>
         for (int i = 1; i <= t.places; ++i)
             for (int d = 1; d <= 6; ++d) std::swap(t(d, a, i), t(d, b, i));
     };
-    std::string mismatch;
-    if (wamit_first_column(WAMIT_LOG_UNIT, fre, swap, mismatch) < 0) {
-        const std::string first = "File " + rtrim(file) + " holds neither the periods nor the frequencies of " + log;
-        TVQERR(kName, 9, {std::string_view(first), std::string_view(mismatch)}, SEVERITY_ERROR, out);
+    std::vector<std::string> lines;
+    if (wamit_first_column(WAMIT_LOG_UNIT, file, log, fre, swap, lines) < 0) {
+        TVQERR(kName, 9, std::span<const std::string>(lines), SEVERITY_ERROR, out);
         status = -1;
         return;
     }
+    // Periods that fit as frequencies too: said, and the import goes on.
+    if (!lines.empty()) TVQERR(kName, 10, std::span<const std::string>(lines), SEVERITY_WARNING, out);
     set_vessel_text(wfm_id, title);
     wfm_depth = depth;
     store_headings(file, t, nh, wfm_id, wfm, wfm_dir, wfm_isympr, out, status);

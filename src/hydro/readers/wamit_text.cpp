@@ -312,7 +312,7 @@ int read_period_list(LineSource& lines, std::vector<ListedPeriod>& periods, std:
         if (!tokens.next(t)) continue;
         float period = 0;
         if (!parse_real(t, period)) break;
-        periods.push_back(ListedPeriod{period, half_unit(t)});
+        periods.push_back(ListedPeriod{period, half_unit(t), std::string(t)});
     }
     stop = line;
     return 0;

@@ -281,10 +281,12 @@ private:
 };
 
 // A period of a log's list with the precision of its text: half a unit of
-// its last digit ("4.5000" gives 5.0E-5, "1.638800E+02" 5.0E-5, "12" 0.5).
+// its last digit ("4.5000" gives 5.0E-5, "1.638800E+02" 5.0E-5, "12" 0.5),
+// and the text itself, for messages that show the period as the log does.
 struct ListedPeriod {
     float period;
     float half_unit;
+    std::string text;
 };
 
 // The period list of a log after its "POTEN" line (read last from lines):

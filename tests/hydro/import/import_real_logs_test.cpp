@@ -18,6 +18,7 @@
 #include "hydro/import/import_fixture.hpp"
 #include "hydro/import/wamit_variants.hpp"
 #include "hydro/readers/wamit_fixture.hpp"
+#include "hydro/wamit_form.hpp"
 #include "support/e2e.hpp"
 
 namespace talvex::import_test::import_real_logs_tests {
@@ -27,14 +28,14 @@ namespace {
 class RealLogs : public VariantImportTest {
 protected:
     HydroArray<cf> clean_wfm;
-    HydroArray<float> clean_fre, clean_dir, clean_cwad, clean_cwad_fre, clean_cwad_dir;
+    HydroArray<float> clean_fre, clean_dir, clean_cwad, clean_cwad_dir;
 
     void SetUp() override {
         VariantImportTest::SetUp();
         ASSERT_EQ(motions("semisub.4"), 0) << lis();
         clean_wfm = wfm, clean_fre = wfm_fre, clean_dir = wfm_dir;
         ASSERT_EQ(drift("semisub.9"), 0) << lis();
-        clean_cwad = cwad, clean_cwad_fre = cwad_fre, clean_cwad_dir = cwad_dir;
+        clean_cwad = cwad, clean_cwad_dir = cwad_dir;
     }
 };
 
@@ -92,7 +93,7 @@ TEST_F(RealLogs, LogInFeetIsWarnedByTheMotionImportToo) {
 }
 
 // The file with its first column (period) written as the circular
-// frequency 2 pi / T, or as `scale` times the period.
+// frequency 2 pi / T, or as `scale` times the period, in WAMIT's form.
 std::string first_column(const std::string& text, bool frequency, double scale = 1.0) {
     std::istringstream in(text);
     std::string line, out;
@@ -100,9 +101,7 @@ std::string first_column(const std::string& text, bool frequency, double scale =
         std::istringstream f(line);
         double per = 0;
         f >> per;
-        char b[32];
-        std::snprintf(b, sizeof b, "%14.6E", frequency ? 2.0 * PI_D / per : scale * per);
-        out += b + line.substr(14) + "\n";
+        out += hydro_test::wamit_e14_6(frequency ? 2.0 * PI_D / per : scale * per) + line.substr(14) + "\n";
     }
     return out;
 }
@@ -114,17 +113,21 @@ TEST_F(RealLogs, FirstColumnOfCircularFrequenciesIsReadAsSuch) {
     ASSERT_EQ(periods.size(), 29u);
     write_variant("omega", "4", first_column(e2e::read_file(hydro / "semisub.4"), true));
     write_variant("omega", "9", first_column(e2e::read_file(hydro / "semisub.9"), true));
+    // The frequencies are those the files give, 2 pi / T to six digits.
+    const auto expect_frequencies = [&periods](const HydroArray<float>& fre) {
+        ASSERT_EQ(fre.extent(1), 29);
+        int f = 0;
+        for (auto it = periods.rbegin(); it != periods.rend(); ++it) {
+            const double want = std::stod(hydro_test::wamit_e14_6(2.0 * PI_D / *it));
+            EXPECT_NEAR(fre(++f), want, 2e-7 * want) << *it;
+        }
+    };
     ASSERT_EQ(motions("omega.4"), 0) << lis();
-    ASSERT_EQ(wfm_fre.extent(1), 29);
-    int f = 0;
-    for (auto it = periods.rbegin(); it != periods.rend(); ++it) {
-        const double want = 2.0 * PI_D / *it;
-        EXPECT_NEAR(wfm_fre(++f), want, 2e-6 * want) << *it;
-    }
+    expect_frequencies(wfm_fre);
     expect_same(wfm_dir, clean_dir, 0.0f, "directions");
     expect_same(wfm, clean_wfm, 0.0f, "transfer functions");
     ASSERT_EQ(drift("omega.9"), 0) << lis();
-    expect_same(cwad_fre, clean_cwad_fre, 2e-6f, "drift frequencies");
+    expect_frequencies(cwad_fre);
     expect_same(cwad, clean_cwad, 0.0f, "drift coefficients");
 
     // A column that holds neither (here twice the period) is refused.

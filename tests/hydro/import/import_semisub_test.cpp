@@ -14,6 +14,7 @@
 #include "hydro/import/rwacof.hpp"
 #include "hydro/import/rwfmtra.hpp"
 #include "hydro/readers/wamit_fixture.hpp"
+#include "hydro/wamit_form.hpp"
 
 namespace talvex::import_test::import_semisub_tests {
 namespace {
@@ -68,10 +69,9 @@ TEST_F(Semisub, MotionTransferFunctions) {
         const double s = (mode == 2 || mode == 4 || mode == 6) ? -1.0 : 1.0;
         double phase = s < 0 ? pha + 180.0 : pha;
         if (phase > 180.0) phase -= 360.0;
-        char out[160];
-        std::snprintf(out, sizeof out, "%14.6E%14.6E%6d%14.6E%14.6E%14.6E%14.6E\n", per, 360.0 - beta, mode, mod, phase,
-                      s * re, s * im);
-        images.emplace_back(out);
+        char values[120];
+        std::snprintf(values, sizeof values, "%6d%14.6E%14.6E%14.6E%14.6E\n", mode, mod, phase, s * re, s * im);
+        images.push_back(hydro_test::wamit_e14_6(per) + hydro_test::wamit_e14_6(360.0 - beta) + values);
     }
     flush();
     dir.write("full.4", text);

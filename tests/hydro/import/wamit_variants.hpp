@@ -17,6 +17,7 @@
 
 #include "hydro/import/import_fixture.hpp"
 #include "hydro/readers/wamit_fixture.hpp"
+#include "hydro/wamit_form.hpp"
 #include "support/e2e.hpp"
 
 namespace talvex::import_test {
@@ -62,14 +63,11 @@ inline Block mirrored(const Block& b, bool drift) {
         const double s = odd ? -1.0 : 1.0;
         double phase = odd ? pha + 180.0 : pha;
         if (phase > 180.0) phase -= 360.0;
-        char out[200];
-        if (drift)
-            std::snprintf(out, sizeof out, "%14.6E%14.6E%14.6E%6d%14.6E%14.6E%14.6E%14.6E", per, -beta, -beta, mode,
-                          mod, phase, s * re, s * im);
-        else
-            std::snprintf(out, sizeof out, "%14.6E%14.6E%6d%14.6E%14.6E%14.6E%14.6E", per, -beta, mode, mod, phase,
-                          s * re, s * im);
-        m.lines.emplace_back(out);
+        // The period and the headings in WAMIT's form, the values 1P,E14.6.
+        char values[120];
+        std::snprintf(values, sizeof values, "%6d%14.6E%14.6E%14.6E%14.6E", mode, mod, phase, s * re, s * im);
+        m.lines.push_back(hydro_test::wamit_e14_6(per) + hydro_test::wamit_e14_6(-beta) +
+                          (drift ? hydro_test::wamit_e14_6(-beta) : "") + values);
     }
     return m;
 }

@@ -1,4 +1,4 @@
-// ctest-labels: zvf_motion
+// ctest-labels: zvf_motion scratch_folder
 // The dump tool on the generated interface file: the open, and the motion
 // table read as the import driver reads it, the same from every variant;
 // two runs sharing TMPDIR leave no scratch copy behind.
@@ -60,8 +60,18 @@ TEST(HydroDumpZvf, OpenReportsItsFailures) {
     e2e::ScratchDir dir;
     const auto lines = dump("zvf-open " + (dir / "missing.ZVN").string());
     EXPECT_EQ(e2e::lines_with_prefix(lines, "open ")[0], "open -1");
+    // The message lines, a line that the message library continued (" &"
+    // at its end, "& " at the start of the next, where a long scratch path
+    // runs past 80 characters) joined again.
     std::string messages;
-    for (const auto& l : e2e::lines_with_prefix(lines, "open-message ")) messages += l + "\n";
+    for (const auto& l : e2e::lines_with_prefix(lines, "open-message ")) {
+        const std::size_t text = l.find_first_not_of(' ', std::string("open-message ").size());
+        const bool continued = messages.size() >= 3 && messages.compare(messages.size() - 3, 3, " &\n") == 0;
+        if (continued && text != std::string::npos && l.compare(text, 2, "& ") == 0)
+            messages.replace(messages.size() - 3, 3, l.substr(text + 2) + "\n");
+        else
+            messages += l + "\n";
+    }
     // The message, then the file-name line.
     const auto at = messages.find("Cannot open Results Interface File\n");
     ASSERT_NE(at, std::string::npos) << messages;

@@ -1,4 +1,4 @@
-// ctest-labels: wamit_readers
+// ctest-labels: wamit_readers scratch_folder
 // The WAMIT mass reader on the public semi-submersible log (which holds no
 // mass matrix), on that log with the run's mass matrix put in, and on small
 // logs that show the unit factor, the scaling and the period choice.
@@ -378,9 +378,10 @@ TEST_F(WamitTest, MassReaderLogsWithoutDensityInFeetOrWithImpossibleValues) {
         open_text(LOG_UNIT, name, small_log(c.spec));
         const MassResult r = read_mass(LOG_UNIT, 6);
         EXPECT_EQ(r.status, c.status);
-        const std::string text = message_text();
+        // The warnings name the log, whose scratch path may break their lines.
+        const std::string text = message_flow();
         for (const std::string& w : c.wanted) EXPECT_NE(text.find(w), std::string::npos) << w << "\n"
-                                                                                         << text;
+                                                                                         << message_text();
         if (c.status != 0) {
             EXPECT_NE(text.find((dir_ / name).string()), std::string::npos) << text;
             continue;

@@ -69,6 +69,19 @@ protected:
         for (const auto& l : messages()) s += l + "\n";
         return s;
     }
+    // The message lines as one text: each line without its outer blanks,
+    // the lines joined by one blank.  A report line too long for its 79
+    // places is broken at a blank (where a long scratch path pushes it),
+    // so that a message reads here as written whatever the path's length.
+    std::string message_flow() {
+        std::string s;
+        for (const auto& l : messages()) {
+            const std::size_t first = l.find_first_not_of(' ');
+            if (first == std::string::npos) continue;
+            s += (s.empty() ? "" : " ") + l.substr(first, l.find_last_not_of(' ') + 1 - first);
+        }
+        return s;
+    }
 
     e2e::ScratchDir dir_;
     bool messages_open_ = false;
