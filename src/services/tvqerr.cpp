@@ -58,15 +58,17 @@ void write_message(std::string_view name, std::optional<int> ierr, const std::ve
             std::string_view text = trim_right(line);
             if (text.find_first_not_of(" \0", 0, 2) == std::string_view::npos) continue;  // all blank
             // A long line is broken at the last blank that fits, so that no
-            // word is cut; a single word longer than a line is cut.
+            // word is cut; a single word longer than a line (a long file
+            // name) goes on in the next line after its first 79 characters.
+            // Nothing of a message is dropped.
             while (text.size() > kLineWidth) {
-                const std::size_t cut = text.substr(0, kLineWidth + 1).find_last_of(' ');
-                if (cut == std::string_view::npos || cut == 0) break;
+                std::size_t cut = text.substr(0, kLineWidth + 1).find_last_of(' ');
+                if (cut == std::string_view::npos || cut == 0) cut = kLineWidth;
                 out.push_back(" " + std::string(trim_right(text.substr(0, cut))));
                 text.remove_prefix(cut);
                 while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
             }
-            out.push_back(" " + std::string(text.substr(0, kLineWidth)));
+            out.push_back(" " + std::string(text));
         }
     }
     out.emplace_back(" ");

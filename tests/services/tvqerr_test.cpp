@@ -47,10 +47,18 @@ TEST(Tvqerr, ByteTableForEachSeverity) {
     }
 }
 
-TEST(Tvqerr, MessageLinesAreCutSkippedAndTrimmed) {
-    const std::string long_line = std::string(70, 'A') + std::string(30, 'B');  // 100 characters
+TEST(Tvqerr, MessageLinesAreBrokenSkippedAndTrimmed) {
+    // A word of 100 characters goes on in a second line after its first 79.
+    const std::string long_line = std::string(70, 'A') + std::string(30, 'B');
     std::string out = captured([&](int unit) { TVQERR("X", std::nullopt, {long_line}, 1, unit); });
-    EXPECT_EQ(out, "\n *********** ERROR in X ************\n " + std::string(70, 'A') + std::string(9, 'B') + "\n \n");
+    EXPECT_EQ(out, "\n *********** ERROR in X ************\n " + std::string(70, 'A') + std::string(9, 'B') + "\n " +
+                       std::string(21, 'B') + "\n \n");
+    // A long file name amid words: the words before it on their line, the
+    // name in lines of 79, and what follows it after the name's end.
+    const std::string path = "/" + std::string(99, 'p');  // 100 characters
+    out = captured([&](int unit) { TVQERR("X", 2, {"in file " + path + " Not SI unit"}, 3, unit); });
+    EXPECT_EQ(out, "\n ********** WARNING  2 from X ************\n in file\n " + path.substr(0, 79) + "\n " +
+                       path.substr(79) + " Not SI unit\n \n");
 
     out = captured([&](int unit) { TVQERR("X", 7, {"first   ", "        ", "third"}, 3, unit); });
     EXPECT_EQ(out, "\n ********** WARNING  7 from X ************\n first\n third\n \n");
