@@ -1,4 +1,4 @@
-// ctest-labels: vessel_export shipped_analysis
+// ctest-labels: vessel_export shipped_analysis scratch_folder
 // The TARNO vessel data export: golden files of both variants written by
 // gfortran, the index heap sort, the closed circle of
 // directions, closed-form values of the records, the record split and
@@ -192,9 +192,10 @@ TEST_F(VesselExport, GoldenFilesOfBothVariants) {
             reset_run_state();
             vessel(six, nf);
             run("out.tzo\n", six);
-            const std::string expected = (dir / "expected.tzo").string();
+            // Named relative to the test's folder, where the oracle runs: its
+            // name field takes 64 characters, however long the folder's path.
             e2e::oracle_output("tarno_golden_oracle",
-                               std::string(six ? "6" : "3") + " " + std::to_string(nf) + " \"" + expected + "\"");
+                               std::string(six ? "6" : "3") + " " + std::to_string(nf) + " expected.tzo");
             ASSERT_GT(file("expected.tzo").size(), 2000u);
             EXPECT_EQ(file("out.tzo"), file("expected.tzo"));
         }

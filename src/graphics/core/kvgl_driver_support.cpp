@@ -9,6 +9,8 @@
 #include <thread>
 
 #include "graphics/core/kvgl_kernel.hpp"
+#include "platform/fio/fio.hpp"
+#include "utility/file_names.hpp"
 #include "utility/system_ident.hpp"
 
 namespace kvgl {
@@ -90,6 +92,24 @@ void FETCH_DEVICE_OPTIONS(std::span<int> integers, int ni, std::span<float> real
 }
 
 void GET_WINDOW_HANDLE(std::int64_t& handle) { handle = device_interface().window_handle; }
+
+void FILE_NAME_TOO_LONG(std::string_view name, int limit) {
+    int in = 0, print = 0;
+    talvex::IO_UNITS_GETSET(2, in, print);
+    fio::write_line(print, " File name too long for the device (more than " + std::to_string(limit) +
+                               " characters): " + std::string(name));
+}
+
+bool option_file_name(int k, std::string& name) {
+    const DEVICE_INTERFACE& d = device_interface();
+    if (const std::string_view uncut = d.uncut_text(k); !uncut.empty()) {
+        FILE_NAME_TOO_LONG(uncut, OPTION_TEXT_LENGTH);
+        name.clear();
+        return false;
+    }
+    name = d.option_text(k);
+    return true;
+}
 
 // ---- pause and byte streams ---------------------------------------------------
 

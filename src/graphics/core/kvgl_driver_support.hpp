@@ -60,6 +60,16 @@ void FETCH_DEVICE_OPTIONS(std::span<int> integers, int ni, std::span<float> real
 // The window handle of the screen driver; 0: no window was supplied.
 void GET_WINDOW_HANDLE(std::int64_t& handle);
 
+// Says on the library's print unit that a device cannot take the file name
+// because it is longer than limit characters, naming the file whole.
+void FILE_NAME_TOO_LONG(std::string_view name, int limit);
+// Text option k as the name of a file that the driver opens itself.  A name
+// given longer than the option holds is never cut: it is said with
+// FILE_NAME_TOO_LONG and false is returned, and the driver's open fails
+// with its file-access status.  Otherwise name := the option's text (empty
+// when none was given).
+bool option_file_name(int k, std::string& name);
+
 // ---- pause and byte streams ---------------------------------------------------
 
 // 0 means 1000 ms; at most 10000 ms, which a negative value also gives.

@@ -13,6 +13,7 @@
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace kvgl {
@@ -245,6 +246,12 @@ struct DEVICE_INTERFACE {
     // Word 0 is the count word; words 1..120 follow it.
     std::array<std::int32_t, INSTRUCTION_WORDS + 1> instruction_block{};
     std::array<std::array<char, OPTION_TEXT_LENGTH>, OPTION_TEXTS> option_texts{};
+    // A text option given longer than its OPTION_TEXT_LENGTH characters:
+    // the whole text, empty when the text fits.  The option itself holds
+    // the first characters, which serve a title; a driver that takes the
+    // option as a file name refuses it by this name and never opens a cut
+    // one.
+    std::array<std::string, OPTION_TEXTS> uncut_texts{};
     int device_index = 0;                  // 1..62; 0 = none
     std::array<int, SLOTS> slot_device{};  // device index per slot, 0 = free
     std::array<std::array<int, SLOT_INFO_WORDS>, SLOTS> slot_info{};
@@ -333,6 +340,9 @@ struct DEVICE_INTERFACE {
     }
     // Text option k (1..10) at its stored length.
     std::string_view option_text(int k) const;
+    // The whole of text option k when it was given longer than the option
+    // holds; empty when it fits.
+    std::string_view uncut_text(int k) const { return uncut_texts.at(static_cast<std::size_t>(k - 1)); }
 };
 
 DEVICE_INTERFACE& device_interface();

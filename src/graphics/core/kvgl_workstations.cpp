@@ -18,8 +18,6 @@ namespace {
 constexpr std::array<int, PEN_TABLE_SIZE> kDefaultPens{100, 0, 60, 30, 20, 50, 10, 40};
 // The longest name create_output_file takes whole.
 constexpr int kFileNameLimit = 79;
-// Text option 1 of the devices that open their file themselves.
-constexpr int kSelfOpenNameLimit = 40;
 
 // 4-bit field of the device flags + 2; 2 and 17 stand for "no limit".
 int fill_limit(int flags, int divisor) {
@@ -31,15 +29,27 @@ void clear_device_options(DEVICE_INTERFACE& d) {
     d.device_options.integers.fill(0);
     d.device_options.reals.fill(0.0f);
     d.device_options.text_lengths.fill(0);
+    for (auto& text : d.uncut_texts) text.clear();
     d.window_handle = 0;
 }
 
-void set_text_option(DEVICE_INTERFACE& d, int k, std::string_view text) {
-    const int n = std::min(TEXT_TRIM_LENGTH(text), OPTION_TEXT_LENGTH);
+// Stores the text without its trailing blanks, at most OPTION_TEXT_LENGTH
+// characters of it; a longer text is kept whole beside it as well, so that
+// a driver reading the option as a file name can refuse it by name.
+// Returns false when the text did not fit.
+bool set_text_option(DEVICE_INTERFACE& d, int k, std::string_view text) {
+    const int given = TEXT_TRIM_LENGTH(text);
+    const int n = std::min(given, OPTION_TEXT_LENGTH);
     auto& field = d.option_texts[at(k - 1)];
     field.fill(' ');
     std::copy_n(text.begin(), n, field.begin());
     d.device_options.text_lengths[at(k - 1)] = n;
+    auto& uncut = d.uncut_texts[at(k - 1)];
+    if (given > OPTION_TEXT_LENGTH)
+        uncut.assign(text.substr(0, static_cast<std::size_t>(given)));
+    else
+        uncut.clear();
+    return given <= OPTION_TEXT_LENGTH;
 }
 
 }  // namespace
@@ -200,11 +210,9 @@ int OPEN_DEVICE_FILE(int type, std::string_view name, int length) {
     ENTRY_CHECK(0, STATE_NONE);
     name = name.substr(0, static_cast<std::size_t>(std::clamp(length, 0, static_cast<int>(name.size()))));
 
-    if (type == 3 || type == 8) {
-        if (TEXT_TRIM_LENGTH(name) > kSelfOpenNameLimit) return -1;
-        set_text_option(d, 1, name);
-        return 99;
-    }
+    // A name longer than the option holds is refused here and, should the
+    // workstation be opened all the same, by its driver.
+    if (type == 3 || type == 8) return set_text_option(d, 1, name) ? 99 : -1;
     // The name up to its first blank.  A name the file creation would cut,
     // or one with more after a blank, would create or empty a different
     // file: refused, nothing touched.

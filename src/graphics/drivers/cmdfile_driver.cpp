@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "graphics/core/kvgl_driver_support.hpp"
 #include "graphics/core/kvgl_kernel.hpp"
 #include "graphics/core/kvgl_state.hpp"
 #include "graphics/drivers/file_driver_output.hpp"
@@ -55,18 +56,27 @@ void store() {
 
 void open_file() {
     COMMAND_FILE_STATE& s = command_file_state();
-    const DEVICE_INTERFACE& d = device_interface();
-    std::string name(d.option_text(1));
-    if (name.empty()) {
+    // A name too long for the option or for the name field is refused as
+    // given: opened under its first characters it would be another file.
+    std::string name;
+    bool fits = option_file_name(1, name);
+    const bool asked = fits && name.empty();
+    if (asked) {
         fio::write_line(6, " Name of file where KVGL-F commands are to be stored:");
-        std::string line;
-        if (fio::read_line(5, line) != fio::IOS_OK) line.clear();
-        name = line.substr(0, COMMAND_NAME_LENGTH);
+        if (fio::read_line(5, name) != fio::IOS_OK) name.clear();
     }
     while (!name.empty() && name.back() == ' ') name.pop_back();
-    s.name = name;
+    if (asked && name.size() > static_cast<std::size_t>(COMMAND_NAME_LENGTH)) {
+        FILE_NAME_TOO_LONG(name, COMMAND_NAME_LENGTH);
+        fits = false;
+    }
+    s.name = fits ? name : std::string();
     if (s.open) fio::close(s.unit, fio::Disposition::Keep);
     s.open = false;
+    if (!fits) {
+        s.pending_status = FILE_ACCESS_STATUS;
+        return;
+    }
     // Unit 8 held by another file of the run is left to it.
     s.unit = COMMAND_FILE_UNIT;
     if (fio::inquire_unit(s.unit).connected) s.unit = fio::free_unit();

@@ -345,6 +345,11 @@ void HPGL_OPEN() {
     } else {
         s.output.stop();
         s.pending_status = FILE_ACCESS_STATUS;
+        // No plotter to write to or ask: the models that take their
+        // surface from the plot limits still get those of their paper, as
+        // off-line, so that the capability reply never gives an empty
+        // surface to lay a page on.
+        if (s.model >= 7475) HPGL_SET_LIMITS();
         return;
     }
 

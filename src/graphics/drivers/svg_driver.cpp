@@ -7,8 +7,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "graphics/core/kvgl_state.hpp"
+#include "graphics/core/kvgl_driver_support.hpp"
 #include "graphics/core/kvgl_kernel.hpp"
+#include "graphics/core/kvgl_state.hpp"
 #include "graphics/core/kvgl_workstations.hpp"
 #include "graphics/drivers/instruction_decoder.hpp"
 #include "utility/file_names.hpp"
@@ -128,14 +129,15 @@ void open_driver() {
     s = SVG_STATE{};
     auto option = [&](int k) { return d.param(6 + k); };
 
-    // 1-3: the output.
-    const std::string_view name = d.option_text(1);
+    // 1-3: the output.  A connection name too long for its option is
+    // refused whole, never made into a file under its first characters.
     const std::string_view title = d.option_text(2);
     const int descriptor = option(1);
+    std::string name;
     if (DeviceOutput::writable_descriptor(descriptor)) {
         s.output.open(descriptor);
-    } else if (!name.empty()) {
-        s.file_name = std::string(name) + ".svg";
+    } else if (option_file_name(1, name) && !name.empty()) {
+        s.file_name = name + ".svg";
         if (!create_owned_file()) s.status = FILE_ACCESS_STATUS;
     } else {
         s.status = FILE_ACCESS_STATUS;

@@ -1,4 +1,4 @@
-// ctest-labels: penplot_cmdfile
+// ctest-labels: penplot_cmdfile scratch_folder
 // The pen-plot file driver and the command file driver, driven by
 // instruction streams sent straight to their entries.  Pen-plot items are
 // checked against hand-worked positions, the records against their layout
@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -25,6 +26,7 @@
 #include "graphics/common/recording_driver.hpp"
 #include "graphics/core/kvgl_state.hpp"
 #include "graphics/core/kvgl_stroke_font.hpp"
+#include "graphics/core/kvgl_workstations.hpp"
 #include "graphics/drivers/cmdfile_driver.hpp"
 #include "graphics/drivers/driver_harness.hpp"
 #include "graphics/drivers/penplot_driver.hpp"
@@ -663,23 +665,24 @@ std::string command_svg(const std::vector<std::vector<std::int32_t>>& stream) {
     return s.str();
 }
 
+// The command file driver works in the test's scratch folder and gets the
+// name of its file, relative to it, as a caller of the library gives it:
+// as the first text of the device options.
 class CommandFile : public ::testing::Test {
 protected:
     void SetUp() override {
         talvex::reset_run_state();
-        name_ = (dir_ / "c.kvg").string();
         set_name(name_);
     }
     void TearDown() override { talvex::reset_run_state(); }
     static void set_name(const std::string& name) {
-        kvgl::DEVICE_INTERFACE& d = kvgl::device_interface();
-        std::memcpy(d.option_texts[0].data(), name.data(), std::min(name.size(), d.option_texts[0].size()));
-        d.device_options.text_lengths[0] = static_cast<int>(name.size());
+        const std::array<std::string_view, 1> texts{name};
+        kvgl::DEVOPT({}, 0, {}, 0, texts, 1);
     }
     std::vector<std::vector<std::int32_t>> records() {
         bool framed = false;
         std::vector<std::vector<std::int32_t>> out;
-        for (const std::string& r : records_of(e2e::read_file(name_), framed)) {
+        for (const std::string& r : records_of(dir_.read(name_), framed)) {
             std::vector<std::int32_t> w;
             for (std::size_t k = 0; k + 4 <= r.size(); k += 4) w.push_back(static_cast<std::int32_t>(le32(r, k)));
             out.push_back(w);
@@ -688,7 +691,8 @@ protected:
         return out;
     }
     e2e::ScratchDir dir_;
-    std::string name_;
+    kvgl::testing::WorkingFolder in_dir_{dir_.path()};
+    std::string name_ = "c.kvg";
     DriverHarness h{kvgl::cmdfile::COMMAND_FILE_DRIVER};
 };
 
@@ -753,7 +757,6 @@ TEST_F(CommandFile, UnitEightInUseIsLeftAlone) {
 
 TEST_F(CommandFile, EmptyNameIsAskedFor) {
     set_name("");
-    kvgl::device_interface().device_options.text_lengths[0] = 0;
     e2e::ScratchDir in;
     in.write("answer", name_ + "\n");
     fio::OpenOptions options;
@@ -769,7 +772,7 @@ TEST_F(CommandFile, EmptyNameIsAskedFor) {
 }
 
 TEST_F(CommandFile, FailedOpenIs342OnceAndTheRunGoesOn) {
-    set_name((dir_ / "missing" / "c.kvg").string());
+    set_name("missing/c.kvg");
     int status = -1;
     const std::string said = e2e::captured([&] { status = h.open(kvgl::cmdfile::COMMAND_FILE_TYPE); }, 6);
     EXPECT_EQ(status, kvgl::FILE_ACCESS_STATUS);
@@ -778,6 +781,67 @@ TEST_F(CommandFile, FailedOpenIs342OnceAndTheRunGoesOn) {
     h.instruction(11, 0, 1, {2});
     h.operate(kvgl::OP_CLOSE);
     EXPECT_EQ(kvgl::device_interface().instruction_status, 0);
+}
+
+// A name longer than the device takes, 40 characters as a device option
+// (given to DEVOPT or to OPEN_DEVICE_FILE) and 50 as the answer to the
+// driver's question, is refused whole: the open fails with 342, the
+// message names the file, and nothing is written under the name or any
+// part of it.  A name at the limit is taken whole.
+TEST_F(CommandFile, NamesLongerThanTheDeviceTakesAreRefusedWhole) {
+    enum class Given { Option,
+                       OpenDeviceFile,
+                       Answer };
+    struct Case {
+        Given given;
+        std::string name;
+        int limit;  // 0: the name fits
+    };
+    const Case cases[] = {
+        {Given::Option, std::string(36, 'o') + ".kvg", 0},
+        {Given::Option, std::string(37, 'o') + ".kvg", 40},
+        {Given::OpenDeviceFile, std::string(36, 'f') + ".kvg", 0},
+        {Given::OpenDeviceFile, std::string(37, 'f') + ".kvg", 40},
+        {Given::Answer, std::string(46, 'a') + ".kvg", 0},
+        {Given::Answer, std::string(47, 'a') + ".kvg", 50},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        talvex::reset_run_state();
+        DriverHarness g(kvgl::cmdfile::COMMAND_FILE_DRIVER);
+        // Only a driver that asks reads the answer.
+        e2e::ScratchDir in;
+        in.write("answer", (c.given == Given::Answer ? c.name : std::string("asked.kvg")) + "\n");
+        fio::OpenOptions options;
+        options.status = fio::OpenStatus::Old;
+        ASSERT_EQ(fio::open(5, (in / "answer").string(), options), 0);
+        if (c.given == Given::Option) set_name(c.name);
+        if (c.given == Given::OpenDeviceFile) {
+            EXPECT_EQ(kvgl::OPEN_DEVICE_FILE(kvgl::cmdfile::COMMAND_FILE_TYPE, c.name), c.limit == 0 ? 99 : -1);
+        }
+        int status = -1;
+        const std::string said = e2e::captured([&] { status = g.open(kvgl::cmdfile::COMMAND_FILE_TYPE); }, 6);
+        fio::close(5);
+        g.instruction(11, 0, 1, {2});
+        g.operate(kvgl::OP_CLOSE);
+        std::vector<std::string> written;
+        for (const auto& entry : std::filesystem::directory_iterator(dir_.path())) {
+            written.push_back(entry.path().filename().string());
+            std::filesystem::remove(entry.path());
+        }
+        if (c.limit == 0) {
+            EXPECT_EQ(status, 0) << said;
+            EXPECT_EQ(written, std::vector<std::string>{c.name});
+            continue;
+        }
+        EXPECT_EQ(status, kvgl::FILE_ACCESS_STATUS);
+        EXPECT_TRUE(e2e::contains(said, " File name too long for the device (more than " + std::to_string(c.limit) +
+                                            " characters): " + c.name + "\n"))
+            << said;
+        EXPECT_EQ(g.status(), 0);
+        EXPECT_EQ(kvgl::device_interface().instruction_status, 0);
+        EXPECT_EQ(written, std::vector<std::string>{});
+    }
 }
 
 // The file replays into the recording driver as the stream the kernel
@@ -797,7 +861,7 @@ TEST_F(CommandFile, ReplayMatchesTheKernelStream) {
         expected.push_back(words);
     }
     bool magic = false;
-    const auto stream = replay(e2e::read_file(name_), magic);
+    const auto stream = replay(dir_.read(name_), magic);
     EXPECT_TRUE(magic);
     EXPECT_TRUE(kvgl::testing::compare_listing(recorded(expected), recorded(stream)));
     if (!have("xmllint") || !have("rsvg-convert"))

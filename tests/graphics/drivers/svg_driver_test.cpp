@@ -1,4 +1,4 @@
-// ctest-labels: svg_driver
+// ctest-labels: svg_driver scratch_folder
 // The SVG driver, driven by instruction streams sent straight to its entry;
 // documents checked against hand-worked text and validated by xmllint
 // (against the SVG 1.1 DTD) and rendered by rsvg-convert.
@@ -6,15 +6,18 @@
 #include <png.h>
 #include <unistd.h>
 
+#include <array>
 #include <cstdlib>
-#include <cstring>
+#include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "app/shared_blocks.hpp"
 #include "graphics/core/kvgl_state.hpp"
+#include "graphics/core/kvgl_workstations.hpp"
 #include "graphics/drivers/driver_harness.hpp"
 #include "graphics/drivers/picture_stream.hpp"
 #include "graphics/drivers/svg_driver.hpp"
@@ -48,13 +51,10 @@ std::string validate(const std::string& doc) {
     return problems;
 }
 
+// The connection name and the title as a caller of the library gives them.
 void set_texts(const std::string& name, const std::string& title) {
-    kvgl::DEVICE_INTERFACE& d = kvgl::device_interface();
-    const std::string texts[2] = {name, title};
-    for (int k = 0; k < 2; ++k) {
-        std::memcpy(d.option_texts[static_cast<std::size_t>(k)].data(), texts[k].data(), texts[k].size());
-        d.device_options.text_lengths[static_cast<std::size_t>(k)] = static_cast<int>(texts[k].size());
-    }
+    const std::array<std::string_view, 2> texts{name, title};
+    kvgl::DEVOPT({}, 0, {}, 0, texts, 2);
 }
 
 class SvgDriver : public ::testing::Test {
@@ -354,10 +354,11 @@ TEST_F(SvgDriver, MarkersAndFills) {
 
 TEST_F(SvgDriver, OwnedFilesAndIds) {
     e2e::ScratchDir dir;
+    kvgl::testing::WorkingFolder here{dir.path()};
     for (const auto& [name, next] : {std::pair<std::string, std::string>{"abc", "abd"}, {"plot9", "plotA"}}) {
         DriverHarness g{[](int& op) { kvgl::svg::SVG_DRIVER(op); }};
         g.set_option(1, 0);
-        set_texts((dir.path() / name).string(), "a<b & c\x01");
+        set_texts(name, "a<b & c\x01");
         ASSERT_EQ(g.open(95), 0);
         g.picture(1);
         g.picture(0);
@@ -382,7 +383,7 @@ TEST_F(SvgDriver, OwnedFilesAndIds) {
     {
         DriverHarness g{[](int& op) { kvgl::svg::SVG_DRIVER(op); }};
         g.set_option(1, 0);
-        set_texts((dir.path() / "empty").string(), "");
+        set_texts("empty", "");
         ASSERT_EQ(g.open(95), 0);
         g.instruction(8, 4, 255);
         EXPECT_TRUE(dir.exists("empty.svg"));
@@ -400,6 +401,30 @@ TEST_F(SvgDriver, OwnedFilesAndIds) {
         EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
         EXPECT_EQ(status, 342);
     }
+}
+
+// A connection name longer than its 40 characters is refused whole: status
+// 342, the message names it, and no file is made under it or any part of
+// it.  A name of 40 characters makes its file.
+TEST_F(SvgDriver, LongConnectionNameIsRefusedWhole) {
+    e2e::ScratchDir dir;
+    kvgl::testing::WorkingFolder here{dir.path()};
+    const std::string fits(40, 's'), too_long(41, 't');
+    for (const std::string& name : {fits, too_long}) {
+        SCOPED_TRACE(name.size());
+        DriverHarness g{[](int& op) { kvgl::svg::SVG_DRIVER(op); }};
+        g.set_option(1, 0);
+        set_texts(name, "");
+        EXPECT_EQ(g.open(95), name == fits ? 0 : kvgl::FILE_ACCESS_STATUS);
+        g.picture(1);
+        g.picture(0);
+        g.instruction(8, 4, 255);
+    }
+    std::vector<std::string> made;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+        made.push_back(entry.path().filename().string());
+    EXPECT_EQ(made, std::vector<std::string>{fits + ".svg"});
+    EXPECT_EQ(report.text(), " File name too long for the device (more than 40 characters): " + too_long + "\n");
 }
 
 // A line drawn on the page shows on the expected row of the rendering.
