@@ -158,7 +158,7 @@ void RENAME_FILE(std::string_view old_name, std::string_view new_name, int& stat
 void TEMP_FILE_NAME(std::string& result) {
     auto& s = file_name_state();
     if (!s.temp_name) {
-        std::string dir(TEMP_NAME_LENGTH, ' ');
+        std::string dir(ENV_VALUE_LIMIT, ' ');
         GET_ENV_VAR("TMPDIR", dir);
         std::string directory(trimmed(dir));
         // Joined with "/": a backslash would make a file of that name in

@@ -10,10 +10,14 @@
 #include <string>
 #include <string_view>
 
+#include "utility/system_ident.hpp"
+
 namespace talvex {
 
 inline constexpr int FILE_NAME_LENGTH = 255;
-inline constexpr int TEMP_NAME_LENGTH = 80;
+// The temporary file stem whole: TMPDIR as the environment gives it, "/",
+// the user name and four digits.
+inline constexpr int TEMP_NAME_LENGTH = ENV_VALUE_LIMIT + 1 + USER_NAME_LENGTH + 4;
 inline constexpr int IO_ERROR_ENTRY_LENGTH = 72;
 inline constexpr int IO_ERROR_TABLE_SIZE = 56;
 

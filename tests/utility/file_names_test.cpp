@@ -184,7 +184,7 @@ protected:
         talvex::reset_run_state();
     }
     std::string temp_name() {
-        std::string t(80, '?');
+        std::string t(talvex::TEMP_NAME_LENGTH, '?');
         talvex::TEMP_FILE_NAME(t);
         return std::string(talvex::trimmed(t));
     }

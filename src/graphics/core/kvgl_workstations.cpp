@@ -259,7 +259,8 @@ void DATDNO(int& type) {
 }
 
 int create_output_file(std::span<const std::int32_t> name, int length) {
-    const int n = std::clamp(length, 0, std::min(kFileNameLimit, static_cast<int>(name.size())));
+    const int n = std::clamp(length, 0, static_cast<int>(name.size()));
+    if (n > kFileNameLimit) return -1;
     std::string file;
     for (int k = 0; k < n; ++k) file.push_back(static_cast<char>(name[at(k)] & 0xFF));
     // A final symbolic link is not followed: the plot would overwrite the

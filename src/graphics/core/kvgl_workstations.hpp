@@ -37,9 +37,10 @@ void INQUIRE_CAPABILITIES(std::span<int> integers, int ni, std::span<float> real
 // Workstation type of the current workstation, -1 when none.
 void DATDNO(int& type);
 
-// Creates or truncates the file named by the low bytes of the first
-// min(length, 79) words, read-write, mode 0644 (before the umask); the
-// descriptor, or -1 (also for a name that is a symbolic link).
+// Creates or truncates the file named by the low bytes of the first length
+// words, read-write, mode 0644 (before the umask); the descriptor, or -1
+// (also for a name that is a symbolic link, and for one longer than 79
+// characters, which is never cut to another file's name).
 int create_output_file(std::span<const std::int32_t> name, int length);
 // Closes an output file made by create_output_file (a descriptor below 3
 // is left alone).  Returns 0 when every byte the drivers wrote to it

@@ -1,6 +1,7 @@
 #include "records/dhs/unit_open.hpp"
 
 #include <array>
+#include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -78,7 +79,7 @@ int ICAT00(int INDU, int NWS, int& MXPHYS, int IUINP, std::string_view CNAME, in
     auto& c = dhs_control();
     (void)unit_word(INDU, PK_DESCRIPTOR);  // the packet must lie inside W
     std::string status = status_text(ISTAT);
-    std::string name = std::string(talvex::trimmed(CNAME.substr(0, std::min<std::size_t>(CNAME.size(), DHS_FILE_NAME_LENGTH))));
+    std::string name{talvex::trimmed(CNAME)};
     if (name.empty()) {
         char digits[16];
         std::snprintf(digits, sizeof digits, "%04d", IUINP);
@@ -89,7 +90,18 @@ int ICAT00(int INDU, int NWS, int& MXPHYS, int IUINP, std::string_view CNAME, in
         talvex::TEMP_FILE_NAME(stem);
         name = std::string(talvex::trimmed(stem)) + name;
     }
-    if (name.size() > DHS_FILE_NAME_LENGTH) name.resize(DHS_FILE_NAME_LENGTH);
+    // A name longer than a file name may be is refused, never cut: the cut
+    // name would be another file, for a scratch file under a long TMPDIR
+    // one outside that folder.  An unnamed sequential scratch unit uses no
+    // name.
+    if (name.size() > DHS_FILE_NAME_LENGTH && !(IORG == ORG_SEQUENTIAL && ISTAT == ST_SCRATCH)) {
+        if (ISTAT == ST_SCRATCH) talvex::SCRATCH_FILE_FAILED(name, false, ENAMETOOLONG);
+        std::string line = dhs_message_line();
+        dhs_put(line, 1, "     File name longer than " + std::to_string(DHS_FILE_NAME_LENGTH) + " characters: " + name);
+        dhs_report(" *** ERROR *** ICAT00 cannot open the file:", line);
+        DHS_WALKBACK();
+        return -1;
+    }
 
     int length_word = 0;
     int descriptor = IUINP;

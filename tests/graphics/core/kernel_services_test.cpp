@@ -8,6 +8,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <random>
 #include <set>
@@ -313,25 +314,34 @@ TEST_F(KernelServices, LinesAreReadWhole) {
 }
 
 TEST_F(KernelServices, OutputFilesAreCreatedOrTruncated) {
+    // Names relative to the test's own folder, so that they fit wherever
+    // that folder lies: 79 characters are taken whole, 80 refused without
+    // a file under any name.
     e2e::ScratchDir dir;
-    const std::string base = (dir.path() / "").string();
-    std::string name = base;
-    while (name.size() < 100) name.push_back('p');
+    const auto cwd = std::filesystem::current_path();
+    std::filesystem::current_path(dir.path());
+    const std::string name(79, 'p');
     const mode_t old = ::umask(022);
     const int fd = create_output_file(words_of(name), static_cast<int>(name.size()));
     ::umask(old);
-    ASSERT_GE(fd, 0);
-    ASSERT_EQ(::write(fd, "xyz", 3), 3);
+    EXPECT_GE(fd, 0);
+    EXPECT_EQ(::write(fd, "xyz", 3), 3);
     ::close(fd);
-    const std::string cut = name.substr(0, 79);
     struct stat st {};
-    ASSERT_EQ(::stat(cut.c_str(), &st), 0) << "the first 79 characters name the file";
+    EXPECT_EQ(::stat(name.c_str(), &st), 0) << "all 79 characters name the file";
     EXPECT_EQ(st.st_mode & 0777, 0644u);
-    const int again = create_output_file(words_of(cut), 79);
-    ASSERT_GE(again, 0);
+    const int again = create_output_file(words_of(name), 79);
+    EXPECT_GE(again, 0);
     ::close(again);
-    ASSERT_EQ(::stat(cut.c_str(), &st), 0);
+    EXPECT_EQ(::stat(name.c_str(), &st), 0);
     EXPECT_EQ(st.st_size, 0) << "an existing file is emptied";
+    const std::string longer = name + "q";
+    EXPECT_EQ(create_output_file(words_of(longer), 80), -1);
+    std::vector<std::string> made;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+        made.push_back(entry.path().filename().string());
+    EXPECT_EQ(made, std::vector<std::string>{name}) << "nothing under a cut name";
+    std::filesystem::current_path(cwd);
     const std::string nowhere = "/proc/self/kvgl_no_such_file";
     EXPECT_EQ(create_output_file(words_of(nowhere), static_cast<int>(nowhere.size())), -1);
 }

@@ -97,7 +97,7 @@ TEST_F(Opening, GeneratedAndScratchNames) {
     EXPECT_EQ(unit_word(39, PK_ORG), ORG_DIRECT);
     EXPECT_EQ(unit_word(39, PK_PENDING), -1);
     EXPECT_GE(unit_word(39, PK_DESCRIPTOR), 0);
-    std::string stem(80, ' ');
+    std::string stem(talvex::TEMP_NAME_LENGTH, ' ');
     talvex::TEMP_FILE_NAME(stem);
     stem.erase(stem.find_last_not_of(' ') + 1);
     EXPECT_EQ(stem.rfind(dir_.path().string(), 0), 0U);
