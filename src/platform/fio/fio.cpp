@@ -201,8 +201,8 @@ bool claimed(const Unit& u) { return u.held || u.unlocked; }
 // Says line on standard error, where the program's message lines go, and
 // in the print file when unit 6 is connected to one.
 void say(const std::string& line) {
-    std::fwrite(line.data(), 1, line.size(), stderr);
-    std::fputc('\n', stderr);
+    const std::string whole = line + "\n";
+    std::fwrite(whole.data(), 1, whole.size(), stderr);
     std::fflush(stderr);
     if (const Unit* out = find(kStdOut); out && !out->std_stream) write_line(kStdOut, line);
 }
@@ -1055,7 +1055,7 @@ int hold(int unit) {
     if (!u->owned || u->scratch || u->opt.read_only || claimed(*u)) return IOS_OK;
     const int fd = ::fileno(u->f);
     struct stat st;
-    if (std::fflush(u->f) != 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return IOS_OK;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return IOS_OK;
     // An open-file-description lock: it goes with the unit's descriptor,
     // whatever else of the process opens or closes the file, and is
     // released when the unit is closed or the process ends.
