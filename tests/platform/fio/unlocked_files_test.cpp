@@ -82,7 +82,6 @@ TEST_F(UnlockedFiles, ALockThatCannotBeTakenIsSaidOncePerFile) {
 TEST_F(UnlockedFiles, UnitsAppendingToOneFileKeepEveryRecordWhole) {
     fio::fail_locks_with(ENOLCK);
     dir_.write("REPORT.DAT", "before\n");
-    testing::internal::CaptureStderr();
     ASSERT_NO_FATAL_FAILURE(open_to_extend(20, "REPORT.DAT"));
     ASSERT_NO_FATAL_FAILURE(open_to_extend(21, "REPORT.DAT"));
     // Each record goes to the end as the file stands: one written in two
@@ -97,7 +96,6 @@ TEST_F(UnlockedFiles, UnitsAppendingToOneFileKeepEveryRecordWhole) {
     EXPECT_EQ(fio::close(21), 0);
     EXPECT_EQ(fio::write_line(20, "first 4"), 0);
     EXPECT_EQ(fio::close(20), 0);
-    testing::internal::GetCapturedStderr();
     EXPECT_EQ(dir_.read("REPORT.DAT"), "before\nfirst 1\nsecond 1\nsecond 2\nfirst 2, in two pieces\n" +
                                            std::string(3000, 's') + "\nfirst 3\nfirst 4\n");
     EXPECT_TRUE(fio::lost_outputs().empty());
@@ -138,10 +136,10 @@ TEST_F(UnlockedFiles, AWriteThatWouldCutAnotherWritersRecordsIsRefused) {
         fio::reset();
         fio::fail_locks_with(ENOLCK);
         dir_.write("REPORT.DAT", "old\n");
-        testing::internal::CaptureStderr();
         ASSERT_EQ(fio::open(20, p("REPORT.DAT"), with(fio::OpenStatus::Unknown)), 0);
         ASSERT_EQ(fio::hold(20), 0);
         ASSERT_NO_FATAL_FAILURE(open_to_extend(21, "REPORT.DAT"));
+        testing::internal::CaptureStderr();
         c.meanwhile();
         const int cut = c.cut();
         // Once refused, the unit writes nothing more.
@@ -163,7 +161,6 @@ TEST_F(UnlockedFiles, AWriteThatWouldCutAnotherWritersRecordsIsRefused) {
 
 TEST_F(UnlockedFiles, AnUnlockedFileIsLookedForUnderItsNamesAtItsClose) {
     fio::fail_locks_with(ENOLCK);
-    testing::internal::CaptureStderr();
     // Kept as ".bak" by a later run that made the name anew: found there.
     ASSERT_EQ(fio::open(20, p("REPORT.DAT"), with(fio::OpenStatus::Unknown)), 0);
     EXPECT_EQ(fio::hold(20), 0);
@@ -178,7 +175,6 @@ TEST_F(UnlockedFiles, AnUnlockedFileIsLookedForUnderItsNamesAtItsClose) {
     fs::remove(dir_ / "REPORT.DAT");
     EXPECT_EQ(fio::found_under(20), "");
     EXPECT_EQ(fio::close(20), fio::IOS_FILE_NOT_FOUND);
-    testing::internal::GetCapturedStderr();
     EXPECT_EQ(lost_status(p("REPORT.DAT")), fio::IOS_FILE_NOT_FOUND);
     EXPECT_EQ(dir_.read("REPORT.DAT.bak"), "kept\n");
 }
