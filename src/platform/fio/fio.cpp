@@ -53,6 +53,12 @@ struct Unit {
     LastOp last = LastOp::None;
     int write_error = 0;  // status of the first failed write since the open
     bool held = false;    // the file is locked for this run (hold())
+    // hold() found that the file system takes no lock: each record goes to
+    // the file's end as it stands when the record is written, in one write.
+    bool unlocked = false;
+    off_t seen_size = 0;        // unlocked: the file's size as this unit last left it
+    bool others_wrote = false;  // unlocked: another writer's records came after this unit's
+    bool cut_refused = false;   // unlocked: a cut that could lose them was refused
     std::unique_ptr<char[]> buffer;
 
     ~Unit() {
@@ -71,7 +77,9 @@ struct UnitTable {
     std::map<int, std::unique_ptr<Unit>> units;
     std::vector<LostOutput> lost;  // files closed after a failed write
     std::vector<std::unique_ptr<char[]>> spare_buffers;
-    int stdout_status = 0;  // the first failed write to standard output
+    int stdout_status = 0;                  // the first failed write to standard output
+    std::vector<std::string> no_lock_said;  // files whose missing lock was said
+    int failing_locks = 0;                  // tests: the error every lock call fails with
 };
 
 // The name under which a failed standard output is listed as lost.
@@ -186,18 +194,73 @@ bool lost_from_its_names(const Unit& u) {
     return ::fstat(::fileno(u.f), &st) == 0 && st.st_size > 0 && whereabouts(u).empty();
 }
 
+// A unit that holds its file, or would if its file system kept locks: its
+// file is looked for under its names as a held one is.
+bool claimed(const Unit& u) { return u.held || u.unlocked; }
+
+// Says line on standard error, where the program's message lines go, and
+// in the print file when unit 6 is connected to one.
+void say(const std::string& line) {
+    const std::string whole = line + "\n";
+    std::fwrite(whole.data(), 1, whole.size(), stderr);
+    std::fflush(stderr);
+    if (const Unit* out = find(kStdOut); out && !out->std_stream) write_line(kStdOut, line);
+}
+
+// Unlocked: the record about to be written goes to the file's end as it
+// stands now.  A file that has grown since this unit's last record was
+// written by someone else too: this unit may no longer cut it.
+int to_file_end(Unit& u) {
+    if (std::fflush(u.f) != 0 || ::fseeko(u.f, 0, SEEK_END) != 0)
+        return failed_write(u, status_from_errno(errno, IOS_WRITE_ERROR));
+    if (::ftello(u.f) != u.seen_size) u.others_wrote = true;
+    return 0;
+}
+
+// Unlocked: the record just written goes out now, in one write at the
+// file's end (a record up to the stream's buffer size, which is empty when
+// the record begins).
+int end_record(Unit& u) {
+    if (!u.unlocked) return 0;
+    if (std::fflush(u.f) != 0) return failed_write(u, status_from_errno(errno, IOS_WRITE_ERROR));
+    u.seen_size = ::ftello(u.f);
+    return 0;
+}
+
+// Unlocked: cutting the file at the unit's position would cut whatever
+// another run wrote into it after this unit's own records.  Refused once
+// the file has been written by someone else (or has changed since this
+// unit last left it); the unit then writes nothing more, said once.
+int refuse_cut(Unit& u) {
+    struct stat st;
+    if (!u.others_wrote && ::fstat(::fileno(u.f), &st) == 0 && st.st_size == u.seen_size) return 0;
+    if (!u.cut_refused) {
+        u.cut_refused = true;
+        say("Error: " + u.name + " is written by another run too: this run would cut what that run wrote " +
+            "and writes nothing more into it");
+    }
+    return failed_write(u, IOS_READ_ONLY);
+}
+
 // Makes the stream ready for a write.  On a sequential file the record
 // written becomes the last one: whatever followed the position is cut.
+// On an unlocked file each record begins at the file's end.
 int begin_write(Unit& u) {
     if (u.opt.read_only) return failed_write(u, IOS_WRITE_READONLY);
     if (u.std_stream) return 0;
-    if (u.last == LastOp::Write) return 0;
+    if (u.cut_refused) return failed_write(u, IOS_READ_ONLY);
+    const bool new_record = u.unlocked && u.at_end && !u.partial;
+    if (u.last == LastOp::Write && !new_record) return 0;
     if (u.last == LastOp::Read) std::fseek(u.f, 0, SEEK_CUR);
     u.last = LastOp::Write;
     u.eof_hit = false;
     if (u.opt.access != Access::Sequential) return 0;
-    if (!u.at_end) {
+    if (new_record) {
+        if (const int s = to_file_end(u)) return s;
+    } else if (!u.at_end) {
         if (std::fflush(u.f) != 0) return failed_write(u, status_from_errno(errno, IOS_WRITE_ERROR));
+        if (u.unlocked)
+            if (const int s = refuse_cut(u)) return s;
         off_t pos = ::ftello(u.f);
         if (pos < 0 || ::ftruncate(::fileno(u.f), pos) != 0)
             return failed_write(u, status_from_errno(errno, IOS_WRITE_ERROR));
@@ -240,7 +303,7 @@ int close_unit(int unit, Unit& u, Disposition disposition) {
     } else if (u.f) {
         // A held file is looked for under its names once its records are
         // out: one that another program removed lost them all.
-        if (u.held && disposition != Disposition::Delete && !u.scratch) {
+        if (claimed(u) && disposition != Disposition::Delete && !u.scratch) {
             if (std::fflush(u.f) != 0)
                 status = failed_write(u, status_from_errno(errno, IOS_CLOSE_ERROR));
             else if (lost_from_its_names(u))
@@ -550,6 +613,8 @@ int endfile(int unit) {
     }
     if (u->last == LastOp::Read) std::fseek(u->f, 0, SEEK_CUR);
     if (std::fflush(u->f) != 0) return status_from_errno(errno, IOS_ENDFILE_ERROR);
+    if (u->unlocked)
+        if (const int s = refuse_cut(*u)) return s;
     off_t pos = ::ftello(u->f);
     if (pos < 0 || ::ftruncate(::fileno(u->f), pos) != 0) return status_from_errno(errno, IOS_ENDFILE_ERROR);
     u->last = LastOp::None;
@@ -659,7 +724,7 @@ int write_line(int unit, std::string_view record) {
         std::clearerr(u->f);
         return failed_write(*u, status_from_errno(err, IOS_WRITE_ERROR));
     }
-    return IOS_OK;
+    return end_record(*u);
 }
 
 int write_partial(int unit, std::string_view text) {
@@ -821,7 +886,7 @@ int write_record(int unit, const void* data, std::size_t bytes) {
         p += k;
         left -= k;
     } while (left > 0);
-    return IOS_OK;
+    return end_record(*u);
 }
 
 int read_record(int unit, std::vector<std::byte>& record) {
@@ -958,10 +1023,36 @@ int free_unit() {
 
 // ---- files held by a run ------------------------------------------------------
 
+namespace {
+
+// The system's lock call, or in a test the failure of a file system that
+// keeps no locks.
+int lock_call(int fd, int command, struct flock& lock) {
+    if (const int error = table().failing_locks; error != 0) {
+        errno = error;
+        return -1;
+    }
+    return ::fcntl(fd, command, &lock);
+}
+
+// Says once per file that its file system takes no lock, with the system's
+// reason.
+void say_no_lock(const Unit& u, int error) {
+    auto& said = table().no_lock_said;
+    if (std::find(said.begin(), said.end(), u.name) != said.end()) return;
+    said.push_back(u.name);
+    char buffer[128];
+    const char* reason = ::strerror_r(error, buffer, sizeof buffer);
+    say("Warning: the file system of " + u.name + " takes no lock (" + reason +
+        "): a run writing it at the same time is not refused");
+}
+
+}  // namespace
+
 int hold(int unit) {
     Unit* u = find(unit);
     if (!u) return IOS_NOT_OPEN;
-    if (!u->owned || u->scratch || u->opt.read_only || u->held) return IOS_OK;
+    if (!u->owned || u->scratch || u->opt.read_only || claimed(*u)) return IOS_OK;
     const int fd = ::fileno(u->f);
     struct stat st;
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) return IOS_OK;
@@ -971,8 +1062,25 @@ int hold(int unit) {
     struct flock lock {};
     lock.l_type = F_WRLCK;
     lock.l_whence = SEEK_SET;
-    if (::fcntl(fd, F_OFD_SETLK, &lock) != 0) return errno == EAGAIN || errno == EACCES ? IOS_READ_ONLY : IOS_OK;
-    u->held = true;
+    if (lock_call(fd, F_OFD_SETLK, lock) == 0) {
+        u->held = true;
+        return IOS_OK;
+    }
+    const int error = errno;
+    if (error == EAGAIN || error == EACCES) return IOS_READ_ONLY;
+    // The file system takes no lock (a network file system without a lock
+    // manager, some FUSE file systems): nothing keeps another run from
+    // writing the file too.  Each record of a sequential file then goes to
+    // the file's end as it stands (the descriptor appends), so that runs
+    // appending to one file keep all of each other's records.
+    if (u->opt.access == Access::Sequential) {
+        const int flags = ::fcntl(fd, F_GETFL);
+        if (flags < 0 || ::fcntl(fd, F_SETFL, flags | O_APPEND) != 0)
+            return status_from_errno(errno, IOS_OPEN_FAILURE);
+        u->unlocked = true;
+        u->seen_size = st.st_size;
+    }
+    say_no_lock(*u, error);
     return IOS_OK;
 }
 
@@ -987,7 +1095,7 @@ bool held(std::string_view file) {
     struct flock lock {};
     lock.l_type = F_WRLCK;
     lock.l_whence = SEEK_SET;
-    const bool locked = ::fcntl(fd, F_OFD_GETLK, &lock) == 0 && lock.l_type != F_UNLCK;
+    const bool locked = lock_call(fd, F_OFD_GETLK, lock) == 0 && lock.l_type != F_UNLCK;
     ::close(fd);
     return locked;
 }
@@ -995,7 +1103,7 @@ bool held(std::string_view file) {
 std::string found_under(int unit) {
     const Unit* u = find(unit);
     if (!u) return "";
-    return u->held ? whereabouts(*u) : u->name;
+    return claimed(*u) ? whereabouts(*u) : u->name;
 }
 
 int standard_output_status() {
@@ -1014,10 +1122,14 @@ void note_lost_output(const std::string& name, int error_number) {
 
 void note_refused_output(const std::string& name, int status) { list_lost(name, status); }
 
+void fail_locks_with(int error_number) { table().failing_locks = error_number; }
+
 void reset() {
     close_all();
     table().lost.clear();
     table().stdout_status = 0;
+    table().no_lock_said.clear();
+    table().failing_locks = 0;
     std::clearerr(stdout);
 }
 

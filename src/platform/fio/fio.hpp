@@ -225,7 +225,20 @@ int free_unit();
 // Holds the ordinary file written on unit (devices, scratch and read-only
 // units hold nothing): 0, or IOS_READ_ONLY (locked against writing) when
 // another run holds it already; the unit stays connected then and the
-// caller closes it.  Where the file system keeps no locks nothing is held.
+// caller closes it.
+//
+// Where the file system takes no lock (the lock call fails for another
+// reason than another holder) nothing is held and another run is not kept
+// from the file.  That is said once per file, on standard error and in the
+// print file on unit 6: "Warning: the file system of REPORT.DAT takes no
+// lock (No locks available): a run writing it at the same time is not
+// refused".  Each record of a sequential unit then goes to the file's end
+// as the file stands when the record is written, in one write, so that
+// runs appending to one file interleave their records and lose none.  A
+// write that would cut the file (a write from inside it, endfile) after
+// someone else has written into it is refused with IOS_READ_ONLY, said
+// once, and the unit writes nothing more.  The unit is looked for at its
+// close as a held one is.
 int hold(int unit);
 // True when file (an ordinary file, not followed through a link) is held by
 // a unit, of this run or of another.
@@ -246,7 +259,12 @@ std::string found_under(int unit);
 int standard_output_status();
 
 // ---- tests --------------------------------------------------------------
-// Closes everything and reconnects units 5 and 6 to standard input/output.
+// Closes everything and reconnects units 5 and 6 to standard input/output;
+// forgets the lost outputs, the files whose missing lock was said and
+// fail_locks_with.
 void reset();
+// Makes every later lock call of hold() and held() fail with error_number,
+// as on a file system that takes no lock; 0 gives them back to the system.
+void fail_locks_with(int error_number);
 
 }  // namespace fio

@@ -26,16 +26,10 @@ namespace held_files_tests {
 namespace {
 
 namespace fs = std::filesystem;
+using fio_test::lost_status;
 using fio_test::with;
 
 class HeldFiles : public fio_test::Units {};
-
-// The lost outputs listed under name (0 when none).
-int lost_status(const std::string& name) {
-    for (const fio::LostOutput& lost : fio::lost_outputs())
-        if (lost.name == name) return lost.status;
-    return 0;
-}
 
 TEST_F(HeldFiles, AFileAnotherProcessHoldsIsNotHeldAgainUntilItIsFree) {
     dir_.write("REPORT.DAT", "the other run's report\n");
@@ -124,34 +118,6 @@ TEST_F(HeldFiles, AHeldFileIsFoundUnderItsBakNameOrListedAsLost) {
     }
 }
 
-// Standard output connected to a file for the life of the object, then
-// given back with its error mark cleared.
-class StandardOutputTo {
-public:
-    explicit StandardOutputTo(const char* path) {
-        std::fflush(stdout);
-        saved_ = ::dup(STDOUT_FILENO);
-        const int fd = ::open(path, O_WRONLY | O_CLOEXEC);
-        if (fd >= 0) {
-            ::dup2(fd, STDOUT_FILENO);
-            ::close(fd);
-        }
-    }
-    ~StandardOutputTo() {
-        std::fflush(stdout);
-        std::clearerr(stdout);
-        if (saved_ >= 0) {
-            ::dup2(saved_, STDOUT_FILENO);
-            ::close(saved_);
-        }
-    }
-    StandardOutputTo(const StandardOutputTo&) = delete;
-    StandardOutputTo& operator=(const StandardOutputTo&) = delete;
-
-private:
-    int saved_ = -1;
-};
-
 TEST_F(HeldFiles, StandardOutputThatFailsIsListedAsLost) {
     struct Case {
         const char* what;
@@ -175,7 +141,7 @@ TEST_F(HeldFiles, StandardOutputThatFailsIsListedAsLost) {
         int listed = -1, after = -1;
         {
             // No check inside: a failure said here would go to the full device.
-            StandardOutputTo full("/dev/full");
+            fio_test::StandardStreamTo full(1, "/dev/full", O_WRONLY);
             c.write();
             fio::close_all();
             after = fio::standard_output_status();

@@ -1,3 +1,4 @@
+// ctest-labels: scratch_folder
 // Connecting units: statuses, case-insensitive names, inquiry, scratch
 // files, the standard units and the error numbers of failed operations.
 #include "platform/fio/fio.hpp"
@@ -8,10 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/fsuid.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <fcntl.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -23,6 +24,32 @@ namespace {
 
 using fio_test::Units;
 using fio_test::with;
+
+// While the object lives, a test run as root opens files with the
+// permissions of the user nobody: the file-system user and group of this
+// thread, whose change from root also drops the capabilities that pass
+// over file permissions.  Any other user opens them as ever.
+class OpenedAsNobody {
+public:
+    OpenedAsNobody() : root_(::geteuid() == 0) {
+        if (root_) {
+            ::setfsgid(kNobody);
+            ::setfsuid(kNobody);
+        }
+    }
+    ~OpenedAsNobody() {
+        if (root_) {
+            ::setfsuid(0);
+            ::setfsgid(0);
+        }
+    }
+    OpenedAsNobody(const OpenedAsNobody&) = delete;
+    OpenedAsNobody& operator=(const OpenedAsNobody&) = delete;
+
+private:
+    static constexpr unsigned kNobody = 65534;
+    bool root_;
+};
 
 TEST_F(Units, StatusesOfOpen) {
     // OLD on a missing file: 29, unit left unconnected.
@@ -177,67 +204,62 @@ TEST_F(Units, DiskFullAndPermissionAndTooManyFiles) {
         EXPECT_EQ(s, fio::IOS_DISK_FULL);
         fio::close(20);
     }
-    // Permission denied, in a child process that is not root (root may
-    // open anything).
+    // Permission denied: a file without permissions and a folder that may
+    // only be read, opened as the user nobody when the test runs as root
+    // (root may open anything).
     dir_.write("locked.txt", "x\n");
     ::chmod(p("locked.txt").c_str(), 0);
     ::mkdir(p("ro").c_str(), 0555);
-    pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) ::_exit(2);
-        const int s1 = fio::open(20, p("locked.txt"), with(fio::OpenStatus::Old));
-        const int s2 = fio::open(21, p("ro/new.txt"), with(fio::OpenStatus::New));
-        ::_exit(s1 == fio::IOS_ACCESS_DENIED && s2 == fio::IOS_ACCESS_DENIED ? 0 : 1);
+    int s1 = 0, s2 = 0;
+    {
+        OpenedAsNobody nobody;
+        s1 = fio::open(20, p("locked.txt"), with(fio::OpenStatus::Old));
+        s2 = fio::open(21, p("ro/new.txt"), with(fio::OpenStatus::New));
     }
-    int cstatus = 0;
-    ::waitpid(child, &cstatus, 0);
-    EXPECT_TRUE(WIFEXITED(cstatus) && WEXITSTATUS(cstatus) == 0);
-    // Too many open files, in a child process with a small descriptor limit.
-    pid_t pid = ::fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-        struct rlimit rl;
-        ::getrlimit(RLIMIT_NOFILE, &rl);
-        rl.rlim_cur = 32;
-        ::setrlimit(RLIMIT_NOFILE, &rl);
-        int s = 0;
-        for (int i = 0; i < 64 && s == 0; ++i) s = fio::open(200 + i, p("f" + std::to_string(i)), with(fio::OpenStatus::Unknown));
-        ::_exit(s == fio::IOS_TOO_MANY_OPEN ? 0 : 1);
-    }
-    int wstatus = 0;
-    ::waitpid(pid, &wstatus, 0);
-    EXPECT_TRUE(WIFEXITED(wstatus) && WEXITSTATUS(wstatus) == 0);
+    EXPECT_EQ(s1, fio::IOS_ACCESS_DENIED);
+    EXPECT_EQ(s2, fio::IOS_ACCESS_DENIED);
+    // Too many open files, under a small descriptor limit (given back
+    // before any check).
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_NOFILE, &saved), 0);
+    rlimit small = saved;
+    small.rlim_cur = 32;
+    int s = ::setrlimit(RLIMIT_NOFILE, &small);
+    for (int i = 0; i < 64 && s == 0; ++i)
+        s = fio::open(200 + i, p("f" + std::to_string(i)), with(fio::OpenStatus::Unknown));
+    fio::reset();
+    const int given_back = ::setrlimit(RLIMIT_NOFILE, &saved);
+    EXPECT_EQ(s, fio::IOS_TOO_MANY_OPEN);
+    EXPECT_EQ(given_back, 0);
 }
 
 TEST_F(Units, StandardInputAndOutputOnUnits5And6) {
     dir_.write("stdin.txt", "first answer\r\n 3, 4.5\n");
-    pid_t pid = ::fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-        const int in = ::open(p("stdin.txt").c_str(), O_RDONLY);
-        const int out = ::open(p("stdout.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (in < 0 || out < 0 || ::dup2(in, 0) < 0 || ::dup2(out, 1) < 0) ::_exit(2);
-        fio::reset();
-        std::string answer;
-        fio::write_partial(6, "Question ? ");
-        if (fio::read_line(5, answer) != 0) ::_exit(3);
-        fio::write_line(6, answer);
-        int n = 0;
-        float x = 0;
-        const fio::ListItem items[] = {fio::ListItem::of(n), fio::ListItem::of(x)};
-        if (fio::read_list(5, items) != 0) ::_exit(4);
-        fio::write_list(6, {n, x});
-        // End of standard input is reported each time it is read.
-        if (fio::read_line(5, answer) != fio::IOS_EOF || fio::read_line(5, answer) != fio::IOS_EOF) ::_exit(5);
-        if (fio::write_line(5, "x") == 0) ::_exit(6);
+    // The first step that went wrong, 0 when none.
+    int failed = 0;
+    {
+        fio_test::StandardStreamTo in(0, p("stdin.txt"), O_RDONLY);
+        fio_test::StandardStreamTo out(1, p("stdout.txt"), O_WRONLY | O_CREAT | O_TRUNC);
+        failed = [&] {
+            if (!in.connected() || !out.connected()) return 2;
+            fio::reset();
+            std::string answer;
+            fio::write_partial(6, "Question ? ");
+            if (fio::read_line(5, answer) != 0) return 3;
+            fio::write_line(6, answer);
+            int n = 0;
+            float x = 0;
+            const fio::ListItem items[] = {fio::ListItem::of(n), fio::ListItem::of(x)};
+            if (fio::read_list(5, items) != 0) return 4;
+            fio::write_list(6, {n, x});
+            // End of standard input is reported each time it is read.
+            if (fio::read_line(5, answer) != fio::IOS_EOF || fio::read_line(5, answer) != fio::IOS_EOF) return 5;
+            if (fio::write_line(5, "x") == 0) return 6;
+            return 0;
+        }();
         fio::close_all();
-        ::_exit(0);
     }
-    int wstatus = 0;
-    ::waitpid(pid, &wstatus, 0);
-    ASSERT_TRUE(WIFEXITED(wstatus));
-    EXPECT_EQ(WEXITSTATUS(wstatus), 0);
+    EXPECT_EQ(failed, 0);
     EXPECT_EQ(dir_.read("stdout.txt"), "Question ? first answer\n           3   4.50000000    \n");
 }
 
