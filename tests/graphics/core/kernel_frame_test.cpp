@@ -507,15 +507,14 @@ TEST_F(OutputFile, NamesThatWouldBeCutAreRefused) {
         ADD_FAILURE() << "file touched: " << entry.path();
 }
 
-TEST_F(OutputFile, CreateOutputFileCutsAt79AndFailsInAReadOnlyDirectory) {
+TEST_F(OutputFile, CreateOutputFileRefusesLongNamesAndFailsInAReadOnlyDirectory) {
+    // A name of 100 characters is refused, not cut to its first 79.
     std::vector<std::int32_t> name(100);
     for (int k = 0; k < 100; ++k) name[static_cast<std::size_t>(k)] = 'a' + k % 26;
-    const int fd = create_output_file(name, 100);
-    ASSERT_GE(fd, 0);
-    ::close(fd);
-    std::string expect;
-    for (int k = 0; k < 79; ++k) expect.push_back(static_cast<char>('a' + k % 26));
-    EXPECT_TRUE(dir.exists(expect));
+    EXPECT_EQ(create_output_file(name, 100), -1);
+    std::string cut;
+    for (int k = 0; k < 79; ++k) cut.push_back(static_cast<char>('a' + k % 26));
+    EXPECT_FALSE(dir.exists(cut));
 
     std::filesystem::create_directory(dir / "ro");
     ::chmod((dir / "ro").c_str(), 0555);
