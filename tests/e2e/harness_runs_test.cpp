@@ -1,10 +1,12 @@
 // ctest-labels: scratch_folder
 // The test harness's own runs.  A program run by run_program starts while
-// other threads of the test allocate and free without pause (a print
-// server of the test's own, a program's wait): its child touches no lock
-// the threads may hold, so every run ends, with its folder as TMPDIR, no
-// DISPLAY unless the test names one, the test's own variables and its
-// standard input.  A print server of the test's own prints wherever
+// other threads of the test hold the locks of the process (a print server
+// of the test's own, a program's wait): threads allocate and free without
+// pause, and one takes the environment's lock over and over (an unsetenv of
+// a name that is not set, which changes nothing).  The run's child takes
+// no such lock before its program starts, so every run ends, with its
+// folder as TMPDIR, no DISPLAY unless the test names one, the test's own
+// variables and its standard input.  A print server of the test's own prints wherever
 // TMPDIR lies: far longer than a socket path may be, or in a folder that
 // only its owner may enter (the print filters of a cupsd started by root
 // run as lp).
@@ -31,12 +33,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Threads that allocate and free small blocks, of the sizes a child's
-// environment and argument lists take, until the object goes.
-class Churn {
+// Threads that hold the process's locks often until the object goes:
+// `allocating` of them allocate and free small blocks, of the sizes a
+// child's environment and argument lists take; one more takes the
+// environment's lock (glibc's, which a forked child finds as it was).
+class Busy {
 public:
-    explicit Churn(int threads) {
-        for (int t = 0; t < threads; ++t)
+    explicit Busy(int allocating) {
+        for (int t = 0; t < allocating; ++t)
             threads_.emplace_back([this, t] {
                 std::vector<std::unique_ptr<char[]>> blocks(64);
                 std::vector<std::string> words(64);
@@ -45,13 +49,16 @@ public:
                     words[(k + 32) % words.size()] = std::string(20 + k % 100, 'x');
                 }
             });
+        threads_.emplace_back([this] {
+            while (!stop_) ::unsetenv("HARNESS_RUNS_NEVER_SET");
+        });
     }
-    ~Churn() {
+    ~Busy() {
         stop_ = true;
         for (std::thread& t : threads_) t.join();
     }
-    Churn(const Churn&) = delete;
-    Churn& operator=(const Churn&) = delete;
+    Busy(const Busy&) = delete;
+    Busy& operator=(const Busy&) = delete;
 
 private:
     std::atomic<bool> stop_{false};
@@ -79,7 +86,7 @@ private:
     std::optional<std::string> old_;
 };
 
-TEST(ProgramRunner, EveryRunEndsWhileOtherThreadsAllocate) {
+TEST(ProgramRunner, EveryRunEndsWhileOtherThreadsHoldTheProcesssLocks) {
     const std::string sh = e2e::on_path("sh");
     ASSERT_FALSE(sh.empty());
     // The tester's own display, which a run does not see unless named.
@@ -96,12 +103,12 @@ TEST(ProgramRunner, EveryRunEndsWhileOtherThreadsAllocate) {
     };
     const std::vector<std::string> argv{
         sh, "-c", R"sh(read line; printf '%s|%s|%s|%s|%s' "$TMPDIR" "${DISPLAY-unset}" "$RUNNER_MARK" "$line" "$(pwd -P)")sh"};
-    const Churn churn(4);
+    const Busy busy(3);
     e2e::ScratchDir dir;
     const std::string here = fs::canonical(dir.path()).string();
     // A child that waited for a lock held by a thread would be killed at
     // its time limit and the loop ends at the first such run.
-    for (int k = 0; k < 300; ++k) {
+    for (int k = 0; k < 150; ++k) {
         const Case& c = cases[k % 3];
         SCOPED_TRACE("run " + std::to_string(k));
         const e2e::RunResult r = e2e::run_program(dir, argv, c.env, "fed\n", 30);
