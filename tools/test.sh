@@ -42,7 +42,31 @@ CC=clang CXX=clang++ cmake -S "$top" -B "$fuzz_build" -G Ninja -DCMAKE_BUILD_TYP
 cmake --build "$fuzz_build" -j "$jobs" --target fuzz_targets
 (cd "$fuzz_build" && ctest --output-on-failure -j "$jobs" -L fuzz_replay)
 cd "$top/build/test"
-ctest --output-on-failure -j "$jobs" "$@" 2>&1 | tee "$top/build/test/ctest-summary.txt"
+# The suite runs with TMPDIR set to a long scratch folder of its own, as
+# packaging and CI systems set it: no test may depend on where the scratch
+# folder lies or how long its name is.  The folder (a name of 58
+# characters) lies in a fresh folder under the caller's TMPDIR or /tmp.
+# After the run that folder holds the scratch folder alone and the scratch
+# folder nothing: a test leaves no file outside its own folder, and a file
+# left there is named and fails the test command.  With
+# TALVEX_KEEP_SCRATCH set the tests keep their folders, and so does this.
+scratch_parent=$(mktemp -d "${TMPDIR:-/tmp}/talvex-XXXXXX")
+scratch="$scratch_parent/a-scratch-folder-with-a-long-name-as-ci-and-packaging-give"
+mkdir "$scratch"
+suite=0
+TMPDIR="$scratch" ctest --output-on-failure -j "$jobs" "$@" 2>&1 | tee "$top/build/test/ctest-summary.txt" || suite=$?
+if [ -n "${TALVEX_KEEP_SCRATCH:-}" ]; then
+  echo "The tests' scratch folders are kept in $scratch"
+else
+  left=$(find "$scratch_parent" -mindepth 1 ! -path "$scratch" 2>&1 | sort || true)
+  rm -rf "$scratch_parent" || echo "$scratch_parent could not be removed" >&2
+  if [ -n "$left" ]; then
+    echo "Files left outside the tests' own folders (TMPDIR was $scratch):"
+    echo "$left" | head -n 100
+    [ "$suite" -ne 0 ] || suite=1
+  fi
+fi
+[ "$suite" -eq 0 ] || exit "$suite"
 
 # Fuzz stage, only when TALVEX_FUZZ_SECONDS is set: each target runs that
 # many seconds, two at a time, on a fresh scratch corpus with its kept

@@ -1,4 +1,4 @@
-// ctest-labels: whole_analysis
+// ctest-labels: whole_analysis scratch_folder
 // A plain clone has no shared folder beside it.  The semi-submersible's
 // WAMIT run is part of the tree, so every test program that reads it runs
 // all its tests there, none skipped: each is run here with the shared
@@ -6,7 +6,9 @@
 // shared folder, such as MoorPy, are left out: they may skip without it.)
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -66,12 +68,17 @@ TEST(PlainClone, EveryHydrodynamicTestRunsWithoutTheSharedFolder) {
     }
     // Readers, importers, the fuzz replay and the whole-run import.
     EXPECT_GE(runs.size(), 6u);
+    // The programs see the scratch folder the test has (TMPDIR), as under
+    // ctest, not this test's folder one level deeper: a test of theirs
+    // whose paths grow with the folder's would fail here sooner than in its
+    // own run.
+    std::map<std::string, std::string> env{{"TALVEX_SHARED_DIR", nowhere}};
+    if (const char* tmpdir = std::getenv("TMPDIR"); tmpdir != nullptr && *tmpdir != '\0') env["TMPDIR"] = tmpdir;
     for (const Run& run : runs) {
         SCOPED_TRACE(run.program + " " + run.filter);
         const fs::path exe = fs::path(TALVEX_BINARY_DIR) / "tests" / run.program;
         ASSERT_TRUE(fs::exists(exe)) << exe;
-        const auto r = e2e::run_program(dir, {exe.string(), "--gtest_filter=" + run.filter},
-                                        {{"TALVEX_SHARED_DIR", nowhere}}, "", 280);
+        const auto r = e2e::run_program(dir, {exe.string(), "--gtest_filter=" + run.filter}, env, "", 280);
         ASSERT_FALSE(r.timed_out);
         EXPECT_EQ(r.exit_code, 0) << r.out << r.err;
         EXPECT_NE(r.out.find("[  PASSED  ]"), std::string::npos) << r.out;

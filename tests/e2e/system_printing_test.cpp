@@ -1,4 +1,4 @@
-// ctest-labels: system_printing desktop_whole
+// ctest-labels: system_printing desktop_whole scratch_folder
 // Printing on the system's printers through the real program: a print
 // server of the test's own (cupsd in the foreground from a scratch
 // configuration, listening only on a Unix socket in the scratch folder,
@@ -11,7 +11,8 @@
 // said, and the document is kept as a PDF file; a stopped queue is said
 // with its reason; a server that takes the connection and never answers is
 // given up within the stated limits and said as such.  The servers are
-// ended by their process ids (the silent one is a thread of the test).
+// ended by their process ids (the silent one is a thread of the test); their
+// sockets lie in folders for servers, short enough wherever TMPDIR lies.
 // Without cupsd the test is skipped, and fails under CI=true.
 #include <cups/cups.h>
 #include <fcntl.h>
@@ -211,7 +212,7 @@ TEST_F(SystemPrinting, AStoppedQueueIsSaidWithItsReason) {
 // given up after the stated limits (5 s to connect, 10 s for an answer) and
 // said as such, never "no destination"; the document is kept.
 TEST(SilentPrintServer, IsGivenUpWithinTheLimitsAndSaidAsSuch) {
-    e2e::ScratchDir side;
+    const e2e::ScratchDir side(e2e::Place::ForServers);
     const e2e::MisbehavingServer silent(side.path() / "silent.sock", e2e::Misbehaviour::Silent);
     ASSERT_TRUE(silent.listening());
     ::unsetenv("PRINTER");

@@ -159,9 +159,7 @@ inline int child_main(const std::string& name, const std::vector<std::string>& a
     if (it == scenarios().end()) return 99;
     std::vector<std::string> words{"talvex"};
     words.insert(words.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (auto& w : words) argv.push_back(w.data());
-    argv.push_back(nullptr);
+    std::vector<char*> argv = e2e::exec_list(words);
     int code = EXIT_ORDERLY;
     try {
         code = program_entry(static_cast<int>(words.size()), argv.data(), [&] {

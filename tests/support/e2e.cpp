@@ -2,13 +2,16 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <spawn.h>
 #include <sys/mount.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <stdexcept>
 #include <thread>
 #include <utility>
@@ -45,34 +48,42 @@ RunResult run_program(const ScratchDir& dir, const std::vector<std::string>& arg
     ScratchDir side;
     side.write("stdin", stdin_text);
     const auto in = side / "stdin", out = side / "stdout", err = side / "stderr";
-    std::vector<std::string> argv_s = argv;
 
-    pid_t pid = fork();
-    if (pid < 0) throw std::runtime_error("fork failed");
-    if (pid == 0) {
-        if (chdir(dir.path().c_str()) != 0) _exit(126);
-        int fi = ::open(in.c_str(), O_RDONLY);
-        int fo = ::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        int fe = ::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (fi < 0 || fo < 0 || fe < 0) _exit(126);
-        dup2(fi, 0);
-        dup2(fo, 1);
-        dup2(fe, 2);
-        setenv("TMPDIR", dir.path().c_str(), 1);
-        // A run shows its windows only on a display the test names: the
-        // tester's own desktop would turn every window-mode run into one
-        // that waits for a user.
-        unsetenv("DISPLAY");
-        for (const auto& [k, v] : env) setenv(k.c_str(), v.c_str(), 1);
-        std::vector<char*> args;
-        for (auto& a : argv_s) args.push_back(a.data());
-        args.push_back(nullptr);
-        execv(args[0], args.data());
-        _exit(127);
-    }
+    // Everything the child needs is made here, before it starts: the test
+    // may have threads (a print server of its own, a program's wait) that
+    // hold the allocator's lock, and a forked child that allocated before
+    // its exec could wait for that lock for ever.  posix_spawn's child only
+    // changes folder, opens the three files and runs the program.
+    std::vector<std::string> environment = run_environment(dir.path());
+    std::erase_if(environment, [&](const std::string& entry) {
+        const std::size_t eq = entry.find('=');
+        return env.count(entry.substr(0, eq)) != 0;
+    });
+    for (const auto& [k, v] : env) environment.push_back(k + "=" + v);
+    std::vector<std::string> argv_s = argv;
+    std::vector<char*> args = exec_list(argv_s), envp = exec_list(environment);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addchdir_np(&actions, dir.path().c_str());
+    posix_spawn_file_actions_addopen(&actions, 0, in.c_str(), O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    pid_t pid = -1;
+    const int spawned = args[0] != nullptr
+                            ? posix_spawn(&pid, args[0], &actions, nullptr, args.data(), envp.data())
+                            : EINVAL;
+    posix_spawn_file_actions_destroy(&actions);
 
     RunResult result;
     result.dir = dir.path();
+    if (spawned != 0) {
+        // As a shell says of a program it cannot run.
+        result.exit_code = 127;
+        result.err = "cannot run " + (argv.empty() ? std::string("(no program)") : argv[0]) + ": " +
+                     std::strerror(spawned) + "\n";
+        return result;
+    }
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeout_seconds);
     int status = 0;
     for (;;) {
@@ -117,6 +128,13 @@ void SmallFileSystem::fill() const {
     while (::write(fd, "x", 1) > 0) {
     }
     ::close(fd);
+}
+
+std::vector<char*> exec_list(std::vector<std::string>& strings) {
+    std::vector<char*> list;
+    for (std::string& s : strings) list.push_back(s.data());
+    list.push_back(nullptr);
+    return list;
 }
 
 std::vector<std::string> run_environment(const std::filesystem::path& dir) {

@@ -50,6 +50,10 @@ RunResult run_program(const ScratchDir& dir, const std::vector<std::string>& arg
                       const std::map<std::string, std::string>& env, const std::string& stdin_text,
                       int timeout_seconds);
 
+// The list that execve and posix_spawn take: the characters of each string,
+// then a null pointer.  The strings must outlive the list.
+std::vector<char*> exec_list(std::vector<std::string>& strings);
+
 // The environment of a run a test starts on its own (a run it holds
 // while others go on): the test's own, with TMPDIR set to dir and no
 // DISPLAY, as run_program gives it; "NAME=value" entries.

@@ -3,10 +3,13 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include "platform/fio/fio.hpp"
+#include <string>
+
+extern char** environ;
 
 namespace e2e {
 namespace {
@@ -24,29 +27,27 @@ HeldElsewhere::HeldElsewhere(const std::filesystem::path& file) {
         ::close(said[1]);
         return;
     }
-    pid_ = ::fork();
-    if (pid_ == 0) {
-        // The child keeps nothing of the test's files (a lock shared with
-        // the test through an inherited descriptor would outlive the test's
-        // own close), opens the file on a unit of its own and holds it.
-        for (int fd = 3; fd < 1024; ++fd)
-            if (fd != said[1] && fd != kept[0]) ::close(fd);
-        fio::OpenOptions o;
-        o.status = fio::OpenStatus::Unknown;
-        const int unit = fio::free_unit();
-        const char answer = fio::open(unit, file.string(), o) == 0 && fio::hold(unit) == 0 ? 'h' : 'x';
-        if (::write(said[1], &answer, 1) != 1) ::_exit(1);
-        // Held until the test ends the process, or itself ends (its end of
-        // the pipe closes).
-        char c;
-        while (::read(kept[0], &c, 1) != 0) {
-        }
-        ::_exit(0);
-    }
+    // The holder is the program hold_file, started by posix_spawn with its
+    // arguments made before: a forked child of a test with threads must not
+    // run the record layer (nor allocate) before an exec.  It keeps nothing
+    // of the test's files (a lock shared with the test through an inherited
+    // descriptor would outlive the test's own close): its standard input is
+    // the pipe that keeps it holding, its standard output the one on which
+    // it answers.
+    std::string exe = HOLD_FILE_EXE, name = file.string();
+    char* argv[] = {exe.data(), name.data(), nullptr};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, kept[0], 0);
+    posix_spawn_file_actions_adddup2(&actions, said[1], 1);
+    posix_spawn_file_actions_addclosefrom_np(&actions, 3);
+    const int spawned = ::posix_spawn(&pid_, exe.c_str(), &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
     ::close(said[1]);
     ::close(kept[0]);
     kept_ = kept[1];
-    if (pid_ < 0) {
+    if (spawned != 0) {
+        pid_ = -1;
         ::close(said[0]);
         return;
     }

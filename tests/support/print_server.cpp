@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <spawn.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <sys/wait.h>
@@ -10,9 +11,13 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstring>
+#include <regex>
 #include <thread>
 
 #include "support/e2e.hpp"
+
+extern char** environ;
 
 namespace e2e {
 
@@ -41,19 +46,21 @@ PrintServer::PrintServer() {
                                       "/cache\nStateDir " + r + "/state\nErrorLog " + r +
                                       "/log/error_log\nAccessLog " + r + "/log/access_log\nPageLog " + r +
                                       "/log/page_log\nPrintcap " + r + "/printcap\n");
-    pid_ = ::fork();
-    if (pid_ == 0) {
-        const int log = ::open((root / "log/cupsd.out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (log >= 0) {
-            ::dup2(log, 1);
-            ::dup2(log, 2);
-        }
-        ::execl(CUPSD, CUPSD, "-f", "-c", (root / "cupsd.conf").c_str(), "-s",
-                (root / "cups-files.conf").c_str(), static_cast<char*>(nullptr));
-        ::_exit(127);
-    }
-    if (pid_ < 0) {
-        problem_ = "fork failed";
+    // Started by posix_spawn, its arguments made before: a forked child of
+    // a test with threads must not allocate before its exec.
+    std::vector<std::string> args{CUPSD, "-f", "-c", (root / "cupsd.conf").string(), "-s",
+                                  (root / "cups-files.conf").string()};
+    std::vector<char*> argv = exec_list(args);
+    const std::string output = (root / "log/cupsd.out").string();
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    const int spawned = ::posix_spawn(&pid_, CUPSD, &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) {
+        pid_ = -1;
+        problem_ = std::string("cupsd could not be started: ") + std::strerror(spawned);
         return;
     }
     const auto deadline = Clock::now() + std::chrono::seconds(20);
@@ -126,6 +133,18 @@ bool PrintServer::wait_for_job(int id, std::string& title, ipp_jstate_t& state) 
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
     return false;
+}
+
+std::string PrintServer::print(const ScratchDir& dir, const std::string& queue, const std::string& file) const {
+    const RunResult lp = run_program(dir, {LP, "-d", queue, file}, {{"CUPS_SERVER", socket_}}, "", 60);
+    std::smatch id;
+    if (lp.exit_code != 0 || !std::regex_search(lp.out, id, std::regex(queue + "-([0-9]+)")))
+        return "lp ended " + std::to_string(lp.exit_code) + ": " + lp.out + lp.err;
+    std::string title;
+    ipp_jstate_t state{};
+    if (!wait_for_job(std::stoi(id.str(1)), title, state)) return "the job did not end within 60 s: " + log();
+    if (state != IPP_JSTATE_COMPLETED) return "the job ended in state " + std::to_string(state) + ": " + log();
+    return "";
 }
 
 RunOptions restoring_plot_print(int prints) {

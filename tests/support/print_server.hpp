@@ -1,8 +1,11 @@
 // Print servers of a test's own.  PrintServer: cupsd in the foreground
-// from a scratch configuration, listening only on a Unix socket in the
+// from a scratch configuration, listening only on a Unix socket in its
 // scratch folder (point CUPS_SERVER at socket()), its queues CUPS's generic
-// PDF printer writing each job to a file in the scratch folder; ended by its
-// process id when the object goes.  MisbehavingServer: a socket of the
+// PDF printer writing each job to a file in that folder; ended by its
+// process id when the object goes.  The folder is one for servers
+// (Place::ForServers): a socket path fits in it, and the filters, which
+// run as lp when the test runs as root, reach its spool and printer files
+// wherever TMPDIR lies.  MisbehavingServer: a socket of the
 // test's own that takes connections and answers them badly, served by a
 // thread of the test that ends with the object.
 #pragma once
@@ -24,6 +27,7 @@ namespace e2e {
 
 inline const char* const CUPSD = "/usr/sbin/cupsd";
 inline const char* const LPADMIN = "/usr/sbin/lpadmin";
+inline const char* const LP = "/usr/bin/lp";
 inline const char* const PDF_MODEL = "/usr/share/ppd/cupsfilters/Generic-PDF_Printer-PDF.ppd";
 
 class PrintServer {
@@ -47,6 +51,10 @@ public:
     std::optional<std::string> add_queue(const std::string& name, const std::string& paper = "A4") const;
     // Waits (at most 60 s) until the job has ended; its title and state.
     bool wait_for_job(int id, std::string& title, ipp_jstate_t& state) const;
+    // Prints file (a name in dir) with lp on the queue and waits for the
+    // job's end: "" when it completed, else what lp said or the job's state
+    // with the server's log.
+    std::string print(const ScratchDir& dir, const std::string& queue, const std::string& file) const;
     // Stops the server as SIGSTOP does (it takes connections and answers
     // nothing), and lets it go on again; the server is let go on before it
     // is ended.
@@ -54,7 +62,7 @@ public:
     bool resume();
 
 private:
-    ScratchDir dir_;
+    ScratchDir dir_{Place::ForServers};
     std::string socket_;
     std::string problem_;
     pid_t pid_ = -1;
@@ -78,7 +86,9 @@ enum class Misbehaviour {
 
 class MisbehavingServer {
 public:
-    // Listens on the Unix socket `path`; listening() says whether it could.
+    // Listens on the Unix socket `path` (at most 107 bytes: a folder of
+    // Place::ForServers leaves room for its name); listening() says whether
+    // it could.
     MisbehavingServer(const std::filesystem::path& path, Misbehaviour how);
     ~MisbehavingServer();
     MisbehavingServer(const MisbehavingServer&) = delete;

@@ -1,6 +1,10 @@
 #include "support/scratch.hpp"
 
+#include <sys/stat.h>
+#include <sys/un.h>
+
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -9,9 +13,37 @@
 
 namespace e2e {
 
-ScratchDir::ScratchDir() {
-    const char* base = std::getenv("TMPDIR");
-    std::string tmpl = std::string(base && *base ? base : "/tmp") + "/talvex-test-XXXXXX";
+namespace {
+
+constexpr const char* FOLDER_NAME = "/talvex-test-XXXXXX";
+// The bytes of a Unix socket's path (sun_path less its closing NUL).
+constexpr std::size_t SOCKET_PATH_MAX = sizeof(sockaddr_un::sun_path) - 1;
+
+// Every user may pass through the folder and each one above it.
+bool open_to_every_user(const std::filesystem::path& folder) {
+    std::error_code ec;
+    std::filesystem::path p = std::filesystem::canonical(folder, ec);
+    if (ec) return false;
+    for (;;) {
+        struct stat st {};
+        if (::stat(p.c_str(), &st) != 0 || (st.st_mode & S_IXOTH) == 0) return false;
+        if (p == p.root_path()) return true;
+        p = p.parent_path();
+    }
+}
+
+std::string base_folder(Place place) {
+    const char* tmpdir = std::getenv("TMPDIR");
+    const std::string base = tmpdir != nullptr && *tmpdir != '\0' ? tmpdir : "/tmp";
+    if (place == Place::Tmpdir) return base;
+    const bool socket_fits = base.size() + std::strlen(FOLDER_NAME) + 1 + SOCKET_NAME_ROOM <= SOCKET_PATH_MAX;
+    return socket_fits && open_to_every_user(base) ? base : "/tmp";
+}
+
+}  // namespace
+
+ScratchDir::ScratchDir(Place place) {
+    std::string tmpl = base_folder(place) + FOLDER_NAME;
     std::vector<char> buf(tmpl.begin(), tmpl.end());
     buf.push_back('\0');
     if (!mkdtemp(buf.data())) throw std::runtime_error("cannot create scratch directory");

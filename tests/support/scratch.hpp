@@ -2,15 +2,28 @@
 // scope (kept when TALVEX_KEEP_SCRATCH is set, for debugging).
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 namespace e2e {
 
+// Where a scratch folder lies.  A folder for servers holds their Unix
+// sockets, whose path may have at most 107 bytes, and is read by programs
+// that run as another user (the filters of a cupsd started by root run as
+// lp): it lies under TMPDIR only where a socket name of up to
+// SOCKET_NAME_ROOM characters fits in it and every folder above it lets
+// every user through, else under /tmp.
+enum class Place {
+    Tmpdir,      // under TMPDIR (/tmp when it is not set): a test's files
+    ForServers,  // a print server's or a socket's folder
+};
+inline constexpr std::size_t SOCKET_NAME_ROOM = 24;
+
 class ScratchDir {
 public:
-    ScratchDir();
+    explicit ScratchDir(Place place = Place::Tmpdir);
     ~ScratchDir();
     ScratchDir(const ScratchDir&) = delete;
     ScratchDir& operator=(const ScratchDir&) = delete;

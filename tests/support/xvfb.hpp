@@ -88,11 +88,7 @@ public:
         std::vector<std::string> env = {"DISPLAY=" + display};
         for (char** e = environ; *e; ++e)
             if (std::string(*e).rfind("DISPLAY=", 0) != 0) env.emplace_back(*e);
-        std::vector<char*> argv, envp;
-        for (auto& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        for (auto& e : env) envp.push_back(e.data());
-        envp.push_back(nullptr);
+        std::vector<char*> argv = e2e::exec_list(args), envp = e2e::exec_list(env);
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_adddup2(&actions, fds[0], 0);
@@ -166,9 +162,7 @@ public:
         // so that both lay their windows out alike.
         std::vector<std::string> args = {exe, "-displayfd", fd, "-screen", "0", "1280x1024x24",
                                          "-dpi", "96", "-nolisten", "tcp"};
-        std::vector<char*> argv;
-        for (auto& a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
+        std::vector<char*> argv = e2e::exec_list(args);
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addclose(&actions, fds[0]);

@@ -1,4 +1,4 @@
-// ctest-labels: plots_read_right
+// ctest-labels: plots_read_right scratch_folder
 // Every plot kind of the program (line characteristic, line profile,
 // restoring force, both projections, tension chart, transient track, the
 // two sheets of the time series, line tension during the transient) in
@@ -9,7 +9,9 @@
 // LibreOffice; HP-GL and HP-GL/2 by hp2xx.  Each rendering is probed: the
 // sheet is landscape for a positive code and portrait for a negative one
 // where the reader shows the sheet, the plot frame stands upright (title box
-// at its top) and nothing of it is cut at the rendering's edges.
+// at its top) and nothing of it is cut at the rendering's edges.  The
+// readers run in the test's folder on relative names, wherever that folder
+// lies: hp2xx aborts on an output name of 100 bytes or more.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -17,7 +19,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
-#include <regex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -58,7 +59,7 @@ bool have(const std::vector<const char*>& tools) {
 struct Plot {
     std::string kind;
     int sign = 1;
-    fs::path file;
+    fs::path file;  // its name in the test's folder
 };
 
 // The program's plots of every kind on workstation type type, the plot
@@ -83,8 +84,8 @@ std::vector<Plot> make_plots(const e2e::ScratchDir& dir, int type, int sign, con
                 ADD_FAILURE() << name << " missing: " << r.file("TALVEX.LIS");
                 continue;
             }
-            const fs::path to = dir / (run.kinds[k] + (sign > 0 ? "_pos" : "_neg") + extension);
-            fs::copy_file(work / name, to, fs::copy_options::overwrite_existing);
+            const fs::path to = run.kinds[k] + (sign > 0 ? "_pos" : "_neg") + extension;
+            fs::copy_file(work / name, dir / to, fs::copy_options::overwrite_existing);
             plots.push_back({run.kinds[k], sign, to});
         }
     }
@@ -98,7 +99,8 @@ std::vector<Plot> both_signs(const e2e::ScratchDir& dir, int type, const std::st
     return plots;
 }
 
-// A reader run in dir; "" when it ended with 0, else what it said.
+// A reader run in dir (on names in dir); "" when it ended with 0, else what
+// it said.
 std::string run_reader(const e2e::ScratchDir& dir, const std::vector<std::string>& argv,
                        const std::map<std::string, std::string>& env = {}) {
     const e2e::RunResult r = e2e::run_program(dir, argv, env, "", 240);
@@ -106,14 +108,14 @@ std::string run_reader(const e2e::ScratchDir& dir, const std::vector<std::string
     return argv[0] + " ended " + std::to_string(r.exit_code) + ": " + r.out + r.err;
 }
 
-// The first page of a PDF as grey levels.
+// The first page of the PDF pdf in dir as grey levels.
 bool pdf_page(const e2e::ScratchDir& dir, const fs::path& pdf, GreyImage& g, int dpi = 30) {
-    const fs::path stem = pdf.parent_path() / (pdf.stem().string() + "_page");
+    const std::string stem = pdf.stem().string() + "_page";
     if (!run_reader(dir, {"/usr/bin/pdftoppm", "-r", std::to_string(dpi), "-gray", "-png", "-singlefile", pdf.string(),
-                          stem.string()})
+                          stem})
              .empty())
         return false;
-    return kvgl::testing::load_png(stem.string() + ".png", g);
+    return kvgl::testing::load_png((dir / (stem + ".png")).string(), g);
 }
 
 // The probes: the sheet's way where the reader shows the sheet, then the
@@ -137,16 +139,15 @@ constexpr const char* PDFTOPPM = "/usr/bin/pdftoppm";
 constexpr const char* RSVG = "/usr/bin/rsvg-convert";
 constexpr const char* SOFFICE = "/usr/bin/soffice";
 constexpr const char* HP2XX = "/usr/bin/hp2xx";
-constexpr const char* LP = "/usr/bin/lp";
 
 // hp2xx's rendering of each plot, probed; sheet_when_positive: a positive
 // code's file names its sheet, which hp2xx then renders whole.
 void expect_hp2xx_pages(const e2e::ScratchDir& dir, const std::vector<Plot>& plots, bool sheet_when_positive) {
     for (const Plot& p : plots) {
-        const std::string png = (dir / p.file.stem()).string() + ".png";
+        const std::string png = p.file.stem().string() + ".png";
         ASSERT_EQ(run_reader(dir, {HP2XX, "-q", "-m", "png", "-d", "30", "-f", png, p.file.string()}), "");
         GreyImage g;
-        ASSERT_TRUE(kvgl::testing::load_png(png, g));
+        ASSERT_TRUE(kvgl::testing::load_png((dir / png).string(), g));
         expect_page(g, p, sheet_when_positive && p.sign > 0);
     }
 }
@@ -158,7 +159,7 @@ TEST(PlotPages, EpsReadsWholeAndUprightInGhostscriptPs2pdfAndEpstopdf) {
     ASSERT_EQ(plots.size(), 20u);
     for (const Plot& p : plots) {
         SCOPED_TRACE(p.file.filename().string());
-        const std::string stem = (dir / p.file.stem()).string();
+        const std::string stem = p.file.stem().string();
         // Ghostscript as a user calls it: no -q, the EPS on its own page.
         const e2e::RunResult gs = e2e::run_program(
             dir, {GS, "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=pnggray", "-r30", "-sOutputFile=" + stem + "_gs.png", p.file.string()},
@@ -167,7 +168,7 @@ TEST(PlotPages, EpsReadsWholeAndUprightInGhostscriptPs2pdfAndEpstopdf) {
         EXPECT_EQ(gs.out.find("Error"), std::string::npos) << gs.out;
         EXPECT_EQ(gs.out.find("Warning"), std::string::npos) << gs.out;
         GreyImage g;
-        ASSERT_TRUE(kvgl::testing::load_png(stem + "_gs.png", g));
+        ASSERT_TRUE(kvgl::testing::load_png((dir / (stem + "_gs.png")).string(), g));
         expect_page(g, p, true);
         // ps2pdf cropped to the bounding box, and epstopdf.
         ASSERT_EQ(run_reader(dir, {PS2PDF, "-dEPSCrop", p.file.string(), stem + "_crop.pdf"}), "");
@@ -183,26 +184,18 @@ TEST(PlotPages, EpsReadsWholeAndUprightInGhostscriptPs2pdfAndEpstopdf) {
 // portrait sheet): a landscape sheet comes out whole, turned a quarter with
 // its top at the paper's left, and reads upright once the paper is turned.
 TEST(PlotPages, EpsPrintsWholeThroughACupsQueue) {
-    NEED_TOOLS(e2e::CUPSD, e2e::LPADMIN, e2e::PDF_MODEL, LP, PDFTOPPM);
+    NEED_TOOLS(e2e::CUPSD, e2e::LPADMIN, e2e::PDF_MODEL, e2e::LP, PDFTOPPM);
     e2e::ScratchDir dir;
     e2e::PrintServer server;
     ASSERT_EQ(server.problem(), "");
     ASSERT_FALSE(server.add_queue("plots").has_value()) << server.log();
-    const std::map<std::string, std::string> env{{"CUPS_SERVER", server.socket()}};
     const std::vector<Plot> plots = both_signs(dir, 90, ".eps");
     ASSERT_EQ(plots.size(), 20u);
     for (const Plot& p : plots) {
         SCOPED_TRACE(p.file.filename().string());
-        const e2e::RunResult lp = e2e::run_program(dir, {LP, "-d", "plots", p.file.string()}, env, "", 60);
-        ASSERT_EQ(lp.exit_code, 0) << lp.out << lp.err;
-        std::smatch id;
-        ASSERT_TRUE(std::regex_search(lp.out, id, std::regex("plots-([0-9]+)"))) << lp.out;
-        std::string title;
-        ipp_jstate_t state{};
-        ASSERT_TRUE(server.wait_for_job(std::stoi(id.str(1)), title, state)) << server.log();
-        ASSERT_EQ(state, IPP_JSTATE_COMPLETED) << server.log();
-        const fs::path printed = dir / (p.file.stem().string() + "_cups.pdf");
-        fs::copy_file(server.out("plots.pdf"), printed, fs::copy_options::overwrite_existing);
+        ASSERT_EQ(server.print(dir, "plots", p.file.string()), "");
+        const fs::path printed = p.file.stem().string() + "_cups.pdf";
+        fs::copy_file(server.out("plots.pdf"), dir / printed, fs::copy_options::overwrite_existing);
         GreyImage g;
         ASSERT_TRUE(pdf_page(dir, printed, g, 60));
         ASSERT_GT(g.height, g.width) << "the queue's paper is portrait";
@@ -216,10 +209,10 @@ TEST(PlotPages, SvgReadsWholeAndUprightInRsvg) {
     const std::vector<Plot> plots = both_signs(dir, 95, ".svg");
     ASSERT_EQ(plots.size(), 20u);
     for (const Plot& p : plots) {
-        const std::string png = (dir / p.file.stem()).string() + ".png";
+        const std::string png = p.file.stem().string() + ".png";
         ASSERT_EQ(run_reader(dir, {RSVG, "-b", "white", "-z", "0.5", "-o", png, p.file.string()}), "");
         GreyImage g;
-        ASSERT_TRUE(kvgl::testing::load_png(png, g));
+        ASSERT_TRUE(kvgl::testing::load_png((dir / png).string(), g));
         expect_page(g, p, true);
     }
 }
@@ -233,12 +226,12 @@ TEST(PlotPages, CgmReadsWholeAndUprightInLibreOffice) {
     ASSERT_EQ(plots.size(), 20u);
     std::vector<std::string> argv{SOFFICE, "--headless", "--norestore",
                                   "-env:UserInstallation=file://" + (dir / "lo-profile").string(), "--convert-to",
-                                  "pdf", "--outdir", dir.path().string()};
+                                  "pdf", "--outdir", "."};
     for (const Plot& p : plots) argv.push_back(p.file.string());
     ASSERT_EQ(run_reader(dir, argv), "");
     for (const Plot& p : plots) {
         GreyImage g;
-        ASSERT_TRUE(pdf_page(dir, dir / (p.file.stem().string() + ".pdf"), g)) << p.file;
+        ASSERT_TRUE(pdf_page(dir, p.file.stem().string() + ".pdf", g)) << p.file;
         expect_page(g, p, false);
         // Whole on the slide: clear of its edges.
         const kvgl::testing::InkBox b = kvgl::testing::ink_box(g);
