@@ -202,7 +202,7 @@ TEST(PrinterRuns, MisbehavingPrintServersAreGivenUpWithTheTrueReason) {
     RUNS_TEST_NEED(e2e::PDF_MODEL, "cups-filters");
     ::unsetenv("PRINTER");
     ::unsetenv("LPDEST");
-    e2e::ScratchDir side;
+    const e2e::ScratchDir side(e2e::Place::ForServers);  // its sockets
     const e2e::MisbehavingServer trickle(side / "trickle.sock", e2e::Misbehaviour::Trickle);
     const e2e::MisbehavingServer closing(side / "close.sock", e2e::Misbehaviour::CloseAtOnce);
     ASSERT_TRUE(trickle.listening());

@@ -92,7 +92,7 @@ void servers_test_ask_all(const ServersTestCase& c, const fs::path& socket) {
 }
 
 TEST(PrintServersThatMisbehave, ASilentOrTricklingServerIsGivenUpAsNotAnswering) {
-    e2e::ScratchDir side;
+    const e2e::ScratchDir side(e2e::Place::ForServers);  // its sockets
     const std::string said = " did not answer within 10 s";
     for (const ServersTestCase& c : {ServersTestCase{e2e::Misbehaviour::Silent, "silent", said},
                                      ServersTestCase{e2e::Misbehaviour::Trickle, "trickle", said}}) {
@@ -102,7 +102,7 @@ TEST(PrintServersThatMisbehave, ASilentOrTricklingServerIsGivenUpAsNotAnswering)
 }
 
 TEST(PrintServersThatMisbehave, ABrokenAnswerIsTheServersFault) {
-    e2e::ScratchDir side;
+    const e2e::ScratchDir side(e2e::Place::ForServers);  // its sockets
     for (const ServersTestCase& c :
          {ServersTestCase{e2e::Misbehaviour::CloseAtOnce, "close", " closed the connection without an answer"},
           ServersTestCase{e2e::Misbehaviour::Garbage, "garbage", " gave no valid answer"},
