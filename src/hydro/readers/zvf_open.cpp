@@ -19,9 +19,6 @@ namespace talvex {
 
 namespace {
 
-// Length of the file-name line of the messages.
-constexpr std::size_t MESSAGE_NAME_LENGTH = 90;
-
 struct DataType {
     const char* name;
     int nref;
@@ -118,23 +115,23 @@ void WZVFCR(const std::string& prefix, const std::string& name, const std::strin
     forget_copy();
     const std::string ext = upper(extension);
     const std::string dotted = "." + extension;
-    // The whole name for the open; only the message line is cut.
+    // The whole name, for the open and for the message line: a name longer
+    // than a message line goes on in the next one, never cut.
     const std::string file = without_trailing_blanks(prefix) + without_trailing_blanks(name) + dotted;
-    const std::string file_line = build_file_name(prefix, name, dotted, MESSAGE_NAME_LENGTH);
     if (ext == "ZVN") {
         // The unit layer's rule for read opens: the exact name, else a
         // case-insensitive match in the same directory.
         std::string st = "OLD";
         brakor::OPEN73(1, "", fio::resolve_existing_name(file), "", st);
         if (st == "ERROR") {
-            failure("Cannot open Results Interface File", &file_line);
+            failure("Cannot open Results Interface File", &file);
             status = -1;
             return;
         }
         int isup = 0, ierr = 0;
         brakor::CSEL73(isup, ierr);
         if (ierr != 0) {
-            failure("Cannot set current Result Interface File", &file_line);
+            failure("Cannot set current Result Interface File", &file);
             status = -1;
             return;
         }
@@ -160,7 +157,7 @@ void WZVFCR(const std::string& prefix, const std::string& name, const std::strin
     else
         OPEN_SEQ_FILE(unit, "", file, "", "OLD", form, iostat);
     if (iostat != 0) {
-        failure("Cannot open Result Interface File", &file_line);
+        failure("Cannot open Result Interface File", &file);
         status = -1;
         return;
     }

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -136,12 +137,18 @@ TEST_F(ZvfOpen, FailuresAreReportedWithTheirMessages) {
     EXPECT_EQ(open("missing", "ZVF"), -1);
     // A name longer than the unit layer takes is refused, not cut.
     EXPECT_EQ(open(std::string(300, 'n'), "ZVU"), -1);
-    const std::string m = messages();
+    // A name of 150 characters is said whole, over the message lines that
+    // the message library continues (" &" at a line's end, "& " at the
+    // next one's start).
+    const std::string deep = std::string(140, 'd');
+    EXPECT_EQ(open(deep, "ZVN"), -1);
+    const std::string m = std::regex_replace(messages(), std::regex(" &\n[ *]*& "), "");
     EXPECT_NE(m.find("Result file ZVX type does not exist"), std::string::npos) << m;
     EXPECT_NE(m.find("Cannot open Results Interface File"), std::string::npos) << m;
-    EXPECT_NE(m.find(path("missing.ZVN").substr(0, 80)), std::string::npos) << m;
+    EXPECT_NE(m.find(path("missing.ZVN")), std::string::npos) << m;
     EXPECT_NE(m.find("Cannot open Result Interface File"), std::string::npos) << m;
-    EXPECT_NE(m.find(path("missing.ZVF").substr(0, 80)), std::string::npos) << m;
+    EXPECT_NE(m.find(path("missing.ZVF")), std::string::npos) << m;
+    EXPECT_NE(m.find(path(deep + ".ZVN")), std::string::npos) << m;
 }
 
 TEST_F(ZvfOpen, SecondOpenReleasesTheFirstFilesGroups) {
