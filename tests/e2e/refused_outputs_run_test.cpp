@@ -8,12 +8,9 @@
 // on standard error, the run goes on to its end and ends with exit code 1.
 #include <gtest/gtest.h>
 
-#include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/un.h>
 #include <unistd.h>
 
-#include <cstring>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -115,15 +112,7 @@ TEST(RefusedOutputs, APipeOrASocketAtTheNameIsRefusedWithoutWaiting) {
         if (c.pipe) {
             ASSERT_EQ(::mkfifo(at.c_str(), 0644), 0);
         } else {
-            const int s = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-            ASSERT_GE(s, 0);
-            sockaddr_un address{};
-            address.sun_family = AF_UNIX;
-            ASSERT_LT(at.string().size(), sizeof address.sun_path);
-            std::strcpy(address.sun_path, at.c_str());
-            const int bound = ::bind(s, reinterpret_cast<const sockaddr*>(&address), sizeof address);
-            ::close(s);
-            ASSERT_EQ(bound, 0);
+            ASSERT_TRUE(e2e::bind_socket_at(at));
         }
         const e2e::RunResult r = run_writer(dir, c.writer, c.name);
         ASSERT_FALSE(r.timed_out) << "the run waited on " << c.name;

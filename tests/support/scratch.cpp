@@ -1,7 +1,9 @@
 #include "support/scratch.hpp"
 
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -66,6 +68,32 @@ void ScratchDir::write(const std::string& name, const std::string& contents) con
 std::string ScratchDir::read(const std::string& name) const { return read_file(path_ / name); }
 
 bool ScratchDir::exists(const std::string& name) const { return std::filesystem::exists(path_ / name); }
+
+WorkingFolder::WorkingFolder(const std::filesystem::path& folder) : before_(std::filesystem::current_path()) {
+    std::filesystem::current_path(folder);
+}
+
+WorkingFolder::~WorkingFolder() {
+    std::error_code ignored;
+    std::filesystem::current_path(before_, ignored);
+}
+
+bool bind_socket_at(const std::filesystem::path& path) {
+    const std::string name = path.filename().string();
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    if (name.empty() || name.size() >= sizeof address.sun_path) return false;
+    std::strcpy(address.sun_path, name.c_str());
+    const int s = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (s < 0) return false;
+    bool bound = false;
+    {
+        const WorkingFolder in(path.parent_path().empty() ? std::filesystem::path(".") : path.parent_path());
+        bound = ::bind(s, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    }
+    ::close(s);
+    return bound;
+}
 
 std::string read_file(const std::filesystem::path& file) {
     std::ifstream f(file, std::ios::binary);

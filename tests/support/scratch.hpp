@@ -38,6 +38,25 @@ private:
     std::filesystem::path path_;
 };
 
+// Works in a folder while the object lives, then back where it was: a test
+// names its files relative to its scratch folder, so that the names are
+// short wherever that folder lies.
+class WorkingFolder {
+public:
+    explicit WorkingFolder(const std::filesystem::path& folder);
+    ~WorkingFolder();
+    WorkingFolder(const WorkingFolder&) = delete;
+    WorkingFolder& operator=(const WorkingFolder&) = delete;
+
+private:
+    std::filesystem::path before_;
+};
+
+// A Unix socket bound at path (the bound name stays after the socket is
+// closed).  It is bound by its name in its folder, which a socket address
+// takes however long the folder's path is.  False when it cannot be made.
+bool bind_socket_at(const std::filesystem::path& path);
+
 // Reads a whole file ("" when it cannot be read).
 std::string read_file(const std::filesystem::path& file);
 

@@ -132,8 +132,9 @@ void prn_open(int colour_request, int orientation, int capabilities[5], int& sta
     status = 0;
     // A printer still open from an earlier open is released first.
     if (s.printer != 0) prn_close();
-    std::string entry = winsys::printer_profile_device();
-    if (entry.size() > static_cast<std::size_t>(PRN_MAX_ENTRY)) entry.resize(PRN_MAX_ENTRY);
+    // The entry whole: its port is the path stem of PDF files, which cut
+    // short would name files elsewhere.
+    const std::string entry = winsys::printer_profile_device();
     // The printer judges the fields: a missing one, or a driver it does not
     // serve, is said, and the documents go to PDF files all the same.
     std::string device, driver, port;

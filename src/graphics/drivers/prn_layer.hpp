@@ -25,7 +25,6 @@
 
 namespace kvgl {
 
-inline constexpr int PRN_MAX_ENTRY = 120;  // characters of the default-printer entry
 inline constexpr const char* PRN_DOCUMENT_NAME = "KVGL Printer";
 
 // The layer state for the run.

@@ -36,25 +36,6 @@ inline bool have_tool(const std::string& tool) {
     return std::system(("command -v " + tool + " > /dev/null 2>&1").c_str()) == 0;
 }
 
-// Works in a folder while the object lives, then back where it was: a test
-// gives a driver the names of its files relative to its scratch folder, so
-// that they are short wherever that folder lies.
-class WorkingFolder {
-public:
-    explicit WorkingFolder(const std::filesystem::path& folder) : before_(std::filesystem::current_path()) {
-        std::filesystem::current_path(folder);
-    }
-    ~WorkingFolder() {
-        std::error_code ignored;
-        std::filesystem::current_path(before_, ignored);
-    }
-    WorkingFolder(const WorkingFolder&) = delete;
-    WorkingFolder& operator=(const WorkingFolder&) = delete;
-
-private:
-    std::filesystem::path before_;
-};
-
 class DriverHarness {
 public:
     using Entry = std::function<void(int&)>;

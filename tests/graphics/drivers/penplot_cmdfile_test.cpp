@@ -691,7 +691,7 @@ protected:
         return out;
     }
     e2e::ScratchDir dir_;
-    kvgl::testing::WorkingFolder in_dir_{dir_.path()};
+    e2e::WorkingFolder in_dir_{dir_.path()};
     std::string name_ = "c.kvg";
     DriverHarness h{kvgl::cmdfile::COMMAND_FILE_DRIVER};
 };

@@ -315,6 +315,25 @@ TEST_F(PrinterDriver, AStemInAMissingFolderPrintsToTheWorkingFolder) {
     EXPECT_EQ(pdfs(), (std::vector<std::string>{"talvex_print_001.pdf", "talvex_print_002.pdf"}));
 }
 
+// An entry longer than the 120 characters of the printer profile: its stem
+// is taken whole, and the document is made under it, not under a stem cut
+// short in another folder.
+TEST_F(PrinterDriver, ALongStemIsTakenWhole) {
+    const fs::path folder = dir_ / std::string(130, 'f');
+    fs::create_directories(folder);
+    set_entry("PDF,cairo," + (folder / "plots").string());
+    ASSERT_EQ(open(), 0);
+    harness->picture(1);
+    line(0.1f, 0.1f, 0.9f, 0.9f);
+    harness->picture(0);
+    close();
+    EXPECT_TRUE(fs::exists(folder / "plots_001.pdf"));
+    std::vector<std::string> made;
+    for (const auto& e : fs::recursive_directory_iterator(dir_.path()))
+        if (!e.is_directory()) made.push_back(e.path().lexically_relative(dir_.path()).string());
+    EXPECT_EQ(made, (std::vector<std::string>{(fs::path(std::string(130, 'f')) / "plots_001.pdf").string()}));
+}
+
 // A document that cannot be put in place (its predecessor cannot be kept,
 // since a directory holds the .bak name) is reported once as error 035,
 // severity 2; the run goes on, the predecessor is untouched and the rest of

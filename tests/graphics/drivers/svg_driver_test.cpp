@@ -354,7 +354,7 @@ TEST_F(SvgDriver, MarkersAndFills) {
 
 TEST_F(SvgDriver, OwnedFilesAndIds) {
     e2e::ScratchDir dir;
-    kvgl::testing::WorkingFolder here{dir.path()};
+    e2e::WorkingFolder here{dir.path()};
     for (const auto& [name, next] : {std::pair<std::string, std::string>{"abc", "abd"}, {"plot9", "plotA"}}) {
         DriverHarness g{[](int& op) { kvgl::svg::SVG_DRIVER(op); }};
         g.set_option(1, 0);
@@ -408,7 +408,7 @@ TEST_F(SvgDriver, OwnedFilesAndIds) {
 // it.  A name of 40 characters makes its file.
 TEST_F(SvgDriver, LongConnectionNameIsRefusedWhole) {
     e2e::ScratchDir dir;
-    kvgl::testing::WorkingFolder here{dir.path()};
+    e2e::WorkingFolder here{dir.path()};
     const std::string fits(40, 's'), too_long(41, 't');
     for (const std::string& name : {fits, too_long}) {
         SCOPED_TRACE(name.size());

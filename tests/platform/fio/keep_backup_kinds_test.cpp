@@ -11,9 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -26,22 +24,6 @@ namespace keep_backup_kinds_tests {
 namespace {
 
 namespace fs = std::filesystem;
-
-// A socket bound at path (the bound name stays after the close).
-bool bind_socket_at(const fs::path& path) {
-    const int s = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    if (s < 0) return false;
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    if (path.string().size() >= sizeof address.sun_path) {
-        ::close(s);
-        return false;
-    }
-    std::strcpy(address.sun_path, path.c_str());
-    const bool bound = ::bind(s, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
-    ::close(s);
-    return bound;
-}
 
 TEST(KeepBackupKinds, APipeOrASocketIsRefusedAndADeviceIsNothingToKeep) {
     e2e::ScratchDir dir;
@@ -56,7 +38,7 @@ TEST(KeepBackupKinds, APipeOrASocketIsRefusedAndADeviceIsNothingToKeep) {
     const fio::BackupFailure pipe_failure = fio::last_backup_failure();
 
     const fs::path socket = dir / "out.tzo";
-    ASSERT_TRUE(bind_socket_at(socket));
+    ASSERT_TRUE(e2e::bind_socket_at(socket));
     EXPECT_NE(fio::keep_backup(socket.string(), fio::BackupBy::Copy), 0);
     const fio::BackupFailure socket_failure = fio::last_backup_failure();
 

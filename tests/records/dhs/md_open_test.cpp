@@ -39,14 +39,13 @@ protected:
         OPEN00(30, 1, nsf, nwr, {}, std::vector<int>{1}, std::vector<int>{30, 31}, std::vector<int>{0}, {});
         ASSERT_EQ(dhs_control().IERR, 0);
     }
-    // A name of 120 characters in the scratch directory, ending ".zvn".
-    std::string long_name() {
-        const std::string dir = dir_.path().string() + "/";
-        return dir + std::string(120 - dir.size() - 4, 'n') + ".zvn";
-    }
+    // A name of 120 characters ending ".zvn", relative to the scratch
+    // directory, the working directory of the tests that use it.
+    static std::string long_name() { return std::string(116, 'n') + ".zvn"; }
 };
 
 TEST_F(MdOpen, ANewFileRoundTrip) {
+    const e2e::WorkingFolder here(dir_.path());
     std::string name = long_name();
     std::string status = "NEW";
     MAOP02(1, 1, 21, name, status);
