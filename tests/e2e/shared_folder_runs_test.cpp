@@ -64,76 +64,23 @@ struct Pipe {
     }
 };
 
-// Where a run's standard input comes from and its standard output goes.
-struct Streams {
-    int answers = -1;      // a descriptor for standard input; /dev/null when -1
-    std::string out_path;  // standard output to this file (made or cut) ...
-    int out = -1;          // ... or to this descriptor
-    std::string err_path;  // standard error
-};
+using e2e::Streams;
 
 // A run of talvex in dir, started without waiting for it (in front of it
 // the program `before` with its arguments, when given), and killed by its
 // process id when the test ends before it does.
-class TalvexRun {
+std::vector<std::string> talvex_words(const std::vector<std::string>& args, const std::vector<std::string>& before) {
+    std::vector<std::string> words = before;
+    words.push_back(TALVEX_EXE);
+    words.insert(words.end(), args.begin(), args.end());
+    return words;
+}
+
+class TalvexRun : public e2e::BackgroundRun {
 public:
     TalvexRun(const fs::path& dir, const std::vector<std::string>& args, const Streams& s,
-              const std::vector<std::string>& before = {}) {
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
-        if (s.answers >= 0)
-            posix_spawn_file_actions_adddup2(&actions, s.answers, 0);
-        else
-            posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-        if (s.out >= 0)
-            posix_spawn_file_actions_adddup2(&actions, s.out, 1);
-        else
-            posix_spawn_file_actions_addopen(&actions, 1, s.out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_addopen(&actions, 2, s.err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        std::vector<std::string> words = before;
-        words.push_back(TALVEX_EXE);
-        words.insert(words.end(), args.begin(), args.end());
-        std::vector<char*> argv;
-        for (std::string& w : words) argv.push_back(w.data());
-        argv.push_back(nullptr);
-        std::vector<std::string> env = e2e::run_environment(dir);
-        std::vector<char*> envp;
-        for (std::string& entry : env) envp.push_back(entry.data());
-        envp.push_back(nullptr);
-        if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) pid_ = -1;
-        posix_spawn_file_actions_destroy(&actions);
-    }
-    ~TalvexRun() {
-        if (pid_ > 0) {
-            ::kill(pid_, SIGKILL);
-            ::waitpid(pid_, nullptr, 0);
-        }
-    }
-    TalvexRun(const TalvexRun&) = delete;
-    TalvexRun& operator=(const TalvexRun&) = delete;
-
-    bool started() const { return pid_ > 0; }
-    // The exit code, or -1 after killing the run at the deadline (which
-    // only keeps a broken run from holding the test).
-    int wait(Clock::time_point deadline) {
-        if (pid_ <= 0) return -1;
-        int status = 0;
-        while (::waitpid(pid_, &status, WNOHANG) == 0) {
-            if (Clock::now() > deadline) {
-                ::kill(pid_, SIGKILL);
-                ::waitpid(pid_, &status, 0);
-                pid_ = -1;
-                return -1;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        pid_ = -1;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    }
-
-private:
-    pid_t pid_ = -1;
+              const std::vector<std::string>& before = {})
+        : BackgroundRun(dir, talvex_words(args, before), e2e::run_environment(dir), s) {}
 };
 
 // Waits until file holds text or the deadline passes; whether it does.
@@ -213,10 +160,7 @@ TEST(SharedFolderRuns, ARunAppendingToAReportAnotherRunWritesIsRefused) {
 TEST(SharedFolderRuns, TwoLineModeRunsStartedTogetherAppendWholeReportsOrAreRefused) {
     const auto deadline = Clock::now() + std::chrono::seconds(180);
     // The semi-submersible's static mooring force, appended to the report.
-    std::string script = e2e::example("semisub/STATICS.INP");
-    const std::string plain = "N\n3\n\nN\n";
-    ASSERT_EQ(script.rfind(plain, 0), 0u) << script;
-    script = "N\n3\n\nY\n" + script.substr(plain.size());
+    const std::string script = e2e::appending_statics_script();
     const std::string before = "the report before both runs\n";
     // Started together, the two runs meet at the report in one order or the
     // other, or one after the other: each round, every run that ends well

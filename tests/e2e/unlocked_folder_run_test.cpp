@@ -59,66 +59,10 @@ std::vector<std::string> unlocked_environment(const fs::path& dir, const std::st
 // A line-mode run of talvex in dir, started without waiting for it (its
 // standard output and error in files), and killed by its process id when
 // the test ends before it does.
-class LineModeRun {
+class LineModeRun : public e2e::BackgroundRun {
 public:
-    LineModeRun(const fs::path& dir, const fs::path& out, const fs::path& err, std::vector<std::string> env) {
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
-        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        std::string exe = TALVEX_EXE, line_mode = "-L";
-        char* argv[] = {exe.data(), line_mode.data(), nullptr};
-        std::vector<char*> envp;
-        for (std::string& entry : env) envp.push_back(entry.data());
-        envp.push_back(nullptr);
-        if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv, envp.data()) != 0) pid_ = -1;
-        posix_spawn_file_actions_destroy(&actions);
-    }
-    ~LineModeRun() {
-        if (pid_ > 0) {
-            ::kill(pid_, SIGKILL);
-            ::waitpid(pid_, nullptr, 0);
-        }
-    }
-    LineModeRun(const LineModeRun&) = delete;
-    LineModeRun& operator=(const LineModeRun&) = delete;
-
-    // Waits until the run has stopped itself: false when it ended instead
-    // or the deadline passed.
-    bool stopped(Clock::time_point deadline) {
-        int status = 0;
-        while (pid_ > 0 && Clock::now() < deadline) {
-            const pid_t got = ::waitpid(pid_, &status, WNOHANG | WUNTRACED);
-            if (got == pid_ && WIFSTOPPED(status)) return true;
-            if (got == pid_) {
-                pid_ = -1;
-                return false;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        return false;
-    }
-    void resume() const {
-        if (pid_ > 0) ::kill(pid_, SIGCONT);
-    }
-    // The exit code, or -1 after killing the run at the deadline.
-    int finish(Clock::time_point deadline) {
-        int status = 0;
-        while (pid_ > 0) {
-            if (::waitpid(pid_, &status, WNOHANG) == pid_) {
-                pid_ = -1;
-                return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-            }
-            if (Clock::now() > deadline) break;
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        return -1;
-    }
-
-private:
-    pid_t pid_ = -1;
+    LineModeRun(const fs::path& dir, const fs::path& out, const fs::path& err, std::vector<std::string> env)
+        : BackgroundRun(dir, {TALVEX_EXE, "-L"}, std::move(env), {-1, out.string(), -1, err.string()}) {}
 };
 
 // The lines of a report with the run's date and time masked: two runs
@@ -158,10 +102,7 @@ TEST(UnlockedFolderRun, TwoRunsAppendingToOneReportKeepBothReports) {
     ASSERT_TRUE(fs::exists(kNoLocks)) << kNoLocks;
     const auto deadline = Clock::now() + std::chrono::seconds(240);
     // The semi-submersible's static mooring force, appended to the report.
-    std::string script = e2e::example("semisub/STATICS.INP");
-    const std::string plain = "N\n3\n\nN\n";
-    ASSERT_EQ(script.rfind(plain, 0), 0u) << script;
-    script = "N\n3\n\nY\n" + script.substr(plain.size());
+    const std::string script = e2e::appending_statics_script();
     const std::string before = "the report before both runs\n";
     auto fill = [&](const e2e::ScratchDir& dir) {
         for (const char* f : {"semisub.tvq", "thrusters.tvq", "ENV.DAT"})
@@ -198,9 +139,9 @@ TEST(UnlockedFolderRun, TwoRunsAppendingToOneReportKeepBothReports) {
                           unlocked_environment(dir.path(), c.error, "semisub.tvq"));
         ASSERT_TRUE(first.stopped(deadline)) << side.read("err1");
         LineModeRun second(dir.path(), side / "out2", side / "err2", unlocked_environment(dir.path(), c.error, ""));
-        const int second_code = second.finish(deadline);
+        const int second_code = second.wait(deadline);
         first.resume();
-        const int first_code = first.finish(deadline);
+        const int first_code = first.wait(deadline);
         EXPECT_EQ(first_code, 0) << side.read("err1");
         EXPECT_EQ(second_code, 0) << side.read("err2");
 

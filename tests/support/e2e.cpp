@@ -213,4 +213,72 @@ RunResult run_script(const ScratchDir& scratch, const std::string& script,
     return run_talvex(scratch, o);
 }
 
+std::string appending_statics_script() {
+    const std::string script = example("semisub/STATICS.INP");
+    const std::string plain = "N\n3\n\nN\n";
+    if (script.rfind(plain, 0) != 0) throw std::runtime_error("STATICS.INP does not start as it did");
+    return "N\n3\n\nY\n" + script.substr(plain.size());
+}
+
+BackgroundRun::BackgroundRun(const std::filesystem::path& dir, std::vector<std::string> argv,
+                             std::vector<std::string> env, const Streams& s) {
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
+    if (s.answers >= 0)
+        posix_spawn_file_actions_adddup2(&actions, s.answers, 0);
+    else
+        posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    if (s.out >= 0)
+        posix_spawn_file_actions_adddup2(&actions, s.out, 1);
+    else
+        posix_spawn_file_actions_addopen(&actions, 1, s.out_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 2, s.err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const std::vector<char*> args = exec_list(argv);
+    const std::vector<char*> envp = exec_list(env);
+    if (posix_spawn(&pid_, args[0], &actions, nullptr, args.data(), envp.data()) != 0) pid_ = -1;
+    posix_spawn_file_actions_destroy(&actions);
+}
+
+BackgroundRun::~BackgroundRun() {
+    if (pid_ > 0) {
+        ::kill(pid_, SIGKILL);
+        ::waitpid(pid_, nullptr, 0);
+    }
+}
+
+bool BackgroundRun::stopped(std::chrono::steady_clock::time_point deadline) {
+    int status = 0;
+    while (pid_ > 0 && std::chrono::steady_clock::now() < deadline) {
+        const pid_t got = ::waitpid(pid_, &status, WNOHANG | WUNTRACED);
+        if (got == pid_ && WIFSTOPPED(status)) return true;
+        if (got == pid_) {
+            pid_ = -1;
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return false;
+}
+
+void BackgroundRun::resume() const {
+    if (pid_ > 0) ::kill(pid_, SIGCONT);
+}
+
+int BackgroundRun::wait(std::chrono::steady_clock::time_point deadline) {
+    if (pid_ <= 0) return -1;
+    int status = 0;
+    while (::waitpid(pid_, &status, WNOHANG) == 0) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            ::kill(pid_, SIGKILL);
+            ::waitpid(pid_, &status, 0);
+            pid_ = -1;
+            return -1;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    pid_ = -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
 }  // namespace e2e

@@ -2,7 +2,10 @@
 // what it wrote: the test helper of every end-to-end test.
 #pragma once
 
+#include <sys/types.h>
+
 #include <array>
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -53,6 +56,49 @@ RunResult run_program(const ScratchDir& dir, const std::vector<std::string>& arg
 // The list that execve and posix_spawn take: the characters of each string,
 // then a null pointer.  The strings must outlive the list.
 std::vector<char*> exec_list(std::vector<std::string>& strings);
+
+// Where a background run's standard input comes from and its standard
+// output and error go.
+struct Streams {
+    int answers = -1;      // a descriptor for standard input; /dev/null when -1
+    std::string out_path;  // standard output to this file (made or cut) ...
+    int out = -1;          // ... or to this descriptor
+    std::string err_path;  // standard error
+};
+
+// A program (argv[0], with the arguments that follow) started in dir with
+// the environment env ("NAME=value" entries) and the streams s, without
+// waiting for it: a run that a test holds while others go on.  It is
+// started by posix_spawn, so that nothing runs between fork and exec in a
+// test with threads, and killed by its process id when the object goes
+// before the program has ended.
+class BackgroundRun {
+public:
+    BackgroundRun(const std::filesystem::path& dir, std::vector<std::string> argv, std::vector<std::string> env,
+                  const Streams& s);
+    ~BackgroundRun();
+    BackgroundRun(const BackgroundRun&) = delete;
+    BackgroundRun& operator=(const BackgroundRun&) = delete;
+
+    bool started() const { return pid_ > 0; }
+    // Waits until the program has stopped itself (SIGSTOP): false when it
+    // ended instead or the deadline passed.
+    bool stopped(std::chrono::steady_clock::time_point deadline);
+    // Lets a stopped program go on.
+    void resume() const;
+    // The exit code (128 + the signal that ended it), or -1 after killing
+    // the program at the deadline (which only keeps a broken run from
+    // holding the test).
+    int wait(std::chrono::steady_clock::time_point deadline);
+
+private:
+    pid_t pid_ = -1;
+};
+
+// The semi-submersible's static mooring force (examples/semisub/
+// STATICS.INP) answered so that the run appends to the report file that
+// is there ("Y" where the script makes it anew).
+std::string appending_statics_script();
 
 // The environment of a run a test starts on its own (a run it holds
 // while others go on): the test's own, with TMPDIR set to dir and no
