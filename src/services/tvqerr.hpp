@@ -21,9 +21,9 @@ inline constexpr int SEVERITY_WARNING = 3;
 
 // Writes the report on unit: an empty line (not for a wrong severity), the
 // header naming the routine (and ierr, when given), for severities 1 and 3
-// the non-blank message lines after one blank (a longer line broken into lines of
-// at most 79 characters, at blanks where it has them), and
-// a blank closing line.  Never touches the error flag.
+// the non-blank message lines after one blank (a longer line broken into
+// lines of at most 79 characters, at blanks where it has them), and a
+// blank closing line.  Never touches the error flag.
 void TVQERR(std::string_view name, std::optional<int> ierr, std::span<const std::string> lines,
             int severity, int unit);
 void TVQERR(std::string_view name, std::optional<int> ierr, std::span<const std::string_view> lines,

@@ -52,55 +52,34 @@ RunResult run_program(const ScratchDir& dir, const std::vector<std::string>& arg
     // Everything the child needs is made here, before it starts: the test
     // may have threads (a print server of its own, a program's wait) that
     // hold the allocator's lock, and a forked child that allocated before
-    // its exec could wait for that lock for ever.  posix_spawn's child only
-    // changes folder, opens the three files and runs the program.
+    // its exec could wait for that lock for ever.  The background run's
+    // child only changes folder, opens the three files and runs the program.
     std::vector<std::string> environment = run_environment(dir.path());
     std::erase_if(environment, [&](const std::string& entry) {
         const std::size_t eq = entry.find('=');
         return env.count(entry.substr(0, eq)) != 0;
     });
     for (const auto& [k, v] : env) environment.push_back(k + "=" + v);
-    std::vector<std::string> argv_s = argv;
-    std::vector<char*> args = exec_list(argv_s), envp = exec_list(environment);
-
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addchdir_np(&actions, dir.path().c_str());
-    posix_spawn_file_actions_addopen(&actions, 0, in.c_str(), O_RDONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    pid_t pid = -1;
-    const int spawned = args[0] != nullptr
-                            ? posix_spawn(&pid, args[0], &actions, nullptr, args.data(), envp.data())
-                            : EINVAL;
-    posix_spawn_file_actions_destroy(&actions);
+    const int answers = ::open(in.c_str(), O_RDONLY | O_CLOEXEC);
+    if (answers < 0) throw std::runtime_error("cannot read " + in.string());
+    BackgroundRun run(dir.path(), argv, std::move(environment), {answers, out.string(), -1, err.string()});
+    ::close(answers);
 
     RunResult result;
     result.dir = dir.path();
-    if (spawned != 0) {
+    if (!run.started()) {
         // As a shell says of a program it cannot run.
         result.exit_code = 127;
         result.err = "cannot run " + (argv.empty() ? std::string("(no program)") : argv[0]) + ": " +
-                     std::strerror(spawned) + "\n";
+                     std::strerror(run.start_error()) + "\n";
         return result;
     }
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(timeout_seconds);
-    int status = 0;
-    for (;;) {
-        pid_t r = waitpid(pid, &status, WNOHANG);
-        if (r == pid) break;
-        if (std::chrono::steady_clock::now() > deadline) {
-            kill(pid, SIGKILL);
-            waitpid(pid, &status, 0);
-            result.timed_out = true;
-            break;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    result.exit_code = run.wait(std::chrono::steady_clock::now() + std::chrono::seconds(timeout_seconds));
+    if (result.exit_code < 0) {
+        // Killed at the deadline.
+        result.timed_out = true;
+        result.exit_code = 128 + SIGKILL;
     }
-    if (WIFEXITED(status))
-        result.exit_code = WEXITSTATUS(status);
-    else if (WIFSIGNALED(status))
-        result.exit_code = 128 + WTERMSIG(status);
     result.out = read_file(out);
     result.err = read_file(err);
     return result;
@@ -236,7 +215,8 @@ BackgroundRun::BackgroundRun(const std::filesystem::path& dir, std::vector<std::
     posix_spawn_file_actions_addopen(&actions, 2, s.err_path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     const std::vector<char*> args = exec_list(argv);
     const std::vector<char*> envp = exec_list(env);
-    if (posix_spawn(&pid_, args[0], &actions, nullptr, args.data(), envp.data()) != 0) pid_ = -1;
+    start_error_ = argv.empty() ? EINVAL : posix_spawn(&pid_, args[0], &actions, nullptr, args.data(), envp.data());
+    if (start_error_ != 0) pid_ = -1;
     posix_spawn_file_actions_destroy(&actions);
 }
 

@@ -81,6 +81,8 @@ public:
     BackgroundRun& operator=(const BackgroundRun&) = delete;
 
     bool started() const { return pid_ > 0; }
+    // Why the program could not be started (an errno value); 0 once it was.
+    int start_error() const { return start_error_; }
     // Waits until the program has stopped itself (SIGSTOP): false when it
     // ended instead or the deadline passed.
     bool stopped(std::chrono::steady_clock::time_point deadline);
@@ -93,6 +95,7 @@ public:
 
 private:
     pid_t pid_ = -1;
+    int start_error_ = 0;
 };
 
 // The semi-submersible's static mooring force (examples/semisub/

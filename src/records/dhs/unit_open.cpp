@@ -97,7 +97,9 @@ int ICAT00(int INDU, int NWS, int& MXPHYS, int IUINP, std::string_view CNAME, in
     if (name.size() > DHS_FILE_NAME_LENGTH && !(IORG == ORG_SEQUENTIAL && ISTAT == ST_SCRATCH)) {
         if (ISTAT == ST_SCRATCH) talvex::SCRATCH_FILE_FAILED(name, false, ENAMETOOLONG);
         std::string line = dhs_message_line();
-        dhs_put(line, 1, "     File name longer than " + std::to_string(DHS_FILE_NAME_LENGTH) + " characters: " + name);
+        // The name itself would be cut by the message line: the callers
+        // name the file (the scratch folder is said on standard error).
+        dhs_put(line, 1, "     File name of " + std::to_string(name.size()) + " characters, longer than " + std::to_string(DHS_FILE_NAME_LENGTH));
         dhs_report(" *** ERROR *** ICAT00 cannot open the file:", line);
         DHS_WALKBACK();
         return -1;

@@ -51,7 +51,7 @@ TEST_F(LongNames, AreRefusedNeverCut) {
     for (const auto& entry : std::filesystem::recursive_directory_iterator(dir_.path()))
         if (!entry.is_directory()) made.push_back(entry.path().lexically_relative(dir_.path()).string());
     EXPECT_EQ(made, std::vector<std::string>{fits});
-    EXPECT_NE(printed().find("File name longer than 260 characters: "), std::string::npos);
+    EXPECT_NE(printed().find("File name of 261 characters, longer than 260"), std::string::npos);
     std::filesystem::current_path(cwd);
 }
 
@@ -69,7 +69,7 @@ TEST_F(LongNames, ScratchFileUnderALongTmpdirIsRefused) {
     int mx = 0;
     int istat = ST_SCRATCH;
     EXPECT_LT(ICAT00(1, 128, mx, 21, "", istat, ORG_DIRECT), 0);
-    EXPECT_NE(printed().find("File name longer than 260 characters: "), std::string::npos);
+    EXPECT_NE(printed().find("characters, longer than 260"), std::string::npos);
     for (const auto& entry : std::filesystem::recursive_directory_iterator(dir_.path()))
         EXPECT_TRUE(entry.is_directory()) << entry.path();
 }
