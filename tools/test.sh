@@ -48,17 +48,22 @@ cd "$top/build/test"
 # characters) lies in a fresh folder under the caller's TMPDIR or /tmp.
 # After the run that folder holds the scratch folder alone and the scratch
 # folder nothing: a test leaves no file outside its own folder, and a file
-# left there is named and fails the test command.  With
-# TALVEX_KEEP_SCRATCH set the tests keep their folders, and so does this.
+# left there is named and fails the test command.  The same holds for the
+# folder of the build that every test starts in (tests/work), emptied
+# before the run.  With TALVEX_KEEP_SCRATCH set the tests keep their
+# folders, and so does this.
 scratch_parent=$(mktemp -d "${TMPDIR:-/tmp}/talvex-XXXXXX")
 scratch="$scratch_parent/a-scratch-folder-with-a-long-name-as-ci-and-packaging-give"
 mkdir "$scratch"
+work="$top/build/test/tests/work"
+rm -rf "$work"
+mkdir -p "$work"
 suite=0
 TMPDIR="$scratch" ctest --output-on-failure -j "$jobs" "$@" 2>&1 | tee "$top/build/test/ctest-summary.txt" || suite=$?
 if [ -n "${TALVEX_KEEP_SCRATCH:-}" ]; then
   echo "The tests' scratch folders are kept in $scratch"
 else
-  left=$(find "$scratch_parent" -mindepth 1 ! -path "$scratch" 2>&1 | sort || true)
+  left=$( (find "$scratch_parent" -mindepth 1 ! -path "$scratch"; find "$work" -mindepth 1) 2>&1 | sort || true)
   rm -rf "$scratch_parent" || echo "$scratch_parent could not be removed" >&2
   if [ -n "$left" ]; then
     echo "Files left outside the tests' own folders (TMPDIR was $scratch):"

@@ -10,6 +10,7 @@
 #include "utility/file_names.hpp"
 #include "shell/registry.hpp"
 #include "support/e2e.hpp"
+#include "support/scratch.hpp"
 #include "utility/params.hpp"
 #include "utility/run_stop.hpp"
 #include "utility/text_utils.hpp"
@@ -28,9 +29,12 @@ protected:
         talvex::reset_version_counter();
         talvex::reset_params();
     }
-    // Runs the entry with the given arguments; returns the exit code.
+    // Runs the entry with the given arguments in a scratch working folder
+    // (a line-mode run opens its print file there); returns the exit code.
     static int run(std::vector<std::string> args, const talvex::AppMainRoutine& app_main = {},
                    std::string* out = nullptr) {
+        const e2e::ScratchDir work;
+        const e2e::WorkingFolder here(work.path());
         args.insert(args.begin(), "talvex");
         std::vector<char*> argv;
         for (auto& a : args) argv.push_back(a.data());

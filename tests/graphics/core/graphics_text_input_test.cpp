@@ -525,8 +525,11 @@ TEST_F(FontKernel, CapitalHeightFollowsTheGrid) {
 
 // The font sheets: codes 32..255 of each font 0..7, 16 to a row, through
 // the recording driver, written as SVG polylines (and as PNG when
-// rsvg-convert is there) for a person to look at.
+// rsvg-convert is there) in the test's scratch folder, which
+// TALVEX_KEEP_SCRATCH keeps for a person to look at.
 TEST_F(FontKernel, FontSheets) {
+    const e2e::ScratchDir dir;
+    const e2e::WorkingFolder here(dir.path());
     CSIZES(0.05f, 0.1f);
     for (int font = 0; font <= 7; ++font) {
         CFONT(font);

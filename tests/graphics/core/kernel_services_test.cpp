@@ -793,8 +793,11 @@ namespace {
 
 // The font sheet: every glyph of the stroke font through TEXT_OUTPUT, 16
 // to a row, written as SVG polylines (and as PNG when rsvg-convert is
-// there) for a person to look at.
+// there) in the test's scratch folder, which TALVEX_KEEP_SCRATCH keeps for
+// a person to look at.
 TEST_F(KernelText, FontSheet) {
+    const e2e::ScratchDir dir;
+    const e2e::WorkingFolder here(dir.path());
     DEVICE_INTERFACE& d = device_interface();
     d.char_width = 0.05f;
     d.char_height = 0.1f;
