@@ -93,7 +93,7 @@ void FETCH_DEVICE_OPTIONS(std::span<int> integers, int ni, std::span<float> real
 
 void GET_WINDOW_HANDLE(std::int64_t& handle) { handle = device_interface().window_handle; }
 
-void FILE_NAME_TOO_LONG(std::string_view name, int limit) {
+void say_file_name_too_long(std::string_view name, int limit) {
     int in = 0, print = 0;
     talvex::IO_UNITS_GETSET(2, in, print);
     fio::write_line(print, " File name too long for the device (more than " + std::to_string(limit) +
@@ -103,7 +103,7 @@ void FILE_NAME_TOO_LONG(std::string_view name, int limit) {
 bool option_file_name(int k, std::string& name) {
     const DEVICE_INTERFACE& d = device_interface();
     if (const std::string_view uncut = d.uncut_text(k); !uncut.empty()) {
-        FILE_NAME_TOO_LONG(uncut, OPTION_TEXT_LENGTH);
+        say_file_name_too_long(uncut, OPTION_TEXT_LENGTH);
         name.clear();
         return false;
     }

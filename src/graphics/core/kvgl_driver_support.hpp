@@ -62,10 +62,10 @@ void GET_WINDOW_HANDLE(std::int64_t& handle);
 
 // Says on the library's print unit that a device cannot take the file name
 // because it is longer than limit characters, naming the file whole.
-void FILE_NAME_TOO_LONG(std::string_view name, int limit);
+void say_file_name_too_long(std::string_view name, int limit);
 // Text option k as the name of a file that the driver opens itself.  A name
 // given longer than the option holds is never cut: it is said with
-// FILE_NAME_TOO_LONG and false is returned, and the driver's open fails
+// say_file_name_too_long and false is returned, and the driver's open fails
 // with its file-access status.  Otherwise name := the option's text (empty
 // when none was given).
 bool option_file_name(int k, std::string& name);

@@ -67,7 +67,7 @@ void open_file() {
     }
     while (!name.empty() && name.back() == ' ') name.pop_back();
     if (asked && name.size() > static_cast<std::size_t>(COMMAND_NAME_LENGTH)) {
-        FILE_NAME_TOO_LONG(name, COMMAND_NAME_LENGTH);
+        say_file_name_too_long(name, COMMAND_NAME_LENGTH);
         fits = false;
     }
     s.name = fits ? name : std::string();

@@ -335,12 +335,9 @@ void wamit_steps(const std::string& file, bool dof6, HydroArray<float>& cwad, Hy
         fail(8, lines, u, status);
         return;
     }
-    if (!lines.empty()) {
-        // Periods that fit as frequencies too: said, and the import goes on.
-        TVQERR(kName, 9, std::span<const std::string>(lines), SEVERITY_WARNING, u.message);
-        int own = 0;
-        import_pause(own);
-    }
+    // Periods that fit as frequencies too: said, and the import goes on
+    // without a pause, so that stored answer scripts keep their questions.
+    if (!lines.empty()) TVQERR(kName, 9, std::span<const std::string>(lines), SEVERITY_WARNING, u.message);
     store_headings(file, t, nh, 0, text, ZvfMessages{}, dof6, cwad, cwad_dir, wddc, wddc_status, cwad_id, u, status);
 }
 

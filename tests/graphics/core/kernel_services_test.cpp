@@ -318,8 +318,7 @@ TEST_F(KernelServices, OutputFilesAreCreatedOrTruncated) {
     // that folder lies: 79 characters are taken whole, 80 refused without
     // a file under any name.
     e2e::ScratchDir dir;
-    const auto cwd = std::filesystem::current_path();
-    std::filesystem::current_path(dir.path());
+    const e2e::WorkingFolder here(dir.path());
     const std::string name(79, 'p');
     const mode_t old = ::umask(022);
     const int fd = create_output_file(words_of(name), static_cast<int>(name.size()));
@@ -341,7 +340,6 @@ TEST_F(KernelServices, OutputFilesAreCreatedOrTruncated) {
     for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
         made.push_back(entry.path().filename().string());
     EXPECT_EQ(made, std::vector<std::string>{name}) << "nothing under a cut name";
-    std::filesystem::current_path(cwd);
     const std::string nowhere = "/proc/self/kvgl_no_such_file";
     EXPECT_EQ(create_output_file(words_of(nowhere), static_cast<int>(nowhere.size())), -1);
 }

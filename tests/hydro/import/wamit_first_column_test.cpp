@@ -128,6 +128,8 @@ TEST_F(BothWays, ColumnThatFitsBothWaysIsReadAsPeriodsAndSaid) {
     const auto symmetric = [this](double per) {
         return std::sqrt(2.0 * PI_D) * std::pow(1.12, static_cast<double>(place(per)) - 14.0);
     };
+    // Out of batch mode, where a warning that asked for a return would ask.
+    dlg_switches()[SW_IBATCH] = 0;
     const std::vector<Grid> grids = {
         {"periods in pairs (T, 2 pi / T) near 1 s and 6.3 s", pairs},
         {"frequencies on a grid symmetric under T to 2 pi / T", symmetric, true},
@@ -147,6 +149,10 @@ TEST_F(BothWays, ColumnThatFitsBothWaysIsReadAsPeriodsAndSaid) {
         expect_warning(stem + ".4", "WARNING 10 from RWFMTRA", stem + ".out", first);
         expect_warning(stem + ".9", "WARNING  9 from RWACOF", stem + ".out", first);
     }
+    // The warnings ask nothing: each import pauses once, after showing its
+    // identifier, as it did before, so that a stored answer script reads on
+    // as before.
+    EXPECT_EQ(count_containing("Press <return>"), 2 * static_cast<int>(grids.size())) << lis();
 }
 
 TEST_F(FirstColumn, RefusalShowsTheFilesValueBesideTheLogsPeriod) {

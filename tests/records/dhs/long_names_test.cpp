@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "dhs_fixture.hpp"
+#include "support/scratch.hpp"
 #include "records/dhs/unit_open.hpp"
 #include "records/dhs/unit_transfer.hpp"
 #include "utility/file_names.hpp"
@@ -22,8 +23,7 @@ namespace {
 class LongNames : public dhs_test::DhsTest {};
 
 TEST_F(LongNames, AreRefusedNeverCut) {
-    const auto cwd = std::filesystem::current_path();
-    std::filesystem::current_path(dir_.path());
+    const e2e::WorkingFolder here(dir_.path());
     // Names in folders of 100 characters (a folder's name may not be
     // longer than 255): 260 characters, and one more.
     const std::string folders = std::string(100, 'a') + "/" + std::string(100, 'b') + "/";
@@ -52,7 +52,6 @@ TEST_F(LongNames, AreRefusedNeverCut) {
         if (!entry.is_directory()) made.push_back(entry.path().lexically_relative(dir_.path()).string());
     EXPECT_EQ(made, std::vector<std::string>{fits});
     EXPECT_NE(printed().find("File name of 261 characters, longer than 260"), std::string::npos);
-    std::filesystem::current_path(cwd);
 }
 
 // A scratch file under a TMPDIR so long that its name passes the limit is
