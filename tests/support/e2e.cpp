@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <stdexcept>
 #include <thread>
 #include <utility>
@@ -243,6 +244,23 @@ bool BackgroundRun::stopped(std::chrono::steady_clock::time_point deadline) {
 
 void BackgroundRun::resume() const {
     if (pid_ > 0) ::kill(pid_, SIGCONT);
+}
+
+int BackgroundRun::wait(std::chrono::steady_clock::time_point deadline, long long& bytes_read) {
+    bytes_read = -1;
+    if (pid_ <= 0) return -1;
+    // Waited for without reaping it: its counts stay readable until then.
+    siginfo_t info{};
+    while (::waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == 0) {
+        if (std::chrono::steady_clock::now() > deadline) return wait(deadline);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    std::ifstream io("/proc/" + std::to_string(pid_) + "/io");
+    std::string key;
+    long long value = 0;
+    while (io >> key >> value)
+        if (key == "rchar:") bytes_read = value;
+    return wait(deadline);
 }
 
 int BackgroundRun::wait(std::chrono::steady_clock::time_point deadline) {

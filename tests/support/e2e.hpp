@@ -92,6 +92,10 @@ public:
     // the program at the deadline (which only keeps a broken run from
     // holding the test).
     int wait(std::chrono::steady_clock::time_point deadline);
+    // The same, and the bytes the program read in its life (its kernel's
+    // count of read(2) and pread(2) bytes, "rchar"), taken after its end
+    // and before it is reaped; -1 when they could not be had.
+    int wait(std::chrono::steady_clock::time_point deadline, long long& bytes_read);
 
 private:
     pid_t pid_ = -1;

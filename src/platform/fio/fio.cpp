@@ -6,7 +6,9 @@
 // record the last one (what followed the position is cut away), BACKSPACE
 // steps back one record (also over the end-of-file condition), and
 // unformatted records carry 4-byte little-endian length markers before and
-// after their data, as gfortran writes them.
+// after their data, as gfortran writes them.  A sequential unit whose file
+// system takes no lock (see hold()) keeps each record in memory until it
+// ends and then sends it whole, in one write, to the file's end.
 #include "platform/fio/fio.hpp"
 #include "platform/fio/lost_output.hpp"
 
@@ -54,8 +56,10 @@ struct Unit {
     int write_error = 0;  // status of the first failed write since the open
     bool held = false;    // the file is locked for this run (hold())
     // hold() found that the file system takes no lock: each record goes to
-    // the file's end as it stands when the record is written, in one write.
+    // the file's end as it stands when the record is written, in one write
+    // of the descriptor (stdio's buffer is not used for writing then).
     bool unlocked = false;
+    std::string pending;        // unlocked: the record being written, not yet sent
     off_t seen_size = 0;        // unlocked: the file's size as this unit last left it
     bool others_wrote = false;  // unlocked: another writer's records came after this unit's
     bool cut_refused = false;   // unlocked: a cut that could lose them was refused
@@ -207,30 +211,68 @@ void say(const std::string& line) {
     if (const Unit* out = find(kStdOut); out && !out->std_stream) write_line(kStdOut, line);
 }
 
-// Unlocked: the record about to be written goes to the file's end as it
-// stands now.  A file that has grown since this unit's last record was
-// written by someone else too: this unit may no longer cut it.
-int to_file_end(Unit& u) {
-    if (std::fflush(u.f) != 0 || ::fseeko(u.f, 0, SEEK_END) != 0)
-        return failed_write(u, status_from_errno(errno, IOS_WRITE_ERROR));
-    if (::ftello(u.f) != u.seen_size) u.others_wrote = true;
+// Writes n bytes of the record being written: into the stream's buffer,
+// or, unlocked, into the record held until it ends.
+int write_bytes(Unit& u, const void* data, std::size_t n) {
+    if (n == 0) return 0;
+    if (u.unlocked) {
+        u.pending.append(static_cast<const char*>(data), n);
+        return 0;
+    }
+    if (std::fwrite(data, 1, n, u.f) != n) {
+        int err = errno;
+        std::clearerr(u.f);
+        return failed_write(u, status_from_errno(err, IOS_WRITE_ERROR));
+    }
     return 0;
 }
 
-// Unlocked: the record just written goes out now, in one write at the
-// file's end (a record up to the stream's buffer size, which is empty when
-// the record begins).
+// Unlocked: the record just written goes out now, whole, in one write at
+// the file's end (the descriptor appends).  Where it landed tells whether
+// someone else wrote into the file since this unit's last record.
 int end_record(Unit& u) {
-    if (!u.unlocked) return 0;
-    if (std::fflush(u.f) != 0) return failed_write(u, status_from_errno(errno, IOS_WRITE_ERROR));
-    u.seen_size = ::ftello(u.f);
+    if (!u.unlocked || u.pending.empty()) return 0;
+    const int fd = ::fileno(u.f);
+    const std::size_t size = u.pending.size();
+    for (std::size_t done = 0; done < size;) {
+        const ssize_t n = ::write(fd, u.pending.data() + done, size - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            const int err = n < 0 ? errno : ENOSPC;
+            u.pending.clear();
+            return failed_write(u, status_from_errno(err, IOS_WRITE_ERROR));
+        }
+        done += static_cast<std::size_t>(n);
+    }
+    u.pending.clear();
+    const off_t end = ::lseek(fd, 0, SEEK_CUR);
+    if (end < 0) return failed_write(u, status_from_errno(errno, IOS_WRITE_ERROR));
+    if (end - static_cast<off_t>(size) != u.seen_size) u.others_wrote = true;
+    u.seen_size = end;
+    return 0;
+}
+
+// Ends an open "$" record with its line end.
+int end_partial(Unit& u) {
+    if (!u.partial) return 0;
+    u.partial = false;
+    if (u.unlocked) {
+        u.pending.push_back('\n');
+        return end_record(u);
+    }
+    if (std::fputc('\n', u.f) == EOF) {
+        const int err = errno;
+        std::clearerr(u.f);
+        return failed_write(u, status_from_errno(err, IOS_WRITE_ERROR));
+    }
     return 0;
 }
 
 // Unlocked: cutting the file at the unit's position would cut whatever
 // another run wrote into it after this unit's own records.  Refused once
 // the file has been written by someone else (or has changed since this
-// unit last left it); the unit then writes nothing more, said once.
+// unit last left it); the unit then writes nothing more, said once.  The
+// unit's own records, cuts and rewrites are what it last left.
 int refuse_cut(Unit& u) {
     struct stat st;
     if (!u.others_wrote && ::fstat(::fileno(u.f), &st) == 0 && st.st_size == u.seen_size) return 0;
@@ -242,58 +284,74 @@ int refuse_cut(Unit& u) {
     return failed_write(u, IOS_READ_ONLY);
 }
 
+// Cuts the file at the unit's position (stdio holds none of its writes).
+int cut_here(Unit& u, int fallback) {
+    if (u.unlocked)
+        if (const int s = refuse_cut(u)) return s;
+    const off_t pos = ::ftello(u.f);
+    if (pos < 0 || ::ftruncate(::fileno(u.f), pos) != 0) return status_from_errno(errno, fallback);
+    if (u.unlocked) u.seen_size = pos;
+    return 0;
+}
+
+// Whether the text file ends in a last line without a line end (written
+// by an editor) at pos, its end.  Unlocked, only the file as this unit
+// last left it is looked at: a record another run is writing into it at
+// this moment may show half written, and no byte is added for that.
+bool ends_inside_line(const Unit& u, off_t pos) {
+    const int fd = ::fileno(u.f);
+    struct stat st;
+    if (u.unlocked) {
+        if (::fstat(fd, &st) != 0 || st.st_size != u.seen_size) return false;
+        pos = u.seen_size;
+    }
+    char c = '\n';
+    if (pos <= 0 || ::pread(fd, &c, 1, pos - 1) != 1 || c == '\n') return false;
+    if (!u.unlocked) return true;
+    // A record may show half written while its write is still going on.
+    // An empty write to the file's end waits for a write in flight there
+    // (the local file systems order appending writes one by one) and adds
+    // nothing; a file that has still not grown after it ended as it was.
+    if (::write(fd, "", 0) != 0) return false;
+    return ::fstat(fd, &st) == 0 && st.st_size == pos;
+}
+
 // Makes the stream ready for a write.  On a sequential file the record
 // written becomes the last one: whatever followed the position is cut.
-// On an unlocked file each record begins at the file's end.
+// On an unlocked file each record goes to the file's end when it ends.
 int begin_write(Unit& u) {
     if (u.opt.read_only) return failed_write(u, IOS_WRITE_READONLY);
     if (u.std_stream) return 0;
     if (u.cut_refused) return failed_write(u, IOS_READ_ONLY);
-    const bool new_record = u.unlocked && u.at_end && !u.partial;
-    if (u.last == LastOp::Write && !new_record) return 0;
-    if (u.last == LastOp::Read) std::fseek(u.f, 0, SEEK_CUR);
+    if (u.last == LastOp::Write) return 0;
+    if (u.unlocked) {
+        // Whatever stdio read ahead is given back (the descriptor's offset
+        // becomes the unit's position) without a read: the records go
+        // through the descriptor from here on.
+        if (std::fflush(u.f) != 0) return failed_write(u, status_from_errno(errno, IOS_WRITE_ERROR));
+    } else if (u.last == LastOp::Read) {
+        std::fseek(u.f, 0, SEEK_CUR);
+    }
     u.last = LastOp::Write;
     u.eof_hit = false;
     if (u.opt.access != Access::Sequential) return 0;
-    if (new_record) {
-        if (const int s = to_file_end(u)) return s;
-    } else if (!u.at_end) {
+    if (!u.at_end) {
         if (std::fflush(u.f) != 0) return failed_write(u, status_from_errno(errno, IOS_WRITE_ERROR));
-        if (u.unlocked)
-            if (const int s = refuse_cut(u)) return s;
-        off_t pos = ::ftello(u.f);
-        if (pos < 0 || ::ftruncate(::fileno(u.f), pos) != 0)
-            return failed_write(u, status_from_errno(errno, IOS_WRITE_ERROR));
+        if (const int s = cut_here(u, IOS_WRITE_ERROR)) return failed_write(u, s);
         u.at_end = true;
     }
-    if (u.opt.form == Form::Formatted && !u.partial) {
-        // A text file whose last line has no line end (written by an editor)
-        // gets one before a new record, so that the record is not glued to
-        // that line.
-        const off_t pos = ::ftello(u.f);
-        char c = '\n';
-        if (pos > 0 && ::pread(::fileno(u.f), &c, 1, pos - 1) == 1 && c != '\n' && std::fputc('\n', u.f) == EOF)
-            return failed_write(u, status_from_errno(errno, IOS_WRITE_ERROR));
-    }
-    return 0;
-}
-
-int write_bytes(Unit& u, const void* data, std::size_t n) {
-    if (n == 0) return 0;
-    if (std::fwrite(data, 1, n, u.f) != n) {
-        int err = errno;
-        std::clearerr(u.f);
-        return failed_write(u, status_from_errno(err, IOS_WRITE_ERROR));
-    }
+    // A text file whose last line has no line end gets one before a new
+    // record, so that the record is not glued to that line.
+    if (u.opt.form == Form::Formatted && !u.partial && ends_inside_line(u, ::ftello(u.f)))
+        if (const int s = write_bytes(u, "\n", 1)) return s;
     return 0;
 }
 
 int close_unit(int unit, Unit& u, Disposition disposition) {
     int status = 0;
     if (u.partial && !u.opt.read_only) {
-        if (u.last != LastOp::Write && !u.std_stream) std::fseek(u.f, 0, SEEK_CUR);
-        std::fputc('\n', u.f);
-        u.partial = false;
+        if (u.last != LastOp::Write && !u.std_stream && !u.unlocked) std::fseek(u.f, 0, SEEK_CUR);
+        end_partial(u);
     }
     if (u.std_stream) {
         if (u.f == stdout) {
@@ -530,10 +588,7 @@ int rewind(int unit) {
     Unit* u = find(unit);
     if (!u) return IOS_NOT_OPEN;
     if (u->std_stream) return IOS_OK;  // nothing to reposition on a terminal or pipe
-    if (u->partial) {
-        std::fputc('\n', u->f);
-        u->partial = false;
-    }
+    end_partial(*u);
     if (std::fseek(u->f, 0, SEEK_SET) != 0) return status_from_errno(errno, IOS_READ_ERROR);
     u->last = LastOp::None;
     u->eof_hit = false;
@@ -552,10 +607,7 @@ int backspace(int unit) {
         u->eof_hit = false;
         return IOS_OK;
     }
-    if (u->partial) {
-        std::fputc('\n', u->f);
-        u->partial = false;
-    }
+    end_partial(*u);
     if (std::fflush(u->f) != 0) return status_from_errno(errno, IOS_BACKSPACE_ERROR);
     std::fseek(u->f, 0, SEEK_CUR);
     u->last = LastOp::None;
@@ -607,16 +659,10 @@ int endfile(int unit) {
     if (u->std_stream) return IOS_OK;
     if (u->opt.read_only) return IOS_WRITE_READONLY;
     if (u->opt.access == Access::Direct) return IOS_MIXED_ACCESS;
-    if (u->partial) {
-        std::fputc('\n', u->f);
-        u->partial = false;
-    }
-    if (u->last == LastOp::Read) std::fseek(u->f, 0, SEEK_CUR);
+    end_partial(*u);
+    if (u->last == LastOp::Read && !u->unlocked) std::fseek(u->f, 0, SEEK_CUR);
     if (std::fflush(u->f) != 0) return status_from_errno(errno, IOS_ENDFILE_ERROR);
-    if (u->unlocked)
-        if (const int s = refuse_cut(*u)) return s;
-    off_t pos = ::ftello(u->f);
-    if (pos < 0 || ::ftruncate(::fileno(u->f), pos) != 0) return status_from_errno(errno, IOS_ENDFILE_ERROR);
+    if (const int s = cut_here(*u, IOS_ENDFILE_ERROR)) return s;
     u->last = LastOp::None;
     u->at_end = true;
     u->eof_hit = true;  // positioned after the end-of-file record
@@ -630,10 +676,7 @@ int read_line(int unit, std::string& record) {
     if (!u) return IOS_NOT_OPEN;
     if (u->opt.form != Form::Formatted || u->opt.access != Access::Sequential) return IOS_MIXED_ACCESS;
     if (u->eof_hit) return IOS_EOF_DURING_READ;
-    if (u->partial && !u->std_stream) {
-        std::fputc('\n', u->f);
-        u->partial = false;
-    }
+    if (!u->std_stream) end_partial(*u);
     begin_read(*u);
     errno = 0;
     // Read into the caller's text, at most MAX_RECORD_LENGTH characters: a
@@ -718,11 +761,10 @@ int write_line(int unit, std::string_view record) {
     if (s != 0) return s;
     u->partial = false;
     s = write_bytes(*u, record.data(), record.size());
-    if (s != 0) return s;
-    if (std::fputc('\n', u->f) == EOF) {
-        int err = errno;
-        std::clearerr(u->f);
-        return failed_write(*u, status_from_errno(err, IOS_WRITE_ERROR));
+    if (s == 0) s = write_bytes(*u, "\n", 1);
+    if (s != 0) {
+        u->pending.clear();
+        return s;
     }
     return end_record(*u);
 }
@@ -1071,14 +1113,19 @@ int hold(int unit) {
     // The file system takes no lock (a network file system without a lock
     // manager, some FUSE file systems): nothing keeps another run from
     // writing the file too.  Each record of a sequential file then goes to
-    // the file's end as it stands (the descriptor appends), so that runs
-    // appending to one file keep all of each other's records.
+    // the file's end as it stands (the descriptor appends), whole, in one
+    // write, so that runs appending to one file keep all of each other's
+    // records, every line whole.
     if (u->opt.access == Access::Sequential) {
         const int flags = ::fcntl(fd, F_GETFL);
-        if (flags < 0 || ::fcntl(fd, F_SETFL, flags | O_APPEND) != 0)
+        if (std::fflush(u->f) != 0 || flags < 0 || ::fcntl(fd, F_SETFL, flags | O_APPEND) != 0 ||
+            ::fstat(fd, &st) != 0)
             return status_from_errno(errno, IOS_OPEN_FAILURE);
         u->unlocked = true;
         u->seen_size = st.st_size;
+        // The unit goes on from where it stands: its next write begins
+        // anew, through the descriptor.
+        if (u->last == LastOp::Write) u->last = LastOp::None;
     }
     say_no_lock(*u, error);
     return IOS_OK;

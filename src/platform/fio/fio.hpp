@@ -233,12 +233,16 @@ int free_unit();
 // print file on unit 6: "Warning: the file system of REPORT.DAT takes no
 // lock (No locks available): a run writing it at the same time is not
 // refused".  Each record of a sequential unit then goes to the file's end
-// as the file stands when the record is written, in one write, so that
-// runs appending to one file interleave their records and lose none.  A
-// write that would cut the file (a write from inside it, endfile) after
-// someone else has written into it is refused with IOS_READ_ONLY, said
-// once, and the unit writes nothing more.  The unit is looked for at its
-// close as a held one is.
+// as the file stands when the record ends, whole, in one write, with
+// nothing of the file read back, so that runs appending to one file
+// interleave their records and lose none.  A line end is added before a
+// record to a last line without one only where the file is as the unit
+// left it (never to another writer's record, which may show half written).
+// The unit's own cuts, rewinds and rewrites are its own; a write that
+// would cut the file (a write from inside it, endfile) after someone else
+// has written into it is refused with IOS_READ_ONLY, said once, and the
+// unit writes nothing more.  The unit is looked for at its close as a held
+// one is.
 int hold(int unit);
 // True when file (an ordinary file, not followed through a link) is held by
 // a unit, of this run or of another.
