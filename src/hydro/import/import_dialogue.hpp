@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "hydro/import/import_readers.hpp"
+#include "hydro/readers/wamit.hpp"
 
 namespace talvex {
 
@@ -31,16 +32,6 @@ void show_text_block(const std::string& text);
 // vessel's symmetry completes: the headings found in degrees, why they are
 // refused, and the file's name.
 std::vector<std::string> headings_found(std::span<const float> headings, const std::string& file);
-
-// The name of the WAMIT log beside a WAMIT file: the file-name part up to
-// and with its first point, followed by "out", in the file's directory
-// ("runs/v1.2/hull.4" gives "runs/v1.2/hull.out", "runs/hull" gives
-// "runs/out").
-std::string wamit_log_name(const std::string& file);
-
-// Connects the WAMIT log to unit (an existing file, for reading); 0, or the
-// positive status of the open.
-int open_wamit_log(int unit, const std::string& log);
 
 // What the first column of a WAMIT numeric file holds, found from the
 // periods that its log (open on log_unit) lists, each compared at the

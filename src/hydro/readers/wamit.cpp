@@ -7,6 +7,7 @@
 
 #include "hydro/readers/wamit_text.hpp"
 #include "platform/fio/fio.hpp"
+#include "utility/text_words.hpp"
 
 namespace talvex {
 namespace {
@@ -53,6 +54,22 @@ bool read_log_header(int lun, float& gravity, float& length_scale, float& depth,
 }
 
 }  // namespace
+
+std::string wamit_log_name(const std::string& file) {
+    const std::string name = rtrim(file);
+    const std::size_t slash = name.find_last_of('/');
+    const std::size_t start = slash == std::string::npos ? 0 : slash + 1;
+    const std::size_t dot = name.find('.', start);
+    const std::size_t keep = dot == std::string::npos ? start : dot + 1;
+    return name.substr(0, keep) + "out";
+}
+
+int open_wamit_log(int unit, const std::string& log) {
+    fio::OpenOptions o;
+    o.status = fio::OpenStatus::Old;
+    o.read_only = true;
+    return fio::open(unit, log, o);
+}
 
 void WAMPAR(int lun, float& gravity, float& length_scale, float& depth, float& density, int iuerr, int& ierr) {
     if (!read_log_header(lun, gravity, length_scale, depth, density, ParMessages(iuerr, lun))) ierr = -1;

@@ -8,12 +8,18 @@
 // grid, and rewinds it; the caller then sizes its tables (periods, heading
 // count + 1); pass 2 reads the records into them.  The grid is built from
 // the values, not from the order of the records: the distinct periods
-// (decreasing, so that the frequencies increase), the distinct headings
-// brought to 0 ... 360 degrees (increasing; 180 and -180 are one heading)
-// and the distinct modes, equal values merged within a tolerance.  Every
-// record is placed by look-up; a cell given twice or missing, a record with
-// a value too few or too many, and a file that ends inside a record or a
-// period are refused with a message that names the file and the place.
+// (decreasing, so that the frequencies increase), values of the first
+// column that differ at the digits the file gives being different periods;
+// the distinct headings brought to 0 ... 360 degrees (increasing; 180 and
+// -180 are one heading), equal ones merged within a tolerance; and the
+// distinct modes.  Every record is placed by look-up; a cell given twice or
+// missing, a record with a value too few or too many, a file that ends
+// inside a record or a period, and two values of the first column that
+// single precision cannot tell apart are refused with a message that names
+// the file and the place.  A message names a value of the first column as
+// the file writes it, as a period, or as a frequency where the periods
+// listed by the log beside the file show that the column holds circular
+// frequencies.
 #pragma once
 
 #include <complex>
@@ -24,6 +30,16 @@ namespace talvex {
 
 inline constexpr int WAMIT_MAX_BLOCK = 1000;  // records of one period and heading
 inline constexpr float WAMIT_DEPTH_INFINITE = 1.0e6f;
+
+// The name of the WAMIT log beside a WAMIT file: the file-name part up to
+// and with its first point, followed by "out", in the file's directory
+// ("runs/v1.2/hull.4" gives "runs/v1.2/hull.out", "runs/hull" gives
+// "runs/out").
+std::string wamit_log_name(const std::string& file);
+
+// Connects the WAMIT log to unit (an existing file, for reading); 0, or the
+// positive status of the open.
+int open_wamit_log(int unit, const std::string& log);
 
 // Reads gravity, length scale, depth and density from the log on unit lun
 // (positioned at its beginning): the first "Gravity:" line, however far

@@ -20,6 +20,8 @@
 #include <cstdio>
 #include <memory>
 #include <stdexcept>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "hydro/readers/file_stamp.hpp"
@@ -34,7 +36,6 @@ namespace talvex::wamit_numeric {
 namespace {
 
 constexpr std::size_t kTitleLength = 132;
-constexpr float kPeriodTolerance = 1.0e-5f;               // relative
 constexpr float kHeadingTolerance = 1.0e-4f;              // degrees
 constexpr std::size_t kBlockSize = std::size_t{1} << 20;  // bytes read at a time
 
@@ -217,28 +218,20 @@ bool is_title(std::string_view line) {
     return status == 1;
 }
 
-// Sorted distinct values of v, equal values within the tolerance merged
-// (the first of a run stands for it).
-std::vector<float> distinct(std::vector<float> v, bool relative, float tolerance) {
+// Sorted distinct headings, equal ones within the tolerance merged (the
+// first of a run stands for it).
+std::vector<float> distinct(std::vector<float> v) {
     std::sort(v.begin(), v.end());
     std::vector<float> out;
-    for (float x : v) {
-        if (!out.empty()) {
-            const float limit = relative ? tolerance * std::max(std::fabs(x), std::fabs(out.back())) : tolerance;
-            if (x - out.back() <= limit) continue;
-        }
-        out.push_back(x);
-    }
+    for (float x : v)
+        if (out.empty() || x - out.back() > kHeadingTolerance) out.push_back(x);
     return out;
 }
 
-// The place of x in the sorted distinct list (within the tolerance); the
-// hint is tried first, as the records come in runs.
-int place_of(const std::vector<float>& list, float x, bool relative, float tolerance, int hint) {
-    const auto near = [&](float a) {
-        const float limit = relative ? tolerance * std::max(std::fabs(a), std::fabs(x)) : tolerance;
-        return std::fabs(a - x) <= limit;
-    };
+// The place of heading x in the sorted distinct list (within the
+// tolerance); the hint is tried first, as the records come in runs.
+int place_of(const std::vector<float>& list, float x, int hint) {
+    const auto near = [&](float a) { return std::fabs(a - x) <= kHeadingTolerance; };
     if (hint >= 0 && hint < static_cast<int>(list.size()) && near(list[static_cast<std::size_t>(hint)])) return hint;
     auto it = std::lower_bound(list.begin(), list.end(), x);
     if (it != list.end() && near(*it)) return static_cast<int>(it - list.begin());
@@ -254,11 +247,68 @@ float circle_heading(float h) {
     return a;
 }
 
+// ---- the first column ---------------------------------------------------------
+
+// The exact value of a number's text (one that wamit::parse_real reads):
+// its significant digits, without leading and trailing zeros, and the
+// power of ten of the first of them, value = 0.digits x 10^exponent.  So
+// "4.5", "4.50" and "0.450000E+01" are one value, and values that differ
+// at the digits the file gives are never one, whatever single precision
+// makes of them.
+struct Decimal {
+    bool negative = false;
+    long exponent = 0;
+    std::string digits;  // empty for zero
+
+    // The ordering of values above 0, the only ones the grid holds.
+    bool operator<(const Decimal& o) const { return exponent != o.exponent ? exponent < o.exponent : digits < o.digits; }
+    // A text that is one for one value (the key of a look-up).
+    std::string key() const { return (negative ? "-" : "") + digits + "e" + std::to_string(exponent); }
+};
+
+Decimal decimal_of(std::string_view t) {
+    Decimal d;
+    std::size_t i = 0;
+    if (i < t.size() && (t[i] == '+' || t[i] == '-')) d.negative = t[i++] == '-';
+    long before_point = 0;
+    bool point = false;
+    for (; i < t.size(); ++i) {
+        if (t[i] == '.') {
+            point = true;
+        } else if (t[i] >= '0' && t[i] <= '9') {
+            d.digits += t[i];
+            if (!point) ++before_point;
+        } else {
+            break;
+        }
+    }
+    // The exponent: after E, D or Q, or a sign right after the digits.
+    if (i < t.size() && t[i] != '+' && t[i] != '-') ++i;
+    bool down = false;
+    if (i < t.size() && (t[i] == '+' || t[i] == '-')) down = t[i++] == '-';
+    long e = 0;
+    for (; i < t.size() && e < 1000000; ++i) e = e * 10 + (t[i] - '0');
+    const std::size_t lead = std::min(d.digits.find_first_not_of('0'), d.digits.size());
+    d.digits.erase(0, lead);
+    d.digits.erase(d.digits.find_last_not_of('0') + 1);
+    d.exponent = d.digits.empty() ? 0 : before_point - static_cast<long>(lead) + (down ? -e : e);
+    return d;
+}
+
+// The distinct values of a file's first column, each with its exact value
+// and its text where the file first gives it.
+struct ColumnValue {
+    Decimal exact;
+    float value;
+    std::string text;
+};
+
 // ---- the records ------------------------------------------------------------
 
 // Consecutive records with one period and one heading.
 struct Run {
-    float period, heading;
+    std::uint32_t period;  // the value of the first column, by its id
+    float heading;
     std::uint32_t first;  // its first record
     std::int64_t line;    // the line on which its first record starts
 };
@@ -295,12 +345,15 @@ std::size_t digits_length(std::string_view t) {
     return !t.empty() && (t[0] == '-' || t[0] == '+') ? t.size() - 1 : t.size();
 }
 
-// The cells of a grid: the distinct periods and the distinct headings
-// brought to 0 ... 360 degrees (both increasing) and the distinct modes.
-// The frequencies increase as the periods decrease: period p (from 0) has
+// The cells of a grid: the distinct periods (the values of the first
+// column at the digits the file gives) and the distinct headings brought to
+// 0 ... 360 degrees (both increasing) and the distinct modes.  The
+// frequencies increase as the periods decrease: period p (from 0) has
 // frequency place P - p (from 1).
 struct Grid {
     std::vector<float> periods, headings;
+    std::vector<std::uint32_t> period_ids;  // the value of the first column of each period
+    std::vector<int> period_place;          // the place of each value id among the periods
     std::vector<int> modes;
     std::vector<std::uint16_t> mode_place;  // the place in `modes` of each mode id
     ZeroedArray<std::uint32_t> cell;        // record index + 1, 0 where empty
@@ -399,6 +452,7 @@ private:
     // One record being read: the fields the tables keep.
     struct Fields {
         float period = 0, heading = 0, heading2 = 0;
+        std::uint32_t period_id = 0;  // the value of the first column, by its id
         int mode = 0;
         float v[4] = {};
         std::int64_t line = 0;      // where it starts
@@ -421,9 +475,28 @@ private:
         return true;
     }
 
+    // The first column: its value, and the id of its exact value (a text
+    // not met before is looked up among the values met).
+    bool store_period(Fields& r, std::string_view t) {
+        if (period_text_.same(t)) {
+            r.period = last_period_;
+            r.period_id = last_period_id_;
+            return true;
+        }
+        if (!real_of(t, r.period)) return false;
+        period_text_.keep(t);
+        Decimal exact = decimal_of(t);
+        const auto [at, added] =
+            column_index_.try_emplace(exact.key(), static_cast<std::uint32_t>(column_values_.size()));
+        if (added) column_values_.push_back(ColumnValue{std::move(exact), r.period, std::string(t)});
+        last_period_ = r.period;
+        last_period_id_ = r.period_id = at->second;
+        return true;
+    }
+
     bool store_field(Fields& r, int k, std::string_view t) {
         if (k == mode_field()) return wamit::parse_int(t, r.mode);
-        if (k == 0) return cached(t, period_text_, last_period_, r.period);
+        if (k == 0) return store_period(r, t);
         if (k == 1) return cached(t, heading_text_, last_heading_, r.heading);
         if (kind_ == Kind::Drift && k == 2) {
             // The second heading, compared with the text of the first.
@@ -454,9 +527,9 @@ private:
         if (index >= UINT32_MAX) return false;
         std::uint16_t id = 0;
         if (!mode_id(r.mode, id)) return false;
-        if (records_.runs.empty() || r.period != records_.runs.back().period ||
+        if (records_.runs.empty() || r.period_id != records_.runs.back().period ||
             r.heading != records_.runs.back().heading)
-            records_.runs.push_back(Run{r.period, r.heading, static_cast<std::uint32_t>(index), r.line});
+            records_.runs.push_back(Run{r.period_id, r.heading, static_cast<std::uint32_t>(index), r.line});
         records_.mode_ids.push_back(id);
         if (kind_ == Kind::Drift) {
             // The modulus with the sign of the phase: + within -90 ... 90 degrees.
@@ -594,9 +667,68 @@ private:
         return again.stop_line_;
     }
 
-    std::string cell_name(float period, float heading, int mode) const {
-        return "period " + number_text(period) + " s, heading " + number_text(heading) + " deg, mode " +
-               std::to_string(mode);
+    // True when the first column holds circular frequencies, as the imports
+    // judge it from the periods that the log beside the file lists (found
+    // once, for a message only): periods, WAMIT's default, where there is
+    // no such log.
+    bool frequency_column() {
+        if (column_judged_) return frequency_column_;
+        column_judged_ = true;
+        const std::string name = fio::inquire_unit(lun_).name;
+        if (name.empty()) return false;
+        const int unit = fio::free_unit();
+        if (open_wamit_log(unit, wamit_log_name(name)) != 0) return false;
+        const std::vector<wamit::ListedPeriod> listed = wamit::log_periods(unit);
+        fio::close(unit);
+        const std::vector<float>& periods = grid_.periods;
+        std::vector<float> fre(periods.size());
+        for (std::size_t p = 0; p < periods.size(); ++p) fre[periods.size() - 1 - p] = TWO_PI_F / periods[p];
+        frequency_column_ = !listed.empty() && wamit::read_column(listed, fre).frequencies();
+        return frequency_column_;
+    }
+    // The word and the unit of the first column.
+    const char* column_word() { return frequency_column() ? "frequency" : "period"; }
+    const char* column_unit() { return frequency_column() ? "rad/s" : "s"; }
+    // A value of the first column (period p of the grid) as the file gives
+    // it, with the unit: "0.450000E+01 s", "0.157080E+00 rad/s".
+    std::string column_text(int p) {
+        return column_values_[grid_.period_ids[static_cast<std::size_t>(p)]].text + " " + column_unit();
+    }
+    // The value named: "period 0.450000E+01 s", "frequency 0.157080E+00 rad/s".
+    std::string column_name(int p) { return column_word() + (" " + column_text(p)); }
+
+    std::string cell_name(int p, float heading, int mode) {
+        return column_name(p) + ", heading " + number_text(heading) + " deg, mode " + std::to_string(mode);
+    }
+
+    // The periods of the grid from the values of the first column at the
+    // digits the file gives; false after the message of two of them that
+    // single precision makes one frequency (2 pi over each, as the tables
+    // take it), so that no table holds a frequency twice.  Two frequencies
+    // that differ stay apart as 2 pi over them, the values an import takes
+    // for a column of frequencies: 2 pi over a float is monotonic, and no
+    // two neighbouring floats of different frequency give one value (every
+    // pair of normal floats was tried).
+    bool grid_periods(std::vector<std::uint32_t> ids) {
+        Grid& g = grid_;
+        // One id for one exact value: an id met again lies beside itself.
+        std::sort(ids.begin(), ids.end(),
+                  [&](std::uint32_t a, std::uint32_t b) { return column_values_[a].exact < column_values_[b].exact; });
+        ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+        g.period_ids = ids;
+        g.period_place.assign(column_values_.size(), -1);
+        g.periods.resize(ids.size());
+        for (std::size_t p = 0; p < ids.size(); ++p) {
+            g.period_place[ids[p]] = static_cast<int>(p);
+            g.periods[p] = column_values_[ids[p]].value;
+        }
+        for (std::size_t p = 1; p < ids.size(); ++p) {
+            if (TWO_PI_F / g.periods[p - 1] > TWO_PI_F / g.periods[p]) continue;
+            msg_.refused("File " + msg_.file + " holds " + column_name(static_cast<int>(p - 1)) + " and " +
+                         column_name(static_cast<int>(p)) + ", which single precision cannot tell apart");
+            return false;
+        }
+        return true;
     }
 
     bool build_grid() {
@@ -604,12 +736,13 @@ private:
         const Run* runs = records_.runs.data();
         const std::size_t nruns = records_.runs.size();
         // The values as they change from run to run.
-        std::vector<float> periods, raw_headings;
+        std::vector<std::uint32_t> periods;
+        std::vector<float> raw_headings;
         for (std::size_t k = 0; k < nruns; ++k) {
             if (periods.empty() || runs[k].period != periods.back()) periods.push_back(runs[k].period);
             if (raw_headings.empty() || runs[k].heading != raw_headings.back()) raw_headings.push_back(runs[k].heading);
         }
-        g.periods = distinct(std::move(periods), true, kPeriodTolerance);
+        if (!grid_periods(std::move(periods))) return false;
         g.modes = records_.modes;
         std::sort(g.modes.begin(), g.modes.end());
         g.mode_place.resize(records_.modes.size());
@@ -619,22 +752,23 @@ private:
         // Headings: those that stand for one direction (180 and -180, 0 and
         // 360) are one; the records of a heading within 0 ... 360 stand for
         // that direction, the others are passed over.
-        const std::vector<float> raw = distinct(std::move(raw_headings), false, kHeadingTolerance);
+        const std::vector<float> raw = distinct(std::move(raw_headings));
         std::vector<float> circle(raw.size());
         for (std::size_t k = 0; k < raw.size(); ++k) circle[k] = circle_heading(raw[k]);
-        g.headings = distinct(circle, false, kHeadingTolerance);
+        g.headings = distinct(circle);
         std::vector<int> standing(g.headings.size(), -1);  // the raw heading kept for each direction
         for (std::size_t k = 0; k < raw.size(); ++k) {
-            const int h = place_of(g.headings, circle[k], false, kHeadingTolerance, -1);
+            const int h = place_of(g.headings, circle[k], -1);
             int& s = standing[static_cast<std::size_t>(h)];
             const bool within = raw[k] >= 0.0f && raw[k] < 360.0f;
             if (s < 0 || (within && !(raw[static_cast<std::size_t>(s)] >= 0.0f && raw[static_cast<std::size_t>(s)] < 360.0f)))
                 s = static_cast<int>(k);
         }
         // The order of the file's first change of period and of heading.
+        const auto place = [&g](const Run& run) { return g.period_place[run.period]; };
         for (std::size_t k = 0; k < nruns; ++k)
             if (runs[k].period != runs[0].period) {
-                g.period_order = runs[k].period > runs[0].period ? 0 : 1;
+                g.period_order = place(runs[k]) > place(runs[0]) ? 0 : 1;
                 break;
             }
         for (std::size_t k = 0; k < nruns; ++k)
@@ -655,19 +789,19 @@ private:
         std::vector<int> filled(g.periods.size(), 0);  // cells filled per period
         std::vector<std::int64_t> last_line(g.periods.size(), 0);
         const std::uint16_t* ids = records_.mode_ids.data();
-        int hp = -1, hh = -1, hr = -1;
+        int hh = -1, hr = -1;
         std::size_t used = 0;
         for (std::size_t k = 0; k < nruns; ++k) {
             const Run& run = runs[k];
             const std::size_t end = k + 1 < nruns ? runs[k + 1].first : count;
-            hp = place_of(g.periods, run.period, true, kPeriodTolerance, hp);
-            hr = place_of(raw, run.heading, false, kHeadingTolerance, hr);
-            hh = place_of(g.headings, circle[static_cast<std::size_t>(hr)], false, kHeadingTolerance, hh);
+            const int hp = place(run);
+            hr = place_of(raw, run.heading, hr);
+            hh = place_of(g.headings, circle[static_cast<std::size_t>(hr)], hh);
             if (standing[static_cast<std::size_t>(hh)] != hr) continue;  // the same direction once more
             for (std::size_t r = run.first; r < end; ++r) {
                 std::uint32_t& c = g.cell[g.at(hp, hh, g.mode_place[ids[r]])];
                 if (c != 0) {
-                    msg_.refused("Records of " + cell_name(run.period, run.heading, records_.modes[ids[r]]) +
+                    msg_.refused("Records of " + cell_name(hp, run.heading, records_.modes[ids[r]]) +
                                  " given twice in file " + msg_.file + " (lines " + std::to_string(record_line(c - 1)) +
                                  " and " + std::to_string(record_line(r)) + ")");
                     return false;
@@ -682,8 +816,7 @@ private:
         if (used == g.cell.size() && cut_line_ == 0) return true;
         // The period of the file's last record is incomplete, or the file
         // ends inside a record: the file was cut.
-        const float last_period = runs[nruns - 1].period;
-        const int last = place_of(g.periods, last_period, true, kPeriodTolerance, -1);
+        const int last = place(runs[nruns - 1]);
         if (cut_line_ != 0 || filled[static_cast<std::size_t>(last)] < per_period) {
             std::int64_t best = 0;
             int complete = -1;
@@ -691,11 +824,10 @@ private:
                 if (filled[p] == per_period && last_line[p] > best) best = last_line[p], complete = static_cast<int>(p);
             std::string reason = "File " + msg_.file + " ends inside ";
             reason += cut_line_ != 0 ? "the record of line " + std::to_string(cut_line_)
-                                     : "the records of period " + number_text(last_period) + " s";
+                                     : "the records of " + column_name(last);
             reason += "; ";
-            reason += complete < 0 ? std::string("no period is complete")
-                                   : "the last complete period is " +
-                                         number_text(g.periods[static_cast<std::size_t>(complete)]) + " s";
+            reason += complete < 0 ? "no " + std::string(column_word()) + " is complete"
+                                   : "the last complete " + std::string(column_word()) + " is " + column_text(complete);
             msg_.refused(reason);
             return false;
         }
@@ -703,8 +835,7 @@ private:
             for (std::size_t h = 0; h < g.headings.size(); ++h)
                 for (std::size_t m = 0; m < g.modes.size(); ++m)
                     if (g.cell[g.at(static_cast<int>(p), static_cast<int>(h), static_cast<int>(m))] == 0) {
-                        msg_.refused("No record of period " + number_text(g.periods[p]) + " s, heading " +
-                                     number_text(g.headings[h]) + " deg, mode " + std::to_string(g.modes[m]) +
+                        msg_.refused("No record of " + cell_name(static_cast<int>(p), g.headings[h], g.modes[m]) +
                                      " in file " + msg_.file);
                         return false;
                     }
@@ -720,6 +851,11 @@ private:
     Grid grid_;
     SameText period_text_, heading_text_;
     float last_period_ = 0, last_heading_ = 0;
+    std::uint32_t last_period_id_ = 0;
+    // The distinct values of the first column, by id, and the ids by value.
+    std::vector<ColumnValue> column_values_;
+    std::unordered_map<std::string, std::uint32_t> column_index_;
+    bool column_judged_ = false, frequency_column_ = false;
     std::size_t last_mode_ = 0;
     // A quiet reading that stops at record stop_at_ and gives its line.
     std::size_t stop_at_ = SIZE_MAX;

@@ -1,5 +1,6 @@
 #include "hydro/readers/wamit_text.hpp"
 
+#include <algorithm>
 #include <cctype>
 #include <cfloat>
 #include <charconv>
@@ -13,6 +14,7 @@
 #include "platform/fio/fio.hpp"
 #include "platform/fio/format.hpp"
 #include "services/tvqerr.hpp"
+#include "utility/math_constants.hpp"
 
 namespace talvex::wamit {
 namespace {
@@ -330,7 +332,62 @@ std::vector<ListedPeriod> log_periods(int lun) {
         break;
     }
     lines.rewind();
+    // The infinite (-1) and the zero period are no value of a first column.
+    std::erase_if(periods, [](const ListedPeriod& p) { return !(p.period > 0.0f); });
+    std::sort(periods.begin(), periods.end(),
+              [](const ListedPeriod& a, const ListedPeriod& b) { return a.period < b.period; });
     return periods;
+}
+
+namespace {
+
+// The reader's and the log's own rounding: the file's value and the log's
+// period each rounded to single precision, 2 pi over the value rounded
+// again, 2 pi itself in single precision: less than 3e-7 of a period.
+constexpr double kRounding = 4.0e-7;
+
+// Half a unit of the last digit of a value of the first column, which WAMIT
+// writes as 0.dddddd E+ee: six significant digits, so that the half unit is
+// 5e-7 to 5e-6 of the value.  A value rebuilt just below a power of ten may
+// have been written as that power (0.100000E+01): the larger unit counts.
+double sixth_digit_half_unit(double v) {
+    return 0.5 * std::pow(10.0, std::floor(std::log10(v * (1.0 + kRounding))) - 5.0);
+}
+
+// One reading of the column, as periods or (as_frequency) as circular
+// frequencies, against the list (ascending).
+ColumnFit fit_of(const std::vector<ListedPeriod>& listed, std::span<const float> fre, bool as_frequency) {
+    ColumnFit fit;
+    const std::size_t n = fre.size();
+    for (std::size_t k = 0; k < n; ++k) {
+        // Shortest period first: the frequencies ascend, the periods descend.
+        const float f = fre[as_frequency ? k : n - 1 - k];
+        const double column = TWO_PI_F / f;
+        const double p = as_frequency ? static_cast<double>(f) : column;
+        const double file_unit = sixth_digit_half_unit(column);
+        // A frequency's half unit dw makes a period's p dw / w.
+        const double carried = as_frequency ? p * file_unit / column : file_unit;
+        const auto it = std::lower_bound(listed.begin(), listed.end(), p, [](const ListedPeriod& a, double x) {
+            return static_cast<double>(a.period) < x;
+        });
+        bool fits = false;
+        const ListedPeriod* nearest = nullptr;
+        for (auto at : {it, it == listed.begin() ? listed.end() : it - 1}) {
+            if (at == listed.end()) continue;
+            const double distance = std::fabs(p - static_cast<double>(at->period));
+            fits = fits || distance <= static_cast<double>(at->half_unit) + carried + kRounding * p;
+            if (!nearest || distance < std::fabs(p - static_cast<double>(nearest->period))) nearest = &*at;
+        }
+        if (fits) continue;
+        if (fit.missing++ == 0) fit.column = column, fit.period = p, fit.nearest = nearest;
+    }
+    return fit;
+}
+
+}  // namespace
+
+ColumnReadings read_column(const std::vector<ListedPeriod>& listed, std::span<const float> fre) {
+    return ColumnReadings{fit_of(listed, fre, false), fit_of(listed, fre, true)};
 }
 
 }  // namespace talvex::wamit

@@ -296,9 +296,35 @@ struct ListedPeriod {
 // 0, or the read status (fio::IOS_EOF at the end of the file).
 int read_period_list(LineSource& lines, std::vector<ListedPeriod>& periods, std::string& stop);
 
-// The periods of the log on unit lun (read from its beginning, however
-// long it is; the unit is rewound after): empty where the log has no
-// "POTEN" list or cannot be read.
+// The positive periods of the log on unit lun, ascending (read from its
+// beginning, however long it is; the unit is rewound after): empty where
+// the log has no "POTEN" list or cannot be read.
 std::vector<ListedPeriod> log_periods(int lun);
+
+// How one reading of a numeric file's first column fits a log's period
+// list: the count of values that are no period of the list, and the first
+// of them (the shortest period): the column's value, its period, and the
+// listed period nearest to it.
+struct ColumnFit {
+    int missing = 0;
+    double column = 0.0, period = 0.0;
+    const ListedPeriod* nearest = nullptr;
+};
+
+// The first column read as periods and as circular frequencies against
+// the periods of a log (as log_periods gives them).  A value fits a listed
+// period within half a unit of the log's last digit, plus half a unit of
+// the value's sixth significant digit (WAMIT writes 0.dddddd E+ee) carried
+// into the period, plus the rounding of reader and log.
+struct ColumnReadings {
+    ColumnFit as_periods, as_frequencies;
+    // The column holds circular frequencies (WAMIT's output option): that
+    // reading misses fewer of its values than the reading as periods,
+    // WAMIT's default, which a tie keeps.
+    bool frequencies() const { return as_frequencies.missing < as_periods.missing; }
+};
+// fre are 2 pi over the column's values, ascending, as the numeric readers
+// give them.
+ColumnReadings read_column(const std::vector<ListedPeriod>& listed, std::span<const float> fre);
 
 }  // namespace talvex::wamit

@@ -129,7 +129,7 @@ TEST_F(Irregular, DamagedFilesAreRefusedWithThePlaceNamed) {
              b.erase(where(b, 10.0, 90.0));
              // Mode 1 leads every block of both files.
              const long first = line_of(b, where(b, 12.0, 90.0)), second = first + (is_drift ? 9 : 6);
-             return "Records of period 12 s, heading 90 deg, mode 1 given twice in file " + file + " (lines " +
+             return "Records of period 0.120000E+02 s, heading 90 deg, mode 1 given twice in file " + file + " (lines " +
                     std::to_string(first) + " and " + std::to_string(second) + ")";
          }},
         {"the 90-degree block of 10 s missing",
@@ -138,7 +138,7 @@ TEST_F(Irregular, DamagedFilesAreRefusedWithThePlaceNamed) {
              return text_of(b);
          },
          [](const std::string& file, bool is_drift) {
-             return "No record of period 10 s, heading 90 deg, mode " + std::string(is_drift ? "-6" : "1") +
+             return "No record of period 0.100000E+02 s, heading 90 deg, mode " + std::string(is_drift ? "-6" : "1") +
                     " in file " + file;
          }},
         {"cut inside the first block of 5.2 s",
@@ -149,7 +149,7 @@ TEST_F(Irregular, DamagedFilesAreRefusedWithThePlaceNamed) {
              return text_of(b);
          },
          [](const std::string& file, bool) {
-             return "File " + file + " ends inside the records of period 5.2 s; the last complete period is 5 s";
+             return "File " + file + " ends inside the records of period 0.520000E+01 s; the last complete period is 0.500000E+01 s";
          }},
         {"cut inside a record of the 20-degree block of 4.8 s",
          [&](std::vector<Block> b, bool) {
@@ -162,7 +162,7 @@ TEST_F(Irregular, DamagedFilesAreRefusedWithThePlaceNamed) {
          [&](const std::string& file, bool is_drift) {
              const std::vector<Block>& b = is_drift ? drift_blocks : motion_blocks;
              return "File " + file + " ends inside the record of line " +
-                    std::to_string(line_of(b, where(b, 4.8, 20.0)) + 1) + "; the last complete period is 4.5 s";
+                    std::to_string(line_of(b, where(b, 4.8, 20.0)) + 1) + "; the last complete period is 0.450000E+01 s";
          }},
         {"one record of 10 s short of its modulus",
          [&](std::vector<Block> b, bool is_drift) {

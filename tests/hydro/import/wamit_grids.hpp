@@ -104,6 +104,43 @@ inline Reading read_fixture(const std::string& text, bool drift, bool frequency_
     return r;
 }
 
+// The fields of a line of a numeric file as the file writes them.
+inline std::vector<std::string> fields_of(const std::string& line) {
+    std::istringstream in(line);
+    std::vector<std::string> f;
+    for (std::string w; in >> w;) f.push_back(w);
+    return f;
+}
+
+// A heading as the readers' refusals give it.
+inline std::string heading_text(const std::string& field) {
+    char b[32];
+    std::snprintf(b, sizeof b, "%g", std::stod(field));
+    return b;
+}
+
+// The refusal of the first record of a numeric file whose first column
+// (as the file writes it), heading and mode a record above it has, the
+// column named with `word` and `unit` ("frequency", "rad/s"): "Records of
+// frequency 0.628317E-02 rad/s, heading 0 deg, mode 1 given twice in file
+// <file> (lines 229 and 343)"; empty when no record repeats one above it.
+inline std::string given_twice(const std::string& text, bool drift, const std::string& word, const std::string& unit,
+                               const std::string& file) {
+    std::map<std::tuple<std::string, std::string, std::string>, int> seen;
+    int number = 0;
+    for (const std::string& line : e2e::split_lines(text)) {
+        ++number;
+        const std::vector<std::string> f = fields_of(line);
+        const std::string& mode = f[drift ? 3 : 2];
+        const auto [at, first] = seen.try_emplace({f[0], f[1], mode}, number);
+        if (first) continue;
+        return "Records of " + word + " " + f[0] + " " + unit + ", heading " + heading_text(f[1]) + " deg, mode " +
+               mode + " given twice in file " + file + " (lines " + std::to_string(at->second) + " and " +
+               std::to_string(number) + ")";
+    }
+    return "";
+}
+
 // The vessel's value of degree of freedom d (1-6) at direction `dir`
 // (degrees, 0 ... 360) of the half-circle file: waves travelling towards
 // `dir` clockwise from the bow have WAMIT's heading 360 - dir, and a heading

@@ -161,7 +161,7 @@ TEST_F(LogChecks, FragmentOfOneValueAfterTheLastLineEndIsACut) {
             const int status = is_drift ? drift("cut." + ext) : motions("cut." + ext);
             EXPECT_LT(status, 0);
             const std::string want = "     File " + path_of("cut." + ext) + " ends inside the record of line " +
-                                     std::to_string(lines + 1) + "; the last complete period is 100 s";
+                                     std::to_string(lines + 1) + "; the last complete period is 0.100000E+03 s";
             EXPECT_TRUE(lis_has(want)) << want << "\n"
                                        << lis();
             EXPECT_FALSE(is_drift ? cwad.allocated() : wfm.allocated());

@@ -336,7 +336,7 @@ TEST_F(SemisubTest, VariantsOfTheRealFiles) {
         EXPECT_EQ(messages(), (std::vector<std::string>{
                                   "     WAMIT file NOT read sucsessfully",
                                   "     File " + (dir_ / ("variant" + std::to_string(serial))).string() +
-                                      " ends inside the records of period 110 s; the last complete period is 100 s"}));
+                                      " ends inside the records of period 0.110000E+03 s; the last complete period is 0.100000E+03 s"}));
     }
     {  // zero-period records in front: skipped with one warning
         SCOPED_TRACE("zero period");
@@ -375,7 +375,7 @@ TEST_F(SemisubTest, VariantsOfTheRealFiles) {
         EXPECT_EQ(messages(), (std::vector<std::string>{
                                   "     WAMIT file NOT read sucsessfully",
                                   "     File " + (dir_ / ("variant" + std::to_string(serial))).string() +
-                                      " ends inside the records of period 100 s; the last complete period is 50 s"}));
+                                      " ends inside the records of period 0.100000E+03 s; the last complete period is 0.500000E+02 s"}));
     }
 }
 
