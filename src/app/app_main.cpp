@@ -1,5 +1,6 @@
 #include "app/app_main.hpp"
 
+#include <algorithm>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -82,7 +83,8 @@ void termination_box(int unit, std::string_view report_name) {
     const std::string in(9, ' ');
     for (int i = 0; i < 20; ++i) fio::write_line(unit, "");
     fio::write_line(unit, in + "Report written to file:");
-    fio::write_line(unit, in + padded(report_name, REPORT_NAME_LENGTH));
+    // The name in its field, or whole when it is longer (a name with ".bak").
+    fio::write_line(unit, in + padded(report_name, std::max<std::size_t>(REPORT_NAME_LENGTH, report_name.size())));
     fio::write_line(unit, "");
     const std::string stars(50, '*');
     const std::string side = "***" + std::string(44, ' ') + "***";

@@ -173,7 +173,8 @@ void MACRO_CLOSE() {
         MacroLevel& m = macro_level(level);
         fio::close(macro_unit(level));
         if (sw[SW_IBATCH] < 2) {
-            say(" ** File " + pad(m.name, 16) + " is closed **");
+            // The name in 16 positions, or whole when it is longer.
+            say(" ** File " + pad(m.name, std::max<std::size_t>(16, m.name.size())) + " is closed **");
             if (!recording && m.total >= 2)
                 say("    Computations performed" + fmt_i(m.total - m.remaining + 1, 6) + " times");
         }

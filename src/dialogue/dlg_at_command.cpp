@@ -5,6 +5,7 @@
 
 #include "dialogue/dlg_line.hpp"
 #include "dialogue/dlg_macro.hpp"
+#include "dialogue/dlg_questions.hpp"
 #include "utility/text_words.hpp"
 #include "platform/fio/fio.hpp"
 #include "utility/file_names.hpp"
@@ -111,6 +112,16 @@ bool refused_in_use(const std::string& name) {
     if (!fio::inquire_file(name).connected) return false;
     say(" File " + name + " is in use: not possible to write it");
     return true;
+}
+
+// A file named by a command is taken whole, and refused (abort -1) when it
+// is longer than a word of the command holds: the name cut to the word
+// would be another file.
+bool name_fits(const std::string& name, int& abort) {
+    if (name.size() <= static_cast<std::size_t>(COMMAND_WORD_LENGTH)) return true;
+    say_file_name_too_long(name, COMMAND_WORD_LENGTH);
+    abort = -1;
+    return false;
 }
 
 // Adds ".MAC" to a name without a point in its file-name part.
@@ -220,13 +231,20 @@ void create_file(const std::string& name_word, bool named, int& abort) {
         abort = -1;
         return;
     }
-    name = with_macro_extension(squeezed(name, MACRO_NAME_LENGTH));
+    if (!name_fits(rtrim(name_word), abort)) return;
+    const std::string typed = name;
+    name = with_macro_extension(name);
     if (refused_in_use(name)) {
         say(" Not possible to open macro file : " + name);
         abort = -1;
         return;
     }
-    if (sw[SW_MACRO_OUT] == 1 && level > 0) record(macro_unit(level), " @ DO " + name);
+    // The outer file replays the inner one by a command whose word holds
+    // the name: without the ".MAC" that would make it longer than a word
+    // (the replay adds it again).
+    if (sw[SW_MACRO_OUT] == 1 && level > 0)
+        record(macro_unit(level),
+               " @ DO " + (name.size() <= static_cast<std::size_t>(COMMAND_WORD_LENGTH) ? name : typed));
     fio::OpenOptions o;
     o.status = fio::OpenStatus::New;
     if (fio::inquire_file(name).exists) {
@@ -258,7 +276,7 @@ void create_file(const std::string& name_word, bool named, int& abort) {
     sw[SW_MACRO_OUT] = 1;
     MacroLevel& m = macro_level(level + 1);
     m = MacroLevel{};
-    m.name = name.substr(0, std::min(name.size(), MACRO_NAME_LENGTH));
+    m.name = name;
 }
 
 void do_file(const std::string& name_word, std::string count_word, int& abort) {
@@ -276,6 +294,11 @@ void do_file(const std::string& name_word, std::string count_word, int& abort) {
     }
     if (name.empty()) {
         say(" Command has no meaning. See @ HELP");
+        return;
+    }
+    // A name too long is a replay that fails, as one that cannot be opened.
+    if (!name_fits(rtrim(name_word), abort)) {
+        MACRO_CLOSE();
         return;
     }
     int runs = 1;
@@ -306,7 +329,7 @@ void do_file(const std::string& name_word, std::string count_word, int& abort) {
     sw[SW_LEVEL] = level + 1;
     sw[SW_MACRO_IN] = 1;
     MacroLevel& m = macro_level(level + 1);
-    m.name = name.substr(0, std::min(name.size(), MACRO_NAME_LENGTH));
+    m.name = name;
     m.remaining = runs;
     m.total = runs;
 }
@@ -318,7 +341,8 @@ void list_file(const std::string& name_word, bool named, int& abort) {
         say(" Command has no meaning. See @ HELP");
         return;
     }
-    std::string name = squeezed(name_word, COMMAND_WORD_LENGTH);
+    if (!name_fits(rtrim(name_word), abort)) return;
+    std::string name = rtrim(name_word);
     const std::size_t slash = name.rfind('/');
     if (name.substr(slash == std::string::npos ? 0 : slash + 1).find('.') == std::string::npos)
         name = upper_file_part(name) + ".MAC";
@@ -383,6 +407,7 @@ void msg_file(const std::string& word, int& abort) {
         sw[SW_MSG_STATE] = 0;
         return;
     }
+    if (!name_fits(rtrim(word), abort)) return;
     if (sw[SW_MSG_STATE] != 0 || name.empty()) return;
     const fio::FileInfo info = fio::inquire_file(name);
     if (info.connected && info.unit >= 0 && !info.read_unit) {
@@ -417,6 +442,25 @@ void msg_file(const std::string& word, int& abort) {
     }
 }
 
+// The second word of a command line, whole, and whether there is one.
+struct FileWord {
+    std::string name;
+    bool named = false;
+};
+FileWord file_word(std::string_view line) {
+    int p1 = 0, p2 = 0;
+    FIND_CHAR_PAIR(line, static_cast<int>(line.size()), '\'', p1, p2);
+    const std::string_view text = p1 > 0 ? line.substr(0, static_cast<std::size_t>(p1 - 1)) : line;
+    std::vector<std::string> words;
+    int count = 0;
+    int n = static_cast<int>(text.size());
+    SPLIT_WORDS(text, n, words, count, 2, std::max(n, 1));
+    FileWord w;
+    w.named = count >= 2;
+    if (w.named) w.name = rtrim(words[1]);
+    return w;
+}
+
 void msg_text(const std::string& command_line) {
     const DlgSwitches& sw = dlg_switches();
     // The whole line (an apostrophe in the message is part of it), after
@@ -448,6 +492,11 @@ void at_command(int& ifile, int& iresu, ResultUnits& result_units, int& status,
     int count = 0;
     int n = static_cast<int>(command.size());
     SPLIT_WORDS(command, n, words, count, COMMAND_WORDS, COMMAND_WORD_LENGTH);
+    // The file that CREATE, OPEN, DO, LIST and MSG_F name is their second
+    // word whole, taken from the whole line: the command line, its text and
+    // its words have fixed lengths, and a name cut to them would be another
+    // file.
+    const FileWord file = file_word(line_in);
     DlgSwitches& sw = dlg_switches();
     const int level = sw[SW_LEVEL];
     const bool reading = sw[SW_MACRO_IN] == 1 && level > 0;
@@ -457,16 +506,15 @@ void at_command(int& ifile, int& iresu, ResultUnits& result_units, int& status,
     status = 1;
     const std::string first = upper(rtrim(words[0]));
     const std::string second = words[1];
-    const bool named = count >= 2;
     const Cmd cmd = recognise(first);
     switch (cmd) {
         case Cmd::Help: show_help(); break;
         case Cmd::Open:
-        case Cmd::Create: create_file(second, named, abort); break;
+        case Cmd::Create: create_file(file.name, file.named, abort); break;
         case Cmd::Close: close_level(status); break;
-        case Cmd::Do: do_file(second, count >= 3 ? words[2] : std::string(), abort); break;
+        case Cmd::Do: do_file(file.name, count >= 3 ? words[2] : std::string(), abort); break;
         case Cmd::List:
-            list_file(second, named, abort);
+            list_file(file.name, file.named, abort);
             status = 2;
             break;
         case Cmd::Spawn:
@@ -493,7 +541,7 @@ void at_command(int& ifile, int& iresu, ResultUnits& result_units, int& status,
             // keyboard steps the replayed file back.
             if (!recording && level > 0 && !from_macro) fio::backspace(macro_unit(level));
             break;
-        case Cmd::MsgF: msg_file(second, abort); break;
+        case Cmd::MsgF: msg_file(file.name, abort); break;
         case Cmd::Msg: msg_text(line); break;
     }
     switch (cmd) {
@@ -506,6 +554,9 @@ void at_command(int& ifile, int& iresu, ResultUnits& result_units, int& status,
         case Cmd::Ident:
         case Cmd::MsgF:
         case Cmd::Msg:
+            // A message file refused for its name is not recorded: the
+            // command text keeps only the beginning of the name.
+            if (cmd == Cmd::MsgF && file.name.size() > static_cast<std::size_t>(COMMAND_WORD_LENGTH)) break;
             if (recording && sw[SW_MACRO_OUT] == 1 && sw[SW_LEVEL] == level)
                 record(macro_unit(level), " @ " + command.substr(0, std::min<std::size_t>(77, command.size())));
             break;

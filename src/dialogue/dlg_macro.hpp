@@ -29,12 +29,11 @@ DlgCopies dlg_copies();  // the current values
 // Per macro level: the file as opened, runs still to go (counting the
 // current one) and the n of @ DO file n.
 struct MacroLevel {
-    std::string name;  // at most 50 characters
+    std::string name;  // whole, as opened (the command's word holds at most 50 characters)
     int remaining = 0;
     int total = 0;
     bool answered = false;  // the current run of a replayed file gave an answer
 };
-inline constexpr std::size_t MACRO_NAME_LENGTH = 50;
 struct MacroLevels {
     std::array<MacroLevel, DLG_MAX_MACRO_LEVELS + 1> level;  // [1]..[3]
 };

@@ -357,18 +357,30 @@ void range_warning(int i, float lo, float hi) {
         fio::edit_G(hi, 15, 6) + " )");
 }
 
-// Evaluates one word for parameter i.  Returns 0 accepted, 1 not a number,
-// 2 out of range (warnings written).  kept tells a "/" (present value).
+// A word of a parameter answer as the parameters take it: its first 16
+// characters.
+std::string param_word(std::string_view word) {
+    return rtrim(word.substr(0, std::min<std::size_t>(PARAM_WORD_LENGTH, word.size())));
+}
+
+// Evaluates one word (whole, as typed) for parameter i.  Returns 0
+// accepted, 1 not a number, 2 out of range, 3 a file name longer than its
+// field (warnings written).  kept tells a "/" (present value).
 int evaluate(const ParamSet& p, int i, const std::string& word_in, bool& kept, float& r, int& iv,
              std::string& tv) {
-    const std::string word = rtrim(word_in);
     const char t = type_of(p.types, i);
+    // A file name is never cut: the cut name would be another file.
+    const std::string word = t == 'F' ? rtrim(word_in) : param_word(word_in);
     const std::size_t k = static_cast<std::size_t>(i);
     const float lo = p.ranges[2 * k], hi = p.ranges[2 * k + 1];
     const bool check = dlg_switches()[SW_IRCK] == 1;
     kept = word == "/";
-    if (t == 'C') {
-        tv = kept ? p.tv[k] : word.substr(0, std::min<std::size_t>(16, word.size()));
+    if (t == 'F' && !kept && word.size() > static_cast<std::size_t>(PARAM_WORD_LENGTH)) {
+        say_file_name_too_long(word, PARAM_WORD_LENGTH);
+        return 3;
+    }
+    if (t == 'C' || t == 'F') {
+        tv = kept ? p.tv[k] : word;
         return 0;
     }
     double value;
@@ -446,11 +458,12 @@ int ask_single(const ParamSet& p, int i, bool alone, int& ifile, int& iresu, Res
                 continue;
             }
         }
+        // Words whole: evaluate takes what each parameter takes of them.
         std::vector<std::string> words;
         int count = 0;
         int len = static_cast<int>(r.part.size());
-        SPLIT_WORDS(r.part, len, words, count, 1, PARAM_WORD_LENGTH);
-        std::string word = count == 0 ? "/" : rtrim(words[0]);
+        SPLIT_WORDS(r.part, len, words, count, 1, static_cast<int>(DLG_ANSWER_LENGTH));
+        std::string word = count == 0 ? "/" : param_word(words[0]);
         if (word == "*") {
             if (!replaying && recording(r)) mark = true;
             keyboard = true;
@@ -466,7 +479,7 @@ int ask_single(const ParamSet& p, int i, bool alone, int& ifile, int& iresu, Res
             const bool macro_in_use = r.copies.level > 0;
             if (e == 1 && !replaying && r.copies.ibatch == 0 && !macro_in_use) {
                 say(" ** WARNING ** ");
-                say(" Not a number: " + rtrim(words[0]));
+                say(" Not a number: " + param_word(words[0]));
                 continue;
             }
             if (e == 1 || replaying || r.copies.ibatch > 0) {
@@ -505,7 +518,7 @@ void READ_PARAMETERS(int& ifile, int& iresu, ResultUnits& result_units, std::str
             fits = int_values.size() > k;
         else if (t == 'R')
             fits = real_values.size() > k;
-        else if (t == 'C')
+        else if (t == 'C' || t == 'F')
             fits = text_values.size() > k;
         else
             fits = false;
@@ -548,7 +561,7 @@ void READ_PARAMETERS(int& ifile, int& iresu, ResultUnits& result_units, std::str
             std::vector<std::string> words;
             int count = 0;
             int len = static_cast<int>(r.part.size());
-            SPLIT_WORDS(r.part, len, words, count, PARAM_LIST_WORDS, PARAM_WORD_LENGTH);
+            SPLIT_WORDS(r.part, len, words, count, PARAM_LIST_WORDS, static_cast<int>(DLG_ANSWER_LENGTH));
             if (count == 1 && rtrim(words[0]) == "*") {
                 if (!replaying && recording(r)) mark = true;
                 keyboard = true;
@@ -660,8 +673,7 @@ void read_text_lines(int& ifile, int& iresu, ResultUnits& result_units, std::str
             const bool keep = text.empty() || text == "/";
             if (!keep && refuse_long && text.size() > len) {
                 // A file name is never cut: the cut name would be another file.
-                say(" ** File name longer than" + fmt_i(static_cast<long long>(len), 3) +
-                    " characters: not accepted");
+                say_file_name_too_long(text, static_cast<int>(len));
                 if (replaying || r.copies.ibatch > 0) {
                     const int st = wrong_input(r.line, heading, keyboard);
                     if (st < 0) {
@@ -709,6 +721,10 @@ void READ_FILE_NAME(int& ifile, int& iresu, ResultUnits& result_units, std::stri
                     int line_length, std::string& name, int& status) {
     read_text_lines(ifile, iresu, result_units, heading, 1, line_length, std::span<std::string>(&name, 1), status,
                     true);
+}
+
+void say_file_name_too_long(std::string_view name, int limit) {
+    say(" ** File name longer than " + std::to_string(limit) + " characters, not accepted: " + std::string(name));
 }
 
 // ---------------------------------------------------------------- pauses --

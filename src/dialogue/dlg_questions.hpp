@@ -37,11 +37,13 @@ inline void YESNO(int& ifile, int& iresu, ResultUnits& result_units, std::string
 }
 
 // A list of n typed parameters: types[i] 'I' integer, 'R' real, 'C' text
-// (16 characters); ranges holds n pairs (minimum, maximum).  The value array
-// of a parameter's type holds its present value on entry and the new one on
-// return (stored only when the whole answer was accepted).  status 10 when
-// every present value was kept, 0 when one was given anew, negative on an
-// abort.
+// (16 characters), 'F' the name of a file (a text of 16 characters, whose
+// value is refused whole when it is longer, as out of range: a name cut to
+// 16 characters would be another file); ranges holds n pairs (minimum,
+// maximum).  The value array of a parameter's type holds its present value
+// on entry and the new one on return (stored only when the whole answer was
+// accepted).  status 10 when every present value was kept, 0 when one was
+// given anew, negative on an abort.
 void READ_PARAMETERS(int& ifile, int& iresu, ResultUnits& result_units, std::string_view heading,
                      int n, std::string_view types, std::span<const std::string> names,
                      std::span<const float> ranges, std::span<float> real_values,
@@ -57,6 +59,10 @@ void READ_TEXT_LINES(int& ifile, int& iresu, ResultUnits& result_units, std::str
 // (the mismatch dialogue while replaying or in batch mode), never cut.
 void READ_FILE_NAME(int& ifile, int& iresu, ResultUnits& result_units, std::string_view heading,
                     int line_length, std::string& name, int& status);
+
+// Says on the console that a file name given longer than the limit of the
+// place that takes it is not accepted, naming it whole.
+void say_file_name_too_long(std::string_view name, int limit);
 
 // A pause (only with IWAIT 1 and IBATCH 0), always answered at the console.
 void PRESS_RETURN(int& ifile, int& iresu, ResultUnits& result_units, int show_prompt,

@@ -479,11 +479,11 @@ void Enviro::numeric_spectrum(EnvParameters p) {
     IoUnitsBlock& io = io_units();
     const int out = io.unit(UV_OUTPUT);
     const int report = io.unit(UV_REPORT);
-    std::vector<std::string> lines{"numspec.dat"};
+    std::string name = "numspec.dat";
     int st = 0;
-    READ_TEXT_LINES(ifile_, iresu_, ru_, "File containing wave spectrum", 1, 50, lines, st);
+    READ_FILE_NAME(ifile_, iresu_, ru_, "File containing wave spectrum", 50, name, st);
     if (st < 0) return;
-    std::string name = squeezed(lines[0], 50);
+    name = squeezed(name, 50);
 
     auto read_error = [&]() {
         fio::write_line(out, "");

@@ -384,7 +384,16 @@ void REASYS(std::span<int, UNIT_VECTOR_LENGTH> units, std::span<float> position,
             if (p.code == FILE_TYPE_ZVF) {
                 close_file(p);
                 st = 0;
-                importer_entries().WZVFIN(p.out, {30, 31, 32, 33}, std::string(72, ' '), base, ext, st);
+                // The interface file is opened under its name up to the
+                // first full stop and the three characters after it: a name
+                // with more after them is refused, as it would open another
+                // file.
+                if (rtrim(s.name).size() != base.size() + 1 + ext.size()) {
+                    put_line(p.out, " ** File name extension longer than 3 characters, not accepted: " + rtrim(s.name));
+                    st = -1;
+                } else {
+                    importer_entries().WZVFIN(p.out, {30, 31, 32, 33}, std::string(72, ' '), base, ext, st);
+                }
                 if (st < 0) {
                     if (batch()) {
                         status = -1;

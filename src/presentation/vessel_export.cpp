@@ -314,7 +314,7 @@ void export_tarno(const Variant& v) {
     std::vector<float> reals(1, 0.0f);
     std::vector<int> ints(1, 0);
     std::vector<std::string> texts{TARNO_DEFAULT_NAME};
-    READ_PARAMETERS(ifile, iresu, ru, "Name of TARNO file", 1, "C", names, ranges, reals, ints, texts, st);
+    READ_PARAMETERS(ifile, iresu, ru, "Name of TARNO file", 1, "F", names, ranges, reals, ints, texts, st);
     if (st < 0) return;
     const std::string name = rtrim_blanks(texts[0]);
     // Every count of the file stands in five columns: a table that does

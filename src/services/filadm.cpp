@@ -95,9 +95,9 @@ int writable_with_copy(const std::string& file) {
 // WRITTEN_BACKUP_HELD when the ".bak" file is held by a run still writing
 // it, or fio::IOS_OPEN_FAILURE when the earlier file could not be kept.
 int open_made_anew(int lfu, const std::string& given) {
-    // The name as OPEN_TEXT_FILE opens it.
-    const std::string file =
-        squeezed(given.substr(0, std::min<std::size_t>(given.size(), FILADM_NAME_LENGTH)), FILADM_NAME_LENGTH);
+    // The name as OPEN_TEXT_FILE opens it; one it refuses touches nothing.
+    const std::string file = squeezed(given, given.size());
+    if (file.size() > static_cast<std::size_t>(FILADM_NAME_LENGTH)) return fio::IOS_FILE_NAME_ERROR;
     struct stat st {};
     if (::stat(file.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
         int code = 0;
@@ -178,7 +178,7 @@ void report(int err, const CallView& c, int& status, std::optional<int> iostat =
             break;
         case 5:  // a file written on while it is connected elsewhere or held by another run
             TVQERR("FILADM", 5,
-                   {written_file_refusal(iostat.value_or(WRITTEN_FILE_IN_USE), squeezed(c.name, FILADM_NAME_LENGTH))},
+                   {written_file_refusal(iostat.value_or(WRITTEN_FILE_IN_USE), squeezed(c.name, c.name.size()))},
                    SEVERITY_ERROR, c.msg_unit);
             status = FILADM_IO_FAILURE;
             break;
@@ -201,7 +201,9 @@ void report(int err, const CallView& c, int& status, std::optional<int> iostat =
 // blanks to 73 characters.
 bool environment_file_connected(int lfu, const std::string& file) {
     const fio::UnitInfo info = fio::inquire_unit(lfu);
-    if (!info.connected) return false;
+    // A name longer than a name may be is never taken for the beginning of
+    // another: the open refuses it.
+    if (!info.connected || file.size() > static_cast<std::size_t>(FILADM_NAME_LENGTH)) return false;
     std::string connected = pad(squeezed(info.name, CONNECTED_NAME_FIELD), CONNECTED_NAME_FIELD);
     return connected.find(pad(file, GIVEN_NAME_FIELD)) != std::string::npos;
 }
@@ -285,7 +287,7 @@ void FILADM(int iop, int ifil, int lfu, int iquest, std::string& name, int& ifty
             IO_ERROR_TEXT(st, text);
             TVQERR("FILADM", 6,
                    {"Writing the " + rtrim(filadm_description(ifil)) + " failed : " +
-                        (info.name.empty() ? squeezed(name, FILADM_NAME_LENGTH) : info.name),
+                        (info.name.empty() ? squeezed(name, name.size()) : info.name),
                     rtrim(text)},
                    SEVERITY_ERROR, msg_unit);
             status = FILADM_IO_FAILURE;
@@ -314,8 +316,8 @@ void FILADM(int iop, int ifil, int lfu, int iquest, std::string& name, int& ifty
         }
         name = squeezed(line, FILADM_NAME_LENGTH);
     }
-    const std::string file =
-        ifil == FILE_SCRATCH ? std::string(kScratchName) : squeezed(name, FILADM_NAME_LENGTH);
+    // The name whole: one longer than a name may be is refused by the open.
+    const std::string file = ifil == FILE_SCRATCH ? std::string(kScratchName) : squeezed(name, name.size());
     const bool existed = ifil != FILE_SCRATCH && fio::inquire_file(file).exists;
 
     // A file the program reads (the line-mode input, a replayed macro file,
@@ -452,8 +454,13 @@ std::string written_file_refusal(int code, const std::string& file) {
 }
 
 void OPEN_TEXT_FILE(int unit, std::string_view name, std::string_view status_text, int& result) {
-    const std::string file = squeezed(name.substr(0, std::min<std::size_t>(name.size(), FILADM_NAME_LENGTH)),
-                                      FILADM_NAME_LENGTH);
+    // A name longer than a name may be is refused, never opened cut: the
+    // cut name would be another file.
+    const std::string file = squeezed(name, name.size());
+    if (file.size() > static_cast<std::size_t>(FILADM_NAME_LENGTH)) {
+        result = fio::IOS_FILE_NAME_ERROR;
+        return;
+    }
     OPEN_SEQ_FILE(unit, "", file, "", status_text, "FORMATTED", result);
 }
 

@@ -101,9 +101,10 @@ int open_written_file(int lfu, const std::string& file, WrittenOpen how);
 // The line that says why OPEN_WRITTEN_FILE refused file with code.
 std::string written_file_refusal(int code, const std::string& file);
 
-// Opens name (its first 72 characters, blank-squeezed) on unit, formatted
-// and sequential, with the status text ("OLD", "UNKNOWN", "SCRATCH", ...).
-// result: the open's status, 0 on success.
+// Opens name (blank-squeezed) on unit, formatted and sequential, with the
+// status text ("OLD", "UNKNOWN", "SCRATCH", ...).  result: the open's
+// status, 0 on success; fio::IOS_FILE_NAME_ERROR without an open for a name
+// longer than FILADM_NAME_LENGTH.
 void OPEN_TEXT_FILE(int unit, std::string_view name, std::string_view status_text, int& result);
 
 // A text file's record holds no NUL byte: one that does is binary data (a

@@ -104,7 +104,7 @@ void LTS_STORE(int msg_unit, int response_unit, int id_unit) {
         float rv[1] = {0.0f};
         int iv[1] = {0};
         std::vector<std::string> tv{lts.response_name};
-        READ_PARAMETERS(ifile, iresu, ru, kResponseQuestion, 1, "C", names, ranges, rv, iv, tv, status);
+        READ_PARAMETERS(ifile, iresu, ru, kResponseQuestion, 1, "F", names, ranges, rv, iv, tv, status);
         if (status < 0) return;
         if (!lts.first_store_done && status != 10) lts.response_name = rtrim(tv[0]);
     }

@@ -91,7 +91,7 @@ std::string i6(int v) {
 struct FileNameState {
     int input_unit = 5;
     int print_unit = 6;
-    std::optional<std::string> temp_name;  // 80 characters
+    std::optional<std::string> temp_name;  // whole
 };
 
 FileNameState& file_name_state() {
@@ -158,9 +158,9 @@ void RENAME_FILE(std::string_view old_name, std::string_view new_name, int& stat
 void TEMP_FILE_NAME(std::string& result) {
     auto& s = file_name_state();
     if (!s.temp_name) {
-        std::string dir(ENV_VALUE_LIMIT, ' ');
-        GET_ENV_VAR("TMPDIR", dir);
-        std::string directory(trimmed(dir));
+        // TMPDIR whole, however long: the folder made of its beginning
+        // would be another one.
+        std::string directory(trimmed(env_value("TMPDIR").value_or("")));
         // Joined with "/": a backslash would make a file of that name in
         // the working directory on Linux.
         if (!directory.empty()) directory += "/";
@@ -170,9 +170,8 @@ void TEMP_FILE_NAME(std::string& result) {
         if (user_part.empty()) user_part = "TMP";
         char digits[16];
         std::snprintf(digits, sizeof digits, "%010d", process_id());
-        std::string field(TEMP_NAME_LENGTH, ' ');
-        BUILD_FILE_NAME(directory, user_part, std::string_view(digits).substr(6, 4), field);
-        s.temp_name = field;
+        const std::string_view four = std::string_view(digits).substr(6, 4);
+        s.temp_name = build_file_name(directory, user_part, four, directory.size() + user_part.size() + four.size());
     }
     fill_field(result, *s.temp_name);
 }
@@ -182,9 +181,8 @@ void SCRATCH_FILE_FAILED(std::string_view file, bool writing, int error_number) 
         while (path.size() > 1 && path.back() == '/') path.pop_back();
         return path;
     };
-    std::string tmpdir(TEMP_NAME_LENGTH, ' ');
-    GET_ENV_VAR("TMPDIR", tmpdir);
-    tmpdir = without_end_slashes(std::string(trimmed(tmpdir)));
+    // TMPDIR as it is set, whole.
+    const std::string tmpdir = without_end_slashes(std::string(trimmed(env_value("TMPDIR").value_or(""))));
     const std::string name(trimmed(file));
     const std::size_t slash = name.rfind('/');
     std::string folder;

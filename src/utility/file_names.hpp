@@ -7,6 +7,7 @@
 // IO_ERROR_TEXT explains) and the caller reports.
 #pragma once
 
+#include <climits>
 #include <string>
 #include <string_view>
 
@@ -15,9 +16,9 @@
 namespace talvex {
 
 inline constexpr int FILE_NAME_LENGTH = 255;
-// The temporary file stem whole: TMPDIR as the environment gives it, "/",
-// the user name and four digits.
-inline constexpr int TEMP_NAME_LENGTH = ENV_VALUE_LIMIT + 1 + USER_NAME_LENGTH + 4;
+// The temporary file stem whole: TMPDIR as long as a path may be (PATH_MAX
+// less its closing NUL) and "/", the user name and four digits.
+inline constexpr int TEMP_NAME_LENGTH = PATH_MAX + USER_NAME_LENGTH + 4;
 inline constexpr int IO_ERROR_ENTRY_LENGTH = 72;
 inline constexpr int IO_ERROR_TABLE_SIZE = 56;
 
@@ -43,7 +44,8 @@ void IO_UNITS_GETSET(int operation, int& input_unit, int& print_unit);
 // first renamed to name + ".bak"), "SCRATCH" (no name), "UNKNOWN".  The form
 // is "FORMATTED", "UNFORMATTED" or "IEEE-UNFORMATTED", optionally followed
 // by "=" and a four-digit record length ("FORMATTED=0132").  Every open but
-// APPEND rewinds.  An unknown status or form gives 45.
+// APPEND rewinds.  An unknown status or form gives 45, a file name (prefix,
+// name and extension) longer than FILE_NAME_LENGTH 43 without an open.
 void OPEN_SEQ_FILE(int unit, std::string_view prefix, std::string_view name, std::string_view extension,
                    std::string_view status, std::string_view form, int& iostat);
 // OPEN_SEQ_FILE with form "FORMATTED" and "PRINT" in place of "NEW".
@@ -51,7 +53,8 @@ void OPEN_FORMATTED_FILE(int unit, std::string_view prefix, std::string_view nam
                          std::string_view extension, std::string_view status, int& iostat);
 // Opens a direct-access file.  For form "UNFORMATTED" the record length is
 // given in words of 4 bytes.  "NEW" with a non-blank name first keeps an
-// existing file as name + ".bak"; "SCRATCH" opens a file without name.
+// existing file as name + ".bak"; "SCRATCH" opens a file without name.  A
+// file name longer than FILE_NAME_LENGTH gives 43 without an open.
 void BACKUP_OPEN(int unit, std::string_view prefix, std::string_view name, std::string_view extension,
                  std::string_view status, int record_length, std::string_view form, int& iostat);
 
@@ -62,8 +65,11 @@ void RENAME_FILE(std::string_view old_name, std::string_view new_name, int& stat
 
 // The stem for the run's temporary files, made at the first call:
 // $TMPDIR + "/" (when TMPDIR is set) + user name (or "TMP") + the last four
-// of the ten digits of the process id.  Files made from it must be created
-// exclusively (winsys::create_exclusive_file).
+// of the ten digits of the process id, cut or padded to the caller's
+// field.  TMPDIR is taken whole, not as GET_ENV_VAR keeps it: in a field of
+// TEMP_NAME_LENGTH characters the stem is whole for every TMPDIR that can
+// name a folder, never one of TMPDIR's first characters.  Files made from
+// it must be created exclusively (winsys::create_exclusive_file).
 void TEMP_FILE_NAME(std::string& result);
 
 // Says on standard error, at once, that a scratch file of the record

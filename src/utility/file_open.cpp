@@ -63,11 +63,20 @@ bool form_of(const std::string& form, fio::Form& out) {
     return true;
 }
 
+// Prefix, name and extension joined whole.  A file name longer than
+// FILE_NAME_LENGTH is refused (false), never opened cut: the cut name would
+// be another file.
+bool whole_file_name(std::string_view prefix, std::string_view name, std::string_view extension, std::string& file) {
+    file = build_file_name(prefix, name, extension, prefix.size() + name.size() + extension.size());
+    return file.size() <= static_cast<std::size_t>(FILE_NAME_LENGTH);
+}
+
 }  // namespace
 
 void OPEN_SEQ_FILE(int unit, std::string_view prefix, std::string_view name, std::string_view extension,
                    std::string_view status_in, std::string_view form_in, int& iostat) {
-    const std::string file = build_file_name(prefix, name, extension, FILE_NAME_LENGTH);
+    std::string file;
+    const bool fits = whole_file_name(prefix, name, extension, file);
     std::string form;
     fio::OpenOptions opt;
     if (!split_form(form_in, form, opt.recl) || !form_of(form, opt.form)) {
@@ -76,6 +85,10 @@ void OPEN_SEQ_FILE(int unit, std::string_view prefix, std::string_view name, std
     }
     opt.access = fio::Access::Sequential;
     const std::string_view status = trimmed(status_in);
+    if (!fits && status != "SCRATCH") {
+        iostat = fio::IOS_FILE_NAME_ERROR;
+        return;
+    }
     std::string open_name = file;
     if (status == "OLD") {
         opt.status = fio::OpenStatus::Old;
@@ -113,7 +126,8 @@ void OPEN_FORMATTED_FILE(int unit, std::string_view prefix, std::string_view nam
 
 void BACKUP_OPEN(int unit, std::string_view prefix, std::string_view name, std::string_view extension,
                  std::string_view status_in, int record_length, std::string_view form_in, int& iostat) {
-    const std::string file = build_file_name(prefix, name, extension, FILE_NAME_LENGTH);
+    std::string file;
+    const bool fits = whole_file_name(prefix, name, extension, file);
     const std::string form(trimmed(form_in));
     fio::OpenOptions opt;
     if (!form_of(form, opt.form)) {
@@ -126,6 +140,10 @@ void BACKUP_OPEN(int unit, std::string_view prefix, std::string_view name, std::
     if (status == "SCRATCH") {
         opt.status = fio::OpenStatus::Scratch;
         iostat = fio::open(unit, "", opt);
+        return;
+    }
+    if (!fits) {
+        iostat = fio::IOS_FILE_NAME_ERROR;
         return;
     }
     if (status == "OLD") {

@@ -208,11 +208,13 @@ void MACHINE_NUMBER(int& number) {
 
 void GET_ENV_VAR(std::string_view name, std::string& value) {
     fill_field(value, "");
+    if (const auto v = env_value(name)) fill_field(value, std::string_view(*v).substr(0, ENV_VALUE_LIMIT));
+}
+
+std::optional<std::string> env_value(std::string_view name) {
     std::string_view n = trimmed(name);
-    if (n.size() >= static_cast<std::size_t>(ENV_NAME_LIMIT)) return;
-    if (auto v = winsys::queries().environment(std::string(n)); v) {
-        fill_field(value, std::string_view(*v).substr(0, ENV_VALUE_LIMIT));
-    }
+    if (n.size() >= static_cast<std::size_t>(ENV_NAME_LIMIT)) return std::nullopt;
+    return winsys::queries().environment(std::string(n));
 }
 
 void TODAY_DIGITS(std::string& text) { fill_field(text, today_digits_now()); }

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -44,6 +45,10 @@ std::int32_t adapter_machine_value(const winsys::HardwareAddress& address);
 // characters); blank when it is not set or the name has 80 characters or
 // more.
 void GET_ENV_VAR(std::string_view name, std::string& value);
+// The same value whole, for a value that names a file or a folder (a name
+// cut to the field would be another one); none when GET_ENV_VAR gives blank
+// for want of a value.
+std::optional<std::string> env_value(std::string_view name);
 
 void TODAY_DIGITS(std::string& text);  // YYYYMMDD
 void TODAY_TEXT(std::string& text);    // DD-MMM-YYYY, e.g. 12-DEC-2026

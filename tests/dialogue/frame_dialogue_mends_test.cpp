@@ -98,7 +98,7 @@ TEST_F(FrameDialogue, LongFileNameIsRefusedNotCut) {
     FILADM(FILADM_OPEN, FILE_EXTERNAL_READ, 31, 1, name, iftyp, nrec, 6, st);
     EXPECT_EQ(st, 0);
     EXPECT_EQ(name, "short.dat");
-    EXPECT_TRUE(lis_has(" ** File name longer than 70 characters: not accepted")) << lis();
+    EXPECT_TRUE(lis_has(" ** File name longer than 70 characters, not accepted: " + long_name)) << lis();
     EXPECT_EQ(count_containing("System data file is not found"), 0);
 }
 
