@@ -50,10 +50,13 @@ namespace fs = std::filesystem;
 const std::string kStart = "@ WAIT OFF\nN\n3\n\nN\nRun one\nRun two\n";
 const std::string kCwd = "/proc/self/cwd/";
 
-enum class Way { Relative, ThroughCwd, Absolute };
+enum class Way { Relative,
+                 ThroughCwd,
+                 Absolute };
 
 const char* way_text(Way w) {
-    return w == Way::Relative ? "relative" : w == Way::ThroughCwd ? "absolute through /proc/self/cwd" : "absolute";
+    return w == Way::Relative ? "relative" : w == Way::ThroughCwd ? "absolute through /proc/self/cwd"
+                                                                  : "absolute";
 }
 
 // A typed name of n characters for a file in the run's folder "d" (of the
@@ -270,7 +273,8 @@ const std::vector<Place>& places() {
 }
 
 // How a run takes its answers.
-enum class Dialogue { Line, Terminal };
+enum class Dialogue { Line,
+                      Terminal };
 
 struct Case {
     Way way;
@@ -365,8 +369,14 @@ void check(const Place& p, const Case& c, Dialogue d) {
 // At the limit, one past it and 120 characters; relative, through
 // /proc/self/cwd and (past the limit only) from the root.
 const Case kCases[] = {
-    {Way::Relative, 0, 0},   {Way::ThroughCwd, 0, 0},  {Way::Relative, 0, 1},   {Way::ThroughCwd, 0, 1},
-    {Way::Absolute, 0, 1},   {Way::Relative, 120, 0},  {Way::ThroughCwd, 120, 0}, {Way::Absolute, 120, 0},
+    {Way::Relative, 0, 0},
+    {Way::ThroughCwd, 0, 0},
+    {Way::Relative, 0, 1},
+    {Way::ThroughCwd, 0, 1},
+    {Way::Absolute, 0, 1},
+    {Way::Relative, 120, 0},
+    {Way::ThroughCwd, 120, 0},
+    {Way::Absolute, 120, 0},
 };
 
 void check_place(std::size_t k) {
@@ -405,7 +415,8 @@ const std::string kInterfaceFile =
     "          5.00000000E-01  5.00000000E-01  5.00000000E-01  5.00000000E-01\n"
     "          5.00000000E-01  5.00000000E-01  5.00000000E-01  5.00000000E-01\n"
     "          5.00000000E-01  5.00000000E-01  5.00000000E-01  5.00000000E-01\n"
-    "IEND" + std::string(68, ' ') + "\n";
+    "IEND" +
+    std::string(68, ' ') + "\n";
 
 // MASS from an interface file: the file is opened under its name up to the
 // first full stop and the three characters of its extension.  A name with

@@ -58,7 +58,7 @@ TEST_F(NamesWholeFiladm, GivenLongNameIsRefusedWhole) {
         fio::reset();
         fs::remove("TALVEX.LIS");
         start(kind == FILE_EXTERNAL_PRINT ? "N\n" : "");  // a print file asks whether to append
-        dlg_switches()[SW_IWAIT] = 0;                      // no pause after the report
+        dlg_switches()[SW_IWAIT] = 0;                     // no pause after the report
         std::string given = name;
         int iftyp = 1, nrec = 0, status = 0;
         FILADM(FILADM_OPEN, kind, 30, 0, given, iftyp, nrec, 6, status);
