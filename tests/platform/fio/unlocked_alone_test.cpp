@@ -43,7 +43,8 @@ using fio_test::with;
 
 constexpr int kUnit = 20;
 
-// The kernel's counts of this process's reads and writes.
+// The kernel's counts of this thread's reads and writes (a sanitizer's own
+// threads write too).
 struct IoCounts {
     long long read_bytes = 0;  // rchar
     long long writes = 0;      // syscw
@@ -51,7 +52,7 @@ struct IoCounts {
 
 IoCounts io_counts() {
     IoCounts c;
-    std::ifstream io("/proc/self/io");
+    std::ifstream io("/proc/thread-self/io");
     std::string key;
     long long value = 0;
     while (io >> key >> value) {
