@@ -200,7 +200,13 @@ int Transfer::run(int& IPT, std::span<std::int32_t> ARRAY) {
         }
         const std::int64_t p = (static_cast<std::int64_t>(IPT) - 1) * w + 1;
         const std::int64_t n = static_cast<std::int64_t>(nw_in_) * w;
-        if (static_cast<std::size_t>(n) > ARRAY.size()) throw std::logic_error("MD transfer: array shorter than NW");
+        if (static_cast<std::size_t>(n) > ARRAY.size()) {
+            // Items wider than the caller's words are the file's own doing
+            // (its control information gives the width): a file that is not
+            // what the caller takes it for, refused before any word moves.
+            if (w > 1) throw TransferFailure{-8, "Error in file control information."};
+            throw std::logic_error("MD transfer: array shorter than NW");
+        }
         if (n > INT32_MAX) throw TransferFailure{k_.write ? -4 : -3, k_.write ? "Attempt to write outside file limit."
                                                                               : "Attempt to read outside written data."};
         const std::int64_t L = PW(M_, PK_MAXLEN);

@@ -84,6 +84,26 @@ TEST_F(MdTransfers, RefusalsBeforeAnyWordMoves) {
         EXPECT_EQ(dhs_control().IERR, k.expected);
         EXPECT_EQ(packet_word(1, PK_HWM), 0);
     }
+    // Items wider than the words the caller holds (a file whose control
+    // information gives another width than the caller reads it with):
+    // -8, and not a word read into the caller's array.
+    for (int width : {2, 3, 999}) {
+        SCOPED_TRACE("items of width " + std::to_string(width));
+        dhs_control().IERR = 0;
+        packet_word(1, PK_MAXLEN) = 100000;
+        packet_word(1, PK_CLASS) = 1000 + width;
+        std::vector<std::int32_t> ten(10, 7);
+        int ipt = 1;
+        EXPECT_EQ(MARI02(1, ipt, 10, ten), -8);
+        EXPECT_EQ(dhs_control().IERR, -8);
+        EXPECT_EQ(ipt, 1);
+        EXPECT_EQ(ten, std::vector<std::int32_t>(10, 7));
+        dhs_control().IERR = 0;
+        EXPECT_EQ(MAWI02(1, ipt, 10, ten), -8);
+        EXPECT_EQ(packet_word(1, PK_HWM), 0);
+    }
+    EXPECT_NE(printed().find(" *** ERROR RETURN FROM MARI02 ***\n     Error in file control information.\n"),
+              std::string::npos);
     // MAWI02 calls every write past the limit -4.
     dhs_control().IERR = 0;
     packet_word(1, PK_MAXLEN) = -100000;
