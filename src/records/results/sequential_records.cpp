@@ -4,6 +4,8 @@
 // one record of 8 name bytes and four 4-byte reals.
 #include <algorithm>
 #include <cfloat>
+#include <climits>
+#include <cstdint>
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -23,6 +25,14 @@ namespace {
 constexpr int OVERFLOW_STATUS = 981;
 // The longest text item: the text lines of a record hold at most 80 characters.
 constexpr int MAX_TEXT_LINE = 80;
+
+// The whole part of a field width given as a real.  A value beyond any
+// width (a damaged file: a huge real or not a number) is the largest
+// integer, which every check of a width refuses and a message shows as
+// a field of stars.
+std::int64_t whole_width(double x) {
+    return std::fabs(x) < 1.0e9 ? static_cast<std::int64_t>(std::trunc(x)) : INT64_MAX;
+}
 
 std::vector<float>& pending_values(int slot) {
     auto& p = T().pending_values[static_cast<std::size_t>(slot)];
@@ -395,7 +405,7 @@ void read_sequential_record(SequentialReader who, std::string& IDGR, int& NW, st
                 IERR = 7354;
                 return;
             }
-            const auto w1 = static_cast<std::int64_t>(std::trunc(v[0])), w2 = static_cast<std::int64_t>(std::trunc(v[1]));
+            const std::int64_t w1 = whole_width(v[0]), w2 = whole_width(v[1]);
             auto known = [](std::int64_t w) { return w >= 0 && (w <= 16 || w == 24); };
             if (!known(w2) || !known(w1)) return read_error(0, "Impossible field width:" + I(known(w2) ? w1 : w2, 8));
             width = static_cast<int>(w1);
@@ -693,7 +703,7 @@ void write_sequential_record(std::string_view IDGR, int NW, std::span<const floa
     if (name8.compare(0, 6, "FORMAT") == 0 && name8 != "FORMAT16" && name8 != "FORMAT24") {
         // A width line names its width in word 1 (word 2 on an unformatted
         // file); only widths up to 16 and 24 can be read back.
-        const auto w = static_cast<std::int64_t>(std::trunc(out.formatted ? at(1) : at(2)));
+        const std::int64_t w = whole_width(out.formatted ? at(1) : at(2));
         if (w < 0 || (w > 16 && w != 24)) {
             IERR = out.formatted ? -7316 : -7317;
             result_line(FIVE + (out.formatted ? "Error writing to formatted results file."
@@ -816,8 +826,7 @@ void write_sequential_record(std::string_view IDGR, int NW, std::span<const floa
     }
     if (st != 0) return failed(st);
     if (!out.formatted && name8.compare(0, 6, "FORMAT") == 0) {
-        const auto w = static_cast<int>(std::trunc(at(2)));
-        t.field_width[s] = w;
+        t.field_width[s] = static_cast<int>(std::clamp<std::int64_t>(whole_width(at(2)), INT_MIN, INT_MAX));
     }
     if (t.pending_name[s] == "IEND    ") t.pending_name[s] = std::string(8, ' ');
 }
