@@ -61,8 +61,8 @@ const char* name_of(Interface i) {
 // The environment of a run whose lock calls fail with error ("" : they
 // do not), that stops itself when it opens stop_at ("" : never), on
 // display ("" : none).
-std::vector<std::string> run_environment(const fs::path& dir, const std::string& error, const std::string& stop_at,
-                                         const std::string& display = "") {
+std::vector<std::string> preloaded_environment(const fs::path& dir, const std::string& error, const std::string& stop_at,
+                                               const std::string& display = "") {
     std::string asan = "ASAN_OPTIONS=";
     std::vector<std::string> env;
     for (std::string& entry : e2e::run_environment(dir)) {
@@ -298,7 +298,7 @@ Alone run_alone(Interface interface, const Script& script, const std::string& er
     side.write("answers", script.answers);
     if (typist) typist->look();
     InterfaceRun run(interface, dir.path(), side / "answers", side / "out", side / "err",
-                     run_environment(dir.path(), error, "", typist ? typist->display() : ""));
+                     preloaded_environment(dir.path(), error, "", typist ? typist->display() : ""));
     Alone a;
     if (typist && !typist->type()) return a;
     a.code = run.wait(Clock::now() + std::chrono::seconds(120));
@@ -352,7 +352,7 @@ std::vector<std::string> report_alone(bool below = false) {
     put_system(folder);
     std::ofstream(folder / "TALVEX.INP") << (below ? appending_to("../REPORT.DAT") : e2e::appending_statics_script());
     InterfaceRun single(Interface::Line, folder, "", side / "out", side / "err",
-                        run_environment(folder, "", ""));
+                        preloaded_environment(folder, "", ""));
     EXPECT_EQ(single.wait(Clock::now() + std::chrono::seconds(120)), 0) << side.read("err");
     const std::string whole = alone.read("REPORT.DAT");
     EXPECT_EQ(whole.rfind(kBefore, 0), 0u) << whole;
@@ -376,12 +376,12 @@ void expect_two_runs_keep_both(Interface interface, const LockError& e, const st
     // open at the end of the earlier text and its heading written.
     if (typist) typist->look();
     InterfaceRun first(interface, dir.path(), side / "answers", side / "out1", side / "err1",
-                       run_environment(dir.path(), e.error, "semisub.tvq", display));
+                       preloaded_environment(dir.path(), e.error, "semisub.tvq", display));
     ASSERT_TRUE(!typist || typist->type()) << "the first run's answers could not be typed";
     ASSERT_TRUE(first.stopped(deadline)) << side.read("err1");
     if (typist) typist->look();
     InterfaceRun second(interface, dir.path(), side / "answers", side / "out2", side / "err2",
-                        run_environment(dir.path(), e.error, "", display));
+                        preloaded_environment(dir.path(), e.error, "", display));
     ASSERT_TRUE(!typist || typist->type()) << "the second run's answers could not be typed";
     const int second_code = second.wait(deadline);
     first.resume();
@@ -489,7 +489,7 @@ TEST(UnlockedFolderRun, RunsAppendingAtOnceKeepEveryLineWhole) {
             std::ofstream(folder / "TALVEX.INP") << script;
             started.push_back(std::make_unique<InterfaceRun>(i, folder, folder / "TALVEX.INP", side / ("out" + n),
                                                              side / ("err" + n),
-                                                             run_environment(folder, "ENOLCK", "")));
+                                                             preloaded_environment(folder, "ENOLCK", "")));
         }
         bool ended = true;
         for (std::size_t r = 0; r < runs; ++r) {
@@ -521,7 +521,7 @@ TEST(UnlockedFolderRun, ARunAloneReadsNoMoreThanWithLocks) {
             e2e::ScratchDir dir, side;
             fs::copy(example, dir.path(), fs::copy_options::recursive);
             InterfaceRun run(interface, dir.path(), dir / "TALVEX.INP", side / "out", side / "err",
-                             run_environment(dir.path(), unlocked ? "ENOLCK" : "", ""));
+                             preloaded_environment(dir.path(), unlocked ? "ENOLCK" : "", ""));
             EXPECT_EQ(run.wait(Clock::now() + std::chrono::seconds(180), read[unlocked]), 0) << side.read("err");
             EXPECT_TRUE(e2e::contains(dir.read("TALVEX.LIS") + side.read("out"), "Report written to file:"));
         }
