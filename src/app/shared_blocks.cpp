@@ -69,6 +69,7 @@
 #include "presentation/projection_plots.hpp"
 #include "presentation/transient_plots.hpp"
 #include "records/dhs/dhs_blocks.hpp"
+#include "records/dhs/md_files.hpp"
 #include "records/dhs/split_mode.hpp"
 #include "records/dhs/swapped_text.hpp"
 #include "records/results/result_table.hpp"
@@ -148,6 +149,7 @@ void reset_run_state() {
     reset_equal_tol();
     reset_zvf_reader_state();
     brakor::reset_dhs_blocks();
+    brakor::reset_md_open_state();
     brakor::reset_split_mode();
     brakor::reset_swapped_text_groups();
     brakor::reset_result_file_table();

@@ -67,6 +67,8 @@
 // dhs_control,        records/dhs/dhs_control,           record library control block, work reset_dhs_blocks (all of
 //   dhs_buffer_control, word_files, unit_open          area W (words), pool settings,     the data handling system)
 //   dhs_cd_control,                                      swap flags, byte-order modes
+// md_open_state       records/dhs/md_files               integer data type the MD-file open reset_md_open_state
+//                                                        met last
 // split mode          records/dhs/split_mode             results-file split mode            reset_split_mode
 // swapped text        records/dhs/swapped_text           text groups of other-order files   reset_swapped_text_groups
 // result_file_table   records/results/result_table       results-layer slots, groups        reset_result_file_table

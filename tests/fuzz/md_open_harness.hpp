@@ -2,7 +2,10 @@
 // status (OLD, READ, RESTART, EXTEND), the other bytes are the file
 // "f.zvn".  On a freshly started small system the file is opened; when the
 // open succeeds its words and its allocation account are read; then every
-// MD-file is closed and every block of the data handling system reset.  A
+// MD-file is closed and every block of the data handling system reset.  The
+// integer data type that the opener met last is kept from one input to the
+// next, as it is kept from one open to the next in a run, so that inputs
+// replayed in one process also try what one file leaves for the next.  A
 // refusal is an accepted outcome; a crash, a sanitizer report or a read
 // beyond the work area is a finding.
 #pragma once

@@ -59,6 +59,16 @@ struct ChainItem {
 };
 bool read_chain_item(int M, int p, ChainItem& item);
 
+// What the MD-file open keeps from one open to the next: the integer data
+// type of the last identification an open took (1, or 2 on a RESTART of a
+// type-2 file) or refused.  A chain that reaches an "IEXT" item before its
+// own identification follows the jump by it.
+struct MdOpenState {
+    int integer_type = 1;
+};
+MdOpenState& md_open_state();
+void reset_md_open_state();
+
 // Opens MD-file IFILE (taken modulo 2**30) on unit |IUNIT| with block-size
 // request NWS, file NAME and STATUS ("NEW", "OLD", "ANY", "UNKNOWN",
 // "RESTART", "EXTEND", "SCRATCH", "READ", "EMPTY"); a positive IUNIT asks

@@ -4,7 +4,9 @@
 //
 // Words read from a file are not trusted: a chain walk stops at a key that
 // is not an 8-character text item, at a step that does not move forward or
-// leaves the written words, and after 256 items.
+// leaves the written words, and after 256 items.  Pointers, lengths, widths
+// and marks taken from the file are added in 64 bits and range-checked
+// before they are stored in a 32-bit word.
 #include <algorithm>
 #include <array>
 #include <cstdlib>
@@ -27,12 +29,6 @@ namespace {
 
 using namespace local;
 
-// The integer data type met last (2 after a RESTART walk of a type-2 file).
-int& remembered_type() {
-    static int type = 1;
-    return type;
-}
-
 // A failed open: the code and the lines that explain it.
 struct OpenFailure {
     int code;
@@ -52,9 +48,9 @@ void put_words(int n, int& ipt, std::vector<std::int32_t> words) {
     if (MAWS02(n, ipt, static_cast<int>(words.size()), words) != 0) throw OpenFailure{dhs_control().IERR};
 }
 
-bool read_words(int M, int p, std::span<std::int32_t> words) {
-    if (p < 1 || static_cast<std::int64_t>(p) + static_cast<std::int64_t>(words.size()) - 1 > PW(M, PK_HWM)) return false;
-    int ip = p;
+bool read_words(int M, std::int64_t p, std::span<std::int32_t> words) {
+    if (p < 1 || p + static_cast<std::int64_t>(words.size()) - 1 > PW(M, PK_HWM)) return false;
+    int ip = static_cast<int>(p);
     return IBRD02(M, static_cast<int>(words.size()), words, ip) == static_cast<int>(words.size());
 }
 
@@ -110,10 +106,12 @@ int ALMD03(int n, int NWR, int LENGTH, const std::string& STATUS, int& IPT) {
     auto read_account = [&]() {
         ChainItem item;
         if (!read_chain_item(M, IPT, item) || item.key != "ALLOCATE" || item.n < 11) return false;
+        const std::int64_t past = static_cast<std::int64_t>(IPT) + item.h + item.n;
+        if (past > INT32_MAX) return false;
         std::array<std::int32_t, 10> words{};
-        if (!read_words(M, IPT + item.h + 1, words)) return false;
+        if (!read_words(M, static_cast<std::int64_t>(IPT) + item.h + 1, words)) return false;
         account = words;
-        IPT += item.h + item.n;
+        IPT = static_cast<int>(past);
         return true;
     };
     if (STATUS == "SCRATCH" || STATUS == "UNKNOWN" || STATUS == "NEW" || STATUS == "EMPTY") {
@@ -167,7 +165,9 @@ int ALMD03(int n, int NWR, int LENGTH, const std::string& STATUS, int& IPT) {
             std::array<std::int32_t, 10> kept{};
             ip = 10 * n + 1;
             if (NCDR01(10, ip, 10, kept) != 0) return fail(-1);
-            if (kept[0] != 2) PW(M, PK_HWM) = kept[4] - 1;
+            // The mark below IPL1, kept within a word whatever the array holds.
+            if (kept[0] != 2)
+                PW(M, PK_HWM) = static_cast<int>(std::max<std::int64_t>(std::int64_t{kept[4]} - 1, INT32_MIN));
         } else if (account[0] == 2) {
             account[5] = std::abs(LENGTH) + 1;
             int ip = 10 * n + 1;
@@ -210,15 +210,26 @@ private:
     void walk(bool restart);
     void write_chain();
     [[noreturn]] void refuse_type(int type);
+    [[noreturn]] void refuse_account_item(int length);
 };
 
 void Opening::refuse_type(int type) {
-    remembered_type() = type;
+    md_open_state().integer_type = type;
     status_ = "ERROR";
     const std::string text = " *** Integer data type in file:" + I(n_, 8) + " cannot be processed by this library version.";
     dhs_write(text);
     std::string line = text;
     DHS_PRINT_LINE(line, static_cast<int>(line.size()));
+    throw OpenFailure{-204};
+}
+
+// An "ALLOCATE" item whose value, as long as its length word makes it, runs
+// past the written words is damage: the account is not taken from it and
+// the open is refused.
+void Opening::refuse_account_item(int length) {
+    status_ = "ERROR";
+    dhs_write(" *** Allocation account item in file:" + I(n_, 8) + " runs past the written words, length:" +
+              I(length, 11));
     throw OpenFailure{-204};
 }
 
@@ -231,24 +242,24 @@ void Opening::walk(bool restart) {
         if (!read_chain_item(M_, p, item)) return;
         const std::int64_t next = static_cast<std::int64_t>(p) + item.h + item.n;
         const auto& v = item.value;
+        if (item.key == "ALLOCATE" && iunit_ > 0 && (next - 1 > PW(M_, PK_HWM) || next > INT32_MAX))
+            refuse_account_item(item.n);
         if (item.key == "BRAKOR  ") {
             std::int64_t hwm = v[1];
             const std::int64_t width = item.n >= 3 ? v[2] : 0;
             if (restart) {
-                int cls = static_cast<int>(width);
-                if (item.n >= 5 && v[3] == 2) {
-                    remembered_type() = 2;
-                    cls = 2000 + static_cast<int>(width);
-                    hwm = v[4];  // the two-word mark the close writes at value words 5 and 6
-                }
+                const bool two_word = item.n >= 5 && v[3] == 2;
+                if (two_word) hwm = v[4];  // the two-word mark the close writes at value words 5 and 6
                 if (hwm < 0 || width < 0 || width > 999) refuse_type(item.n >= 4 ? v[3] : 1);
+                md_open_state().integer_type = two_word ? 2 : 1;
                 PW(M_, PK_HWM) = static_cast<int>(hwm);
-                PW(M_, PK_CLASS) = cls;
+                PW(M_, PK_CLASS) = static_cast<int>(two_word ? 2000 + width : width);
                 if (hwm <= next) status_ = "EMPTY";
             } else {
                 PW(M_, PK_CLASS) = static_cast<int>(width);
                 if (item.n < 3 || item.n > 10 || (item.n >= 4 && v[3] != 1) || hwm < 0 || width < 0 || width > 999)
                     refuse_type(item.n >= 4 ? v[3] : 1);
+                md_open_state().integer_type = 1;
                 PW(M_, PK_HWM) = static_cast<int>(hwm);
                 if (keyword_ == "OLD" && (hwm <= next || hwm <= nwr())) status_ = "EMPTY";
             }
@@ -258,25 +269,25 @@ void Opening::walk(bool restart) {
             if (item.key == "ALLOCATE" && iunit_ > 0) ALMD03(n_, nwr(), PW(M_, PK_MAXLEN), keyword_, p);
             return;
         } else if (item.key == "ALLOCATE") {
-            if (iunit_ > 0) {
-                const int before = p;
-                if (ALMD03(n_, nwr(), PW(M_, PK_MAXLEN), keyword_, p) < 0) throw OpenFailure{c.IERR};
-                if (p <= before) p = static_cast<int>(next);
-                continue;
-            }
+            // The account moves its own pointer past the item it read; the
+            // walk steps past the item by its length as for any other.
+            int ipt = p;
+            if (iunit_ > 0 && ALMD03(n_, nwr(), PW(M_, PK_MAXLEN), keyword_, ipt) < 0) throw OpenFailure{c.IERR};
         } else if (item.key == "RESULTS ") {
             if (c.IPSWMD > 0) dhs_write(FIVE + "MD-FILE" + I(n_, 5) + " Is Brakor direct access Results file.");
             remembered_key = "RESULTS";
         } else if (item.key == "IEXT    ") {
-            const std::int64_t to = remembered_type() > 1 ? (item.n >= 2 ? v[1] : 0) : (item.n >= 3 ? v[2] : 0);
+            const std::int64_t to = md_open_state().integer_type > 1 ? (item.n >= 2 ? v[1] : 0) : (item.n >= 3 ? v[2] : 0);
             if (to <= p || to > PW(M_, PK_HWM)) return;
             p = static_cast<int>(to);
             continue;
         } else if (item.key == "EXTEND  ") {
-            const int length = item.n >= 2 ? v[1] : 0;
-            PW(M_, PK_MAXLEN) = PW(M_, PK_MAXLEN) < 0 ? -std::abs(length) : length;
+            const std::int32_t length = item.n >= 2 ? v[1] : 0;
+            // Negated for a write-protected file: -|length|, which for the
+            // most negative word is that word itself.
+            PW(M_, PK_MAXLEN) = PW(M_, PK_MAXLEN) < 0 ? (length < 0 ? length : -length) : length;
             std::vector<std::int32_t> text(21, 0);
-            const int from = p + item.h + 5;
+            const std::int64_t from = static_cast<std::int64_t>(p) + item.h + 5;
             const int count = std::clamp(item.n - 5, 0, 21);
             if (count > 0 && read_words(M_, from, std::span<std::int32_t>(text.data(), static_cast<std::size_t>(count)))) {
                 SWAP_TEXT_WORDS(n_, std::span<std::int32_t>(text.data(), static_cast<std::size_t>(count)));
@@ -337,6 +348,13 @@ void Opening::items(int code, bool opener_swapped) {
 }
 
 }  // namespace
+
+MdOpenState& md_open_state() {
+    static MdOpenState state;
+    return state;
+}
+
+void reset_md_open_state() { md_open_state() = MdOpenState{}; }
 
 bool read_chain_item(int M, int p, ChainItem& item) {
     std::array<std::int32_t, 6> head{};

@@ -24,6 +24,7 @@ class MdOpen : public dhs_test::DhsTest {
 protected:
     void SetUp() override {
         DhsTest::SetUp();
+        reset_md_open_state();
         start();
     }
     void TearDown() override {
@@ -243,6 +244,176 @@ TEST_F(MdOpen, ChainItemsAndKeywords) {
         MACL02(0);
         dhs_control().IERR = 0;
     }
+}
+
+// One chain item as a damaged file may hold it: the value length word is
+// given, whatever number of value words follow.
+std::vector<std::int32_t> raw_item(const char* key, std::int32_t length, std::vector<std::int32_t> values) {
+    auto w = chain_item(key, values);
+    w[3] = length;
+    return w;
+}
+
+std::vector<std::int32_t> chain_words(const std::vector<std::vector<std::int32_t>>& items, std::size_t size) {
+    std::vector<std::int32_t> words;
+    for (const auto& item : items) words.insert(words.end(), item.begin(), item.end());
+    words.resize(std::max(words.size(), size), 0);
+    return words;
+}
+
+void write_words(const std::string& path, const std::vector<std::int32_t>& words) {
+    dhs_test::Bytes bytes(words.size() * 4);
+    std::memcpy(bytes.data(), words.data(), bytes.size());
+    dhs_test::write_bytes(path, bytes);
+}
+
+struct DamageCase {
+    const char* name;
+    std::vector<std::vector<std::int32_t>> items;
+    std::vector<const char*> keywords;
+    int ierr;
+    const char* status;   // STATUS after the open; "" for the keyword itself
+    int cls;              // class word after the open, -1: not checked
+    int maxlen;           // length word after the open, 0: not checked
+    int account;          // status word of the stored account, -1: not checked
+    const char* printed;  // a line of the print, or ""
+};
+
+// Words of a damaged file at the edges of 32 bits (pointers, lengths,
+// widths, marks) are refused with the open's own error and message, or end
+// the walk, for every status that reads the chain; the largest values that
+// still fit the file are taken as before.
+TEST_F(MdOpen, DamagedValuesAtTheEdgesOfAWord) {
+    constexpr std::int32_t most = INT32_MAX, least = INT32_MIN;
+    // An account item at words 9 to 22 behind an identification whose
+    // mark is the last written word.
+    const auto account_behind = [](std::int32_t mark) {
+        return std::vector<std::vector<std::int32_t>>{chain_item("BRAKOR", {mark, 1, 1, 0}),
+                                                      chain_item("ALLOCATE", {2, 13, 0, 0, 1025, 0, 1025, 0, 0, 0})};
+    };
+    const auto extend = [](std::int32_t length) {
+        return std::vector<std::vector<std::int32_t>>{chain_item("BRAKOR", {2000, 1, 1, 0}),
+                                                      chain_item("EXTEND", {length, 0, 0, 0, 7 * 256 + 3, chars("ext."), chars("zvn ")})};
+    };
+    const auto jump = [](std::int32_t to) {
+        return std::vector<std::vector<std::int32_t>>{chain_item("BRAKOR", {2000, 1, 1, 0}), chain_item("IEXT", {0, to}),
+                                                      chain_item("RESULTS", {0, 0})};
+    };
+    const char* past = " *** Allocation account item in file:       1 runs past the written words, length: 2147483647";
+    const DamageCase cases[] = {
+        {"account longer than any file", {raw_item("ALLOCATE", most, {})}, {"OLD", "READ", "RESTART", "EXTEND"}, -204, "ERROR", -1, 0, -1, past},
+        {"account one word past the mark", account_behind(21), {"OLD", "READ", "RESTART"}, -204, "ERROR", -1, 0, -1, " *** Allocation account item in file:       1 runs past the written words, length:         11"},
+        {"account ending at the mark", account_behind(22), {"OLD"}, 0, "EMPTY", 1, 0, 2, ""},
+        {"type 2 width past a word", {chain_item("BRAKOR", {0, most, 2, 0})}, {"RESTART"}, -204, "ERROR", -1, 0, -1, " *** Integer data type in file:       1 cannot be processed by this library version."},
+        {"type 2 width at its limit", {chain_item("BRAKOR", {0, 999, 2, 1900})}, {"RESTART"}, 0, "", 2999, 0, -1, ""},
+        {"extension length the least word, read only", extend(least), {"READ"}, -7, "", -1, least, -1, ""},
+        {"extension length the least word", extend(least), {"OLD"}, -7, "", -1, least, -1, ""},
+        {"extension length negated for reading", extend(4096), {"READ"}, -7, "", -1, -4096, -1, ""},
+        {"jump to the last word there is", jump(most), {"OLD"}, 0, "OLD", 1, 0, -1, ""},
+        {"jump to the least word", jump(least), {"OLD"}, 0, "OLD", 1, 0, -1, ""},
+        {"jump to minus one", jump(-1), {"OLD"}, 0, "OLD", 1, 0, -1, ""},
+    };
+    const std::string path = dir_.path().string() + "/damaged.zvn";
+    for (const DamageCase& c : cases) {
+        for (const char* keyword : c.keywords) {
+            SCOPED_TRACE(std::string(c.name) + ", " + keyword);
+            write_words(path, chain_words(c.items, 2048));
+            start();
+            e2e::CapturedUnit print(44);
+            dhs_control().IW = print.unit();
+            std::string name = path, status = keyword;
+            MAOP02(1, 1, 21, name, status);
+            EXPECT_EQ(dhs_control().IERR, c.ierr);
+            EXPECT_EQ(status, *c.status ? c.status : keyword);
+            if (c.cls >= 0) {
+                EXPECT_EQ(packet_word(1, PK_CLASS), c.cls);
+            }
+            if (c.maxlen != 0) {
+                EXPECT_EQ(packet_word(1, PK_MAXLEN), c.maxlen);
+            }
+            if (c.account >= 0) {
+                EXPECT_EQ(ICDR00(10, 11), c.account);
+            }
+            dhs_control().IERR = 0;
+            MACL02(0);
+            dhs_control().IERR = 0;
+            const std::string text = print.text();
+            if (*c.printed) {
+                EXPECT_NE(text.find(c.printed), std::string::npos) << text;
+            }
+            if (c.ierr == -204) {
+                EXPECT_NE(text.find(" *** ERROR RETURN FROM MAOP02 ***"), std::string::npos) << text;
+            }
+        }
+    }
+}
+
+// What one OLD or RESTART open of a file leaves: the error flag, the status,
+// the mark, the class word and every line printed.
+struct OpenOutcome {
+    int ierr;
+    std::string status;
+    int hwm, cls;
+    std::string print;
+    bool operator==(const OpenOutcome&) const = default;
+};
+
+void PrintTo(const OpenOutcome& o, std::ostream* os) {
+    *os << "IERR " << o.ierr << " STATUS " << o.status << " HWM " << o.hwm << " class " << o.cls << "\n"
+        << o.print;
+}
+
+// A file is read by what it holds: the integer type of the file opened before
+// it (refused as type 2, or restarted as type 2) does not change how a file
+// that names its own type is walked.  The type is kept from one open to the
+// next only for a chain that jumps before it names its type.
+TEST_F(MdOpen, AFileIsWalkedByItsOwnIntegerType) {
+    const std::string path = dir_.path().string() + "/f.zvn";
+    const auto open = [&](const std::vector<std::int32_t>& words, const char* keyword) {
+        write_words(path, words);
+        start();
+        e2e::CapturedUnit print(44);
+        dhs_control().IW = print.unit();
+        std::string name = path, status = keyword;
+        MAOP02(1, 1, 21, name, status);
+        OpenOutcome o{dhs_control().IERR, status, packet_word(1, PK_HWM), packet_word(1, PK_CLASS), ""};
+        dhs_control().IERR = 0;
+        MACL02(0);
+        dhs_control().IERR = 0;
+        o.print = print.text();
+        return o;
+    };
+    // A type-1 file whose jump names word 20 for type 2 and none for type 1;
+    // at word 20 lies an account item longer than any file.
+    const auto follower = chain_words({chain_item("BRAKOR", {1124, 1, 1, 0}), chain_item("IEXT", {20, 0})}, 19);
+    auto words = follower;
+    const auto damaged = raw_item("ALLOCATE", INT32_MAX, {});
+    words.insert(words.end(), damaged.begin(), damaged.end());
+    words.resize(64, 0);
+    const auto type2 = chain_words({chain_item("BRAKOR", {1124, 1, 2, 1124})}, 8);
+
+    const OpenOutcome alone = open(words, "OLD");
+    EXPECT_EQ(alone.ierr, 0);
+    EXPECT_EQ(alone.status, "OLD");
+    EXPECT_EQ(alone.hwm, 1124);
+    for (const char* primer : {"OLD", "RESTART"}) {
+        SCOPED_TRACE(primer);
+        reset_md_open_state();
+        const OpenOutcome first = open(type2, primer);
+        EXPECT_EQ(first.ierr, std::string(primer) == "OLD" ? -204 : 0);
+        EXPECT_EQ(md_open_state().integer_type, 2);
+        EXPECT_EQ(open(words, "OLD"), alone);
+        EXPECT_EQ(md_open_state().integer_type, 1);
+    }
+
+    // A chain that jumps first: word 2 of the jump after a type-2 file, word 3
+    // after a type-1 file.
+    const auto jump_first = chain_words(
+        {chain_item("IEXT", {7, 12}), chain_item("IEND", {0}), chain_item("RESULTS", {0}), chain_item("IEND", {0})}, 64);
+    reset_md_open_state();
+    EXPECT_EQ(open(jump_first, "OLD").status, "RESULTS");
+    open(type2, "RESTART");
+    EXPECT_EQ(open(jump_first, "OLD").status, "OLD");
 }
 
 // NEW keeps the old file as name + ".bak"; when that name is a directory
