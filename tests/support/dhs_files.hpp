@@ -45,6 +45,12 @@ inline std::vector<std::int32_t> read_words(const std::string& path) {
     return w;
 }
 
+// A raw file of the given words in the machine's byte order.
+inline void write_words(const std::string& path, const std::vector<std::int32_t>& words) {
+    std::ofstream f(path, std::ios::binary | std::ios::trunc);
+    f.write(reinterpret_cast<const char*>(words.data()), static_cast<std::streamsize>(words.size() * 4));
+}
+
 // The packet of node M on a direct file `path` with sectors of the run's NWR.
 inline void open_packet(int M, const std::string& path) {
     using namespace brakor;

@@ -106,12 +106,11 @@ int ALMD03(int n, int NWR, int LENGTH, const std::string& STATUS, int& IPT) {
     auto read_account = [&]() {
         ChainItem item;
         if (!read_chain_item(M, IPT, item) || item.key != "ALLOCATE" || item.n < 11) return false;
-        const std::int64_t past = static_cast<std::int64_t>(IPT) + item.h + item.n;
-        if (past > INT32_MAX) return false;
         std::array<std::int32_t, 10> words{};
-        if (!read_words(M, static_cast<std::int64_t>(IPT) + item.h + 1, words)) return false;
+        if (!read_words(M, IPT + item.h + 1, words)) return false;
         account = words;
-        IPT = static_cast<int>(past);
+        // The walk has refused an item that runs past the written words.
+        IPT += item.h + item.n;
         return true;
     };
     if (STATUS == "SCRATCH" || STATUS == "UNKNOWN" || STATUS == "NEW" || STATUS == "EMPTY") {

@@ -19,6 +19,50 @@ using namespace brakor;
 namespace {
 
 using dhs_test::chars;
+using dhs_test::write_words;
+
+// One chain item: head word, the 8-character key, the value length (which
+// counts itself) and the value words.
+std::vector<std::int32_t> chain_item(const char* key, std::vector<std::int32_t> values) {
+    const std::string k = (std::string(key) + "        ").substr(0, 8);
+    std::vector<std::int32_t> w{2051, chars(k.substr(0, 4).c_str()), chars(k.substr(4, 4).c_str()),
+                                static_cast<std::int32_t>(values.size() + 1)};
+    w.insert(w.end(), values.begin(), values.end());
+    return w;
+}
+
+// One chain item as a damaged file may hold it: the value length word is
+// given, whatever number of value words follow.
+std::vector<std::int32_t> raw_item(const char* key, std::int32_t length, std::vector<std::int32_t> values) {
+    auto w = chain_item(key, values);
+    w[3] = length;
+    return w;
+}
+
+// The items one after the other, filled up with zeros to at least `size` words.
+std::vector<std::int32_t> chain_words(const std::vector<std::vector<std::int32_t>>& items, std::size_t size) {
+    std::vector<std::int32_t> words;
+    for (const auto& item : items) words.insert(words.end(), item.begin(), item.end());
+    words.resize(std::max(words.size(), size), 0);
+    return words;
+}
+
+// What one open of a file leaves: the error flag, the status, the mark, the
+// class and length words, the status word of its stored account (-1 after
+// a failed open) and every line printed.
+struct OpenOutcome {
+    int ierr;
+    std::string status;
+    int hwm, cls, maxlen, account;
+    std::string print;
+    bool operator==(const OpenOutcome&) const = default;
+};
+
+void PrintTo(const OpenOutcome& o, std::ostream* os) {
+    *os << "IERR " << o.ierr << " STATUS " << o.status << " HWM " << o.hwm << " class " << o.cls << " length "
+        << o.maxlen << " account " << o.account << "\n"
+        << o.print;
+}
 
 class MdOpen : public dhs_test::DhsTest {
 protected:
@@ -39,6 +83,25 @@ protected:
         int nsf = 0, nwr = 0;
         OPEN00(30, 1, nsf, nwr, {}, std::vector<int>{1}, std::vector<int>{30, 31}, std::vector<int>{0}, {});
         ASSERT_EQ(dhs_control().IERR, 0);
+    }
+    // Opens `path`, written with `words`, on a freshly started system with
+    // an allocation account, and closes it again.
+    OpenOutcome open_words(const std::string& path, const std::vector<std::int32_t>& words, const char* keyword) {
+        write_words(path, words);
+        start();
+        e2e::CapturedUnit print(44);
+        dhs_control().IW = print.unit();
+        std::string name = path, status = keyword;
+        MAOP02(1, 1, 21, name, status);
+        auto& c = dhs_control();
+        OpenOutcome o{c.IERR, status, packet_word(1, PK_HWM), packet_word(1, PK_CLASS), packet_word(1, PK_MAXLEN),
+                      c.IERR == 0 ? ICDR00(10, 11) : -1, ""};
+        c.IERR = 0;
+        MACL02(0);
+        c.IERR = 0;
+        c.IW = out_.unit();
+        o.print = print.text();
+        return o;
     }
     // A name of 120 characters ending ".zvn", relative to the scratch
     // directory, the working directory of the tests that use it.
@@ -159,25 +222,13 @@ TEST_F(MdOpen, ACorruptChainEndsTheWalk) {
         words[1] = chars("BRAK");
         words[2] = chars("OR  ");
         words[3] = 0;
-        dhs_test::Bytes bytes(words.size() * 4);
-        std::memcpy(bytes.data(), words.data(), bytes.size());
-        dhs_test::write_bytes(path, bytes);
+        write_words(path, words);
         std::string name = path, status = "OLD";
         MAOP02(1, 1, -21, name, status);
         EXPECT_EQ(dhs_control().IERR, 0);
         EXPECT_EQ(packet_word(1, PK_HWM), 1024);  // the value set before the walk
         MACL02(1);
     }
-}
-
-// One chain item: head word, the 8-character key, the value length (which
-// counts itself) and the value words.
-std::vector<std::int32_t> chain_item(const char* key, std::vector<std::int32_t> values) {
-    const std::string k = (std::string(key) + "        ").substr(0, 8);
-    std::vector<std::int32_t> w{2051, chars(k.substr(0, 4).c_str()), chars(k.substr(4, 4).c_str()),
-                                static_cast<std::int32_t>(values.size() + 1)};
-    w.insert(w.end(), values.begin(), values.end());
-    return w;
 }
 
 struct ChainCase {
@@ -211,12 +262,7 @@ TEST_F(MdOpen, ChainItemsAndKeywords) {
     const std::string path = dir_.path().string() + "/chain.zvn";
     for (const ChainCase& c : cases) {
         SCOPED_TRACE(c.name);
-        std::vector<std::int32_t> words;
-        for (const auto& item : c.items) words.insert(words.end(), item.begin(), item.end());
-        words.resize(2048, 0);
-        dhs_test::Bytes bytes(words.size() * 4);
-        std::memcpy(bytes.data(), words.data(), bytes.size());
-        dhs_test::write_bytes(path, bytes);
+        write_words(path, chain_words(c.items, 2048));
         start();
         std::string name = path, status = c.keyword;
         MAOP02(1, c.nws, -21, name, status);
@@ -244,27 +290,6 @@ TEST_F(MdOpen, ChainItemsAndKeywords) {
         MACL02(0);
         dhs_control().IERR = 0;
     }
-}
-
-// One chain item as a damaged file may hold it: the value length word is
-// given, whatever number of value words follow.
-std::vector<std::int32_t> raw_item(const char* key, std::int32_t length, std::vector<std::int32_t> values) {
-    auto w = chain_item(key, values);
-    w[3] = length;
-    return w;
-}
-
-std::vector<std::int32_t> chain_words(const std::vector<std::vector<std::int32_t>>& items, std::size_t size) {
-    std::vector<std::int32_t> words;
-    for (const auto& item : items) words.insert(words.end(), item.begin(), item.end());
-    words.resize(std::max(words.size(), size), 0);
-    return words;
-}
-
-void write_words(const std::string& path, const std::vector<std::int32_t>& words) {
-    dhs_test::Bytes bytes(words.size() * 4);
-    std::memcpy(bytes.data(), words.data(), bytes.size());
-    dhs_test::write_bytes(path, bytes);
 }
 
 struct DamageCase {
@@ -317,50 +342,26 @@ TEST_F(MdOpen, DamagedValuesAtTheEdgesOfAWord) {
     for (const DamageCase& c : cases) {
         for (const char* keyword : c.keywords) {
             SCOPED_TRACE(std::string(c.name) + ", " + keyword);
-            write_words(path, chain_words(c.items, 2048));
-            start();
-            e2e::CapturedUnit print(44);
-            dhs_control().IW = print.unit();
-            std::string name = path, status = keyword;
-            MAOP02(1, 1, 21, name, status);
-            EXPECT_EQ(dhs_control().IERR, c.ierr);
-            EXPECT_EQ(status, *c.status ? c.status : keyword);
+            const OpenOutcome o = open_words(path, chain_words(c.items, 2048), keyword);
+            EXPECT_EQ(o.ierr, c.ierr);
+            EXPECT_EQ(o.status, *c.status ? c.status : keyword);
             if (c.cls >= 0) {
-                EXPECT_EQ(packet_word(1, PK_CLASS), c.cls);
+                EXPECT_EQ(o.cls, c.cls);
             }
             if (c.maxlen != 0) {
-                EXPECT_EQ(packet_word(1, PK_MAXLEN), c.maxlen);
+                EXPECT_EQ(o.maxlen, c.maxlen);
             }
             if (c.account >= 0) {
-                EXPECT_EQ(ICDR00(10, 11), c.account);
+                EXPECT_EQ(o.account, c.account);
             }
-            dhs_control().IERR = 0;
-            MACL02(0);
-            dhs_control().IERR = 0;
-            const std::string text = print.text();
             if (*c.printed) {
-                EXPECT_NE(text.find(c.printed), std::string::npos) << text;
+                EXPECT_NE(o.print.find(c.printed), std::string::npos) << o.print;
             }
             if (c.ierr == -204) {
-                EXPECT_NE(text.find(" *** ERROR RETURN FROM MAOP02 ***"), std::string::npos) << text;
+                EXPECT_NE(o.print.find(" *** ERROR RETURN FROM MAOP02 ***"), std::string::npos) << o.print;
             }
         }
     }
-}
-
-// What one OLD or RESTART open of a file leaves: the error flag, the status,
-// the mark, the class word and every line printed.
-struct OpenOutcome {
-    int ierr;
-    std::string status;
-    int hwm, cls;
-    std::string print;
-    bool operator==(const OpenOutcome&) const = default;
-};
-
-void PrintTo(const OpenOutcome& o, std::ostream* os) {
-    *os << "IERR " << o.ierr << " STATUS " << o.status << " HWM " << o.hwm << " class " << o.cls << "\n"
-        << o.print;
 }
 
 // A file is read by what it holds: the integer type of the file opened before
@@ -370,18 +371,7 @@ void PrintTo(const OpenOutcome& o, std::ostream* os) {
 TEST_F(MdOpen, AFileIsWalkedByItsOwnIntegerType) {
     const std::string path = dir_.path().string() + "/f.zvn";
     const auto open = [&](const std::vector<std::int32_t>& words, const char* keyword) {
-        write_words(path, words);
-        start();
-        e2e::CapturedUnit print(44);
-        dhs_control().IW = print.unit();
-        std::string name = path, status = keyword;
-        MAOP02(1, 1, 21, name, status);
-        OpenOutcome o{dhs_control().IERR, status, packet_word(1, PK_HWM), packet_word(1, PK_CLASS), ""};
-        dhs_control().IERR = 0;
-        MACL02(0);
-        dhs_control().IERR = 0;
-        o.print = print.text();
-        return o;
+        return open_words(path, words, keyword);
     };
     // A type-1 file whose jump names word 20 for type 2 and none for type 1;
     // at word 20 lies an account item longer than any file.
@@ -449,9 +439,7 @@ void write_swapped_copy(const std::string& from, const std::string& to, const st
             std::any_of(text.begin(), text.end(), [&](const auto& r) { return k >= r.first && k <= r.second; });
         if (!is_text) words[i] = static_cast<std::int32_t>(__builtin_bswap32(static_cast<std::uint32_t>(words[i])));
     }
-    dhs_test::Bytes bytes(words.size() * 4);
-    std::memcpy(bytes.data(), words.data(), bytes.size());
-    dhs_test::write_bytes(to, bytes);
+    write_words(to, words);
 }
 
 TEST_F(MdOpen, ACopyInTheOtherByteOrderIsReadOnlyAndReadsTheSame) {
