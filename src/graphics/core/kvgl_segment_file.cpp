@@ -4,6 +4,7 @@
 #include <climits>
 #include <cstdint>
 #include <span>
+#include <vector>
 
 #include "graphics/core/kvgl_device.hpp"
 #include "graphics/core/kvgl_driver_support.hpp"
@@ -124,44 +125,28 @@ int take_page(int unit, int page, int key, bool read, int& status) {
 
 bool page_available(const std::int32_t* desc) { return desc[DESC_FREE_HEAD] > 0 || desc[DESC_NEVER_USED] != -1; }
 
-// A new page (from the free list, else never used), cleared in a buffer.
-int new_page(std::int32_t* desc, int key, int& page, int& status) {
-    status = IO_DONE;
-    page = 0;
+// The last page of a unit: the last whole page its file holds or, when
+// higher, the last page a buffer holds for it (a new page not yet written);
+// -1 when the file's size cannot be had.
+long last_page(const std::int32_t* desc) {
     const int unit = desc[DESC_UNIT];
-    if (desc[DESC_FREE_HEAD] > 0) {
-        page = desc[DESC_FREE_HEAD];
-        const int i = take_page(unit, page, key, true, status);
-        if (i == 0) return 0;
-        desc[DESC_FREE_HEAD] = buf(i).page(1);
-        clear_buffer(i);
-        hw(i, B_PAGE) = page;
-        hw(i, B_UNIT) = unit;
-        hw(i, B_KEY) = key;
-        hw(i, B_MODIFIED) = 1;
-        return i;
-    }
-    // Page 0 is the descriptor's record: a counter below 1 (or at the
-    // end of the numbers) in a damaged descriptor gives no page.
-    if (desc[DESC_NEVER_USED] < 1 || desc[DESC_NEVER_USED] == INT_MAX) {
-        status = -3;
-        return 0;
-    }
-    page = desc[DESC_NEVER_USED]++;
-    if (desc[DESC_LIMIT] > 0 && desc[DESC_NEVER_USED] > desc[DESC_LIMIT]) desc[DESC_NEVER_USED] = -1;
-    const int i = take_page(unit, page, key, false, status);
-    if (i != 0) hw(i, B_MODIFIED) = 1;
-    return i;
+    const long records = fio::direct_record_count(unit);
+    if (records < 0) return -1;
+    long last = std::max(records - 1, 0L);  // record 1 is the descriptor
+    for (int i = 1; i <= PAGE_BUFFERS; ++i)
+        if (hw(i, B_UNIT) == unit) last = std::max(last, static_cast<long>(hw(i, B_PAGE)));
+    return last;
 }
 
 int bucket_word(const std::int32_t* desc, int key) {
-    const int bucket = desc[DESC_MODE] == 1 ? (key >> 4) & 15 : key % 2;
+    // Bits 4-7 of the key, or the key modulo 2 (0 or 1 for a key below 0
+    // too: the bucket is never a word before the directory).
+    const int bucket = desc[DESC_MODE] == 1 ? (key >> 4) & 15 : key & 1;
     return DESC_DIRECTORY + bucket;
 }
 
-struct PairPlace {
-    int page = 0, pair = 0;
-};
+// The buckets of the directory that keys can fall into.
+int bucket_count(const std::int32_t* desc) { return desc[DESC_MODE] == 1 ? 16 : 2; }
 
 // Watches the pages of a chain for a loop (a damaged file): a page seen
 // again ends the walk within twice the chain's length (Brent's method),
@@ -181,6 +166,110 @@ public:
 private:
     int kept_ = 0;
     long span_ = 1, steps_ = 0;
+};
+
+// The index pages of a unit, as far as its directory tells them: every
+// page on the bucket chains, each chain followed until it ends, loops or
+// cannot be read (a damaged chain tells no more).  The pages are read from
+// their buffers where buffered, else straight from the file, so that the
+// buffers and the transfer count stay as they were.
+class IndexPages {
+public:
+    explicit IndexPages(const std::int32_t* desc) : desc_(desc) {}
+
+    // Whether page is one of them (the directory walked at the first ask).
+    bool holds(int page) {
+        if (!walked_) walk();
+        return std::find(pages_.begin(), pages_.end(), page) != pages_.end();
+    }
+
+private:
+    void walk() {
+        walked_ = true;
+        const int unit = desc_[DESC_UNIT];
+        for (int b = 0; b < bucket_count(desc_); ++b) {
+            LoopWatch watch;
+            for (int page = desc_[DESC_DIRECTORY + b]; page > 0 && !watch.looped(page);) {
+                pages_.push_back(page);
+                std::int32_t next = 0;
+                if (const int i = find_buffer(unit, page); i != 0)
+                    next = buf(i).page(1);
+                else if (fio::read_direct(unit, page + 1L, &next, sizeof next) != 0)
+                    break;
+                page = next;
+            }
+        }
+    }
+
+    const std::int32_t* desc_;
+    bool walked_ = false;
+    std::vector<int> pages_;
+};
+
+// Whether a page number taken from the file can be a data page of the
+// unit: not the descriptor's record, not past the last page, and not an
+// index page.
+bool data_page_possible(const std::int32_t* desc, int page, IndexPages& index) {
+    return page >= 1 && page <= last_page(desc) && !index.holds(page);
+}
+
+// Where the next new page comes from: the head of the free-page list, else
+// the never-used counter.  Status IO_DONE with the page, -3 when the size
+// limit is reached and no page is free, or IO_ERROR for a descriptor that
+// names a page that cannot be the next: a free-page head that is not a
+// data page of the file, or a never-used counter other than the page after
+// the unit's last page or beyond a positive size limit (where it would
+// have become -1).  Nothing changes here.
+int page_source(const std::int32_t* desc, IndexPages& index, int& page, bool& from_free) {
+    page = 0;
+    from_free = desc[DESC_FREE_HEAD] > 0;
+    if (from_free) {
+        if (!data_page_possible(desc, desc[DESC_FREE_HEAD], index)) return IO_ERROR;
+        page = desc[DESC_FREE_HEAD];
+        return IO_DONE;
+    }
+    const int counter = desc[DESC_NEVER_USED];
+    if (counter == -1) return -3;
+    const long last = last_page(desc);
+    if (last < 0 || counter != last + 1 || counter == INT_MAX || (desc[DESC_LIMIT] > 0 && counter > desc[DESC_LIMIT]))
+        return IO_ERROR;
+    page = counter;
+    return IO_DONE;
+}
+
+// A new page (from the free list, else never used), cleared in a buffer.
+int new_page(std::int32_t* desc, int key, int& page, int& status) {
+    const int unit = desc[DESC_UNIT];
+    IndexPages index(desc);
+    bool from_free = false;
+    status = page_source(desc, index, page, from_free);
+    if (status != IO_DONE) {
+        page = 0;
+        return 0;
+    }
+    if (from_free) {
+        const int i = take_page(unit, page, key, true, status);
+        if (i == 0) return 0;
+        desc[DESC_FREE_HEAD] = buf(i).page(1);
+        clear_buffer(i);
+        hw(i, B_PAGE) = page;
+        hw(i, B_UNIT) = unit;
+        hw(i, B_KEY) = key;
+        hw(i, B_MODIFIED) = 1;
+        return i;
+    }
+    // The counter moves on once the page is in a buffer (a buffer that
+    // could not be had leaves no page unwritten behind it).
+    const int i = take_page(unit, page, key, false, status);
+    if (i == 0) return 0;
+    hw(i, B_MODIFIED) = 1;
+    ++desc[DESC_NEVER_USED];
+    if (desc[DESC_LIMIT] > 0 && desc[DESC_NEVER_USED] > desc[DESC_LIMIT]) desc[DESC_NEVER_USED] = -1;
+    return i;
+}
+
+struct PairPlace {
+    int page = 0, pair = 0;
 };
 
 // Looks key up in its bucket: its pair, and the first free pair seen and
@@ -221,6 +310,10 @@ int store_new_key(int unit, int key) {
     std::int32_t* desc = library_descriptor(unit);
     if (desc == nullptr) return -1;
     if (!page_available(desc)) return -3;
+    // A count of segments at the end of the numbers takes no more; one
+    // below 0 is a damaged descriptor.  Either leaves the file as it is.
+    if (desc[DESC_SEGMENTS] == INT_MAX) return -3;
+    if (desc[DESC_SEGMENTS] < 0) return IO_ERROR;
     PairPlace found, free_pair;
     int last = 0;
     int st = find_pair(desc, key, found, free_pair, last);
@@ -266,27 +359,38 @@ int delete_key(int unit, int key) {
     int st = find_pair(desc, key, found, free_pair, last);
     if (st != IO_DONE) return st;
     if (found.page == 0) return -4;
+    // A key in the file is counted among the segments: a count below 1 is
+    // a damaged descriptor.
+    if (desc[DESC_SEGMENTS] < 1) return IO_ERROR;
     int i = take_page(unit, found.page, 0, true, st);
     if (i == 0) return st;
     const int first = buf(i).page(2 * found.pair + 1);
-    buf(i).page(2 * found.pair) = 0;
-    buf(i).page(2 * found.pair + 1) = 0;
-    hw(i, B_MODIFIED) = 1;
-    // The page chain goes in front of the free-page list; its pages carry
-    // the sequence numbers 1, 2, ... (a chain that does not is damaged).
-    int page = first, seq = 1;
-    for (;; ++seq) {
+    // The page chain is checked whole before anything changes: its pages
+    // are data pages of the file (not the descriptor's record, not past the
+    // last page, not index pages) carrying the sequence numbers 1, 2, ...
+    // A damaged chain is reported and the key stays.
+    IndexPages index(desc);
+    int page = first;
+    for (int seq = 1;; ++seq) {
+        if (!data_page_possible(desc, page, index)) return IO_ERROR;
         i = take_page(unit, page, key, true, st);
         if (i == 0) return st;
         if (buf(i).page(3) != seq) return IO_ERROR;
         const int next = buf(i).page(1);
-        if (next <= 0) {
-            buf(i).page(1) = desc[DESC_FREE_HEAD];
-            hw(i, B_MODIFIED) = 1;
-            break;
-        }
+        if (next <= 0) break;
         page = next;
     }
+    // The pair is freed and the chain goes in front of the free-page list
+    // (its last page gets the former head).
+    i = take_page(unit, found.page, 0, true, st);
+    if (i == 0) return st;
+    buf(i).page(2 * found.pair) = 0;
+    buf(i).page(2 * found.pair + 1) = 0;
+    hw(i, B_MODIFIED) = 1;
+    i = take_page(unit, page, key, true, st);
+    if (i == 0) return st;
+    buf(i).page(1) = desc[DESC_FREE_HEAD];
+    hw(i, B_MODIFIED) = 1;
     desc[DESC_FREE_HEAD] = first;
     for (int b = 1; b <= PAGE_BUFFERS; ++b) {
         if (hw(b, B_UNIT) == unit && hw(b, B_KEY) == key && hw(b, B_PAGE) > 0) {
@@ -355,6 +459,10 @@ int SEGMENT_TRANSFER(int unit, int key, int start, int count, std::int32_t* arra
     const int first = first_page_of(desc, key, st);
     if (st != IO_DONE) return st;
     if (first <= 0) return -4;
+    // The pages of the chain are data pages of the file: not past its last
+    // page and not index pages (a damaged index or chain).
+    IndexPages index(desc);
+    if (!data_page_possible(desc, first, index)) return IO_ERROR;
     int i = take_page(unit, first, key, true, st);
     if (i == 0) return st;
     const int length = buf(i).page(4);
@@ -362,8 +470,24 @@ int SEGMENT_TRANSFER(int unit, int key, int start, int count, std::int32_t* arra
     // the first of its chain.
     if (length < 0 || buf(i).page(3) != 1) return IO_ERROR;
     if (!write && start <= 0) return -3;
-    if (write && start <= 0) start = length + 1;
-    if (write && (start < 1 || count > INT_MAX - start)) return -3;  // beyond the largest segment
+    if (write) {
+        // An append starts after the last word; no word of a segment lies
+        // beyond the largest number (a length there gives no more).
+        const long long from = start <= 0 ? length + 1LL : start;
+        if (from + count > INT_MAX) return -3;
+        start = static_cast<int>(from);
+        // A write that runs past the pages of the length takes new pages:
+        // a descriptor that names one that cannot be had refuses it before
+        // any word is written.  (Where the size limit leaves none, the
+        // write fills what the chain holds, as it always did.)
+        const long long held = length > 0 ? (length - 1LL) / PAGE_DATA_WORDS + 1 : 1;
+        if ((from + count - 2) / PAGE_DATA_WORDS + 1 > held) {
+            int p = 0;
+            bool from_free = false;
+            if (const int source = page_source(desc, index, p, from_free); source != IO_DONE && source != -3)
+                return source;
+        }
+    }
     int wanted = count;
     if (!write) wanted = std::min(count, length - start + 1);
     if (wanted <= 0) return write ? 0 : -5;
@@ -408,6 +532,7 @@ int SEGMENT_TRANSFER(int unit, int key, int start, int count, std::int32_t* arra
                 hw(i, B_MODIFIED) = 1;
                 next = np;
             }
+            if (!data_page_possible(desc, next, index)) return IO_ERROR;
             page = next;
             ++seq;
             continue;

@@ -48,7 +48,8 @@ std::int32_t* library_descriptor(int unit);
 // Transfers words start .. start + count - 1 of segment key on unit to
 // (write) or from the array; a write with start 0 or less appends.
 // Status 0; -1 unit not open; -3 no page or a read start below 1; -4 no
-// such segment; -5 a read that ended early; 10 an input/output error.
+// such segment; -5 a read that ended early; 10 an input/output error, or a
+// damaged file (a page its words name that cannot be that page).
 int SEGMENT_TRANSFER(int unit, int key, int start, int count, std::int32_t* array, bool write);
 
 // G1LIB is declared in kvgl_pictures.hpp.

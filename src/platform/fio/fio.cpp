@@ -1019,6 +1019,17 @@ int read_direct_text(int unit, long record_number, std::string& text) {
     return direct_read(*u, record_number, text.data(), text.size());
 }
 
+long direct_record_count(int unit) {
+    Unit* u = find(unit);
+    if (!u || u->opt.access != Access::Direct || u->opt.recl <= 0) return -1;
+    // The records this unit wrote are in the file before its size is taken.
+    if (u->last == LastOp::Write && std::fflush(u->f) != 0) return -1;
+    struct stat st;
+    const int fd = ::fileno(u->f);
+    if (fd < 0 || ::fstat(fd, &st) != 0) return -1;
+    return static_cast<long>(st.st_size / u->opt.recl);
+}
+
 // ---- inquiry --------------------------------------------------------------------
 
 UnitInfo inquire_unit(int unit) {

@@ -187,6 +187,10 @@ int write_direct(int unit, long record_number, const void* data, std::size_t byt
 int read_direct(int unit, long record_number, void* data, std::size_t bytes);
 int write_direct_text(int unit, long record_number, std::string_view text);
 int read_direct_text(int unit, long record_number, std::string& text);
+// The number of whole records the file of a direct-access unit holds now,
+// this unit's own buffered writes counted; -1 for a unit that is not
+// connected for direct access or whose file's size cannot be had.
+long direct_record_count(int unit);
 
 // ---- inquiry --------------------------------------------------------------
 struct UnitInfo {

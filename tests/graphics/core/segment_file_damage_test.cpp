@@ -5,7 +5,11 @@
 // the descriptor's own record and one whose transfer count is at its end.
 // Each ends the transfer with an error status instead of reading for ever,
 // reading outside a page, laying pages up to a false length, writing over
-// the descriptor or counting past the largest number.
+// the descriptor or counting past the largest number.  Descriptors and
+// chains whose words name pages that cannot be those pages (far past the
+// file's end, an index page, the descriptor's record) or counts at the
+// ends of a word are refused with the file left as it was, byte for byte,
+// and every segment still there.
 #include <array>
 #include <climits>
 #include <cstdint>
@@ -62,6 +66,19 @@ protected:
         RecordingKernel::TearDown();
     }
     void reopen() { ASSERT_EQ(kvgl::testing::reopen_library(UNIT, file), 0); }
+    // Closes the library and its unit.
+    void close() {
+        G1LIB(5, 0);
+        fio::close(UNIT);
+    }
+    // Whether segment 2 reads back whole, after a reopen (the file closed).
+    void expect_segment_two_whole() {
+        reopen();
+        std::vector<std::int32_t> back(600);
+        EXPECT_EQ(SEGMENT_TRANSFER(UNIT, 2, 1, 600, back.data(), false), 0);
+        for (int k = 0; k < 600; ++k) ASSERT_EQ(back[static_cast<std::size_t>(k)], k + 1) << k;
+        close();
+    }
     e2e::ScratchDir dir;
     std::string file;
 };
@@ -134,6 +151,138 @@ TEST_F(DamagedSegmentFile, ANeverUsedCounterOfZeroGivesNoPageAndTheDescriptorSta
     ASSERT_EQ(fio::read_direct(UNIT, 1, desc.data(), DESCRIPTOR_WORDS * 4), 0);
     EXPECT_EQ(desc[DESC_UNIT - 1], UNIT);
     EXPECT_EQ(desc[DESC_SEGMENTS - 1], 1);
+}
+
+// A descriptor word set to a value, and what an operation then does: an
+// append of 200 words to segment 2 (the last of its three pages holds 96,
+// so it takes a new page), a new segment 6 (its pair on index page 1, its
+// first page a new one), or the delete of segment 2.
+enum class Operation { Append,
+                       Store,
+                       Delete };
+struct DescriptorCase {
+    const char* what;
+    int word, value;  // descriptor word (1-based), the value set
+    Operation op;
+    int expected;  // the append's status, or the graphics error number (0 none)
+};
+
+class DamagedDescriptor : public DamagedSegmentFile, public ::testing::WithParamInterface<DescriptorCase> {};
+
+TEST_P(DamagedDescriptor, IsRefusedAndTheFileStaysAsItWas) {
+    const DescriptorCase& c = GetParam();
+    poke(file, 0, c.word - 1, c.value);
+    const std::string before = e2e::read_file(file);
+    reopen();
+    graphics_state().error_number = 0;
+    if (c.op == Operation::Append) {
+        std::vector<std::int32_t> more(200, 7);
+        EXPECT_EQ(SEGMENT_TRANSFER(UNIT, 2, 0, 200, more.data(), true), c.expected) << c.what;
+    } else if (c.op == Operation::Store) {
+        // A failed start of a segment (error 037) ends the run.
+        EXPECT_TRUE(kvgl::testing::ends_run([] { G1LIB(1, 6); })) << c.what;
+        EXPECT_EQ(graphics_state().error_number, c.expected) << c.what;
+    } else {
+        G1LIB(3, 2);
+        EXPECT_EQ(graphics_state().error_number, c.expected) << c.what;
+    }
+    close();
+    // The size first: a page written far past the end makes a huge file.
+    ASSERT_EQ(std::filesystem::file_size(file), before.size()) << c.what;
+    EXPECT_TRUE(e2e::read_file(file) == before) << c.what << ": the file changed";
+    expect_segment_two_whole();
+}
+
+// The file: descriptor, index page 1, pages 2-4 of segment 2; the
+// never-used counter 5, the free-page head -1, one segment, no size limit.
+INSTANTIATE_TEST_SUITE_P(
+    Words, DamagedDescriptor,
+    ::testing::Values(
+        DescriptorCase{"never-used counter far past the end", DESC_NEVER_USED, 0x7FFFFFF0, Operation::Append, IO_ERROR},
+        DescriptorCase{"never-used counter at the largest number", DESC_NEVER_USED, INT_MAX, Operation::Append,
+                       IO_ERROR},
+        DescriptorCase{"never-used counter two past the last page", DESC_NEVER_USED, 6, Operation::Append, IO_ERROR},
+        DescriptorCase{"never-used counter on the index page", DESC_NEVER_USED, 1, Operation::Append, IO_ERROR},
+        DescriptorCase{"never-used counter on the last page", DESC_NEVER_USED, 4, Operation::Append, IO_ERROR},
+        DescriptorCase{"never-used counter at the smallest number", DESC_NEVER_USED, INT_MIN, Operation::Append,
+                       IO_ERROR},
+        DescriptorCase{"size limit of 4 pages below the counter", DESC_LIMIT, 4, Operation::Append, IO_ERROR},
+        DescriptorCase{"free-page head on the index page", DESC_FREE_HEAD, 1, Operation::Append, IO_ERROR},
+        DescriptorCase{"free-page head past the end", DESC_FREE_HEAD, 5, Operation::Append, IO_ERROR},
+        DescriptorCase{"free-page head at the largest number", DESC_FREE_HEAD, INT_MAX, Operation::Append, IO_ERROR},
+        DescriptorCase{"free-page head on the index page, new segment", DESC_FREE_HEAD, 1, Operation::Store, 37},
+        DescriptorCase{"segment count at the largest number", DESC_SEGMENTS, INT_MAX, Operation::Store, 37},
+        DescriptorCase{"segment count below 0", DESC_SEGMENTS, -1, Operation::Store, 37},
+        DescriptorCase{"segment count at the smallest number", DESC_SEGMENTS, INT_MIN, Operation::Delete, 35},
+        DescriptorCase{"segment count 0 with a segment", DESC_SEGMENTS, 0, Operation::Delete, 35}));
+
+// The same append on the undamaged file takes the never-used page after
+// the last (page 5) and the segment grows.
+TEST_F(DamagedSegmentFile, AnAppendTakesTheNeverUsedPageAfterTheLast) {
+    reopen();
+    std::vector<std::int32_t> more(200);
+    for (int k = 0; k < 200; ++k) more[static_cast<std::size_t>(k)] = 601 + k;
+    ASSERT_EQ(SEGMENT_TRANSFER(UNIT, 2, 0, 200, more.data(), true), 0);
+    EXPECT_EQ(library_descriptor(UNIT)[DESC_NEVER_USED], 6);
+    close();
+    reopen();
+    std::vector<std::int32_t> back(800);
+    EXPECT_EQ(SEGMENT_TRANSFER(UNIT, 2, 1, 800, back.data(), false), 0);
+    for (int k = 0; k < 800; ++k) ASSERT_EQ(back[static_cast<std::size_t>(k)], k + 1) << k;
+    EXPECT_EQ(kvgl::testing::read_page(UNIT, 4)[0], 5);
+}
+
+// A damaged page chain under a key that is deleted: the damage is found
+// before anything changes, reported as error 035, and the key, its pages,
+// the free-page list and the count stay as they were.
+struct ChainCase {
+    const char* what;
+    int page, word, value;  // word (0-based) of page set to value
+};
+
+class DamagedChainOnDelete : public DamagedSegmentFile, public ::testing::WithParamInterface<ChainCase> {};
+
+TEST_P(DamagedChainOnDelete, IsReportedAndTheKeyStays) {
+    const ChainCase& c = GetParam();
+    poke(file, c.page, c.word, c.value);
+    const std::string before = e2e::read_file(file);
+    reopen();
+    graphics_state().error_number = 0;
+    G1LIB(3, 2);
+    EXPECT_EQ(graphics_state().error_number, 35) << c.what;
+    EXPECT_EQ(library_descriptor(UNIT)[DESC_FREE_HEAD], -1) << c.what;
+    EXPECT_EQ(library_descriptor(UNIT)[DESC_SEGMENTS], 1) << c.what;
+    close();
+    ASSERT_EQ(std::filesystem::file_size(file), before.size()) << c.what;
+    EXPECT_TRUE(e2e::read_file(file) == before) << c.what << ": the file changed";
+    reopen();
+    const auto index = kvgl::testing::read_page(UNIT, 1);
+    EXPECT_EQ(index[1], 2) << c.what << ": the key is in the index";
+    close();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pages, DamagedChainOnDelete,
+    ::testing::Values(ChainCase{"first page 0, the descriptor's record", 1, 2, 0},
+                      ChainCase{"first page the index page", 1, 2, 1},
+                      ChainCase{"first page past the end", 1, 2, 9},
+                      ChainCase{"first page at the largest number", 1, 2, INT_MAX},
+                      ChainCase{"second page's next page past the end", 3, 0, 0x7FFFFFF0},
+                      ChainCase{"second page's next page the index page", 3, 0, 1},
+                      ChainCase{"third page's sequence number is 5", 4, 2, 5}));
+
+// The undamaged delete, for contrast: the chain goes on the free-page list
+// and the key leaves the index.
+TEST_F(DamagedSegmentFile, AnUndamagedDeleteFreesTheChain) {
+    reopen();
+    G1LIB(3, 2);
+    EXPECT_EQ(graphics_state().error_number, 0);
+    EXPECT_EQ(library_descriptor(UNIT)[DESC_FREE_HEAD], 2);
+    EXPECT_EQ(library_descriptor(UNIT)[DESC_SEGMENTS], 0);
+    close();
+    reopen();
+    EXPECT_EQ(kvgl::testing::read_page(UNIT, 1)[1], 0);
+    EXPECT_EQ(kvgl::testing::read_page(UNIT, 4)[0], -1) << "the last page ends the free list";
 }
 
 }  // namespace

@@ -185,6 +185,10 @@ TEST_F(SeqVsGfortran, DirectAccessOutOfOrderInterchangesBothWays) {
         const int r[3] = {i, 10 * i, 100 * i};
         ASSERT_EQ(fio::write_direct(10, i, r, sizeof r), 0);
     }
+    // Records 4 and 2 written: the file holds four (the writes still in the
+    // unit's buffer counted); a unit not connected has no count.
+    EXPECT_EQ(fio::direct_record_count(10), 4);
+    EXPECT_EQ(fio::direct_record_count(12), -1);
     const int first[3] = {-1, -2, -3};
     ASSERT_EQ(fio::write_direct(10, 1, first, sizeof first), 0);
     int too_long[4] = {};
@@ -215,8 +219,10 @@ TEST_F(SeqVsGfortran, DirectAccessOutOfOrderInterchangesBothWays) {
     ASSERT_EQ(fio::read_direct(10, 1, r, sizeof r), 0);
     EXPECT_EQ(r[0], -1);
     EXPECT_EQ(fio::read_direct(10, 9, r, sizeof r), fio::IOS_NONEXISTENT_RECORD);
+    EXPECT_EQ(fio::direct_record_count(10), 4);
     fo.status = fio::OpenStatus::Old;
     open_or_fail(11, path(theirs_, "dir.txt"), fo);
+    EXPECT_EQ(fio::direct_record_count(11), 3);
     std::string t;
     ASSERT_EQ(fio::read_direct_text(11, 2, t), 0);
     EXPECT_EQ(t, "second rec");
