@@ -1,13 +1,14 @@
 // Fuzz harness of the MD-file opener: the first byte chooses the open
 // status (OLD, READ, RESTART, EXTEND), the other bytes are the file
 // "f.zvn".  On a freshly started small system the file is opened; when the
-// open succeeds its words and its allocation account are read; then every
-// MD-file is closed and every block of the data handling system reset.  The
-// integer data type that the opener met last is kept from one input to the
-// next, as it is kept from one open to the next in a run, so that inputs
-// replayed in one process also try what one file leaves for the next.  A
-// refusal is an accepted outcome; a crash, a sanitizer report or a read
-// beyond the work area is a finding.
+// open succeeds its words (and the last one at its mark) and its
+// allocation account are read, the account printed, and an area taken
+// from it and given back; then every MD-file is closed and every block of
+// the data handling system reset.  The integer data type that the opener
+// met last is kept from one input to the next, as it is kept from one open
+// to the next in a run, so that inputs replayed in one process also try
+// what one file leaves for the next.  A refusal is an accepted outcome; a
+// crash, a sanitizer report or a read beyond the work area is a finding.
 #pragma once
 
 #include <algorithm>
@@ -59,7 +60,21 @@ inline int fuzz_md_open(const std::uint8_t* data, std::size_t size) {
             int ipt = 1;
             if (hwm > 0) MARS02(1, ipt, hwm, words);
             c.IERR = 0;
+            // The last written word, wherever the file's mark puts it.
+            ipt = packet_word(1, PK_HWM);
+            MARS02(1, ipt, 1, words);
+            c.IERR = 0;
             for (int k = 11; k <= 20; ++k) ICDR00(10, k);
+            c.IERR = 0;
+            // The allocation account as the file left it: printed, and an
+            // area taken from it and given back.
+            ACCOUNT_DUMP(1);
+            c.IERR = 0;
+            int f = 1;
+            if (const int at = IAMS03(f, 10); at > 0) {
+                c.IERR = 0;
+                REMS03(f, at, 10);
+            }
         }
         c.IERR = 0;
         MACL02(0);

@@ -6,7 +6,9 @@
 // [s, e) of the file; sums are formed in 64 bits.
 #include "records/dhs/allocation.hpp"
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -37,7 +39,10 @@ enum Word { STATUS = 1,
 // A failed access to CD-array 10 (the CD-array routines have reported it).
 struct AccessFailure {};
 
-int get(std::int64_t position) {
+// A word of CD-array 10, widened: the account words of a file opened with
+// its account come from the file, and their sums and differences are formed
+// in 64 bits whatever they hold.
+std::int64_t get(std::int64_t position) {
     const int v = ICDR00(ACCOUNTS, static_cast<int>(position));
     if (dhs_control().IERR < 0) throw AccessFailure{};
     return v;
@@ -54,8 +59,16 @@ int L_block() { return dhs_control().W_NWR() - 3; }
 struct Entry {
     std::int64_t block;  // position of the block
     int k;               // entry number (1 ... n)
-    int s, e;
+    std::int64_t s, e;
 };
+
+// The entries in use of the free-area block at b: its count word, taken no
+// further than the (L - 2) div 2 entries a block holds and as none when it
+// is negative, so that a damaged count never leads outside the block.
+int entry_count(std::int64_t b) {
+    const std::int64_t n = get(b + 1);
+    return static_cast<int>(std::clamp<std::int64_t>(n, 0, std::max(0, (L_block() - 2) / 2)));
+}
 
 std::vector<Entry> entries(int f) {
     std::vector<Entry> list;
@@ -63,7 +76,7 @@ std::vector<Entry> entries(int f) {
     const int L = L_block();
     const int blocks = std::max(1, dhs_control().W(dhs_cd_control().D + 4 * ACCOUNTS) / std::max(L, 1) + 1);
     for (int hops = 0; b > 0 && hops <= blocks; ++hops) {
-        const int n = std::min(get(b + 1), (L - 2) / 2);
+        const int n = entry_count(b);
         for (int k = 1; k <= n; ++k) list.push_back({b, k, get(b + 2 * k), get(b + 2 * k + 1)});
         b = get(b);
     }
@@ -75,7 +88,7 @@ std::vector<Entry> entries(int f) {
 void clear_entry(std::int64_t b, int k) {
     put(b + 2 * k, 0);
     put(b + 2 * k + 1, 0);
-    int n = get(b + 1);
+    std::int64_t n = get(b + 1);
     if (k != n) return;
     while (n > 0 && get(b + 2 * n) <= 0) --n;
     put(b + 1, n);
@@ -96,7 +109,7 @@ void FILE_FREE_AREA(int IFILE, int S, int E) {
         std::int64_t last = 0;
         const int limit = dhs_control().W(dhs_cd_control().D + 4 * ACCOUNTS) / std::max(L, 1) + 1;
         for (int hops = 0; b > 0 && hops <= limit; ++hops) {
-            const int n = get(b + 1);
+            const int n = entry_count(b);
             for (int k = 1; k <= n; ++k)
                 if (get(b + 2 * k) <= 0) {
                     put(b + 2 * k, S);
@@ -162,7 +175,7 @@ void ACCOUNT_DUMP(int IFILE) {
             dhs_write(FIVE + "This is a Non-Allocation file");
             return;
         }
-        const int cs = get(account(IFILE, IPSL1)), ce = get(account(IFILE, IPSL2));
+        const std::int64_t cs = get(account(IFILE, IPSL1)), ce = get(account(IFILE, IPSL2));
         dhs_write(FIVE + "Main parameters:" + " ISAV=" + I(get(account(IFILE, ISAV)), 6) + " IPSL1=" + I(cs, 15) +
                   " IPSL2=" + I(ce, 15));
         dhs_write(FIVE + std::string(33, ' ') + " IPL1 =" + I(get(account(IFILE, IPL1)), 15) + " IPL2 =" +
@@ -459,7 +472,7 @@ int allocate(Unit unit, int& IFILE, int NW) {
             }
             // No room in this file.
             if (!spill) {
-                const int status = get(account(a.F, STATUS));
+                const std::int64_t status = get(account(a.F, STATUS));
                 return fail(status == 3 || get(account(a.F, IPL2)) < 0 ? -319 : -3);
             }
             int next = 0;
@@ -550,7 +563,7 @@ int release(Unit unit, int IFILE, int IP, int NW) {
     }
     if (c.W_NCDF() == 0 || dhs_cd_control().NCDA < ACCOUNTS) return fail(-2);
     try {
-        const int status = get(account(IFILE, STATUS));
+        const std::int64_t status = get(account(IFILE, STATUS));
         if (unit == Unit::Items && status == 0) return warn(2, "Attempt to release area on file without allocation.");
         const std::int64_t L = std::abs(S);
         const std::int64_t Q = width_of(IFILE);

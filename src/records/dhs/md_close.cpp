@@ -70,15 +70,17 @@ void write_account(int M, int f, int type) {
     std::vector<std::int32_t> account(ACCOUNT_WORDS);
     int ip = 10 * f + 1;
     if (NCDR01(10, ip, ACCOUNT_WORDS, account) != 0) return;
-    // The account was written into the file when it was made: an address
-    // beyond the file's high-water mark is damage, and writing there would
-    // grow the file to it.
-    if (account[1] < 1 || account[1] > PW(M, PK_HWM)) return;
     std::vector<std::int32_t> words;
     for (const std::int32_t w : account) {
         words.push_back(w);
         if (type == 2) words.push_back(0);
     }
+    // The account was written into the file when it was made: an account
+    // that begins or ends beyond the file's high-water mark is damage, and
+    // writing there would grow the file to it (and, near the largest
+    // integer, past the last word address a 32-bit mark can hold).
+    const std::int64_t last = static_cast<std::int64_t>(account[1]) + static_cast<std::int64_t>(words.size()) - 1;
+    if (account[1] < 1 || last > PW(M, PK_HWM)) return;
     write_words(M, account[1], words);
 }
 

@@ -1,7 +1,8 @@
 // Word transfers of MD-files: through the buffer pool for a file with a
 // positive sector word, directly on sector boundaries for a negative one.
 // Pointers and counts are formed in 64 bits; a stretch that would reach
-// beyond a 32-bit word address is outside the file's limit.
+// beyond a 32-bit word address, or leave the pointer after it beyond one,
+// is outside the file's limit.
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -212,6 +213,16 @@ int Transfer::run(int& IPT, std::span<std::int32_t> ARRAY) {
         const std::int64_t L = PW(M_, PK_MAXLEN);
         if (k_.write && &k_ == &KIND_MAWS02 && L < 0) throw TransferFailure{-219, ""};
         if (k_.write && (p - 1 + n > INT32_MAX || (k_.items && p - 1 + n > L))) throw limit_error(L);
+        // The pointer handed back (the word after the stretch, or with
+        // direct transfers the start of the sector after it, in the count's
+        // unit) must be a 32-bit word too: a stretch that would leave it
+        // beyond one lies outside the file's limit or its written data (a
+        // high-water mark near the largest integer is a damaged file's).
+        const std::int64_t S = PW(M_, PK_SECTOR) < 0 ? -static_cast<std::int64_t>(PW(M_, PK_SECTOR)) : 1;
+        if ((S * ((p + n - 2) / S + 1)) / w + 1 > INT32_MAX) {
+            if (k_.write) throw limit_error(L);
+            throw TransferFailure{-3, "Attempt to read outside written data."};
+        }
         const std::int64_t end = PW(M_, PK_SECTOR) < 0 ? direct(p, n, ARRAY) : buffered(p, n, ARRAY);
         IPT = static_cast<int>((end - 1) / w + 1);
         if (c.IPSWMD >= trace_level()) dhs_write(FIVE + "LEAVING " + k_.name + " : IPT=" + I(IPT, 15) + " IPV=" + I(0, 15));

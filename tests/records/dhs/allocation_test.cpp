@@ -231,6 +231,115 @@ TEST_F(Allocation, TheAccountDumpAndTheItemReleaseWarnings) {
     (void)d;
 }
 
+// An account taken from a file (an MD-file opened OLD brings its own) may
+// hold any words: the dump gives the lengths and the total of its areas as
+// they are, whatever the words at the edges of 32 bits make of them.
+TEST_F(Allocation, TheDumpOfADamagedAccount) {
+    constexpr std::int32_t most = INT32_MAX, least = INT32_MIN;
+    struct Case {
+        const char* what;
+        std::int32_t cs, ce;                                        // the current free area
+        std::vector<std::pair<std::int32_t, std::int32_t>> listed;  // in the block of the account
+        const char* lines;                                          // the dump after its main parameters
+    };
+    const Case cases[] = {
+        {"the current area across the whole word", least, most, {}, "                      -2147483648  4294967295\n                          None\n"},
+        {"the current area turned round", most, least, {}, "                          None\n"},
+        {"listed areas at the edges", 0, 0, {{most, least}, {1, most}, {1, most}},
+         "                       2147483647 -4294967295           0\n"
+         "                                1  2147483646  2147483649\n"
+         "                                1  2147483646 -2147483646\n"
+         "\n     Internal free areas total length:        -3   Number of empty entries     0\n"},
+    };
+    const int block = word(1, 8);
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        std::vector<std::int32_t> current{k.cs, k.ce};
+        int ip = 13;
+        ASSERT_EQ(NCDW01(10, ip, 2, current), 0);
+        std::vector<std::int32_t> list{0, static_cast<std::int32_t>(k.listed.size())};
+        for (const auto& [s, e] : k.listed) list.insert(list.end(), {s, e});
+        ip = block;
+        ASSERT_EQ(NCDW01(10, ip, static_cast<int>(list.size()), list), 0);
+        const std::string text = dhs_test::without_trailing_blanks(e2e::captured(
+            [&](int unit) {
+                dhs_control().IW = unit;
+                ACCOUNT_DUMP(1);
+                dhs_control().IW = out_.unit();
+            },
+            45));
+        EXPECT_EQ(dhs_control().IERR, 0);
+        const std::string head = "     Internal free areas:   START      LENGTH    DISTANCE\n";
+        ASSERT_NE(text.find(head), std::string::npos) << text;
+        EXPECT_EQ(text.substr(text.find(head) + head.size()), k.lines) << text;
+    }
+}
+
+// The count word of a free-area block says how many of its entries are in
+// use; a block holds (L - 2) div 2 of them.  A count that cannot be right
+// (negative, or beyond the block) never leads a filed area outside the
+// block: a negative count is taken as none in use, one beyond the block as
+// a full block, whose successor then takes the area.
+TEST_F(Allocation, AFreeAreaIsFiledWithinItsBlockWhateverItsCount) {
+    constexpr int L = 1021, holds = (L - 2) / 2;
+    struct Case {
+        const char* what;
+        std::int32_t count;
+        bool full;  // every entry the block holds is in use
+    };
+    const Case cases[] = {
+        {"the largest word over a full block", INT32_MAX, true},
+        {"one beyond what a block holds", holds + 1, true},
+        {"all a block holds", holds, true},
+        {"zero", 0, false},
+        {"minus one", -1, false},
+        {"the least word", INT32_MIN, false},
+    };
+    const int b1 = word(1, 8), b2 = word(2, 8);
+    ASSERT_EQ(b2, b1 + L);
+    const int p0 = ICDR00(10, 10);
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        dhs_control().IERR = 0;
+        // Both files' blocks empty, then file 1's as the case has it; file 1
+        // has a current free area, so that the area goes into its list.
+        int ip = b1;
+        ASSERT_EQ(CDAC01(10, ip, 2 * L, 0), 0);
+        std::vector<std::int32_t> head{0, k.count};
+        for (int e = 1; e <= holds && k.full; ++e) head.insert(head.end(), {100000 + 2 * e, 100001 + 2 * e});
+        ip = b1;
+        ASSERT_EQ(NCDW01(10, ip, static_cast<int>(head.size()), head), 0);
+        std::vector<std::int32_t> current{5000, 5010};
+        ip = 13;
+        ASSERT_EQ(NCDW01(10, ip, 2, current), 0);
+        const int fresh = ICDR00(10, p0 + 9);  // where CD-array 10 gives its next block
+
+        FILE_FREE_AREA(1, 7000, 7100);
+        EXPECT_EQ(dhs_control().IERR, 0);
+        dhs_control().IERR = 0;
+        // File 2's block is left alone, and so is file 1's current area.
+        for (int p = b2; p < b2 + 4; ++p) EXPECT_EQ(ICDR00(10, p), 0) << p;
+        EXPECT_EQ(word(1, 3), 5000);
+        EXPECT_EQ(word(1, 4), 5010);
+        if (k.full) {
+            // The area in a new block linked from the full one.
+            EXPECT_EQ(ICDR00(10, b1), fresh);
+            EXPECT_EQ(ICDR00(10, b1 + 1), k.count);
+            EXPECT_EQ(ICDR00(10, fresh), 0);
+            EXPECT_EQ(ICDR00(10, fresh + 1), 1);
+            EXPECT_EQ(ICDR00(10, fresh + 2), 7000);
+            EXPECT_EQ(ICDR00(10, fresh + 3), 7100);
+            EXPECT_EQ(ICDR00(10, b1 + 2 * holds + 2), 0);  // the block's last word
+        } else {
+            // The block's first entry, which is now in use.
+            EXPECT_EQ(ICDR00(10, b1), 0);
+            EXPECT_EQ(ICDR00(10, b1 + 1), 1);
+            EXPECT_EQ(ICDR00(10, b1 + 2), 7000);
+            EXPECT_EQ(ICDR00(10, b1 + 3), 7100);
+        }
+    }
+}
+
 }  // namespace
 
 }  // namespace allocation_tests

@@ -364,6 +364,59 @@ TEST_F(MdOpen, DamagedValuesAtTheEdgesOfAWord) {
     }
 }
 
+// The close writes a file's account back at the word its second word (ISAV)
+// names, only where all ten words lie among the written words: an address
+// at the edges of a word, or an account that would run past the mark (near
+// the largest integer, past the last word a mark can hold) leaves the file
+// as it was, whatever the mark says.
+TEST_F(MdOpen, TheCloseWritesADamagedAccountOnlyAmongTheWrittenWords) {
+    constexpr std::int32_t most = INT32_MAX, least = INT32_MIN;
+    struct Case {
+        const char* name;
+        std::int32_t mark, isav;
+        bool written;
+    };
+    const Case cases[] = {
+        {"where it was read", 2048, 13, true},
+        {"ending at the mark", 2048, 2039, true},
+        {"one word past the mark", 2048, 2040, false},
+        {"the largest word", most, most, false},
+        {"running past the largest word", most, most - 1, false},
+        {"the least word", 2048, least, false},
+        {"minus one", 2048, -1, false},
+        {"zero", 2048, 0, false},
+    };
+    const std::string path = dir_.path().string() + "/account.zvn";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // The account at words 13 ... 22 behind an identification whose mark
+        // is the file's last word or beyond it.
+        const auto words = chain_words({chain_item("BRAKOR", {c.mark, 1, 1, 0}),
+                                        chain_item("ALLOCATE", {2, c.isav, 0, 0, 1025, 0, 1025, 0, 0, 0}),
+                                        chain_item("IEND", {0, 0, 0, 0})},
+                                       2048);
+        const OpenOutcome o = open_words(path, words, "OLD");
+        EXPECT_EQ(o.ierr, 0);
+        EXPECT_EQ(o.account, 2);
+        EXPECT_EQ(o.print.find("ERROR RETURN"), std::string::npos) << o.print;  // the close fails nowhere
+        const auto bytes = std::filesystem::file_size(path);
+        EXPECT_EQ(bytes, 2048U * 4) << o.print;
+        if (bytes != 2048U * 4) continue;  // a file grown far is not read back
+        const auto after = dhs_test::read_words(path);
+        auto expected = words;
+        if (c.written) {
+            // The account as the open stored it: the limit of the open file
+            // (IPL2) and the position of its free-area block (IPRFI) its own.
+            const auto at = static_cast<std::ptrdiff_t>(c.isav - 1);
+            const std::int32_t free_block = after[static_cast<std::size_t>(at + 7)];
+            EXPECT_GT(free_block, 0);
+            const std::vector<std::int32_t> account{2, c.isav, 0, 0, 1025, 2147483641, 1025, free_block, 0, 0};
+            std::copy(account.begin(), account.end(), expected.begin() + at);
+        }
+        EXPECT_EQ(after, expected);
+    }
+}
+
 // A file is read by what it holds: the integer type of the file opened before
 // it (refused as type 2, or restarted as type 2) does not change how a file
 // that names its own type is walked.  The type is kept from one open to the

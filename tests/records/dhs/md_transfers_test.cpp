@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <numeric>
 #include <string>
 #include <vector>
@@ -134,6 +135,61 @@ TEST_F(MdTransfers, DirectFilesMoveWholeSectors) {
     ipt = 5;
     EXPECT_EQ(MAWS02(1, ipt, 10, w), -5);
     EXPECT_NE(printed().find("     Pointer is not a sector boundary on direct transfer."), std::string::npos);
+}
+
+// A high-water mark or length word near the largest integer (a damaged
+// file's mark, a length taken from an extension item) lets a stretch reach
+// the last word a 32-bit pointer holds.  The pointer handed back after the
+// stretch must be a word address too: a stretch that would leave it beyond
+// one is refused before any word moves, the pointer as it was; the stretch
+// just before it moves as ever.
+TEST_F(MdTransfers, ThePointerAfterAStretchStaysAWord) {
+    constexpr int most = INT32_MAX;
+    constexpr int limit = 2147483640;  // the largest length of a direct file
+    struct Case {
+        const char* what;
+        int sector, width;
+        bool write;
+        int length, mark, ipt, nw;
+        int code, ipt_after;  // the pointer after: as it was for a refusal
+    };
+    const Case cases[] = {
+        {"read of the last word", 1, 1, false, limit, most, most, 1, -3, most},
+        {"read of the word before it", 1, 1, false, limit, most, most - 1, 1, 0, most},
+        {"two words up to the last", 1, 1, false, limit, most, most - 1, 2, -3, most - 1},
+        {"items of two words up to the last but one", 1, 2, false, limit, most, (most - 1) / 2, 1, 0, (most - 1) / 2 + 1},
+        {"read in the last sector", -1024, 1, false, limit, most, 2147482625, 1, -3, 2147482625},
+        {"write of the last word", 1, 1, true, most, 0, most, 1, -4, most},
+        {"write in the last sector", -1024, 1, true, limit, 0, 2147482625, 1, -4, 2147482625},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        dhs_control().IERR = 0;
+        packet_word(1, PK_SECTOR) = k.sector;
+        packet_word(1, PK_CLASS) = 1000 + k.width;
+        packet_word(1, PK_MAXLEN) = k.length;
+        packet_word(1, PK_HWM) = k.mark;
+        std::vector<std::int32_t> w(static_cast<std::size_t>(k.nw * k.width), 7);
+        int ipt = k.ipt;
+        const int code = k.write ? MAWS02(1, ipt, k.nw, w) : k.width > 1 ? MARD02(1, ipt, k.nw, w)
+                                                                         : MARS02(1, ipt, k.nw, w);
+        EXPECT_EQ(code, k.code);
+        EXPECT_EQ(dhs_control().IERR, k.code);
+        EXPECT_EQ(ipt, k.ipt_after);
+        if (k.code != 0) {
+            EXPECT_EQ(w, std::vector<std::int32_t>(w.size(), 7));  // nothing read
+            EXPECT_EQ(packet_word(1, PK_HWM), k.mark);             // nothing written
+        }
+    }
+    dhs_control().IERR = 0;
+    const std::string text = printed();
+    EXPECT_NE(text.find(" *** ERROR RETURN FROM MARS02 ***\n     Attempt to read outside written data.\n"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find(" *** ERROR RETURN FROM MAWS02 ***\n     Attempt to write outside file limit.\n"),
+              std::string::npos)
+        << text;
+    EXPECT_EQ(std::filesystem::file_size(path("f1")), 0U);  // no word went to the file
 }
 
 // MDCI02 fills a stretch with one value in chunks of whole sectors: on a
