@@ -152,7 +152,7 @@ void PHED73(std::string_view IDGR, int IND, int NREF, int& IERR) {
     if (compatible && t.trace >= 1) result_line(FIVE + "Pointer table for " + name8 + " in compatible form on file.");
     if (!compatible && (NREF == 2 ? t.trace >= 1 : t.trace >= -1))
         result_line(FIVE + "Pointer table for " + name8 + " in expanded format on file.");
-    const std::int64_t S = NREF == 2 ? a1 * a2 : a1 * a2 * a3;
+    const std::int64_t S = table_size(IND, NREF);
     std::int64_t P = 0;
     if (!allocate(w + F + 1 + S, P)) return;
     const std::int64_t ptab = W(IPTAB) != 0 ? W(IPTAB) : P + w + F;

@@ -109,8 +109,7 @@ void PTCL73(std::string_view IDGR, int& IERR) {
                 const std::int64_t i3 = NREF == 3 ? reference_of(rec[3]) : 1;
                 if (i1 < 1 || i1 > N1 || i2 < 1 || i2 > N2 || i3 < 1 || i3 > N3)
                     return fail(-7399, FIVE + "Error in chaining of records. IDGR:" + name8);
-                const std::int64_t e =
-                    NREF == 2 ? W(IPTAB) + N2 * (i1 - 1) + i2 : W(IPTAB) + (N2 * (i1 - 1) + i2 - 1) * N3 + i3;
+                const std::int64_t e = entry_position(IND, NREF, i1, i2, i3);
                 std::int32_t q = 0;
                 if (read_words(file, e, 1, &q, true) < 0)
                     return fail(-7324, FIVE + "Error reading from pointer table.");

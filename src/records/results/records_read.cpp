@@ -207,23 +207,24 @@ void GNRC73(std::string_view IDGR, int& NREC, std::array<int, 3>& IREF, int& NRE
         IREF[0] = NREC;
     } else if (NREF == 1) {
         IREF[0] = static_cast<int>(W(NWTAB));
-        if (W(NWTAB) > 0 && !count(W(IPTAB) + 1, W(NWTAB), false)) return fail();
+        if (W(NWTAB) > 0 && !count(entry_position(IND, 1, 1), W(NWTAB), false)) return fail();
     } else if (NREF == 2) {
         IREF[0] = static_cast<int>(W(NWTAB));
         IREF[1] = static_cast<int>(W(NWTB2));
         if (W(NWTAB) != 0 && W(NWTB2) != 0 && W(NWALL) >= 1 && W(NWAL2) != 0) {
             const std::int64_t n1 = std::min(W(NWTAB), W(NWALL)), n2 = std::min(W(NWTB2), W(NWAL2));
-            for (std::int64_t i1 = 1; i1 <= n1; ++i1)
-                if (!count(W(IPTAB) + W(NWAL2) * (i1 - 1) + 1, n2, type == 5)) return fail();
+            // Rows without entries count nothing; they are not walked.
+            for (std::int64_t i1 = 1; n2 >= 1 && i1 <= n1; ++i1)
+                if (!count(entry_position(IND, 2, i1, 1), n2, type == 5)) return fail();
         }
     } else if (NREF == 3) {
         IREF = {static_cast<int>(W(NWTAB)), static_cast<int>(W(NWTB2)), static_cast<int>(W(NWTB3))};
         if (W(NWALL) >= 1) {
             const std::int64_t n1 = std::min(W(NWTAB), W(NWALL)), n2 = std::min(W(NWTB2), W(NWAL2)),
                                n3 = std::min(W(NWTB3), W(NWAL3));
-            for (std::int64_t i1 = 1; i1 <= n1; ++i1)
+            for (std::int64_t i1 = 1; n3 >= 1 && i1 <= n1; ++i1)
                 for (std::int64_t i2 = 1; i2 <= n2; ++i2)
-                    if (!count(W(IPTAB) + (W(NWAL2) * (i1 - 1) + i2 - 1) * W(NWAL3) + 1, n3, false)) return fail();
+                    if (!count(entry_position(IND, 3, i1, i2, 1), n3, false)) return fail();
         }
     }
     if (t.trace >= 4)
@@ -251,7 +252,7 @@ void GREFS73(std::string_view IDGR, std::vector<int>& refs, int& IERR) {
         result_line(" *** ERROR GREFS73, FLAG=" + I(IERR, 6) + " Data group has not one reference: " + name8);
         return;
     }
-    const bool read = each_entry(IND, t.G(IND, IPTAB) + 1, t.G(IND, NWTAB), [&](std::int64_t k, std::int32_t e) {
+    const bool read = each_entry(IND, entry_position(IND, nref, 1), t.G(IND, NWTAB), [&](std::int64_t k, std::int32_t e) {
         if (e > 0) refs.push_back(static_cast<int>(k + 1));
         return true;
     });
@@ -376,7 +377,7 @@ void next_in_order(std::string_view routine, const std::string& name8, int& NW, 
                     end = true;
                 } else {
                     d[0] += 1;
-                    e = W(IPTAB) + d[0];
+                    e = entry_position(IND, nref, d[0]);
                 }
             } else {
                 // Digits from the fastest to the slowest, and the digit whose 0 starts the group.
@@ -405,8 +406,7 @@ void next_in_order(std::string_view routine, const std::string& name8, int& NW, 
                         d[j] = 1;
                     }
                 }
-                e = nref == 2 ? W(IPTAB) + N[1] * (d[0] - 1) + d[1]
-                              : W(IPTAB) + (N[1] * (d[0] - 1) + d[1] - 1) * N[2] + d[2];
+                e = entry_position(IND, nref, d[0], d[1], d[2]);
             }
             if (end) {
                 IERR = 7303;
@@ -556,7 +556,7 @@ void GREM73_R(std::string_view IDGR, int& NW, const std::array<int, 3>& IREF, in
     NW = static_cast<int>(n);
     if (n > 0) {
         std::vector<std::int32_t> words(static_cast<std::size_t>(n));
-        if (read_record_words(IND, pos + IPOS - 1, n, words.data()) < 0) {
+        if (read_record_words(IND, static_cast<std::int64_t>(pos) + IPOS - 1, n, words.data()) < 0) {
             NW = 0;
             return read_error();
         }

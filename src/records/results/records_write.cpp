@@ -199,9 +199,7 @@ void PRES73(std::string_view IDGR, int NW, std::span<const float> REC, int& NWMA
                     if (nref == 3) W(NWTB3) = static_cast<std::int32_t>(std::max(high[2], refs[2]));
                     if (!rewrite_header()) return report();
                 }
-                const std::int64_t E2 = W(NWAL2), E3 = W(NWAL3);
-                ipt = nref == 2 ? W(IPTAB) + E2 * (refs[0] - 1) + refs[1]
-                                : W(IPTAB) + (E2 * (refs[0] - 1) + refs[1] - 1) * E3 + refs[2];
+                ipt = entry_position(IND, nref, refs[0], refs[1], refs[2]);
                 W(IDSEQ) = static_cast<std::int32_t>(refs[0]);
                 W(IDSQ2) = static_cast<std::int32_t>(refs[1]);
                 if (nref == 3) W(IDSQ3) = static_cast<std::int32_t>(refs[2]);
@@ -379,10 +377,10 @@ void PREM73(std::string_view IDGR, int NW, const std::array<int, 3>& IREF, int N
         ipt = W(IPTAB) + r1;
     } else if (nref == 2) {
         valid = r1 >= 1 && r1 <= W(NWALL) && r2 >= 1 && r2 <= W(NWAL2);
-        ipt = W(IPTAB) + static_cast<std::int64_t>(W(NWAL2)) * (r1 - 1) + r2;
+        ipt = entry_position(IND, nref, r1, r2);
     } else {
         valid = r1 >= 1 && r1 <= W(NWALL) && r2 >= 1 && r2 <= W(NWAL2) && r3 >= 1 && r3 <= W(NWAL3);
-        ipt = W(IPTAB) + (static_cast<std::int64_t>(W(NWAL2)) * (r1 - 1) + r2 - 1) * W(NWAL3) + r3;
+        ipt = entry_position(IND, nref, r1, r2, r3);
     }
     const std::string where = " IDGR:" + name8 + " NIREF:" + I(NREF, 4) + " IREF:" + refs_text(IREF, NREF);
     if (!valid) {
@@ -470,7 +468,7 @@ void PREM73(std::string_view IDGR, int NW, const std::array<int, 3>& IREF, int N
     if (n > 0) {
         std::vector<std::int32_t> words(static_cast<std::size_t>(n));
         std::memcpy(words.data(), REC.data(), static_cast<std::size_t>(n) * 4);
-        if (write_record_words(IND, file, pos + IPOS - 1, n, words.data()) < 0)
+        if (write_record_words(IND, file, static_cast<std::int64_t>(pos) + IPOS - 1, n, words.data()) < 0)
             return fail(-7315, FIVE + "Error writing to addressable results file.");
     }
 }

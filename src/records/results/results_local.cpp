@@ -113,9 +113,26 @@ int copy_entries(int from_area, int from_file, std::int64_t from_pos, int to_are
 std::int64_t table_size(int IND, int nref) {
     auto& t = T();
     const std::int64_t a = t.G(IND, NWALL), b = t.G(IND, NWAL2), c = t.G(IND, NWAL3);
-    if (nref == 2) return a * b;
-    if (nref == 3) return a * b * c;
-    return a;
+    // Two words multiply within 64 bits; a third may not.
+    std::int64_t S = a;
+    if (nref == 2 || nref == 3) S = a * b;
+    if (nref == 3 && (__builtin_mul_overflow(S, c, &S) || S > TABLE_BEYOND_FILES)) return TABLE_BEYOND_FILES;
+    return S;
+}
+
+std::int64_t entry_position(int IND, int nref, std::int64_t r1, std::int64_t r2, std::int64_t r3) {
+    auto& t = T();
+    const std::int64_t ptab = t.G(IND, IPTAB), e2 = t.G(IND, NWAL2), e3 = t.G(IND, NWAL3);
+    std::int64_t offset = r1;
+    bool inside = true;
+    if (nref == 2)
+        inside = !__builtin_mul_overflow(e2, r1 - 1, &offset) && !__builtin_add_overflow(offset, r2, &offset);
+    else if (nref == 3)
+        inside = !__builtin_mul_overflow(e2, r1 - 1, &offset) && !__builtin_add_overflow(offset, r2 - 1, &offset) &&
+                 !__builtin_mul_overflow(offset, e3, &offset) && !__builtin_add_overflow(offset, r3, &offset);
+    std::int64_t position = 0;
+    if (!inside || __builtin_add_overflow(ptab, offset, &position) || !fits(position)) return 0;
+    return position;
 }
 
 bool integer_of(float v, std::int64_t& out) {
@@ -252,16 +269,13 @@ bool locate_record(int IND, int nref, const std::array<int, 3>& IREF, std::int64
     auto W = [&](int w) -> std::int32_t& { return t.G(IND, w); };
     const std::int64_t r1 = IREF[0], r2 = IREF[1], r3 = IREF[2];
     bool valid = false;
-    if (nref <= 1) {
+    if (nref <= 1)
         valid = r1 >= 1 && r1 <= W(NWTAB);
-        ipe = W(IPTAB) + r1;
-    } else if (nref == 2) {
+    else if (nref == 2)
         valid = W(NWALL) >= 1 && r1 >= 1 && r1 <= W(NWALL) && r2 >= 1 && r2 <= W(NWAL2);
-        ipe = W(IPTAB) + static_cast<std::int64_t>(W(NWAL2)) * (r1 - 1) + r2;
-    } else {
+    else
         valid = W(NWALL) >= 1 && r1 >= 1 && r1 <= W(NWALL) && r2 >= 1 && r2 <= W(NWAL2) && r3 >= 1 && r3 <= W(NWAL3);
-        ipe = W(IPTAB) + (static_cast<std::int64_t>(W(NWAL2)) * (r1 - 1) + r2 - 1) * W(NWAL3) + r3;
-    }
+    ipe = entry_position(IND, nref, r1, r2, r3);
     if (!valid) return false;
     W(IDSEQ) = static_cast<std::int32_t>(r1);
     if (nref >= 2) W(IDSQ2) = static_cast<std::int32_t>(r2);

@@ -48,7 +48,19 @@ int copy_entries(int from_area, int from_file, std::int64_t from_pos, int to_are
                  std::int64_t to_pos, std::int64_t n);
 
 // Number of table entries of a complete table (NWALL, NWALL*NWAL2, ...).
+// The extents of a damaged header can multiply past 64 bits: a product
+// beyond TABLE_BEYOND_FILES is given as TABLE_BEYOND_FILES, more entries
+// than any file holds.
+inline constexpr std::int64_t TABLE_BEYOND_FILES = std::int64_t{1} << 62;
 std::int64_t table_size(int IND, int nref);
+
+// The word position of the table entry of the references r1, r2, r3 in
+// the group's table (none or one reference: r1 alone): IPTAB + r1,
+// IPTAB + NWAL2*(r1-1) + r2 or IPTAB + (NWAL2*(r1-1) + r2-1)*NWAL3 + r3.
+// The words of a damaged header can carry it past every word of a file;
+// it is then 0, a position no transfer takes, so that reading the entry
+// fails as any read outside the file does.
+std::int64_t entry_position(int IND, int nref, std::int64_t r1, std::int64_t r2 = 1, std::int64_t r3 = 1);
 
 // Gives the lent CD-array of the group's temporary table back: the scratch
 // list when it is there, else the toolkit.  0, 1 (not lent any more) or a

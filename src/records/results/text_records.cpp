@@ -91,6 +91,9 @@ void GTXT73(std::string_view IDGR, const std::array<int, 3>& IREF, int NIREF, st
         int nchar = 0, nw = 0;
         TEXT_WORDS_CODE(text, nchar, std::span<std::int32_t>(words).subspan(static_cast<std::size_t>(p - 1), static_cast<std::size_t>(last - p + 1)),
                         nw, 2);
+        // An item holds its head word at least: a count below one (a
+        // damaged head word) would lead the unpacking back into the record.
+        if (nw < 1) return false;
         p += nw;
         if (t.trace >= 3) result_line(padded(text, 72));
         return p <= last + 1;

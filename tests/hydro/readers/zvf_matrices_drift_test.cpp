@@ -5,6 +5,10 @@
 // wave-drift damping, checked against hand arithmetic.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -365,6 +369,44 @@ TEST_F(ZvfDrift, ListsAgainstTheMaxima) {
         for (int u = 1; u <= 3; ++u) EXPECT_EQ(d.at(k, u, 1), static_cast<float>(10 * k + (4 - u))) << k << u;
     EXPECT_FLOAT_EQ(d.fre[0], 0.3f);
     EXPECT_FLOAT_EQ(d.dir[1], 1.0f);
+}
+
+// A direct-access file whose WDRESREF table position, damaged, is a word at
+// the edges of the integers: its entries lie beyond any file.  The readers
+// meet the results layer's refusal of the read (-7324) when they list the
+// result cases, and say so in their messages.
+TEST_F(ZvfDrift, DamagedTablePositionOfTheResultCasesIsAFailedRead) {
+    DriftContent c;
+    c.h = {1, 2, 3};
+    int k = 0;
+    for (const std::int32_t iptab : {INT32_MAX, INT32_MAX - 1, INT32_MIN, INT32_MIN + 1}) {
+        SCOPED_TRACE(iptab);
+        const std::string stem = "damaged" + std::to_string(++k), file = path(stem + ".ZVN");
+        drift_file(c).write_zvn(file);
+        {
+            // The header: the name's text item (2051, "WDRE", "SREF"), then F, NRTAB, IPTAB.
+            std::vector<std::int32_t> w(std::filesystem::file_size(file) / 4);
+            std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
+            f.read(reinterpret_cast<char*>(w.data()), static_cast<std::streamsize>(w.size() * 4));
+            const std::vector<std::int32_t> name{2051, zvn_test::chars4("WDRE"), zvn_test::chars4("SREF")};
+            const auto at = std::search(w.begin(), w.end(), name.begin(), name.end());
+            ASSERT_NE(at, w.end());
+            f.seekp(static_cast<std::streamoff>((at - w.begin() + 5) * 4));
+            f.write(reinterpret_cast<const char*>(&iptab), 4);
+        }
+        ASSERT_EQ(open(stem, "ZVN"), 0);
+        brakor::dhs_control().IERR = 0;
+        Drift d = read_drift(1, 3, 1, 2);
+        EXPECT_EQ(d.status, -7324);
+        EXPECT_EQ(d.line(1), L80("Error reading Vandu Hydrodynamic Results File in RWDCZVF."));
+        EXPECT_EQ(d.line(2), L80("Reading frequency/heading records. Vandu error flag: -7324   "));
+        brakor::dhs_control().IERR = 0;
+        Matrices m = read_matrices(1, 3);
+        EXPECT_EQ(m.status, -7324);
+        EXPECT_EQ(m.line(1), L80("Error reading Vandu Hydrodynamic Results File in RMASZVF."));
+        EXPECT_EQ(m.line(2), L80("Reading frequency record. Vandu error flag: -7324"));
+        brakor::dhs_control().IERR = 0;
+    }
 }
 
 }  // namespace

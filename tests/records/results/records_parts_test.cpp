@@ -4,6 +4,7 @@
 // and the copy reader GREC73_R on direct-access input.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -166,6 +167,37 @@ TEST_F(Texts, DateRecordNamedRecordAndRefusals) {
     EXPECT_NE(p.find("     Impossible data group type.\n *** ERROR RETURN FROM GTXT73, ERROR FLAG = -7301"),
               std::string::npos)
         << p;
+}
+
+// A text item's head word, damaged, that gives it fewer than one word (a
+// count at the edges of a word: the remainder of its division by 256 is 0
+// or negative) would lead the unpacking back into the record or keep it
+// where it is: refused as an item that cannot be decoded.
+TEST_F(Texts, ItemOfFewerThanOneWordIsRefused) {
+    const std::int32_t heads[] = {INT32_MIN, INT32_MIN + 1, -1, -129, 0, 80 * 256};
+    std::vector<std::string> refusals;
+    for (const std::int32_t head : heads) {
+        SCOPED_TRACE(head);
+        ZvnWriter z;
+        z.superelement(1);
+        const int td = z.group("TDNODE", 41, {1, 0, 0}, {1, 0, 0});
+        // Two lines: the first item damaged, the second whole.
+        std::vector<Word> body = reals({1.0F, 0.0F, 212.0F});
+        body.push_back({head, false});
+        add(body, ZvnWriter::text_item("SECOND LINE."));
+        z.record(td, {1, 0, 0}, body);
+        open(z);
+        Got g = read("TDNODE", {1, 0, 0}, 1, 2, 12);
+        EXPECT_EQ(g.IERR, -7335);
+        EXPECT_EQ(g.NLINE, 2);
+        EXPECT_EQ(g.LINES[1], line_of('?', 12));  // not reached
+        int st = 0;
+        CLOS73(0, st);
+        refusals.push_back("     Error decoding Text record, IDGR:TDNODE  \n     IPB           5 NWR           9 TNAME" +
+                           line_of('?', 16) + "\n     ILINE           1" + line_of(' ', 12) +
+                           "\n *** ERROR RETURN FROM GTXT73, ERROR FLAG = -7335\n");
+    }
+    results_test::expect_in_order(printed(), refusals);
 }
 
 TEST_F(Texts, NoLinesBlankTheFirstElement) {

@@ -3,7 +3,10 @@
 // by reference, reading orders, chains, cut and destroyed records.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstring>
+#include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -13,6 +16,7 @@
 namespace records_read_tests {
 
 using namespace brakor;
+using results_test::expect_in_order;
 using results_test::ResultsTest;
 using zvn_test::ZvnWriter;
 
@@ -234,6 +238,182 @@ TEST_F(Reading, ChainedRecordsComePartByPart) {
     Refs IREF{};
     GNRC73("CHAINED", NREC, IREF, NREF, IERR);
     EXPECT_EQ(NREC, 4);
+}
+
+constexpr std::int32_t MAX = INT32_MAX, MIN = INT32_MIN;
+// The largest integer a real word carries.
+constexpr int LONGEST_REAL_INTEGER = 2147483520;
+
+// One read of a damaged file: its status and the lines it prints.
+struct Damaged {
+    const char* what;
+    std::function<int()> read;
+    int status;
+    std::string lines;
+};
+
+// Runs the reads, each by itself (a failed transfer leaves the system's
+// flag set); the lines each prints are kept in order.
+void run(std::span<const Damaged> reads, std::vector<std::string>& lines) {
+    for (const Damaged& d : reads) {
+        dhs_control().IERR = 0;
+        EXPECT_EQ(d.read(), d.status) << d.what;
+        lines.push_back(d.lines);
+    }
+    dhs_control().IERR = 0;
+}
+
+// Header words at the edges of a word (a damaged file): a table position
+// whose entries lie beyond the words a file can have.  Reading an entry
+// there fails as a read outside the file does, with each routine's own
+// status and lines.
+TEST_F(Reading, TablePositionsBeyondTheFileAreFailedReads) {
+    std::vector<std::string> lines;
+    for (const std::int32_t iptab : {MAX, MAX - 1, MIN, MIN + 1}) {
+        SCOPED_TRACE(iptab);
+        ZvnWriter z;
+        z.superelement(1);
+        const int g = z.group("ONEREF", 1, {3, 0, 0}, {3, 0, 0});
+        z.real_record(g, {1, 0, 0}, {1.0F, 5.5F});
+        z.real_record(g, {3, 0, 0}, {3.0F, 9.5F});
+        z.header_word(g, 3, iptab);
+        open(z);
+        std::vector<int> refs{7};
+        std::vector<float> rec(10);
+        int NW = 0, NREC = 0, NREF = 0, ten = 10;
+        Refs IREF{};
+        std::string name = "ONEREF";
+        const Damaged reads[] = {
+            {"GREFS73", [&] { int IERR = 0; GREFS73(name, refs, IERR); return IERR; }, -7324,
+             " *** ERROR GREFS73, FLAG= -7324     Error reading pointer table.\n"},
+            {"GNRC73", [&] { int IERR = 0; GNRC73(name, NREC, IREF, NREF, IERR); return IERR; }, -7324,
+             " *** ERROR GNRC73, FLAG= -7324     Error reading pointer table.\n"},
+            {"GRES73", [&] { int IERR = 0; GRES73(name, NW, {1, 0, 0}, 1, rec, 10, IERR); return IERR; }, -7324,
+             "     Error reading from pointer table.\n *** ERROR RETURN FROM GRES73, ERROR FLAG = -7324\n"},
+            {"GREC73", [&] { int IERR = 0; GREC73(name, NW, rec, ten, IERR); return IERR; }, -7324,
+             "     Error reading pointer table.\n *** ERROR RETURN FROM GREC73, ERROR FLAG = -7324\n"},
+        };
+        run(reads, lines);
+        EXPECT_TRUE(refs.empty());
+        EXPECT_EQ(NW, 0);
+        int st = 0;
+        CLOS73(0, st);
+    }
+    expect_in_order(printed(), lines);
+}
+
+// Three references whose allocated extents, damaged, put entries inside
+// them past 64 bits (17 x 2^30 x 2^30 is 2^64 entries on from entry 1):
+// such an entry is on no file.  Reading or writing at it is refused as a
+// transfer outside the file, never done at the entry a wrapped position
+// would name.
+TEST_F(Reading, EntriesOfHugeExtentsAreFailedReads) {
+    struct Case {
+        std::int32_t NWALL, NWAL2, NWAL3;
+    };
+    std::vector<std::string> lines;
+    for (const Case& c : {Case{4, MAX, MAX}, Case{17, 1 << 30, 1 << 30}, Case{MAX, MAX, MAX}}) {
+        SCOPED_TRACE(std::to_string(c.NWALL) + " " + std::to_string(c.NWAL2) + " " + std::to_string(c.NWAL3));
+        ZvnWriter z;
+        z.superelement(1);
+        const int g = z.group("THREEREF", 3, {2, 2, 2}, {2, 2, 2}, true);
+        z.real_record(g, {1, 1, 1}, {1.0F, 1.0F, 1.0F, 11.0F});
+        z.real_record(g, {1, 1, 2}, {1.0F, 1.0F, 2.0F, 12.0F});
+        z.header_word(g, 5, c.NWALL);
+        z.header_word(g, 7, c.NWAL2);
+        z.header_word(g, 9, c.NWAL3);
+        open(z);
+        // The last first reference a real word can carry.
+        const int r1 = std::min(c.NWALL, LONGEST_REAL_INTEGER);
+        const float f1 = static_cast<float>(r1);
+        std::vector<float> rec(10);
+        int NW = 0, NREC = 0, NREF = 0, ten = 10;
+        Refs IREF{};
+        std::string name = "THREEREF";
+        const std::vector<float> record{5.0F, f1, 1.0F, 1.0F, 99.0F};
+        const Damaged calls[] = {
+            {"GNRC73", [&] { int IERR = 0; GNRC73(name, NREC, IREF, NREF, IERR); return IERR; }, -7324,
+             " *** ERROR GNRC73, FLAG= -7324     Error reading pointer table.\n"},
+            {"GRES73", [&] { int IERR = 0; GRES73(name, NW, {r1, 1, 1}, 3, rec, 10, IERR); return IERR; }, -7324,
+             "     Error reading from pointer table.\n *** ERROR RETURN FROM GRES73, ERROR FLAG = -7324\n"},
+            // On from the references GRES73 set: (r1, 1, 2).
+            {"GREC73", [&] { int IERR = 0; GREC73(name, NW, rec, ten, IERR); return IERR; }, -7324,
+             "     Error reading pointer table.\n *** ERROR RETURN FROM GREC73, ERROR FLAG = -7324\n"},
+            {"PRES73", [&] { int IERR = 0, nwmax = 5; PRES73(name, 5, record, nwmax, IERR); return IERR; }, -7324,
+             "     Error reading from pointer table.\n *** ERROR RETURN FROM PRES73, ERROR FLAG = -7324"},
+            {"PREM73",
+             [&] { int IERR = 0, nwmax = 4;
+                   PREM73(name, 5, {r1, 1, 1}, 3, 2, std::span<const float>(record).subspan(1), nwmax, IERR);
+                   return IERR; },
+             -7324, "     Error reading from pointer table.\n *** ERROR RETURN FROM PREM73, ERROR FLAG = -7324\n"},
+        };
+        // The file is the output too, as the interface-file open selects it.
+        int in = 1, out = 1, st = 0;
+        SELECT_RESULT_FILES(in, "BRAKOR", out, "BRAKOR", 0, st);
+        run(calls, lines);
+        // The record at the first entry stays as it was.
+        GRES73(name, NW, {1, 1, 1}, 3, rec, 10, st);
+        EXPECT_EQ(st, 0);
+        EXPECT_EQ(std::vector<float>(rec.begin(), rec.begin() + 5), (std::vector<float>{5.0F, 1.0F, 1.0F, 1.0F, 11.0F}));
+        CLOS73(0, st);
+    }
+    expect_in_order(printed(), lines);
+}
+
+// A third extent below one holds no entries: the count is 0 and the rows of
+// the first two references (here 2^31 - 1 of them) are not walked for it.
+TEST_F(Reading, ThirdExtentWithoutEntriesCountsNothing) {
+    for (const std::int32_t nwal3 : {0, -1, MIN}) {
+        SCOPED_TRACE(nwal3);
+        ZvnWriter z;
+        z.superelement(1);
+        const int g = z.group("THREEREF", 3, {2, 2, 2}, {2, 2, 2}, true);
+        z.real_record(g, {1, 1, 1}, {1.0F, 1.0F, 1.0F, 11.0F});
+        for (const auto& [k, v] : {std::pair{4, MAX}, {5, MAX}, {6, 1}, {7, MAX}, {8, 0}, {9, nwal3}}) z.header_word(g, k, v);
+        open(z);
+        int NREC = -1, NREF = 0, IERR = -1;
+        Refs IREF{};
+        GNRC73("THREEREF", NREC, IREF, NREF, IERR);
+        EXPECT_EQ(IERR, 0);
+        EXPECT_EQ(NREC, 0);
+        EXPECT_EQ(IREF, (Refs{MAX, 1, 0}));
+        int st = 0;
+        CLOS73(0, st);
+    }
+}
+
+// A record whose length word, damaged, is the largest integer a real word
+// carries: its words from a position near that length lie beyond any file,
+// and reading or writing them is refused as a transfer outside the file.
+TEST_F(Reading, PartsOfARecordBeyondTheFileAreFailedTransfers) {
+    ZvnWriter z;
+    z.superelement(1);
+    const int g = z.group("ONEREF", 1, {1, 0, 0}, {1, 0, 0});
+    const int p = z.real_record(g, {1, 0, 0}, {1.0F, 5.5F});
+    z.set_word(p, zvn_test::real_word(static_cast<float>(LONGEST_REAL_INTEGER)));
+    open(z);
+    int in = 1, out = 1, st = 0;
+    SELECT_RESULT_FILES(in, "BRAKOR", out, "BRAKOR", 0, st);
+    // The last word, the first beyond the words of a file, and the last word a file can have.
+    std::vector<std::string> lines;
+    for (const int ipos : {LONGEST_REAL_INTEGER, MAX - p + 2, MAX - p + 1}) {
+        SCOPED_TRACE(ipos);
+        std::vector<float> part(8, -1.0F);
+        int NW = -1, nwmax = 8;
+        const Damaged calls[] = {
+            {"GREM73_R", [&] { int IERR = 0; GREM73_R("ONEREF", NW, {1, 0, 0}, 1, ipos, part, nwmax, IERR); return IERR; },
+             -7325,
+             "     Error reading from results file. IDGR:ONEREF   IPOS:******** NWMAX:       8\n"
+             " *** ERROR RETURN FROM GREM73_R, ERROR FLAG = -7325\n"},
+            {"PREM73", [&] { int IERR = 0; PREM73("ONEREF", 1, {1, 0, 0}, 1, ipos, part, nwmax, IERR); return IERR; },
+             -7315, "     Error writing to addressable results file.\n *** ERROR RETURN FROM PREM73, ERROR FLAG = -7315\n"},
+        };
+        run(calls, lines);
+        EXPECT_EQ(NW, 0);
+    }
+    expect_in_order(printed(), lines);
+    dhs_control().IERR = 0;
+    CLOS73(0, st);
 }
 
 }  // namespace

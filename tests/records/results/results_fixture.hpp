@@ -87,6 +87,18 @@ inline std::vector<std::int32_t> file_words(int f, int p, int n) {
     return w;
 }
 
+// The texts appear in the printed lines in this order (other lines may come
+// between them).
+inline void expect_in_order(const std::string& printed, const std::vector<std::string>& texts) {
+    std::size_t at = 0;
+    for (const std::string& text : texts) {
+        const std::size_t found = printed.find(text, at);
+        EXPECT_NE(found, std::string::npos) << text << "\nafter position " << at << " of\n"
+                                            << printed;
+        if (found != std::string::npos) at = found + text.size();
+    }
+}
+
 inline int index_of(const std::string& name) {
     auto& t = brakor::result_file_table();
     for (int g = 1; g <= t.NGROUP; ++g)

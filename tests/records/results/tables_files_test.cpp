@@ -213,6 +213,35 @@ TEST_F(Tables, ProductsOfExtentsBeyondTheLimitAreRefused) {
     EXPECT_NE(index_of("BIGTAB"), 0);
 }
 
+// A temporary table of three references completed on the file, whose
+// highest references (those of a damaged file's records) give it more
+// entries than 64 bits count: 2^22 cubed is 2^66, and the largest integer a
+// real word carries is 2147483520.  No table is made and the completion is
+// refused as a table beyond the limit.
+TEST_F(Tables, CompletionOfMoreEntriesThan64BitsCountIsRefused) {
+    int k = 0;
+    std::vector<std::string> refusals;
+    for (const float r : {4194304.0F, 2147483520.0F}) {
+        SCOPED_TRACE(r);
+        const std::string name = "THREE" + std::to_string(++k);
+        int IERR = -1;
+        PTAB73(name, {0, 0, 0}, 3, IERR);
+        ASSERT_EQ(IERR, 0);
+        const int IND = index_of(name);
+        ASSERT_EQ(result_file_table().G(IND, NWALL), -1);
+        std::vector<float> rec{5.0F, r, r, r, 7.0F};
+        int nwmax = 5;
+        PRES73(name, 5, rec, nwmax, IERR);
+        ASSERT_EQ(IERR, 0) << printed();
+        PTCL73(name, IERR);
+        EXPECT_EQ(IERR, -7335);
+        EXPECT_EQ(result_file_table().G(IND, IPHED), 0);
+        refusals.push_back("     Maximum reference value exceeded. IDGR: " + padded(name, 8) +
+                           "\n *** ERROR RETURN FROM PHED73, ERROR FLAG = -7335\n");
+    }
+    results_test::expect_in_order(printed(), refusals);
+}
+
 TEST_F(Tables, ChunksEndOnBlocksAndLargeAreasStandAlone) {
     int IPT = 0, IERR = -1;
     CHNK73("OWNER", {3, 0, 0}, 2, 1, IPT, 100, IERR);

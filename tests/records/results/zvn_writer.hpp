@@ -114,6 +114,18 @@ public:
         return static_cast<int>(groups_.size()) - 1;
     }
 
+    // Sets the numeric word at a position (1-based) of the file: a damaged
+    // word, turned round like any number for the other byte order.
+    void set_word(int position, std::int32_t value) { words_.at(static_cast<std::size_t>(position - 1)) = Word{value, false}; }
+    // Sets word k (1-based, after the text item) of a group's header: 3 is
+    // IPTAB, 4 NWTAB, 5 NWALL, and for the expanded form 6 NWTB2, 7 NWAL2,
+    // 8 NWTB3, 9 NWAL3 (the table stays where it was written).
+    void header_word(int g, int k, std::int32_t value) {
+        const Group& gr = groups_.at(static_cast<std::size_t>(g));
+        const int text = gr.header_words - (!gr.expanded ? 5 : (gr.nref == 3 ? 9 : 7));
+        set_word(gr.iphed + text + k - 1, value);
+    }
+
     // Zeroes the header words of a group (a destroyed header).
     void zero_header(int g) {
         Group& gr = groups_.at(static_cast<std::size_t>(g));
