@@ -35,12 +35,16 @@ cmake --build "$top/build/sanitized" -j "$jobs"
 # Every library once more, in the clang build of the fuzz targets
 # (address and undefined-behaviour sanitizers, libFuzzer) in build/fuzz:
 # its tests run every target once on each of its seeds, corpus files and
-# regressions, so that a finding that was a sanitizer report fails again.
+# regressions, so that a finding that was a sanitizer report fails again,
+# and make the edge pass: each 32-bit word of every binary seed of the
+# targets that read binary words set in turn to the values at the edges of
+# a word (a finding is kept under build/fuzz/edge-findings/<target>/).
 fuzz_build="$top/build/fuzz"
 CC=clang CXX=clang++ cmake -S "$top" -B "$fuzz_build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DTALVEX_FUZZ=ON "${debug_lines[@]}" >/dev/null
 cmake --build "$fuzz_build" -j "$jobs" --target fuzz_targets
-(cd "$fuzz_build" && ctest --output-on-failure -j "$jobs" -L fuzz_replay)
+(cd "$fuzz_build" && ctest --output-on-failure -j "$jobs" -L 'fuzz_replay|fuzz_edges')
+grep -h '^edge pass:' "$fuzz_build/Testing/Temporary/LastTest.log" || true
 cd "$top/build/test"
 # The suite runs with TMPDIR set to a long scratch folder of its own, as
 # packaging and CI systems set it: no test may depend on where the scratch
