@@ -210,6 +210,7 @@ void WZVFIN(int output_unit, const std::array<int, 4>& units, const std::string&
         const std::array<int, 1> md{units[2]};
         brakor::ZVFTOL(output_unit, -1, ncda, cd, 1, md, status);
         if (status != 0) return;
+        state.toolkit_open = true;
     } else if (copy_still_open(prefix, name, extension)) {
         // The copy of this very file is still MD-file 1: it is selected
         // again as a fresh open leaves it instead of being made anew.
@@ -217,6 +218,13 @@ void WZVFIN(int output_unit, const std::array<int, 4>& units, const std::string&
         brakor::SELECT_RESULT_FILES(in, "BRAKOR", out, "BRAKOR", 0, ignored);
         return;
     } else {
+        // A read of the last file that failed (a damaged file) leaves the
+        // record library's error flag negative, and while it is, every
+        // routine of the library refuses at once: this file too, and the
+        // close of the last one.  That failure was reported when it
+        // happened; each file starts with the flag clear.  (A toolkit that
+        // did not open leaves the library unstarted, and the flag as it is.)
+        if (state.toolkit_open) brakor::dhs_control().IERR = 0;
         int ignored = 0;
         brakor::CLOS73(0, ignored);
     }

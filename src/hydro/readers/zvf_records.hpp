@@ -19,13 +19,15 @@
 namespace talvex {
 
 // What the interface-file readers keep for the run: whether WZVFIN has
-// been called (the toolkit is opened once), the gravity and density of the
+// been called (the toolkit is opened once) and whether the toolkit opened
+// (the record library started), the gravity and density of the
 // open file's WGLOBDEF record once read (forgotten at every open), and the
 // sequential file whose whole copy is MD-file 1 (its stamp, its extension
 // in upper case and the results layer's file serial after the copy; an
 // invalid stamp while there is no complete copy).
 struct ZVF_READER_STATE {
     bool opened_before = false;
+    bool toolkit_open = false;
     bool units_known = false;
     float gravity = 0.0f;
     float density = 0.0f;

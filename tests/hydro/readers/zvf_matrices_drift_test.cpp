@@ -371,6 +371,20 @@ TEST_F(ZvfDrift, ListsAgainstTheMaxima) {
     EXPECT_FLOAT_EQ(d.dir[1], 1.0f);
 }
 
+// Sets the table position (IPTAB) of the WDRESREF header in a direct-access
+// file: after the name's text item (2051, "WDRE", "SREF") come F, NRTAB and
+// IPTAB.
+void damage_result_case_table(const std::string& file, std::int32_t iptab) {
+    std::vector<std::int32_t> w(std::filesystem::file_size(file) / 4);
+    std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
+    f.read(reinterpret_cast<char*>(w.data()), static_cast<std::streamsize>(w.size() * 4));
+    const std::vector<std::int32_t> name{2051, zvn_test::chars4("WDRE"), zvn_test::chars4("SREF")};
+    const auto at = std::search(w.begin(), w.end(), name.begin(), name.end());
+    ASSERT_NE(at, w.end());
+    f.seekp(static_cast<std::streamoff>((at - w.begin() + 5) * 4));
+    f.write(reinterpret_cast<const char*>(&iptab), 4);
+}
+
 // A direct-access file whose WDRESREF table position, damaged, is a word at
 // the edges of the integers: its entries lie beyond any file.  The readers
 // meet the results layer's refusal of the read (-7324) when they list the
@@ -383,17 +397,7 @@ TEST_F(ZvfDrift, DamagedTablePositionOfTheResultCasesIsAFailedRead) {
         SCOPED_TRACE(iptab);
         const std::string stem = "damaged" + std::to_string(++k), file = path(stem + ".ZVN");
         drift_file(c).write_zvn(file);
-        {
-            // The header: the name's text item (2051, "WDRE", "SREF"), then F, NRTAB, IPTAB.
-            std::vector<std::int32_t> w(std::filesystem::file_size(file) / 4);
-            std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
-            f.read(reinterpret_cast<char*>(w.data()), static_cast<std::streamsize>(w.size() * 4));
-            const std::vector<std::int32_t> name{2051, zvn_test::chars4("WDRE"), zvn_test::chars4("SREF")};
-            const auto at = std::search(w.begin(), w.end(), name.begin(), name.end());
-            ASSERT_NE(at, w.end());
-            f.seekp(static_cast<std::streamoff>((at - w.begin() + 5) * 4));
-            f.write(reinterpret_cast<const char*>(&iptab), 4);
-        }
+        damage_result_case_table(file, iptab);
         ASSERT_EQ(open(stem, "ZVN"), 0);
         brakor::dhs_control().IERR = 0;
         Drift d = read_drift(1, 3, 1, 2);
@@ -406,6 +410,34 @@ TEST_F(ZvfDrift, DamagedTablePositionOfTheResultCasesIsAFailedRead) {
         EXPECT_EQ(m.line(1), L80("Error reading Vandu Hydrodynamic Results File in RMASZVF."));
         EXPECT_EQ(m.line(2), L80("Reading frequency record. Vandu error flag: -7324"));
         brakor::dhs_control().IERR = 0;
+    }
+}
+
+// A read of a damaged file that fails in the record library leaves its
+// error flag negative.  The next file opened is read as it is read alone,
+// in each variant: the failure of the last one stays with it.
+TEST_F(ZvfDrift, AFileAfterADamagedOneReadsAsAlone) {
+    DriftContent c;
+    c.h = {1, 2, 3};
+    for (const char* variant : {"ZVN", "ZVF", "ZVU"}) {
+        SCOPED_TRACE(variant);
+        const std::string ext(variant);
+        ASSERT_EQ(open_file(drift_file(c), variant, "good"), 0);
+        const Drift alone = read_drift(1, 3, 1, 2);
+        ASSERT_EQ(alone.status, 0) << alone.line(1);
+        // A position inside the words a file may hold, past this file's.
+        drift_file(c).write_zvn(path("damaged.ZVN"));
+        damage_result_case_table(path("damaged.ZVN"), INT32_MAX - 1);
+        ASSERT_EQ(open("damaged", "ZVN"), 0);
+        EXPECT_EQ(read_drift(1, 3, 1, 2).status, -7324);
+        ASSERT_LT(brakor::dhs_control().IERR, 0);
+        ASSERT_EQ(open("good", ext), 0) << messages();
+        const Drift after = read_drift(1, 3, 1, 2);
+        EXPECT_EQ(after.status, 0) << after.line(1);
+        EXPECT_EQ(after.drift, alone.drift);
+        EXPECT_EQ(after.fre, alone.fre);
+        EXPECT_EQ(after.dir, alone.dir);
+        EXPECT_EQ(brakor::dhs_control().IERR, 0);
     }
 }
 
