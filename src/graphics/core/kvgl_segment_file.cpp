@@ -531,8 +531,9 @@ int SEGMENT_TRANSFER(int unit, int key, int start, int count, std::int32_t* arra
                 buf(i).page(1) = np;
                 hw(i, B_MODIFIED) = 1;
                 next = np;
+            } else if (!data_page_possible(desc, next, index)) {
+                return IO_ERROR;  // the next page the file names cannot be one of the chain
             }
-            if (!data_page_possible(desc, next, index)) return IO_ERROR;
             page = next;
             ++seq;
             continue;

@@ -7,11 +7,10 @@
 
 #include <algorithm>
 #include <climits>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
+#include "support/dhs_files.hpp"
 #include "zvf_session.hpp"
 
 namespace zvf_matrices_drift_tests {
@@ -373,16 +372,15 @@ TEST_F(ZvfDrift, ListsAgainstTheMaxima) {
 
 // Sets the table position (IPTAB) of the WDRESREF header in a direct-access
 // file: after the name's text item (2051, "WDRE", "SREF") come F, NRTAB and
-// IPTAB.
-void damage_result_case_table(const std::string& file, std::int32_t iptab) {
-    std::vector<std::int32_t> w(std::filesystem::file_size(file) / 4);
-    std::fstream f(file, std::ios::in | std::ios::out | std::ios::binary);
-    f.read(reinterpret_cast<char*>(w.data()), static_cast<std::streamsize>(w.size() * 4));
+// IPTAB.  False when the file has no such header.
+bool damage_result_case_table(const std::string& file, std::int32_t iptab) {
+    auto w = dhs_test::read_words(file);
     const std::vector<std::int32_t> name{2051, zvn_test::chars4("WDRE"), zvn_test::chars4("SREF")};
     const auto at = std::search(w.begin(), w.end(), name.begin(), name.end());
-    ASSERT_NE(at, w.end());
-    f.seekp(static_cast<std::streamoff>((at - w.begin() + 5) * 4));
-    f.write(reinterpret_cast<const char*>(&iptab), 4);
+    if (at == w.end() || w.end() - at <= 5) return false;
+    at[5] = iptab;
+    dhs_test::write_words(file, w);
+    return true;
 }
 
 // A direct-access file whose WDRESREF table position, damaged, is a word at
@@ -397,19 +395,19 @@ TEST_F(ZvfDrift, DamagedTablePositionOfTheResultCasesIsAFailedRead) {
         SCOPED_TRACE(iptab);
         const std::string stem = "damaged" + std::to_string(++k), file = path(stem + ".ZVN");
         drift_file(c).write_zvn(file);
-        damage_result_case_table(file, iptab);
+        ASSERT_TRUE(damage_result_case_table(file, iptab));
         ASSERT_EQ(open(stem, "ZVN"), 0);
-        brakor::dhs_control().IERR = 0;
         Drift d = read_drift(1, 3, 1, 2);
         EXPECT_EQ(d.status, -7324);
         EXPECT_EQ(d.line(1), L80("Error reading Vandu Hydrodynamic Results File in RWDCZVF."));
         EXPECT_EQ(d.line(2), L80("Reading frequency/heading records. Vandu error flag: -7324   "));
+        // The failed read left the record library's flag set for this file:
+        // cleared, the matrices reader meets the damage for itself.
         brakor::dhs_control().IERR = 0;
         Matrices m = read_matrices(1, 3);
         EXPECT_EQ(m.status, -7324);
         EXPECT_EQ(m.line(1), L80("Error reading Vandu Hydrodynamic Results File in RMASZVF."));
         EXPECT_EQ(m.line(2), L80("Reading frequency record. Vandu error flag: -7324"));
-        brakor::dhs_control().IERR = 0;
     }
 }
 
@@ -427,7 +425,7 @@ TEST_F(ZvfDrift, AFileAfterADamagedOneReadsAsAlone) {
         ASSERT_EQ(alone.status, 0) << alone.line(1);
         // A position inside the words a file may hold, past this file's.
         drift_file(c).write_zvn(path("damaged.ZVN"));
-        damage_result_case_table(path("damaged.ZVN"), INT32_MAX - 1);
+        ASSERT_TRUE(damage_result_case_table(path("damaged.ZVN"), INT32_MAX - 1));
         ASSERT_EQ(open("damaged", "ZVN"), 0);
         EXPECT_EQ(read_drift(1, 3, 1, 2).status, -7324);
         ASSERT_LT(brakor::dhs_control().IERR, 0);
